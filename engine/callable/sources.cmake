@@ -1,0 +1,3 @@
+# Sources of engine/callable.
+set(TARVO_CALLABLE_SOURCES
+)

@@ -1,0 +1,183 @@
+// What each command does once the command loop has matched its word.
+#include <cmath>
+#include <string>
+
+#include "command/command_table.h"
+#include "command/commnd.h"
+#include "command/help.h"
+#include "command/params.h"
+#include "command/scan.h"
+#include "command/small_commands.h"
+#include "kernel/diversion.h"
+#include "kernel/fortran_format.h"
+#include "kernel/host.h"
+#include "kernel/internal_stop.h"
+#include "kernel/line_writer.h"
+#include "kernel/memory.h"
+#include "kernel/messages.h"
+#include "kernel/run_clock.h"
+
+namespace tv {
+namespace {
+
+void disregard(std::int32_t* ws, TVKTYPE& env) {
+  ERRMSH(ws, env, 61);
+  drop_rest_of_line(env);
+}
+
+bool answered(const TVKTYPE& env) {
+  return env.io.input_end > 0 && env.io.input_cursor <= env.io.input_end;
+}
+
+// One blank line, " Old value:" and " New value:" with the values, one blank line.
+void old_new(TVKTYPE& env, const std::string& old_text, const std::string& new_text) {
+  const std::int64_t unit = env.io.screen_unit;
+  PRINT_BLANK_LINES(env, unit, 1);
+  PRINT_LINE(env, unit, " Old value:" + old_text + " New value:" + new_text);
+  PRINT_BLANK_LINES(env, unit, 1);
+}
+
+void trace_cmd(TVKTYPE& env) {
+  PROMPT_LINE(env, "Trace level?");
+  if (!answered(env)) return;
+  int sign = SCAN_SIGN(env);
+  if (sign == 0) sign = 1;
+  double v = 0;
+  if (!SCAN_NUMBER(env, v)) return;
+  const int level = static_cast<int>(std::trunc(std::min(v * sign, 5.0)));
+  old_new(env, fmt_i(env.trace_level, 8), fmt_i(level, 8));
+  env.trace_level = level;
+}
+
+void page_cmd(std::int32_t* ws, TVKTYPE& env) {
+  SKIP_TOKEN(env, true);
+  PROMPT_LINE(env, "Page length?");
+  if (!answered(env)) return disregard(ws, env);
+  double v = 0;
+  SCAN_NUMBER(env, v);  // an answer that is no number reads as 0
+  if (v < 0 || v > 2147483640.0) return disregard(ws, env);
+  std::int32_t& lenpag = icell(env, prm::LENPAG);
+  const std::int32_t value = static_cast<std::int32_t>(std::trunc(v));
+  old_new(env, fmt_i(lenpag, 8), fmt_i(value, 8));
+  lenpag = value;
+}
+
+void iptol_cmd(std::int32_t* ws, TVKTYPE& env) {
+  PROMPT_LINE(env, "IPTOL?");
+  double v = 0;
+  if (!answered(env) || !SCAN_NUMBER(env, v) || v < 0 || v > 1) return disregard(ws, env);
+  double& iptolr = dcell(env, prm::IPTOLR);
+  old_new(env, fmt_g(iptolr, 20, 8), fmt_g(v, 20, 8));
+  iptolr = v;
+}
+
+void width_cmd(std::int32_t* ws, TVKTYPE& env) {
+  PROMPT_LINE(env, "Terminal width?");
+  if (!answered(env)) return disregard(ws, env);
+  double v = 0;
+  const bool ok = SCAN_NUMBER(env, v) && std::fabs(v) < 2147483640.0;
+  const std::int64_t n = ok ? static_cast<std::int64_t>(std::trunc(v)) : 0;
+  if (ok && n >= 64 && n <= env.host.command_width) {
+    std::int32_t& linlen = icell(env, prm::LINLEN);
+    old_new(env, fmt_i(linlen, 8), fmt_i(n, 8));
+    linlen = static_cast<std::int32_t>(n);
+    return;
+  }
+  env.run_error.msg_int[1] = 64;
+  env.run_error.msg_int[2] = env.host.command_width;
+  ERRMSH(ws, env, 106);
+  drop_rest_of_line(env);
+}
+
+void time_cmd(TVKTYPE& env) {
+  const double elapsed = CLOCK_SECONDS() + 86400.0 * (TODAY_DAY_NUMBER() - env.run.start_day) -
+                         env.run.start_seconds;
+  const std::int64_t hours = static_cast<std::int64_t>(elapsed / 3600.0);
+  const double rest = elapsed - static_cast<double>(hours) * 3600.0;
+  const std::int64_t minutes = static_cast<std::int64_t>(rest / 60.0);
+  const double seconds = rest - static_cast<double>(minutes) * 60.0;
+  const std::int64_t unit = env.io.output_unit;
+  PRINT_BLANK_LINES(env, unit, 1);
+  PRINT_LINE(env, unit, "  Cumulative HR:MIN:SEC =" + fmt_i(hours, 4) + ":" + fmt_i(minutes, 2) +
+                            ":" + fmt_f(seconds, 5, 2));
+  PRINT_BLANK_LINES(env, unit, 1);
+}
+
+void divert_cmd(std::int32_t* ws, TVKTYPE& env) {
+  const int status = DODIVE(ws, env, {}, "wt");
+  if (status == DIVERT_STACK_FULL) {
+    ERRMSH(ws, env, 138);
+    drop_rest_of_line(env);
+  } else if (status == DIVERT_NO_FILE) {
+    ERRMSH(ws, env, 139);
+  }
+}
+
+// On the screen, and again on the output unit when output is diverted.
+template <typename F>
+void on_screen_and_output(TVKTYPE& env, F&& f) {
+  f(env.io.screen_unit);
+  if (env.io.output_unit != env.io.screen_unit) f(env.io.output_unit);
+}
+
+}  // namespace
+
+CommandResult run_command(std::int32_t* ws, TVKTYPE& env, int code, CommandSession& session) {
+  switch (code) {
+    case cmd::QUIT:
+      host().PRINTB();
+      SET_STABILITY_FLAG(env, 0);
+      return CommandResult::Quit;
+    case cmd::COM:
+      on_screen_and_output(env, [&](std::int64_t u) { LIST_COMMANDS(env, u, ListForm::Commands); });
+      break;
+    case cmd::CAT:
+      on_screen_and_output(env, [&](std::int64_t u) { LIST_COMMANDS(env, u, ListForm::Categories); });
+      break;
+    case cmd::TAKE: TAKE_CMD(ws, env); break;
+    case cmd::DIV: divert_cmd(ws, env); break;
+    case cmd::RVRT:
+    case cmd::REV: DORVRT(env); break;
+    case cmd::TRACE: trace_cmd(env); break;
+    case cmd::EDIT:
+      ERRMSH(ws, env, 152);
+      drop_rest_of_line(env);
+      break;
+    case cmd::GENL: disregard(ws, env); break;
+    case cmd::HELP:
+      SKIP_TOKEN(env, true);
+      if (line_exhausted(env)) {
+        HELP_FOR_CODE(ws, env, 0);
+        break;
+      }
+      session.help_arg = true;
+      NEXT_CMD_CHAR(env);
+      return CommandResult::Rematch;
+    case cmd::PAGE: page_cmd(ws, env); break;
+    case cmd::IPTOL: iptol_cmd(ws, env); break;
+    case cmd::TERS: icell(env, prm::TERSEO) = 1; break;
+    case cmd::VERB: icell(env, prm::TERSEO) = 0; break;
+    case cmd::BAT: env.io.batch_flag = 1 - env.io.batch_flag; break;
+    case cmd::MEM: MEM_REPORT(env); break;
+    case cmd::CLRMEM: {
+      const std::int64_t base = env.blocks.start[0];
+      INTMEM(ws, env);
+      env.blocks.start[0] = base;
+      break;
+    }
+    case cmd::PAUS: PAUSE_CMD(ws, env); break;
+    case cmd::TIME: time_cmd(env); break;
+    case cmd::BIP: BIP_CMD(ws, env); break;
+    case cmd::WIDTH: width_cmd(ws, env); break;
+    case cmd::DISABLED31:
+    case cmd::DISABLED41:
+    case cmd::DISABLED42: break;
+    default: {
+      const CommandEntry* e = command_entry(code);
+      not_built(e ? e->name : "command");
+    }
+  }
+  return CommandResult::Next;
+}
+
+}  // namespace tv

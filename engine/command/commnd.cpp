@@ -1,0 +1,139 @@
+#include "command/commnd.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "command/command_table.h"
+#include "command/help.h"
+#include "command/params.h"
+#include "command/scan.h"
+#include "command/small_commands.h"
+#include "compiler/model_syntax.h"
+#include "kernel/command_input.h"
+#include "kernel/host.h"
+#include "kernel/internal_stop.h"
+#include "kernel/line_writer.h"
+#include "kernel/messages.h"
+
+namespace tv {
+namespace {
+
+char at(const TVKTYPE& env, int pos) {
+  return pos >= 1 && pos <= env.io.input_end ? env.text.input_line.at(static_cast<std::size_t>(pos)) : ' ';
+}
+
+// Matches the word at the cursor against the command names in code order: a
+// full name is taken at once (even when the word goes on); otherwise exactly
+// one name of which the word is a prefix. 0 for none, -1 for ambiguous.
+int match_command(const TVKTYPE& env) {
+  const int c = env.io.input_cursor;
+  int candidate = 0;
+  for (const CommandEntry& e : COMMAND_TABLE) {
+    const int len = static_cast<int>(std::strlen(e.name));
+    int i = 0;
+    while (i < len && at(env, c + i) != ' ' && at(env, c + i) == e.name[i]) ++i;
+    if (i == len) return e.code;
+    if (i > 0 && at(env, c + i) == ' ') {
+      if (candidate != 0) return -1;
+      candidate = e.code;
+    }
+  }
+  return candidate;
+}
+
+void start_of_line(TVKTYPE& env, CommandSession& session) {
+  env.io.input_end = 0;
+  env.io.input_cursor = 0;
+  env.io.page_line_count = 0;
+  host().PRINTB();
+  SET_STABILITY_FLAG(env, 0);
+  const std::int64_t free_neg = -env.blocks.free;
+  host().STSMEM(&free_neg, &env.blocks.total);
+  session.help_arg = false;
+  std::memcpy(env.prompts.current, env.prompts.colon, 2);
+  env.host.user_question = 0;
+}
+
+// Messages 117 and 118, with the line from the start of the word.
+void refuse_word(std::int32_t* ws, TVKTYPE& env, int message) {
+  const int c = env.io.input_cursor;
+  const int n = std::max(0, std::min(64, env.io.input_end - c + 1));
+  env.text.msg_text1.set(std::string_view(env.text.input_line.c + c - 1, static_cast<std::size_t>(n)));
+  ERRMSH(ws, env, message);
+}
+
+// Prints an internal stop's text on the console.
+void report_stop(TVKTYPE& env, const InternalStop& stop) {
+  PRINT_BLANK_LINES(env, env.io.screen_unit, 1);
+  PRINT_LINE(env, env.io.screen_unit, std::string(" ") + stop.what());
+  PRINT_BLANK_LINES(env, env.io.screen_unit, 1);
+}
+
+}  // namespace
+
+void COMMND(std::int32_t* ws, TVKTYPE& env, const std::int64_t* host_handle) {
+  env.host.host_handle = host_handle ? *host_handle : 0;
+  SET_MODEL_SYNTAX(env, 0);
+  env.host.command_width = env.io.input_capacity;
+  CommandSession session;
+  session.password.blank();
+
+  while (true) {
+    start_of_line(env, session);
+    READ_CMDLINE(env, std::string_view(env.prompts.current, 2), 1, 1);
+    if (env.io.input_end == 0 || env.io.input_cursor > env.io.input_end) continue;
+    std::memcpy(env.prompts.current, env.prompts.question, 2);
+
+    bool rematch = true;
+    while (rematch) {
+      rematch = false;
+      const int code = match_command(env);
+      if (code <= 0) {
+        refuse_word(ws, env, code == 0 ? 117 : 118);
+        session.errors += 1;
+        if (session.errors > CONSECUTIVE_ERROR_LIMIT) {
+          if (env.io.batch_flag) {
+            ERRMSH(ws, env, 119);
+            return;
+          }
+          session.errors = 0;
+          if (env.io.input_unit != env.io.host_console_code) {
+            ERRMSH(ws, env, 8);
+            CLOSE_TAKE_FILES(env);
+          }
+        }
+        break;
+      }
+      session.errors = 0;
+      if (session.help_arg) {
+        session.help_arg = false;
+        HELP_FOR_CODE(ws, env, code);
+        break;
+      }
+      const CommandEntry* entry = command_entry(code);
+      if (env.host.hidden_state > 0 && !entry->allowed_hidden) {
+        ERRMSH(ws, env, 111);
+        break;
+      }
+      env.io.page_line_count = 0;
+      SET_STABILITY_FLAG(env, -1);
+      host().PRINTB();
+      CommandResult result = CommandResult::Next;
+      try {
+        result = run_command(ws, env, code, session);
+      } catch (const NotBuilt& stop) {
+        report_stop(env, stop);
+        drop_rest_of_line(env);
+      } catch (const InternalStop& stop) {
+        report_stop(env, stop);
+        env.host.internal_stop = 1;
+        return;
+      }
+      if (result == CommandResult::Quit) return;
+      if (result == CommandResult::Rematch) rematch = true;
+    }
+  }
+}
+
+}  // namespace tv

@@ -1,0 +1,4 @@
+# Sources of engine/compiler.
+set(TARVO_COMPILER_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/model_syntax.cpp
+)

@@ -1,0 +1,3 @@
+# Sources of engine/data.
+set(TARVO_DATA_SOURCES
+)

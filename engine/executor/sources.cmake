@@ -1,0 +1,4 @@
+# Sources of engine/executor.
+set(TARVO_EXECUTOR_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/dates.cpp
+)

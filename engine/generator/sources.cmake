@@ -1,0 +1,4 @@
+# Sources of engine/generator.
+set(TARVO_GENERATOR_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/thread_count.cpp
+)

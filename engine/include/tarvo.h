@@ -1,0 +1,56 @@
+// The exported C interface of the engine library libTarvf64_15.so.
+//
+// Every argument passes by reference, except that a text is a pointer followed
+// at once by its length passed by value. Logical values are -1 (true) and 0
+// (false). The environment record is opaque to hosts: they allocate
+// SIZEOFTVKTYPE() bytes (zero-filled), call INIT, hand over a workspace of
+// 4-byte words (TARVHEAPSZ, INTMEM) and run COMMND.
+#pragma once
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+#define TV_EXTERN_C extern "C"
+#else
+#define TV_EXTERN_C
+#endif
+#define TV_API TV_EXTERN_C __attribute__((visibility("default")))
+
+typedef struct TVKTYPE TVKTYPE;
+
+// Environment record, start-up and shutdown.
+TV_API int64_t SIZEOFTVKTYPE(void);
+TV_API void INIT(TVKTYPE* env);
+TV_API void WNDPARAM(TVKTYPE* env);
+TV_API int64_t TARVHEAPSZ(TVKTYPE* env, const int64_t* bytes);
+TV_API void DEBUGMEMF(void);
+TV_API int TARVO(TVKTYPE* env, int64_t* host_handle);
+TV_API int DELETEPELKA(TVKTYPE* env);
+TV_API void FREELIBRARY(TVKTYPE* env);
+
+// Workspace blocks.
+TV_API void INTMEM(int32_t* ws, TVKTYPE* env);
+TV_API void SETBLK(const int32_t* type, int64_t* size, int32_t* ws, TVKTYPE* env, int32_t* id,
+                   int32_t* err);
+TV_API void RLSBLK(TVKTYPE* env, int32_t* id);
+TV_API void RLSCOMPANDGEN(int32_t* ws, TVKTYPE* env);
+
+// Messages and output.
+TV_API void ERRMSH(int32_t* ws, TVKTYPE* env, const int32_t* number);
+TV_API void DVRTOUT(TVKTYPE* env, const char* name, int len, int32_t* status);
+TV_API void RVRTOUT(TVKTYPE* env);
+
+// Command input and the command loop.
+TV_API void TAKE(int32_t* ws, TVKTYPE* env, const char* name, int len);
+TV_API void DOMEMTAKE(TVKTYPE* env, int32_t* status);
+TV_API void UNDOMEMTAKE(TVKTYPE* env);
+TV_API void COMMND(int32_t* ws, TVKTYPE* env, const int64_t* host_handle);
+
+// Parameters and configuration.
+TV_API void DEFPARAM(TVKTYPE* env);
+TV_API void GETCONFIG(TVKTYPE* env, const char* dir1, int len1, const char* dir2, int len2,
+                      const int32_t* dirlen, int32_t* found, int32_t* status);
+
+// Numbered access to engine state: direction 1 sets, any other gets.
+TV_API int LINKTOTARV(int32_t* ws, TVKTYPE* env, const int32_t* direction, const int32_t* item,
+                      double* dvalue, int32_t* ivalue);

@@ -1,0 +1,266 @@
+#include "kernel/command_input.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "command/params.h"
+#include "kernel/file_layer.h"
+#include "kernel/host.h"
+#include "kernel/line_writer.h"
+#include "kernel/messages.h"
+
+namespace tv {
+namespace {
+
+char& line_at(TVKTYPE& env, int pos) { return env.text.input_line.at(static_cast<std::size_t>(pos)); }
+
+// Reads one line of a take file into buf (at most cap - 1 characters). Returns
+// the count, or -1 when nothing could be read (end of file or error). A line
+// longer than that is cut, and the rest of it is skipped, so that its tail
+// never arrives as a line of its own. NUL bytes read as blanks.
+int read_take_line(std::int64_t unit, char* buf, int cap, bool& read_error) {
+  FILE* f = reinterpret_cast<FILE*>(unit);
+  read_error = false;
+  int n = 0, c = 0;
+  bool any = false;
+  while (n < cap - 1 && (c = std::getc(f)) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    buf[n++] = c == '\0' ? ' ' : static_cast<char>(c);
+  }
+  if (n == cap - 1 && c != '\n') {
+    while ((c = std::getc(f)) != EOF && c != '\n') {
+    }
+  }
+  if (!any) {
+    read_error = std::ferror(f) != 0;
+    return -1;
+  }
+  if (n > 0 && buf[n - 1] == '\r') --n;
+  return n;
+}
+
+// The prompt, when commands come from the host's console.
+void show_prompt(TVKTYPE& env, std::string_view prompt, int pairs, bool& answered) {
+  answered = false;
+  host().PRINTB();
+  char text[2 * 8 + 1];
+  const std::size_t n = std::min<std::size_t>(prompt.size(), 2 * static_cast<std::size_t>(pairs));
+  std::memcpy(text, prompt.data(), std::min(n, sizeof text - 1));
+  text[std::min(n, sizeof text - 1)] = '\0';
+  if (env.host.user_question && env.host.stability == 0) {
+    char answer[INPUT_LINE_CAPACITY + 8];
+    answer[0] = '\0';
+    std::int32_t count = 0;
+    host().GETRSPC(text, 2, answer, 1, &count);
+    count = std::clamp(count, 0, INPUT_LINE_CAPACITY - 1);
+    env.text.input_line.blank();
+    std::memcpy(env.text.input_line.c, answer, static_cast<std::size_t>(count));
+    answered = true;
+    return;
+  }
+  const std::int32_t one = 1, zero = 0;
+  if (pairs == 1) {
+    char last[808];
+    last[0] = '\0';
+    host().READCL(last, 808);
+    bool empty = true;
+    for (const char* p = last; *p && *p != '\r' && *p != '\n'; ++p)
+      if (*p != ' ') { empty = false; break; }
+    if (empty) host().TEXTOUTF(text, 1, &zero, &one);
+  } else {
+    host().TEXTOUTF(text, 1, &one, &one);
+  }
+}
+
+void close_level(TVKTYPE& env, int level) {
+  if (env.io.take_is_file[level]) FILE_CLOSE(env.io.take_stack[level]);
+  env.io.take_stack[level] = 0;
+  env.io.take_is_file[level] = 0;
+}
+
+enum class Fetch { Line, Empty, Quit };
+
+// Steps 2-4: prompt and read one physical line into the input line.
+Fetch fetch_line(TVKTYPE& env, std::string_view prompt, int pairs) {
+  IoUnits& io = env.io;
+  const int cap = io.input_capacity > 0 ? io.input_capacity : INPUT_LINE_CAPACITY;
+  while (true) {
+    bool answered = false;
+    if (io.input_unit == io.host_console_code && io.host_console_code == 0)
+      show_prompt(env, prompt, pairs, answered);
+    if (answered) return Fetch::Line;
+    env.text.input_line.blank();
+    io.input_cursor = 0;
+    if (io.input_unit == io.host_console_code || io.input_unit == MEMTEXT_UNIT) {
+      char buf[INPUT_LINE_CAPACITY + 8];
+      std::memset(buf, ' ', sizeof buf);
+      std::int32_t count = 0, quit = 0;
+      host().EVENTLOOP(buf, 1, &count, &quit);
+      if (quit) {
+        env.text.input_line.set("QUIT");
+        io.input_end = 4;
+        io.input_cursor = 1;
+        return Fetch::Quit;
+      }
+      count = std::clamp(count, 0, cap - 1);
+      for (int i = 0; i < count; ++i) line_at(env, i + 1) = buf[i] == '\0' ? ' ' : buf[i];
+      if (pairs == 1 && env.host.host_echoes_prompt) {
+        int first = 1;
+        while (first <= count && line_at(env, first) == ' ') ++first;
+        if (first <= count && line_at(env, first) == prompt[0]) {
+          const int from = std::min(first + 2, count + 1);
+          std::string rest(env.text.input_line.c + from - 1, static_cast<std::size_t>(count - from + 1));
+          env.text.input_line.set(rest);
+        }
+      }
+      return Fetch::Line;
+    }
+    char buf[INPUT_LINE_CAPACITY + 8];
+    bool read_error = false;
+    const int n = read_take_line(io.input_unit, buf, cap, read_error);
+    if (n >= 0) {
+      std::memcpy(env.text.input_line.c, buf, static_cast<std::size_t>(n));
+      return Fetch::Line;
+    }
+    if (read_error) ERRMSH(nullptr, env, 142);
+    close_level(env, io.take_depth);
+    io.take_depth -= 1;
+    if (io.take_depth <= 0) {
+      io.take_depth = 0;
+      io.input_unit = io.host_console_code;
+      io.input_end = 0;
+      io.input_cursor = 0;
+      return Fetch::Empty;
+    }
+    // The level below: its take file, or the host's text of an in-memory level.
+    io.input_unit = io.take_is_file[io.take_depth] ? io.take_stack[io.take_depth] : MEMTEXT_UNIT;
+  }
+}
+
+}  // namespace
+
+void READ_CMDLINE(TVKTYPE& env, std::string_view prompt, int pairs, int scan) {
+  IoUnits& io = env.io;
+  // Step 1: past the current token and the blanks after it.
+  int c = std::max(io.input_cursor, 1);
+  while (c <= io.input_end && line_at(env, c) != ' ') ++c;
+  while (c <= io.input_end && line_at(env, c) == ' ') ++c;
+  io.input_cursor = c;
+  if (c <= io.input_end && !(line_at(env, c) == env.prompts.comment && scan == 1)) return;
+
+  while (true) {
+    const Fetch f = fetch_line(env, prompt, pairs);
+    if (f == Fetch::Quit) return;
+    if (f == Fetch::Empty) return;
+    // Step 5: tabs to blanks, the typed-case copy, the end.
+    for (std::size_t i = 0; i < INPUT_LINE_CAPACITY; ++i)
+      if (env.text.input_line.c[i] == '\t') env.text.input_line.c[i] = ' ';
+    env.text.input_echo = env.text.input_line;
+    int end = INPUT_LINE_CAPACITY;
+    while (end > 0 && line_at(env, end) == ' ') --end;
+    io.input_end = end;
+    io.input_cursor = 0;
+    if (end == 0) return;
+    // Step 6: a line that fills the input line was probably cut.
+    const int cap = io.input_capacity > 0 ? io.input_capacity : INPUT_LINE_CAPACITY;
+    if (end >= cap - 1) {
+      env.text.msg_text2.set(env.text.input_line.view().substr(0, 40));
+      ERRMSH(nullptr, env, 3);
+    }
+    // Step 7: echo.
+    if ((io.batch_flag > 0 || icell(env, prm::ECHOIN) > 0) && env.host.output_suppressed <= 0) {
+      std::string echo;
+      std::string_view typed(env.text.input_echo.c, static_cast<std::size_t>(end));
+      if (pairs == 1 && typed[0] != prompt[0]) {
+        echo.assign(prompt.substr(0, 2));
+        echo.append(typed.substr(0, 198));
+      } else {
+        echo.assign(typed);
+      }
+      PRINT_LINE(env, io.screen_unit, echo);
+    }
+    // Step 8: upper case for command lines.
+    if (scan > 0) {
+      for (int i = 1; i <= end; ++i) {
+        char& ch = line_at(env, i);
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+      }
+    }
+    // Step 9: the first token of the new line.
+    c = 1;
+    while (c <= end && line_at(env, c) == ' ') ++c;
+    io.input_cursor = c;
+    if (c <= end && !(line_at(env, c) == env.prompts.comment && scan == 1)) return;
+  }
+}
+
+void push_take_file(TVKTYPE& env, std::int64_t file) {
+  IoUnits& io = env.io;
+  io.take_depth += 1;
+  io.take_stack[io.take_depth] = file;
+  io.take_is_file[io.take_depth] = 1;
+  io.input_unit = file;
+}
+
+void TAKE(std::int32_t* ws, TVKTYPE& env, std::string_view name) {
+  IoUnits& io = env.io;
+  if (io.take_depth >= io.take_limit) {
+    ERRMSH(ws, env, 6);
+  } else {
+    std::string path(trim_right(name));
+    const std::int64_t f = FILE_OPEN(path.c_str(), "rt");
+    if (f != 0) {
+      push_take_file(env, f);
+    } else {
+      env.text.msg_text1.set(std::string_view(path).substr(0, 256));
+      ERRMSH(ws, env, 7);
+    }
+  }
+  io.input_end = 0;
+  io.input_cursor = 1;
+}
+
+int DOMEMTAKE(TVKTYPE& env) {
+  IoUnits& io = env.io;
+  if (io.take_depth >= io.take_limit) {
+    ERRMSH(nullptr, env, 6);
+    return 1;
+  }
+  io.take_depth += 1;
+  io.take_stack[io.take_depth] = io.input_unit;
+  io.take_is_file[io.take_depth] = 0;
+  io.input_unit = MEMTEXT_UNIT;
+  io.input_end = 0;
+  io.input_cursor = 1;
+  return 0;
+}
+
+void UNDOMEMTAKE(TVKTYPE& env) {
+  IoUnits& io = env.io;
+  if (io.take_depth <= 0) return;
+  io.input_unit = io.take_stack[io.take_depth];
+  io.take_stack[io.take_depth] = 0;
+  io.take_is_file[io.take_depth] = 0;
+  io.take_depth -= 1;
+  io.input_end = 0;
+  io.input_cursor = 1;
+}
+
+void AUTOTV_OPEN(TVKTYPE& env) {
+  const std::int64_t f = FILE_OPEN("AUTOTV.DAT", "rt");
+  if (f == 0) return;
+  env.io.take_depth = 0;
+  push_take_file(env, f);
+  env.io.input_end = 0;
+}
+
+void CLOSE_TAKE_FILES(TVKTYPE& env) {
+  for (int level = env.io.take_depth; level >= 1; --level) close_level(env, level);
+  env.io.take_depth = 0;
+  env.io.input_unit = env.io.host_console_code;
+}
+
+}  // namespace tv

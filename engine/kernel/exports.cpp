@@ -1,0 +1,122 @@
+// The engine's exported C interface: one-line forwards inside one catch-all
+// wrapper that reports an internal stop and ends the call.
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "command/commnd.h"
+#include "command/config.h"
+#include "command/params.h"
+#include "command/state_access.h"
+#include "kernel/command_input.h"
+#include "kernel/diversion.h"
+#include "kernel/line_writer.h"
+#include "kernel/memory.h"
+#include "kernel/messages.h"
+#include "kernel/model_state.h"
+#include "kernel/startup.h"
+#include "tarvo.h"
+
+namespace {
+
+void report(TVKTYPE* env, const char* text) {
+  if (env != nullptr) {
+    env->host.internal_stop = 1;
+    try {
+      tv::PRINT_LINE(*env, env->io.screen_unit, std::string(" ") + text);
+      return;
+    } catch (...) {
+    }
+  }
+  std::fprintf(stderr, " %s\n", text);
+}
+
+template <typename R, typename F>
+R guarded(TVKTYPE* env, R fallback, F&& f) {
+  try {
+    return f();
+  } catch (const std::exception& e) {
+    report(env, e.what());
+  } catch (...) {
+    report(env, "UNEXPECTED EXCEPTION");
+  }
+  return fallback;
+}
+
+template <typename F>
+void guarded(TVKTYPE* env, F&& f) {
+  guarded(env, 0, [&] {
+    f();
+    return 0;
+  });
+}
+
+std::string_view text_arg(const char* text, int len) {
+  if (text == nullptr || len <= 0) return {};
+  std::string_view s(text, static_cast<std::size_t>(len));
+  return s.substr(0, s.find('\0'));
+}
+
+}  // namespace
+
+int64_t SIZEOFTVKTYPE(void) { return static_cast<int64_t>(sizeof(TVKTYPE)); }
+void INIT(TVKTYPE* env) { guarded(env, [&] { tv::INIT(*env); }); }
+void WNDPARAM(TVKTYPE* env) { guarded(env, [&] { tv::WNDPARAM(*env); }); }
+int64_t TARVHEAPSZ(TVKTYPE* env, const int64_t* bytes) {
+  return guarded<int64_t>(env, 0, [&] { return tv::TARVHEAPSZ(*env, *bytes); });
+}
+void DEBUGMEMF(void) {}
+int TARVO(TVKTYPE* env, int64_t* host_handle) {
+  return guarded(env, 0, [&] { return tv::TARVO(*env, host_handle); });
+}
+int DELETEPELKA(TVKTYPE* env) { return guarded(env, 0, [&] { return tv::DELETEPELKA(*env); }); }
+void FREELIBRARY(TVKTYPE* env) { guarded(env, [&] { tv::FREELIBRARY(*env); }); }
+
+void INTMEM(int32_t* ws, TVKTYPE* env) {
+  guarded(env, [&] {
+    tv::INTMEM(ws, *env);
+    env->blocks.start[0] = reinterpret_cast<int64_t>(ws);
+  });
+}
+void SETBLK(const int32_t* type, int64_t* size, int32_t* ws, TVKTYPE* env, int32_t* id,
+            int32_t* err) {
+  guarded(env, [&] { tv::SETBLK(*type, *size, ws, *env, *id, *err); });
+}
+void RLSBLK(TVKTYPE* env, int32_t* id) { guarded(env, [&] { tv::RLSBLK(*env, *id); }); }
+void RLSCOMPANDGEN(int32_t* ws, TVKTYPE* env) { guarded(env, [&] { tv::RLSCOMPANDGEN(ws, *env); }); }
+
+void ERRMSH(int32_t* ws, TVKTYPE* env, const int32_t* number) {
+  guarded(env, [&] { tv::ERRMSH(ws, *env, *number); });
+}
+void DVRTOUT(TVKTYPE* env, const char* name, int len, int32_t* status) {
+  guarded(env, [&] { *status = tv::DVRTOUT(*env, text_arg(name, len)); });
+}
+void RVRTOUT(TVKTYPE* env) { guarded(env, [&] { tv::RVRTOUT(*env); }); }
+
+void TAKE(int32_t* ws, TVKTYPE* env, const char* name, int len) {
+  guarded(env, [&] { tv::TAKE(ws, *env, text_arg(name, len)); });
+}
+void DOMEMTAKE(TVKTYPE* env, int32_t* status) {
+  guarded(env, [&] { *status = tv::DOMEMTAKE(*env); });
+}
+void UNDOMEMTAKE(TVKTYPE* env) { guarded(env, [&] { tv::UNDOMEMTAKE(*env); }); }
+void COMMND(int32_t* ws, TVKTYPE* env, const int64_t* host_handle) {
+  guarded(env, [&] { tv::COMMND(ws, *env, host_handle); });
+}
+
+void DEFPARAM(TVKTYPE* env) { guarded(env, [&] { tv::DEFPARAM(*env); }); }
+void GETCONFIG(TVKTYPE* env, const char* dir1, int len1, const char* dir2, int len2,
+               const int32_t* dirlen, int32_t* found, int32_t* status) {
+  guarded(env, [&] {
+    const int n = dirlen ? *dirlen : 0;
+    tv::GETCONFIG(*env, text_arg(dir1, std::min(len1, n)), text_arg(dir2, std::min(len2, n)),
+                  *found, *status);
+  });
+}
+
+int LINKTOTARV(int32_t* ws, TVKTYPE* env, const int32_t* direction, const int32_t* item,
+               double* dvalue, int32_t* ivalue) {
+  return guarded(env, 0, [&] { return tv::LINKTOTARV(ws, *env, *direction, *item, *dvalue, *ivalue); });
+}

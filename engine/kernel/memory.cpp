@@ -1,0 +1,347 @@
+#include "kernel/memory.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "generator/thread_count.h"
+#include "kernel/fortran_format.h"
+#include "kernel/host.h"
+#include "kernel/internal_stop.h"
+#include "kernel/line_writer.h"
+#include "kernel/model_state.h"
+
+namespace tv {
+namespace {
+
+// One lock per routine; they nest only as SETBLK -> GETBLK -> CMPACT,
+// SETBLK -> RLSBLK and SETBLK -> CMPACT.
+std::mutex g_setblk_lock, g_getblk_lock, g_rlsblk_lock, g_cmpact_lock;
+
+// Words a block of n elements of the type needs; n is rounded up to whole
+// 8-byte units first and written back.
+std::int64_t round_to_words(std::int32_t type, std::int64_t& n) {
+  const std::int64_t e = BLOCK_ELEMENT_SIZE[type];
+  const std::int64_t per_unit = 8 / e;
+  n = ((n - 1) / per_unit + 1) * per_unit;
+  return n * e / BLOCK_ELEMENT_SIZE[BT_INT];
+}
+
+void check_type(std::int32_t type) {
+  if (type < 1 || type > 8) internal_stop("INVALID BLOCK TYPE");
+}
+
+void report_memory(const BlockTable& t) { host().STSMEM(&t.free, &t.total); }
+
+void link_between(BlockTable& t, std::int32_t id, std::int32_t lower) {
+  const std::int32_t upper = t.next[lower];
+  t.next[lower] = id;
+  t.prev[id] = lower;
+  t.next[id] = upper;
+  t.prev[upper] = id;
+}
+
+void unlink(BlockTable& t, std::int32_t id) {
+  const std::int32_t p = t.prev[id], n = t.next[id];
+  if (p > 0) t.next[p] = n; else t.first = n;
+  if (n > 0) t.prev[n] = p;
+}
+
+}  // namespace
+
+void INTMEM(std::int32_t* ws, TVKTYPE& env) {
+  (void)ws;
+  BlockTable& t = env.blocks;
+  release_set_data(env);
+  t.free_min = t.total;
+  t.total -= t.total % 2;
+  t.start[BOTTOM_SENTINEL] = 1;
+  t.length[BOTTOM_SENTINEL] = 0;
+  t.prev[BOTTOM_SENTINEL] = 0;
+  t.next[BOTTOM_SENTINEL] = TOP_SENTINEL;
+  t.start[TOP_SENTINEL] = t.total + 1;
+  t.length[TOP_SENTINEL] = 0;
+  t.prev[TOP_SENTINEL] = BOTTOM_SENTINEL;
+  t.next[TOP_SENTINEL] = 0;
+  t.first = BOTTOM_SENTINEL;
+  t.nmax = std::min(t.nmax > 0 ? t.nmax : BLOCK_ID_LIMIT, BLOCK_ID_LIMIT);
+  for (std::int32_t id = 3; id <= t.nmax; ++id) {
+    t.start[id] = 0;
+    t.length[id] = 0;
+    t.next[id] = id + 1;
+    t.prev[id] = id - 1;
+  }
+  t.next[t.nmax] = 0;
+  t.prev[3] = 0;
+  t.freehead = 3;
+  t.freeids = t.freeids_min = t.nmax - 2;
+  t.free = t.total;
+  t.length[0] = 0;
+  t.ncompact = 0;
+  t.nmoves = 0;
+  t.compacted = 1;
+  reset_model_state(env);
+}
+
+void SETBLK(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& env,
+            std::int32_t& id, std::int32_t& err) {
+  check_type(type);
+  if (size <= 0) {
+    RLSBLK(env, id);
+    err = MEM_OK;
+    return;
+  }
+  if (id <= 0) {
+    const std::int64_t asked = size;
+    GETBLK(type, size, ws, env, id, err);
+    if (err == MEM_EXHAUSTED || err == MEM_NO_ID) size = asked;
+    return;
+  }
+  BlockTable& t = env.blocks;
+  if (id > t.nmax || t.start[id] < 1) internal_stop("SETBLK");
+  std::lock_guard<std::mutex> lock(g_setblk_lock);
+
+  const std::int64_t w = round_to_words(type, size);
+  const std::int64_t d = w - t.length[id];
+  err = MEM_OK;
+  if (d < 0) {
+    t.length[id] = w;
+    t.free -= d;
+    if (t.next[id] != TOP_SENTINEL) t.compacted = 0;
+  } else if (d == 0) {
+    // nothing to do
+  } else if (t.start[t.next[id]] - t.start[id] >= w) {
+    t.length[id] = w;
+    t.free -= d;
+  } else {
+    // Seek a gap larger than the new length, from the top down.
+    std::int32_t upper = TOP_SENTINEL, lower = t.prev[upper];
+    bool found = false;
+    while (lower > 0) {
+      if (t.start[upper] - t.start[lower] - t.length[lower] > w) { found = true; break; }
+      upper = lower;
+      lower = t.prev[upper];
+    }
+    if (found) {
+      const std::int64_t to = t.start[lower] + t.length[lower];
+      const std::int64_t old = t.length[id];
+      MOVBLK(ws, env, to, t.start[id], old);
+      t.nmoves += 1;
+      t.length[0] += old;
+      if (lower != t.prev[id]) {
+        unlink(t, id);
+        link_between(t, id, lower);
+      }
+      t.start[id] = to;
+      t.length[id] = w;
+      t.free -= d;
+      t.compacted = 0;
+    } else {
+      CMPACT(ws, env);
+      if (t.free <= 0) {
+        err = MEM_EXHAUSTED;
+        report_memory(t);
+        return;
+      }
+      std::int64_t g = d, new_length = w;
+      if (d > t.free) {
+        g = t.free;
+        new_length = t.length[id] + t.free;
+        err = MEM_PARTIAL;
+        size = new_length * BLOCK_ELEMENT_SIZE[BT_INT] / BLOCK_ELEMENT_SIZE[type];
+      }
+      if (t.prev[TOP_SENTINEL] != id) {
+        const std::int32_t top = t.prev[TOP_SENTINEL];
+        const std::int64_t from = t.start[t.next[id]];
+        const std::int64_t end = t.start[top] + t.length[top] - 1;
+        const std::int64_t count = end - from + 1;
+        SHIFTUP(ws, end + g, end, count);
+        t.length[0] += count;
+        for (std::int32_t b = t.next[id]; b != TOP_SENTINEL; b = t.next[b]) {
+          t.start[b] += g;
+          t.nmoves += 1;
+        }
+      }
+      t.length[id] = new_length;
+      t.free -= g;
+    }
+  }
+  t.free_min = std::min(t.free_min, t.free);
+  report_memory(t);
+}
+
+void GETBLK(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& env,
+            std::int32_t& id, std::int32_t& err) {
+  check_type(type);
+  std::lock_guard<std::mutex> lock(g_getblk_lock);
+  BlockTable& t = env.blocks;
+  if (t.free * 4 < 8) {
+    err = MEM_EXHAUSTED;
+    id = 0;
+    size = 0;
+    return;
+  }
+  if (t.freehead < 1) {
+    err = MEM_NO_ID;
+    id = 0;
+    size = 0;
+    return;
+  }
+  id = t.freehead;
+  t.freehead = t.next[id];
+  if (t.freehead > 0) t.prev[t.freehead] = 0;
+  t.freeids -= 1;
+  t.freeids_min = std::min(t.freeids_min, t.freeids);
+  err = MEM_OK;
+
+  const std::int64_t e = BLOCK_ELEMENT_SIZE[type];
+  std::int64_t w = round_to_words(type, size);
+  if (w > t.free) {
+    CMPACT(ws, env);
+    if (w > t.free) {
+      err = MEM_PARTIAL;
+      size = 8 * ((4 * t.free) / 8) / e;
+      w = size * e / BLOCK_ELEMENT_SIZE[BT_INT];
+    }
+  }
+  // First fit from the bottom; an exact fit is accepted.
+  for (int attempt = 0;; ++attempt) {
+    std::int32_t prev = BOTTOM_SENTINEL;
+    std::int64_t last = 0;
+    bool placed = false;
+    for (std::int32_t next = t.next[prev]; next > 0; next = t.next[prev]) {
+      if (t.start[next] - last - 1 >= w) { placed = true; break; }
+      prev = next;
+      last = t.start[next] + t.length[next] - 1;
+    }
+    if (placed) {
+      t.start[id] = last + 1;
+      t.length[id] = w;
+      t.free -= w;
+      link_between(t, id, prev);
+      break;
+    }
+    if (attempt > 0) internal_stop("GETBLK");
+    CMPACT(ws, env);
+  }
+  t.free_min = std::min(t.free_min, t.free);
+  report_memory(t);
+}
+
+void RLSBLK(TVKTYPE& env, std::int32_t& id) {
+  if (id < 1) return;
+  BlockTable& t = env.blocks;
+  if (id > t.nmax || t.start[id] < 1) internal_stop("RLSBLK");
+  std::lock_guard<std::mutex> lock(g_rlsblk_lock);
+  if (t.next[id] != TOP_SENTINEL) t.compacted = 0;
+  t.free += t.length[id];
+  t.start[id] = 0;
+  t.length[id] = 0;
+  unlink(t, id);
+  t.next[id] = t.freehead;
+  if (t.freehead > 0) t.prev[t.freehead] = id;
+  t.freehead = id;
+  t.prev[id] = 0;
+  id = 0;
+  t.freeids += 1;
+  report_memory(t);
+}
+
+void CMPACT(std::int32_t* ws, TVKTYPE& env) {
+  BlockTable& t = env.blocks;
+  if (t.compacted > 0) return;
+  std::lock_guard<std::mutex> lock(g_cmpact_lock);
+  t.ncompact += 1;
+  std::int64_t s = 0;
+  for (std::int32_t b = t.first; b != TOP_SENTINEL && b > 0; b = t.next[b]) {
+    if (t.start[b] != s + 1) {
+      MOVBLK(ws, env, s + 1, t.start[b], t.length[b]);
+      t.start[b] = s + 1;
+      t.length[0] += t.length[b];
+      t.nmoves += 1;
+    }
+    s += t.length[b];
+  }
+  t.compacted = 1;
+}
+
+void MOVBLK(std::int32_t* ws, TVKTYPE& env, std::int64_t to, std::int64_t from,
+            std::int64_t length) {
+  if (length <= 0 || to == from) return;
+  // Work in 8-byte units: blocks start at odd word positions and hold an even
+  // number of words.
+  const std::int64_t to_unit = (to - 1) / 2, from_unit = (from - 1) / 2, units = length / 2;
+  std::uint64_t* base = reinterpret_cast<std::uint64_t*>(ws);
+  std::uint64_t* dst = base + to_unit;
+  const std::uint64_t* src = base + from_unit;
+  const bool overlap = to_unit < from_unit + units && from_unit < to_unit + units;
+  if (overlap) {
+    std::memmove(dst, src, static_cast<std::size_t>(units) * 8);
+    return;
+  }
+  const int threads = THREAD_COUNT(env);
+  // Small copies are not worth a parallel region.
+#pragma omp parallel num_threads(threads) if (units >= (1 << 18))
+  {
+    const std::int64_t n = omp_get_num_threads(), k = omp_get_thread_num();
+    const std::int64_t lo = units * k / n, hi = units * (k + 1) / n;
+    if (hi > lo) std::memcpy(dst + lo, src + lo, static_cast<std::size_t>(hi - lo) * 8);
+  }
+}
+
+void SHIFTUP(std::int32_t* ws, std::int64_t target_end, std::int64_t source_end,
+             std::int64_t count) {
+  if (count <= 0) return;
+  std::memmove(ws + (target_end - count), ws + (source_end - count),
+               static_cast<std::size_t>(count) * sizeof(std::int32_t));
+}
+
+void COPY_BLK(std::int32_t* ws, TVKTYPE& env, std::int32_t source, std::int32_t& target,
+              std::int32_t& err) {
+  err = MEM_OK;
+  if (source == 0) return;
+  std::int64_t size = env.blocks.length[source];
+  SETBLK(BT_INT, size, ws, env, target, err);
+  if (err > 0) {
+    RLSBLK(env, target);
+    err = 1;
+    return;
+  }
+  const std::int64_t n = env.blocks.length[source];
+  std::int32_t* dst = block_words(ws, env, target);
+  const std::int32_t* src = block_words(ws, env, source);
+  for (std::int64_t i = 0; i < n; ++i) dst[i] = src[i];
+}
+
+void MEM_REPORT(TVKTYPE& env) {
+  const BlockTable& t = env.blocks;
+  const std::int64_t unit = env.io.output_unit;
+  auto line = [&](const char* label, std::string field) {
+    PRINT_LINE(env, unit, std::string(label) + field);
+  };
+  PRINT_BLANK_LINES(env, unit, 1);
+  line("  Total generator memory      ", fmt_i(t.total * 4, 16));
+  line("  Peak generator memory usage ", fmt_i((t.total - t.free_min) * 4, 16));
+  line("  Current generator memory usage", fmt_i((t.total - t.free) * 4, 14));
+  PRINT_BLANK_LINES(env, unit, 1);
+  line("  Total handles       ", fmt_i(t.nmax, 24));
+  line("  Peak handle usage   ", fmt_i(t.nmax - t.freeids_min, 24));
+  line("  Current handle usage", fmt_i(t.nmax - t.freeids, 24));
+  PRINT_BLANK_LINES(env, unit, 1);
+  line("  Total bytes moved   ", fmt_i(t.length[0] * 4, 24));
+  line("  Total blocks moved  ", fmt_i(t.nmoves, 24));
+  line("  Total heap compacts ", fmt_i(t.ncompact, 24));
+  PRINT_BLANK_LINES(env, unit, 1);
+  double ratio = 0.0;
+  if (t.free >= 1) {
+    const std::int32_t top = t.prev[TOP_SENTINEL];
+    const std::int64_t above = t.start[TOP_SENTINEL] - t.start[top] - t.length[top];
+    ratio = 1.0 - static_cast<double>(above) / static_cast<double>(t.free);
+  }
+  line("  Fragmentation ratio           ", fmt_f(ratio, 14, 3));
+  PRINT_BLANK_LINES(env, unit, 1);
+}
+
+}  // namespace tv

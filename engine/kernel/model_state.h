@@ -1,0 +1,22 @@
+// The model object tables as a whole: throwing a compiled or generated model
+// away, and forgetting every table when the workspace is laid out anew.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/tvktype.h"
+
+namespace tv {
+
+// Zeroes every model-table block id, count and capacity without releasing
+// anything (INTMEM: every old id is void).
+void reset_model_state(TVKTYPE& env);
+// Releases each set's data block while the block table is still valid.
+void release_set_data(TVKTYPE& env);
+
+void RLSGENERATED(std::int32_t* ws, TVKTYPE& env);
+void RLSCOMPANDGEN(std::int32_t* ws, TVKTYPE& env);
+
+inline constexpr std::int32_t INITIAL_CODE_CAPACITY = 1000;
+
+}  // namespace tv

@@ -1,0 +1,108 @@
+#include "kernel/number_parse.h"
+
+#include <cmath>
+
+namespace tv {
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+}  // namespace
+
+int PARSE_DOUBLE(const TVKTYPE& env, std::string_view text, int& position, double& value,
+                 bool no_exponent) {
+  value = 0.0;
+  if (position < 0) return NUM_NONE;
+  const int end = static_cast<int>(text.size());
+  auto at = [&](int p) { return text[static_cast<std::size_t>(p - 1)]; };
+  int status = NUM_NONE;
+  int digits = 0;
+  bool point = false, in_exponent = false;
+  double mant = 0.0, divisor = 1.0;
+  long exponent = 0;
+  int exp_sign = 1;
+  int last = position;  // last character of the number
+  int p = position + 1;
+  for (; p <= end; ++p) {
+    const char c = at(p);
+    if (c == ' ') {
+      if (digits == 0 && !in_exponent) continue;
+      break;
+    }
+    if (is_digit(c)) {
+      if (in_exponent) {
+        if (exponent < 100000) exponent = exponent * 10 + (c - '0');
+      } else {
+        if (++digits > MANTISSA_DIGIT_LIMIT) return NUM_NONE;
+        mant = mant * 10.0 + (c - '0');
+        if (point) divisor *= 10.0;
+      }
+      status = NUM_OK;
+      last = p;
+      continue;
+    }
+    if (c == '.' && !in_exponent) {
+      if (point) break;  // a second point ends the number before it
+      if (p < end && at(p + 1) == '.') return NUM_NONE;  // the range operator
+      point = true;
+      divisor = 1.0;
+      status = NUM_OK;
+      last = p;
+      continue;
+    }
+    const char u = upper(c);
+    if (u == 'E' && !no_exponent && !in_exponent) {
+      if (digits == 0) return NUM_NONE;
+      const char n1 = p < end ? at(p + 1) : ' ';
+      const char n2 = p + 1 < end ? at(p + 2) : ' ';
+      if (is_digit(n1)) {
+        in_exponent = true;
+        continue;
+      }
+      if ((n1 == '+' || n1 == '-') && is_digit(n2)) {
+        in_exponent = true;
+        exp_sign = n1 == '-' ? -1 : 1;
+        ++p;
+        continue;
+      }
+    }
+    break;
+  }
+  if (status != NUM_OK) return NUM_NONE;
+  double v = point ? mant / divisor : mant;
+  if (exponent != 0) v *= std::pow(10.0, static_cast<double>(exp_sign * exponent));
+  position = last;
+  if (v > env.constants.infinity) {
+    value = env.constants.infinity;
+    return NUM_TOO_LARGE;
+  }
+  value = v;
+  return NUM_OK;
+}
+
+int PARSE_DOUBLE(const TVKTYPE& env, std::string_view text, int& position, double& value) {
+  return PARSE_DOUBLE(env, text, position, value, env.host.model_syntax > 0);
+}
+
+int PARSE_INT(std::string_view text, int& position, std::int32_t& value) {
+  value = 0;
+  if (position < 0) return NUM_NONE;
+  const int end = static_cast<int>(text.size());
+  int status = NUM_NONE;
+  int last = position;
+  for (int p = position + 1; p <= end; ++p) {
+    const char c = text[static_cast<std::size_t>(p - 1)];
+    if (c == ' ' && status == NUM_NONE) continue;
+    if (!is_digit(c)) break;
+    const std::int32_t d = c - '0';
+    if (value > (PARSE_INT_LIMIT - d) / 10) break;
+    value = value * 10 + d;
+    status = NUM_OK;
+    last = p;
+  }
+  if (status == NUM_OK) position = last;
+  return status;
+}
+
+}  // namespace tv

@@ -1,0 +1,26 @@
+// Start-up and shutdown of an engine instance.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/tvktype.h"
+
+namespace tv {
+
+// Puts every start-up default into the record.
+void INIT(TVKTYPE& env);
+// The console entry: banner, configuration, workspace, command loop, clean-up.
+// 1 after the command loop ran, 0 when no workspace could be had.
+int TARVO(TVKTYPE& env, std::int64_t* host_handle);
+// Deletes the solver-library environment: 1 when one existed and was deleted.
+int DELETEPELKA(TVKTYPE& env);
+void FREELIBRARY(TVKTYPE& env);
+// Word count of a workspace of the given byte size.
+std::int64_t TARVHEAPSZ(TVKTYPE& env, std::int64_t bytes);
+void WNDPARAM(TVKTYPE& env);
+
+// The release: four version numbers and the release date shown in the banner.
+inline constexpr int VERSION_MAJOR = 15, VERSION_MINOR = 0, VERSION_RELEASE = 1,
+                     VERSION_BUILD = 0;
+
+}  // namespace tv

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "kernel/tvktype.h"
+
+namespace tv {
+
+// Resets the post-solve statistics: bounds to minus infinity, counters and
+// flags to 0.
+void RESET_SOLVESTATS(TVKTYPE& env);
+
+}  // namespace tv

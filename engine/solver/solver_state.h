@@ -1,0 +1,19 @@
+// The solver interface's region of the environment record.
+#pragma once
+
+#include <cstdint>
+
+namespace tv {
+
+struct SolverState {
+  // Status vectors handed to the host's progress services.
+  std::int32_t status_record[16];
+  double status_values[16];
+  double best_bound;
+  // Numbers of solutions at hand (the host's model-loaded test reads both).
+  std::int32_t solution_count1;
+  std::int32_t solution_count2;
+  std::int32_t solution_status;
+};
+
+}  // namespace tv

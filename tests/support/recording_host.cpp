@@ -1,0 +1,140 @@
+#include "support/recording_host.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "command/commnd.h"
+#include "kernel/memory.h"
+#include "kernel/startup.h"
+#include "tarvo_host.h"
+
+namespace tvtest {
+
+RecordingHost& host() {
+  static RecordingHost h;
+  return h;
+}
+
+int RecordingHost::count(const std::string& name) const {
+  int n = 0;
+  for (const std::string& c : calls)
+    if (c.compare(0, name.size(), name) == 0 && (c.size() == name.size() || c[name.size()] == ' '))
+      ++n;
+  return n;
+}
+
+Engine::Engine(std::int64_t words) {
+  env_ = static_cast<TVKTYPE*>(std::calloc(1, sizeof(TVKTYPE)));
+  tv::INIT(*env_);
+  ws_ = static_cast<std::int32_t*>(std::calloc(static_cast<std::size_t>(words), 4));
+  tv::TARVHEAPSZ(*env_, words * 4);
+  tv::INTMEM(ws_, *env_);
+  env_->blocks.start[0] = reinterpret_cast<std::int64_t>(ws_);
+}
+
+Engine::~Engine() {
+  std::free(ws_);
+  std::free(env_);
+}
+
+std::string Engine::run(const std::vector<std::string>& lines) {
+  host().output.clear();
+  for (const std::string& l : lines) host().input.push_back(l);
+  std::int64_t hh = 0;
+  tv::COMMND(ws_, *env_, &hh);
+  return host().output;
+}
+
+}  // namespace tvtest
+
+using tvtest::host;
+
+namespace {
+void record(std::string call) { host().calls.push_back(std::move(call)); }
+}  // namespace
+
+extern "C" {
+
+int TEXTOUTF(const char* text, int, const int32_t* newline, const int32_t* immediate) {
+  host().output += text;
+  if (*newline) host().output += '\n';
+  record(std::string("TEXTOUTF ") + (*newline ? "1" : "0") + (*immediate ? "1" : "0"));
+  return 1;
+}
+int PRINTB(void) { record("PRINTB"); return 1; }
+int RECORD(TVKTYPE*, const int32_t* on) { record("RECORD " + std::to_string(*on)); return 1; }
+int EBOX(const int32_t* n) { record("EBOX " + std::to_string(*n)); return 1; }
+int MORE(void) { record("MORE"); return 1; }
+int WARN(const char* text, int, int32_t* stop) {
+  host().last_warn_text = text;
+  *stop = host().warn_answer;
+  record("WARN");
+  return 1;
+}
+int SIGBOXF(const char* text, int) { record(std::string("SIGBOXF ") + text); return 1; }
+int GETRSPC(const char* prompt, int, char* answer, int, int32_t* count) {
+  record(std::string("GETRSPC ") + prompt);
+  *count = 0;
+  if (host().input.empty()) return 1;
+  std::string line = host().input.front();
+  host().input.pop_front();
+  std::memcpy(answer, line.c_str(), line.size() + 1);
+  *count = static_cast<int32_t>(line.size());
+  return 1;
+}
+int READCL(char* buffer, int) { buffer[0] = '\0'; return 1; }
+int EVENTLOOP(char* line, int, int32_t* count, int32_t* quit) {
+  record("EVENTLOOP");
+  *count = 0;
+  *quit = 0;
+  if (host().input.empty()) {
+    *quit = 1;
+    return 1;
+  }
+  std::string l = host().input.front();
+  host().input.pop_front();
+  const std::size_t n = std::min<std::size_t>(l.size(), 799);
+  std::memcpy(line, l.data(), n);
+  *count = static_cast<int32_t>(n);
+  return 1;
+}
+int GETRTIC(const char*, int, const int32_t*, double* value, int32_t* cancelled) {
+  *value = 0;
+  *cancelled = 1;
+  return 1;
+}
+int PAWS(TVKTYPE*, const char* text, int, const int32_t* len) {
+  host().last_pause_text = *len > 0 ? std::string(text, static_cast<std::size_t>(*len)) : "";
+  record("PAWS");
+  return host().paws_answer;
+}
+int MARKASPELKAMODEL(TVKTYPE*) { record("MARKASPELKAMODEL"); return 0; }
+int GOTOLF(const int32_t* line) { record("GOTOLF " + std::to_string(*line)); return 1; }
+int STATUPD(int64_t*, const int32_t*, const double*) { return 1; }
+int NZELKUPC(int64_t*, int32_t*, double*) { return 1; }
+int ZELKUPGEN(int64_t*, int32_t*, double*, const int32_t*) { return 1; }
+int STSMEM(const int64_t*, const int64_t*) { return 1; }
+int CLRSTS(const int32_t*) { record("CLRSTS"); return 1; }
+int CLRSTAT(const int32_t*) { return 1; }
+int SHOWSTATUSWINDOW(const int32_t* v) { record("SHOWSTATUSWINDOW " + std::to_string(*v)); return 1; }
+int NULLNAME(void) { return 1; }
+int GETGENERATESTATUS(int32_t*) { return 1; }
+int SETINTBUTTON(const int32_t*) { return 1; }
+int SETFEINTFLAG(const int32_t*) { return 1; }
+int USERINTERRUPT(int64_t*, int32_t* flag) { *flag = 0; return 1; }
+int WINDOZ(void) { return 1; }
+int UPDATESOLVEBUTTONS(const int32_t*) { return 0; }
+int SETTARVOSTABILITYFLAG(const int32_t* v) { record("STABILITY " + std::to_string(*v)); return 1; }
+int DISPLAYSTATUSBAR(const int32_t* v) { record("DISPLAYSTATUSBAR " + std::to_string(*v)); return 1; }
+int PXBPOST(TVKTYPE*, const int32_t*, const char*, int) { return 1; }
+int PXBUPDT(const int32_t*) { return 1; }
+int PXBREMV(void) { return 1; }
+int SETPANE0LOCK2(TVKTYPE*, const char*, int) { return 1; }
+int SETPANE0UNLOCK(const char*, int) { return 1; }
+int NEWOUTLINESREADY(void) { return 1; }
+int SELECTMULTIMIPSOLUTION(void) { return 1; }
+int RECVAR(const char*, int, const double*, const double*) { return 1; }
+int GETPTRVALS(int64_t*, const int32_t*, const int32_t*, double*) { return 0; }
+int PUTPTRVALS(int64_t*, const int32_t*, const int32_t*, const double*) { return 0; }
+
+}  // extern "C"

@@ -1,0 +1,50 @@
+// A host for unit tests: it implements every host service, records what the
+// engine hands it, and answers from scripted input.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kernel/tvktype.h"
+
+namespace tvtest {
+
+struct RecordingHost {
+  std::string output;                // everything written through TEXTOUTF
+  std::vector<std::string> calls;    // service names with their arguments, in order
+  std::deque<std::string> input;     // lines EVENTLOOP and GETRSPC hand out; empty: quit
+  int paws_answer = 0;               // PAWS result
+  int warn_answer = 0;               // WARN stop value
+  std::string last_pause_text;
+  std::string last_warn_text;
+
+  void reset() { *this = RecordingHost(); }
+  // Number of recorded calls of a service (by name prefix "NAME").
+  int count(const std::string& name) const;
+};
+
+RecordingHost& host();
+
+// An engine instance with its record and workspace, as a host creates them.
+class Engine {
+ public:
+  explicit Engine(std::int64_t words = 1000000);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  TVKTYPE& env() { return *env_; }
+  std::int32_t* ws() { return ws_; }
+  // Runs the command loop over the lines (a final QUIT is implied by the end of
+  // input) and returns what was written.
+  std::string run(const std::vector<std::string>& lines);
+
+ private:
+  TVKTYPE* env_;
+  std::int32_t* ws_;
+};
+
+}  // namespace tvtest
