@@ -11,6 +11,7 @@ set(TARVO_KERNEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/messages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_state.cpp
   ${CMAKE_CURRENT_LIST_DIR}/number_parse.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/object_names.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_clock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/startup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/user_library.cpp
