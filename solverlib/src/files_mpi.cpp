@@ -1,0 +1,1 @@
+// MPI files (placeholder replaced below).
