@@ -1,16 +1,13 @@
-// MPS files: read through CoinUtils' reader (fixed and free form,
-// compressed files too), written by the library's own writer so that the
-// objective sense, ranges and integer markers come out as the model has them.
-#include <CoinMessageHandler.hpp>
-#include <CoinMpsIO.hpp>
-#include <CoinPackedMatrix.hpp>
-
+// MPS files: the reader (mps_reader.cpp) and the writer, both the
+// library's own, so that objective sense, ranges, integer markers and the
+// lines of errors come out as the model has them.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "linear_model.h"
+#include "mps_reader.h"
 #include "names.h"
 #include "store.h"
 
@@ -18,21 +15,6 @@ using namespace pelka;
 
 namespace pelka {
 namespace {
-
-// Keeps the reader's first complaint (and its line) instead of printing.
-class CaptureHandler : public CoinMessageHandler {
- public:
-  int print() override {
-    const int number = currentMessage().externalNumber();
-    if (number >= 3000 && text.empty()) {
-      text = messageBuffer();
-      if (numberIntFields() > 0) line = static_cast<int>(intValue(0));
-    }
-    return 0;
-  }
-  std::string text;
-  int line = 0;
-};
 
 double finite_or_infinite(double v) {
   if (v >= PX_INFINITY) return PX_INFINITY;
@@ -167,70 +149,14 @@ extern "C" int PXreadMPSFile(pxModel handle, const char* file, int format) {
   if (format != PX_MPS_FORMAT_FREE && format != PX_MPS_FORMAT_FIXED) return PXERR_INVALID_INPUT;
   m->file_error_line = 0;
   m->file_error_text.clear();
-  std::FILE* probe = std::fopen(file, "rb");
-  if (probe == nullptr) return PXERR_UNABLE_TO_OPEN_FILE;
-  std::fclose(probe);
-
-  CoinMpsIO mps;
-  CaptureHandler handler;
-  handler.setLogLevel(1);
-  mps.passInMessageHandler(&handler);
-  mps.setInfinity(PX_INFINITY);
-  const int errors = mps.readMps(file, "");
-  if (errors != 0 || mps.getNumCols() < 0) {
-    m->file_error_line = handler.line;
-    m->file_error_text = "    " + (handler.text.empty() ? std::string("The file is not an MPS file.") : handler.text);
-    reset_model_data(*m);
-    return errors < 0 ? PXERR_UNABLE_TO_OPEN_FILE : PXERR_BAD_FILE;
-  }
   LinearModel lp;
-  lp.n_rows = mps.getNumRows();
-  lp.n_cols = mps.getNumCols();
-  const auto rows = static_cast<std::size_t>(lp.n_rows), cols = static_cast<std::size_t>(lp.n_cols);
-  const CoinPackedMatrix* matrix = mps.getMatrixByCol();
-  const double* obj = mps.getObjCoefficients();
-  lp.obj.assign(obj, obj + cols);
-  lp.obj_const = -mps.objectiveOffset();
-  const char* sense = mps.getRowSense();
-  const double* rhs = mps.getRightHandSide();
-  const double* range = mps.getRowRange();
-  for (std::size_t i = 0; i < rows; ++i) {
-    char t = sense[i];
-    double r = 0.0;
-    if (t == 'R') {  // lower <= a x <= upper, written as "L" with its range
-      t = 'L';
-      r = range[i];
-    }
-    lp.row_type.push_back(t);
-    lp.rhs.push_back(t == 'N' ? 0.0 : rhs[i]);
-    lp.range.push_back(r);
+  const MpsError e = read_mps(file, format == PX_MPS_FORMAT_FIXED, lp);
+  if (e.code != 0) {
+    reset_model_data(*m);
+    m->file_error_line = e.line;
+    m->file_error_text = e.text;
+    return e.code;
   }
-  lp.col_start.resize(cols + 1);
-  lp.col_start[0] = 0;
-  for (std::size_t j = 0; j < cols; ++j) {
-    const CoinBigIndex first = matrix->getVectorStarts()[j];
-    const int len = matrix->getVectorLengths()[j];
-    for (int k = 0; k < len; ++k) {
-      lp.row_index.push_back(matrix->getIndices()[first + k]);
-      lp.values.push_back(matrix->getElements()[first + k]);
-    }
-    lp.col_start[j + 1] = static_cast<std::int64_t>(lp.values.size());
-  }
-  const double* lo = mps.getColLower();
-  const double* up = mps.getColUpper();
-  for (std::size_t j = 0; j < cols; ++j) {
-    lp.lower.push_back(finite_or_infinite(lo[j]));
-    lp.upper.push_back(finite_or_infinite(up[j]));
-    const bool integer = mps.isInteger(static_cast<int>(j));
-    lp.var_type.push_back(!integer ? 'C' : (lo[j] == 0.0 && up[j] == 1.0 ? 'B' : 'I'));
-  }
-  lp.names.title = mps.getProblemName();
-  lp.names.obj_name = mps.getObjectiveName();
-  lp.names.rhs_name = mps.getRhsName();
-  lp.names.range_name = mps.getRangeName();
-  lp.names.bound_name = mps.getBoundName();
-  for (std::size_t i = 0; i < rows; ++i) lp.names.rows.emplace_back(mps.rowName(static_cast<int>(i)));
-  for (std::size_t j = 0; j < cols; ++j) lp.names.vars.emplace_back(mps.columnName(static_cast<int>(j)));
   set_linear_model(*m, lp);
   return PXERR_NO_ERROR;
 }

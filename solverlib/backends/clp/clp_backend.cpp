@@ -119,6 +119,16 @@ Outcome run(ClpSimplex& clp, const LpSettings& settings, StopState& state) {
   return Outcome::failed;
 }
 
+// Whether a barrier solution holds values of a size that only an
+// unbounded program produces.
+bool barrier_diverged(const ClpSimplex& clp) {
+  constexpr double RUNAWAY = 1e15;
+  const double* x = clp.getColSolution();
+  for (int j = 0; j < clp.getNumCols(); ++j)
+    if (std::fabs(x[j]) >= RUNAWAY) return true;
+  return false;
+}
+
 class ClpBackend : public LpBackend {
  public:
   LpResult solve(const LpProblem& p, const LpSettings& settings, LpObserver* observer) override {
@@ -146,6 +156,17 @@ class ClpBackend : public LpBackend {
       primal.presolve = false;
       state.method = Method::primal;
       r.outcome = run(clp, primal, state);
+    }
+    if (r.outcome == Outcome::optimal && settings.method == Method::barrier && barrier_diverged(clp)) {
+      // The barrier calls an unbounded program optimal with values that
+      // ran off towards infinity; the primal simplex from a slack basis
+      // finds the ray.
+      clp.allSlackBasis(true);
+      clp.primal();
+      r.outcome = clp.isProvenOptimal()           ? Outcome::optimal
+                  : clp.isProvenDualInfeasible()  ? Outcome::unbounded
+                  : clp.isProvenPrimalInfeasible() ? Outcome::infeasible
+                                                   : Outcome::failed;
     }
     if (r.outcome == Outcome::infeasible_or_unbounded && clp.sumPrimalInfeasibilities() <= settings.primal_tolerance)
       r.outcome = Outcome::unbounded;
