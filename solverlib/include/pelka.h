@@ -599,7 +599,7 @@ PX_API int PXgetCorrelationMatrix(pxModel model, int flag, int type, int* n, int
 PX_API int PXgetStocInfo(pxModel model, int item, int index, void* result);
 PX_API int PXgetStocParOutcomes(pxModel model, int scenario, double* values,
                                 double* probability);
-PX_API int PXgetChanceConstraint(pxModel model, int set, int* sense, int* n_rows, int* rows,
+PX_API int PXgetChanceConstraint(pxModel model, int set, char* sense, int* n_rows, int* rows,
                                  double* probability, double* weight);
 PX_API int PXgetStocCCPInfo(pxModel model, int query, int scenario, int set, void* result);
 PX_API int PXgetHistogram(pxModel model, int n_sample, const double* sample,

@@ -71,7 +71,7 @@ extern "C" int PXgetCorrelationMatrix(pxModel h, int, int, int*, int*, int*, dou
 }
 extern "C" int PXgetStocInfo(pxModel h, int, int, void*) { return model_not_supported(h); }
 extern "C" int PXgetStocParOutcomes(pxModel h, int, double*, double*) { return model_not_supported(h); }
-extern "C" int PXgetChanceConstraint(pxModel h, int, int*, int*, int*, double*, double*) {
+extern "C" int PXgetChanceConstraint(pxModel h, int, char*, int*, int*, double*, double*) {
   return model_not_supported(h);
 }
 extern "C" int PXgetStocCCPInfo(pxModel h, int, int, int, void*) { return model_not_supported(h); }

@@ -49,10 +49,6 @@ std::int64_t name_chars(const Model& m, bool rows) {
   return total;
 }
 
-int count_type(const Program& p, char t) {
-  return static_cast<int>(std::count(p.var_type.begin(), p.var_type.end(), t));
-}
-
 }  // namespace
 }  // namespace pelka
 
