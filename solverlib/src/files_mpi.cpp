@@ -25,6 +25,7 @@
 
 #include "analysis.h"
 #include "code_walk.h"
+#include "model_file.h"
 #include "names.h"
 #include "store.h"
 
@@ -271,32 +272,29 @@ class MpiReader {
 }  // namespace
 }  // namespace pelka
 
-extern "C" int PXwriteMPIFile(pxModel handle, const char* file) {
-  Model* m = find_model(handle);
-  if (m == nullptr) return PXERR_INVALID_HANDLE;
-  if (file == nullptr) return PXERR_INVALID_NULL;
-  if (!m->loaded) return PXERR_NO_MODEL_LOADED;
-  std::FILE* out = std::fopen(file, "w");
-  if (out == nullptr) return PXERR_UNABLE_TO_OPEN_FILE;
-  const Program& p = m->program;
+namespace pelka {
+namespace {
+
+void write_mpi(std::FILE* out, const Model& m) {
+  const Program& p = m.program;
   std::fprintf(out, "* Model in instruction code\nMPI 1\n");
-  if (!m->names.title.empty()) std::fprintf(out, "TITLE %s\n", m->names.title.c_str());
+  if (!m.names.title.empty()) std::fprintf(out, "TITLE %s\n", m.names.title.c_str());
   std::fprintf(out, "VARIABLES %d\n", p.n_vars);
   for (std::int32_t j = 0; j < p.n_vars; ++j) {
     const auto k = static_cast<std::size_t>(j);
-    std::fprintf(out, "  %s %c %s %s\n", token_name(var_name(*m, j)).c_str(), p.var_type[k],
+    std::fprintf(out, "  %s %c %s %s\n", token_name(var_name(m, j)).c_str(), p.var_type[k],
                  number_text(p.lower[k]).c_str(), number_text(p.upper[k]).c_str());
   }
   std::fprintf(out, "NUMBERS %zu\n", p.numbers.size());
   for (double v : p.numbers) std::fprintf(out, "  %s\n", number_text(v).c_str());
   for (std::size_t k = 0; k < p.objectives.size(); ++k) {
-    std::fprintf(out, "OBJECTIVE %s %s %d\n", token_name(objective_name(*m)).c_str(),
+    std::fprintf(out, "OBJECTIVE %s %s %d\n", token_name(objective_name(m)).c_str(),
                  p.obj_sense[k] == PX_MAX ? "MAX" : "MIN", p.objectives[k].length);
     write_code(out, p, p.objectives[k]);
   }
   for (std::size_t i = 0; i < p.rows.size(); ++i) {
     std::fprintf(out, "ROW %s %c %d %s %d\n",
-                 token_name(row_name(*m, static_cast<std::int32_t>(i))).c_str(), p.row_type[i],
+                 token_name(row_name(m, static_cast<std::int32_t>(i))).c_str(), p.row_type[i],
                  p.rows[i].length, number_text(p.row_range.empty() ? 0.0 : p.row_range[i]).c_str(),
                  p.row_property[i]);
     write_code(out, p, p.rows[i]);
@@ -306,7 +304,13 @@ extern "C" int PXwriteMPIFile(pxModel handle, const char* file) {
     for (double v : p.start_point) std::fprintf(out, "  %s\n", number_text(v).c_str());
   }
   std::fprintf(out, "END\n");
-  return std::fclose(out) == 0 ? PXERR_NO_ERROR : PXERR_UNABLE_TO_OPEN_FILE;
+}
+
+}  // namespace
+}  // namespace pelka
+
+extern "C" int PXwriteMPIFile(pxModel handle, const char* file) {
+  return write_model_file(handle, file, [](std::FILE* out, const Model& model) { write_mpi(out, model); });
 }
 
 extern "C" int PXreadMPIFile(pxModel handle, const char* file) {

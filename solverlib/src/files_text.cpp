@@ -10,6 +10,7 @@
 
 #include "analysis.h"
 #include "lp_form.h"
+#include "model_file.h"
 #include "names.h"
 #include "store.h"
 
@@ -153,12 +154,5 @@ class TextWriter {
 }  // namespace pelka
 
 extern "C" int PXwritePELKAFile(pxModel handle, const char* file) {
-  Model* m = find_model(handle);
-  if (m == nullptr) return PXERR_INVALID_HANDLE;
-  if (file == nullptr) return PXERR_INVALID_NULL;
-  if (!m->loaded) return PXERR_NO_MODEL_LOADED;
-  std::FILE* out = std::fopen(file, "w");
-  if (out == nullptr) return PXERR_UNABLE_TO_OPEN_FILE;
-  TextWriter(out, *m).write();
-  return std::fclose(out) == 0 ? PXERR_NO_ERROR : PXERR_UNABLE_TO_OPEN_FILE;
+  return write_model_file(handle, file, [](std::FILE* out, const Model& m) { TextWriter(out, m).write(); });
 }

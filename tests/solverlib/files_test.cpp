@@ -185,3 +185,85 @@ TEST(Files, EveryErrorCodeHasAText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Files, MpiFilesCarryNonlinearModelsWhole) {
+  // min x*y + exp(z)  s.t.  x + y >= 1 (named), sin(x) + z <= 2, z free,
+  // y integer.
+  CodeModel cm;
+  cm.variables(3, 0.0, 10.0);
+  cm.lower[2] = -1e30;
+  cm.var_type[1] = 'I';
+  cm.objective(PX_MIN, [](auto& b) { b.var(0).var(1).op(PX_INS_MULTIPLY).var(2).op(PX_INS_EXP).op(PX_INS_PLUS); });
+  cm.row('G', [](auto& b) { b.op(PX_INS_USER_MARKER, 0).op(3).op(4).linear({{0, 1.0}, {1, 1.0}}, -1.0); });
+  cm.row('L', [](auto& b) { b.var(0).op(PX_INS_SIN).var(2).op(PX_INS_PLUS).num(2).op(PX_INS_MINUS); });
+  Library src;
+  ASSERT_EQ(cm.load(src.model), 0);
+  char row_a[] = "BALANCE", row_b[] = "CURVE";
+  char* rows[] = {row_a, row_b};
+  ASSERT_EQ(PXloadNameData(src.model, "Small model", nullptr, nullptr, nullptr, nullptr, rows, nullptr, nullptr), 0);
+  const std::string path = pxtest::temp_file("model.mpi");
+  ASSERT_EQ(PXwriteMPIFile(src.model, path.c_str()), 0);
+  Library back;
+  ASSERT_EQ(PXreadMPIFile(back.model, path.c_str()), 0);
+
+  auto instruct = [](pxModel m) {
+    int words = 0, numbers = 0;
+    PXgetInfo(m, PX_IINFO_NUM_CODE_WORDS, &words);
+    PXgetInfo(m, PX_IINFO_NUM_NUMBERS, &numbers);
+    std::vector<int> code(static_cast<std::size_t>(words)), row_start(2), row_length(2);
+    std::vector<double> values(static_cast<std::size_t>(numbers)), lower(3), upper(3);
+    std::vector<char> row_type(2), var_type(3);
+    int sense = 0, obj_start = 0, obj_length = 0;
+    EXPECT_EQ(PXgetInstruct(m, &sense, row_type.data(), var_type.data(), code.data(), values.data(),
+                            nullptr, &obj_start, &obj_length, row_start.data(), row_length.data(),
+                            lower.data(), upper.data()),
+              0);
+    return std::make_tuple(code, values, row_type, var_type, lower, upper, sense);
+  };
+  EXPECT_EQ(instruct(back.model), instruct(src.model));
+  char name[64];
+  ASSERT_EQ(PXgetConstraintNamei(back.model, 1, name), 0);
+  EXPECT_STREQ(name, "CURVE");
+  int nlp = 0;
+  PXgetInfo(back.model, PX_IINFO_NUM_NLP_CONS, &nlp);
+  EXPECT_EQ(nlp, 1);
+
+  // A damaged copy names its line.
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string damaged = text.str();
+  damaged.replace(damaged.find("SIN"), 3, "SUN");
+  const std::string bad = pxtest::temp_file("bad.mpi");
+  std::ofstream(bad) << damaged;
+  Library broken;
+  EXPECT_EQ(PXreadMPIFile(broken.model, bad.c_str()), PXERR_BAD_FILE);
+  int line = 0;
+  char message[256];
+  PXgetFileError(broken.model, &line, message);
+  EXPECT_GT(line, 1);
+  EXPECT_NE(std::string(message).find("SUN"), std::string::npos) << message;
+}
+
+TEST(Files, TextFormatWritesThePlainRowSyntax) {
+  CodeModel cm;
+  cm.variables(2, 0.0, 1e30);
+  cm.upper[1] = 4;
+  cm.var_type[0] = 'B';
+  cm.upper[0] = 1;
+  cm.objective(PX_MAX, [](auto& b) { b.linear({{0, 3.0}, {1, 2.0}}, 0.0); });
+  cm.row('L', [](auto& b) { b.linear({{0, 1.0}, {1, 1.0}}, -4.0); });
+  cm.row('G', [](auto& b) { b.linear({{0, 1.0}, {1, -1.0}}, 1.0); });
+  Library lib;
+  ASSERT_EQ(cm.load(lib.model), 0);
+  const std::string path = pxtest::temp_file("model.qtx");
+  ASSERT_EQ(PXwritePELKAFile(lib.model, path.c_str()), 0);
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "MAX 3 C1 + 2 C2\nST\nR1) C1 + C2 <= 4\nR2) C1 - C2 >= -1\nEND\nINT C1\nSUB C2 4\n");
+}
+
+}  // namespace
