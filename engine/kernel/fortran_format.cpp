@@ -47,7 +47,8 @@ std::string fmt_f(double v, int w, int d) {
   if (std::isinf(v)) return fit(v < 0 ? "-Inf" : "Inf", w);
   char buf[400];
   std::snprintf(buf, sizeof buf, "%.*f", d, std::fabs(v));
-  const std::string body = buf;
+  std::string body = buf;
+  if (d == 0) body += '.';  // Fw.0 still writes the decimal point
   const std::string sign = v < 0 ? "-" : "";
   if (static_cast<int>(sign.size() + body.size()) <= w) return fit(sign + body, w);
   // The zero before the decimal point is optional.

@@ -1,9 +1,276 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+#include <vector>
+
+#include "kernel/internal_stop.h"
 #include "kernel/memory.h"
 #include "support/recording_host.h"
 
-TEST(Memory, FreshWorkspace) {
-  tvtest::Engine e(1000000);
-  EXPECT_EQ(e.env().blocks.free, 1000000);
+namespace {
+
+using tv::BlockTable;
+
+struct Mem {
+  tvtest::Engine e;
+  explicit Mem(std::int64_t words) : e(words) {}
+  BlockTable& t() { return e.env().blocks; }
+  std::int32_t alloc(std::int32_t type, std::int64_t size, std::int32_t* err_out = nullptr) {
+    std::int32_t id = 0, err = 0;
+    tv::SETBLK(type, size, e.ws(), e.env(), id, err);
+    if (err_out) *err_out = err;
+    return id;
+  }
+  std::int32_t resize(std::int32_t id, std::int32_t type, std::int64_t& size) {
+    std::int32_t err = 0;
+    tv::SETBLK(type, size, e.ws(), e.env(), id, err);
+    return err;
+  }
+  void release(std::int32_t& id) { tv::RLSBLK(e.env(), id); }
+  std::int32_t* words(std::int32_t id) { return tv::block_words(e.ws(), e.env(), id); }
+};
+
+// The chain runs from the bottom to the top sentinel in ascending order without
+// overlaps, and FREE is the total less the block lengths.
+void expect_consistent(BlockTable& t) {
+  std::int64_t used = 0, end = 0;
+  int b = t.first, steps = 0;
+  ASSERT_EQ(b, tv::BOTTOM_SENTINEL);
+  while (b != 0) {
+    ASSERT_GE(t.start[b], end + 1) << "block " << b << " overlaps its predecessor";
+    ASSERT_EQ(t.start[b] % 2, 1) << "blocks start at odd positions";
+    ASSERT_EQ(t.length[b] % 2, 0) << "block lengths are even";
+    end = t.start[b] + t.length[b] - 1;
+    used += t.length[b];
+    if (t.next[b] != 0) {
+      ASSERT_EQ(t.prev[t.next[b]], b);
+    }
+    b = t.next[b];
+    ASSERT_LT(++steps, 200000);
+  }
+  EXPECT_LE(end, t.total);
+  EXPECT_EQ(t.free, t.total - used);
 }
+
+TEST(Memory, FreshWorkspaceReport) {
+  Mem m(1000000);
+  EXPECT_EQ(m.t().free, 1000000);
+  EXPECT_EQ(m.t().free_min, 1000000);
+  tvtest::host().output.clear();
+  tv::MEM_REPORT(m.e.env());
+  EXPECT_EQ(tvtest::host().output,
+            "\n"
+            "  Total generator memory               4000000\n"
+            "  Peak generator memory usage                0\n"
+            "  Current generator memory usage             0\n"
+            "\n"
+            "  Total handles                         100000\n"
+            "  Peak handle usage                          2\n"
+            "  Current handle usage                       2\n"
+            "\n"
+            "  Total bytes moved                          0\n"
+            "  Total blocks moved                         0\n"
+            "  Total heap compacts                        0\n"
+            "\n"
+            "  Fragmentation ratio                    0.000\n"
+            "\n");
+}
+
+TEST(Memory, SizesRoundToWholeEightByteUnits) {
+  struct Case {
+    std::int32_t type;
+    std::int64_t size, rounded, words;
+  };
+  for (const Case c : {Case{1, 5, 8, 2}, Case{6, 3, 3, 6}, Case{3, 1, 4, 2}, Case{2, 3, 4, 4},
+                       Case{1, 8, 8, 2}, Case{8, 1, 1, 2}}) {
+    Mem m(10000);
+    std::int64_t size = c.size;
+    std::int32_t id = 0, err = 0;
+    tv::SETBLK(c.type, size, m.e.ws(), m.e.env(), id, err);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(size, c.rounded) << "type " << c.type << " size " << c.size;
+    EXPECT_EQ(m.t().length[id], c.words) << "type " << c.type << " size " << c.size;
+  }
+}
+
+TEST(Memory, GrowsInPlaceWhenTheNeighbourLeavesRoom) {
+  Mem m(10000);
+  std::int32_t a = m.alloc(2, 4), b = m.alloc(2, 8), c = m.alloc(2, 4);
+  std::int32_t bb = b;
+  m.release(bb);  // a gap of 8 words above a
+  std::int64_t size = 12;  // exactly a's 4 plus the gap's 8
+  const std::int64_t start = m.t().start[a];
+  EXPECT_EQ(m.resize(a, 2, size), 0);
+  EXPECT_EQ(m.t().start[a], start);
+  EXPECT_EQ(m.t().length[a], 12);
+  EXPECT_EQ(m.t().nmoves, 0);
+  expect_consistent(m.t());
+  (void)c;
+}
+
+TEST(Memory, GapOfExactlyTheNewLengthIsNotUsedForAMoveButFillsANewBlock) {
+  Mem m(28);
+  // a(4) b(8) c(4) d(4) and 8 free words at the top; releasing b leaves an
+  // 8-word gap between a and c.
+  std::int32_t a = m.alloc(2, 4), b = m.alloc(2, 8), c = m.alloc(2, 4), d = m.alloc(2, 4);
+  (void)a;
+  m.release(b);
+  // Growing c to 8 words: its neighbour d leaves no room and both gaps are
+  // exactly 8 words, so none is taken for a move.
+  std::int64_t size = 8;
+  const std::int64_t d_start = m.t().start[d];
+  EXPECT_EQ(m.resize(c, 2, size), 0);
+  // Not moved into the exact gap: the workspace was compacted and d shifted up.
+  EXPECT_EQ(m.t().ncompact, 1);
+  EXPECT_EQ(m.t().start[c] + m.t().length[c], m.t().start[d]);
+  EXPECT_NE(m.t().start[d], d_start);
+  expect_consistent(m.t());
+
+  Mem n(100);
+  std::int32_t p = n.alloc(2, 4), q = n.alloc(2, 8), r = n.alloc(2, 4);
+  (void)p;
+  (void)r;
+  const std::int64_t q_start = n.t().start[q];
+  n.release(q);
+  std::int32_t s = n.alloc(2, 8);  // first fit accepts the exact gap
+  EXPECT_EQ(n.t().start[s], q_start);
+  EXPECT_EQ(n.t().ncompact, 0);
+}
+
+TEST(Memory, ReleaseKeepsCompactedOnlyForTheTopmostBlock) {
+  Mem m(1000);
+  std::int32_t a = m.alloc(2, 4), b = m.alloc(2, 4);
+  m.release(b);
+  EXPECT_EQ(m.t().compacted, 1);
+  EXPECT_EQ(b, 0);
+  std::int32_t c = m.alloc(2, 4);
+  (void)c;
+  m.release(a);
+  EXPECT_EQ(m.t().compacted, 0);
+  std::int32_t zero = 0;
+  m.release(zero);  // nothing happens
+  EXPECT_EQ(zero, 0);
+  expect_consistent(m.t());
+}
+
+TEST(Memory, PartialGrantThenExhausted) {
+  Mem m(1000);
+  std::int32_t a = m.alloc(2, 100);
+  std::int32_t b = m.alloc(2, 100);
+  m.release(a);  // a gap below b: the big request compacts first
+  std::int64_t size = 5000;
+  std::int32_t id = 0, err = 0;
+  tv::SETBLK(6, size, m.e.ws(), m.e.env(), id, err);
+  EXPECT_EQ(err, tv::MEM_PARTIAL);
+  EXPECT_EQ(m.t().free, 0);
+  EXPECT_EQ(size, (1000 - 100) / 2);  // all remaining words, as doubles
+  EXPECT_GT(id, 0);
+  std::int64_t more = 1;
+  std::int32_t id2 = 0;
+  tv::SETBLK(2, more, m.e.ws(), m.e.env(), id2, err);
+  EXPECT_EQ(err, tv::MEM_EXHAUSTED);
+  EXPECT_EQ(id2, 0);
+  EXPECT_EQ(more, 1) << "the caller's size is restored";
+  // Growing a block with nothing free leaves it as it was.
+  std::int64_t grow = 200;
+  EXPECT_EQ(m.resize(b, 2, grow), tv::MEM_EXHAUSTED);
+  EXPECT_EQ(m.t().length[b], 100);
+  expect_consistent(m.t());
+}
+
+TEST(Memory, PartialGrantOnGrowth) {
+  Mem m(1000);
+  std::int32_t a = m.alloc(2, 100), b = m.alloc(2, 100);
+  (void)b;
+  std::int64_t size = 2000;
+  EXPECT_EQ(m.resize(a, 2, size), tv::MEM_PARTIAL);
+  EXPECT_EQ(size, 900);
+  EXPECT_EQ(m.t().free, 0);
+  expect_consistent(m.t());
+}
+
+TEST(Memory, CopyBlock) {
+  Mem m(1000);
+  std::int32_t src = m.alloc(2, 6);
+  for (int i = 0; i < 6; ++i) m.words(src)[i] = 100 + i;
+  std::int32_t dst = 0, err = -1;
+  tv::COPY_BLK(m.e.ws(), m.e.env(), src, dst, err);
+  EXPECT_EQ(err, 0);
+  ASSERT_GT(dst, 0);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(m.words(dst)[i], 100 + i);
+  std::int32_t untouched = dst;
+  tv::COPY_BLK(m.e.ws(), m.e.env(), 0, untouched, err);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(untouched, dst);
+}
+
+TEST(Memory, UnknownIdStopsTheRun) {
+  Mem m(1000);
+  std::int32_t bogus = 77;
+  std::int64_t size = 4;
+  std::int32_t err = 0;
+  EXPECT_THROW(tv::SETBLK(2, size, m.e.ws(), m.e.env(), bogus, err), tv::InternalStop);
+  EXPECT_THROW(tv::RLSBLK(m.e.env(), bogus), tv::InternalStop);
+}
+
+TEST(Memory, NoFreeIdLeft) {
+  Mem m(2000000);
+  m.t().nmax = 10;  // a small id table: ids 3..10
+  tv::INTMEM(m.e.ws(), m.e.env());
+  for (int i = 3; i <= 10; ++i) EXPECT_GT(m.alloc(2, 2), 0);
+  std::int32_t err = 0;
+  EXPECT_EQ(m.alloc(2, 2, &err), 0);
+  EXPECT_EQ(err, tv::MEM_NO_ID);
+  EXPECT_EQ(m.t().freeids, 0);
+}
+
+// Random allocations, resizes and releases keep every block's contents and
+// the table's invariants, and the statistics add up.
+TEST(Memory, RandomOperationsKeepContents) {
+  Mem m(200000);
+  std::mt19937 rng(12345);
+  std::map<std::int32_t, std::vector<std::int32_t>> shadow;
+  for (int step = 0; step < 5000; ++step) {
+    const int op = static_cast<int>(rng() % 3);
+    if (op == 0 || shadow.empty()) {
+      std::int64_t size = 1 + rng() % 400;
+      std::int32_t err = 0;
+      const std::int32_t id = m.alloc(2, size, &err);
+      if (err != 0) continue;
+      std::vector<std::int32_t>& s = shadow[id];
+      s.resize(static_cast<std::size_t>(size));
+      for (auto& w : s) w = static_cast<std::int32_t>(rng());
+      std::copy(s.begin(), s.end(), m.words(id));
+    } else {
+      auto it = shadow.begin();
+      std::advance(it, rng() % shadow.size());
+      std::int32_t id = it->first;
+      if (op == 1) {
+        m.release(id);
+        shadow.erase(it);
+      } else {
+        std::int64_t size = 1 + rng() % 800;
+        std::int64_t asked = size;
+        const std::int32_t err = m.resize(id, 2, size);
+        if (err != 0) continue;
+        std::vector<std::int32_t>& s = it->second;
+        const std::size_t keep = std::min<std::size_t>(s.size(), static_cast<std::size_t>(size));
+        s.resize(static_cast<std::size_t>(size));
+        for (std::size_t k = keep; k < s.size(); ++k) s[k] = m.words(id)[k] = static_cast<std::int32_t>(k);
+        (void)asked;
+      }
+    }
+    if (step % 250 == 0) {
+      expect_consistent(m.t());
+      for (auto& [id, s] : shadow)
+        ASSERT_TRUE(std::equal(s.begin(), s.end(), m.words(id))) << "block " << id << " step " << step;
+    }
+  }
+  expect_consistent(m.t());
+  for (auto& [id, s] : shadow) ASSERT_TRUE(std::equal(s.begin(), s.end(), m.words(id)));
+  EXPECT_GT(m.t().nmoves, 0);
+  EXPECT_EQ(m.t().nmax - m.t().freeids, static_cast<int>(shadow.size()) + 2);
+}
+
+}  // namespace
