@@ -86,3 +86,70 @@ TEST(Evaluator, DomainErrorsAndBrokenCode) {
 }
 
 }  // namespace
+
+namespace {
+
+// f(args): the function of a code on constant arguments.
+int function_of(int code, std::vector<double> args, double& value) {
+  Row r;
+  for (std::size_t k = 0; k < args.size(); ++k) r.code.insert(r.code.end(), {N, static_cast<int>(k)});
+  r.numbers = std::move(args);
+  r.code.push_back(code);
+  return evaluate(r, {}, value);
+}
+
+TEST(Evaluator, DistributionsMatchKnownValues) {
+  const double e1 = 1 - std::exp(-1.0);
+  struct Case {
+    const char* what;
+    int code;
+    std::vector<double> args;
+    double expected;
+  };
+  const std::vector<Case> cases = {
+      {"normal cdf", PX_INS_EP_NRM, {0, 1, 1.96}, 0.9750021048517795},
+      {"normal inverse", PX_INS_EP_NRMINV, {0, 1, 0.975}, 1.959963984540054},
+      {"normal density", PX_INS_EP_NRMDENS, {1, 2, 1}, 0.19947114020071635},
+      {"chi-square cdf", PX_INS_PCX, {2, 2}, e1},
+      {"Student t cdf", PX_INS_PTD, {1, 1}, 0.75},
+      {"Student t inverse", PX_INS_EP_PTDINV, {1, 0.75}, 1},
+      {"gamma cdf (scale, shape)", PX_INS_EP_PGA, {2, 1, 2}, e1},
+      {"beta cdf", PX_INS_EP_PBT, {2, 3, 0.4}, 0.5248},
+      {"beta inverse", PX_INS_EP_PBTINV, {2, 2, 0.5}, 0.5},
+      {"F cdf", PX_INS_PFD, {2, 2, 1}, 0.5},
+      {"exponential cdf (rate)", PX_INS_EP_EXPN, {0.5, 2}, e1},
+      {"Weibull cdf", PX_INS_EP_PWB, {1, 1, 1}, e1},
+      {"uniform inverse", PX_INS_EP_UNIFMINV, {2, 4, 0.25}, 2.5},
+      {"triangular cdf (low, high, mode)", PX_INS_EP_TRIAN, {0, 2, 1, 1}, 0.5},
+      {"Gumbel inverse", PX_INS_EP_PGUINV, {0, 1, std::exp(-1.0)}, 0},
+      {"Laplace cdf", PX_INS_EP_PLA, {0, 1, 0}, 0.5},
+      {"lognormal cdf", PX_INS_EP_LGNM, {0, 1, 1}, 0.5},
+      {"Cauchy inverse", PX_INS_EP_PCCINV, {1, 2, 0.75}, 3},
+      {"Poisson cdf", PX_INS_PPS, {2, 2}, 5 * std::exp(-2.0)},
+      {"Poisson cdf between whole numbers", PX_INS_PPS, {2, 2.5}, 5 * std::exp(-2.0) + 0.5 * std::exp(-2.0) * 8 / 6},
+      {"Poisson inverse", PX_INS_EP_PPSINV, {2, 0.6}, 2},
+      {"binomial density", PX_INS_EP_BNDENS, {10, 0.5, 5}, 0.24609375},
+      {"binomial inverse", PX_INS_EP_PBNINV, {10, 0.5, 0.5}, 5},
+      {"hypergeometric cdf", PX_INS_PHG, {10, 4, 3, 0}, 1.0 / 6},
+      {"negative binomial density", PX_INS_EP_NGBNDENS, {1, 0.5, 0}, 0.5},
+      {"logarithmic density", PX_INS_EP_LGDENS, {0.5, 1}, 0.7213475204444817},
+      {"beta-binomial density", PX_INS_EP_BBDENS, {1, 1, 1, 0}, 0.5},
+      {"geometric cdf", PX_INS_EP_PGE, {0.5, 1}, 0.75},
+      {"Erlang loss, 2 servers", PX_INS_PEL, {2, 2}, 0.4},
+      {"Erlang loss between server counts", PX_INS_PEL, {1, 1.5}, 0.5 - 0.5 * (0.5 - 0.2)},
+      {"Erlang busy", PX_INS_PEB, {1, 2}, 1.0 / 3},
+      {"Poisson linear loss", PX_INS_PPL, {2, 0}, 2},
+  };
+  for (const Case& c : cases) {
+    double v = -1;
+    ASSERT_EQ(function_of(c.code, c.args, v), 0) << c.what;
+    EXPECT_NEAR(v, c.expected, 1e-9) << c.what;
+  }
+  double v;
+  EXPECT_EQ(function_of(PX_INS_EP_NRM, {0, -1, 0}, v), PXERR_NUMERIC_ERROR) << "negative sigma";
+  EXPECT_EQ(function_of(PX_INS_EP_PBNINV, {10, 0.5, 1.5}, v), PXERR_NUMERIC_ERROR) << "probability";
+  EXPECT_EQ(function_of(PX_INS_EP_PSS, {1.5, 0}, v), PXERR_UNSUPPORTED_FUNCTION);
+  EXPECT_EQ(function_of(PX_INS_PFS, {1, 1, 3}, v), PXERR_UNSUPPORTED_FUNCTION);
+}
+
+}  // namespace
