@@ -2,6 +2,8 @@
 // other model classes say that the class is not supported yet.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "lp_form.h"
 #include "params.h"
@@ -94,6 +96,20 @@ void solve_without_variables(Model& m) {
 
 }  // namespace
 
+// Hands a line to the model's log function, when one is registered.
+void log_line(const Model& m, const std::string& text) {
+  if (m.callbacks.log != nullptr) m.callbacks.log(handle_of(m), (text + "\n").c_str(), m.callbacks.log_data);
+}
+
+const char* method_name(backend::Method m) {
+  switch (m) {
+    case backend::Method::primal: return "primal simplex";
+    case backend::Method::dual: return "dual simplex";
+    case backend::Method::barrier: return "barrier";
+    default: return "the library's choice";
+  }
+}
+
 // Runs one LP solve of the model; returns the library status of the call.
 int solve_lp(Model& m, int method, int* status) {
   const Program& p = m.program;
@@ -119,6 +135,9 @@ int solve_lp(Model& m, int method, int* status) {
     if (status) *status = s.status;
     return PXERR_USER_INTERRUPT;
   }
+  log_line(m, "LP: " + std::to_string(lp.n_rows) + " rows, " + std::to_string(lp.n_cols) +
+                  " columns, " + std::to_string(lp.values.size()) + " nonzeros; method " +
+                  method_name(settings.method));
   const backend::LpResult r = backend::make_clp_backend()->solve(lp, settings, &observer);
 
   using backend::Outcome;
@@ -161,6 +180,10 @@ int solve_lp(Model& m, int method, int* status) {
   m.live.status = s.status;
   m.live.objective = s.objective;
   m.live.iterations = r.iterations;
+  char figures[160];
+  std::snprintf(figures, sizeof figures, "LP: status %d after %lld iterations, objective %.12g", s.status,
+                static_cast<long long>(r.iterations), s.objective);
+  log_line(m, figures);
   if (m.callbacks.progress != nullptr)
     m.callbacks.progress(handle_of(m), PX_CALLBACKLOC_DONE, m.callbacks.progress_data);
   if (status) *status = s.status;

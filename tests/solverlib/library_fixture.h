@@ -15,6 +15,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
+#include <thread>
 #include <string>
 #include <tuple>
 #include <utility>

@@ -153,3 +153,61 @@ TEST(SolveStatus, CallbackInterruptAndLimitsStopTheSolve) {
 }
 
 }  // namespace
+
+namespace {
+
+int log_to_string(pxModel, const char* text, void* data) {
+  *static_cast<std::string*>(data) += text;
+  return 0;
+}
+
+int loading_figures(pxModel model, int location, void* data) {
+  if (location != PX_CALLBACKLOC_LOADING) return 0;
+  int rows = -1, vars = -1;
+  EXPECT_EQ(PXgetCallbackInfo(model, location, PX_IINFO_LOAD_ROWS, &rows), 0);
+  EXPECT_EQ(PXgetCallbackInfo(model, location, PX_IINFO_LOAD_VARS, &vars), 0);
+  static_cast<std::vector<int>*>(data)->push_back(rows);
+  return 0;
+}
+
+TEST(SolveStatus, LoadingReportsProgressAndTheLogSeesTheSolve) {
+  const CodeModel lp = transportation(4);
+  Library lib;
+  std::vector<int> rows_seen;
+  std::string log;
+  ASSERT_EQ(PXsetCallback(lib.model, loading_figures, &rows_seen), 0);
+  ASSERT_EQ(PXsetModelLogfunc(lib.model, log_to_string, &log), 0);
+  ASSERT_EQ(lp.load(lib.model), 0);
+  ASSERT_FALSE(rows_seen.empty());
+  EXPECT_EQ(rows_seen.back(), 8);
+  int status = 0;
+  ASSERT_EQ(PXoptimize(lib.model, PX_METHOD_DUAL, &status), 0);
+  EXPECT_NE(log.find("8 rows, 16 columns"), std::string::npos) << log;
+  EXPECT_NE(log.find("objective"), std::string::npos) << log;
+}
+
+TEST(SolveStatus, CopiesSolveAtTheSameTimeOnSeveralThreads) {
+  const CodeModel lp = transportation(25);
+  Library lib;
+  ASSERT_EQ(lp.load(lib.model), 0);
+  int status = 0;
+  std::vector<pxModel> copies;
+  for (int k = 0; k < 4; ++k) copies.push_back(PXcopyModel(lib.model, &status));
+  std::vector<double> objective(copies.size(), 0.0);
+  std::vector<int> rc(copies.size(), -1);
+  std::vector<std::thread> threads;
+  for (std::size_t k = 0; k < copies.size(); ++k)
+    threads.emplace_back([&, k] {
+      int s = 0;
+      rc[k] = PXoptimize(copies[k], static_cast<int>(k), &s);
+      PXgetInfo(copies[k], PX_DINFO_POBJ, &objective[k]);
+    });
+  for (auto& t : threads) t.join();
+  for (std::size_t k = 0; k < copies.size(); ++k) {
+    EXPECT_EQ(rc[k], 0) << "method " << k;
+    EXPECT_TRUE(pxtest::close_relative(objective[k], objective[0])) << "method " << k;
+  }
+  for (pxModel& c : copies) EXPECT_EQ(PXdeleteModel(&c), 0);
+}
+
+}  // namespace
