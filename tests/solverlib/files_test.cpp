@@ -267,3 +267,38 @@ TEST(Files, TextFormatWritesThePlainRowSyntax) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Files, EveryPrefixOfAModelFileReadsOrFailsCleanly) {
+  // MPS: every cut of the file either reads (a cut at a line end after
+  // ENDATA) or is reported with its text; none may crash.
+  const std::string mps = GOOD_MPS;
+  for (std::size_t cut = 0; cut < mps.size(); ++cut) {
+    Library lib;
+    const int rc = PXreadMPSFile(lib.model, write_file("cut.mps", mps.substr(0, cut)).c_str(), PX_MPS_FORMAT_FREE);
+    EXPECT_TRUE(rc == PXERR_BAD_FILE || rc == 0) << cut;
+  }
+  // MPI of a small nonlinear model, cut and with one character changed.
+  CodeModel cm;
+  cm.variables(2);
+  cm.objective(PX_MIN, [](auto& b) { b.var(0).op(PX_INS_EXP).var(1).op(PX_INS_PLUS); });
+  cm.row('G', [](auto& b) { b.linear({{0, 1.0}, {1, 2.0}}, -1.0); });
+  Library src;
+  ASSERT_EQ(cm.load(src.model), 0);
+  const std::string path = pxtest::temp_file("prefix.mpi");
+  ASSERT_EQ(PXwriteMPIFile(src.model, path.c_str()), 0);
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string mpi = text.str();
+  for (std::size_t cut = 0; cut < mpi.size(); ++cut) {
+    for (const std::string& damaged : {mpi.substr(0, cut), std::string(mpi).replace(cut, 1, "9")}) {
+      Library lib;
+      const int rc = PXreadMPIFile(lib.model, write_file("cut.mpi", damaged).c_str());
+      EXPECT_TRUE(rc == 0 || rc == PXERR_BAD_FILE || rc == PXERR_INVALID_INSTRUCTION) << cut << ": " << rc;
+    }
+  }
+}
+
+}  // namespace
