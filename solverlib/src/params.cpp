@@ -23,6 +23,7 @@ constexpr ParamDef PARAMS[] = {
     {1027, true, R, 1},        {1029, true, R, 1},       {1030, true, R, -1},
     {1031, true, R, -1},       {1032, true, R, 200},     {1034, true, R, 0},
     {1037, true, R, -1},       {1039, true, R, 0},       {1041, true, R, 126},
+    {1043, true, R, 0},
     {1044, true, R, 0},        {1048, true, R, 1},       {1049, true, R, 0},
     {1053, true, R, 0},        {1251, true, R, 1},       {1252, true, R, -1},
     {1254, false, R, 1e-7},    {1256, true, R, 0},       {1257, false, R, 1e-7},
@@ -53,7 +54,7 @@ constexpr ParamDef PARAMS[] = {
     {6604, true, S, 0},        {6605, true, S, 0},       {6606, true, S, -1},
     {6609, true, S, 0},        {6611, true, S, 0},       {6613, true, S, 0},
     {6616, false, S, -1},      {6632, true, S, 0},       {6634, true, S, 0},
-    {6641, false, S, 1e8},
+    {6641, false, S, 1e8},     {6642, true, S, 0},
 };
 
 }  // namespace
