@@ -8,5 +8,6 @@ set(TARVO_COMMAND_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/linktotarv.cpp
   ${CMAKE_CURRENT_LIST_DIR}/params.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scan.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/set_command.cpp
   ${CMAKE_CURRENT_LIST_DIR}/small_commands.cpp
 )
