@@ -66,6 +66,7 @@ std::string value_text(const TVKTYPE& env, int p, bool current) {
 int ask_parameter(std::int32_t* ws, TVKTYPE& env) {
   while (true) {
     PROMPT_LINE(env, "Parameter?");
+    if (env.host.host_quit) return 0;
     if (!answer_given(env)) {
       ERRMSH(ws, env, 61);
       drop_rest_of_line(env);
@@ -108,6 +109,7 @@ bool ask_value(std::int32_t* ws, TVKTYPE& env, int p, NewValue& out) {
   const std::int64_t unit = env.io.screen_unit;
   while (true) {
     PROMPT_LINE(env, "New value?");
+    if (env.host.host_quit) return false;
     if (!answer_given(env)) {
       PRINT_LINE(env, unit, " Current value for parameter " + std::string(d.key, 6) + " is: " +
                                 value_text(env, p, true));
@@ -168,7 +170,7 @@ bool ASK_XSOLVER(std::int32_t* ws, TVKTYPE& env, std::int32_t& code, FixedText<T
   (void)ws;
   code = 0;
   PROMPT_LINE(env, "Solver code (0-6)?");
-  if (!answer_given(env)) {
+  if (!answer_given(env) || env.host.host_quit) {
     code = -1;
     return true;
   }
@@ -205,7 +207,9 @@ void DOSET(std::int32_t* ws, TVKTYPE& env) {
     name.blank();
     name.c[0] = '\0';
     std::int32_t code = 0;
-    if (!ASK_XSOLVER(ws, env, code, name)) {
+    const bool given = ASK_XSOLVER(ws, env, code, name);
+    if (env.host.host_quit) return;
+    if (!given) {
       ERRMSH(ws, env, 61);
       drop_rest_of_line(env);
       return;
