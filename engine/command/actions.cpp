@@ -4,6 +4,7 @@
 
 #include "command/command_table.h"
 #include "command/commnd.h"
+#include "command/config.h"
 #include "command/help.h"
 #include "command/params.h"
 #include "command/scan.h"
@@ -110,6 +111,22 @@ void divert_cmd(std::int32_t* ws, TVKTYPE& env) {
   }
 }
 
+// FREEZE: the parameters into the configuration file, where it was read or
+// at the first place that takes it.
+void freeze_cmd(std::int32_t* ws, TVKTYPE& env) {
+  std::int32_t status = 0;
+  PUTCONFIG(env, "", "", status);
+  if (status & 1) {
+    ERRMSH(ws, env, 131);
+    return;
+  }
+  const std::int64_t unit = env.io.screen_unit;
+  PRINT_BLANK_LINES(env, unit, 1);
+  PRINT_LINE(env, unit, " Parameters successfully saved to file:");
+  PRINT_LINE(env, unit, "   " + config_location(env).substr(0, 750));
+  PRINT_BLANK_LINES(env, unit, 1);
+}
+
 // On the screen, and again on the output unit when output is diverted.
 template <typename F>
 void on_screen_and_output(TVKTYPE& env, F&& f) {
@@ -167,6 +184,7 @@ CommandResult run_command(std::int32_t* ws, TVKTYPE& env, int code, CommandSessi
     case cmd::BIP: BIP_CMD(ws, env); break;
     case cmd::WIDTH: width_cmd(ws, env); break;
     case cmd::SET: DOSET(ws, env); break;
+    case cmd::FREEZE: freeze_cmd(ws, env); break;
     case cmd::DISABLED31:
     case cmd::DISABLED41:
     case cmd::DISABLED42: break;
