@@ -16,7 +16,7 @@ struct GeneratorState {
   std::int32_t matrix_rows;        // including the extra rows below
   std::int32_t posd_rows;          // extra rows of semidefinite terms
   std::int32_t extra_rows;         // further extra rows
-  std::int32_t global_count;       // rows that only the global solver can handle
+  std::int32_t global_count;       // the generated model's count for the global solver
   // Rows whose fixed variable had no unique root: (row, variable) pairs of
   // 4-byte integers in one block, and their count.
   std::int32_t nonunique_roots_id;

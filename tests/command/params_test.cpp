@@ -5,6 +5,7 @@
 #include <string>
 
 #include "command/params.h"
+#include "command/state_access.h"
 #include "support/recording_host.h"
 
 namespace {
@@ -116,6 +117,12 @@ TEST(Parameters, RegenerationTest) {
   env.params.apiset_changed = -1;
   EXPECT_TRUE(tv::GEN_PARAMS_CHANGED(env));
   env.params.apiset_changed = 0;
+  // A change by number counts as one made by SET.
+  double d = 0;
+  std::int32_t lnrise = 2;
+  tv::LINKTOTARV(e.ws(), env, 1, 73, d, lnrise);
+  EXPECT_TRUE(tv::GEN_PARAMS_CHANGED(env));
+  tv::SAVE_GEN_PARAMS(env);
   EXPECT_FALSE(tv::GEN_PARAMS_CHANGED(env));
   // A NaN always differs, even from a saved NaN.
   env.params.dvalue[prm::SPBIGM] = std::numeric_limits<double>::quiet_NaN();
