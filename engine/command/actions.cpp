@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "command/apiset.h"
 #include "command/command_table.h"
 #include "command/commnd.h"
 #include "command/config.h"
@@ -185,6 +186,7 @@ CommandResult run_command(std::int32_t* ws, TVKTYPE& env, int code, CommandSessi
     case cmd::WIDTH: width_cmd(ws, env); break;
     case cmd::SET: DOSET(ws, env); break;
     case cmd::FREEZE: freeze_cmd(ws, env); break;
+    case cmd::APISET: APISET_DIALOG(ws, env); break;
     case cmd::DISABLED31:
     case cmd::DISABLED41:
     case cmd::DISABLED42: break;

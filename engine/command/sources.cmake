@@ -1,6 +1,7 @@
 # Sources of engine/command.
 set(TARVO_COMMAND_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/actions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/apiset.cpp
   ${CMAKE_CURRENT_LIST_DIR}/command_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/commnd.cpp
   ${CMAKE_CURRENT_LIST_DIR}/config.cpp

@@ -115,6 +115,11 @@ struct Parameters {
   std::int32_t gen_saved_i[GEN_PARAM_COUNT];
   double gen_saved_d[GEN_PARAM_COUNT];
   std::int32_t apiset_changed;  // logical
+  // The custom solver-parameter list: per entry three doubles (parameter id,
+  // type 0 integer or 1 double, value) in one block of 8-byte elements.
+  std::int32_t apiset_count;
+  std::int32_t apiset_block_id;
+  std::int32_t api_par_notice_done;  // the solver parameter file was announced
 };
 
 // Region 9: model-wide constants.
