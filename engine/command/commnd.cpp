@@ -132,12 +132,6 @@ void COMMND(std::int32_t* ws, TVKTYPE& env, const std::int64_t* host_handle) {
         return;
       }
       if (result == CommandResult::Quit) return;
-      if (env.host.host_quit) {
-        // The host closed while the command asked for more: end as QUIT does.
-        host().PRINTB();
-        SET_STABILITY_FLAG(env, 0);
-        return;
-      }
       if (result == CommandResult::Rematch) rematch = true;
     }
   }

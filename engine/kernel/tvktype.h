@@ -176,7 +176,7 @@ struct HostExchange {
   std::int32_t command_width;       // upper bound of WIDTH
   std::int32_t internal_stop;       // an internal stop ended the last run
   std::int32_t host_echoes_prompt;  // the host's console echoes the prompt
-  std::int32_t host_quit;           // the last line read is the QUIT of a closing host
+  std::int32_t host_quit;           // the host has closed: lines read are its QUIT
   // Counters the host reads and writes by number (state items 25, 28, 40, 51
   // and 61) for parts of the engine that give them their meaning.
   std::int32_t linked_counters[5];
