@@ -10,6 +10,10 @@
 #include <sstream>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "command/config.h"
 #include "command/params.h"
 #include "kernel/startup.h"
@@ -242,6 +246,10 @@ TEST_F(ConfigTest, PutWritesWhereTheFileWasRead) {
 
 // A host whose locale writes decimal commas still gets files with points.
 TEST_F(ConfigTest, NumbersInTheCLocale) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The C library keeps what it read of a locale for the life of the process.
+  __lsan::ScopedDisabler keep_locale_data;
+#endif
   locale_t comma = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
   if (comma == static_cast<locale_t>(0)) {
     const std::string loc = path("locales");
