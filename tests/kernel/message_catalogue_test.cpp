@@ -226,7 +226,9 @@ TEST(MessageCatalogue, StopInsideABodyClosesTheRecording) {
   host().calls.clear();
   e.env().host.stability = -1;
   e.env().host.output_suppressed = 1;
-  EXPECT_THROW(tv::ERRMSH(e.ws(), e.env(), 75), tv::NotBuilt);
+  // Message 69 names the model row of a solver row, which needs the
+  // generator's map of solver rows.
+  EXPECT_THROW(tv::ERRMSH(e.ws(), e.env(), 69), tv::NotBuilt);
   EXPECT_EQ(host().count("RECORD"), 2);
   EXPECT_EQ(host().calls.back(), "RECORD 0");
   EXPECT_EQ(e.env().host.stability, -1);
