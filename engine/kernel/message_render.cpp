@@ -108,7 +108,7 @@ class BodyWriter {
 
  private:
   std::string fill_inserts(std::string_view line);
-  std::string insert(std::string_view name, int a, int b);
+  std::string insert(std::string_view key, int a, int b);
 
   std::int32_t* ws_;
   TVKTYPE& env_;
@@ -130,19 +130,19 @@ std::string BodyWriter::fill_inserts(std::string_view line) {
     i = close + 1;
     int args[2] = {-1, -1};
     const std::size_t colon = spec.find(':');
-    const std::string_view name = spec.substr(0, colon);
+    const std::string_view key = spec.substr(0, colon);
     if (colon != std::string_view::npos) {
       std::string rest(spec.substr(colon + 1));
       const std::size_t second = rest.find(':');
       args[0] = std::atoi(rest.substr(0, second).c_str());
       if (second != std::string::npos) args[1] = std::atoi(rest.substr(second + 1).c_str());
     }
-    out += insert(name, args[0], args[1]);
+    out += insert(key, args[0], args[1]);
   }
   return out;
 }
 
-std::string BodyWriter::insert(std::string_view name, int a, int b) {
+std::string BodyWriter::insert(std::string_view key, int a, int b) {
   const TVKTYPE& env = env_;
   const auto& ints = env.run_error.msg_int;
   const auto& reals = env.run_error.msg_real;
@@ -154,40 +154,40 @@ std::string BodyWriter::insert(std::string_view name, int a, int b) {
     if (k < 1 || k > 3) internal_stop("MESSAGE INSERT INDEX");
     return reals[k - 1];
   };
-  if (name == "T1") return text_insert(env.text.msg_text1.view(), a);
-  if (name == "T2") return text_insert(env.text.msg_text2.view(), a);
-  if (name == "W2") return first_word(env.text.msg_text2.view());
-  if (name.size() == 2 && name[0] == 'I') return fmt_i(int_at(name[1] - '0'), a);
-  if (name == "ABS") return std::to_string(std::llabs(static_cast<long long>(int_at(a))));
-  if (name.size() == 2 && name[0] == 'R') return free_real(real_at(name[1] - '0'));
-  if (name.size() == 3 && name.substr(0, 2) == "RS") return shortest_real(real_at(name[2] - '0'));
-  if (name == "CAP") return fmt_i(env.io.input_capacity, a);
-  if (name == "LINES") return fmt_i(env.model.line_count, a);
-  if (name == "ELINE") return fmt_i(env.host.error_line, a);
-  if (name == "INF") return fmt_e(env.constants.infinity, 12, 4, 3);
-  if (name == "INFG" || name == "TRUNC") {
+  if (key == "T1") return text_insert(env.text.msg_text1.view(), a);
+  if (key == "T2") return text_insert(env.text.msg_text2.view(), a);
+  if (key == "W2") return first_word(env.text.msg_text2.view());
+  if (key.size() == 2 && key[0] == 'I') return fmt_i(int_at(key[1] - '0'), a);
+  if (key == "ABS") return std::to_string(std::llabs(static_cast<long long>(int_at(a))));
+  if (key.size() == 2 && key[0] == 'R') return free_real(real_at(key[1] - '0'));
+  if (key.size() == 3 && key.substr(0, 2) == "RS") return shortest_real(real_at(key[2] - '0'));
+  if (key == "CAP") return fmt_i(env.io.input_capacity, a);
+  if (key == "LINES") return fmt_i(env.model.line_count, a);
+  if (key == "ELINE") return fmt_i(env.host.error_line, a);
+  if (key == "INF") return fmt_e(env.constants.infinity, 12, 4, 3);
+  if (key == "INFG" || key == "TRUNC") {
     char buf[32];
-    if (name == "INFG")
+    if (key == "INFG")
       std::snprintf(buf, sizeof buf, "%.3g", env.constants.infinity);
     else
       std::snprintf(buf, sizeof buf, "%d", env.host.truncated_count);
     return buf;
   }
-  if (name == "INPUT") {
+  if (key == "INPUT") {
     const int width = std::min(icell(env, prm::LINLEN) - 5, 196);
     return cut(std::string(trim_right(env.text.input_line.view())), std::max(width, 0));
   }
-  if (name == "IWORD") {
+  if (key == "IWORD") {
     const std::size_t width = static_cast<std::size_t>(std::max(icell(env, prm::LINLEN), 0));
     return first_word(env.text.input_line.view().substr(0, width));
   }
-  if (name == "OWNER") {
+  if (key == "OWNER") {
     // A variable's name is its attribute's name followed by its members.
-    const std::string var = this->name(ObjectKind::Variable, int_at(a));
+    const std::string var = name(ObjectKind::Variable, int_at(a));
     return var.substr(0, var.find('('));
   }
   ObjectKind kind;
-  if (object_kind(name, kind)) return this->name(kind, int_at(a), b);
+  if (object_kind(key, kind)) return name(kind, int_at(a), b);
   internal_stop("UNKNOWN MESSAGE INSERT");
 }
 
