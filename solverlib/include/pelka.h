@@ -34,8 +34,8 @@ typedef struct pxSamplerData* pxSampler;
 #define PXERR_BAD_FILE 2003                 /* a file that cannot be read; see PXgetFileError */
 #define PXERR_INVALID_INDEX 2004            /* a row, variable or set index out of range */
 #define PXERR_INVALID_PARAMETER 2005        /* an unknown parameter number or a wrong type */
-#define PXERR_INVALID_HANDLE 2006           /* a null or deleted handle */
-#define PXERR_INVALID_NULL 2007             /* a required array is null */
+#define PXERR_INVALID_NULL 2006             /* a required array is null */
+#define PXERR_INVALID_HANDLE 2007           /* a null or deleted handle */
 #define PXERR_NO_MODEL_LOADED 2008
 #define PXERR_NOT_SUPPORTED 2009            /* not supported (yet) for this model class */
 #define PXERR_INVALID_INPUT 2010

@@ -21,7 +21,7 @@ constexpr ErrorText ERROR_TEXTS[] = {
     {PXERR_BAD_FILE, "The file could not be read: see the line reported."},
     {PXERR_INVALID_INDEX, "A row, variable or set index is out of range."},
     {PXERR_INVALID_PARAMETER, "Unknown parameter number, or a value of the wrong type."},
-    {PXERR_INVALID_HANDLE, "A null or deleted environment or model handle was passed."},
+    {PXERR_INVALID_HANDLE, "A null or deleted handle was passed to the library."},
     {PXERR_INVALID_NULL, "A required argument is null."},
     {PXERR_NO_MODEL_LOADED, "No model is loaded."},
     {PXERR_NOT_SUPPORTED, "The requested operation is not supported for this model class yet."},
