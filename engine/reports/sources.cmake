@@ -1,4 +1,5 @@
 # Sources of engine/reports.
 set(TARVO_REPORTS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/look.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/run_time.cpp
 )
