@@ -21,6 +21,9 @@ struct ExecutorState {
   double run_error_value45[2];
   // The model line current when the serial evaluator last ran (LINEMARK).
   std::int32_t current_line;
+  // Blanks that ended the text @WRITE wrote last: written only when more text
+  // follows on the same line, so that the line writer's trimming keeps them.
+  std::int32_t write_pending_blanks;
 };
 
 }  // namespace tv
