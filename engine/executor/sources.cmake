@@ -15,6 +15,7 @@ set(TARVO_EXECUTOR_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/random.cpp
   ${CMAKE_CURRENT_LIST_DIR}/special_functions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/statements.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/support.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stop_check.cpp
   ${CMAKE_CURRENT_LIST_DIR}/user_function.cpp
   ${CMAKE_CURRENT_LIST_DIR}/value_stack.cpp
