@@ -35,7 +35,7 @@ class EngineTables final : public ModelAccess {
 
 }  // namespace
 
-std::int32_t& main_code_block(TVKTYPE& env) { return env.compiler.code_block_id; }
+std::int32_t& main_code_block(TVKTYPE& env) { return env.compiler.tables.code_block_id; }
 
 ModelAccess& model_tables(std::int32_t*, TVKTYPE&) {
   static EngineTables tables;

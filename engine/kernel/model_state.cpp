@@ -28,6 +28,9 @@ void reset_model_state(TVKTYPE& env) {
   std::memset(&env.compiler.tables, 0, sizeof env.compiler.tables);
   std::memset(&env.generator.tables, 0, sizeof env.generator.tables);
   env.compiler.tables.stochastic = -1;
+  // The custom solver-parameter list lived in the old workspace too.
+  env.params.apiset_count = 0;
+  env.params.apiset_block_id = 0;
 }
 
 void release_set_data(TVKTYPE& env) {
