@@ -14,6 +14,7 @@
 #include "executor/random.h"
 #include "executor/user_function.h"
 #include "kernel/internal_stop.h"
+#include "kernel/line_writer.h"
 
 namespace tv {
 
@@ -760,6 +761,39 @@ std::string written_value(const Machine& m, const Slot& s) {
   const double v = s.value == 0.0 ? 0.0 : s.value;  // no "-0"
   std::snprintf(out, sizeof out, "%.15g", v);
   return out;
+}
+
+}  // namespace tv
+
+namespace tv {
+
+// Newlines end lines; blanks at the end of the text are held back until more
+// text follows on the same line, so that the line writer's trimming keeps
+// them.
+void write_values(Machine& m, int n) {
+  TVKTYPE& env = m.env;
+  std::string text;
+  for (int i = n - 1; i >= 0; --i) text += written_value(m, m.stack[m.sp - i]);
+  std::int32_t& blanks = env.executor.write_pending_blanks;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t nl = text.find('\n', start);
+    const std::string_view piece = std::string_view(text).substr(
+        start, nl == std::string::npos ? std::string::npos : nl - start);
+    std::size_t keep = piece.size();
+    while (keep > 0 && piece[keep - 1] == ' ') --keep;
+    if (keep > 0) {
+      std::string out(static_cast<std::size_t>(blanks), ' ');
+      out.append(piece.substr(0, keep));
+      PRINT_TEXT(env, env.io.output_unit, out, false);
+      blanks = 0;
+    }
+    blanks += static_cast<std::int32_t>(piece.size() - keep);
+    if (nl == std::string::npos) break;
+    PRINT_TEXT(env, env.io.output_unit, "", true);
+    blanks = 0;
+    start = nl + 1;
+  }
 }
 
 }  // namespace tv

@@ -26,4 +26,7 @@ int function_arity(std::int32_t op, std::int32_t w1);
 // 15 significant digits, a text as it stands.
 std::string written_value(const Machine& m, const Slot& s);
 
+// @WRITE: writes the top n slots to the output unit (they stay on the stack).
+void write_values(Machine& m, int n);
+
 }  // namespace tv

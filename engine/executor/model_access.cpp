@@ -25,6 +25,10 @@ class EngineTables final : public ModelAccess {
   void set_variable_value(std::int32_t v, double x) override { value_cell(v) = x; }
   bool variable_has_value(std::int32_t v) override { return value_cell(v) != VAR_VALUE_UNSET; }
   void release_variable(std::int32_t v) override { value_cell(v) = VAR_VALUE_UNSET; }
+  std::int32_t variable_kind(std::int32_t v) override {
+    value_cell(v);  // checks the number
+    return int_entry(ws_, env_, vars().int_id[VT_MARK], v);
+  }
 
   std::int32_t attribute_element(std::int32_t a, std::int32_t m) override {
     const std::int32_t s = attribute_set(a);

@@ -23,6 +23,9 @@ class ModelAccess {
   virtual bool variable_has_value(std::int32_t v) = 0;
   // Takes the variable's value away again (@RELEASE).
   virtual void release_variable(std::int32_t v) = 0;
+  // The variable's kind code in the generated model (4: fixed by the
+  // structural analysis).
+  virtual std::int32_t variable_kind(std::int32_t v) = 0;
 
   // The variable of attribute a at member m (1-based) of its defining set;
   // 0 when there is none.

@@ -21,16 +21,14 @@ void generate_set_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t&) 
 void eval_row_missing(std::int32_t*, TVKTYPE&, std::int32_t, double&, std::int32_t&) {
   not_built("the row evaluator (EVAL_ROW)");
 }
-void solution_missing(std::int32_t*, TVKTYPE&, std::int32_t, double&) {
-  not_built("the solution accessor (GET_VAR_SOLUTION)");
-}
+
 double clock_runtime(TVKTYPE& env) { return CLOCKGETRUNTIME(env); }
 
 }  // namespace
 
 NeighbourServices& neighbours() {
   static NeighbourServices table{solver_missing,   dodebug_missing,   generate_set_missing,
-                                 eval_row_missing, solution_missing, TIMELIMIT_REACHED,
+                                 eval_row_missing, nullptr, TIMELIMIT_REACHED,
                                  clock_runtime};
   return table;
 }

@@ -23,7 +23,8 @@ struct NeighbourServices {
   // The value of one generated row at the current variable values.
   void (*eval_row)(std::int32_t* ws, TVKTYPE& env, std::int32_t row, double& value,
                    std::int32_t& status);
-  // The current solution value of a variable.
+  // The current solution value of a variable; null until the solution blocks
+  // exist, when the value in the variable tables is the current one.
   void (*get_var_solution)(std::int32_t* ws, TVKTYPE& env, std::int32_t variable,
                            double& value);
   // True when the run clock has reached the time limit.

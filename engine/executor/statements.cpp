@@ -25,33 +25,6 @@ constexpr std::int32_t STATUS_BAD_ASSIGNMENT = 18;  // (225) not a simple assign
 constexpr std::int32_t STATUS_DIVERT_FAILED = 75;   // (7) the file could not be opened
 constexpr std::int32_t MODE_DEBUG = -1;
 
-// ---- @WRITE output ----
-
-// Writes text to the output unit. Newlines end lines; blanks at the end of
-// the text are held back until more text follows on the same line.
-void write_text(TVKTYPE& env, std::string_view text) {
-  std::int32_t& blanks = env.executor.write_pending_blanks;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    const std::size_t nl = text.find('\n', start);
-    const std::string_view piece =
-        text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
-    std::size_t keep = piece.size();
-    while (keep > 0 && piece[keep - 1] == ' ') --keep;
-    if (keep > 0) {
-      std::string out(static_cast<std::size_t>(blanks), ' ');
-      out.append(piece.substr(0, keep));
-      PRINT_TEXT(env, env.io.output_unit, out, false);
-      blanks = 0;
-    }
-    blanks += static_cast<std::int32_t>(piece.size() - keep);
-    if (nl == std::string_view::npos) break;
-    PRINT_TEXT(env, env.io.output_unit, "", true);
-    blanks = 0;
-    start = nl + 1;
-  }
-}
-
 // The texts of the top n slots, joined as @WRITE writes them.
 std::string joined_values(const Machine& m, int n) {
   std::string s;
@@ -280,7 +253,7 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
     // WRITE n / WRITEFOR n: writes n values.
     case op::WRITE: case op::WRITEFOR:
       ++ip;
-      if (m.execute) write_text(m.env, joined_values(m, w1));
+      if (m.execute) write_values(m, w1);
       drop(m, w1);
       return true;
     case op::STOP: ++ip; status = stop_statement(f, w1); return true;

@@ -6,6 +6,7 @@
 
 #include "compiler/instruction_list.h"
 #include "executor/functions.h"
+#include "executor/loops.h"
 #include "executor/neighbour_services.h"
 #include "executor/run_frame.h"
 #include "executor/stop_check.h"
@@ -28,18 +29,6 @@ std::int32_t stack_overflow(RunFrame& f) {
   return run_status::STACK_OVERFLOW;
 }
 
-// Makes sure a set has its members (status 51 when it cannot be generated).
-std::int32_t ensure_generated(RunFrame& f, std::int32_t set) {
-  if (f.model.set_generated(set)) return run_status::OK;
-  std::int32_t st = 0;
-  neighbours().generate_set(f.m.ws, f.m.env, set, st);
-  if (st != 0) {
-    f.m.record.code[1] = set;
-    return run_status::SET_NOT_GENERATED;
-  }
-  return run_status::OK;
-}
-
 void mark_variable(RunFrame& f, std::int32_t v) {
   XecutesCells& c = f.cells;
   if (c.marked_list == nullptr || c.marked_count >= c.marked_capacity) return;
@@ -59,75 +48,15 @@ void push_variable(RunFrame& f, std::int32_t v) {
 
 // PUSHS attribute set: the member tuple on top becomes the attribute element.
 std::int32_t push_attribute_element(RunFrame& f, std::int32_t attribute, std::int32_t set) {
-  const std::int32_t st = ensure_generated(f, set);
+  const std::int32_t st = ensure_generated(f.m, f.model, set);
   if (st != run_status::OK) return st;
-  const int d = std::max(f.model.set_dimension(set), 1);
-  if (f.m.sp < d) internal_stop("VALUE STACK UNDERFLOW");
-  std::int32_t tuple[INDEX_FRAME_LIMIT];
-  bool pending = false;
-  for (int i = 0; i < d; ++i) {
-    const Slot& s = f.m.stack[f.m.sp - d + 1 + i];
-    if (s.tag == tag::UNRESOLVED || s.pending > 0) pending = true;
-    tuple[i] = static_cast<std::int32_t>(s.value);
-  }
-  f.m.sp -= d;
-  if (pending) {
-    f.m.stack[++f.m.sp] = Slot{0.0, tag::UNRESOLVED, -1, 1};
-    return run_status::OK;
-  }
-  const std::int32_t member = f.model.member_index(set, tuple);
-  const std::int32_t v = member > 0 ? f.model.attribute_element(attribute, member) : 0;
+  const std::int32_t v = attribute_element_of_tuple(f.m, f.model, attribute, set);
   if (v < 1) {
-    f.m.record.code[0] = member > 0 ? member : tuple[0];
-    f.m.record.code[1] = set;
-    f.m.record.code[2] = f.m.position;
     f.m.stack[++f.m.sp] = Slot{0.0, tag::UNRESOLVED, -1, 1};
-    return run_status::MISSING_VARIABLE;
+    return v == 0 ? run_status::OK : run_status::MISSING_VARIABLE;
   }
   push_variable(f, v);
   return run_status::OK;
-}
-
-// SETUP set: a new loop frame and its index entries.
-std::int32_t open_loop(RunFrame& f, std::int32_t set) {
-  const std::int32_t st = ensure_generated(f, set);
-  if (st != run_status::OK) return st;
-  Machine& m = f.m;
-  const std::int32_t d = f.model.set_dimension(set);
-  const int entries = std::max(d, 1);
-  if (m.loop_count >= LOOP_FRAME_LIMIT || m.index_count + entries > INDEX_FRAME_LIMIT)
-    return stack_overflow(f);
-  const std::int32_t n = f.model.set_size(set);
-  LoopFrame& lf = m.loops[m.loop_count++];
-  if (d <= 1) {
-    lf = LoopFrame{-1, 0, n, set};
-  } else {
-    lf = LoopFrame{d, 1 - d, d * n, set};
-  }
-  for (int i = 0; i < entries; ++i) m.index[++m.index_count] = 0;
-  return run_status::OK;
-}
-
-// GETNEXT: true while the innermost loop has a next member.
-bool next_member(RunFrame& f) {
-  Machine& m = f.m;
-  LoopFrame& lf = m.loops[m.loop_count - 1];
-  lf.position += std::abs(lf.step);
-  if (lf.position > lf.limit) return false;
-  if (lf.step < 0) {
-    m.index[m.index_count] = lf.position;
-  } else {
-    const std::int32_t d = lf.step;
-    const std::int32_t member = (lf.position + d - 1) / d;
-    f.model.set_member(lf.set, member, &m.index[m.index_count - d + 1]);
-  }
-  return true;
-}
-
-void close_loop(Machine& m) {
-  if (m.loop_count == 0) internal_stop("LOOP FRAME UNDERFLOW");
-  const LoopFrame& lf = m.loops[--m.loop_count];
-  m.index_count -= std::max(lf.step, 1);
 }
 
 // A captured error: the failing instruction's arguments become one error
@@ -242,7 +171,8 @@ void dispatch(RunFrame& f, std::int32_t first, std::int32_t& last, std::int32_t&
       // SETUP set: opens a loop over the set.
       case op::SETUP:
         ++ip;
-        st = open_loop(f, w1);
+        st = open_loop(m, f.model, w1);
+        if (st == run_status::STACK_OVERFLOW) ERRMSH(m.ws, env, 85);
         if (st == run_status::STACK_OVERFLOW) {
           status = st;
           return;
@@ -251,7 +181,7 @@ void dispatch(RunFrame& f, std::int32_t first, std::int32_t& last, std::int32_t&
       // GETNEXT offset: the next member, or out of the loop.
       case op::GETNEXT:
         ++ip;
-        if (!next_member(f)) ip = ip + w1 - 1;
+        if (!next_member(m, f.model)) ip = ip + w1 - 1;
         break;
       // GOTO offset; every 100,000 jumps the stop code is polled.
       case op::GOTO:
@@ -321,7 +251,7 @@ void dispatch(RunFrame& f, std::int32_t first, std::int32_t& last, std::int32_t&
       case op::PUSHSETN:
         ++ip;
         if (w1 > 0) {
-          st = ensure_generated(f, w1);
+          st = ensure_generated(m, f.model, w1);
           if (st == run_status::OK && !apply_function(m, f.model, op::IN, w1, st))
             st = run_status::UNSUPPORTED;
         } else {

@@ -89,7 +89,7 @@ Code& Code::text(const std::string& s) {
   words.push_back(tv::op::PUSH_STR);
   words.push_back(static_cast<std::int32_t>(s.size()));
   std::vector<std::int32_t> w((s.size() + 3) / 4, 0);
-  if (!s.empty()) std::memcpy(w.data(), s.data(), s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) reinterpret_cast<char*>(w.data())[i] = s[i];
   words.insert(words.end(), w.begin(), w.end());
   return *this;
 }

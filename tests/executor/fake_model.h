@@ -43,6 +43,8 @@ class FakeModel : public tv::ModelAccess {
   }
   bool variable_has_value(std::int32_t v) override { return has_value.at(v - 1); }
   void release_variable(std::int32_t v) override { has_value.at(v - 1) = false; }
+  std::int32_t variable_kind(std::int32_t v) override { return kinds.count(v) ? kinds[v] : 0; }
+  std::map<std::int32_t, std::int32_t> kinds;
   std::int32_t attribute_element(std::int32_t a, std::int32_t m) override;
   std::int32_t attribute_set(std::int32_t a) override { return attributes.at(a).first; }
   std::int32_t set_count() override { return static_cast<std::int32_t>(sets.size()); }
