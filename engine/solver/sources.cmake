@@ -6,4 +6,5 @@ set(TARVO_SOLVER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/binding_solve.cpp
   ${CMAKE_CURRENT_LIST_DIR}/binding_special.cpp
   ${CMAKE_CURRENT_LIST_DIR}/solve_stats.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/time_limit.cpp
 )

@@ -121,7 +121,11 @@ int NULLNAME(void) { return 1; }
 int GETGENERATESTATUS(int32_t*) { return 1; }
 int SETINTBUTTON(const int32_t*) { return 1; }
 int SETFEINTFLAG(const int32_t*) { return 1; }
-int USERINTERRUPT(int64_t*, int32_t* flag) { *flag = 0; return 1; }
+int USERINTERRUPT(int64_t*, int32_t* flag) {
+  ++tvtest::host().interrupt_polls;
+  *flag = tvtest::host().interrupt ? 1 : 0;
+  return 1;
+}
 int WINDOZ(void) { return 1; }
 int UPDATESOLVEBUTTONS(const int32_t*) { return 0; }
 int SETTARVOSTABILITYFLAG(const int32_t* v) { record("STABILITY " + std::to_string(*v)); return 1; }

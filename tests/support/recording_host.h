@@ -18,6 +18,8 @@ struct RecordingHost {
   std::deque<std::string> input;     // lines EVENTLOOP and GETRSPC hand out; empty: quit
   int paws_answer = 0;               // PAWS result
   int warn_answer = 0;               // WARN stop value
+  bool interrupt = false;            // USERINTERRUPT reports an interrupt
+  int interrupt_polls = 0;           // USERINTERRUPT calls so far
   std::string last_pause_text;
   std::string last_warn_text;
 

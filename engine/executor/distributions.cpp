@@ -1,0 +1,417 @@
+#include "executor/distributions.h"
+
+#include <cmath>
+#include <limits>
+
+#include "executor/special_functions.h"
+
+namespace tv {
+
+namespace {
+
+using special::beta_i;
+using special::gamma_p;
+using special::gamma_q;
+using special::log_beta;
+using special::log_gamma;
+
+constexpr double PI = 3.14159265358979323846;
+constexpr double INF = std::numeric_limits<double>::infinity();
+constexpr double INVERSE_SLACK = 1e-12;     // p within this of cdf(k) counts as reached
+constexpr double STABLE_NEAR_ONE = 1e-6;    // alpha this close to 1 is the Cauchy case
+constexpr int STABLE_NODES = 2000;          // Simpson panels over (0, pi/2)
+constexpr double DISCRETE_SEARCH_LIMIT = 1e15;
+
+const FamilyInfo FAMILIES[FAMILY_COUNT] = {
+    {"BETA", 2, false}, {"CACY", 2, false}, {"CHIS", 1, false}, {"EXPO", 1, false},
+    {"FDST", 2, false}, {"GAMM", 2, false}, {"GMBL", 2, false}, {"LAPL", 2, false},
+    {"LGST", 2, false}, {"LOGN", 2, false}, {"NORM", 2, false}, {"PRTO", 2, false},
+    {"STUT", 1, false}, {"TRIA", 3, false}, {"UNIF", 2, false}, {"WEIB", 2, false},
+    {"BINO", 2, true},  {"GEOM", 1, true},  {"HYPG", 3, true},  {"LOGR", 1, true},
+    {"NEGB", 2, true},  {"POIS", 1, true},  {"BTBN", 3, true},  {"SMST", 1, false},
+};
+
+double normal_cdf(double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); }
+double normal_pdf(double z) { return std::exp(-z * z / 2.0) / std::sqrt(2.0 * PI); }
+double log_choose(double n, double k) {
+  return log_gamma(n + 1.0) - log_gamma(k + 1.0) - log_gamma(n - k + 1.0);
+}
+bool whole(double v) { return v == std::floor(v); }
+
+// ---- the symmetric stable law with characteristic function exp(-|t|^alpha) ----
+
+// Simpson's rule over (0, pi/2) of g, avoiding the end points.
+template <class G>
+double quarter_turn_integral(G g) {
+  const double a = 0.0, b = PI / 2.0, h = (b - a) / STABLE_NODES;
+  double sum = 0.0;
+  for (int i = 0; i <= STABLE_NODES; ++i) {
+    double t = a + h * i;
+    if (i == 0) t = h * 1e-6;
+    if (i == STABLE_NODES) t = b - h * 1e-6;
+    const double w = (i == 0 || i == STABLE_NODES) ? 1.0 : (i % 2 ? 4.0 : 2.0);
+    sum += w * g(t);
+  }
+  return sum * h / 3.0;
+}
+
+double stable_v(double alpha, double theta) {
+  return std::pow(std::cos(theta) / std::sin(alpha * theta), alpha / (alpha - 1.0)) *
+         std::cos((alpha - 1.0) * theta) / std::cos(theta);
+}
+
+double stable_cdf_positive(double alpha, double x) {
+  const double scale = std::pow(x, alpha / (alpha - 1.0));
+  const double i = quarter_turn_integral(
+      [&](double th) { return std::exp(-scale * stable_v(alpha, th)); });
+  return alpha < 1.0 ? 0.5 + i / PI : 1.0 - i / PI;
+}
+
+double stable_pdf_positive(double alpha, double x) {
+  const double scale = std::pow(x, alpha / (alpha - 1.0));
+  const double i = quarter_turn_integral([&](double th) {
+    const double v = stable_v(alpha, th);
+    return v * std::exp(-scale * v);
+  });
+  return alpha * std::pow(x, 1.0 / (alpha - 1.0)) / (PI * std::fabs(alpha - 1.0)) * i;
+}
+
+double stable_cdf(double alpha, double x) {
+  if (std::fabs(alpha - 1.0) < STABLE_NEAR_ONE) return 0.5 + std::atan(x) / PI;
+  if (x == 0.0) return 0.5;
+  return x > 0.0 ? stable_cdf_positive(alpha, x) : 1.0 - stable_cdf_positive(alpha, -x);
+}
+
+double stable_pdf(double alpha, double x) {
+  if (std::fabs(alpha - 1.0) < STABLE_NEAR_ONE) return 1.0 / (PI * (1.0 + x * x));
+  if (x == 0.0) return std::tgamma(1.0 + 1.0 / alpha) / PI;
+  return stable_pdf_positive(alpha, std::fabs(x));
+}
+
+// ---- parameter checks ----
+
+bool valid(Family f, const double* q) {
+  switch (f) {
+    case Family::Beta: return q[0] > 0.0 && q[1] > 0.0;
+    case Family::Cauchy: case Family::Gumbel: case Family::Laplace: case Family::Logistic:
+    case Family::Lognormal: case Family::Normal: return q[1] > 0.0;
+    case Family::ChiSquare: case Family::StudentT: case Family::Exponential:
+    case Family::Poisson: return q[0] > 0.0;
+    case Family::F: case Family::Gamma: case Family::Pareto: case Family::Weibull:
+      return q[0] > 0.0 && q[1] > 0.0;
+    case Family::Triangular: return q[0] < q[1] && q[2] >= q[0] && q[2] <= q[1];
+    case Family::Uniform: return q[0] < q[1];
+    case Family::Binomial: return q[0] >= 0.0 && whole(q[0]) && q[1] >= 0.0 && q[1] <= 1.0;
+    case Family::Geometric: return q[0] > 0.0 && q[0] <= 1.0;
+    case Family::Hypergeometric:
+      return q[0] >= 0.0 && whole(q[0]) && q[1] >= 0.0 && whole(q[1]) && q[1] <= q[0] &&
+             q[2] >= 0.0 && whole(q[2]) && q[2] <= q[0];
+    case Family::Logarithmic: return q[0] > 0.0 && q[0] < 1.0;
+    case Family::NegativeBinomial: return q[0] > 0.0 && q[1] > 0.0 && q[1] <= 1.0;
+    case Family::BetaBinomial: return q[0] >= 0.0 && whole(q[0]) && q[1] > 0.0 && q[2] > 0.0;
+    case Family::SymmetricStable: return q[0] > 0.0 && q[0] <= 2.0;
+  }
+  return false;
+}
+
+// ---- continuous families ----
+
+double continuous_pdf(Family f, const double* q, double x) {
+  switch (f) {
+    case Family::Beta:
+      if (x < 0.0 || x > 1.0) return 0.0;
+      return std::exp((q[0] - 1.0) * std::log(x) + (q[1] - 1.0) * std::log1p(-x) -
+                      log_beta(q[0], q[1]));
+    case Family::Cauchy: {
+      const double z = (x - q[0]) / q[1];
+      return 1.0 / (PI * q[1] * (1.0 + z * z));
+    }
+    case Family::ChiSquare: {
+      if (x < 0.0) return 0.0;
+      const double k = q[0] / 2.0;
+      if (x == 0.0) return k < 1.0 ? INF : (k == 1.0 ? 0.5 : 0.0);
+      return std::exp((k - 1.0) * std::log(x) - x / 2.0 - k * std::log(2.0) - log_gamma(k));
+    }
+    case Family::Exponential: return x < 0.0 ? 0.0 : q[0] * std::exp(-q[0] * x);
+    case Family::F: {
+      if (x < 0.0) return 0.0;
+      const double a = q[0], b = q[1];
+      if (x == 0.0) return a < 2.0 ? INF : (a == 2.0 ? 1.0 : 0.0);
+      return std::exp(0.5 * (a * std::log(a * x) + b * std::log(b) - (a + b) * std::log(a * x + b)) -
+                      std::log(x) - log_beta(a / 2.0, b / 2.0));
+    }
+    case Family::Gamma: {
+      const double theta = q[0], k = q[1];
+      if (x < 0.0) return 0.0;
+      if (x == 0.0) return k < 1.0 ? INF : (k == 1.0 ? 1.0 / theta : 0.0);
+      return std::exp((k - 1.0) * std::log(x) - x / theta - log_gamma(k) - k * std::log(theta));
+    }
+    case Family::Gumbel: {
+      const double z = (x - q[0]) / q[1];
+      return std::exp(-(z + std::exp(-z))) / q[1];
+    }
+    case Family::Laplace: return std::exp(-std::fabs(x - q[0]) / q[1]) / (2.0 * q[1]);
+    case Family::Logistic: {
+      const double z = -std::fabs(x - q[0]) / q[1];
+      const double e = std::exp(z);
+      return e / (q[1] * (1.0 + e) * (1.0 + e));
+    }
+    case Family::Lognormal:
+      if (x <= 0.0) return 0.0;
+      return normal_pdf((std::log(x) - q[0]) / q[1]) / (x * q[1]);
+    case Family::Normal: return normal_pdf((x - q[0]) / q[1]) / q[1];
+    case Family::Pareto:
+      if (x < q[0]) return 0.0;
+      return q[1] * std::pow(q[0], q[1]) / std::pow(x, q[1] + 1.0);
+    case Family::StudentT: {
+      const double v = q[0];
+      return std::exp(log_gamma((v + 1.0) / 2.0) - log_gamma(v / 2.0) -
+                      0.5 * std::log(v * PI) - (v + 1.0) / 2.0 * std::log1p(x * x / v));
+    }
+    case Family::Triangular: {
+      const double lo = q[0], hi = q[1], m = q[2];
+      if (x < lo || x > hi) return 0.0;
+      if (x < m) return 2.0 * (x - lo) / ((hi - lo) * (m - lo));
+      if (x == m) return 2.0 / (hi - lo);
+      return 2.0 * (hi - x) / ((hi - lo) * (hi - m));
+    }
+    case Family::Uniform: return (x < q[0] || x > q[1]) ? 0.0 : 1.0 / (q[1] - q[0]);
+    case Family::Weibull: {
+      const double lam = q[0], k = q[1];
+      if (x < 0.0) return 0.0;
+      if (x == 0.0) return k < 1.0 ? INF : (k == 1.0 ? 1.0 / lam : 0.0);
+      const double z = x / lam;
+      return k / lam * std::pow(z, k - 1.0) * std::exp(-std::pow(z, k));
+    }
+    case Family::SymmetricStable: return stable_pdf(q[0], x);
+    default: return 0.0;
+  }
+}
+
+double continuous_cdf(Family f, const double* q, double x) {
+  switch (f) {
+    case Family::Beta: return beta_i(q[0], q[1], x);
+    case Family::Cauchy: return 0.5 + std::atan((x - q[0]) / q[1]) / PI;
+    case Family::ChiSquare: return gamma_p(q[0] / 2.0, x / 2.0);
+    case Family::Exponential: return x <= 0.0 ? 0.0 : -std::expm1(-q[0] * x);
+    case Family::F:
+      return x <= 0.0 ? 0.0 : beta_i(q[0] / 2.0, q[1] / 2.0, q[0] * x / (q[0] * x + q[1]));
+    case Family::Gamma: return gamma_p(q[1], x / q[0]);
+    case Family::Gumbel: return std::exp(-std::exp(-(x - q[0]) / q[1]));
+    case Family::Laplace: {
+      const double z = (x - q[0]) / q[1];
+      return z < 0.0 ? 0.5 * std::exp(z) : 1.0 - 0.5 * std::exp(-z);
+    }
+    case Family::Logistic: return 1.0 / (1.0 + std::exp(-(x - q[0]) / q[1]));
+    case Family::Lognormal: return x <= 0.0 ? 0.0 : normal_cdf((std::log(x) - q[0]) / q[1]);
+    case Family::Normal: return normal_cdf((x - q[0]) / q[1]);
+    case Family::Pareto: return x <= q[0] ? 0.0 : 1.0 - std::pow(q[0] / x, q[1]);
+    case Family::StudentT: {
+      // Near 0 the tail form loses the small distance from one half.
+      const double v = q[0], t2 = x * x;
+      if (t2 < v) {
+        const double half_mass = 0.5 * beta_i(0.5, v / 2.0, t2 / (v + t2));
+        return x < 0.0 ? 0.5 - half_mass : 0.5 + half_mass;
+      }
+      const double tail = 0.5 * beta_i(v / 2.0, 0.5, v / (v + t2));
+      return x < 0.0 ? tail : 1.0 - tail;
+    }
+    case Family::Triangular: {
+      const double lo = q[0], hi = q[1], m = q[2];
+      if (x <= lo) return 0.0;
+      if (x >= hi) return 1.0;
+      if (x <= m) return (x - lo) * (x - lo) / ((hi - lo) * (m - lo));
+      return 1.0 - (hi - x) * (hi - x) / ((hi - lo) * (hi - m));
+    }
+    case Family::Uniform:
+      return x <= q[0] ? 0.0 : (x >= q[1] ? 1.0 : (x - q[0]) / (q[1] - q[0]));
+    case Family::Weibull: return x <= 0.0 ? 0.0 : -std::expm1(-std::pow(x / q[0], q[1]));
+    case Family::SymmetricStable: return stable_cdf(q[0], x);
+    default: return 0.0;
+  }
+}
+
+// Inverse of a continuous family; returns false at an infinite end.
+bool continuous_inverse(Family f, const double* q, double p, double& x) {
+  auto ends = [&](double lo, double hi) {
+    if (p == 0.0) { x = lo; return true; }
+    if (p == 1.0) { x = hi; return true; }
+    return false;
+  };
+  auto numeric = [&](double lo, double hi, double guess_lo, double guess_hi) {
+    if (ends(lo, hi)) return !std::isinf(x);
+    x = special::invert_cdf([&](double v) { return continuous_cdf(f, q, v); }, p, guess_lo,
+                            guess_hi);
+    return true;
+  };
+  switch (f) {
+    case Family::Beta: return numeric(0.0, 1.0, 0.0, 1.0);
+    case Family::Cauchy:
+      if (ends(-INF, INF)) return false;
+      x = q[0] + q[1] * std::tan(PI * (p - 0.5));
+      return true;
+    case Family::ChiSquare: return numeric(0.0, INF, 0.0, q[0] + 10.0);
+    case Family::Exponential:
+      if (ends(0.0, INF)) return p == 0.0;
+      x = -std::log1p(-p) / q[0];
+      return true;
+    case Family::F: return numeric(0.0, INF, 0.0, 10.0);
+    case Family::Gamma: return numeric(0.0, INF, 0.0, q[0] * (q[1] + 10.0));
+    case Family::Gumbel:
+      if (ends(-INF, INF)) return false;
+      x = q[0] - q[1] * std::log(-std::log(p));
+      return true;
+    case Family::Laplace:
+      if (ends(-INF, INF)) return false;
+      x = p < 0.5 ? q[0] + q[1] * std::log(2.0 * p) : q[0] - q[1] * std::log(2.0 - 2.0 * p);
+      return true;
+    case Family::Logistic:
+      if (ends(-INF, INF)) return false;
+      x = q[0] + q[1] * std::log(p / (1.0 - p));
+      return true;
+    case Family::Lognormal: {
+      const double n[2] = {0.0, 1.0};
+      double z;
+      if (ends(0.0, INF)) return p == 0.0;
+      if (!continuous_inverse(Family::Normal, n, p, z)) return false;
+      x = std::exp(q[0] + q[1] * z);
+      return true;
+    }
+    case Family::Normal: return numeric(-INF, INF, q[0] - 10.0 * q[1], q[0] + 10.0 * q[1]);
+    case Family::Pareto:
+      if (ends(q[0], INF)) return p == 0.0;
+      x = q[0] * std::pow(1.0 - p, -1.0 / q[1]);
+      return true;
+    case Family::StudentT: return numeric(-INF, INF, -10.0, 10.0);
+    case Family::Triangular: {
+      const double lo = q[0], hi = q[1], m = q[2];
+      x = p <= (m - lo) / (hi - lo) ? lo + std::sqrt(p * (hi - lo) * (m - lo))
+                                    : hi - std::sqrt((1.0 - p) * (hi - lo) * (hi - m));
+      return true;
+    }
+    case Family::Uniform: x = q[0] + p * (q[1] - q[0]); return true;
+    case Family::Weibull:
+      if (ends(0.0, INF)) return p == 0.0;
+      x = q[0] * std::pow(-std::log1p(-p), 1.0 / q[1]);
+      return true;
+    case Family::SymmetricStable: return numeric(-INF, INF, -10.0, 10.0);
+    default: return false;
+  }
+}
+
+// ---- discrete families ----
+
+struct Support {
+  double lo, hi;
+};
+
+Support support(Family f, const double* q) {
+  switch (f) {
+    case Family::Binomial: case Family::BetaBinomial: return {0.0, q[0]};
+    case Family::Hypergeometric:
+      return {std::fmax(0.0, q[2] + q[1] - q[0]), std::fmin(q[1], q[2])};
+    case Family::Logarithmic: return {1.0, INF};
+    default: return {0.0, INF};
+  }
+}
+
+double pmf(Family f, const double* q, double k) {
+  const Support s = support(f, q);
+  if (k < s.lo || k > s.hi || !whole(k)) return 0.0;
+  switch (f) {
+    case Family::Binomial: {
+      const double n = q[0], p = q[1];
+      if (p == 0.0) return k == 0.0 ? 1.0 : 0.0;
+      if (p == 1.0) return k == n ? 1.0 : 0.0;
+      return std::exp(log_choose(n, k) + k * std::log(p) + (n - k) * std::log1p(-p));
+    }
+    case Family::Geometric:
+      return q[0] == 1.0 ? (k == 0.0 ? 1.0 : 0.0) : q[0] * std::exp(k * std::log1p(-q[0]));
+    case Family::Hypergeometric:
+      return std::exp(log_choose(q[1], k) + log_choose(q[0] - q[1], q[2] - k) -
+                      log_choose(q[0], q[2]));
+    case Family::Logarithmic:
+      return -std::exp(k * std::log(q[0]) - std::log(k)) / std::log1p(-q[0]);
+    case Family::NegativeBinomial: {
+      const double r = q[0], p = q[1];
+      if (p == 1.0) return k == 0.0 ? 1.0 : 0.0;
+      return std::exp(log_gamma(k + r) - log_gamma(k + 1.0) - log_gamma(r) + r * std::log(p) +
+                      k * std::log1p(-p));
+    }
+    case Family::Poisson:
+      return std::exp(k * std::log(q[0]) - q[0] - log_gamma(k + 1.0));
+    case Family::BetaBinomial:
+      return std::exp(log_choose(q[0], k) + log_beta(k + q[1], q[0] - k + q[2]) -
+                      log_beta(q[1], q[2]));
+    default: return 0.0;
+  }
+}
+
+double discrete_cdf(Family f, const double* q, double x) {
+  const Support s = support(f, q);
+  const double k = std::floor(x);
+  if (k < s.lo) return 0.0;
+  if (k >= s.hi) return 1.0;
+  switch (f) {
+    case Family::Binomial:
+      if (q[1] == 0.0) return 1.0;
+      if (q[1] == 1.0) return 0.0;
+      return beta_i(q[0] - k, k + 1.0, 1.0 - q[1]);
+    case Family::Geometric: return -std::expm1((k + 1.0) * std::log1p(-q[0]));
+    case Family::NegativeBinomial: return beta_i(q[0], k + 1.0, q[1]);
+    case Family::Poisson: return gamma_q(k + 1.0, q[0]);
+    default: {
+      double sum = 0.0;
+      for (double j = s.lo; j <= k; j += 1.0) sum += pmf(f, q, j);
+      return std::fmin(sum, 1.0);
+    }
+  }
+}
+
+// The smallest whole k of the support with cdf(k) >= p.
+bool discrete_inverse(Family f, const double* q, double p, double& x) {
+  const Support s = support(f, q);
+  auto reached = [&](double k) { return discrete_cdf(f, q, k) >= p - INVERSE_SLACK; };
+  if (reached(s.lo)) { x = s.lo; return true; }
+  if (p >= 1.0 && std::isinf(s.hi)) return false;
+  double lo = s.lo, hi = s.lo + 1.0;
+  while (!reached(hi)) {
+    lo = hi;
+    hi = std::fmin(s.lo + 2.0 * (hi - s.lo), s.hi);
+    if (hi > DISCRETE_SEARCH_LIMIT) return false;
+  }
+  while (hi - lo > 1.0) {
+    const double mid = std::floor(lo + (hi - lo) / 2.0);
+    if (reached(mid)) hi = mid; else lo = mid;
+  }
+  x = hi;
+  return true;
+}
+
+}  // namespace
+
+const FamilyInfo& family_info(Family f) { return FAMILIES[static_cast<int>(f)]; }
+
+DistStatus EVAL_DISTRIBUTION(Family f, DistFunction fn, const double* params, double x,
+                             double& result) {
+  result = 0.0;
+  if (!valid(f, params)) return DistStatus::BadParameter;
+  const bool discrete = family_info(f).discrete;
+  switch (fn) {
+    case DistFunction::Density:
+      result = discrete ? pmf(f, params, x) : continuous_pdf(f, params, x);
+      return std::isfinite(result) ? DistStatus::Ok : DistStatus::BadArgument;
+    case DistFunction::Distribution:
+      result = discrete ? discrete_cdf(f, params, x) : continuous_cdf(f, params, x);
+      return DistStatus::Ok;
+    case DistFunction::Inverse: {
+      if (!(x >= 0.0 && x <= 1.0)) return DistStatus::BadArgument;
+      const bool ok = discrete ? discrete_inverse(f, params, x, result)
+                               : continuous_inverse(f, params, x, result);
+      return ok && std::isfinite(result) ? DistStatus::Ok : DistStatus::BadArgument;
+    }
+  }
+  return DistStatus::BadArgument;
+}
+
+}  // namespace tv

@@ -1,0 +1,39 @@
+// The 24 distribution families of the @P...PDF, @P...INV and @P...CDF
+// functions: density (or probability mass), inverse and distribution function
+// by their standard definitions. The parameters come in the order the
+// functions take them, the point (or probability) last.
+#pragma once
+
+#include <cstdint>
+
+namespace tv {
+
+// In the order of the function names (BETA first, SMST last).
+enum class Family : std::int32_t {
+  Beta, Cauchy, ChiSquare, Exponential, F, Gamma, Gumbel, Laplace, Logistic, Lognormal,
+  Normal, Pareto, StudentT, Triangular, Uniform, Weibull, Binomial, Geometric,
+  Hypergeometric, Logarithmic, NegativeBinomial, Poisson, BetaBinomial, SymmetricStable,
+};
+inline constexpr int FAMILY_COUNT = 24;
+
+enum class DistFunction : std::int32_t { Density = 1, Distribution = 2, Inverse = 3 };
+
+// Outcome of a distribution function.
+enum class DistStatus : std::int32_t {
+  Ok = 0,
+  BadParameter = 1,  // a parameter outside its domain
+  BadArgument = 2,   // a probability outside [0, 1], or an inverse at an infinite end
+};
+
+struct FamilyInfo {
+  const char* code;     // BETA, CACY, ...
+  std::int32_t params;  // parameters before the point
+  bool discrete;
+};
+const FamilyInfo& family_info(Family f);
+
+// Evaluates one function of one family; params holds family_info(f).params values.
+DistStatus EVAL_DISTRIBUTION(Family f, DistFunction fn, const double* params, double x,
+                             double& result);
+
+}  // namespace tv

@@ -1,0 +1,799 @@
+#include "executor/functions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "compiler/instruction_list.h"
+#include "executor/dates.h"
+#include "executor/distributions.h"
+#include "executor/helpers.h"
+#include "executor/kernels.h"
+#include "executor/neighbour_services.h"
+#include "executor/random.h"
+#include "executor/user_function.h"
+#include "kernel/internal_stop.h"
+#include "kernel/line_writer.h"
+
+namespace tv {
+
+namespace {
+
+constexpr double LOG_ARG_MIN = 1e-30;
+constexpr double INT_LIMIT = 2147483640.0;
+constexpr double PI_VALUE = 3.14159265358979323846;
+constexpr int MAX_ARGS = VALUE_STACK_SLOTS;
+
+double infinity_of(const TVKTYPE& env) {
+  return env.constants.infinity > 0.0 ? env.constants.infinity : ENGINE_INFINITY;
+}
+double log_limit(const TVKTYPE& env) { return std::log(infinity_of(env)); }
+
+// The arguments of one instruction: the top n slots, first argument first.
+struct Args {
+  Machine& m;
+  int n;
+  Slot* s;  // s[0] .. s[n-1]
+  Args(Machine& mm, int count) : m(mm), n(count), s(&mm.stack[mm.sp - count + 1]) {}
+  double v(int i) const { return s[i].value; }
+  bool text(int i) const { return s[i].tag == tag::TEXT; }
+};
+
+// Records a domain error of a function: the first argument and the position.
+std::int32_t domain_error(Machine& m, double arg) {
+  m.record.value[0] = arg;
+  m.record.code[2] = m.position;
+  return run_status::DOMAIN;
+}
+
+// Replaces the n argument slots by one result slot.
+void leave_result(Machine& m, int n, const Slot& result) {
+  m.sp -= n - 1;
+  m.stack[m.sp] = result;
+}
+void leave_number(Machine& m, int n, double v) { leave_result(m, n, Slot{v, tag::NUMBER, -1, 0}); }
+
+// The result of operands some of which are not known: an error slot (ref 0)
+// carries the latest captured error among its operands; otherwise the result
+// is merely unresolved.
+Slot unresolved_result(const Slot* s, int n) {
+  Slot r{0.0, tag::UNRESOLVED, -1, 1};
+  bool error = false;
+  std::int32_t largest_error = 0, largest = 1;
+  for (int i = 0; i < n; ++i) {
+    if (s[i].tag == tag::UNRESOLVED && s[i].ref == 0) {
+      error = true;
+      largest_error = std::max(largest_error, s[i].pending);
+    }
+    largest = std::max(largest, s[i].pending);
+  }
+  if (error) {
+    r.ref = 0;
+    r.pending = largest_error;
+  } else {
+    r.pending = largest;
+  }
+  return r;
+}
+
+// Kind check shared by the numeric functions: a text, a whole attribute, a
+// set or a procedure is the wrong kind; an unresolved operand makes the
+// result unresolved without computing it.
+enum class Check { Compute, Unresolved, Wrong };
+Check check_numeric(const Args& a, std::int32_t& pending) {
+  pending = 0;
+  for (int i = 0; i < a.n; ++i) {
+    const std::int32_t t = a.s[i].tag;
+    if (t == tag::TEXT || t == tag::ATTRIBUTE || t == tag::SET || t == tag::PROCEDURE ||
+        t == tag::SUBMODEL)
+      return Check::Wrong;
+  }
+  const std::int32_t kind = RESULT_KIND(a.s, a.n, pending);
+  if (kind == tag::UNRESOLVED) {
+    if (pending < 1) pending = 1;
+    return Check::Unresolved;
+  }
+  return Check::Compute;
+}
+
+// ---- binary operators ----
+
+std::int32_t text_join(Machine& m, bool subtract) {
+  if (subtract) return run_status::WRONG_KIND;  // a text cannot be subtracted
+  const std::string joined = m.text_of(m.below(1)) + m.text_of(m.top());
+  m.drop_text_if_latest(m.top().ref);
+  std::int32_t block;
+  const std::int32_t st = m.new_text(joined, block);
+  if (st != run_status::OK) return st;
+  leave_result(m, 2, Slot{static_cast<double>(joined.size()), tag::TEXT, block, 0});
+  return run_status::OK;
+}
+
+std::int32_t text_compare(Machine& m, std::int32_t op) {
+  const int c = WILDCARD_COMPARE(m.text_of(m.below(1)), m.text_of(m.top()));
+  bool r = false;
+  switch (op) {
+    case op::CMPEQ: r = c == 0; break;
+    case op::CMPNE: r = c != 0; break;
+    case op::CMPLE: r = c <= 0; break;
+    case op::CMPGE: r = c >= 0; break;
+    case op::CMPLT: r = c < 0; break;
+    case op::CMPGT: r = c > 0; break;
+    default: return run_status::WRONG_KIND;
+  }
+  leave_number(m, 2, r ? 1.0 : 0.0);
+  return run_status::OK;
+}
+
+std::int32_t power(Machine& m, double x, double y, double& r) {
+  if (x == 0.0) {
+    if (y <= 0.0) return domain_error(m, x);
+    r = 0.0;
+    return run_status::OK;
+  }
+  double sign = 1.0;
+  if (x < 0.0) {
+    if (y != std::floor(y)) return domain_error(m, x);
+    if (std::fmod(std::fabs(y), 2.0) == 1.0) sign = -1.0;
+    x = -x;
+  }
+  if (std::fabs(y) > 1.0) {
+    const double e = y * std::log(x);
+    if (e >= log_limit(m.env)) return domain_error(m, x);
+    if (e <= -log_limit(m.env)) {
+      r = 0.0;
+      return run_status::OK;
+    }
+  }
+  r = sign * std::pow(x, y);
+  return std::isfinite(r) ? run_status::OK : domain_error(m, x);
+}
+
+std::int32_t binary(Machine& m, std::int32_t op) {
+  Args a(m, 2);
+  if (a.s[0].pending > 0 || a.s[1].pending > 0 || a.s[0].tag == tag::UNRESOLVED ||
+      a.s[1].tag == tag::UNRESOLVED) {
+    leave_result(m, 2, unresolved_result(a.s, 2));
+    return run_status::OK;
+  }
+  const bool t0 = a.text(0), t1 = a.text(1);
+  if (t0 || t1) {
+    if (!(t0 && t1)) return run_status::WRONG_KIND;
+    if (op == op::ADD || op == op::SUB) return text_join(m, op == op::SUB);
+    return text_compare(m, op);
+  }
+  std::int32_t pending;
+  if (check_numeric(a, pending) == Check::Wrong) return run_status::WRONG_KIND;
+  const double x = a.v(0), y = a.v(1);
+  double r = 0.0;
+  switch (op) {
+    case op::ADD: r = x + y; break;
+    case op::SUB: r = x - y; break;
+    case op::MUL: r = x * y; break;
+    case op::DIV:
+      if (std::fabs(y) < 1.0 && std::fabs(y) * infinity_of(m.env) < std::fabs(x))
+        return domain_error(m, x);
+      r = x / y;
+      break;
+    case op::POW: {
+      const std::int32_t st = power(m, x, y, r);
+      if (st != run_status::OK) return st;
+      break;
+    }
+    case op::CMPEQ: r = x == y; break;
+    case op::CMPNE: r = x != y; break;
+    case op::CMPLE: r = x <= y; break;
+    case op::CMPGE: r = x >= y; break;
+    case op::CMPLT: r = x < y; break;
+    case op::CMPGT: r = x > y; break;
+    case op::AND: r = (x != 0.0 && y != 0.0); break;
+    case op::OR: r = (x != 0.0 || y != 0.0); break;
+    case op::MAX: r = std::fmax(x, y); break;
+    case op::MIN: r = std::fmin(x, y); break;
+    default: return run_status::UNSUPPORTED;
+  }
+  // 0/0 and every other operation that yields no number is an error.
+  if (!std::isfinite(r)) return domain_error(m, x);
+  leave_number(m, 2, r);
+  return run_status::OK;
+}
+
+// ---- numeric functions of fixed arity ----
+
+using Kernel = std::int32_t (*)(Machine& m, const double* x, double& r);
+
+#define TV_FN(name) std::int32_t name(Machine& m, const double* x, double& r)
+
+TV_FN(fn_abs) { (void)m; r = std::fabs(x[0]); return 0; }
+TV_FN(fn_sin) { (void)m; r = std::sin(x[0]); return 0; }
+TV_FN(fn_cos) { (void)m; r = std::cos(x[0]); return 0; }
+TV_FN(fn_tan) { (void)m; r = std::tan(x[0]); return 0; }
+TV_FN(fn_log) {
+  if (x[0] < LOG_ARG_MIN) return domain_error(m, x[0]);
+  r = std::log(x[0]);
+  return 0;
+}
+TV_FN(fn_log10) {
+  if (x[0] < LOG_ARG_MIN) return domain_error(m, x[0]);
+  r = std::log10(x[0]);
+  return 0;
+}
+TV_FN(fn_exp) {
+  if (x[0] >= log_limit(m.env)) return domain_error(m, x[0]);
+  r = x[0] <= -log_limit(m.env) ? 0.0 : std::exp(x[0]);
+  return 0;
+}
+TV_FN(fn_sqrt) {
+  if (x[0] < 0.0) return domain_error(m, x[0]);
+  r = std::sqrt(x[0]);
+  return 0;
+}
+TV_FN(fn_sqr) { (void)m; r = x[0] * x[0]; return 0; }
+TV_FN(fn_sign) { (void)m; r = x[0] > 0.0 ? 1.0 : (x[0] < 0.0 ? -1.0 : 0.0); return 0; }
+TV_FN(fn_floor) { (void)m; r = INT_PART(x[0]); return 0; }
+TV_FN(fn_int) {
+  if (std::fabs(x[0]) >= INT_LIMIT) return domain_error(m, x[0]);
+  r = INT_PART(x[0]);
+  return 0;
+}
+TV_FN(fn_pow) { return power(m, x[0], x[1], r); }
+TV_FN(fn_mod) {
+  if (std::fabs(x[1]) < LOG_ARG_MIN) return domain_error(m, x[0]);
+  r = std::fmod(x[0], x[1]);
+  return 0;
+}
+TV_FN(fn_wrap) {
+  if (std::fabs(x[1]) < LOG_ARG_MIN) return domain_error(m, x[0]);
+  r = std::fmod(x[0] - 1.0, x[1]) + 1.0;
+  if (r < 1.0) r += x[1];
+  return 0;
+}
+TV_FN(fn_fpa) {
+  if (x[0] < 0.0 || x[1] < 0.0) return domain_error(m, x[0]);
+  r = x[0] == 0.0 ? x[1] : (1.0 - std::pow(1.0 + x[0], -x[1])) / x[0];
+  return 0;
+}
+TV_FN(fn_fpl) {
+  if (x[0] < 0.0 || x[1] < 0.0) return domain_error(m, x[0]);
+  r = std::pow(1.0 + x[0], -x[1]);
+  return 0;
+}
+TV_FN(fn_psn) { (void)m; r = NORMAL_CDF(x[0]); return 0; }
+TV_FN(fn_psl) {
+  (void)m;
+  r = INV_SQRT_2PI * std::exp(-x[0] * x[0] / 2.0) - x[0] * (1.0 - NORMAL_CDF(x[0]));
+  return 0;
+}
+// A forward kernel's negative main result is its argument error.
+std::int32_t kernel_result(Machine& m, double v, double arg, double& r) {
+  if (v < 0.0) return domain_error(m, arg);
+  r = v;
+  return 0;
+}
+TV_FN(fn_pbn) {  // @PBN( P, N, X)
+  double v, s;
+  BINOMIAL_DIST(x[1], x[0], x[2], v, s);
+  return kernel_result(m, v, x[0], r);
+}
+TV_FN(fn_pel) {
+  double v, s;
+  ERLANG_LOSS(x[0], x[1], v, s);
+  return kernel_result(m, v, x[0], r);
+}
+TV_FN(fn_peb) {
+  double v, s;
+  ERLANG_BUSY(x[0], x[1], v, s);
+  return kernel_result(m, v, x[0], r);
+}
+TV_FN(fn_pps) { return kernel_result(m, POISSON_DIST(x[0], x[1]).p, x[0], r); }
+TV_FN(fn_ppl) {
+  const PoissonResult p = POISSON_DIST(x[0], x[1]);
+  if (p.p < 0.0) return domain_error(m, x[0]);
+  r = p.loss;
+  return 0;
+}
+TV_FN(fn_pfs) {
+  double v, s;
+  FINITE_SOURCE(x[0], x[1], x[2], v, s);
+  return kernel_result(m, v, x[0], r);
+}
+TV_FN(fn_ptd) {  // @PTD( N, X)
+  double v, s;
+  STUDENT_T_DIST(x[1], x[0], v, s);
+  return kernel_result(m, v, x[0], r);
+}
+TV_FN(fn_pcx) {  // @PCX( N, X)
+  double v, s;
+  CHISQ_DIST(x[0], x[1], v, s);
+  return kernel_result(m, v, x[0], r);
+}
+TV_FN(fn_pfd) {  // @PFD( N, D, X)
+  double v, s;
+  F_DIST(x[0], x[1], x[2], v, s);
+  return kernel_result(m, v, x[0], r);
+}
+TV_FN(fn_phg) {  // @PHG( POP, G, N, X)
+  double v, s;
+  HYPERGEOM_DIST(x[0], x[1], x[2], x[3], v, s);
+  return kernel_result(m, v, x[0], r);
+}
+TV_FN(fn_lgm) {
+  double e;
+  LOG_GAMMA(x[0], r, e);
+  return e > 0.0 ? domain_error(m, x[0]) : 0;
+}
+TV_FN(fn_rand) {
+  (void)m;
+  double seed = x[0];
+  RAND_FROM_SEED(seed, r);
+  return 0;
+}
+TV_FN(fn_normsinv) {
+  if (x[0] < 0.0 || x[0] > 1.0) return domain_error(m, x[0]);
+  r = NORMS_INV(x[0]);
+  return 0;
+}
+std::int32_t inverse_result(Machine& m, std::int32_t st, double arg) {
+  return st == KERNEL_OK ? 0 : domain_error(m, arg);
+}
+TV_FN(fn_norminv) { return inverse_result(m, NORM_INV(x[0], x[1], x[2], r), x[0]); }
+TV_FN(fn_triainv) { return inverse_result(m, TRIA_INV(x[0], x[1], x[2], x[3], r), x[0]); }
+TV_FN(fn_expoinv) { return inverse_result(m, EXPO_INV(x[0], x[1], r), x[0]); }
+TV_FN(fn_unifinv) { return inverse_result(m, UNIFINV(x[0], x[1], x[2], r), x[0]); }
+TV_FN(fn_normsdens) { (void)m; r = NORMS_DENS(x[0], nullptr, nullptr, nullptr); return 0; }
+TV_FN(fn_pi) { (void)m; (void)x; r = PI_VALUE; return 0; }
+TV_FN(fn_atan2) {  // @ATAN2( Y, X)
+  if (x[0] == 0.0 && x[1] == 0.0) return domain_error(m, x[0]);
+  r = std::atan2(x[0], x[1]);
+  return 0;
+}
+TV_FN(fn_atan) { (void)m; r = std::atan(x[0]); return 0; }
+TV_FN(fn_asin) {
+  if (std::fabs(x[0]) > 1.0) return domain_error(m, x[0]);
+  r = std::asin(x[0]);
+  return 0;
+}
+TV_FN(fn_acos) {
+  if (std::fabs(x[0]) > 1.0) return domain_error(m, x[0]);
+  r = std::acos(x[0]);
+  return 0;
+}
+TV_FN(fn_sinh) { (void)m; r = std::sinh(x[0]); return 0; }
+TV_FN(fn_cosh) { (void)m; r = std::cosh(x[0]); return 0; }
+TV_FN(fn_tanh) { (void)m; r = std::tanh(x[0]); return 0; }
+TV_FN(fn_asinh) { (void)m; r = std::asinh(x[0]); return 0; }
+TV_FN(fn_acosh) {
+  if (x[0] < 1.0) return domain_error(m, x[0]);
+  r = std::acosh(x[0]);
+  return 0;
+}
+TV_FN(fn_atanh) {
+  if (std::fabs(x[0]) >= 1.0) return domain_error(m, x[0]);
+  r = std::atanh(x[0]);
+  return 0;
+}
+TV_FN(fn_logb) {  // @LOGB( X, B)
+  if (!(x[0] > 0.0 && x[1] > 0.0 && x[1] != 1.0)) return domain_error(m, x[0]);
+  r = std::log(x[0]) / std::log(x[1]);
+  return 0;
+}
+TV_FN(fn_round) { (void)m; r = ROUND_NEAR(x[0], x[1]); return 0; }
+TV_FN(fn_roundup) { (void)m; r = ROUND_UP(x[0], x[1]); return 0; }
+TV_FN(fn_rounddown) { (void)m; r = ROUND_DOWN(x[0], x[1]); return 0; }
+TV_FN(fn_time) { (void)x; r = neighbours().clock_runtime(m.env); return 0; }
+TV_FN(fn_stmnow) { (void)x; r = STM_NOW(m.env); return 0; }
+TV_FN(fn_ymd2stm) {
+  auto whole = [](double v) { return static_cast<std::int32_t>(std::trunc(v)); };
+  for (int i = 0; i < 5; ++i)
+    if (std::fabs(x[i]) > INT_LIMIT) return domain_error(m, x[i]);
+  if (!YMDHMS_TO_STM(m.env, whole(x[0]), whole(x[1]), whole(x[2]), whole(x[3]), whole(x[4]), x[5], r))
+    return domain_error(m, x[0]);
+  return 0;
+}
+std::int32_t stm_field(Machine& m, double stm, int field, double& r) {
+  DateFields f;
+  if (!STM_TO_YMDHMS(m.env, stm, f)) return domain_error(m, stm);
+  switch (field) {
+    case 0: r = f.year; break;
+    case 1: r = f.month; break;
+    case 2: r = f.day; break;
+    case 3: r = f.hour; break;
+    case 4: r = f.minute; break;
+    case 5: r = f.second; break;
+    default: r = f.weekday; break;
+  }
+  return 0;
+}
+TV_FN(fn_stm2yr) { return stm_field(m, x[0], 0, r); }
+TV_FN(fn_stm2mon) { return stm_field(m, x[0], 1, r); }
+TV_FN(fn_stm2day) { return stm_field(m, x[0], 2, r); }
+TV_FN(fn_stm2hr) { return stm_field(m, x[0], 3, r); }
+TV_FN(fn_stm2min) { return stm_field(m, x[0], 4, r); }
+TV_FN(fn_stm2sec) { return stm_field(m, x[0], 5, r); }
+TV_FN(fn_stm2dwk) { return stm_field(m, x[0], 6, r); }
+
+#undef TV_FN
+
+struct FixedFunction {
+  std::int32_t op;
+  int arity;
+  Kernel kernel;
+};
+
+constexpr FixedFunction FIXED[] = {
+    {op::ABS, 1, fn_abs},         {op::SIN, 1, fn_sin},           {op::COS, 1, fn_cos},
+    {op::TAN, 1, fn_tan},         {op::LOG, 1, fn_log},           {op::EXP, 1, fn_exp},
+    {op::FPA, 2, fn_fpa},         {op::FPL, 2, fn_fpl},           {op::PSN, 1, fn_psn},
+    {op::PSL, 1, fn_psl},         {op::PBN, 3, fn_pbn},           {op::PEL, 2, fn_pel},
+    {op::PEB, 2, fn_peb},         {op::PPS, 2, fn_pps},           {op::PPL, 2, fn_ppl},
+    {op::PFS, 3, fn_pfs},         {op::PTD, 2, fn_ptd},           {op::PCX, 2, fn_pcx},
+    {op::PFD, 3, fn_pfd},         {op::LGM, 1, fn_lgm},           {op::SIGN, 1, fn_sign},
+    {op::FLOOR, 1, fn_floor},     {op::PHG, 4, fn_phg},           {op::WRAP, 2, fn_wrap},
+    {op::RAND, 1, fn_rand},       {op::SQRT, 1, fn_sqrt},         {op::POW_FN, 2, fn_pow},
+    {op::SQR, 1, fn_sqr},         {op::MOD, 2, fn_mod},           {op::NORMSINV, 1, fn_normsinv},
+    {op::LOG10, 1, fn_log10},     {op::PI, 0, fn_pi},             {op::ATAN2, 2, fn_atan2},
+    {op::ATAN, 1, fn_atan},       {op::ASIN, 1, fn_asin},         {op::ACOS, 1, fn_acos},
+    {op::NORMSDENS, 1, fn_normsdens}, {op::NORMINV, 3, fn_norminv}, {op::TRIAINV, 4, fn_triainv},
+    {op::EXPOINV, 2, fn_expoinv}, {op::UNIFINV, 3, fn_unifinv},   {op::SINH, 1, fn_sinh},
+    {op::COSH, 1, fn_cosh},       {op::TANH, 1, fn_tanh},         {op::ASINH, 1, fn_asinh},
+    {op::ACOSH, 1, fn_acosh},     {op::ATANH, 1, fn_atanh},       {op::LOGB, 2, fn_logb},
+    {op::TIME, 0, fn_time},       {op::YMD2STM, 6, fn_ymd2stm},   {op::STM2YR, 1, fn_stm2yr},
+    {op::STM2MON, 1, fn_stm2mon}, {op::STM2DAY, 1, fn_stm2day},   {op::STM2HR, 1, fn_stm2hr},
+    {op::STM2MIN, 1, fn_stm2min}, {op::STM2SEC, 1, fn_stm2sec},   {op::STM2DWK, 1, fn_stm2dwk},
+    {op::STMNOW, 0, fn_stmnow},   {op::INT, 1, fn_int},           {op::ROUND, 2, fn_round},
+    {op::ROUNDUP, 2, fn_roundup}, {op::ROUNDDOWN, 2, fn_rounddown},
+};
+
+const FixedFunction* find_fixed(std::int32_t code) {
+  for (const FixedFunction& f : FIXED)
+    if (f.op == code) return &f;
+  return nullptr;
+}
+
+bool is_distribution(std::int32_t code) { return code >= op::PBETAPDF && code <= op::PSMSTCDF; }
+
+// The distribution functions: 24 densities, 24 inverses, 24 distributions.
+Family distribution_family(std::int32_t code) {
+  return static_cast<Family>((code - op::PBETAPDF) % FAMILY_COUNT);
+}
+DistFunction distribution_function(std::int32_t code) {
+  switch ((code - op::PBETAPDF) / FAMILY_COUNT) {
+    case 0: return DistFunction::Density;
+    case 1: return DistFunction::Inverse;
+    default: return DistFunction::Distribution;
+  }
+}
+
+std::int32_t numeric_call(Machine& m, int n, const double* x, const Kernel kernel) {
+  double r = 0.0;
+  const std::int32_t st = kernel(m, x, r);
+  if (st != run_status::OK) return st;
+  if (!std::isfinite(r)) return domain_error(m, n > 0 ? x[0] : 0.0);
+  leave_number(m, n, r);
+  return run_status::OK;
+}
+
+// Runs a numeric function over the top n slots.
+template <class F>
+std::int32_t numeric(Machine& m, int n, F f) {
+  Args a(m, n);
+  std::int32_t pending;
+  switch (check_numeric(a, pending)) {
+    case Check::Wrong: return run_status::WRONG_KIND;
+    case Check::Unresolved: leave_result(m, n, unresolved_result(a.s, n)); return 0;
+    case Check::Compute: break;
+  }
+  double x[MAX_ARGS];
+  for (int i = 0; i < n; ++i) x[i] = a.v(i);
+  return f(x);
+}
+
+// ---- text functions ----
+
+std::int32_t push_text_result(Machine& m, int n, const std::string& text) {
+  std::int32_t block;
+  const std::int32_t st = m.new_text(text, block);
+  if (st != run_status::OK) return st;
+  leave_result(m, n, Slot{static_cast<double>(text.size()), tag::TEXT, block, 0});
+  return run_status::OK;
+}
+
+std::int32_t fn_format(Machine& m) {
+  Args a(m, 2);
+  if (!a.text(1)) return run_status::BAD_FORMAT;
+  std::string pattern = m.text_of(a.s[1]);
+  if (pattern.empty() || pattern[0] != '%') pattern.insert(pattern.begin(), '%');
+  NumberFormat f;
+  const bool is_text = a.text(0);
+  if (CHECK_NUMBER_FORMAT(pattern, is_text, &f) < 0) return run_status::BAD_FORMAT;
+  if (is_text) {
+    if (f.conversion != 's') return run_status::BAD_FORMAT;
+    return push_text_result(m, 2, apply_text_format(f, m.text_of(a.s[0])));
+  }
+  if (a.s[0].tag == tag::UNRESOLVED || a.s[0].pending > 0) {
+    leave_result(m, 2, unresolved_result(a.s, 1));
+    return run_status::OK;
+  }
+  if (f.conversion == 's') return run_status::BAD_FORMAT;
+  return push_text_result(m, 2, apply_number_format(f, a.v(0)));
+}
+
+std::int32_t fn_newline(Machine& m) {
+  Args a(m, 1);
+  if (a.text(0)) return run_status::NUMBER_EXPECTED;
+  const double n = std::fmax(0.0, std::fmin(a.v(0), 1000.0));
+  return push_text_result(m, 1, std::string(static_cast<std::size_t>(n), '\n'));
+}
+
+std::int32_t fn_strlen(Machine& m) {
+  Args a(m, 1);
+  if (!a.text(0)) return run_status::TEXT_EXPECTED;
+  const double len = a.v(0);
+  const std::int32_t block = a.s[0].ref;
+  leave_number(m, 1, len);
+  m.drop_text_if_latest(block);
+  return run_status::OK;
+}
+
+std::int32_t fn_name(Machine& m, ModelAccess& model) {
+  Args a(m, 1);
+  std::string name;
+  if (a.s[0].tag == tag::SCALAR && a.s[0].ref > 0) {
+    name = model.variable_name(a.s[0].ref);
+  } else if (a.s[0].tag == tag::ROW && a.s[0].ref > 0) {
+    name = model.row_name(a.s[0].ref);
+  } else {
+    m.record.code[0] = 5;  // @NAME()
+    return run_status::NAME_ARGUMENT;
+  }
+  return push_text_result(m, 1, name);
+}
+
+// ---- counted functions ----
+
+std::int32_t fn_extreme(Machine& m, int n, bool largest) {
+  if (n < 1) return run_status::BAD_CALC_COMMAND;
+  return numeric(m, n, [&](const double* x) {
+    double r = x[0];
+    for (int i = 1; i < n; ++i) r = largest ? std::fmax(r, x[i]) : std::fmin(r, x[i]);
+    leave_number(m, n, r);
+    return run_status::OK;
+  });
+}
+
+std::int32_t fn_user(Machine& m, int n) {
+  return numeric(m, n, [&](const double* x) {
+    double args[MAX_ARGS];
+    for (int i = 0; i < n; ++i) args[i] = x[i];
+    const double r = USER_DEFAULT(m.env, n, args);
+    if (!std::isfinite(r)) return domain_error(m, r);
+    leave_number(m, n, r);
+    return run_status::OK;
+  });
+}
+
+// @MULTINV( P, p1..pk, v1..vk): the first value whose cumulative
+// probability reaches P.
+std::int32_t fn_multinv(Machine& m, int n) {
+  if (n < 3 || (n - 1) % 2 != 0) return run_status::BAD_CALC_COMMAND;
+  return numeric(m, n, [&](const double* x) {
+    const int k = (n - 1) / 2;
+    double sum = 0.0, r = x[n - 1];
+    for (int i = 0; i < k; ++i) {
+      sum += x[1 + i];
+      if (sum >= x[0]) {
+        r = x[1 + k + i];
+        break;
+      }
+    }
+    leave_number(m, n, r);
+    return run_status::OK;
+  });
+}
+
+std::int32_t fn_if(Machine& m) {
+  Args a(m, 3);
+  const Slot cond = a.s[0];
+  if (cond.tag == tag::TEXT) return run_status::WRONG_KIND;
+  if (cond.tag == tag::UNRESOLVED || cond.pending > 0) {
+    leave_result(m, 3, unresolved_result(a.s, 1));
+    return run_status::OK;
+  }
+  const Slot chosen = cond.value != 0.0 ? a.s[1] : a.s[2];
+  leave_result(m, 3, chosen);
+  return run_status::OK;
+}
+
+// ---- set queries ----
+
+std::int32_t fn_in(Machine& m, ModelAccess& model, std::int32_t set) {
+  const int d = std::max(model.set_dimension(set), 1);
+  Args a(m, d);
+  std::int32_t pending;
+  switch (check_numeric(a, pending)) {
+    case Check::Wrong: return run_status::BAD_IN_INDEX;
+    case Check::Unresolved: leave_result(m, d, unresolved_result(a.s, d)); return 0;
+    case Check::Compute: break;
+  }
+  std::int32_t tuple[INDEX_FRAME_LIMIT];
+  for (int i = 0; i < d; ++i) tuple[i] = static_cast<std::int32_t>(a.v(i));
+  leave_number(m, d, model.member_index(set, tuple) > 0 ? 1.0 : 0.0);
+  return run_status::OK;
+}
+
+std::int32_t fn_index(Machine& m, ModelAccess& model, std::int32_t set) {
+  Args a(m, 1);
+  if (!a.text(0)) {
+    // A member already given by its number.
+    if (a.s[0].tag == tag::UNRESOLVED) return run_status::BAD_IN_INDEX;
+    return run_status::OK;
+  }
+  const std::string name = m.text_of(a.s[0]);
+  std::int32_t found = 0;
+  if (set > 0) {
+    found = model.find_member(model.primitive_parent(set, 1), name);
+  } else {
+    for (std::int32_t s = 1; s <= model.set_count() && found == 0; ++s)
+      if (model.set_dimension(s) == 1) found = model.find_member(s, name);
+  }
+  if (found == 0) {
+    m.record.code[0] = set;
+    return run_status::BAD_IN_INDEX;
+  }
+  const std::int32_t block = a.s[0].ref;
+  leave_number(m, 1, found);
+  m.drop_text_if_latest(block);
+  return run_status::OK;
+}
+
+}  // namespace
+
+int function_arity(std::int32_t code, std::int32_t w1) {
+  if (code >= op::ADD && code <= op::MIN) return 2;
+  if (code == op::NEGATE || code == op::NOT) return 1;
+  if (const FixedFunction* f = find_fixed(code)) return f->arity;
+  if (is_distribution(code)) return family_info(distribution_family(code)).params + 1;
+  switch (code) {
+    case op::SMAX: case op::SMIN: case op::USER: case op::MULTINV: return w1;
+    case op::IF: return 3;
+    case op::FORMAT: return 2;
+    case op::STRLEN: case op::NEWLINE: case op::NAME: return 1;
+    default: return -1;
+  }
+}
+
+bool apply_function(Machine& m, ModelAccess& model, std::int32_t code, std::int32_t w1,
+                    std::int32_t& status) {
+  status = run_status::OK;
+  const int n = function_arity(code, w1);
+  if (code == op::IN) {
+    status = fn_in(m, model, w1);
+    return true;
+  }
+  if (code == op::INDEX) {
+    status = fn_index(m, model, w1);
+    return true;
+  }
+  if (code == op::SIZE) {
+    if (!m.room(1)) {
+      status = run_status::STACK_OVERFLOW;
+      return true;
+    }
+    m.push_number(model.set_size(w1));
+    return true;
+  }
+  if (code == op::DUPETOS) {
+    if (!m.room(1)) {
+      status = run_status::STACK_OVERFLOW;
+      return true;
+    }
+    ++m.sp;
+    m.stack[m.sp] = m.stack[m.sp - 1];
+    if (m.stack[m.sp].tag == tag::TEXT) {
+      std::int32_t block;
+      status = m.new_text(m.text_of(m.stack[m.sp - 1]), block);
+      m.stack[m.sp].ref = block;
+    }
+    return true;
+  }
+  if (n < 0) return false;
+  if (m.sp < n) internal_stop("VALUE STACK UNDERFLOW");
+  if (n == 0) {
+    // A function without arguments pushes its result.
+    const FixedFunction* f = find_fixed(code);
+    if (f == nullptr) {
+      status = run_status::BAD_CALC_COMMAND;  // a counted function with no argument
+      return true;
+    }
+    if (!m.room(1)) {
+      status = run_status::STACK_OVERFLOW;
+      return true;
+    }
+    double r = 0.0;
+    status = f->kernel(m, nullptr, r);
+    if (status == run_status::OK) m.push_number(r);
+    return true;
+  }
+  const int slots = n;
+  if (code >= op::ADD && code <= op::MIN) {
+    status = binary(m, code);
+  } else if (code == op::NEGATE || code == op::NOT) {
+    Slot& s = m.top();
+    if (s.tag == tag::TEXT) {
+      status = run_status::WRONG_KIND;
+    } else if (s.tag != tag::UNRESOLVED && s.pending == 0) {
+      s = Slot{code == op::NEGATE ? -s.value : (s.value == 0.0 ? 1.0 : 0.0), tag::NUMBER, -1, 0};
+    }
+  } else if (const FixedFunction* f = find_fixed(code)) {
+    const Kernel k = f->kernel;
+    status = numeric(m, slots, [&](const double* x) { return numeric_call(m, slots, x, k); });
+  } else if (is_distribution(code)) {
+    status = numeric(m, n, [&](const double* x) {
+      double r;
+      const DistStatus st = EVAL_DISTRIBUTION(distribution_family(code), distribution_function(code),
+                                              x, x[n - 1], r);
+      if (st != DistStatus::Ok) return domain_error(m, x[n - 1]);
+      leave_number(m, n, r);
+      return run_status::OK;
+    });
+  } else {
+    switch (code) {
+      case op::SMAX: status = fn_extreme(m, n, true); break;
+      case op::SMIN: status = fn_extreme(m, n, false); break;
+      case op::USER: status = fn_user(m, n); break;
+      case op::MULTINV: status = fn_multinv(m, n); break;
+      case op::IF: status = fn_if(m); break;
+      case op::FORMAT: status = fn_format(m); break;
+      case op::STRLEN: status = fn_strlen(m); break;
+      case op::NEWLINE: status = fn_newline(m); break;
+      case op::NAME: status = fn_name(m, model); break;
+      default: return false;
+    }
+  }
+  return true;
+}
+
+std::string written_value(const Machine& m, const Slot& s) {
+  if (s.tag == tag::TEXT) return m.text_of(s);
+  if (s.tag == tag::UNRESOLVED || s.pending > 0) return "?";
+  char out[40];
+  const double v = s.value == 0.0 ? 0.0 : s.value;  // no "-0"
+  std::snprintf(out, sizeof out, "%.15g", v);
+  return out;
+}
+
+}  // namespace tv
+
+namespace tv {
+
+// Newlines end lines; blanks at the end of the text are held back until more
+// text follows on the same line, so that the line writer's trimming keeps
+// them.
+void write_values(Machine& m, int n) {
+  TVKTYPE& env = m.env;
+  std::string text;
+  for (int i = n - 1; i >= 0; --i) text += written_value(m, m.stack[m.sp - i]);
+  std::int32_t& blanks = env.executor.write_pending_blanks;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t nl = text.find('\n', start);
+    const std::string_view piece = std::string_view(text).substr(
+        start, nl == std::string::npos ? std::string::npos : nl - start);
+    std::size_t keep = piece.size();
+    while (keep > 0 && piece[keep - 1] == ' ') --keep;
+    if (keep > 0) {
+      std::string out(static_cast<std::size_t>(blanks), ' ');
+      out.append(piece.substr(0, keep));
+      PRINT_TEXT(env, env.io.output_unit, out, false);
+      blanks = 0;
+    }
+    blanks += static_cast<std::int32_t>(piece.size() - keep);
+    if (nl == std::string::npos) break;
+    PRINT_TEXT(env, env.io.output_unit, "", true);
+    blanks = 0;
+    start = nl + 1;
+  }
+}
+
+}  // namespace tv

@@ -1,0 +1,32 @@
+// Operators and functions of compiled instruction lists that take their
+// arguments from the value stack and leave one result there: arithmetic,
+// comparisons and logic, text joins, the mathematical, probability,
+// distribution, date and rounding functions, and the set queries. Both the
+// parallel executor and the serial evaluator run them.
+#pragma once
+
+#include <cstdint>
+
+#include "executor/model_access.h"
+#include "executor/value_stack.h"
+
+namespace tv {
+
+// Applies opcode op (w1: its inline integer operand where it has one).
+// Returns false when op is none of these instructions; otherwise status is
+// 0 or a run-time status, with the details in the machine's error record.
+bool apply_function(Machine& m, ModelAccess& model, std::int32_t op, std::int32_t w1,
+                    std::int32_t& status);
+
+// The number of arguments opcode op takes from the stack (w1 for the
+// counted ones); -1 when it is none of apply_function's.
+int function_arity(std::int32_t op, std::int32_t w1);
+
+// Formats a value as @WRITE shows it: a number in the shortest form of up to
+// 15 significant digits, a text as it stands.
+std::string written_value(const Machine& m, const Slot& s);
+
+// @WRITE: writes the top n slots to the output unit (they stay on the stack).
+void write_values(Machine& m, int n);
+
+}  // namespace tv

@@ -1,0 +1,125 @@
+#include "executor/model_access.h"
+
+#include <cctype>
+#include <optional>
+#include <string_view>
+
+#include "executor/support.h"
+#include "kernel/internal_stop.h"
+#include "kernel/model_names.h"
+#include "kernel/model_tables.h"
+
+namespace tv {
+
+namespace {
+
+// The engine's own tables: the variable tables and set tables that the
+// compiler fills (kernel/model_tables.h), the member hashes of the sets, and
+// the names of variables and rows.
+class EngineTables final : public ModelAccess {
+ public:
+  EngineTables(std::int32_t* w, TVKTYPE& e) : ws_(w), env_(e) {}
+
+  std::int32_t variable_count() override { return vars().capacity; }
+  double variable_value(std::int32_t v) override { return value_cell(v); }
+  void set_variable_value(std::int32_t v, double x) override { value_cell(v) = x; }
+  bool variable_has_value(std::int32_t v) override { return value_cell(v) != VAR_VALUE_UNSET; }
+  void release_variable(std::int32_t v) override { value_cell(v) = VAR_VALUE_UNSET; }
+  std::int32_t variable_kind(std::int32_t v) override {
+    value_cell(v);  // checks the number
+    return int_entry(ws_, env_, vars().int_id[VT_MARK], v);
+  }
+
+  std::int32_t attribute_element(std::int32_t a, std::int32_t m) override {
+    const std::int32_t s = attribute_set(a);
+    const std::int32_t first = set_entry(ws_, env_, ST_INANTR, s);
+    if (first <= 0 || m < 1 || m > set_size(s)) return 0;
+    const std::int32_t lo = set_entry(ws_, env_, ST_LASTUB, s);
+    const std::int32_t attributes = set_entry(ws_, env_, ST_LASTUB, s + 1) - lo;
+    return first + (m - 1) * attributes + (a - lo);
+  }
+  std::int32_t attribute_set(std::int32_t a) override {
+    return int_entry(ws_, env_, env_.compiler.tables.idownr_id, a);
+  }
+
+  std::int32_t set_count() override { return tv::set_count(env_); }
+  std::int32_t set_dimension(std::int32_t s) override { return OBJ_NDIM1(ws_, env_, s); }
+  std::int32_t set_size(std::int32_t s) override { return member_count(ws_, env_, s); }
+  bool set_generated(std::int32_t s) override {
+    return OBJ_NDIM(ws_, env_, s) == 0 || set_entry(ws_, env_, ST_GENERATED, s) > 0;
+  }
+  void set_member(std::int32_t s, std::int32_t m, std::int32_t* primitive) override {
+    if (OBJ_NDIM(ws_, env_, s) == 0) {
+      primitive[0] = m;
+      return;
+    }
+    std::int32_t dimension = 0;
+    MEMBER_INDICES(ws_, env_, s, m, dimension, primitive);
+    if (dimension < 0) internal_stop("MEMBER OF A SET OUT OF RANGE");
+  }
+  std::int32_t member_index(std::int32_t s, const std::int32_t* primitive) override {
+    double indices[INDEX_SCOPE_LIMIT];
+    const std::int32_t d = set_dimension(s);
+    for (std::int32_t i = 0; i < d && i < INDEX_SCOPE_LIMIT; ++i) indices[i] = primitive[i];
+    const std::int32_t m = SET_MEMBER_INDEX(ws_, env_, s, indices, d);
+    return m > 0 ? m : 0;
+  }
+  std::int32_t primitive_parent(std::int32_t s, std::int32_t k) override {
+    if (OBJ_NDIM(ws_, env_, s) == 0) return s;
+    return int_entry(ws_, env_, env_.compiler.tables.ndxstb.id,
+                     set_entry(ws_, env_, ST_LXSTUB, s) + k - 1);
+  }
+  std::int32_t find_member(std::int32_t p, const std::string& name) override {
+    for (std::int32_t m = 1; m <= member_count(ws_, env_, p); ++m)
+      if (same_name(tv::member_name(ws_, env_, p, m), name)) return m;
+    return 0;
+  }
+
+  std::string variable_name(std::int32_t v) override {
+    char buf[TEXT_LEN];
+    const std::int32_t n = VAR_NAME(ws_, env_, v, buf, TEXT_LEN);
+    return std::string(buf, static_cast<std::size_t>(n));
+  }
+  std::string row_name(std::int32_t r) override {
+    char buf[TEXT_LEN];
+    const std::int32_t n = ROW_NAME(ws_, env_, r, buf, TEXT_LEN);
+    return std::string(buf, static_cast<std::size_t>(n));
+  }
+  std::string member_name(std::int32_t p, std::int32_t m) override {
+    return std::string(tv::member_name(ws_, env_, p, m));
+  }
+  bool procedure_range(std::int32_t, std::int32_t&, std::int32_t&) override {
+    not_built("the procedure table of the compiled model");
+  }
+
+ private:
+  const VariableTables& vars() const { return env_.compiler.tables.vars; }
+  double& value_cell(std::int32_t v) {
+    if (v < 1 || v > vars().capacity) internal_stop("VARIABLE NUMBER OUT OF RANGE");
+    return reinterpret_cast<double*>(block_words(ws_, env_, vars().real_id[VT_VALUE]))[v - 1];
+  }
+  static bool same_name(std::string_view a, std::string_view b) {
+    while (!a.empty() && a.back() == ' ') a.remove_suffix(1);
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+        return false;
+    return true;
+  }
+
+  std::int32_t* ws_;
+  TVKTYPE& env_;
+};
+
+}  // namespace
+
+std::int32_t& main_code_block(TVKTYPE& env) { return env.compiler.tables.code_block_id; }
+
+ModelAccess& model_tables(std::int32_t* ws, TVKTYPE& env) {
+  // One per thread: the object holds only the workspace and the record.
+  thread_local std::optional<EngineTables> tables;
+  tables.emplace(ws, env);
+  return *tables;
+}
+
+}  // namespace tv

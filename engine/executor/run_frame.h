@@ -1,0 +1,44 @@
+// The frame of one run of XECUTES_P, shared by the dispatch loop and the
+// statements of calculation sections.
+#pragma once
+
+#include <cstdint>
+
+#include "executor/exec_error.h"
+#include "executor/model_access.h"
+#include "executor/value_stack.h"
+#include "executor/xecutes.h"
+#include "kernel/memory.h"
+
+namespace tv {
+
+struct RunFrame {
+  RunFrame(std::int32_t* w, TVKTYPE& e, ModelAccess& md, XecutesCells& c, EXEC_ERROR_RECORD& r)
+      : m(w, e), model(md), cells(c), record(r) {}
+
+  Machine m;
+  ModelAccess& model;
+  XecutesCells& cells;
+  EXEC_ERROR_RECORD& record;  // the caller's: the machine's record is copied in at the end
+  ErrorList errors;           // errors captured during a symbolic run
+  std::int32_t jumps = 0;
+  std::int32_t depth = 0;     // nesting of procedure calls
+
+  // The word at instruction position p of the main code block.
+  std::int32_t word(std::int32_t p) const {
+    return block_words(m.ws, m.env, main_code_block(m.env))[p - 1];
+  }
+  const std::int32_t* words_at(std::int32_t p) const {
+    return block_words(m.ws, m.env, main_code_block(m.env)) + (p - 1);
+  }
+};
+
+// Runs a statement of a calculation or procedure section (execute mode) or a
+// declaration opcode; ip points at the opcode and is left at its last word.
+// Returns false when op is no statement.
+bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t& status);
+
+// Runs positions first..last in a frame of its own (procedures).
+void run_range(RunFrame& parent, std::int32_t first, std::int32_t last, std::int32_t& status);
+
+}  // namespace tv

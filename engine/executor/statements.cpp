@@ -1,0 +1,315 @@
+// Statements of calculation and procedure sections and the declaration
+// opcodes, as XECUTES_P runs them.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "command/params.h"
+#include "compiler/instruction_list.h"
+#include "executor/functions.h"
+#include "executor/integrate.h"
+#include "executor/neighbour_services.h"
+#include "executor/run_frame.h"
+#include "executor/stop_check.h"
+#include "kernel/diversion.h"
+#include "kernel/host.h"
+#include "kernel/internal_stop.h"
+#include "kernel/line_writer.h"
+
+namespace tv {
+
+namespace {
+
+constexpr std::int32_t ROW_ASSIGNMENT = 0;
+constexpr std::int32_t STATUS_BAD_ASSIGNMENT = 18;  // (225) not a simple assignment
+constexpr std::int32_t STATUS_DIVERT_FAILED = 75;   // (7) the file could not be opened
+constexpr std::int32_t MODE_DEBUG = -1;
+
+// The texts of the top n slots, joined as @WRITE writes them.
+std::string joined_values(const Machine& m, int n) {
+  std::string s;
+  for (int i = n - 1; i >= 0; --i) s += written_value(m, m.stack[m.sp - i]);
+  return s;
+}
+
+void drop(Machine& m, int n) { m.sp -= std::min(n, m.sp); }
+
+// ---- assignments ----
+
+std::int32_t end_statement(RunFrame& f, std::int32_t type) {
+  Machine& m = f.m;
+  ++f.cells.statements_run;
+  if (!m.execute) {
+    ++f.cells.rows_ended;
+    m.sp = 0;
+    return run_status::OK;
+  }
+  if (type == ROW_ASSIGNMENT) {
+    if (m.sp < 2) return STATUS_BAD_ASSIGNMENT;
+    const Slot target = m.below(1);
+    const Slot value = m.top();
+    if (target.tag != tag::SCALAR || target.ref < 1) return STATUS_BAD_ASSIGNMENT;
+    if (value.tag == tag::TEXT) return run_status::WRONG_KIND;
+    if (value.tag == tag::UNRESOLVED || value.pending > 0) {
+      m.record.code[0] = target.ref;
+      return run_status::DOMAIN;
+    }
+    f.model.set_variable_value(target.ref, value.value);
+  }
+  m.sp = 0;
+  m.release_texts();
+  return run_status::OK;
+}
+
+// ---- statements with counted arguments ----
+
+std::int32_t stop_statement(RunFrame& f, int n) {
+  Machine& m = f.m;
+  m.record.second_text.set(joined_values(m, n));
+  m.env.host.error_line = m.line;
+  m.env.host.error_line_known = 1;
+  drop(m, n);
+  return run_status::STOPPED;
+}
+
+std::int32_t set_statement(RunFrame& f, int n) {
+  Machine& m = f.m;
+  if (n != 2 || m.below(1).tag != tag::TEXT || m.top().tag == tag::TEXT)
+    return run_status::BAD_SET_ARGUMENT;
+  std::string key = m.text_of(m.below(1));
+  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const double v = m.top().value;
+  if (std::fabs(v) > 2147483640.0) return run_status::BAD_SET_ARGUMENT;
+  const SetParamStatus st =
+      SET_PARAM_BY_NAME(m.ws, m.env, key, static_cast<std::int32_t>(std::lround(v)), v);
+  drop(m, n);
+  return st == SetParamStatus::Set ? run_status::OK : run_status::BAD_SET_ARGUMENT;
+}
+
+std::int32_t message_box(RunFrame& f, int n, bool pause) {
+  Machine& m = f.m;
+  const std::string text = joined_values(m, n);
+  drop(m, n);
+  if (!pause) {
+    host().SIGBOXF(text.c_str(), 1);
+    return run_status::OK;
+  }
+  const auto len = static_cast<std::int32_t>(text.size());
+  const int answer = host().PAWS(&m.env, text.c_str(), 1, &len);
+  return answer == 1 ? run_status::INTERRUPTED : run_status::OK;
+}
+
+std::int32_t divert_statement(RunFrame& f, int n) {
+  Machine& m = f.m;
+  if (n == 0) {
+    RVRTOUT(m.env);
+    return run_status::OK;
+  }
+  if (m.below(n - 1).tag != tag::TEXT) return run_status::TEXT_EXPECTED;
+  const std::string name = m.text_of(m.below(n - 1));
+  drop(m, n);
+  if (DVRTOUT(m.env, name) != DIVERT_OK) {
+    m.record.first_text.set(name);
+    return STATUS_DIVERT_FAILED;
+  }
+  return run_status::OK;
+}
+
+std::int32_t release_statement(RunFrame& f) {
+  Machine& m = f.m;
+  const Slot s = m.top();
+  if (s.tag != tag::SCALAR || s.ref < 1) return run_status::BAD_RELEASE;
+  f.model.release_variable(s.ref);
+  drop(m, 1);
+  return run_status::OK;
+}
+
+// ---- procedures and integrals ----
+
+std::int32_t call_procedure(RunFrame& f, std::int32_t p) {
+  std::int32_t first, last;
+  if (!f.model.procedure_range(p, first, last)) internal_stop("UNKNOWN PROCEDURE");
+  std::int32_t st = run_status::OK;
+  run_range(f, first, last, st);
+  return st;
+}
+
+// @INTEGRAL( PROC, X, A, B, Y): the procedure sets Y from X.
+std::int32_t integral(RunFrame& f) {
+  Machine& m = f.m;
+  if (m.sp < 5) internal_stop("VALUE STACK UNDERFLOW");
+  const Slot* a = &m.stack[m.sp - 4];
+  auto bound = [](const Slot& s) { return s.tag == tag::SCALAR || s.tag == tag::NUMBER; };
+  if (a[0].tag != tag::PROCEDURE || a[1].tag != tag::SCALAR || !bound(a[2]) || !bound(a[3]) ||
+      a[4].tag != tag::SCALAR) {
+    m.record.code[0] = 1;
+    return run_status::BAD_CALC_COMMAND;
+  }
+  const std::int32_t proc = a[0].ref, x = a[1].ref, y = a[4].ref;
+  const double lo = a[2].value, hi = a[3].value;
+  const double saved_x = f.model.variable_value(x), saved_y = f.model.variable_value(y);
+  const bool had_x = f.model.variable_has_value(x), had_y = f.model.variable_has_value(y);
+  auto restore = [&] {
+    if (had_x) f.model.set_variable_value(x, saved_x); else f.model.release_variable(x);
+    if (had_y) f.model.set_variable_value(y, saved_y); else f.model.release_variable(y);
+  };
+  // PROCEDURE_VALUE: X and Y are put back after every evaluation.
+  const Integrand fn = [&](double at, std::int32_t& status) {
+    f.model.set_variable_value(x, at);
+    status = call_procedure(f, proc);
+    const double v = status == 0 ? f.model.variable_value(y) : 0.0;
+    restore();
+    return v;
+  };
+  std::int32_t st = run_status::OK;
+  const double value = SIMPSON_INTEGRAL(fn, lo, hi, st);
+  if (st != run_status::OK) return st;
+  drop(m, 5);
+  m.push_number(value);
+  return run_status::OK;
+}
+
+// ---- statements that call the solve driver ----
+
+std::int32_t solver_mode(std::int32_t op) {
+  switch (op) {
+    case op::SOLVE: return 8;
+    case op::GEN: return 9;
+    case op::PICTURE: return 10;
+    case op::SMPI: return 11;
+    case op::GENXDE: return 15;
+    case op::GENDUAL: return 17;
+    case op::SMPS: return 18;
+    case op::GENSCEN: return 20;
+    case op::STATS: return 21;
+    default: return MODE_DEBUG;
+  }
+}
+
+std::int32_t run_solver(RunFrame& f, std::int32_t op, std::int32_t count,
+                        const std::int32_t* submodels) {
+  Machine& m = f.m;
+  TVKTYPE& env = m.env;
+  if (m.sp + count >= VALUE_STACK_SLOTS) return run_status::STACK_OVERFLOW;
+  std::int32_t list[VALUE_STACK_SLOTS];
+  for (std::int32_t i = 0; i < count; ++i) list[i] = submodels[i];
+  const double elapsed = std::round(neighbours().clock_runtime(env));
+  const std::int32_t limit = icell(env, prm::TIMLIM);
+  if (op == op::DEBUG) {
+    neighbours().dodebug(m.ws, env, MODE_DEBUG, count, list);
+  } else {
+    std::int32_t st = 0;
+    neighbours().solver(m.ws, env, solver_mode(op), count, list, st);
+  }
+  host().PRINTB();
+  switch (env.host.stop_code) {
+    case STOP_INTERRUPT: return run_status::INTERRUPTED;
+    case STOP_TIME_LIMIT:
+      if (limit <= 0 || elapsed >= limit) return run_status::TIME_LIMIT;
+      break;
+    case STOP_SOLVER:
+      if (icell(env, prm::KILLSC) != 0) return run_status::SOLVER_STOP;
+      break;
+    default: break;
+  }
+  env.host.stop_code = STOP_NONE;
+  env.host.print_once_count = 0;
+  return run_status::OK;
+}
+
+// Declarations of model sections: their bodies store bounds, types, set
+// memberships and distributions for the model generator.
+bool is_generator_declaration(std::int32_t op) {
+  return (op >= op::IMPORT && op <= op::SPSTGVAR && op != op::BEGSUBSCR &&
+          op != op::ENDSUBSCR && op != op::SPDISTTABLE) ||
+         op == op::PRIORITY || op == op::SEMIC || op == op::SLBND || op == op::SUBND ||
+         op == op::BND || op == op::FREE || op == op::BIN || op == op::GIN;
+}
+
+[[noreturn]] void missing(const char* what) { not_built(what); }
+
+}  // namespace
+
+bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t& status) {
+  Machine& m = f.m;
+  const Operands layout = opcode_info(op).operands;
+  const std::int32_t w1 = layout != Operands::None && layout != Operands::NoInstruction ? f.word(ip + 1) : 0;
+  status = run_status::OK;
+  switch (op) {
+    // LINEMARK line: the model line of what follows.
+    case op::LINEMARK: m.line = w1; ++ip; return true;
+    // NOP ) w, ROWNAME r, SPDISTTABLE n: one operand, nothing to do here.
+    case op::NOP_RPAREN: case op::ROWNAME: case op::SPDISTTABLE: ++ip; return true;
+    // Markers of statements, conditions, subscripts and generation.
+    case op::BEGROW: case op::BEGFOR: case op::ENDFOR: case op::BEGCND: case op::ENDCND:
+    case op::BEGSUBSCR: case op::ENDSUBSCR: case op::NOP: case op::STOPGEN: case op::BEGINGEN:
+      return true;
+    // ENDROW type: an assignment stores its value; every statement drops the stack.
+    case op::ENDROW: ++ip; status = end_statement(f, w1); return true;
+    // CONVEXROW, QCONVEXROW, CONCAVEROW: the relation's convexity.
+    case op::CONVEXROW: case op::QCONVEXROW: case op::CONCAVEROW:
+      f.cells.result11 = op;
+      return true;
+    // WRITE n / WRITEFOR n: writes n values.
+    case op::WRITE: case op::WRITEFOR:
+      ++ip;
+      if (m.execute) write_values(m, w1);
+      drop(m, w1);
+      return true;
+    case op::STOP: ++ip; status = stop_statement(f, w1); return true;
+    case op::SET: ++ip; status = set_statement(f, w1); return true;
+    case op::OKBOX: ++ip; status = message_box(f, w1, false); return true;
+    case op::PAUSE: ++ip; status = message_box(f, w1, true); return true;
+    case op::DIVERT: ++ip; status = divert_statement(f, w1); return true;
+    case op::RELEASE: status = release_statement(f); return true;
+    // EXECPROC p: runs procedure p.
+    case op::EXECPROC: ++ip; status = call_procedure(f, w1); return true;
+    case op::INTEGRAL: status = integral(f); return true;
+    // SOLVE n m1..mn and the other statements of the solve driver.
+    case op::SOLVE: case op::GEN: case op::PICTURE: case op::GENXDE: case op::GENDUAL:
+    case op::STATS: case op::DEBUG: {
+      const std::int32_t n = std::max(w1, 0);
+      status = run_solver(f, op, n, f.words_at(ip + 2));
+      ip += 1 + n;
+      return true;
+    }
+    // SMPS n / SMPI n: the file name and submodels are arguments.
+    case op::SMPS: case op::SMPI: case op::GENSCEN: {
+      ++ip;
+      std::int32_t subs[VALUE_STACK_SLOTS];
+      int count = 0;
+      for (int i = w1 - 1; i >= 0; --i) {
+        const Slot& s = m.stack[m.sp - i];
+        if (s.tag != tag::TEXT) subs[count++] = static_cast<std::int32_t>(s.value);
+      }
+      drop(m, w1);
+      status = run_solver(f, op, count, subs);
+      return true;
+    }
+    case op::APISET: missing("@APISET (the solver library's parameters)");
+    case op::SOLU: missing("@SOLU (the solution report)");
+    case op::RANK: case op::SORT: missing("@RANK and @SORT");
+    case op::INSERT: missing("@INSERT (derived-set members of the model generator)");
+    case op::OLE: case op::ODBC: case op::TEXT: case op::POINTER:
+      missing("data input and output of calculation sections");
+    case op::CHART: case op::CHARTBAR: case op::CHARTBUBBLE: case op::CHARTCONTOUR:
+    case op::CHARTCURVE: case op::CHARTHIST: case op::CHARTLINE: case op::CHARTNETARC:
+    case op::CHARTNETNODE: case op::CHARTPIE: case op::CHARTRADAR: case op::CHARTSCATTER:
+    case op::CHARTSURFACE: case op::CHARTPCURVE: case op::CHARTPCONTOU: case op::CHARTPSURFAC:
+    case op::CHARTTORNADO:
+      missing("chart statements");
+    case op::DUAL: case op::STATUS: case op::RANGEU: case op::RANGED: case op::ITERS:
+    case op::OBJBND: case op::ROWVEC: case op::PUSHSR:
+      missing("solution queries of the solved model");
+    case op::PUSHSUBM: missing("submodel references");
+    case op::SPLOADSCENE: case op::SPNMSCEN: case op::SPPRSCEN: case op::SPCHANCE:
+    case op::SPMEAN: case op::SPSTDDEV: case op::SPMIN: case op::SPMAX:
+      missing("stochastic-programming functions");
+    case op::SYSTEM: missing("@SYSTEM");
+    default: break;
+  }
+  if (is_generator_declaration(op)) missing("declarations of model sections for the model generator");
+  return false;
+}
+
+}  // namespace tv

@@ -1,0 +1,61 @@
+#include "executor/user_function.h"
+
+#include <string>
+
+#include "command/params.h"
+#include "command/scan.h"
+#include "kernel/fortran_format.h"
+#include "kernel/line_writer.h"
+#include "kernel/user_library.h"
+
+namespace tv {
+
+namespace {
+constexpr std::int32_t LOGICAL_TRUE = -1;
+}
+
+void RESET_USER_ANSWER(TVKTYPE& env) {
+  env.executor.user_answered = 0;
+  env.executor.user_answer = 0.0;
+  env.executor.user_prompting = 0;
+}
+
+double USER_DEFAULT(TVKTYPE& env, std::int32_t count, double* values) {
+  if (env.run.user_function != 0) {
+    double result = 0.0;
+    CALL_MYUSER(env.run.user_function, count, values, result);
+    return result;
+  }
+  ExecutorState& ex = env.executor;
+  if (ex.user_answered > 0) return ex.user_answer;
+  if (icell(env, prm::TERSEO) < 1) {
+    const std::int64_t unit = env.io.screen_unit;
+    PRINT_BLANK_LINES(env, unit, 2);
+    PRINT_LINE(env, unit, "  Call To @USER Function");
+    PRINT_LINE(env, unit, "  ----------------------");
+    PRINT_LINE(env, unit, "  The  @USER function may be replaced by a function of your");
+    PRINT_LINE(env, unit, "  own design.  This  provides  you  with the ability to add");
+    PRINT_LINE(env, unit, "  your own custom functions to the TARVO language. For more");
+    PRINT_LINE(env, unit, "  information, please see the TARVO documentation.");
+    PRINT_BLANK_LINES(env, unit, 1);
+    PRINT_LINE(env, unit, "   Number of arguments:" + fmt_i(count, 5));
+    PRINT_BLANK_LINES(env, unit, 1);
+    PRINT_LINE(env, unit, "  Argument Values:");
+    for (std::int32_t i = 0; i < count; ++i) PRINT_LINE(env, unit, "   " + free_real(values[i]));
+    PRINT_BLANK_LINES(env, unit, 2);
+  }
+  ex.user_prompting = LOGICAL_TRUE;
+  drop_rest_of_line(env);
+  PROMPT_LINE(env, "Please input a value for @USER to return for this run:");
+  int sign = SCAN_SIGN(env);
+  if (sign == 0) sign = 1;
+  double number = 0.0;
+  const double answer = SCAN_NUMBER(env, number) ? sign * number : 0.0;
+  drop_rest_of_line(env);
+  ex.user_answer = answer;
+  ex.user_prompting = 0;
+  ex.user_answered = 1;
+  return answer;
+}
+
+}  // namespace tv

@@ -1,0 +1,363 @@
+// The executor frame: dispatch, control and stack instructions, operators,
+// statements of calculation sections, captured errors and parallel runs.
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <cmath>
+#include <string>
+
+#include "executor/value_stack.h"
+#include "executor/xecutes.h"
+#include "kernel/internal_stop.h"
+#include "fake_model.h"
+#include "support/recording_host.h"
+
+using namespace tv;
+using tvtest::Code;
+
+namespace {
+
+struct Outcome {
+  std::int32_t status = -1;
+  EXEC_ERROR_RECORD record{};
+  XecutesCells cells;
+};
+
+class Executor : public ::testing::Test {
+ protected:
+  void SetUp() override { tvtest::host().reset(); }
+  Outcome run(const Code& code, bool execute = true) {
+    code.install(engine.ws(), engine.env());
+    Outcome r;
+    CLEAR_EXEC_ERROR(r.record);
+    std::int32_t last = code.last();
+    XECUTES_P(engine.ws(), engine.env(), 1, last, execute, r.cells, r.record, r.status, &model);
+    return r;
+  }
+  // X = <value code>; as a calculation statement.
+  Code assign(std::int32_t var, const Code& value) {
+    Code c;
+    c.op(op::BEGROW).op(op::LINEMARK, 7).op(op::PUSHV, var);
+    c.words.insert(c.words.end(), value.words.begin(), value.words.end());
+    c.op(op::ENDROW, 0);
+    return c;
+  }
+  tvtest::Engine engine;
+  tvtest::FakeModel model;
+};
+
+Code num(double v) { return Code().num(v); }
+
+}  // namespace
+
+TEST_F(Executor, ArithmeticAssignsTheValue) {
+  const std::int32_t x = model.add_variable("X", 0.0, false);
+  const std::int32_t y = model.add_variable("Y", 4.0);
+  Code v;
+  v.num(2).num(3).op(op::MUL).op(op::PUSHV, y).op(op::ADD).num(2).op(op::POW);  // (2*3 + Y)^2
+  const Outcome r = run(assign(x, v));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(model.values[x - 1], 100.0);
+  EXPECT_EQ(r.cells.statements_run, 1);
+}
+
+TEST_F(Executor, EmptyRangeRunsNothing) {
+  Code c;
+  c.op(op::PUSH_ATX, 1);
+  c.install(engine.ws(), engine.env());
+  Outcome r;
+  std::int32_t last = 0;
+  XECUTES_P(engine.ws(), engine.env(), 1, last, true, r.cells, r.record, r.status, &model);
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(Executor, DomainErrorsOfOperatorsAndFunctions) {
+  const std::int32_t x = model.add_variable("X", 0.0, false);
+  struct Case {
+    Code value;
+    std::int32_t status;
+  };
+  const Case cases[] = {
+      {Code().num(1).num(1e-310).op(op::DIV), run_status::DOMAIN},
+      {Code().num(0).num(0).op(op::DIV), run_status::DOMAIN},
+      {Code().num(1e-31).op(op::LOG), run_status::DOMAIN},
+      {Code().num(-1).op(op::SQRT), run_status::DOMAIN},
+      {Code().num(-8).num(0.5).op(op::POW), run_status::DOMAIN},
+      {Code().num(1e200).num(1e200).op(op::MUL), run_status::DOMAIN},
+      {Code().num(1000).op(op::EXP), run_status::DOMAIN},
+      {Code().num(2).op(op::ACOSH), run_status::OK},
+      {Code().text("A").num(1).op(op::ADD), run_status::WRONG_KIND},
+      {Code().text("A").text("B").op(op::SUB), run_status::WRONG_KIND},
+      {Code().text("A").op(op::SQRT), run_status::WRONG_KIND},
+      {Code().num(0.0).num(1.0).num(1.5).op(op::PNORMINV), run_status::DOMAIN},
+      {Code().num(0.0).num(1.0).num(0.5).op(op::PNORMINV), run_status::OK},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = run(assign(x, c.value));
+    EXPECT_EQ(r.status, c.status) << ::testing::PrintToString(c.value.words);
+  }
+}
+
+TEST_F(Executor, TextsJoinCompareAndWrite) {
+  Code c;
+  c.op(op::BEGROW).op(op::LINEMARK, 1);
+  c.text("A").text("BC").op(op::ADD);                              // "ABC"
+  c.text("AB").text("A%").op(op::CMPEQ);                           // % matches one character
+  c.text("ABCD").text("AB*").op(op::CMPEQ);                        // * matches the rest
+  c.text("").op(op::STRLEN);                                       // 0
+  c.num(2.5).text("%6.2f").op(op::FORMAT);                         // "  2.50"
+  c.num(1).op(op::NEWLINE);
+  c.op(op::WRITE, 6).op(op::ENDROW, 3);
+  const Outcome r = run(c);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(tvtest::host().output, "ABC110  2.50\n");
+}
+
+TEST_F(Executor, FormatPatternsAreCheckedBeforeUse) {
+  for (const char* bad : {"%n", "%s", "%d", "%123f", "%5.2f%s", "abc"}) {
+    Code c;
+    c.op(op::BEGROW).num(1.0).text(bad).op(op::FORMAT).op(op::WRITE, 1).op(op::ENDROW, 3);
+    EXPECT_EQ(run(c).status, run_status::BAD_FORMAT) << bad;
+  }
+  Code ok;
+  ok.op(op::BEGROW).num(12.5).text("-8.3e").op(op::FORMAT).text("|").op(op::WRITE, 2).op(op::ENDROW, 3);
+  tvtest::host().output.clear();
+  EXPECT_EQ(run(ok).status, 0);
+  EXPECT_EQ(tvtest::host().output, "1.250e+01|");
+}
+
+TEST_F(Executor, WritesKeepBlanksBetweenStatements) {
+  const std::int32_t x = model.add_variable("X", 5.0);
+  Code c;
+  c.op(op::BEGROW).text("X = ").op(op::WRITE, 1).op(op::ENDROW, 3);
+  c.op(op::BEGROW).op(op::PUSHV, x).num(1).op(op::NEWLINE).op(op::WRITE, 2).op(op::ENDROW, 3);
+  EXPECT_EQ(run(c).status, 0);
+  EXPECT_EQ(tvtest::host().output, "X = 5\n");
+}
+
+TEST_F(Executor, SetLoopsSumAndNest) {
+  const std::int32_t s = model.add_primitive_set(4);
+  const std::int32_t empty = model.add_primitive_set(0);
+  const std::int32_t pairs = model.add_derived_set({{1, 2}, {3, 1}});
+  const std::int32_t x = model.add_variable("X", 0.0, false);
+  auto sum_over = [&](std::int32_t set, int pushes) {
+    // @SUM( set(I..): I1 * 10 + I2 ) as PUSHZ 1, SETUP, GETNEXT, body, GOTO, POPSET.
+    Code v;
+    v.op(op::PUSHZ, 1).op(op::SETUP, set);
+    const std::int32_t top = v.here();
+    v.op(op::GETNEXT, 0);
+    const std::int32_t exit_operand = v.last();
+    v.op(op::PUSHX, 1).num(10).op(op::MUL);
+    if (pushes == 2) v.op(op::PUSHX, 2).op(op::ADD);
+    v.op(op::ADD).op(op::GOTO, v.to(top));
+    v.patch(exit_operand, v.here());
+    v.op(op::POPSET);
+    return v;
+  };
+  EXPECT_EQ(run(assign(x, sum_over(s, 1))).status, 0);
+  EXPECT_EQ(model.values[x - 1], 100.0);
+  EXPECT_EQ(run(assign(x, sum_over(empty, 1))).status, 0);
+  EXPECT_EQ(model.values[x - 1], 0.0);
+  EXPECT_EQ(run(assign(x, sum_over(pairs, 2))).status, 0);
+  EXPECT_EQ(model.values[x - 1], 12.0 + 31.0);
+}
+
+TEST_F(Executor, LoopAndStackLimits) {
+  const std::int32_t s = model.add_primitive_set(1);
+  Code nest;
+  for (int i = 0; i < 21; ++i) nest.op(op::SETUP, s);
+  Outcome r = run(nest);
+  EXPECT_EQ(r.status, run_status::STACK_OVERFLOW);
+  EXPECT_EQ(engine.env().host.last_message_number, 85);
+  Code twenty;
+  for (int i = 0; i < 20; ++i) twenty.op(op::SETUP, s);
+  EXPECT_EQ(run(twenty).status, 0);
+
+  Code pushes;
+  for (int i = 0; i < 510; ++i) pushes.num(1);
+  EXPECT_EQ(run(pushes).status, 0);
+  pushes.op(op::PUSHZ, 0);
+  EXPECT_EQ(run(pushes).status, run_status::STACK_OVERFLOW);
+  Code zeros;
+  zeros.op(op::PUSHZ, 510).op(op::NOP);
+  EXPECT_EQ(run(zeros).status, run_status::STACK_OVERFLOW);
+  Code none;
+  none.op(op::PUSHZ, 0);
+  EXPECT_EQ(run(none).status, 0);
+}
+
+TEST_F(Executor, JumpsSkipsAndUnsupportedCodes) {
+  const std::int32_t x = model.add_variable("X", 0.0, false);
+  // IF 0 THEN X = 1 ELSE X = 2, with a 1070 pair passed over on the way.
+  Code c;
+  c.op(op::BEGROW).num(0).op(op::IFGOTO, 0);
+  const std::int32_t else_operand = c.last();
+  c.op(op::PUSHV, x).num(1).op(op::ENDROW, 0).op(op::GOTO, 0);
+  const std::int32_t end_operand = c.last();
+  c.patch(else_operand, c.here());
+  c.op(1070, 99).op(op::PUSHV, x).num(2).op(op::ENDROW, 0);
+  c.patch(end_operand, c.here());
+  EXPECT_EQ(run(c).status, 0);
+  EXPECT_EQ(model.values[x - 1], 2.0);
+
+  tvtest::host().output.clear();
+  Code bad;
+  bad.op(op::PUSH_ATX, 1);
+  EXPECT_EQ(run(bad).status, run_status::UNSUPPORTED);
+  EXPECT_EQ(tvtest::host().output, " Unsupported function code:         12\n");
+}
+
+TEST_F(Executor, TightLoopStopsOnInterrupt) {
+  Code spin;
+  spin.op(op::GOTO, -1);  // jumps to itself
+  tvtest::host().interrupt = true;
+  const Outcome r = run(spin);
+  EXPECT_EQ(r.status, run_status::INTERRUPTED);
+  EXPECT_EQ(tvtest::host().interrupt_polls, 1);
+  EXPECT_EQ(engine.env().host.stop_code, 1);
+}
+
+TEST_F(Executor, ConditionalJumpOnUnknownValue) {
+  const std::int32_t u = model.add_variable("U", 0.0, false);
+  Code c;
+  c.op(op::PUSHV, u).op(op::IFGOTO, 1).op(op::NOP);
+  EXPECT_EQ(run(c).status, run_status::WRONG_KIND);
+  Code t;
+  t.text("X").op(op::IFGOTO, 1).op(op::NOP);
+  EXPECT_EQ(run(t).status, run_status::WRONG_KIND);
+}
+
+TEST_F(Executor, StatementsStopSetAndRelease) {
+  const std::int32_t x = model.add_variable("X", 3.0);
+  Code stop;
+  stop.op(op::BEGROW).op(op::LINEMARK, 12).text("Bad X: ").op(op::PUSHV, x).op(op::STOP, 2).op(op::ENDROW, 3);
+  Outcome r = run(stop);
+  EXPECT_EQ(r.status, run_status::STOPPED);
+  EXPECT_EQ(r.record.second_text.trimmed(), "Bad X: 3");
+  EXPECT_EQ(engine.env().host.error_line, 12);
+
+  Code set;
+  set.op(op::BEGROW).text("terseo").num(2).op(op::SET, 2).op(op::ENDROW, 3);
+  EXPECT_EQ(run(set).status, 0);
+  Code bad_set;
+  bad_set.op(op::BEGROW).text("NOSUCH").num(2).op(op::SET, 2).op(op::ENDROW, 3);
+  EXPECT_EQ(run(bad_set).status, run_status::BAD_SET_ARGUMENT);
+
+  Code rel;
+  rel.op(op::BEGROW).op(op::PUSHV, x).op(op::RELEASE).op(op::ENDROW, 3);
+  EXPECT_EQ(run(rel).status, 0);
+  EXPECT_FALSE(model.has_value[x - 1]);
+  Code bad_rel;
+  bad_rel.op(op::BEGROW).num(1).op(op::RELEASE).op(op::ENDROW, 3);
+  EXPECT_EQ(run(bad_rel).status, run_status::BAD_RELEASE);
+}
+
+TEST_F(Executor, AttributeElementsAndMembership) {
+  const std::int32_t s = model.add_primitive_set(3);
+  const std::int32_t a = model.add_attribute(s, "COST");
+  const std::int32_t first = model.attribute_element(a, 1);
+  // COST(2) = 5; then X = COST(2) + @IN(S, 3) + @SIZE(S) + @INDEX(S, 'M3').
+  Code c;
+  c.op(op::BEGROW).num(2).op(op::PUSHS, a, s).num(5).op(op::ENDROW, 0);
+  const std::int32_t x = model.add_variable("X", 0.0, false);
+  c.op(op::BEGROW).op(op::PUSHV, x).num(2).op(op::PUSHS, a, s).num(3).op(op::IN, s).op(op::ADD);
+  c.op(op::SIZE, s).op(op::ADD).text("M3").op(op::INDEX, s).op(op::ADD).op(op::ENDROW, 0);
+  EXPECT_EQ(run(c).status, 0);
+  EXPECT_EQ(model.values[first], 5.0);
+  EXPECT_EQ(model.values[x - 1], 5.0 + 1.0 + 3.0 + 3.0);
+  Code out;
+  out.op(op::BEGROW).num(4).op(op::PUSHS, a, s).op(op::ENDROW, 3);
+  const Outcome r = run(out);
+  EXPECT_EQ(r.status, run_status::MISSING_VARIABLE);
+  EXPECT_EQ(r.record.code[1], s);
+}
+
+TEST_F(Executor, SymbolicRunCapturesDomainErrorsAndGoesOn) {
+  const std::int32_t s = model.add_primitive_set(5);
+  // @SUM( S(I): @SQRT( -I)) then a conditional jump on the sum.
+  Code c;
+  c.op(op::PUSHZ, 1).op(op::SETUP, s);
+  const std::int32_t top = c.here();
+  c.op(op::GETNEXT, 0);
+  const std::int32_t exit_operand = c.last();
+  c.op(op::PUSHX, 1).op(op::NEGATE).op(op::SQRT).op(op::ADD).op(op::GOTO, c.to(top));
+  c.patch(exit_operand, c.here());
+  c.op(op::POPSET).op(op::IFGOTO, 1).op(op::NOP);
+  const Outcome r = run(c, false);
+  EXPECT_EQ(r.status, run_status::DOMAIN);
+  EXPECT_EQ(r.record.value[0], -5.0);  // the error of the last captured entry
+  const Outcome e = run(c, true);          // for real, the first error ends the run
+  EXPECT_EQ(e.status, run_status::DOMAIN);
+  EXPECT_EQ(e.record.value[0], -1.0);
+}
+
+TEST_F(Executor, ParallelRunsKeepTheirOwnStacksAndRecords) {
+  const std::int32_t s = model.add_primitive_set(40);
+  const std::int32_t v = model.add_variable("V", 0.25);
+  // @SUM( S(I): @LOG( I * V) ) + @SUM( S(I): @SQRT( -I)), then a jump on it.
+  Code c;
+  c.op(op::PUSHZ, 1).op(op::SETUP, s);
+  std::int32_t top = c.here();
+  c.op(op::GETNEXT, 0);
+  std::int32_t exit_operand = c.last();
+  c.op(op::PUSHX, 1).op(op::PUSHV, v).op(op::MUL).op(op::LOG).op(op::ADD).op(op::GOTO, c.to(top));
+  c.patch(exit_operand, c.here());
+  c.op(op::POPSET).op(op::PUSHZ, 1).op(op::SETUP, s);
+  top = c.here();
+  c.op(op::GETNEXT, 0);
+  exit_operand = c.last();
+  c.op(op::PUSHX, 1).op(op::NEGATE).op(op::SQRT).op(op::ADD).op(op::GOTO, c.to(top));
+  c.patch(exit_operand, c.here());
+  c.op(op::POPSET).op(op::ADD).op(op::IFGOTO, 1).op(op::NOP);
+  const Outcome serial = run(c, false);
+  ASSERT_EQ(serial.status, run_status::DOMAIN);
+  const std::int32_t before = engine.env().blocks.freeids;
+
+  constexpr int RUNS = 64;
+  std::int32_t status[RUNS];
+  double value[RUNS];
+  std::int32_t position[RUNS];
+#pragma omp parallel for num_threads(8) schedule(dynamic, 1)
+  for (int i = 0; i < RUNS; ++i) {
+    EXEC_ERROR_RECORD rec;
+    CLEAR_EXEC_ERROR(rec);
+    XecutesCells cells;
+    std::int32_t last = c.last();
+    XECUTES_P(engine.ws(), engine.env(), 1, last, false, cells, rec, status[i], &model);
+    value[i] = rec.value[0];
+    position[i] = rec.code[2];
+  }
+  for (int i = 0; i < RUNS; ++i) {
+    EXPECT_EQ(status[i], serial.status);
+    EXPECT_EQ(value[i], serial.record.value[0]);
+    EXPECT_EQ(position[i], serial.record.code[2]);
+  }
+  EXPECT_EQ(engine.env().blocks.freeids, before);  // every captured-error list released
+}
+
+TEST_F(Executor, RunOfACalculationSectionMergesOnlyFailures) {
+  const std::int32_t x = model.add_variable("X", 0.0, false);
+  TVKTYPE& env = engine.env();
+  env.run_error.msg_real[0] = 77.0;
+  Code ok = assign(x, num(1));
+  ok.install(engine.ws(), env);
+  std::int32_t status;
+  RUN_XECUTES_P(engine.ws(), env, 1, ok.last(), status, &model);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(env.run_error.msg_real[0], 77.0);
+  Code bad = assign(x, Code().num(-4).op(op::SQRT));
+  bad.install(engine.ws(), env);
+  RUN_XECUTES_P(engine.ws(), env, 1, bad.last(), status, &model);
+  EXPECT_EQ(status, run_status::DOMAIN);
+  EXPECT_EQ(env.run_error.msg_real[0], -4.0);
+}
+
+TEST_F(Executor, SolveStatementsNeedTheSolveDriver) {
+  Code c;
+  c.op(op::BEGROW).op(op::SOLVE, 0).op(op::ENDROW, 3);
+  c.install(engine.ws(), engine.env());
+  Outcome r;
+  std::int32_t last = c.last();
+  EXPECT_THROW(XECUTES_P(engine.ws(), engine.env(), 1, last, true, r.cells, r.record, r.status, &model),
+               NotBuilt);
+}
