@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   // desktop editor hands it over.
   std::string model;
   for (char ch : text.str()) {
-    if (ch == '\n') model += '\r';
+    if (ch == '\n') model += "\r\n";
     else if (ch != '\r') model += ch;
   }
 
