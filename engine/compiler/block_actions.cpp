@@ -92,9 +92,15 @@ void condition(Call& c) {
   c.emit(op::BEGCND);
 }
 
-// The colon that opens the body of a loop or block.
+// The colon that opens the body of a loop or block, or ends a set's
+// membership condition before its attributes.
 void body(Call& c) {
   c.unwind(0);
+  if (c.decl_condition && c.stack.empty()) {
+    finish_condition(c);
+    c.next_state = 41;
+    return;
+  }
   StackEntry& m = current_loop(c);
   Block& b = block_of(c, m);
   if (b.phase == Block::Body) fail(1);
