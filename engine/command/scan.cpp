@@ -193,12 +193,17 @@ std::string typed_rest_of_line(const TVKTYPE& env) {
   return std::string(env.text.input_echo.c + c - 1, static_cast<std::size_t>(env.io.input_end - c + 1));
 }
 
-std::int64_t ASK_FILE(std::int32_t* ws, TVKTYPE& env, FileMode mode) {
+std::string ASK_FILE_NAME(TVKTYPE& env) {
   SKIP_TOKEN(env, true);
   PROMPT_LINE(env, "File name?");
-  if (env.io.input_end == 0 || env.io.input_cursor > env.io.input_end) return 0;
+  if (env.io.input_end == 0 || env.io.input_cursor > env.io.input_end) return {};
   std::string name = typed_rest_of_line(env);
   drop_rest_of_line(env);
+  return name;
+}
+
+std::int64_t ASK_FILE(std::int32_t* ws, TVKTYPE& env, FileMode mode) {
+  std::string name = ASK_FILE_NAME(env);
   if (name.empty()) return 0;
   const char* m = mode == FileMode::Read ? "rt" : "wt";
   std::int64_t f = FILE_OPEN(name.c_str(), m);

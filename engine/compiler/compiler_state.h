@@ -10,6 +10,9 @@
 
 #include <cstdint>
 
+#include "compiler/compile_cells.h"
+#include "compiler/text_input_state.h"
+
 namespace tv {
 
 inline constexpr int COMPILE_BUFFER_CAPACITY = 3200;
@@ -200,6 +203,8 @@ struct CompilerState {
   std::int32_t name_scan_mode;
   std::int32_t include_line_number;
   CompiledTables tables;
+  TextInputState input;
+  CompileCells cells;
 };
 
 }  // namespace tv

@@ -65,6 +65,9 @@ struct GeneratedTables {
   std::int32_t row_capacity;
   std::int32_t numcon;  // NUMCON: generated rows
   std::int32_t nfixed;  // NFIXED: variables fixed by the structural analysis
+  // The class of the generated model as range analysis asks for it.
+  std::int32_t integer_var_count;  // integer variables of the generated model
+  std::int32_t quadratic;          // above 0: the generated model is quadratic
 };
 
 struct GeneratorState {

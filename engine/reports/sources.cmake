@@ -2,4 +2,5 @@
 set(TARVO_REPORTS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/look.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_time.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/model_title.cpp
 )

@@ -1,0 +1,48 @@
+// The actions of the compiler states: each runs when its state is entered by
+// the token just read. They are grouped by the part of the language they
+// read; run_action dispatches.
+#pragma once
+
+#include <cstdint>
+
+#include "compiler/compile_context.h"
+
+namespace tv::cmp {
+
+struct ScanSetup {
+  ScanOptions options;
+  bool member_names = false;  // names may begin with a digit
+};
+// How the tokenizer reads the next token in the call's current state.
+ScanSetup scan_setup(const Call& c);
+
+// States whose token opens a statement without writing code (sections,
+// declarations, data statements).
+bool opens_without_code(std::int32_t state);
+
+void run_action(Call& c, std::int32_t state);
+
+// Families (one file each).
+void expression_action(Call& c, std::int32_t state);
+void block_action(Call& c, std::int32_t state);
+void statement_action(Call& c, std::int32_t state);
+void sets_action(Call& c, std::int32_t state);
+void data_action(Call& c, std::int32_t state);
+
+// Shared pieces.
+void close_parenthesis(Call& c);             // state 18
+void end_of_statement(Call& c);              // state 1
+void open_function(Call& c, std::int32_t t); // state 7
+void output_write_list_end(Call& c);         // ';' after an output write list
+void end_io_statement(Call& c);              // ';' after a calculation data-link output
+std::int32_t data_io_opcode(std::int32_t token);
+// The set of the loop index names that open a set loop: the set name just read.
+void loop_set(Call& c);
+// The primitive sets of set s in order (the set itself when it is primitive).
+std::int32_t primitive_sets(Call& c, std::int32_t s, std::int32_t* out);
+// Dimension of a model object that takes subscripts.
+std::int32_t object_dimension(Call& c, std::int32_t kind, std::int32_t index);
+// The defining set of an attribute.
+std::int32_t attribute_set(Call& c, std::int32_t attribute);
+
+}  // namespace tv::cmp

@@ -1,0 +1,264 @@
+// Set loops (@FOR, @SUM, @PROD, @MAX, @MIN, @WRITEFOR) and the control blocks
+// of calculation sections (@IFC, @ELSE, @WHILE, @BREAK).
+#include "command/name_lookup.h"
+#include "compiler/actions.h"
+#include "compiler/model_objects.h"
+#include "kernel/model_names.h"
+#include "kernel/name_table.h"
+
+namespace tv::cmp {
+namespace {
+
+Block& block_of(Call& c, const StackEntry& e) { return c.blocks[static_cast<std::size_t>(e.block)]; }
+
+// The innermost open block, or null.
+StackEntry* innermost_block(Call& c) {
+  for (auto it = c.stack.rbegin(); it != c.stack.rend(); ++it)
+    if (it->kind == Entry::Block) return &*it;
+  return nullptr;
+}
+
+int open_loops(const Call& c) {
+  int n = 0;
+  for (const Block& b : c.blocks)
+    if (b.set > 0) ++n;
+  return n;
+}
+
+void push_block(Call& c, const Block& b) {
+  c.blocks.push_back(b);
+  StackEntry e{Entry::Block, b.token};
+  e.block = static_cast<std::int32_t>(c.blocks.size()) - 1;
+  c.push(e);
+}
+
+// @FOR( opens a statement loop.
+void for_loop(Call& c) {
+  if (StackEntry* m = c.top_marker(); m != nullptr) {
+    const std::int32_t outer = m->kind == Entry::Block ? block_of(c, *m).token : 0;
+    if (outer != tok::FOR && outer != tok::IFC && outer != tok::WHILE) fail(40);
+  }
+  if (c.row_open) fail(40);
+  c.emit(op::BEGFOR);
+  c.emit_linemark();
+  c.lines_on = true;
+  push_block(c, Block{tok::FOR});
+}
+
+// @SUM( @MAX( @MIN( @PROD( @WRITEFOR( open a loop inside an expression.
+void set_function(Call& c) {
+  switch (c.token) {
+    case tok::SUM: c.emit(op::PUSHZ, 1); break;
+    case tok::PROD: c.emit_number(1.0); break;
+    case tok::MAX: c.emit(op::PUSH_INF); c.emit(op::NEGATE); break;
+    case tok::MIN: c.emit(op::PUSH_INF); break;
+    case tok::WRITEFOR:
+      if (c.calc_mode == 0 && !c.data_context) fail(198);
+      c.call_statement = true;
+      break;
+    default:
+      fail(1);  // a function token that opens no set loop
+  }
+  push_block(c, Block{c.token});
+}
+
+StackEntry& current_loop(Call& c) {
+  StackEntry* m = c.top_marker();
+  if (m == nullptr || m->kind != Entry::Block) fail(1);
+  return *m;
+}
+
+void index_name(Call& c) {
+  Block& b = block_of(c, current_loop(c));
+  const std::string_view name = c.name();
+  const NameRef r = LOOKUP_NAME(c.ws, c.env, name);
+  if (r.kind != NK_UNKNOWN && r.kind != NK_INDEX) fail(151);
+  if (b.index_count >= b.dimension) fail(16);
+  const std::int32_t k = push_index(c.env, name);
+  if (k == 0) fail(7);
+  b.index_count += 1;
+  c.index_position[k] = b.frame_base + b.index_count;
+}
+
+void index_list_end(Call& c) {
+  const Block& b = block_of(c, current_loop(c));
+  if (b.index_count != b.dimension) fail(16);
+}
+
+void condition(Call& c) {
+  Block& b = block_of(c, current_loop(c));
+  if (b.set == 0 || b.phase == Block::Condition || b.phase == Block::Body) fail(1);
+  b.phase = Block::Condition;
+  c.emit(op::BEGCND);
+}
+
+// The colon that opens the body of a loop or block.
+void body(Call& c) {
+  c.unwind(0);
+  StackEntry& m = current_loop(c);
+  Block& b = block_of(c, m);
+  if (b.phase == Block::Body) fail(1);
+  if (b.set > 0) {
+    if (b.phase == Block::Condition) {
+      if (!m.seen) fail(34);
+      c.emit(op::ENDCND);
+      c.emit(op::IFGOTO, 0);
+      c.patch(c.count(), b.getnext);
+    }
+  } else {
+    // @IFC and @WHILE: the condition decides whether the body runs.
+    if (!m.seen) fail(b.token == tok::WHILE ? 246 : 232);
+    c.emit(op::IFGOTO, 0);
+    b.jump = c.count();
+  }
+  b.phase = Block::Body;
+  m.seen = false;
+  if (b.token == tok::FOR || b.token == tok::IFC || b.token == tok::WHILE) c.reset_row();
+}
+
+void close_loop(Call& c, StackEntry e, Block& b) {
+  switch (b.token) {
+    case tok::SUM: c.emit(op::ADD); break;
+    case tok::PROD: c.emit(op::MUL); break;
+    case tok::MAX: c.emit(op::MAX); break;
+    case tok::MIN: c.emit(op::MIN); break;
+    case tok::WRITEFOR: c.emit(op::WRITEFOR, b.items + (e.seen ? 1 : 0)); break;
+  }
+  c.emit(op::GOTO, 0);
+  c.patch(c.count(), b.getnext);
+  const std::int32_t end = c.count() + 1;
+  c.patch(b.getnext + 1, end);
+  for (std::int32_t operand : b.breaks) c.patch(operand, end);
+  c.emit(op::POPSET);
+  if (b.token == tok::MAX || b.token == tok::MIN) c.emit(op::NOP_RPAREN, b.token == tok::MAX ? op::MAX : op::MIN);
+  if (b.token == tok::FOR) c.emit(op::ENDFOR);
+  c.frame_size = b.frame_base;
+  pop_indices(c.env, b.scope_base);
+}
+
+void close_block(Call& c) {
+  StackEntry e = current_loop(c);
+  Block& b = block_of(c, e);
+  if (b.phase != Block::Body) fail(b.set > 0 || b.token == tok::FOR ? 1 : 232);
+  const bool statement_block = b.token == tok::FOR || b.token == tok::IFC || b.token == tok::WHILE;
+  if (statement_block) c.close_row();
+  else if (!e.seen && b.token != tok::WRITEFOR) fail(1);
+  c.stack.pop_back();
+  if (b.set > 0) {
+    close_loop(c, e, b);
+  } else if (b.token == tok::IFC) {
+    c.patch(b.has_else ? b.else_jump : b.jump, c.count() + 1);
+  } else if (b.token == tok::WHILE) {
+    c.emit(op::GOTO, 0);
+    c.patch(c.count(), b.top);
+    c.patch(b.jump, c.count() + 1);
+    for (std::int32_t operand : b.breaks) c.patch(operand, c.count() + 1);
+  }
+  if (statement_block) {
+    c.open = true;
+    c.no_row = true;
+  } else {
+    c.operand_seen();
+  }
+}
+
+void else_branch(Call& c) {
+  StackEntry* m = innermost_block(c);
+  if (m == nullptr || c.top_marker() != m) fail(232);
+  Block& b = block_of(c, *m);
+  if (b.token != tok::IFC || b.phase != Block::Body) fail(232);
+  if (b.has_else) fail(233);
+  c.close_row();
+  c.emit(op::GOTO, 0);
+  b.else_jump = c.count();
+  c.patch(b.jump, c.count() + 1);
+  b.has_else = true;
+  c.reset_row();
+}
+
+void while_block(Call& c) {
+  if (c.calc_mode == 0) fail(246);
+  Block b{tok::WHILE};
+  b.phase = Block::Condition;
+  b.top = c.count() + 1;
+  push_block(c, b);
+  c.next_state = 7;
+}
+
+void ifc_block(Call& c) {
+  if (c.calc_mode == 0) fail(234);
+  int depth = 0;
+  for (const Block& b : c.blocks)
+    if (b.token == tok::IFC) ++depth;
+  if (depth >= IFC_NESTING_LIMIT) {
+    c.env.run_error.msg_int[2] = IFC_NESTING_LIMIT;
+    fail(231);
+  }
+  Block b{tok::IFC};
+  b.phase = Block::Condition;
+  push_block(c, b);
+  c.next_state = 7;
+}
+
+void break_statement(Call& c) {
+  if (c.calc_mode == 0) fail(250);
+  for (auto it = c.stack.rbegin(); it != c.stack.rend(); ++it) {
+    if (it->kind != Entry::Block) continue;
+    Block& b = block_of(c, *it);
+    if (b.token != tok::WHILE && b.token != tok::FOR) continue;
+    c.emit(op::GOTO, 0);
+    b.breaks.push_back(c.count());
+    c.call_statement = true;
+    return;
+  }
+  fail(250);
+}
+
+}  // namespace
+
+void loop_set(Call& c) {
+  StackEntry& m = current_loop(c);
+  Block& b = block_of(c, m);
+  const std::string_view name = c.name();
+  const NameTable& sets = c.env.compiler.tables.names[NK_SET];
+  const std::int32_t s = sets.count > 0 ? NAMETAB_FIND(c.ws, c.env, sets, name) : 0;
+  if (s <= 0) {
+    c.set_insert_name(name);
+    fail(14);
+  }
+  if (open_loops(c) >= LOOP_LIMIT) fail(8);
+  const std::int32_t d = OBJ_NDIM1(c.ws, c.env, s);
+  if (c.frame_size + d > FRAME_LIMIT) fail(8);
+  b.set = s;
+  b.dimension = d;
+  b.frame_base = c.frame_size;
+  b.scope_base = c.env.compiler.tables.index_count;
+  std::int32_t prim[PARENT_LIMIT + 1] = {};
+  primitive_sets(c, s, prim);
+  for (std::int32_t k = 0; k < d; ++k) c.frame_set[c.frame_size + 1 + k] = prim[k];
+  c.frame_size += d;
+  c.emit(op::SETUP, s);
+  b.getnext = c.count() + 1;
+  c.emit(op::GETNEXT, 0);
+}
+
+void block_action(Call& c, std::int32_t state) {
+  switch (state) {
+    case 8: set_function(c); return;
+    case 9: loop_set(c); return;
+    case 10: block_of(c, current_loop(c)).phase = Block::Indices; return;
+    case 11: index_name(c); return;
+    case 12: return;
+    case 13: index_list_end(c); return;
+    case 14: body(c); return;
+    case 18: close_block(c); return;
+    case 19: for_loop(c); return;
+    case 20: condition(c); return;
+    case 106: else_branch(c); return;
+    case 113: while_block(c); return;
+    case 122: break_statement(c); return;
+    case 125: ifc_block(c); return;
+  }
+}
+
+}  // namespace tv::cmp

@@ -1,0 +1,120 @@
+#include "compiler/compiler.h"
+
+#include <string>
+
+#include "command/params.h"
+#include "compiler/actions.h"
+#include "compiler/compile_context.h"
+#include "compiler/grammar.h"
+#include "kernel/fortran_format.h"
+#include "kernel/line_writer.h"
+
+namespace tv {
+namespace {
+
+constexpr std::int32_t TRACE_STATES = 2;
+constexpr std::int32_t TRACE_TOKENS = 4;
+
+using cmp::Call;
+
+void trace(TVKTYPE& env, const std::string& line) { PRINT_LINE(env, env.io.output_unit, line); }
+
+// A parenthesis, subscript or argument list is open.
+bool parenthesis_open(const Call& c) {
+  for (const cmp::StackEntry& e : c.stack)
+    if (e.kind == cmp::Entry::Subscript || e.kind == cmp::Entry::Arguments) return true;
+  return false;
+}
+
+// Step 11: the first token of a statement opens it.
+void open_statement(Call& c, std::int32_t t, std::int32_t next) {
+  if (c.open) return;
+  if (cmp::opens_without_code(next)) {
+    c.open = true;
+    return;
+  }
+  if (t == tok::FOR || t == tok::IFC || t == tok::SUBMODEL || t == tok::WHILE) {
+    c.open = true;
+    c.no_row = true;
+    return;
+  }
+  if (t == tok::END || t == tok::CALC_COLON || t == tok::CALC_BLANK || t == tok::ELSE ||
+      t == tok::ENDSUBMODEL)
+    return;
+  c.open_row();
+}
+
+void read_symbol(Call& c, std::int32_t& status) {
+  const int s = c.state;
+  const cmp::ScanSetup setup = cmp::scan_setup(c);
+  std::int32_t& mode = c.env.compiler.name_scan_mode;
+  const std::int32_t saved = mode;
+  if (setup.member_names) mode = 1;
+  GETSYM(c.ws, c.env, MODEL_TOKENS, &TRANSITIONS.token[state_first(s)], state_length(s),
+         setup.options, c.sym, status);
+  mode = saved;
+}
+
+}  // namespace
+
+void COMPILER(std::int32_t* ws, TVKTYPE& env, std::int32_t& state, std::int32_t& insert,
+              std::int32_t& calc_mode, std::int32_t& procedure, std::int32_t& submodel,
+              std::int32_t outline_mode, std::int32_t& thread_safe, std::int32_t& status) {
+  Call c(ws, env);
+  c.state = state;
+  c.calc_mode = calc_mode;
+  c.procedure = procedure;
+  c.submodel = submodel;
+  c.outline_mode = outline_mode;
+  c.unarym = icell(env, prm::UNARYM);
+  c.statement_start = c.count();
+  c.last_line = env.compiler.buffer_line;
+  thread_safe = 1;
+  status = 0;
+  try {
+    while (!c.end_call) {
+      c.reserve(cmp::CODE_HEADROOM);
+      std::int32_t scan_status = 0;
+      read_symbol(c, scan_status);
+      if (c.previous_token != 0 && c.lines_on && c.line() > c.last_line) c.emit_linemark();
+      if (env.trace_level >= TRACE_TOKENS)
+        trace(env, " BACK FROM GETSYM: SYM INDEX, VAL8, KWRK200B, NERR=" + fmt_i(c.sym.index, 8) +
+                       " " + fmt_g(c.sym.value, 16, 8) + " " +
+                       std::string(c.sym.name.c, static_cast<std::size_t>(c.sym.name_length)) +
+                       fmt_i(scan_status, 6));
+      if (scan_status > 0) cmp::fail(scan_status + 35);
+      if (c.sym.index > 0 || c.sym.index == 0) insert = c.sym.start;
+      if (c.sym.index <= 0) cmp::fail(c.sym.index < 0 && parenthesis_open(c) ? 2 : 1);
+      const std::int32_t t = c.sym.token;
+      if (c.calc_mode == 0 && !c.data_context && env.compiler.cells.data_section == 0 && t >= 44 &&
+          !model_section_ok(t))
+        cmp::fail(73);
+      if (t >= tok::FIRST_STOCHASTIC && t <= tok::LAST_STOCHASTIC_DECLARATION)
+        env.compiler.cells.stochastic_declared = 1;  // the declarations open a stochastic model
+      if (c.token_class == 1) c.token_class = token_class(t);
+      const std::int32_t next = TRANSITIONS.next[state_first(c.state) + c.sym.index - 1];
+      if (env.trace_level >= TRACE_TOKENS) trace(env, " NEW STATE:" + fmt_i(next, 6));
+      c.previous_token = c.token;
+      c.token = t;
+      open_statement(c, t, next);
+      if (env.trace_level >= TRACE_STATES) trace(env, "NEXT COMPILER STATE=" + fmt_i(next, 6));
+      if (next < 1 || next > STATE_COUNT) break;
+      c.state = next;
+      c.next_state = 0;
+      cmp::run_action(c, next);
+      if (c.next_state > 0) c.state = c.next_state;
+      if (static_cast<int>(c.stack.size()) >= cmp::OPERATOR_STACK_LIMIT) cmp::fail(4);
+    }
+  } catch (const cmp::CompileError& e) {
+    status = e.code;
+    env.host.error_line = env.compiler.buffer_line;
+    env.host.error_line_known = 1;
+  }
+  state = c.state;
+  calc_mode = c.calc_mode;
+  procedure = c.procedure;
+  submodel = c.submodel;
+  if (c.token_class == 0) thread_safe = 0;
+}
+
+}  // namespace tv

@@ -1,0 +1,450 @@
+// Data and INIT sections: values, set members, '?' values, data sources on
+// the right of '=', and the output statements that append output operations.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "command/name_lookup.h"
+#include "compiler/actions.h"
+#include "compiler/model_objects.h"
+#include "compiler/value_storage.h"
+#include "generator/set_generation.h"
+#include "generator/set_hash.h"
+#include "kernel/host.h"
+#include "kernel/internal_stop.h"
+#include "kernel/memory.h"
+#include "kernel/model_names.h"
+#include "kernel/model_tables.h"
+#include "kernel/number_parse.h"
+#include "kernel/set_ranges.h"
+#include "kernel/text_format.h"
+
+namespace tv::cmp {
+namespace {
+
+enum ValueKind : std::int8_t { VALUE_NUMBER = 0, VALUE_QUESTION = 1, VALUE_NAME = 2 };
+enum OutputTarget : std::int32_t {
+  TARGET_TEXT = 1,
+  TARGET_SPREADSHEET = 2,
+  TARGET_DATABASE = 3,
+  TARGET_WORKBOOK = 4,
+  TARGET_POINTER = 5,
+};
+enum OutputForm : std::int32_t { FORM_WRITE_LIST = -2, FORM_TABLE = -3 };
+constexpr std::int32_t ITEM_SET = 12, ITEM_TEXT = 13;
+constexpr std::int32_t DATA = 1, INIT = 2;
+
+CompileCells& cells(Call& c) { return c.env.compiler.cells; }
+
+void data_section(Call& c) {
+  if (c.calc_mode != 0 || cells(c).sets_section != 0 || !c.stack.empty()) fail(1);
+  if (c.token == tok::DATA_BLANK || c.token == tok::INIT_BLANK) {
+    Symbol s;
+    if (!read_token(c, tok::NAME, s) || !read_token(c, tok::COLON, s)) fail(1);
+  }
+  cells(c).data_section = c.token == tok::INIT_COLON || c.token == tok::INIT_BLANK ? INIT : DATA;
+  c.end_call = true;
+}
+
+void end_data(Call& c) {
+  if (cells(c).data_section == 0) fail(1);
+  cells(c).data_section = 0;
+  c.end_call = true;
+}
+
+void target(Call& c) {
+  const std::string_view name = c.name();
+  NameRef r = LOOKUP_NAME(c.ws, c.env, name);
+  switch (r.kind) {
+    case NK_UNKNOWN: {
+      std::int32_t status = 0;
+      r = {NK_SCALAR, enter_scalar(c.ws, c.env, name, status)};
+      if (status != 0) fail(status);
+      break;
+    }
+    case NK_SCALAR:
+    case NK_ATTRIBUTE:
+      break;
+    case NK_SET:
+      if (cells(c).data_section == INIT) fail(143);
+      for (const Call::Target& t : c.targets)
+        if (t.kind == NK_SET) fail(150);
+      if (member_count(c.ws, c.env, r.index) > 0) fail(144);
+      break;
+    case NK_INDEX:
+      internal_stop("INDEX NAME IN ASSIGNMENT STATEMENT");
+    case NK_ROW:
+      fail(18);
+    default:
+      fail(237);
+  }
+  c.targets.push_back({r.kind, r.index});
+}
+
+// The target that the next value belongs to (values cycle over the targets).
+const Call::Target& next_target(const Call& c) {
+  return c.targets[c.value_kind.size() % c.targets.size()];
+}
+
+void number_value(Call& c) {
+  c.values.push_back(c.value_sign * c.sym.value);
+  c.value_kind.push_back(VALUE_NUMBER);
+  c.value_names.emplace_back();
+  c.value_sign = 1.0;
+}
+
+void question_value(Call& c) {
+  if (next_target(c).kind == NK_SET) fail(159);
+  c.values.push_back(c.env.constants.infinity);
+  c.value_kind.push_back(VALUE_QUESTION);
+  c.value_names.emplace_back();
+}
+
+void name_value(Call& c) {
+  const std::string_view name = c.name();
+  if (next_target(c).kind == NK_SET) {
+    c.values.push_back(0.0);
+    c.value_kind.push_back(VALUE_NAME);
+    c.value_names.emplace_back(name);
+    return;
+  }
+  // A number given by a scalar whose value is known.
+  const NameRef r = LOOKUP_NAME(c.ws, c.env, name);
+  if (r.kind == NK_INDEX) internal_stop("INDEX VAR IN DATA SECTION");
+  double v = 0.0;
+  if (r.kind != NK_SCALAR || !scalar_value(c.ws, c.env, r.index, v)) fail(148);
+  c.values.push_back(c.value_sign * v);
+  c.value_kind.push_back(VALUE_NUMBER);
+  c.value_names.emplace_back();
+  c.value_sign = 1.0;
+}
+
+// first .. last of set members in a data statement.
+void data_range_end(Call& c) {
+  if (c.value_names.empty() || next_target(c).kind != NK_SET) fail(148);
+  std::string first = c.value_names.back();
+  std::string last(c.name());
+  const std::int32_t bytes = RANGE_COUNT(first.data(), last.data());
+  if (bytes < 0) fail(180);
+  std::vector<char> list(static_cast<std::size_t>(bytes) + 1, '\0');
+  const std::int32_t n = RANGE_LIST(first.data(), last.data(), list.data());
+  c.values.pop_back();
+  c.value_kind.pop_back();
+  c.value_names.pop_back();
+  const char* p = list.data();
+  for (std::int32_t k = 0; k < n; ++k) {
+    c.values.push_back(0.0);
+    c.value_kind.push_back(VALUE_NAME);
+    c.value_names.emplace_back(p);
+    p += std::strlen(p) + 1;
+  }
+}
+
+void mark_question(Call& c, std::int32_t v) {
+  IntList& list = cells(c).data_section == INIT ? c.env.compiler.tables.qmark_start : c.env.compiler.tables.qmark_data;
+  if (!list_append(c.ws, c.env, list, v)) fail(41);
+}
+
+// Stores the values of a numeric target (a scalar or an attribute).
+void store_numbers(Call& c, const Call::Target& t, const std::vector<double>& values,
+                   const std::vector<std::int8_t>& kinds) {
+  const std::int32_t kind = t.kind == NK_ATTRIBUTE ? STORE_ATTRIBUTE : STORE_SCALAR;
+  if (t.kind == NK_ATTRIBUTE) {
+    std::int32_t status = 0;
+    GENERATE_SET(c.ws, c.env, attribute_set(c, t.index), status);
+    if (status != 0) fail(167);
+  }
+  const std::int32_t n = object_variable_count(c.ws, c.env, t.index, kind);
+  if (n == 0 && t.kind == NK_ATTRIBUTE) fail(114);
+  if (static_cast<std::int32_t>(values.size()) != n) {
+    c.env.run_error.msg_int[1] = n;
+    fail(19);
+  }
+  std::int32_t status = 0;
+  const std::int32_t mode = cells(c).data_section == INIT ? STORE_INITIAL : STORE_FIXED;
+  STORE_VAR_VALUES(c.ws, c.env, values.data(), &t.index, &kind, 1, mode, status);
+  if (status == 1) fail(204);
+  if (status == 2) fail(114);
+  for (std::int32_t m = 1; m <= n; ++m)
+    if (kinds[static_cast<std::size_t>(m - 1)] == VALUE_QUESTION)
+      mark_question(c, t.kind == NK_ATTRIBUTE ? attribute_variable(c.ws, c.env, t.index, m) : t.index);
+}
+
+void store_set(Call& c, const Call::Target& t, const std::vector<std::string>& names) {
+  std::int32_t status = 0;
+  assign_set_members(c.ws, c.env, t.index, names, status);
+  static constexpr std::int32_t codes[] = {0, 41, 144, 30, 29, 167, 305};
+  if (status != 0) fail(codes[std::min(status, 6)]);
+  GENERATE_SET(c.ws, c.env, t.index, status);
+  if (status != 0) fail(167);
+}
+
+// The values read from a data source on the right of '='.
+void read_source(Call& c) {
+  const std::int32_t t = c.data_source;
+  if (t == tok::OLE || t == tok::ODBC || t == tok::WKX || t == tok::IMPORT)
+    not_built("data input from spreadsheets and databases in data sections");
+  if (t == tok::TEXT) {
+    if (c.source_args.empty()) fail(21);
+    std::int32_t expected = 0;
+    for (const Call::Target& g : c.targets) {
+      if (g.kind == NK_SET) not_built("set members from @TEXT data files");
+      if (g.kind == NK_ATTRIBUTE) {
+        std::int32_t status = 0;
+        GENERATE_SET(c.ws, c.env, attribute_set(c, g.index), status);
+        if (status != 0) fail(167);
+      }
+      expected += object_variable_count(c.ws, c.env, g.index, g.kind == NK_ATTRIBUTE ? STORE_ATTRIBUTE : STORE_SCALAR);
+    }
+    const std::vector<std::int32_t> kinds(c.targets.size(), 0);
+    std::int32_t numbers = 0, texts = 0, total = 0, status = 0;
+    READ_TEXT_VALUES(c.ws, c.env, c.source_args[0], static_cast<std::int32_t>(c.targets.size()), expected,
+                     kinds.data(), numbers, texts, total, status);
+    c.env.text.msg_text1.set(c.source_args[0]);
+    if (status == 0 && numbers > 0) {
+      const double* v = reinterpret_cast<const double*>(block_words(c.ws, c.env, numbers));
+      c.values.assign(v, v + total);
+    }
+    RLSBLK(c.env, numbers);
+    RLSBLK(c.env, texts);
+    static constexpr std::int32_t codes[] = {0, 45, 46, 47, 48, 49, 41};
+    if (status != 0) fail(codes[std::min(status, 6)]);
+    c.value_kind.assign(c.values.size(), VALUE_NUMBER);
+    c.value_names.assign(c.values.size(), std::string());
+    return;
+  }
+  not_built("data input through @POINTER in data sections");
+}
+
+// The ';' that ends a data statement: the values go to their targets.
+void store_statement(Call& c) {
+  if (c.data_source != 0) read_source(c);
+  const std::size_t n = c.targets.size();
+  if (n == 0) {
+    c.end_call = true;
+    return;
+  }
+  if (c.value_kind.size() % n != 0) {
+    c.env.run_error.msg_int[1] = static_cast<std::int32_t>(n);
+    c.env.run_error.msg_int[2] = static_cast<std::int32_t>(c.value_kind.size());
+    fail(146);
+  }
+  for (std::size_t k = 0; k < n; ++k) {
+    std::vector<double> values;
+    std::vector<std::int8_t> kinds;
+    std::vector<std::string> names;
+    for (std::size_t i = k; i < c.value_kind.size(); i += n) {
+      values.push_back(c.values[i]);
+      kinds.push_back(c.value_kind[i]);
+      names.push_back(c.value_names[i]);
+    }
+    const Call::Target& t = c.targets[k];
+    if (t.kind == NK_SET) store_set(c, t, names);
+    else store_numbers(c, t, values, kinds);
+  }
+  c.targets.clear();
+  c.values.clear();
+  c.value_kind.clear();
+  c.value_names.clear();
+  c.end_call = true;
+}
+
+// --- output statements ---------------------------------------------------
+
+OutputWords& output(Call& c, int which) {
+  OutputOps& o = c.env.data.output;
+  return which == 0 ? o.list : which == 1 ? o.ends : which == 2 ? o.code : o.expr_starts;
+}
+
+void put_word(Call& c, int which, std::int32_t w) {
+  OutputWords& l = output(c, which);
+  if (l.count >= l.capacity || l.id <= 0) {
+    std::int64_t size = std::max<std::int64_t>(64, 2 * static_cast<std::int64_t>(l.capacity));
+    std::int32_t err = 0;
+    SETBLK(BT_INT, size, c.ws, c.env, l.id, err);
+    if (err != 0) fail(41);
+    l.capacity = static_cast<std::int32_t>(size);
+  }
+  l.count += 1;
+  block_words(c.ws, c.env, l.id)[l.count - 1] = w;
+}
+
+void put_text_field(Call& c, std::string_view text) {
+  for (char ch : text) put_word(c, 0, static_cast<unsigned char>(ch));
+  put_word(c, 0, 0);
+}
+
+std::int32_t output_target(std::int32_t token, std::size_t args) {
+  switch (token) {
+    case tok::TEXT: return TARGET_TEXT;
+    case tok::ODBC: return TARGET_DATABASE;
+    case tok::POINTER: return TARGET_POINTER;
+    default: return args > 1 ? TARGET_WORKBOOK : TARGET_SPREADSHEET;
+  }
+}
+
+// The texts after the entry's object words, by target.
+void put_target_texts(Call& c, std::int32_t target) {
+  const std::vector<std::string>& a = c.output_args;
+  auto arg = [&](std::size_t k) { return k < a.size() ? std::string_view(a[k]) : std::string_view(); };
+  switch (target) {
+    case TARGET_TEXT:
+      put_text_field(c, arg(0));
+      put_word(c, 0, a.size() > 1 && !a[1].empty() ? static_cast<unsigned char>(a[1][0]) : 'W');
+      break;
+    case TARGET_SPREADSHEET:
+    case TARGET_WORKBOOK:
+      put_text_field(c, arg(0));
+      if (target == TARGET_WORKBOOK) put_text_field(c, std::string_view());
+      for (std::size_t k = 1; k < a.size(); ++k) put_text_field(c, a[k]);
+      put_word(c, 0, 0);
+      break;
+    case TARGET_DATABASE:
+      put_text_field(c, arg(0));
+      put_text_field(c, arg(1));
+      for (std::size_t k = 2; k < a.size(); ++k) put_text_field(c, a[k]);
+      put_word(c, 0, 0);
+      break;
+    case TARGET_POINTER:
+      put_text_field(c, arg(0));
+      break;
+  }
+}
+
+void output_start(Call& c) {
+  if (c.token == tok::WKX) fail(182);
+  c.output_token = c.token;
+  c.output_args.clear();
+  c.output_items.clear();
+  c.output_modifier = 0;
+  c.data_context = true;
+}
+
+void output_object(Call& c) {
+  const NameRef r = LOOKUP_NAME(c.ws, c.env, c.name());
+  std::int32_t kind = 0;
+  switch (r.kind) {
+    case NK_SCALAR: kind = 0; break;
+    case NK_ATTRIBUTE: kind = 4; break;
+    case NK_ROW: kind = 8; break;
+    case NK_SET: kind = ITEM_SET; break;
+    case NK_INDEX: internal_stop("Index name in data section output function.");
+    default: fail(25);
+  }
+  if (kind == ITEM_SET && c.output_modifier != 0) fail(205);
+  c.output_items.push_back({r.index, kind + (kind < ITEM_SET ? c.output_modifier : 0)});
+  c.output_modifier = 0;
+}
+
+void output_literal(Call& c) {
+  WordList& lit = cells(c).text_literals;
+  const std::int32_t position = lit.count + 1;
+  std::int64_t size = lit.count + static_cast<std::int64_t>(c.sym.text.size()) + 1;
+  if (size > lit.capacity) {
+    std::int64_t grown = std::max<std::int64_t>(2 * size, 256);
+    std::int32_t err = 0;
+    SETBLK(BT_CHAR, grown, c.ws, c.env, lit.id, err);
+    if (err != 0) fail(41);
+    lit.capacity = static_cast<std::int32_t>(grown);
+  }
+  char* bytes = reinterpret_cast<char*>(block_words(c.ws, c.env, lit.id));
+  std::memcpy(bytes + lit.count, c.sym.text.data(), c.sym.text.size());
+  bytes[size - 1] = '\0';
+  lit.count = static_cast<std::int32_t>(size);
+  c.output_items.push_back({position, ITEM_TEXT});
+}
+
+void output_modifier(Call& c) {
+  c.output_modifier = c.token == tok::DUAL ? 1 : c.token == tok::RANGEU ? 2 : 3;
+}
+
+void special_output(Call& c) {
+  const std::int32_t code = c.token == tok::STATUS ? -1 : c.token == tok::ITERS ? -2
+                            : c.token == tok::TIME ? -3 : -4;
+  c.output_items.push_back({code, 0});
+}
+
+// The ';' after an output list: one more entry of the output operations.
+void output_end(Call& c) {
+  const std::int32_t target = output_target(c.output_token, c.output_args.size());
+  const std::int32_t n = static_cast<std::int32_t>(c.output_items.size());
+  if (n == 0) fail(1);
+  if (c.output_items[0].object < 0) {
+    if (target != TARGET_POINTER || n != 1) fail(25);
+    put_word(c, 0, target);
+    put_word(c, 0, c.output_items[0].object);
+    put_target_texts(c, target);
+  } else {
+    put_word(c, 0, target);
+    put_word(c, 0, n);
+    for (const Call::OutputItem& i : c.output_items) put_word(c, 0, i.object);
+    for (const Call::OutputItem& i : c.output_items) put_word(c, 0, i.kind);
+    put_target_texts(c, target);
+  }
+  put_word(c, 1, output(c, 0).count);
+  c.output_items.clear();
+  c.data_context = false;
+  c.end_call = true;
+}
+
+}  // namespace
+
+// The ';' after an output statement whose list is a write list (@WRITE,
+// @WRITEFOR): its code becomes an output expression.
+void output_write_list_end(Call& c) {
+  c.unwind(0);
+  if (!c.stack.empty()) fail(2);
+  const std::int32_t target = output_target(c.output_token, c.output_args.size());
+  OutputOps& o = c.env.data.output;
+  if (o.expr_starts.count == 0) put_word(c, 3, 1);
+  for (std::int32_t p = c.statement_start + 1; p <= c.count(); ++p) put_word(c, 2, c.word(p));
+  c.take_back_to(c.statement_start);
+  put_word(c, 3, o.code.count + 1);
+  const std::int32_t e = o.expr_starts.count - 1;
+  const std::int32_t columns = target == TARGET_DATABASE
+                                   ? std::max<std::int32_t>(0, static_cast<std::int32_t>(c.output_args.size()) - 2)
+                                   : 0;
+  put_word(c, 0, target);
+  put_word(c, 0, columns);
+  put_word(c, 0, FORM_WRITE_LIST);
+  put_word(c, 0, e);
+  put_target_texts(c, target);
+  put_word(c, 1, output(c, 0).count);
+  c.data_context = false;
+  c.output_token = 0;
+  c.end_call = true;
+  c.next_state = 67;
+}
+
+void data_action(Call& c, std::int32_t state) {
+  switch (state) {
+    case 25: data_section(c); return;
+    case 26: target(c); return;
+    case 27: end_data(c); return;
+    case 28: case 32: case 76: return;
+    case 30: number_value(c); return;
+    case 31: question_value(c); return;
+    case 34: case 95: store_statement(c); return;
+    case 58: if (c.token == tok::MINUS) c.value_sign = -c.value_sign; return;
+    case 85: name_value(c); return;
+    case 96: return;
+    case 97: data_range_end(c); return;
+    case 63: output_start(c); return;
+    case 64: case 73: c.output_args.push_back(c.sym.text); return;
+    case 65: case 66: case 68: case 70: case 74: return;
+    case 67: output_end(c); return;
+    case 69: output_object(c); return;
+    case 71: output_modifier(c); return;
+    case 78: return;
+    case 79: special_output(c); return;
+    case 86: output_literal(c); return;
+    case 72: c.data_source = c.token; c.source_args.clear(); c.output_args.clear(); return;
+    case 75: c.source_args = c.output_args; return;
+    case 62: not_built("set members from spreadsheets and databases");
+    case 89: case 90: case 91: case 92: not_built("@QRAND values in data sections");
+    case 101: case 102: case 103: case 104: not_built("@TABLE output operations");
+  }
+}
+
+}  // namespace tv::cmp

@@ -1,0 +1,508 @@
+// Expressions: operands, operators, relations, function calls, subscripts,
+// row names.
+#include "compiler/actions.h"
+#include "compiler/function_table.h"
+#include "compiler/grammar.h"
+#include "compiler/model_objects.h"
+#include "kernel/model_names.h"
+#include "kernel/model_tables.h"
+
+namespace tv::cmp {
+namespace {
+
+// Nothing but open blocks on the operator stack, and the row just opened.
+bool row_start_at_statement_level(Call& c) {
+  if (!c.row_open || c.count() != c.row_start + 2) return false;
+  for (const StackEntry& e : c.stack)
+    if (e.kind != Entry::Block) return false;
+  return true;
+}
+
+bool next_is_parenthesis(Call& c) {
+  std::int32_t status = 0;
+  const char ch = peek_char(c.ws, c.env, status);
+  if (status > 0) fail(status + 35);
+  return ch == '(';
+}
+
+// Whole attributes and sets may stand here: an argument of a function that
+// takes them.
+bool whole_objects_allowed(Call& c) {
+  StackEntry* m = c.top_marker();
+  if (m == nullptr || m->kind != Entry::Arguments || m->token == tok::LPAREN) return false;
+  return (function_info(m->token).flags & FN_WHOLE_OBJECTS) != 0 || m->token == tok::WRITE;
+}
+
+// An attribute, set or row without subscript inside loops takes its indices
+// from the innermost loops.
+void implicit_subscript(Call& c, std::int32_t kind, std::int32_t index) {
+  const std::int32_t d = object_dimension(c, kind, index);
+  if (d > c.frame_size) fail(16);
+  if (kind != NK_ROW) {
+    const std::int32_t set = kind == NK_ATTRIBUTE ? attribute_set(c, index) : index;
+    std::int32_t prim[PARENT_LIMIT + 1] = {};
+    const std::int32_t n = primitive_sets(c, set, prim);
+    for (std::int32_t k = 0; k < n; ++k)
+      if (prim[k] != c.frame_set[c.frame_size - n + 1 + k]) fail(6);
+  }
+  c.emit(op::BEGSUBSCR);
+  for (std::int32_t p = c.frame_size - d + 1; p <= c.frame_size; ++p) c.emit(op::PUSHX, p);
+  c.emit(op::ENDSUBSCR);
+  switch (kind) {
+    case NK_ATTRIBUTE:
+      c.emit(op::PUSHS);
+      c.emit(index);
+      c.emit(attribute_set(c, index));
+      break;
+    case NK_SET:
+      c.emit(op::PUSHSETN, index);
+      c.token_class = 0;
+      break;
+    default:
+      c.emit(op::PUSHSR, index);
+      break;
+  }
+}
+
+// An object of the output list of a calculation section's data-link statement.
+void io_object(Call& c, const NameRef& r) {
+  std::int32_t kind = 0;
+  switch (r.kind) {
+    case NK_SCALAR: kind = 0; break;
+    case NK_ATTRIBUTE: kind = 4; break;
+    case NK_ROW: kind = 8; break;
+    case NK_SET: kind = 12; break;
+    default: fail(270);
+  }
+  c.output_items.push_back({r.index, kind});
+}
+
+void name_operand(Call& c) {
+  const std::string_view name = c.name();
+  const NameRef r = LOOKUP_NAME(c.ws, c.env, name);
+  if (c.io_list) {
+    io_object(c, r);
+    return;
+  }
+  if (next_is_parenthesis(c)) {
+    c.pending_kind = r.kind;
+    c.pending_index = r.index;
+    return;
+  }
+  std::int32_t status = 0;
+  switch (r.kind) {
+    case NK_UNKNOWN: {
+      const std::int32_t v = enter_scalar(c.ws, c.env, name, status);
+      if (status != 0) fail(status);
+      c.emit(op::PUSHV, scalar_variable(v));
+      break;
+    }
+    case NK_SCALAR:
+      c.emit(op::PUSHV, scalar_variable(r.index));
+      break;
+    case NK_INDEX:
+      c.emit(op::PUSHX, c.index_position[r.index]);
+      break;
+    case NK_ATTRIBUTE:
+      if (c.loops_open()) implicit_subscript(c, NK_ATTRIBUTE, r.index);
+      else if (whole_objects_allowed(c)) c.emit(op::PSHATREF, r.index);
+      else fail(11);
+      break;
+    case NK_SET:
+      if (c.loops_open()) implicit_subscript(c, NK_SET, r.index);
+      else if (whole_objects_allowed(c)) c.emit(op::PSHSTREF, r.index);
+      else fail(10);
+      break;
+    case NK_ROW:
+      if (c.loops_open() && object_dimension(c, NK_ROW, r.index) > 0) implicit_subscript(c, NK_ROW, r.index);
+      else c.emit(op::PUSHSR, r.index);
+      break;
+    case NK_SUBMODEL:
+      c.emit(op::PUSHSUBM, r.index);
+      break;
+    case NK_PROCEDURE:
+      if (c.calc_mode != 0 && row_start_at_statement_level(c)) {
+        c.emit(op::EXECPROC, r.index);
+        c.call_statement = true;
+      } else {
+        c.emit(op::PROCPTR, r.index);
+      }
+      break;
+    default:
+      // SOS sets, distributions, instances and chance sets stand by their names.
+      c.emit_text(name);
+      break;
+  }
+  c.operand_seen();
+}
+
+void operand(Call& c) {
+  switch (c.token) {
+    case tok::NUMBER:
+      c.emit_number(c.sym.value);
+      break;
+    case tok::QUOTED_TEXT:
+    case tok::RAW_TEXT:
+      c.emit_text(c.sym.text);
+      break;
+    default:
+      name_operand(c);
+      return;
+  }
+  c.operand_seen();
+}
+
+void unary(Call& c) {
+  if (c.token == tok::MINUS) c.push({Entry::Operator, 3});
+  else if (c.token == tok::NOT) c.push({Entry::Operator, 4});
+}
+
+void binary(Call& c) {
+  c.unwind(operator_priority(c.token, c.unarym));
+  c.push({Entry::Operator, c.token});
+}
+
+void objective(Call& c) {
+  if (c.calc_mode != 0) fail(215);
+  if (c.relation != NO_RELATION || c.row_type != 0) fail(12);
+  c.row_type = c.token == tok::MAX_EQ ? row_type::MAXIMIZE : row_type::MINIMIZE;
+}
+
+bool in_writefor(Call& c) {
+  for (const StackEntry& e : c.stack)
+    if (e.kind == Entry::Block && c.blocks[static_cast<std::size_t>(e.block)].token == tok::WRITEFOR)
+      return true;
+  return false;
+}
+
+void relation(Call& c) {
+  if (c.io_output && !c.io_list) {
+    c.io_list = true;
+    return;
+  }
+  c.unwind(0);
+  if (StackEntry* m = c.top_marker(); m != nullptr && m->kind != Entry::Block) fail(1);
+  if (in_writefor(c)) fail(199);
+  if (c.relation != NO_RELATION || c.row_type != 0) fail(12);
+  std::int32_t sense = 0, mark = 0;
+  switch (c.token) {
+    case tok::REL_LE: case tok::REL_LT: sense = 1; break;
+    case tok::REL_CONVEX_LE: sense = 1; mark = op::CONVEXROW; break;
+    case tok::REL_EQ: sense = 0; break;
+    case tok::REL_CONVEX_EQ: sense = 0; mark = op::QCONVEXROW; break;
+    case tok::REL_GE: case tok::REL_GT: sense = -1; break;
+    case tok::REL_CONVEX_GE: sense = -1; mark = op::CONCAVEROW; break;
+  }
+  if (c.calc_mode != 0 && c.token != tok::REL_EQ) fail(215);
+  c.relation = sense;
+  if (mark != 0) c.emit(mark);
+}
+
+void open_subscript(Call& c) {
+  const std::int32_t kind = c.pending_kind;
+  if (kind != NK_ATTRIBUTE && kind != NK_SET && kind != NK_ROW) fail(11);
+  c.emit(op::BEGSUBSCR);
+  StackEntry e{Entry::Subscript, tok::LPAREN};
+  e.object = c.pending_index;
+  e.object_kind = kind;
+  c.push(e);
+  c.pending_kind = c.pending_index = 0;
+}
+
+void comma(Call& c) {
+  c.unwind(0);
+  StackEntry* m = c.top_marker();
+  if (m == nullptr) fail(1);
+  if (m->kind == Entry::Block) {
+    Block& b = c.blocks[static_cast<std::size_t>(m->block)];
+    if (b.token != tok::WRITEFOR || !m->seen) fail(1);
+    b.items += 1;
+    m->seen = false;
+    return;
+  }
+  if (!m->seen) fail(1);
+  if (m->token == tok::LPAREN && m->kind == Entry::Arguments) fail(1);
+  m->count += 1;
+  m->seen = false;
+}
+
+void row_bracket(Call& c) {
+  // A row name comes first in its statement: the line mark just written goes.
+  if (!c.row_open || c.count() != c.row_start + 2) fail(18);
+  c.take_back_to(c.row_start);
+}
+
+void row_name(Call& c) {
+  const std::string_view name = c.name();
+  const NameRef r = LOOKUP_NAME(c.ws, c.env, name);
+  if (r.kind != NK_UNKNOWN) {
+    c.set_insert_name(name);
+    fail(27);
+  }
+  std::int32_t status = 0;
+  const std::int32_t row = enter_name(c.ws, c.env, NK_ROW, name, status);
+  if (status != 0) fail(status);
+  WordList& dims = c.env.compiler.cells.row_dimension;
+  while (dims.count < row)
+    if (!list_append(c.ws, c.env, dims, 0)) fail(41);
+  list_word(c.ws, c.env, dims.id, row) = c.frame_size;
+  c.emit(op::ROWNAME, row);
+}
+
+void size_function(Call& c) {
+  Symbol s;
+  if (!read_token(c, tok::NAME, s)) fail(1);
+  const NameRef r = LOOKUP_NAME(c.ws, c.env, std::string_view(s.name.c, static_cast<std::size_t>(s.name_length)));
+  if (r.kind != NK_SET) fail(14);
+  StackEntry e{Entry::Arguments, tok::SIZE};
+  e.object = r.index;
+  e.seen = true;
+  c.push(e);
+}
+
+// @IN( set, ..) and @INSERT( set, ..) read their set; @WARN( 'text', ..) its text.
+void set_first_argument(Call& c) {
+  Symbol s;
+  if (c.token == tok::WARN) {
+    if (!read_token(c, tok::QUOTED_TEXT, s)) fail(55);
+    StackEntry e{Entry::Arguments, tok::WARN};
+    e.seen = true;
+    c.declaration = true;
+    c.push(e);
+    c.emit_text(s.text);
+    return;
+  }
+  if (!read_token(c, tok::NAME, s)) fail(42);
+  const NameRef r = LOOKUP_NAME(c.ws, c.env, std::string_view(s.name.c, static_cast<std::size_t>(s.name_length)));
+  if (r.kind != NK_SET) fail(c.token == tok::IN ? 42 : 345);
+  StackEntry e{Entry::Arguments, c.token};
+  e.object = r.index;
+  e.seen = true;
+  if (c.token == tok::INSERT) c.call_statement = true;
+  c.push(e);
+}
+
+// @INDEX( [set,] member ): the member's position, found by its name.
+void index_function(Call& c, std::int32_t state) {
+  switch (state) {
+    case 80:
+      c.push({Entry::Arguments, tok::INDEX});
+      return;
+    case 81: {
+      StackEntry* m = c.top_marker();
+      const std::string_view name = c.token == tok::NAME ? c.name() : std::string_view(c.sym.text);
+      const NameRef r = c.token == tok::NAME ? LOOKUP_NAME(c.ws, c.env, name) : NameRef{};
+      if (r.kind == NK_SET) {
+        m->object = r.index;
+        m->seen = true;
+        return;
+      }
+      c.emit_text(name);
+      m->seen = true;
+      m->object_kind = 1;
+      return;
+    }
+    case 82:
+      if (c.top_marker()->object == 0) fail(9);
+      return;
+    default:
+      c.emit_text(c.token == tok::NAME ? c.name() : std::string_view(c.sym.text));
+      c.top_marker()->object_kind = 1;
+      return;
+  }
+}
+
+// @TEXT( @OLE( @ODBC( @POINTER( in a calculation statement: input after
+// an '=', output at the start of the statement.
+void calc_io(Call& c, std::int32_t state) {
+  if (c.calc_mode == 0) fail(271);
+  StackEntry e{Entry::Arguments, c.token};
+  e.object = state == 135 ? 1 : 0;
+  e.first_word = c.count();
+  c.push(e);
+  c.next_state = 7;
+}
+
+void attribute_index(Call& c) {
+  if (!c.decl_condition) fail(1);
+  Symbol s;
+  std::int32_t k = 0;
+  if (read_token(c, tok::UNSIGNED, s)) k = s.int_value;
+  if (k < 1 || k > c.decl_dimension) fail(1);
+  c.emit(op::PUSH_ATX, k);
+  c.operand_seen();
+}
+
+}  // namespace
+
+std::int32_t data_io_opcode(std::int32_t token) {
+  switch (token) {
+    case tok::OLE: return op::OLE;
+    case tok::ODBC: return op::ODBC;
+    case tok::TEXT: return op::TEXT;
+    default: return op::POINTER;
+  }
+}
+
+void end_io_statement(Call& c) {
+  c.emit(data_io_opcode(c.io_token));
+  c.emit(1);
+  c.emit(c.io_args);
+  c.emit(static_cast<std::int32_t>(c.output_items.size()));
+  for (const Call::OutputItem& i : c.output_items) {
+    c.emit(i.object);
+    c.emit(i.kind);
+  }
+  c.output_items.clear();
+  c.io_output = c.io_list = false;
+  c.call_statement = true;
+}
+
+std::int32_t attribute_set(Call& c, std::int32_t attribute) {
+  return int_entry(c.ws, c.env, c.env.compiler.tables.idownr_id, attribute);
+}
+
+std::int32_t primitive_sets(Call& c, std::int32_t s, std::int32_t* out) {
+  const std::int32_t a = set_entry(c.ws, c.env, ST_LXSTUB, s);
+  const std::int32_t b = set_entry(c.ws, c.env, ST_LXSTUB, s + 1);
+  if (b <= a) {
+    out[0] = s;
+    return 1;
+  }
+  const IntList& nd = c.env.compiler.tables.ndxstb;
+  for (std::int32_t k = a; k < b; ++k) out[k - a] = list_word(c.ws, c.env, nd.id, k);
+  return b - a;
+}
+
+std::int32_t object_dimension(Call& c, std::int32_t kind, std::int32_t index) {
+  switch (kind) {
+    case NK_ATTRIBUTE: return OBJ_NDIM1(c.ws, c.env, attribute_set(c, index));
+    case NK_SET: return OBJ_NDIM1(c.ws, c.env, index);
+    case NK_ROW: {
+      const WordList& dims = c.env.compiler.cells.row_dimension;
+      return index <= dims.count ? list_word(c.ws, c.env, dims.id, index) : 0;
+    }
+  }
+  return 0;
+}
+
+void open_function(Call& c, std::int32_t t) {
+  if (t == tok::LPAREN) {
+    c.push({Entry::Arguments, tok::LPAREN});
+    return;
+  }
+  const FunctionInfo f = function_info(t);
+  if ((f.flags & (FN_DECLARATION | FN_STOCHASTIC)) != 0) {
+    // A declaration is a statement of its own.
+    if (!row_start_at_statement_level(c)) fail(61);
+    if ((f.flags & FN_DECLARATION) != 0) c.declaration = true;
+    else c.stochastic = true;
+  } else if ((f.flags & FN_STATEMENT) != 0) {
+    if (row_start_at_statement_level(c)) c.call_statement = true;
+  }
+  StackEntry e{Entry::Arguments, t};
+  e.first_word = c.count();
+  c.push(e);
+}
+
+void close_parenthesis(Call& c) {
+  c.unwind(0);
+  StackEntry* m = c.top_marker();
+  if (m == nullptr) fail(197);
+  if (m->kind == Entry::Block) {
+    block_action(c, 18);
+    return;
+  }
+  StackEntry e = *m;
+  c.stack.pop_back();
+  if (e.seen) e.count += 1;
+  if (e.kind == Entry::Subscript) {
+    if (e.count != object_dimension(c, e.object_kind, e.object)) fail(16);
+    c.emit(op::ENDSUBSCR);
+    if (e.object_kind == NK_ATTRIBUTE) {
+      c.emit(op::PUSHS);
+      c.emit(e.object);
+      c.emit(attribute_set(c, e.object));
+    } else if (e.object_kind == NK_SET) {
+      c.emit(op::PUSHSETN, e.object);
+    } else {
+      c.emit(op::PUSHSR, e.object);
+    }
+    c.operand_seen();
+    return;
+  }
+  if (e.token == tok::LPAREN) {
+    if (e.count != 1) fail(1);
+    c.operand_seen();
+    return;
+  }
+  const FunctionInfo f = function_info(e.token);
+  switch (e.token) {
+    case tok::SIZE:
+      c.emit(op::SIZE, e.object);
+      c.operand_seen();
+      return;
+    case tok::IN:
+      if (e.count - 1 != OBJ_NDIM1(c.ws, c.env, e.object)) fail(42);
+      c.emit(op::IN, e.object);
+      c.operand_seen();
+      return;
+    case tok::INSERT:
+      if (e.count - 1 != OBJ_NDIM1(c.ws, c.env, e.object)) fail(345);
+      c.emit(op::INSERT, e.object);
+      return;
+    case tok::INDEX:
+      if (e.object_kind != 1) fail(9);
+      c.emit(op::INDEX, e.object);
+      c.operand_seen();
+      return;
+    case tok::OLE: case tok::ODBC: case tok::TEXT: case tok::POINTER:
+      if (e.object == 0) {
+        c.emit(data_io_opcode(e.token));
+        c.emit(0);
+        c.emit(1);
+        c.emit(e.count);
+        c.relation = NO_RELATION;
+        c.call_statement = true;
+      } else {
+        c.io_output = true;
+        c.io_token = e.token;
+        c.io_args = e.count;
+      }
+      return;
+    case tok::BREAK_CALL:
+      if (e.count != 0) fail(13);
+      block_action(c, 122);
+      return;
+  }
+  if (e.count < f.min_args || e.count > f.max_args) fail(e.token == tok::WARN ? 55 : 13);
+  if ((f.flags & FN_COUNT_WORD) != 0) c.emit(f.opcode, e.count);
+  else c.emit(f.opcode);
+  if ((f.flags & (FN_DECLARATION | FN_STOCHASTIC | FN_STATEMENT)) == 0) c.operand_seen();
+}
+
+void expression_action(Call& c, std::int32_t state) {
+  switch (state) {
+    case 2: unary(c); return;
+    case 3: operand(c); return;
+    case 4: binary(c); return;
+    case 5: objective(c); return;
+    case 6: relation(c); return;
+    case 7: open_function(c, c.token); return;
+    case 16: open_subscript(c); return;
+    case 17: comma(c); return;
+    case 18: close_parenthesis(c); return;
+    case 21: row_bracket(c); return;
+    case 22: row_name(c); return;
+    case 23: c.emit_linemark(); return;
+    case 24: size_function(c); return;
+    case 57: attribute_index(c); return;
+    case 59: case 61: set_first_argument(c); return;
+    case 80: case 81: case 82: case 83: case 118: index_function(c, state); return;
+    case 134: case 135: calc_io(c, state); return;
+    case 140: open_function(c, c.token); c.next_state = 7; return;
+    case 141: case 142: fail(13);
+  }
+}
+
+}  // namespace tv::cmp

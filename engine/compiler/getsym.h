@@ -1,0 +1,53 @@
+// The tokenizer: it is handed the tokens acceptable in the current state and
+// answers which of them, tried in the list's order, matches the compile buffer
+// at its cursor.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "compiler/token_table.h"
+#include "kernel/fixed_text.h"
+#include "kernel/tvktype.h"
+
+namespace tv {
+
+// The values read for a class token.
+struct Symbol {
+  std::int32_t index = 0;  // 1-based position in the list; 0 none matched; -1 input exhausted
+  std::int32_t token = 0;  // the token number that matched
+  double value = 0.0;      // "!1"
+  std::int32_t int_value = 0;  // "!5"
+  FixedText<NAME_WIDTH> name;  // "!2", blank padded
+  std::int32_t name_length = 0;
+  std::string text;  // "!3", "!4"
+  int start = 0;     // compile-buffer position of the token's first character
+};
+
+// Options of one scan.
+struct ScanOptions {
+  bool no_numbers = false;        // the number class is not tried
+  std::int32_t blank_after = 0;   // a token that must be followed by white space
+  // Literal tokens that end in a letter match only when no name character
+  // follows (the modelling language: ENDX is a name, not END and X).
+  bool whole_words = false;
+};
+
+// Scans one token of the list (token numbers of `tokens`, tried in order).
+// status: a refill failure of the model-text reader, which ends the scan.
+void GETSYM(std::int32_t* ws, TVKTYPE& env, const TokenTexts& tokens, const std::int32_t* list,
+            int count, const ScanOptions& options, Symbol& symbol, std::int32_t& status);
+
+// TRUE (-1) when the text of token t agrees with the next non-blank characters
+// of the compile buffer (upper-cased); nothing is moved.
+std::int32_t MATCH_TOKEN(TVKTYPE& env, std::int32_t t, int cursor);
+
+// Moves the compile-buffer cursor over the rest of the current word,
+// refilling when needed; 1 at the end of the input (the cursor stays).
+int skip_word(std::int32_t* ws, TVKTYPE& env, std::int32_t& status);
+
+// The next significant character of the compile buffer after its cursor,
+// refilling when needed; a blank at the end of the input. The cursor stays.
+char peek_char(std::int32_t* ws, TVKTYPE& env, std::int32_t& status);
+
+}  // namespace tv

@@ -1,0 +1,285 @@
+// The sets section: set declarations, their parents and attributes, member
+// lists of primitive and derived sets, member ranges and membership
+// conditions.
+#include <cstring>
+#include <string>
+
+#include "command/name_lookup.h"
+#include "compiler/actions.h"
+#include "compiler/model_objects.h"
+#include "compiler/value_storage.h"
+#include "generator/set_generation.h"
+#include "generator/set_hash.h"
+#include "kernel/internal_stop.h"
+#include "kernel/memory.h"
+#include "kernel/model_names.h"
+#include "kernel/model_tables.h"
+#include "kernel/name_table.h"
+#include "kernel/set_ranges.h"
+#include "kernel/text_format.h"
+
+namespace tv::cmp {
+namespace {
+
+constexpr std::int32_t MIN_ATTRIBUTE_CAPACITY = 16;
+constexpr std::int32_t WORDS_PER_NAME_CELL = NAME_WIDTH / 8;
+
+CompiledTables& tables(Call& c) { return c.env.compiler.tables; }
+
+std::int32_t& set_word(Call& c, SetTable t, std::int32_t s) { return set_entry(c.ws, c.env, t, s); }
+
+void refuse_used_name(Call& c, std::string_view name) {
+  if (LOOKUP_NAME(c.ws, c.env, name).kind != NK_UNKNOWN) {
+    c.set_insert_name(name);
+    fail(27);
+  }
+}
+
+void sets_section(Call& c) {
+  if (c.submodel > 0) fail(68);
+  for (const StackEntry& e : c.stack)
+    if (e.kind == Entry::Block) fail(2);
+  if (!c.stack.empty() || c.calc_mode != 0 || c.env.compiler.cells.data_section != 0) fail(1);
+  if (c.token == tok::SETS_BLANK) {
+    Symbol s;
+    if (!read_token(c, tok::NAME, s) || !read_token(c, tok::COLON, s)) fail(1);
+  }
+  c.env.compiler.cells.sets_section = 1;
+  c.end_call = true;
+}
+
+void declare_set(Call& c) {
+  const std::string_view name = c.name();
+  refuse_used_name(c, name);
+  CompiledTables& t = tables(c);
+  NameTable& sets = t.names[NK_SET];
+  std::int32_t err = 0;
+  if (sets.count >= sets.capacity - 1) {
+    GROW_SET_TABLES(c.ws, c.env, err);
+    if (err != 0) fail(41);
+  }
+  NAMETAB_ADD(c.ws, c.env, sets, name, err);
+  if (err != 0) fail(41);
+  const std::int32_t s = sets.count;
+  if (s == 1) {
+    set_word(c, ST_LXSTUB, 1) = 1;
+    set_word(c, ST_PARENT_START, 1) = 1;
+    set_word(c, ST_LASTUB, 1) = 1;
+    set_word(c, ST_CONDITION_START, 1) = 1;
+  }
+  set_word(c, ST_LXSTUB, s + 1) = t.ndxstb.count + 1;
+  set_word(c, ST_PARENT_START, s + 1) = t.parent_list.count + 1;
+  set_word(c, ST_LASTUB, s + 1) = t.names[NK_ATTRIBUTE].count + 1;
+  set_word(c, ST_CONDITION_START, s + 1) = t.condition_code.count + 1;
+  for (SetTable w : {ST_INXNTR, ST_ITSDNS, ST_INANTR, ST_GENERATED, ST_DECL_FLAG, ST_DECL_WORD2})
+    set_word(c, w, s) = 0;
+  set_word(c, ST_DECL_WORD1, s) = -1;
+  hash_entry(c.ws, c.env, SH_IHSMNMEMS, s) = 0;
+  c.decl_set = s;
+  c.decl_members = 0;
+}
+
+void parent(Call& c) {
+  CompiledTables& t = tables(c);
+  const std::string_view name = c.name();
+  const std::int32_t p = NAMETAB_FIND(c.ws, c.env, t.names[NK_SET], name);
+  if (p <= 0) {
+    c.set_insert_name(name);
+    fail(14);
+  }
+  const std::int32_t s = c.decl_set;
+  if (set_word(c, ST_PARENT_START, s + 1) - set_word(c, ST_PARENT_START, s) >= PARENT_LIMIT) fail(31);
+  if (!list_append(c.ws, c.env, t.parent_list, p)) fail(41);
+  set_word(c, ST_PARENT_START, s + 1) = t.parent_list.count + 1;
+  std::int32_t prim[PARENT_LIMIT + 1] = {};
+  const std::int32_t n = primitive_sets(c, p, prim);
+  if (t.ndxstb.count + n - (set_word(c, ST_LXSTUB, s)) + 1 > PARENT_LIMIT) fail(31);
+  for (std::int32_t k = 0; k < n; ++k)
+    if (!list_append(c.ws, c.env, t.ndxstb, prim[k])) fail(41);
+  set_word(c, ST_LXSTUB, s + 1) = t.ndxstb.count + 1;
+}
+
+void attribute(Call& c) {
+  CompiledTables& t = tables(c);
+  const std::string_view name = c.name();
+  refuse_used_name(c, name);
+  NameTable& attrs = t.names[NK_ATTRIBUTE];
+  std::int32_t err = 0;
+  if (attrs.count >= attrs.capacity) {
+    const std::int32_t capacity = std::max(MIN_ATTRIBUTE_CAPACITY, 2 * attrs.capacity);
+    std::int64_t cells = std::int64_t{capacity} * WORDS_PER_NAME_CELL;
+    SETBLK(BT_EIGHT, cells, c.ws, c.env, attrs.names_id, err);
+    std::int64_t owners = capacity;
+    if (err == 0) SETBLK(BT_INT, owners, c.ws, c.env, t.idownr_id, err);
+    if (err != 0) fail(41);
+    attrs.capacity = capacity;
+  }
+  NAMETAB_ADD(c.ws, c.env, attrs, name, err);
+  if (err != 0) fail(41);
+  int_entry(c.ws, c.env, t.idownr_id, attrs.count) = c.decl_set;
+  set_word(c, ST_LASTUB, c.decl_set + 1) = attrs.count + 1;
+}
+
+bool range_follows(Call& c) { return MATCH_TOKEN(c.env, tok::DOTDOT, c.env.compiler.buffer_cursor) != 0; }
+
+void report_duplicate(Call& c, std::string_view name) {
+  c.env.text.msg_text2.set(name);
+  c.env.run_error.msg_int[3] = static_cast<std::int32_t>(name.size());
+  c.env.run_error.msg_int[2] = c.decl_set;
+  fail(305);
+}
+
+void member(Call& c) {
+  const std::string_view name = c.name();
+  if (name.empty()) fail(14);
+  if (range_follows(c)) {
+    c.range_first.assign(name);
+    return;
+  }
+  std::int32_t status = 0;
+  ADD_PRIMITIVE_MEMBER(c.ws, c.env, c.decl_set, name, status);
+  if (status == MEMBER_DUPLICATE) report_duplicate(c, name);
+  if (status != 0) fail(41);
+  c.decl_members += 1;
+}
+
+// first..last: the members of a range (weekdays, months, letters, numbered names).
+void member_range(Call& c) {
+  std::string last(c.name());
+  // The end may be a scalar whose value is known already.
+  const NameRef r = LOOKUP_NAME(c.ws, c.env, last);
+  if (r.kind == NK_SCALAR) {
+    double v = 0.0;
+    if (!scalar_value(c.ws, c.env, r.index, v)) fail(180);
+    char field[24];
+    const int n = ABS_TEXT24(v, field, 24);
+    last.assign(field, static_cast<std::size_t>(n));
+    while (!last.empty() && last.front() == ' ') last.erase(last.begin());
+  }
+  std::int32_t status = 0;
+  std::string duplicate;
+  ADD_MEMBER_RANGE(c.ws, c.env, c.decl_set, c.range_first, last, status, duplicate);
+  if (status == MEMBER_DUPLICATE) report_duplicate(c, duplicate);
+  if (status == 1) fail(180);
+  if (status != 0) fail(41);
+  c.decl_members += 1;
+}
+
+void derived_list(Call& c) {
+  const std::int32_t s = c.decl_set;
+  c.decl_dimension = SET_DIMENSION(c.ws, c.env, s);
+  c.decl_component = 0;
+  c.decl_derived_list = true;
+  std::int32_t status = 0;
+  GENERATE_PARENT_SETS(c.ws, c.env, s, status);
+  if (status != 0) {
+    c.env.run_error.msg_int[1] = s;
+    fail(167);
+  }
+  set_word(c, ST_INXNTR, s) = 0;
+}
+
+void derived_member(Call& c) {
+  const std::string_view name = c.name();
+  const std::int32_t s = c.decl_set;
+  std::int32_t prim[PARENT_LIMIT + 1] = {};
+  primitive_sets(c, s, prim);
+  const std::int32_t k = c.decl_component;
+  const std::int32_t p = prim[k];
+  const std::int32_t m = find_primitive_member(c.ws, c.env, p, name);
+  if (m <= 0) {
+    c.env.text.msg_text2.set(name);
+    fail(29);
+  }
+  c.decl_tuple[k] = m;
+  c.decl_members += 1;
+  c.decl_component = k + 1;
+  if (c.decl_component < c.decl_dimension) return;
+  c.decl_component = 0;
+  std::int32_t status = 0;
+  SET_HASH_ADD_MEMBER(c.ws, c.env, s, c.decl_tuple, status);
+  c.env.run_error.msg_int[1] = s;
+  switch (status) {
+    case 0: return;
+    case 1: fail(41);
+    case 2: fail(305);
+    case 3: fail(167);
+    default: fail(149);
+  }
+}
+
+void member_list_end(Call& c) {
+  if (c.decl_derived_list && c.decl_members % c.decl_dimension != 0) fail(30);
+}
+
+void condition_start(Call& c) {
+  c.decl_condition = true;
+  c.decl_dimension = SET_DIMENSION(c.ws, c.env, c.decl_set);
+  c.decl_condition_start = c.count();
+  c.lines_on = true;
+}
+
+// The ";" that ends a declaration.
+void declaration_end(Call& c) {
+  const std::int32_t s = c.decl_set;
+  CompiledTables& t = tables(c);
+  set_word(c, ST_DECL_FLAG, s) = 0;
+  if (c.decl_condition) {
+    c.unwind(0);
+    if (!c.stack.empty()) fail(34);
+    for (std::int32_t p = c.decl_condition_start + 1; p <= c.count(); ++p)
+      if (!list_append(c.ws, c.env, t.condition_code, c.word(p))) fail(41);
+    set_word(c, ST_CONDITION_START, s + 1) = t.condition_code.count + 1;
+    c.take_back_to(c.decl_condition_start);
+    c.decl_condition = false;
+  }
+  std::int32_t status = 0;
+  if (c.decl_pointer) {
+    POINTER_SET_MEMBERS(c.ws, c.env, s, c.decl_pointer_number, status);
+    static constexpr std::int32_t codes[] = {0, 41, 144, 30, 149, 167, 305, 134};
+    if (status != 0) fail(codes[status <= 7 ? status : 7]);
+  } else if (member_count(c.ws, c.env, s) > 0) {
+    GENERATE_SET(c.ws, c.env, s, status);
+    if (status != 0) {
+      c.env.run_error.msg_int[1] = s;
+      fail(167);
+    }
+  }
+  c.end_call = true;
+}
+
+void pointer_number(Call& c) {
+  double v = c.sym.value;
+  std::int32_t n = 0;
+  if (!DOUBLE_TO_INT_EXACT(v, n)) fail(134);
+  c.decl_pointer = true;
+  c.decl_pointer_number = n;
+}
+
+}  // namespace
+
+void sets_action(Call& c, std::int32_t state) {
+  switch (state) {
+    case 35: sets_section(c); return;
+    case 36: declare_set(c); return;
+    case 37: case 39: case 40: case 41: case 43: case 47: case 51: return;
+    case 38: parent(c); return;
+    case 42: attribute(c); return;
+    case 44: declaration_end(c); return;
+    case 45: c.decl_derived_list = false; return;
+    case 46: member(c); return;
+    case 49: derived_list(c); return;
+    case 50: derived_member(c); return;
+    case 52: member_list_end(c); return;
+    case 54: return;
+    case 55: c.env.compiler.cells.sets_section = 0; c.end_call = true; return;
+    case 56: condition_start(c); return;
+    case 87: return;
+    case 88: member_range(c); return;
+    case 136: case 138: return;
+    case 137: pointer_number(c); return;
+    case 62: not_built("set members from a spreadsheet or a database");
+  }
+}
+
+}  // namespace tv::cmp

@@ -1,0 +1,264 @@
+// Statements and sections: the end of a statement, END, TITLE, the MODEL
+// header, calculation sections, submodels, procedures, run statements,
+// statement functions, @RANK and @SORT, @POSD.
+#include "command/name_lookup.h"
+#include "compiler/actions.h"
+#include "compiler/compile.h"
+#include "compiler/function_table.h"
+#include "compiler/model_objects.h"
+#include "kernel/model_tables.h"
+#include "kernel/name_table.h"
+#include "reports/model_title.h"
+
+namespace tv::cmp {
+namespace {
+
+constexpr std::int32_t AFTER_LIST_STATE = 133;  // accepts ";" only
+
+void expect_colon(Call& c) {
+  Symbol s;
+  if (!read_token(c, tok::COLON, s)) fail(1);
+}
+
+// "SETS name :", "DATA name :", "CALC name :": the name up to the colon.
+void section_name(Call& c) {
+  Symbol s;
+  if (!read_token(c, tok::NAME, s)) fail(1);
+  expect_colon(c);
+}
+
+void end_of_text(Call& c) {
+  if (!c.stack.empty() || c.env.compiler.cells.data_section != 0 || c.calc_mode != 0 ||
+      c.procedure != 0)
+    fail(1);
+  c.end_call = true;
+}
+
+void title_text(Call& c) {
+  std::int32_t status = 0;
+  SET_MODEL_TITLE(c.ws, c.env, c.sym.text, status);
+  if (status > 0) fail(41);
+}
+
+void calc_section(Call& c) {
+  if (c.calc_mode != 0 || c.procedure != 0) fail(342);
+  if (c.token == tok::CALC_BLANK) section_name(c);
+  c.calc_mode = 1;
+  c.end_call = true;
+}
+
+void end_calc(Call& c) {
+  if (c.calc_mode == 0 || c.procedure != 0) fail(1);
+  c.calc_mode = 0;
+  c.end_call = true;
+}
+
+// @SOLVE( @GEN( @PIC( @DEBUG( @GENDUAL( @GENXDET( @STATS( and their submodels.
+void run_statement(Call& c) {
+  if (c.calc_mode == 0) fail(236);
+  c.output_token = c.token;
+  c.output_items.clear();
+}
+
+void run_submodel(Call& c) {
+  const NameTable& t = c.env.compiler.tables.names[NK_SUBMODEL];
+  const std::int32_t k = t.count > 0 ? NAMETAB_FIND(c.ws, c.env, t, c.name()) : 0;
+  if (k <= 0) fail(240);
+  c.output_items.push_back({k, 0});
+}
+
+void run_statement_end(Call& c) {
+  std::int32_t opcode = op::SOLVE;
+  switch (c.output_token) {
+    case tok::DEBUG: opcode = op::DEBUG; break;
+    case tok::GEN: opcode = op::GEN; break;
+    case tok::PIC: opcode = op::PICTURE; break;
+    case tok::GENDUAL: opcode = op::GENDUAL; break;
+    case tok::GENXDET: opcode = op::GENXDE; break;
+    case tok::STATS: opcode = op::STATS; break;
+  }
+  c.emit(opcode, static_cast<std::int32_t>(c.output_items.size()));
+  for (const Call::OutputItem& i : c.output_items) c.emit(i.object);
+  c.output_items.clear();
+  if (c.token == tok::RPAREN_SEMI) end_of_statement(c);
+  else c.next_state = AFTER_LIST_STATE;
+}
+
+// The name of a submodel or procedure and its colon: a new object of the kind.
+std::int32_t section_object(Call& c, NameKind kind) {
+  const std::string_view name = c.name();
+  if (LOOKUP_NAME(c.ws, c.env, name).kind != NK_UNKNOWN) fail(238);
+  std::int32_t status = 0;
+  const std::int32_t k = enter_name(c.ws, c.env, kind, name, status);
+  if (status != 0) fail(status);
+  expect_colon(c);
+  return k;
+}
+
+void submodel_name(Call& c) {
+  if (c.calc_mode != 0 || c.submodel > 0 || c.procedure != 0) fail(239);
+  const std::int32_t k = section_object(c, NK_SUBMODEL);
+  CompileCells& cells = c.env.compiler.cells;
+  if (!list_append(c.ws, c.env, cells.submodel_ranges, c.env.compiler.tables.numexp + 1) ||
+      !list_append(c.ws, c.env, cells.submodel_ranges, c.env.compiler.tables.numexp))
+    fail(41);
+  c.submodel = k;
+  c.next_state = 1;
+  c.end_call = true;
+}
+
+void end_submodel(Call& c) {
+  if (c.submodel <= 0) fail(1);
+  CompileCells& cells = c.env.compiler.cells;
+  list_word(c.ws, c.env, cells.submodel_ranges.id, 2 * c.submodel) = c.env.compiler.tables.numexp;
+  c.submodel = 0;
+  c.next_state = 1;
+  c.end_call = true;
+}
+
+void statement_function(Call& c) {
+  if (c.calc_mode == 0) fail(243);
+  const bool chart = c.token == tok::CHART || (c.token >= tok::FIRST_CHART_KIND && c.token <= tok::LAST_CHART_KIND);
+  if (chart && IS_CALLABLE_BUILD()) fail(322);
+  open_function(c, c.token);
+}
+
+void file_statement(Call& c) {
+  if (c.calc_mode == 0) fail(236);
+  if ((c.token == tok::SMPS || c.token == tok::SMPI) && IS_CALLABLE_BUILD()) fail(322);
+  open_function(c, c.token);
+  c.next_state = 7;
+}
+
+// @RANK( [-]name, .. ) and @SORT: pairs of object and order code.
+void rank_start(Call& c) {
+  if (c.calc_mode == 0) fail(275);
+  c.output_token = c.token;
+  c.output_items.clear();
+  c.output_modifier = 1;
+  if (c.row_open && c.relation == NO_RELATION) c.call_statement = true;
+}
+
+void rank_name(Call& c) {
+  const NameRef r = LOOKUP_NAME(c.ws, c.env, c.name());
+  std::int32_t code = 0;
+  if (r.kind == NK_ATTRIBUTE) code = 4;
+  else if (r.kind == NK_SET) code = 1;
+  else fail(275);
+  c.output_items.push_back({r.index, code * c.output_modifier});
+  c.output_modifier = 1;
+}
+
+void rank_end(Call& c) {
+  c.emit(c.output_token == tok::RANK ? op::RANK : op::SORT, static_cast<std::int32_t>(c.output_items.size()));
+  for (const Call::OutputItem& i : c.output_items) {
+    c.emit(i.object);
+    c.emit(i.kind);
+  }
+  c.output_items.clear();
+  c.operand_seen();
+}
+
+void procedure_name(Call& c) {
+  if (c.calc_mode != 0 || c.procedure != 0) fail(342);
+  const std::int32_t p = section_object(c, NK_PROCEDURE);
+  c.procedure = p;
+  c.calc_mode = 1;
+  c.env.compiler.cells.open_procedure = p;
+  c.env.compiler.cells.procedure_started = 0;
+  c.next_state = 99;
+  c.end_call = true;
+}
+
+void end_procedure(Call& c) {
+  if (c.procedure == 0) fail(235);
+  c.procedure = 0;
+  c.calc_mode = 0;
+  c.env.compiler.cells.open_procedure = 0;
+  c.next_state = 100;
+  c.end_call = true;
+}
+
+// @POSD( name ); declares a matrix of variables positive semidefinite.
+void posd_start(Call& c) {
+  if (c.row_open && c.count() == c.row_start + 2) c.take_back_to(c.row_start - 1);
+  c.row_open = false;
+  c.no_row = true;
+  if (!c.stack.empty() || c.calc_mode != 0) fail(352);
+}
+
+void posd_name(Call& c) {
+  const NameRef r = LOOKUP_NAME(c.ws, c.env, c.name());
+  if (r.kind != NK_ATTRIBUTE) fail(352);
+  if (!list_append(c.ws, c.env, c.env.compiler.cells.posd_list, r.index)) fail(41);
+}
+
+}  // namespace
+
+void end_of_statement(Call& c) {
+  if (c.title) {
+    c.end_call = true;
+    return;
+  }
+  if (c.decl_condition) {
+    sets_action(c, 44);
+    c.next_state = 44;
+    return;
+  }
+  if (c.data_context && c.output_token != 0) {
+    output_write_list_end(c);
+    return;
+  }
+  if (c.io_list) end_io_statement(c);
+  c.unwind(0);
+  StackEntry* m = c.top_marker();
+  if (m != nullptr && m->kind != Entry::Block) {
+    // A ";" inside an argument list: the statement goes on when ")" follows.
+    std::int32_t status = 0;
+    if (peek_char(c.ws, c.env, status) == ')' && c.env.compiler.cells.data_section == 0) return;
+    fail(2);
+  }
+  c.close_row();
+  if (m != nullptr) {
+    // The next statement of the block's body.
+    if (c.blocks[static_cast<std::size_t>(m->block)].phase != Block::Body) fail(1);
+    c.reset_row();
+    return;
+  }
+  c.end_call = true;
+}
+
+void statement_action(Call& c, std::int32_t state) {
+  switch (state) {
+    case 1: end_of_statement(c); return;
+    case 15: end_of_text(c); return;
+    case 33: c.title = true; return;
+    case 60: title_text(c); return;
+    case 99: calc_section(c); return;
+    case 100: end_calc(c); return;
+    case 105: run_statement(c); return;
+    case 108: run_submodel(c); return;
+    case 109: run_statement_end(c); return;
+    case 110: return;
+    case 111: end_submodel(c); return;
+    case 112: submodel_name(c); return;
+    case 116: statement_function(c); return;
+    case 117: case 139: file_statement(c); return;
+    case 123: return;
+    case 126: case 127: case 128: case 129: return;
+    case 130: rank_start(c); return;
+    case 131: rank_name(c); return;
+    case 132: return;
+    case 133: rank_end(c); return;
+    case 150: c.output_modifier = -1; return;
+    case 143: return;
+    case 144: end_procedure(c); return;
+    case 145: procedure_name(c); return;
+    case 146: posd_start(c); return;
+    case 147: posd_name(c); return;
+    case 148: return;
+    case 149: c.end_call = true; return;
+  }
+}
+
+}  // namespace tv::cmp
