@@ -353,7 +353,14 @@ void RUN_XECUTES_P(std::int32_t* ws, TVKTYPE& env, std::int32_t first, std::int3
   XecutesCells cells;
   cells.input13 = 1;
   XECUTES_P(ws, env, first, last, true, cells, record, status, model);
-  if (status != run_status::OK) MERGE_EXEC_ERROR(ws, env, record);
+  if (status != run_status::OK) {
+    // The message of this failure shows its own inserts, never those that an
+    // earlier error left in the record.
+    for (int k = 1; k <= 4; ++k) env.run_error.msg_int[k] = 0;
+    for (double& v : env.run_error.msg_real) v = 0.0;
+    for (double& v : env.executor.run_error_value45) v = 0.0;
+    MERGE_EXEC_ERROR(ws, env, record);
+  }
   env.executor.last_run_result = cells.statements_run;
   for (void*& w : cells.work) {
     std::free(w);

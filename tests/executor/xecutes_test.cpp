@@ -350,6 +350,16 @@ TEST_F(Executor, RunOfACalculationSectionMergesOnlyFailures) {
   RUN_XECUTES_P(engine.ws(), env, 1, bad.last(), status, &model);
   EXPECT_EQ(status, run_status::DOMAIN);
   EXPECT_EQ(env.run_error.msg_real[0], -4.0);
+  // A later failure that sets other fields shows none of the earlier inserts.
+  const std::int32_t s = model.add_primitive_set(2);
+  const std::int32_t a = model.add_attribute(s, "A");
+  Code missing;
+  missing.op(op::BEGROW).num(3).op(op::PUSHS, a, s).op(op::ENDROW, 3);
+  missing.install(engine.ws(), env);
+  RUN_XECUTES_P(engine.ws(), env, 1, missing.last(), status, &model);
+  EXPECT_EQ(status, run_status::MISSING_VARIABLE);
+  EXPECT_EQ(env.run_error.msg_int[2], s);
+  EXPECT_EQ(env.run_error.msg_real[0], 0.0);
 }
 
 TEST_F(Executor, SolveStatementsNeedTheSolveDriver) {
