@@ -69,7 +69,8 @@ std::int32_t attribute_element_of_tuple(Machine& m, ModelAccess& model, std::int
   const std::int32_t member = model.member_index(set, tuple);
   const std::int32_t v = member > 0 ? model.attribute_element(attribute, member) : 0;
   if (v < 1) {
-    m.record.code[0] = member > 0 ? member : tuple[0];
+    // Message 70 names the attribute through one of its variables.
+    m.record.code[0] = model.attribute_element(attribute, 1);
     m.record.code[1] = set;
     m.record.code[2] = m.position;
     return -1;

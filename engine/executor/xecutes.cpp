@@ -213,17 +213,7 @@ void dispatch(RunFrame& f, std::int32_t first, std::int32_t& last, std::int32_t&
           status = undefined_condition(f, c);
           return;
         }
-        if (c.value == 0.0) {
-          if (++f.jumps >= JUMPS_PER_STOP_CHECK) {
-            const std::int32_t code = CHECK_STOP(env);
-            if (code != STOP_NONE) {
-              status = stop_status(code);
-              return;
-            }
-            f.jumps = 0;
-          }
-          ip = ip + w1 - 1;
-        }
+        if (c.value == 0.0) ip = ip + w1 - 1;
         break;
       }
       // POPSET: closes the innermost loop.
