@@ -5,7 +5,10 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "command/params.h"
+#include "executor/neighbour_services.h"
 #include "executor/value_stack.h"
 #include "executor/xecutes.h"
 #include "kernel/internal_stop.h"
@@ -360,6 +363,62 @@ TEST_F(Executor, RunOfACalculationSectionMergesOnlyFailures) {
   EXPECT_EQ(status, run_status::MISSING_VARIABLE);
   EXPECT_EQ(env.run_error.msg_int[2], s);
   EXPECT_EQ(env.run_error.msg_real[0], 0.0);
+}
+
+TEST_F(Executor, TextTemporariesAreLimited) {
+  Code c;
+  for (int i = 0; i < 128; ++i) c.text(i % 2 ? "" : "AB");
+  EXPECT_EQ(run(c).status, 0);
+  const std::int32_t free_ids = engine.env().blocks.freeids;
+  c.text("X");
+  EXPECT_EQ(run(c).status, run_status::TOO_MANY_TEXTS);
+  EXPECT_EQ(engine.env().blocks.freeids, free_ids);  // all released again
+}
+
+namespace {
+struct SolveCall {
+  std::int32_t mode;
+  std::vector<std::int32_t> submodels;
+};
+std::vector<SolveCall> solve_calls;
+std::int32_t stop_after_solve = 0;
+void recording_solver(std::int32_t*, TVKTYPE& env, std::int32_t mode, std::int32_t n,
+                      const std::int32_t* subs, std::int32_t& status) {
+  solve_calls.push_back({mode, std::vector<std::int32_t>(subs, subs + n)});
+  env.host.stop_code = stop_after_solve;
+  status = 0;
+}
+}  // namespace
+
+TEST_F(Executor, SolveStatementsCallTheDriverWithTheirSubmodels) {
+  auto saved = neighbours().solver;
+  auto saved_clock = neighbours().clock_runtime;
+  neighbours().solver = recording_solver;
+  neighbours().clock_runtime = [](TVKTYPE&) { return 3.0; };
+  solve_calls.clear();
+  Code c;
+  c.op(op::BEGROW).op(op::SOLVE, 0).op(op::ENDROW, 3);
+  c.op(op::BEGROW).op(op::GEN, 2, 3).words.push_back(5);
+  c.op(op::ENDROW, 3);
+  EXPECT_EQ(run(c).status, 0);
+  ASSERT_EQ(solve_calls.size(), 2u);
+  EXPECT_EQ(solve_calls[0].mode, 8);
+  EXPECT_TRUE(solve_calls[0].submodels.empty());
+  EXPECT_EQ(solve_calls[1].mode, 9);
+  EXPECT_EQ(solve_calls[1].submodels, (std::vector<std::int32_t>{3, 5}));
+  // A time-limit stop ends the section only when the limit applies.
+  stop_after_solve = 2;
+  icell(engine.env(), prm::TIMLIM) = 0;
+  EXPECT_EQ(run(c).status, run_status::TIME_LIMIT);
+  icell(engine.env(), prm::TIMLIM) = 100;
+  EXPECT_EQ(run(c).status, 0);
+  EXPECT_EQ(engine.env().host.stop_code, 0);
+  stop_after_solve = 1;
+  EXPECT_EQ(run(c).status, run_status::INTERRUPTED);
+  stop_after_solve = 0;
+  engine.env().host.stop_code = 0;
+  neighbours().solver = saved;
+  neighbours().clock_runtime = saved_clock;
 }
 
 TEST_F(Executor, SolveStatementsNeedTheSolveDriver) {
