@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "command/apiset.h"
 #include "command/params.h"
 #include "compiler/instruction_list.h"
 #include "executor/functions.h"
@@ -113,6 +114,30 @@ std::int32_t divert_statement(RunFrame& f, int n) {
     return STATUS_DIVERT_FAILED;
   }
   return run_status::OK;
+}
+
+// @APISET( id, 'INT' | 'DOUBLE', value) adds to the custom solver-parameter
+// list; @APISET( 'DEFAULT') empties it.
+std::int32_t apiset_statement(RunFrame& f, int n) {
+  Machine& m = f.m;
+  if (n == 1 && m.top().tag == tag::TEXT) {
+    std::string word = m.text_of(m.top());
+    for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (word != "DEFAULT") return run_status::BAD_APISET;
+    APISET_CLEAR(m.env);
+    drop(m, n);
+    return run_status::OK;
+  }
+  if (n != 3 || m.below(2).tag == tag::TEXT || m.below(1).tag != tag::TEXT ||
+      m.top().tag == tag::TEXT)
+    return run_status::BAD_APISET;
+  std::string type = m.text_of(m.below(1));
+  for (char& c : type) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (type != "INT" && type != "DOUBLE") return run_status::BAD_APISET;
+  std::int32_t st = 0;
+  APISET_STORE(m.ws, m.env, m.below(2).value, type == "INT" ? 0.0 : 1.0, m.top().value, st);
+  drop(m, n);
+  return st == 0 ? run_status::OK : run_status::NO_TEXT_MEMORY;
 }
 
 std::int32_t release_statement(RunFrame& f) {
@@ -286,7 +311,7 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
       status = run_solver(f, op, count, subs);
       return true;
     }
-    case op::APISET: missing("@APISET (the solver library's parameters)");
+    case op::APISET: ++ip; status = apiset_statement(f, w1); return true;
     case op::SOLU: missing("@SOLU (the solution report)");
     case op::RANK: case op::SORT: missing("@RANK and @SORT");
     case op::INSERT: missing("@INSERT (derived-set members of the model generator)");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "command/apiset.h"
 #include "command/params.h"
 #include "executor/neighbour_services.h"
 #include "executor/value_stack.h"
@@ -245,6 +246,19 @@ TEST_F(Executor, StatementsStopSetAndRelease) {
   Code bad_set;
   bad_set.op(op::BEGROW).text("NOSUCH").num(2).op(op::SET, 2).op(op::ENDROW, 3);
   EXPECT_EQ(run(bad_set).status, run_status::BAD_SET_ARGUMENT);
+
+  Code api;
+  api.op(op::BEGROW).num(5011).text("double").num(0.25).op(op::APISET, 3).op(op::ENDROW, 3);
+  EXPECT_EQ(run(api).status, 0);
+  ASSERT_EQ(engine.env().params.apiset_count, 1);
+  EXPECT_EQ(apiset_entry(engine.ws(), engine.env(), 0).value, 0.25);
+  Code bad_api;
+  bad_api.op(op::BEGROW).num(5011).text("LONG").num(1).op(op::APISET, 3).op(op::ENDROW, 3);
+  EXPECT_EQ(run(bad_api).status, run_status::BAD_APISET);
+  Code reset_api;
+  reset_api.op(op::BEGROW).text("Default").op(op::APISET, 1).op(op::ENDROW, 3);
+  EXPECT_EQ(run(reset_api).status, 0);
+  EXPECT_EQ(engine.env().params.apiset_count, 0);
 
   Code rel;
   rel.op(op::BEGROW).op(op::PUSHV, x).op(op::RELEASE).op(op::ENDROW, 3);
