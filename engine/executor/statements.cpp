@@ -212,7 +212,7 @@ std::int32_t solver_mode(std::int32_t op) {
 }
 
 std::int32_t run_solver(RunFrame& f, std::int32_t op, std::int32_t count,
-                        const std::int32_t* submodels) {
+                        const std::int32_t* submodels, std::string_view file = {}) {
   Machine& m = f.m;
   TVKTYPE& env = m.env;
   if (m.sp + count >= VALUE_STACK_SLOTS) return run_status::STACK_OVERFLOW;
@@ -224,7 +224,7 @@ std::int32_t run_solver(RunFrame& f, std::int32_t op, std::int32_t count,
     neighbours().dodebug(m.ws, env, MODE_DEBUG, count, list);
   } else {
     std::int32_t st = 0;
-    neighbours().solver(m.ws, env, solver_mode(op), count, list, st);
+    neighbours().solver(m.ws, env, solver_mode(op), count, list, file, st);
   }
   host().PRINTB();
   switch (env.host.stop_code) {
@@ -303,12 +303,14 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
       ++ip;
       std::int32_t subs[VALUE_STACK_SLOTS];
       int count = 0;
+      std::string file;
       for (int i = w1 - 1; i >= 0; --i) {
         const Slot& s = m.stack[m.sp - i];
-        if (s.tag != tag::TEXT) subs[count++] = static_cast<std::int32_t>(s.value);
+        if (s.tag == tag::TEXT) file = m.text_of(s);
+        else subs[count++] = static_cast<std::int32_t>(s.value);
       }
       drop(m, w1);
-      status = run_solver(f, op, count, subs);
+      status = run_solver(f, op, count, subs, file);
       return true;
     }
     case op::APISET: ++ip; status = apiset_statement(f, w1); return true;

@@ -393,12 +393,13 @@ namespace {
 struct SolveCall {
   std::int32_t mode;
   std::vector<std::int32_t> submodels;
+  std::string file;
 };
 std::vector<SolveCall> solve_calls;
 std::int32_t stop_after_solve = 0;
 void recording_solver(std::int32_t*, TVKTYPE& env, std::int32_t mode, std::int32_t n,
-                      const std::int32_t* subs, std::int32_t& status) {
-  solve_calls.push_back({mode, std::vector<std::int32_t>(subs, subs + n)});
+                      const std::int32_t* subs, std::string_view file, std::int32_t& status) {
+  solve_calls.push_back({mode, std::vector<std::int32_t>(subs, subs + n), std::string(file)});
   env.host.stop_code = stop_after_solve;
   status = 0;
 }
@@ -420,6 +421,12 @@ TEST_F(Executor, SolveStatementsCallTheDriverWithTheirSubmodels) {
   EXPECT_TRUE(solve_calls[0].submodels.empty());
   EXPECT_EQ(solve_calls[1].mode, 9);
   EXPECT_EQ(solve_calls[1].submodels, (std::vector<std::int32_t>{3, 5}));
+  Code smps;
+  smps.op(op::BEGROW).text("out.mps").num(4).op(op::SMPS, 2).op(op::ENDROW, 3);
+  EXPECT_EQ(run(smps).status, 0);
+  EXPECT_EQ(solve_calls.back().mode, 18);
+  EXPECT_EQ(solve_calls.back().file, "out.mps");
+  EXPECT_EQ(solve_calls.back().submodels, (std::vector<std::int32_t>{4}));
   // A time-limit stop ends the section only when the limit applies.
   stop_after_solve = 2;
   icell(engine.env(), prm::TIMLIM) = 0;
