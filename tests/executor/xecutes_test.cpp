@@ -308,6 +308,30 @@ TEST_F(Executor, SymbolicRunCapturesDomainErrorsAndGoesOn) {
   EXPECT_EQ(e.record.value[0], -1.0);
 }
 
+TEST_F(Executor, SymbolicRunMarksTheVariablesItMeets) {
+  const std::int32_t a = model.add_variable("A", 1.0);
+  const std::int32_t b = model.add_variable("B", 2.0);
+  model.add_variable("C", 3.0);
+  Code c;
+  c.op(op::BEGROW).op(op::PUSHV, b).op(op::PUSHV, a).op(op::ADD).op(op::ENDROW, 1);
+  c.install(engine.ws(), engine.env());
+  std::int32_t markers[3] = {0, 0, 0}, list[8] = {};
+  Outcome r;
+  r.cells.markers = markers;
+  r.cells.marked_list = list;
+  r.cells.marked_capacity = 8;
+  std::int32_t last = c.last();
+  XECUTES_P(engine.ws(), engine.env(), 1, last, false, r.cells, r.record, r.status, &model);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.cells.marked_count, 2);
+  EXPECT_EQ(list[0], b);
+  EXPECT_EQ(list[1], a);
+  EXPECT_EQ(markers[0], 1);
+  EXPECT_EQ(markers[1], 1);
+  EXPECT_EQ(markers[2], 0);
+  EXPECT_EQ(r.cells.rows_ended, 1);
+}
+
 TEST_F(Executor, ParallelRunsKeepTheirOwnStacksAndRecords) {
   const std::int32_t s = model.add_primitive_set(40);
   const std::int32_t v = model.add_variable("V", 0.25);
