@@ -308,7 +308,12 @@ void run_range(RunFrame& parent, std::int32_t first, std::int32_t last, std::int
     status = run_status::RECURSION;
     return;
   }
-  dispatch(f, first, last, status);
+  try {
+    dispatch(f, first, last, status);
+  } catch (...) {
+    RELEASE_ERROR_LIST(f.m.env, f.errors);
+    throw;
+  }
   copy_record(f.m.record, parent.m.record);
   f.m.release_texts();
   RELEASE_ERROR_LIST(f.m.env, f.errors);
