@@ -10,6 +10,7 @@
 #include "executor/distributions.h"
 #include "executor/helpers.h"
 #include "executor/kernels.h"
+#include "executor/loops.h"
 #include "executor/neighbour_services.h"
 #include "executor/random.h"
 #include "executor/user_function.h"
@@ -668,7 +669,8 @@ bool apply_function(Machine& m, ModelAccess& model, std::int32_t code, std::int3
   status = run_status::OK;
   const int n = function_arity(code, w1);
   if (code == op::IN) {
-    status = fn_in(m, model, w1);
+    status = ensure_generated(m, model, w1);
+    if (status == run_status::OK) status = fn_in(m, model, w1);
     return true;
   }
   if (code == op::INDEX) {
@@ -680,7 +682,8 @@ bool apply_function(Machine& m, ModelAccess& model, std::int32_t code, std::int3
       status = run_status::STACK_OVERFLOW;
       return true;
     }
-    m.push_number(model.set_size(w1));
+    status = ensure_generated(m, model, w1);
+    if (status == run_status::OK) m.push_number(model.set_size(w1));
     return true;
   }
   if (code == op::DUPETOS) {
