@@ -55,8 +55,8 @@ ScanSetup scan_setup(const Call& c) {
 bool opens_without_code(std::int32_t state) {
   switch (state) {
     case 25: case 26: case 27: case 33: case 34: case 35: case 36: case 44: case 55: case 63:
-    case 67: case 95: case 99: case 100: case 105: case 110: case 111: case 127: case 128:
-    case 129: case 143: case 144: case 146:
+    case 67: case 95: case 99: case 100: case 105: case 110: case 111: case 143: case 144:
+    case 146:
       return true;
   }
   return false;

@@ -28,7 +28,7 @@ bool parenthesis_open(const Call& c) {
 
 // Step 11: the first token of a statement opens it.
 void open_statement(Call& c, std::int32_t t, std::int32_t next) {
-  if (c.open) return;
+  if (c.open || (next >= 127 && next <= 129)) return;
   if (cmp::opens_without_code(next)) {
     c.open = true;
     return;
@@ -86,7 +86,8 @@ void COMPILER(std::int32_t* ws, TVKTYPE& env, std::int32_t& state, std::int32_t&
       if (c.sym.index > 0 || c.sym.index == 0) insert = c.sym.start;
       if (c.sym.index <= 0) cmp::fail(c.sym.index < 0 && parenthesis_open(c) ? 2 : 1);
       const std::int32_t t = c.sym.token;
-      if (c.calc_mode == 0 && !c.data_context && env.compiler.cells.data_section == 0 && t >= 44 &&
+      if (c.calc_mode == 0 && !c.data_context && env.compiler.cells.data_section == 0 &&
+          env.compiler.cells.sets_section == 0 && t >= 44 &&
           !model_section_ok(t))
         cmp::fail(73);
       if (t >= tok::FIRST_STOCHASTIC && t <= tok::LAST_STOCHASTIC_DECLARATION)

@@ -245,7 +245,8 @@ void statement_action(Call& c, std::int32_t state) {
     case 116: statement_function(c); return;
     case 117: case 139: file_statement(c); return;
     case 123: return;
-    case 126: case 127: case 128: case 129: return;
+    case 126: case 127: case 128: return;
+    case 129: c.end_call = true; return;
     case 130: rank_start(c); return;
     case 131: rank_name(c); return;
     case 132: return;

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "command/name_lookup.h"
+#include "executor/evalexp.h"
+#include "executor/neighbour_services.h"
+#include "executor/stop_check.h"
 #include "generator/set_hash.h"
 #include "kernel/host.h"
 #include "kernel/internal_stop.h"
@@ -21,6 +24,9 @@ namespace {
 constexpr std::int32_t WORK_LIST_LIMIT = 256;
 constexpr std::int32_t FIRST_CAPACITY = 100;
 constexpr std::int32_t MIN_VAR_GROWTH = 256;
+
+// The executor generates sets through its table of neighbour services.
+[[maybe_unused]] const bool generate_set_registered = (neighbours().generate_set = GENERATE_SET, true);
 
 std::int32_t dimension(std::int32_t* ws, const TVKTYPE& env, std::int32_t s) {
   return SET_DIMENSION(ws, env, s);
@@ -94,6 +100,40 @@ void out_of_memory(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int32_
   status = 1;
 }
 
+// The membership condition of set c for one candidate tuple (the index frame).
+bool condition_value(std::int32_t* ws, TVKTYPE& env, std::int32_t c, std::int32_t first,
+                     std::int32_t last, const std::vector<std::int32_t>& tuple, double& value,
+                     std::int32_t& status) {
+  std::int32_t stop = 0, st = 0;
+  double aux = 0.0;
+  EVALEXP(ws, env, env.compiler.tables.condition_code.id, first, last, tuple.data(),
+          static_cast<std::int32_t>(tuple.size()), 0, 0, stop, st, aux, value);
+  if (st > 0) {
+    // The evaluator's status and the message it stands for.
+    static constexpr std::int16_t MESSAGE[19] = {0, 69, 70, 216, 217, 69, 221, 0, 85, -1,
+                                                 212, 219, 222, 140, 141, 67, 236, 175, 52};
+    if (st == 7) {
+      out_of_memory(ws, env, c, status);
+      return false;
+    }
+    if (st <= 18 && MESSAGE[st] >= 0) ERRMSH(ws, env, MESSAGE[st]);
+    if (st != 9) {
+      env.run_error.msg_int[1] = c;
+      ERRMSH(ws, env, 43);
+    }
+    status = 1;
+    return false;
+  }
+  const std::int32_t stop_code = CHECK_STOP(env);
+  if (stop_code == STOP_INTERRUPT || stop_code == STOP_TIME_LIMIT) {
+    env.run_error.msg_int[1] = c;
+    ERRMSH(ws, env, stop_code == STOP_INTERRUPT ? 73 : 90);
+    status = 1;
+    return false;
+  }
+  return true;
+}
+
 // Every combination of the parents' members (filtered by the condition).
 bool build_derived_set(std::int32_t* ws, TVKTYPE& env, std::int32_t c, std::int32_t& status) {
   const CompiledTables& t = env.compiler.tables;
@@ -108,8 +148,9 @@ bool build_derived_set(std::int32_t* ws, TVKTYPE& env, std::int32_t c, std::int3
     if (!SET_IS_PRIMITIVE(ws, env, p) && set_entry(ws, env, ST_ITSDNS, p) >= 0) dense = false;
     if (member_count(ws, env, p) <= 0) empty = true;
   }
-  const bool conditional = set_entry(ws, env, ST_CONDITION_START, c + 1) > set_entry(ws, env, ST_CONDITION_START, c);
-  if (conditional) not_built("membership conditions of derived sets (the expression evaluator)");
+  const std::int32_t cond_first = set_entry(ws, env, ST_CONDITION_START, c);
+  const std::int32_t cond_last = set_entry(ws, env, ST_CONDITION_START, c + 1) - 1;
+  const bool conditional = cond_last >= cond_first;
   set_entry(ws, env, ST_ITSDNS, c) = dense ? -1 : 0;
   if (!empty) {
     std::vector<std::int32_t> counter(static_cast<std::size_t>(np), 1);
@@ -127,9 +168,21 @@ bool build_derived_set(std::int32_t* ws, TVKTYPE& env, std::int32_t c, std::int3
           tuple.insert(tuple.end(), idx, idx + std::max(dim, 0));
         }
       }
+      bool accepted = true;
+      if (conditional) {
+        double value = 0.0;
+        if (!condition_value(ws, env, c, cond_first, cond_last, tuple, value, status)) return false;
+        if (value == 0.0 || value != value) {
+          accepted = false;
+          dense = false;
+          set_entry(ws, env, ST_ITSDNS, c) = 0;
+        }
+      }
       std::int32_t st = 0;
-      if (dense) SET_HASH_APPEND(ws, env, c, tuple.data(), st);
-      else SET_HASH_ADD_MEMBER(ws, env, c, tuple.data(), st);
+      if (accepted) {
+        if (dense) SET_HASH_APPEND(ws, env, c, tuple.data(), st);
+        else SET_HASH_ADD_MEMBER(ws, env, c, tuple.data(), st);
+      }
       if (st != 0) {
         out_of_memory(ws, env, c, status);
         return false;

@@ -1,0 +1,416 @@
+#include "compiler/compile.h"
+
+#include <algorithm>
+#include <string>
+
+#include "command/scan.h"
+#include "compiler/compiler.h"
+#include "compiler/getsym.h"
+#include "compiler/listing.h"
+#include "compiler/model_objects.h"
+#include "compiler/model_syntax.h"
+#include "compiler/model_text_input.h"
+#include "compiler/plain_syntax.h"
+#include "executor/stop_check.h"
+#include "executor/xecutes.h"
+#include "generator/compile_services.h"
+#include "generator/set_generation.h"
+#include "kernel/diversion.h"
+#include "kernel/fortran_format.h"
+#include "kernel/host.h"
+#include "kernel/internal_stop.h"
+#include "kernel/line_writer.h"
+#include "kernel/memory.h"
+#include "kernel/messages.h"
+#include "kernel/model_state.h"
+#include "kernel/model_tables.h"
+#include "kernel/name_table.h"
+#include "kernel/run_clock.h"
+
+namespace tv {
+namespace {
+
+constexpr std::int32_t TRUE_VALUE = -1;
+constexpr std::int32_t FALSE_VALUE = 0;
+constexpr std::int32_t TRACE_EXPRESSIONS = 1;
+constexpr std::int32_t TRACE_STEPS = 2;
+constexpr std::int32_t MIN_EXPRESSION_CAPACITY = 64;
+constexpr std::int32_t MIN_TRIMMED_CODE = 1000;
+constexpr std::int32_t PLAIN_START_STATE = 1;
+constexpr int COMPILE_CAPTION_LENGTH = 21;
+
+void trace(TVKTYPE& env, const std::string& text) { PRINT_LINE(env, env.io.output_unit, text); }
+
+// Codes 1, 2 and 3 of CHECK_STOP and their messages.
+bool stopped(std::int32_t* ws, TVKTYPE& env) {
+  switch (CHECK_STOP(env)) {
+    case STOP_INTERRUPT: ERRMSH(ws, env, 73); return true;
+    case STOP_TIME_LIMIT: ERRMSH(ws, env, 90); return true;
+    case STOP_SOLVER: ERRMSH(ws, env, 109); return true;
+  }
+  return false;
+}
+
+// The plain row syntax is asked for when the text begins MAX or MIN without
+// '=', or holds nothing but blanks and comments.
+void detect_plain_syntax(std::int32_t* ws, TVKTYPE& env) {
+  if (env.host.model_syntax != 0 || env.model.text_id <= 0) return;
+  const std::string_view text(reinterpret_cast<const char*>(block_words(ws, env, env.model.text_id)),
+                              static_cast<std::size_t>(env.compiler.input.text_end));
+  const int end = env.compiler.input.text_end;
+  char quote = 0;
+  int cursor = 0;
+  auto next = [&] {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(
+        NEXT_BLOCK_CHAR(env, env.prompts.comment, quote, text, cursor, end, false))));
+  };
+  auto ask = [&] {
+    if (host().MARKASPELKAMODEL(&env) != 0) SET_MODEL_SYNTAX(env, 1);
+  };
+  if (next() == 'M') {
+    const char a = next();
+    const char b = next();
+    if ((a == 'A' && b == 'X') || (a == 'I' && b == 'N')) {
+      const int before = cursor;
+      const char c = next();
+      if (cursor != before && c != '=') ask();
+    }
+  }
+  if (env.host.model_syntax == 0) {
+    cursor = 0;
+    quote = 0;
+    if (next() == ' ' && end >= 4) ask();
+  }
+}
+
+bool grow_expression_table(std::int32_t* ws, TVKTYPE& env) {
+  CompiledTables& t = env.compiler.tables;
+  CompileCells& cells = env.compiler.cells;
+  const std::int32_t capacity = std::max(MIN_EXPRESSION_CAPACITY, 2 * cells.expr_capacity);
+  std::int64_t size = capacity + 1;
+  std::int32_t err = 0;
+  SETBLK(BT_INT, size, ws, env, t.expr_table_id, err);
+  if (err == 0) {
+    size = capacity;
+    SETBLK(BT_INT, size, ws, env, t.expr_safe_id, err);
+  }
+  if (err != 0) return false;
+  cells.expr_capacity = capacity;
+  return true;
+}
+
+// Moves the d instructions of a procedure statement to the procedure code.
+bool store_procedure_statement(std::int32_t* ws, TVKTYPE& env, std::int32_t start, std::int32_t procedure) {
+  CompiledTables& t = env.compiler.tables;
+  CompileCells& cells = env.compiler.cells;
+  WordList& index = cells.procedure_index;
+  while (index.count < procedure + 1)
+    if (!list_append(ws, env, index, 0)) return false;
+  // Entry p is the procedure's first word (set by its first statement only),
+  // entry p + 1 one past its end.
+  if (cells.procedure_started == 0) {
+    list_word(ws, env, index.id, procedure) = t.procedure_list.count + 1;
+    cells.procedure_started = 1;
+  }
+  for (std::int32_t p = start + 1; p <= t.instruction_count; ++p)
+    if (!list_append(ws, env, t.procedure_list, block_words(ws, env, t.code_block_id)[p - 1])) return false;
+  list_word(ws, env, index.id, procedure + 1) = t.procedure_list.count + 1;
+  t.instruction_count = start;
+  return true;
+}
+
+struct Driver {
+  std::int32_t* ws;
+  TVKTYPE& env;
+  std::int32_t outline_mode;
+  std::int32_t calc_mode = 0, procedure = 0, submodel = 0;
+  bool run_stopped_by_limit = false;
+  bool run_failed = false;
+
+  // Runs a calculation statement at once; false ends the compilation.
+  bool run_calculation(std::int32_t start, std::int32_t& insert, std::int32_t& result) {
+    CompiledTables& t = env.compiler.tables;
+    const std::int32_t divert_level = env.io.divert_depth;
+    env.host.compiling = 0;
+    env.compiler.cells.calc_running = 1;
+    std::int32_t status = 0;
+    RUN_XECUTES_P(ws, env, start + 1, t.instruction_count, status);
+    if (status == 9 || status == 10 || status == 11) run_stopped_by_limit = true;
+    if (t.vars.relayout > 0) {
+      std::int32_t err = 0;
+      REBUILD_VARS(ws, env, 0, err);
+      if (err != 0) {
+        ERRMSH(ws, env, 0);
+        result = FALSE_VALUE;
+        return false;
+      }
+    }
+    while (env.io.divert_depth > divert_level) DORVRT(env);
+    host().PRINTB();
+    if (status > 0) {
+      if (status == 18) env.run_error.msg_int[1] = insert;
+      COMPILE_ERRMSG(ws, env, status);
+      env.compiler.cells.calc_running = 0;
+      run_failed = true;
+      result = FALSE_VALUE;
+      return false;
+    }
+    env.host.compiling = 1;
+    t.instruction_count = start;
+    env.compiler.cells.calc_running = 0;
+    return true;
+  }
+
+  // Step 11: every statement of the text. false ends the compilation with
+  // `result`; true when the text was read to its end.
+  bool statements(std::int32_t& result) {
+    CompiledTables& t = env.compiler.tables;
+    std::int32_t state = env.host.model_syntax == 1 ? PLAIN_START_STATE : START_STATE;
+    while (true) {
+      if (env.trace_level >= TRACE_STEPS)
+        trace(env, "BEGIN COMPILATION AT BUFFPTR, NUMINS:" + fmt_i(env.compiler.buffer_cursor, 8) +
+                       fmt_i(t.instruction_count, 10));
+      const std::int32_t start = t.instruction_count;
+      std::int32_t insert = 0, safe = 1, status = 0;
+      if (env.host.model_syntax == 1) {
+        PARSE_PLAIN_MODEL(ws, env, state, insert, status);
+        safe = 1;
+        if (status == -1) return true;
+      } else {
+        COMPILER(ws, env, state, insert, calc_mode, procedure, submodel, outline_mode, safe, status);
+      }
+      if (env.trace_level >= TRACE_STEPS)
+        trace(env, "BACK FROM COMPILER, NERR, NUMINS, VARS=" + fmt_i(status, 6) +
+                       fmt_i(t.instruction_count, 10) + fmt_i(t.vars.count, 10));
+      const std::int32_t position = env.compiler.input.text_cursor;
+      host().PXBUPDT(&position);
+      const double vars = t.vars.count;
+      const std::int32_t item = 1;
+      host().STATUPD(&env.host.host_handle, &item, &vars);
+      if (stopped(ws, env)) {
+        result = FALSE_VALUE;
+        return false;
+      }
+      if (status > 0) {
+        host().PXBREMV();
+        env.run_error.msg_int[1] = insert;
+        ERRMSH(ws, env, status + 10);
+        std::int32_t reset = 0;
+        RESET_MODEL_DATA(ws, env, reset);
+        result = FALSE_VALUE;
+        return false;
+      }
+      const std::int32_t d = t.instruction_count - start;
+      if (d >= 1 && !record_expression(start, safe, result)) return false;
+      if (d >= 1 && calc_mode != 0) {
+        t.numexp -= 1;
+        if (env.trace_level >= TRACE_EXPRESSIONS) {
+          DUMP_SETS(ws, env);
+          PRINT_BLANK_LINES(env, env.io.output_unit, 1);
+          trace(env, " CALC/PROC SECTION I-LIST:");
+          LIST_ILIST(ws, env, t.code_block_id, start + 1, t.instruction_count);
+          PRINT_BLANK_LINES(env, env.io.output_unit, 1);
+        }
+        if (procedure > 0) {
+          if (!store_procedure_statement(ws, env, start, procedure)) {
+            ERRMSH(ws, env, 0);
+            result = FALSE_VALUE;
+            return false;
+          }
+        } else if (!run_calculation(start, insert, result)) {
+          return false;
+        }
+      }
+      if (state == END_STATE) return true;
+      std::int32_t st = 0;
+      const char next = peek_char(ws, env, st);
+      if (st > 0) {
+        env.run_error.msg_int[1] = insert;
+        ERRMSH(ws, env, st + 35 + 10);
+        result = FALSE_VALUE;
+        return false;
+      }
+      if (next == ' ' && model_text_exhausted(env)) return true;
+    }
+  }
+
+  bool record_expression(std::int32_t start, std::int32_t safe, std::int32_t& result) {
+    CompiledTables& t = env.compiler.tables;
+    t.numexp += 1;
+    if (env.trace_level >= TRACE_EXPRESSIONS) {
+      trace(env, "HAVE A NEW EXPRESSION, NUMEXP=" + fmt_i(t.numexp, 8));
+      if (env.host.model_syntax == 0)
+        trace(env, safe == 1 ? "EXPRESSION IS THREAD SAFE" : "EXPRESSION IS *NOT* THREAD SAFE");
+    }
+    if (t.numexp >= env.compiler.cells.expr_capacity && !grow_expression_table(ws, env)) {
+      host().PXBREMV();
+      ERRMSH(ws, env, 0);
+      result = FALSE_VALUE;
+      return false;
+    }
+    std::int32_t* table = block_words(ws, env, t.expr_table_id);
+    table[t.numexp - 1] = start + 1;
+    table[t.numexp] = t.instruction_count + 1;
+    block_words(ws, env, t.expr_safe_id)[t.numexp - 1] = safe;
+    return true;
+  }
+
+  // Steps 12 and 13: the sets of the model are built.
+  bool finish_sets(std::int32_t& result) {
+    CompiledTables& t = env.compiler.tables;
+    if (env.trace_level >= TRACE_STEPS) trace(env, "COMPILATION COMPLETE...");
+    if (submodel > 0) {
+      ERRMSH(ws, env, 251);
+      result = FALSE_VALUE;
+      return false;
+    }
+    if (env.host.truncated_count > 0) ERRMSH(ws, env, 234);
+    const std::int32_t before = t.vars.count;
+    for (std::int32_t s = 1; s <= set_count(env); ++s) {
+      if (env.trace_level >= TRACE_STEPS) {
+        std::string name(name_cell(ws, env, t.names[NK_SET].names_id, s));
+        trace(env, "ALLOCATE SET: " + fmt_i(s, 6) + "   (" + name + ")");
+      }
+      std::int32_t status = 0;
+      GENERATE_SET(ws, env, s, status);
+      if (status > 0) return true;  // step 14 follows
+      if (env.trace_level >= TRACE_STEPS) trace(env, "NUMBER OF VARS: " + fmt_i(t.vars.count, 10));
+    }
+    if (env.trace_level >= TRACE_STEPS)
+      trace(env, "FINAL VAR COUNT, SC, VC, TTL: " + fmt_i(t.vars.bottom_count, 10) +
+                     fmt_i(t.vars.top_count, 10) + fmt_i(t.vars.count, 10));
+    const std::int32_t item = -1;
+    const double added = t.vars.count - before;
+    host().STATUPD(&env.host.host_handle, &item, &added);
+    return true;
+  }
+
+  // Step 14: every block the compiler grew is cut to its used size.
+  void trim_blocks() {
+    CompiledTables& t = env.compiler.tables;
+    if (env.trace_level >= TRACE_STEPS) trace(env, "FREEING UP UNUSED COMPILATION SPACE...");
+    std::int32_t err = 0;
+    std::int64_t size = std::max(t.instruction_count, MIN_TRIMMED_CODE);
+    SETBLK(BT_INT, size, ws, env, t.code_block_id, err);
+    if (err == 0) t.code_capacity = static_cast<std::int32_t>(size);
+    auto trim_list = [&](auto& list) {
+      if (list.id <= 0 || list.count <= 0) return;
+      std::int64_t n = list.count;
+      std::int32_t e = 0;
+      SETBLK(BT_INT, n, ws, env, list.id, e);
+      if (e == 0) list.capacity = static_cast<std::int32_t>(n);
+    };
+    trim_list(t.ndxstb);
+    trim_list(t.parent_list);
+    trim_list(t.condition_code);
+    trim_list(t.procedure_list);
+    trim_list(env.compiler.cells.procedure_index);
+  }
+
+  // After a calculation section stopped by a limit, a model that was solved
+  // before stays usable.
+  bool usable_after_stop() const {
+    const std::int32_t status = env.solver.solution_status;
+    return run_stopped_by_limit && (env.solver.solution_count1 > 0 || env.solver.solution_count2 > 0) &&
+           status != 0 && status != 3 && status != 4 && status != 6;
+  }
+
+  std::int32_t run() {
+    std::int32_t result = TRUE_VALUE;
+    if (!statements(result) && !run_failed) return result;
+    if (!run_failed && !finish_sets(result)) return result;
+    if (stopped(ws, env)) return FALSE_VALUE;
+    trim_blocks();
+    if (run_failed && !usable_after_stop()) return FALSE_VALUE;
+    if (POST_COMPILE_CHECK(ws, env, -1)) return FALSE_VALUE;
+    CompileCells& cells = env.compiler.cells;
+    SAVE_MODEL_TEXT(ws, env, cells.saved_text_id, cells.saved_text_len);
+    cells.compiled = 1;
+    return TRUE_VALUE;
+  }
+};
+
+}  // namespace
+
+bool POST_COMPILE_CHECK(std::int32_t* ws, TVKTYPE& env, std::int32_t flags) {
+  (void)flags;
+  // A sparse derived set keeps its members in the order they were added; a
+  // dense one must hold them in odometer order.
+  for (std::int32_t s = 1; s <= set_count(env); ++s) {
+    if (set_entry(ws, env, ST_ITSDNS, s) >= 0 || set_entry(ws, env, ST_LXSTUB, s + 1) == set_entry(ws, env, ST_LXSTUB, s))
+      continue;
+    const std::int32_t store = hash_entry(ws, env, SH_IHSMLIST, s);
+    const std::int32_t n = hash_entry(ws, env, SH_IHSMNMEMS, s);
+    const std::int32_t d = set_entry(ws, env, ST_LXSTUB, s + 1) - set_entry(ws, env, ST_LXSTUB, s);
+    if (store <= 0 || n < 2) continue;
+    const std::int32_t* w = block_words(ws, env, store);
+    for (std::int32_t m = 1; m < n; ++m)
+      if (!std::lexicographical_compare(w + static_cast<std::ptrdiff_t>(d) * (m - 1), w + static_cast<std::ptrdiff_t>(d) * m,
+                                        w + static_cast<std::ptrdiff_t>(d) * m, w + static_cast<std::ptrdiff_t>(d) * (m + 1)))
+        internal_stop("UNSORTED SPARSE SET");
+  }
+  return false;
+}
+
+std::int32_t COMPILE(std::int32_t* ws, TVKTYPE& env, std::int32_t outline_mode) {
+  CompileCells& cells = env.compiler.cells;
+  env.host.compiling = 0;
+  cells.compiled = 0;
+  if (CHECK_MODEL(ws, env, true) != 0) {
+    SAVE_MODEL_TEXT(ws, env, cells.saved_text_id, cells.saved_text_len);
+    return TRUE_VALUE;
+  }
+  if (NEEDTOCOMPILE(ws, env) == 0) {
+    cells.compiled = 1;
+    return TRUE_VALUE;
+  }
+  start_model_text(ws, env);
+  const std::int32_t range = env.compiler.input.text_end;
+  const char caption[COMPILE_CAPTION_LENGTH + 1] = " Compiling model ...";
+  host().PXBPOST(&env, &range, caption, COMPILE_CAPTION_LENGTH);
+  const std::int32_t all = -1;
+  host().CLRSTAT(&all);
+
+  std::int32_t result = FALSE_VALUE;
+  std::int32_t spare_block = 0;
+  [&] {
+    if (stopped(ws, env)) return;
+    RLSCOMPANDGEN(ws, env);
+    cells.expr_capacity = 0;
+    switch (RECREATE_PX_MODEL(env)) {
+      case 0: break;
+      case 1: ERRMSH(ws, env, 180); return;
+      case 2: ERRMSH(ws, env, 7); return;
+      case 3: ERRMSH(ws, env, 191); return;
+      default: ERRMSH(ws, env, 0); return;
+    }
+    start_model_text(ws, env);
+    std::int32_t status = 0;
+    RESET_MODEL_DATA(ws, env, status);
+    if (status > 0) {
+      ERRMSH(ws, env, 0);
+      return;
+    }
+    env.compiler.tables.numexp = 0;
+    env.compiler.tables.instruction_count = 0;
+    detect_plain_syntax(ws, env);
+    start_model_text(ws, env);
+    cells.outline_block = 0;
+    cells.outline_entry = -1;
+    env.host.compiling = 1;
+    Driver driver{ws, env, outline_mode};
+    result = driver.run();
+  }();
+  RLSBLK(env, spare_block);
+  if (result != TRUE_VALUE) {
+    // A failed compilation leaves no copy of the text: the next one compiles again.
+    RLSBLK(env, cells.saved_text_id);
+    cells.saved_text_len = 0;
+  }
+  close_includes(ws, env);
+  host().PXBREMV();
+  env.host.compiling = 0;
+  return result;
+}
+
+}  // namespace tv

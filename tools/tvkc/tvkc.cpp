@@ -1,0 +1,76 @@
+// tvkc FILE [--list]: compiles a model file and prints the compiler's
+// messages; --list prints the compiled code. Exit status 0 when the model
+// compiled, 1 when the compilation failed, 2 on a usage or file error.
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "compiler/compile.h"
+#include "compiler/listing.h"
+#include "console_host.h"
+#include "kernel/host_model.h"
+#include "kernel/memory.h"
+#include "kernel/model_state.h"
+#include "kernel/startup.h"
+
+namespace {
+
+constexpr std::int64_t WORKSPACE_WORDS = 16 * 1024 * 1024;
+
+int usage() {
+  std::fprintf(stderr, "usage: tvkc MODEL-FILE [--list]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_NUMERIC, "C");
+  const char* file = nullptr;
+  bool list = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--list") == 0) list = true;
+    else if (file == nullptr) file = argv[i];
+    else return usage();
+  }
+  if (file == nullptr) return usage();
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "tvkc: cannot read %s\n", file);
+    return 2;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  // The engine keeps model text as lines ended by carriage returns, as the
+  // desktop editor hands it over.
+  std::string model;
+  for (char ch : text.str()) {
+    if (ch == '\n') model += '\r';
+    else if (ch != '\r') model += ch;
+  }
+
+  auto* env = static_cast<TVKTYPE*>(std::calloc(1, sizeof(TVKTYPE)));
+  auto* ws = static_cast<std::int32_t*>(std::calloc(static_cast<std::size_t>(WORKSPACE_WORDS), 4));
+  if (env == nullptr || ws == nullptr) {
+    std::fprintf(stderr, "tvkc: not enough memory for the engine\n");
+    return 2;
+  }
+  tv::INIT(*env);
+  console::start(env, nullptr);
+  tv::TARVHEAPSZ(*env, WORKSPACE_WORDS * 4);
+  tv::INTMEM(ws, *env);
+  tv::RLSCOMPANDGEN(ws, *env);
+  tv::LOADMODEL(ws, *env, model, static_cast<std::int32_t>(model.size()));
+  if (const char* trace = std::getenv("TVKC_TRACE")) env->trace_level = std::atoi(trace);
+  const std::int32_t compiled = tv::COMPILE(ws, *env, 0);
+  if (list) tv::LIST_MODEL_CODE(ws, *env);
+  console::finish();
+  std::free(ws);
+  std::free(env);
+  return compiled != 0 ? 0 : 1;
+}
