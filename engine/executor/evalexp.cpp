@@ -180,7 +180,7 @@ struct Evaluator {
       }
       case op::WRITE: case op::WRITEFOR:
         ++ip;
-        write_values(m, w1);
+        write_values(m, model, w1);
         m.sp -= std::min(w1, m.sp);
         return true;
       case op::PUSHSETN:
@@ -191,7 +191,7 @@ struct Evaluator {
         }
         st = ensure_generated(m, model, w1);
         if (st != run_status::OK) return set_not_ready(w1);
-        apply_function(m, model, op::IN, w1, st);
+        apply_function(m, model, op::PUSHSETN, w1, st);
         return st == run_status::OK || defer(st, 1);
       case op::CONVEXROW: case op::QCONVEXROW: case op::CONCAVEROW:
         return true;

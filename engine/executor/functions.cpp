@@ -608,7 +608,9 @@ std::int32_t fn_if(Machine& m) {
 
 // ---- set queries ----
 
-std::int32_t fn_in(Machine& m, ModelAccess& model, std::int32_t set) {
+// @IN( S, tuple): 1 or 0. A set element S(tuple) (PUSHSETN) is the same
+// value kept with its member, so that @WRITE shows the member's name.
+std::int32_t fn_in(Machine& m, ModelAccess& model, std::int32_t set, bool element) {
   const int d = std::max(model.set_dimension(set), 1);
   Args a(m, d);
   std::int32_t pending;
@@ -619,7 +621,10 @@ std::int32_t fn_in(Machine& m, ModelAccess& model, std::int32_t set) {
   }
   std::int32_t tuple[INDEX_FRAME_LIMIT];
   for (int i = 0; i < d; ++i) tuple[i] = static_cast<std::int32_t>(a.v(i));
-  leave_number(m, d, model.member_index(set, tuple) > 0 ? 1.0 : 0.0);
+  const std::int32_t member = model.member_index(set, tuple);
+  Slot r{member > 0 ? 1.0 : 0.0, element ? tag::MEMBER : tag::NUMBER, element ? set : -1, 0};
+  if (element) r.member = member;
+  leave_result(m, d, r);
   return run_status::OK;
 }
 
@@ -668,9 +673,9 @@ bool apply_function(Machine& m, ModelAccess& model, std::int32_t code, std::int3
                     std::int32_t& status) {
   status = run_status::OK;
   const int n = function_arity(code, w1);
-  if (code == op::IN) {
+  if (code == op::IN || code == op::PUSHSETN) {
     status = ensure_generated(m, model, w1);
-    if (status == run_status::OK) status = fn_in(m, model, w1);
+    if (status == run_status::OK) status = fn_in(m, model, w1, code == op::PUSHSETN);
     return true;
   }
   if (code == op::INDEX) {
@@ -757,8 +762,19 @@ bool apply_function(Machine& m, ModelAccess& model, std::int32_t code, std::int3
   return true;
 }
 
-std::string written_value(const Machine& m, const Slot& s) {
+std::string written_value(const Machine& m, ModelAccess& model, const Slot& s) {
   if (s.tag == tag::TEXT) return m.text_of(s);
+  if (s.tag == tag::MEMBER && s.member > 0) {
+    const std::int32_t d = std::max(model.set_dimension(s.ref), 1);
+    std::int32_t tuple[INDEX_FRAME_LIMIT];
+    model.set_member(s.ref, s.member, tuple);
+    std::string name;
+    for (std::int32_t k = 0; k < d; ++k) {
+      if (k > 0) name += ",";
+      name += model.member_name(model.primitive_parent(s.ref, k + 1), tuple[k]);
+    }
+    return name;
+  }
   if (s.tag == tag::UNRESOLVED || s.pending > 0) return "?";
   char out[40];
   const double v = s.value == 0.0 ? 0.0 : s.value;  // no "-0"
@@ -773,10 +789,15 @@ namespace tv {
 // Newlines end lines; blanks at the end of the text are held back until more
 // text follows on the same line, so that the line writer's trimming keeps
 // them.
-void write_values(Machine& m, int n) {
-  TVKTYPE& env = m.env;
+std::string joined_values(const Machine& m, ModelAccess& model, int n) {
   std::string text;
-  for (int i = n - 1; i >= 0; --i) text += written_value(m, m.stack[m.sp - i]);
+  for (int i = n - 1; i >= 0; --i) text += written_value(m, model, m.stack[m.sp - i]);
+  return text;
+}
+
+void write_values(Machine& m, ModelAccess& model, int n) {
+  TVKTYPE& env = m.env;
+  const std::string text = joined_values(m, model, n);
   std::int32_t& blanks = env.executor.write_pending_blanks;
   std::size_t start = 0;
   while (start <= text.size()) {

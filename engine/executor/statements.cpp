@@ -26,13 +26,6 @@ constexpr std::int32_t STATUS_BAD_ASSIGNMENT = 18;  // (225) not a simple assign
 constexpr std::int32_t STATUS_DIVERT_FAILED = 75;   // (7) the file could not be opened
 constexpr std::int32_t MODE_DEBUG = -1;
 
-// The texts of the top n slots, joined as @WRITE writes them.
-std::string joined_values(const Machine& m, int n) {
-  std::string s;
-  for (int i = n - 1; i >= 0; --i) s += written_value(m, m.stack[m.sp - i]);
-  return s;
-}
-
 void drop(Machine& m, int n) { m.sp -= std::min(n, m.sp); }
 
 // ---- assignments ----
@@ -66,7 +59,7 @@ std::int32_t end_statement(RunFrame& f, std::int32_t type) {
 
 std::int32_t stop_statement(RunFrame& f, int n) {
   Machine& m = f.m;
-  m.record.second_text.set(joined_values(m, n));
+  m.record.second_text.set(joined_values(m, f.model, n));
   m.env.host.error_line = m.line;
   m.env.host.error_line_known = 1;
   drop(m, n);
@@ -89,7 +82,7 @@ std::int32_t set_statement(RunFrame& f, int n) {
 
 std::int32_t message_box(RunFrame& f, int n, bool pause) {
   Machine& m = f.m;
-  const std::string text = joined_values(m, n);
+  const std::string text = joined_values(m, f.model, n);
   drop(m, n);
   if (!pause) {
     host().SIGBOXF(text.c_str(), 1);
@@ -278,7 +271,7 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
     // WRITE n / WRITEFOR n: writes n values.
     case op::WRITE: case op::WRITEFOR:
       ++ip;
-      if (m.execute) write_values(m, w1);
+      if (m.execute) write_values(m, f.model, w1);
       drop(m, w1);
       return true;
     case op::STOP: ++ip; status = stop_statement(f, w1); return true;

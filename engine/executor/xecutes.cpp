@@ -242,7 +242,7 @@ void dispatch(RunFrame& f, std::int32_t first, std::int32_t& last, std::int32_t&
         ++ip;
         if (w1 > 0) {
           st = ensure_generated(m, f.model, w1);
-          if (st == run_status::OK && !apply_function(m, f.model, op::IN, w1, st))
+          if (st == run_status::OK && !apply_function(m, f.model, op::PUSHSETN, w1, st))
             st = run_status::UNSUPPORTED;
         } else {
           m.push_number(0.0);
