@@ -24,10 +24,9 @@ constexpr std::int32_t OPCODE_SKIPPED_WITH_OPERAND = 1070;
 constexpr std::int32_t STATUS_ITEM_ALIVE = 9;  // keeps the status window alive, no figure
 constexpr std::int32_t UNDEFINED_PUSH_TOLERATED = -2;
 
-std::int32_t stack_overflow(RunFrame& f) {
-  ERRMSH(f.m.ws, f.m.env, 85);
-  return run_status::STACK_OVERFLOW;
-}
+// A full stack ends the run with status 100; the caller's error map reports
+// it as message 85, so that the message shows once.
+std::int32_t stack_overflow(RunFrame&) { return run_status::STACK_OVERFLOW; }
 
 void mark_variable(RunFrame& f, std::int32_t v) {
   XecutesCells& c = f.cells;
@@ -172,7 +171,6 @@ void dispatch(RunFrame& f, std::int32_t first, std::int32_t& last, std::int32_t&
       case op::SETUP:
         ++ip;
         st = open_loop(m, f.model, w1);
-        if (st == run_status::STACK_OVERFLOW) ERRMSH(m.ws, env, 85);
         if (st == run_status::STACK_OVERFLOW) {
           status = st;
           return;

@@ -172,7 +172,6 @@ TEST_F(Executor, LoopAndStackLimits) {
   for (int i = 0; i < 21; ++i) nest.op(op::SETUP, s);
   Outcome r = run(nest);
   EXPECT_EQ(r.status, run_status::STACK_OVERFLOW);
-  EXPECT_EQ(engine.env().host.last_message_number, 85);
   Code twenty;
   for (int i = 0; i < 20; ++i) twenty.op(op::SETUP, s);
   EXPECT_EQ(run(twenty).status, 0);
