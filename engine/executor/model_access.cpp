@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "compiler/model_objects.h"
 #include "executor/support.h"
 #include "kernel/internal_stop.h"
 #include "kernel/model_names.h"
@@ -88,8 +89,14 @@ class EngineTables final : public ModelAccess {
   std::string member_name(std::int32_t p, std::int32_t m) override {
     return std::string(tv::member_name(ws_, env_, p, m));
   }
-  bool procedure_range(std::int32_t, std::int32_t&, std::int32_t&) override {
-    not_built("the procedure table of the compiled model");
+  bool procedure_code(std::int32_t p, std::int32_t& block, std::int32_t& first,
+                      std::int32_t& last) override {
+    const WordList& index = env_.compiler.cells.procedure_index;
+    if (p < 1 || p + 1 > index.count || index.id <= 0) return false;
+    first = list_word(ws_, env_, index.id, p);
+    last = list_word(ws_, env_, index.id, p + 1) - 1;
+    block = env_.compiler.tables.procedure_list.id;
+    return first >= 1;
   }
 
  private:

@@ -52,9 +52,10 @@ class ModelAccess {
   virtual std::string row_name(std::int32_t r) = 0;
   virtual std::string member_name(std::int32_t primitive_set, std::int32_t m) = 0;
 
-  // The code of procedure p in the calculation code block: first and last
-  // instruction positions.
-  virtual bool procedure_range(std::int32_t p, std::int32_t& first, std::int32_t& last) = 0;
+  // The code of procedure p: the block that holds it (0: the main code
+  // block) and its first and last instruction positions there.
+  virtual bool procedure_code(std::int32_t p, std::int32_t& block, std::int32_t& first,
+                              std::int32_t& last) = 0;
 };
 
 // The block-id cell of the code the interpreters run (the main compiled

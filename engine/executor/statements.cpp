@@ -144,11 +144,21 @@ std::int32_t release_statement(RunFrame& f) {
 
 // ---- procedures and integrals ----
 
+// Runs procedure p with its code block in place of the main one.
 std::int32_t call_procedure(RunFrame& f, std::int32_t p) {
-  std::int32_t first, last;
-  if (!f.model.procedure_range(p, first, last)) internal_stop("UNKNOWN PROCEDURE");
+  std::int32_t block = 0, first = 0, last = 0;
+  if (!f.model.procedure_code(p, block, first, last)) internal_stop("UNKNOWN PROCEDURE");
+  std::int32_t& cell = main_code_block(f.m.env);
+  const std::int32_t saved = cell;
+  if (block > 0) cell = block;
   std::int32_t st = run_status::OK;
-  run_range(f, first, last, st);
+  try {
+    run_range(f, first, last, st);
+  } catch (...) {
+    cell = saved;
+    throw;
+  }
+  cell = saved;
   return st;
 }
 

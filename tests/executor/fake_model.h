@@ -62,7 +62,8 @@ class FakeModel : public tv::ModelAccess {
   std::string member_name(std::int32_t s, std::int32_t m) override {
     return sets.at(s - 1).names.at(m - 1);
   }
-  bool procedure_range(std::int32_t p, std::int32_t& first, std::int32_t& last) override;
+  bool procedure_code(std::int32_t p, std::int32_t& block, std::int32_t& first,
+                      std::int32_t& last) override;
 };
 
 // Writes compiled code word by word.
