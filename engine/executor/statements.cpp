@@ -144,21 +144,12 @@ std::int32_t release_statement(RunFrame& f) {
 
 // ---- procedures and integrals ----
 
-// Runs procedure p with its code block in place of the main one.
+// Runs procedure p in a frame of its own over the procedure's code.
 std::int32_t call_procedure(RunFrame& f, std::int32_t p) {
   std::int32_t block = 0, first = 0, last = 0;
   if (!f.model.procedure_code(p, block, first, last)) internal_stop("UNKNOWN PROCEDURE");
-  std::int32_t& cell = main_code_block(f.m.env);
-  const std::int32_t saved = cell;
-  if (block > 0) cell = block;
   std::int32_t st = run_status::OK;
-  try {
-    run_range(f, first, last, st);
-  } catch (...) {
-    cell = saved;
-    throw;
-  }
-  cell = saved;
+  run_range(f, block > 0 ? block : f.code_block, first, last, st);
   return st;
 }
 

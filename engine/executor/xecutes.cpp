@@ -296,8 +296,9 @@ void copy_record(const EXEC_ERROR_RECORD& from, EXEC_ERROR_RECORD& to) {
 
 }  // namespace
 
-void run_range(RunFrame& parent, std::int32_t first, std::int32_t last, std::int32_t& status) {
-  RunFrame f(parent.m.ws, parent.m.env, parent.model, parent.cells, parent.record);
+void run_range(RunFrame& parent, std::int32_t block, std::int32_t first, std::int32_t last,
+               std::int32_t& status) {
+  RunFrame f(parent.m.ws, parent.m.env, parent.model, parent.cells, parent.record, block);
   f.m.execute = parent.m.execute;
   f.depth = parent.depth + 1;
   CLEAR_EXEC_ERROR(f.m.record);
@@ -324,7 +325,7 @@ void XECUTES_P(std::int32_t* ws, TVKTYPE& env, std::int32_t first, std::int32_t&
   cells.statements_run = 0;
   for (auto& w : cells.work) w = nullptr;
   ModelAccess& tables = model != nullptr ? *model : model_tables(ws, env);
-  RunFrame f(ws, env, tables, cells, record);
+  RunFrame f(ws, env, tables, cells, record, main_code_block(env));
   f.m.execute = execute;
   CLEAR_EXEC_ERROR(f.m.record);
   f.m.record.first_text = record.first_text;
