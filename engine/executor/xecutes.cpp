@@ -62,14 +62,20 @@ std::int32_t push_attribute_element(RunFrame& f, std::int32_t attribute, std::in
 // slot that notes the entry, and the run goes on.
 bool capture(RunFrame& f, std::int32_t op, std::int32_t w1, std::int32_t status) {
   Machine& m = f.m;
+  const int n = std::max(function_arity(op, w1), 0);
   ErrorEntry e;
   e.status = status;
   for (int k = 0; k < 4; ++k) e.code[k] = m.record.code[k];
+  // The row being run (counted from 1 in this expression).
+  if (e.code[3] == 0) e.code[3] = f.cells.rows_ended + 1;
   e.position = m.position;
   for (int k = 0; k < 5; ++k) e.value[k] = m.record.value[k];
+  // The extra value: 1 when every operand was a numeric constant.
+  bool constants = n > 0;
+  for (int i = 0; i < n && i < m.sp; ++i) constants = constants && m.stack[m.sp - i].tag == tag::NUMBER;
+  e.extra = constants ? 1.0 : 0.0;
   const std::int32_t number = CAPTURE_EXEC_ERROR(m.ws, m.env, f.errors, e);
   if (number == 0) return false;
-  const int n = std::max(function_arity(op, w1), 0);
   m.sp -= std::min(n, m.sp);
   m.stack[++m.sp] = Slot{0.0, tag::UNRESOLVED, 0, number};
   return true;

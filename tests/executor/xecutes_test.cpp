@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "executor/neighbour_services.h"
 #include "executor/value_stack.h"
 #include "executor/xecutes.h"
+#include "kernel/memory.h"
 #include "kernel/internal_stop.h"
 #include "fake_model.h"
 #include "support/recording_host.h"
@@ -463,6 +465,35 @@ TEST_F(Executor, SolveStatementsCallTheDriverWithTheirSubmodels) {
   engine.env().host.stop_code = 0;
   neighbours().solver = saved;
   neighbours().clock_runtime = saved_clock;
+}
+
+TEST_F(Executor, SeparateExpressionCodeRunsByNumber) {
+  const std::int32_t x = model.add_variable("X", 0.0, false);
+  Code main_code;
+  main_code.op(op::NOP);
+  main_code.install(engine.ws(), engine.env());
+  const std::int32_t main_block = main_code_block(engine.env());
+  // Two expressions in a code block of their own: X = 5 and X = X * 3.
+  Code exprs = assign(x, num(5));
+  const std::int32_t second = exprs.here();
+  Code times = assign(x, Code().op(op::PUSHV, x).num(3).op(op::MUL));
+  exprs.words.insert(exprs.words.end(), times.words.begin(), times.words.end());
+  std::int32_t block = 0, starts = 0, err = 0;
+  std::int64_t size = static_cast<std::int64_t>(exprs.words.size());
+  SETBLK(BT_INT, size, engine.ws(), engine.env(), block, err);
+  std::copy(exprs.words.begin(), exprs.words.end(), block_words(engine.ws(), engine.env(), block));
+  size = 3;
+  SETBLK(BT_INT, size, engine.ws(), engine.env(), starts, err);
+  std::int32_t* s = block_words(engine.ws(), engine.env(), starts);
+  s[0] = 1;
+  s[1] = second;
+  s[2] = exprs.here();
+  std::int32_t status = -1;
+  RUN_XECUTES_EXPR(engine.ws(), engine.env(), block, starts, 1, status, &model);
+  EXPECT_EQ(status, 0);
+  RUN_XECUTES_EXPR(engine.ws(), engine.env(), block, starts, 2, status, &model);
+  EXPECT_EQ(model.values[x - 1], 15.0);
+  EXPECT_EQ(main_code_block(engine.env()), main_block);
 }
 
 TEST_F(Executor, SolveStatementsNeedTheSolveDriver) {
