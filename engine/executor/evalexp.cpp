@@ -122,7 +122,9 @@ struct Evaluator {
         m.push_number(0.0);
         return defer(run_status::MISSING_VARIABLE, 1);
       }
-      case op::PUSHX:
+      // PUSHX k, and PUSH ATX k: the k-th primitive index of the candidate
+      // member of a set condition (the frame holds the candidate).
+      case op::PUSHX: case op::PUSH_ATX:
         ++ip;
         m.push_number(w1 >= 1 && w1 <= m.index_count ? m.index[w1] : 0.0);
         return true;

@@ -45,6 +45,7 @@ class EngineTables final : public ModelAccess {
 
   std::int32_t set_count() override { return tv::set_count(env_); }
   std::int32_t set_dimension(std::int32_t s) override { return OBJ_NDIM1(ws_, env_, s); }
+  bool set_is_primitive(std::int32_t s) override { return OBJ_NDIM(ws_, env_, s) == 0; }
   std::int32_t set_size(std::int32_t s) override { return member_count(ws_, env_, s); }
   bool set_generated(std::int32_t s) override {
     return OBJ_NDIM(ws_, env_, s) == 0 || set_entry(ws_, env_, ST_GENERATED, s) > 0;

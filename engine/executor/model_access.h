@@ -36,6 +36,9 @@ class ModelAccess {
   // member numbers of member m (dimension of them).
   virtual std::int32_t set_count() = 0;
   virtual std::int32_t set_dimension(std::int32_t s) = 0;
+  // A primitive set's members are its own; a derived set (of any dimension,
+  // 1 included) keeps primitive member tuples.
+  virtual bool set_is_primitive(std::int32_t s) = 0;
   virtual std::int32_t set_size(std::int32_t s) = 0;
   virtual bool set_generated(std::int32_t s) = 0;
   virtual void set_member(std::int32_t s, std::int32_t m, std::int32_t* primitive) = 0;

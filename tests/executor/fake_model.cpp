@@ -28,6 +28,7 @@ std::int32_t FakeModel::add_derived_set(const std::vector<std::vector<std::int32
   Set s;
   s.members = tuples;
   s.dimension = tuples.empty() ? 2 : static_cast<std::int32_t>(tuples[0].size());
+  s.primitive = false;
   sets.push_back(s);
   return static_cast<std::int32_t>(sets.size());
 }

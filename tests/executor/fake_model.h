@@ -20,6 +20,7 @@ class FakeModel : public tv::ModelAccess {
     std::vector<std::vector<std::int32_t>> members;  // primitive member numbers
     std::vector<std::string> names;                  // primitive sets: member names
     std::int32_t dimension = 1;
+    bool primitive = true;
     bool generated = true;
   };
   std::vector<double> values;     // variable v at values[v - 1]
@@ -49,6 +50,7 @@ class FakeModel : public tv::ModelAccess {
   std::int32_t attribute_set(std::int32_t a) override { return attributes.at(a).first; }
   std::int32_t set_count() override { return static_cast<std::int32_t>(sets.size()); }
   std::int32_t set_dimension(std::int32_t s) override { return sets.at(s - 1).dimension; }
+  bool set_is_primitive(std::int32_t s) override { return sets.at(s - 1).primitive; }
   std::int32_t set_size(std::int32_t s) override {
     return static_cast<std::int32_t>(sets.at(s - 1).members.size());
   }

@@ -166,6 +166,10 @@ TEST_F(Executor, SetLoopsSumAndNest) {
   EXPECT_EQ(model.values[x - 1], 0.0);
   EXPECT_EQ(run(assign(x, sum_over(pairs, 2))).status, 0);
   EXPECT_EQ(model.values[x - 1], 12.0 + 31.0);
+  // A derived set of one dimension loops over its members' primitive indices.
+  const std::int32_t some = model.add_derived_set({{2}, {4}});
+  EXPECT_EQ(run(assign(x, sum_over(some, 1))).status, 0);
+  EXPECT_EQ(model.values[x - 1], 60.0);
 }
 
 TEST_F(Executor, LoopAndStackLimits) {
