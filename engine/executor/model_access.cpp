@@ -6,6 +6,7 @@
 
 #include "compiler/model_objects.h"
 #include "executor/support.h"
+#include "generator/set_generation.h"
 #include "kernel/internal_stop.h"
 #include "kernel/model_names.h"
 #include "kernel/model_tables.h"
@@ -70,6 +71,14 @@ class EngineTables final : public ModelAccess {
     if (OBJ_NDIM(ws_, env_, s) == 0) return s;
     return int_entry(ws_, env_, env_.compiler.tables.ndxstb.id,
                      set_entry(ws_, env_, ST_LXSTUB, s) + k - 1);
+  }
+  std::int32_t insert_member(std::int32_t s, const std::int32_t* primitive) override {
+    std::int32_t status = 0;
+    SET_HASH_ADD_MEMBER(ws_, env_, s, primitive, status);
+    // The set's attributes have one more element each: the variable tables
+    // are laid out again before the next statement.
+    if (status == 0 && set_entry(ws_, env_, ST_INANTR, s) > 0) env_.compiler.tables.vars.relayout = 1;
+    return status;
   }
   std::int32_t find_member(std::int32_t p, const std::string& name) override {
     for (std::int32_t m = 1; m <= member_count(ws_, env_, p); ++m)

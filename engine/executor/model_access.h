@@ -47,6 +47,10 @@ class ModelAccess {
   virtual std::int32_t member_index(std::int32_t s, const std::int32_t* primitive) = 0;
   // The primitive set of dimension k (1-based) of set s.
   virtual std::int32_t primitive_parent(std::int32_t s, std::int32_t k) = 0;
+  // Adds a tuple of primitive member numbers to a derived set (@INSERT):
+  // 0 added, 1 no workspace, 2 a member already, 4 a component outside its
+  // parent, 5 a primitive set.
+  virtual std::int32_t insert_member(std::int32_t s, const std::int32_t* primitive) = 0;
   // Member number of a member name in a primitive set; 0 when absent.
   virtual std::int32_t find_member(std::int32_t primitive_set, const std::string& name) = 0;
 

@@ -133,6 +133,26 @@ std::int32_t apiset_statement(RunFrame& f, int n) {
   return st == 0 ? run_status::OK : run_status::NO_TEXT_MEMORY;
 }
 
+// @INSERT( S, i1, .., id): a new member of a derived set.
+std::int32_t insert_statement(RunFrame& f, std::int32_t set) {
+  Machine& m = f.m;
+  const std::int32_t d = std::max(f.model.set_dimension(set), 1);
+  if (m.sp < d) internal_stop("VALUE STACK UNDERFLOW");
+  std::int32_t tuple[INDEX_FRAME_LIMIT];
+  for (std::int32_t i = 0; i < d; ++i) {
+    const Slot& s = m.stack[m.sp - d + 1 + i];
+    if (s.tag == tag::TEXT || s.tag == tag::UNRESOLVED || s.pending > 0) return run_status::BAD_IN_INDEX;
+    tuple[i] = static_cast<std::int32_t>(std::lround(s.value));
+  }
+  drop(m, d);
+  m.record.code[1] = set;
+  switch (f.model.insert_member(set, tuple)) {
+    case 0: case 2: return run_status::OK;  // added, or a member already
+    case 1: return run_status::NO_TEXT_MEMORY;
+    default: return run_status::BAD_IN_INDEX;
+  }
+}
+
 std::int32_t release_statement(RunFrame& f) {
   Machine& m = f.m;
   const Slot s = m.top();
@@ -310,7 +330,7 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
     case op::APISET: ++ip; status = apiset_statement(f, w1); return true;
     case op::SOLU: missing("@SOLU (the solution report)");
     case op::RANK: case op::SORT: missing("@RANK and @SORT");
-    case op::INSERT: missing("@INSERT (derived-set members of the model generator)");
+    case op::INSERT: ++ip; status = insert_statement(f, w1); return true;
     case op::OLE: case op::ODBC: case op::TEXT: case op::POINTER:
       missing("data input and output of calculation sections");
     case op::CHART: case op::CHARTBAR: case op::CHARTBUBBLE: case op::CHARTCONTOUR:

@@ -62,6 +62,14 @@ std::int32_t FakeModel::member_index(std::int32_t s, const std::int32_t* primiti
   return 0;
 }
 
+std::int32_t FakeModel::insert_member(std::int32_t s, const std::int32_t* primitive) {
+  Set& set = sets.at(s - 1);
+  if (set.primitive) return 5;
+  if (member_index(s, primitive) > 0) return 2;
+  set.members.emplace_back(primitive, primitive + set.dimension);
+  return 0;
+}
+
 std::int32_t FakeModel::find_member(std::int32_t s, const std::string& name) {
   const Set& set = sets.at(s - 1);
   for (std::size_t m = 0; m < set.names.size(); ++m)

@@ -59,6 +59,7 @@ class FakeModel : public tv::ModelAccess {
   std::int32_t member_index(std::int32_t s, const std::int32_t* primitive) override;
   std::int32_t primitive_parent(std::int32_t s, std::int32_t) override { return s; }
   std::int32_t find_member(std::int32_t s, const std::string& name) override;
+  std::int32_t insert_member(std::int32_t s, const std::int32_t* primitive) override;
   std::string variable_name(std::int32_t v) override { return names.at(v - 1); }
   std::string row_name(std::int32_t r) override { return "ROW" + std::to_string(r); }
   std::string member_name(std::int32_t s, std::int32_t m) override {
