@@ -10,6 +10,7 @@ set(TARVO_EXECUTOR_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/helpers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/integrate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/loops.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/math_functions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_access.cpp
   ${CMAKE_CURRENT_LIST_DIR}/neighbour_services.cpp
   ${CMAKE_CURRENT_LIST_DIR}/normal_kernels.cpp
