@@ -122,7 +122,9 @@ struct Evaluator {
         m.push_number(0.0);
         return defer(run_status::MISSING_VARIABLE, 1);
       }
-      case op::PUSHX:
+      // PUSHX k, and PUSH ATX k: the k-th primitive index of the candidate
+      // member of a set condition (the frame holds the candidate).
+      case op::PUSHX: case op::PUSH_ATX:
         ++ip;
         m.push_number(w1 >= 1 && w1 <= m.index_count ? m.index[w1] : 0.0);
         return true;
@@ -180,7 +182,7 @@ struct Evaluator {
       }
       case op::WRITE: case op::WRITEFOR:
         ++ip;
-        write_values(m, w1);
+        write_values(m, model, w1);
         m.sp -= std::min(w1, m.sp);
         return true;
       case op::PUSHSETN:
@@ -191,7 +193,7 @@ struct Evaluator {
         }
         st = ensure_generated(m, model, w1);
         if (st != run_status::OK) return set_not_ready(w1);
-        apply_function(m, model, op::IN, w1, st);
+        apply_function(m, model, op::PUSHSETN, w1, st);
         return st == run_status::OK || defer(st, 1);
       case op::CONVEXROW: case op::QCONVEXROW: case op::CONCAVEROW:
         return true;

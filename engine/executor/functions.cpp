@@ -6,12 +6,10 @@
 #include <string>
 
 #include "compiler/instruction_list.h"
-#include "executor/dates.h"
 #include "executor/distributions.h"
 #include "executor/helpers.h"
-#include "executor/kernels.h"
-#include "executor/neighbour_services.h"
-#include "executor/random.h"
+#include "executor/math_functions.h"
+#include "executor/loops.h"
 #include "executor/user_function.h"
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
@@ -20,17 +18,15 @@ namespace tv {
 
 namespace {
 
-constexpr double LOG_ARG_MIN = 1e-30;
-constexpr double INT_LIMIT = 2147483640.0;
-constexpr double PI_VALUE = 3.14159265358979323846;
+using math::domain_error;
+using math::infinity_of;
+using math::power;
+using math::FixedFunction;
+using math::Kernel;
+using math::find_fixed;
+
 constexpr int MAX_ARGS = VALUE_STACK_SLOTS;
 
-double infinity_of(const TVKTYPE& env) {
-  return env.constants.infinity > 0.0 ? env.constants.infinity : ENGINE_INFINITY;
-}
-double log_limit(const TVKTYPE& env) { return std::log(infinity_of(env)); }
-
-// The arguments of one instruction: the top n slots, first argument first.
 struct Args {
   Machine& m;
   int n;
@@ -41,13 +37,6 @@ struct Args {
 };
 
 // Records a domain error of a function: the first argument and the position.
-std::int32_t domain_error(Machine& m, double arg) {
-  m.record.value[0] = arg;
-  m.record.code[2] = m.position;
-  return run_status::DOMAIN;
-}
-
-// Replaces the n argument slots by one result slot.
 void leave_result(Machine& m, int n, const Slot& result) {
   m.sp -= n - 1;
   m.stack[m.sp] = result;
@@ -126,29 +115,6 @@ std::int32_t text_compare(Machine& m, std::int32_t op) {
   return run_status::OK;
 }
 
-std::int32_t power(Machine& m, double x, double y, double& r) {
-  if (x == 0.0) {
-    if (y <= 0.0) return domain_error(m, x);
-    r = 0.0;
-    return run_status::OK;
-  }
-  double sign = 1.0;
-  if (x < 0.0) {
-    if (y != std::floor(y)) return domain_error(m, x);
-    if (std::fmod(std::fabs(y), 2.0) == 1.0) sign = -1.0;
-    x = -x;
-  }
-  if (std::fabs(y) > 1.0) {
-    const double e = y * std::log(x);
-    if (e >= log_limit(m.env)) return domain_error(m, x);
-    if (e <= -log_limit(m.env)) {
-      r = 0.0;
-      return run_status::OK;
-    }
-  }
-  r = sign * std::pow(x, y);
-  return std::isfinite(r) ? run_status::OK : domain_error(m, x);
-}
 
 std::int32_t binary(Machine& m, std::int32_t op) {
   Args a(m, 2);
@@ -197,258 +163,6 @@ std::int32_t binary(Machine& m, std::int32_t op) {
   if (!std::isfinite(r)) return domain_error(m, x);
   leave_number(m, 2, r);
   return run_status::OK;
-}
-
-// ---- numeric functions of fixed arity ----
-
-using Kernel = std::int32_t (*)(Machine& m, const double* x, double& r);
-
-#define TV_FN(name) std::int32_t name(Machine& m, const double* x, double& r)
-
-TV_FN(fn_abs) { (void)m; r = std::fabs(x[0]); return 0; }
-TV_FN(fn_sin) { (void)m; r = std::sin(x[0]); return 0; }
-TV_FN(fn_cos) { (void)m; r = std::cos(x[0]); return 0; }
-TV_FN(fn_tan) { (void)m; r = std::tan(x[0]); return 0; }
-TV_FN(fn_log) {
-  if (x[0] < LOG_ARG_MIN) return domain_error(m, x[0]);
-  r = std::log(x[0]);
-  return 0;
-}
-TV_FN(fn_log10) {
-  if (x[0] < LOG_ARG_MIN) return domain_error(m, x[0]);
-  r = std::log10(x[0]);
-  return 0;
-}
-TV_FN(fn_exp) {
-  if (x[0] >= log_limit(m.env)) return domain_error(m, x[0]);
-  r = x[0] <= -log_limit(m.env) ? 0.0 : std::exp(x[0]);
-  return 0;
-}
-TV_FN(fn_sqrt) {
-  if (x[0] < 0.0) return domain_error(m, x[0]);
-  r = std::sqrt(x[0]);
-  return 0;
-}
-TV_FN(fn_sqr) { (void)m; r = x[0] * x[0]; return 0; }
-TV_FN(fn_sign) { (void)m; r = x[0] > 0.0 ? 1.0 : (x[0] < 0.0 ? -1.0 : 0.0); return 0; }
-TV_FN(fn_floor) { (void)m; r = INT_PART(x[0]); return 0; }
-TV_FN(fn_int) {
-  if (std::fabs(x[0]) >= INT_LIMIT) return domain_error(m, x[0]);
-  r = INT_PART(x[0]);
-  return 0;
-}
-TV_FN(fn_pow) { return power(m, x[0], x[1], r); }
-TV_FN(fn_mod) {
-  if (std::fabs(x[1]) < LOG_ARG_MIN) return domain_error(m, x[0]);
-  r = std::fmod(x[0], x[1]);
-  return 0;
-}
-TV_FN(fn_wrap) {
-  if (std::fabs(x[1]) < LOG_ARG_MIN) return domain_error(m, x[0]);
-  r = std::fmod(x[0] - 1.0, x[1]) + 1.0;
-  if (r < 1.0) r += x[1];
-  return 0;
-}
-TV_FN(fn_fpa) {
-  if (x[0] < 0.0 || x[1] < 0.0) return domain_error(m, x[0]);
-  r = x[0] == 0.0 ? x[1] : (1.0 - std::pow(1.0 + x[0], -x[1])) / x[0];
-  return 0;
-}
-TV_FN(fn_fpl) {
-  if (x[0] < 0.0 || x[1] < 0.0) return domain_error(m, x[0]);
-  r = std::pow(1.0 + x[0], -x[1]);
-  return 0;
-}
-TV_FN(fn_psn) { (void)m; r = NORMAL_CDF(x[0]); return 0; }
-TV_FN(fn_psl) {
-  (void)m;
-  r = INV_SQRT_2PI * std::exp(-x[0] * x[0] / 2.0) - x[0] * (1.0 - NORMAL_CDF(x[0]));
-  return 0;
-}
-// A forward kernel's negative main result is its argument error.
-std::int32_t kernel_result(Machine& m, double v, double arg, double& r) {
-  if (v < 0.0) return domain_error(m, arg);
-  r = v;
-  return 0;
-}
-TV_FN(fn_pbn) {  // @PBN( P, N, X)
-  double v, s;
-  BINOMIAL_DIST(x[1], x[0], x[2], v, s);
-  return kernel_result(m, v, x[0], r);
-}
-TV_FN(fn_pel) {
-  double v, s;
-  ERLANG_LOSS(x[0], x[1], v, s);
-  return kernel_result(m, v, x[0], r);
-}
-TV_FN(fn_peb) {
-  double v, s;
-  ERLANG_BUSY(x[0], x[1], v, s);
-  return kernel_result(m, v, x[0], r);
-}
-TV_FN(fn_pps) { return kernel_result(m, POISSON_DIST(x[0], x[1]).p, x[0], r); }
-TV_FN(fn_ppl) {
-  const PoissonResult p = POISSON_DIST(x[0], x[1]);
-  if (p.p < 0.0) return domain_error(m, x[0]);
-  r = p.loss;
-  return 0;
-}
-TV_FN(fn_pfs) {
-  double v, s;
-  FINITE_SOURCE(x[0], x[1], x[2], v, s);
-  return kernel_result(m, v, x[0], r);
-}
-TV_FN(fn_ptd) {  // @PTD( N, X)
-  double v, s;
-  STUDENT_T_DIST(x[1], x[0], v, s);
-  return kernel_result(m, v, x[0], r);
-}
-TV_FN(fn_pcx) {  // @PCX( N, X)
-  double v, s;
-  CHISQ_DIST(x[0], x[1], v, s);
-  return kernel_result(m, v, x[0], r);
-}
-TV_FN(fn_pfd) {  // @PFD( N, D, X)
-  double v, s;
-  F_DIST(x[0], x[1], x[2], v, s);
-  return kernel_result(m, v, x[0], r);
-}
-TV_FN(fn_phg) {  // @PHG( POP, G, N, X)
-  double v, s;
-  HYPERGEOM_DIST(x[0], x[1], x[2], x[3], v, s);
-  return kernel_result(m, v, x[0], r);
-}
-TV_FN(fn_lgm) {
-  double e;
-  LOG_GAMMA(x[0], r, e);
-  return e > 0.0 ? domain_error(m, x[0]) : 0;
-}
-TV_FN(fn_rand) {
-  (void)m;
-  double seed = x[0];
-  RAND_FROM_SEED(seed, r);
-  return 0;
-}
-TV_FN(fn_normsinv) {
-  if (x[0] < 0.0 || x[0] > 1.0) return domain_error(m, x[0]);
-  r = NORMS_INV(x[0]);
-  return 0;
-}
-std::int32_t inverse_result(Machine& m, std::int32_t st, double arg) {
-  return st == KERNEL_OK ? 0 : domain_error(m, arg);
-}
-TV_FN(fn_norminv) { return inverse_result(m, NORM_INV(x[0], x[1], x[2], r), x[0]); }
-TV_FN(fn_triainv) { return inverse_result(m, TRIA_INV(x[0], x[1], x[2], x[3], r), x[0]); }
-TV_FN(fn_expoinv) { return inverse_result(m, EXPO_INV(x[0], x[1], r), x[0]); }
-TV_FN(fn_unifinv) { return inverse_result(m, UNIFINV(x[0], x[1], x[2], r), x[0]); }
-TV_FN(fn_normsdens) { (void)m; r = NORMS_DENS(x[0], nullptr, nullptr, nullptr); return 0; }
-TV_FN(fn_pi) { (void)m; (void)x; r = PI_VALUE; return 0; }
-TV_FN(fn_atan2) {  // @ATAN2( Y, X)
-  if (x[0] == 0.0 && x[1] == 0.0) return domain_error(m, x[0]);
-  r = std::atan2(x[0], x[1]);
-  return 0;
-}
-TV_FN(fn_atan) { (void)m; r = std::atan(x[0]); return 0; }
-TV_FN(fn_asin) {
-  if (std::fabs(x[0]) > 1.0) return domain_error(m, x[0]);
-  r = std::asin(x[0]);
-  return 0;
-}
-TV_FN(fn_acos) {
-  if (std::fabs(x[0]) > 1.0) return domain_error(m, x[0]);
-  r = std::acos(x[0]);
-  return 0;
-}
-TV_FN(fn_sinh) { (void)m; r = std::sinh(x[0]); return 0; }
-TV_FN(fn_cosh) { (void)m; r = std::cosh(x[0]); return 0; }
-TV_FN(fn_tanh) { (void)m; r = std::tanh(x[0]); return 0; }
-TV_FN(fn_asinh) { (void)m; r = std::asinh(x[0]); return 0; }
-TV_FN(fn_acosh) {
-  if (x[0] < 1.0) return domain_error(m, x[0]);
-  r = std::acosh(x[0]);
-  return 0;
-}
-TV_FN(fn_atanh) {
-  if (std::fabs(x[0]) >= 1.0) return domain_error(m, x[0]);
-  r = std::atanh(x[0]);
-  return 0;
-}
-TV_FN(fn_logb) {  // @LOGB( X, B)
-  if (!(x[0] > 0.0 && x[1] > 0.0 && x[1] != 1.0)) return domain_error(m, x[0]);
-  r = std::log(x[0]) / std::log(x[1]);
-  return 0;
-}
-TV_FN(fn_round) { (void)m; r = ROUND_NEAR(x[0], x[1]); return 0; }
-TV_FN(fn_roundup) { (void)m; r = ROUND_UP(x[0], x[1]); return 0; }
-TV_FN(fn_rounddown) { (void)m; r = ROUND_DOWN(x[0], x[1]); return 0; }
-TV_FN(fn_time) { (void)x; r = neighbours().clock_runtime(m.env); return 0; }
-TV_FN(fn_stmnow) { (void)x; r = STM_NOW(m.env); return 0; }
-TV_FN(fn_ymd2stm) {
-  auto whole = [](double v) { return static_cast<std::int32_t>(std::trunc(v)); };
-  for (int i = 0; i < 5; ++i)
-    if (std::fabs(x[i]) > INT_LIMIT) return domain_error(m, x[i]);
-  if (!YMDHMS_TO_STM(m.env, whole(x[0]), whole(x[1]), whole(x[2]), whole(x[3]), whole(x[4]), x[5], r))
-    return domain_error(m, x[0]);
-  return 0;
-}
-std::int32_t stm_field(Machine& m, double stm, int field, double& r) {
-  DateFields f;
-  if (!STM_TO_YMDHMS(m.env, stm, f)) return domain_error(m, stm);
-  switch (field) {
-    case 0: r = f.year; break;
-    case 1: r = f.month; break;
-    case 2: r = f.day; break;
-    case 3: r = f.hour; break;
-    case 4: r = f.minute; break;
-    case 5: r = f.second; break;
-    default: r = f.weekday; break;
-  }
-  return 0;
-}
-TV_FN(fn_stm2yr) { return stm_field(m, x[0], 0, r); }
-TV_FN(fn_stm2mon) { return stm_field(m, x[0], 1, r); }
-TV_FN(fn_stm2day) { return stm_field(m, x[0], 2, r); }
-TV_FN(fn_stm2hr) { return stm_field(m, x[0], 3, r); }
-TV_FN(fn_stm2min) { return stm_field(m, x[0], 4, r); }
-TV_FN(fn_stm2sec) { return stm_field(m, x[0], 5, r); }
-TV_FN(fn_stm2dwk) { return stm_field(m, x[0], 6, r); }
-
-#undef TV_FN
-
-struct FixedFunction {
-  std::int32_t op;
-  int arity;
-  Kernel kernel;
-};
-
-constexpr FixedFunction FIXED[] = {
-    {op::ABS, 1, fn_abs},         {op::SIN, 1, fn_sin},           {op::COS, 1, fn_cos},
-    {op::TAN, 1, fn_tan},         {op::LOG, 1, fn_log},           {op::EXP, 1, fn_exp},
-    {op::FPA, 2, fn_fpa},         {op::FPL, 2, fn_fpl},           {op::PSN, 1, fn_psn},
-    {op::PSL, 1, fn_psl},         {op::PBN, 3, fn_pbn},           {op::PEL, 2, fn_pel},
-    {op::PEB, 2, fn_peb},         {op::PPS, 2, fn_pps},           {op::PPL, 2, fn_ppl},
-    {op::PFS, 3, fn_pfs},         {op::PTD, 2, fn_ptd},           {op::PCX, 2, fn_pcx},
-    {op::PFD, 3, fn_pfd},         {op::LGM, 1, fn_lgm},           {op::SIGN, 1, fn_sign},
-    {op::FLOOR, 1, fn_floor},     {op::PHG, 4, fn_phg},           {op::WRAP, 2, fn_wrap},
-    {op::RAND, 1, fn_rand},       {op::SQRT, 1, fn_sqrt},         {op::POW_FN, 2, fn_pow},
-    {op::SQR, 1, fn_sqr},         {op::MOD, 2, fn_mod},           {op::NORMSINV, 1, fn_normsinv},
-    {op::LOG10, 1, fn_log10},     {op::PI, 0, fn_pi},             {op::ATAN2, 2, fn_atan2},
-    {op::ATAN, 1, fn_atan},       {op::ASIN, 1, fn_asin},         {op::ACOS, 1, fn_acos},
-    {op::NORMSDENS, 1, fn_normsdens}, {op::NORMINV, 3, fn_norminv}, {op::TRIAINV, 4, fn_triainv},
-    {op::EXPOINV, 2, fn_expoinv}, {op::UNIFINV, 3, fn_unifinv},   {op::SINH, 1, fn_sinh},
-    {op::COSH, 1, fn_cosh},       {op::TANH, 1, fn_tanh},         {op::ASINH, 1, fn_asinh},
-    {op::ACOSH, 1, fn_acosh},     {op::ATANH, 1, fn_atanh},       {op::LOGB, 2, fn_logb},
-    {op::TIME, 0, fn_time},       {op::YMD2STM, 6, fn_ymd2stm},   {op::STM2YR, 1, fn_stm2yr},
-    {op::STM2MON, 1, fn_stm2mon}, {op::STM2DAY, 1, fn_stm2day},   {op::STM2HR, 1, fn_stm2hr},
-    {op::STM2MIN, 1, fn_stm2min}, {op::STM2SEC, 1, fn_stm2sec},   {op::STM2DWK, 1, fn_stm2dwk},
-    {op::STMNOW, 0, fn_stmnow},   {op::INT, 1, fn_int},           {op::ROUND, 2, fn_round},
-    {op::ROUNDUP, 2, fn_roundup}, {op::ROUNDDOWN, 2, fn_rounddown},
-};
-
-const FixedFunction* find_fixed(std::int32_t code) {
-  for (const FixedFunction& f : FIXED)
-    if (f.op == code) return &f;
-  return nullptr;
 }
 
 bool is_distribution(std::int32_t code) { return code >= op::PBETAPDF && code <= op::PSMSTCDF; }
@@ -607,7 +321,9 @@ std::int32_t fn_if(Machine& m) {
 
 // ---- set queries ----
 
-std::int32_t fn_in(Machine& m, ModelAccess& model, std::int32_t set) {
+// @IN( S, tuple): 1 or 0. A set element S(tuple) (PUSHSETN) is the same
+// value kept with its member, so that @WRITE shows the member's name.
+std::int32_t fn_in(Machine& m, ModelAccess& model, std::int32_t set, bool element) {
   const int d = std::max(model.set_dimension(set), 1);
   Args a(m, d);
   std::int32_t pending;
@@ -618,7 +334,10 @@ std::int32_t fn_in(Machine& m, ModelAccess& model, std::int32_t set) {
   }
   std::int32_t tuple[INDEX_FRAME_LIMIT];
   for (int i = 0; i < d; ++i) tuple[i] = static_cast<std::int32_t>(a.v(i));
-  leave_number(m, d, model.member_index(set, tuple) > 0 ? 1.0 : 0.0);
+  const std::int32_t member = model.member_index(set, tuple);
+  Slot r{member > 0 ? 1.0 : 0.0, element ? tag::MEMBER : tag::NUMBER, element ? set : -1, 0};
+  if (element) r.member = member;
+  leave_result(m, d, r);
   return run_status::OK;
 }
 
@@ -667,8 +386,9 @@ bool apply_function(Machine& m, ModelAccess& model, std::int32_t code, std::int3
                     std::int32_t& status) {
   status = run_status::OK;
   const int n = function_arity(code, w1);
-  if (code == op::IN) {
-    status = fn_in(m, model, w1);
+  if (code == op::IN || code == op::PUSHSETN) {
+    status = ensure_generated(m, model, w1);
+    if (status == run_status::OK) status = fn_in(m, model, w1, code == op::PUSHSETN);
     return true;
   }
   if (code == op::INDEX) {
@@ -680,7 +400,8 @@ bool apply_function(Machine& m, ModelAccess& model, std::int32_t code, std::int3
       status = run_status::STACK_OVERFLOW;
       return true;
     }
-    m.push_number(model.set_size(w1));
+    status = ensure_generated(m, model, w1);
+    if (status == run_status::OK) m.push_number(model.set_size(w1));
     return true;
   }
   if (code == op::DUPETOS) {
@@ -754,8 +475,19 @@ bool apply_function(Machine& m, ModelAccess& model, std::int32_t code, std::int3
   return true;
 }
 
-std::string written_value(const Machine& m, const Slot& s) {
+std::string written_value(const Machine& m, ModelAccess& model, const Slot& s) {
   if (s.tag == tag::TEXT) return m.text_of(s);
+  if (s.tag == tag::MEMBER && s.member > 0) {
+    const std::int32_t d = std::max(model.set_dimension(s.ref), 1);
+    std::int32_t tuple[INDEX_FRAME_LIMIT];
+    model.set_member(s.ref, s.member, tuple);
+    std::string name;
+    for (std::int32_t k = 0; k < d; ++k) {
+      if (k > 0) name += ",";
+      name += model.member_name(model.primitive_parent(s.ref, k + 1), tuple[k]);
+    }
+    return name;
+  }
   if (s.tag == tag::UNRESOLVED || s.pending > 0) return "?";
   char out[40];
   const double v = s.value == 0.0 ? 0.0 : s.value;  // no "-0"
@@ -770,10 +502,15 @@ namespace tv {
 // Newlines end lines; blanks at the end of the text are held back until more
 // text follows on the same line, so that the line writer's trimming keeps
 // them.
-void write_values(Machine& m, int n) {
-  TVKTYPE& env = m.env;
+std::string joined_values(const Machine& m, ModelAccess& model, int n) {
   std::string text;
-  for (int i = n - 1; i >= 0; --i) text += written_value(m, m.stack[m.sp - i]);
+  for (int i = n - 1; i >= 0; --i) text += written_value(m, model, m.stack[m.sp - i]);
+  return text;
+}
+
+void write_values(Machine& m, ModelAccess& model, int n) {
+  TVKTYPE& env = m.env;
+  const std::string text = joined_values(m, model, n);
   std::int32_t& blanks = env.executor.write_pending_blanks;
   std::size_t start = 0;
   while (start <= text.size()) {

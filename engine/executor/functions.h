@@ -24,9 +24,12 @@ int function_arity(std::int32_t op, std::int32_t w1);
 
 // Formats a value as @WRITE shows it: a number in the shortest form of up to
 // 15 significant digits, a text as it stands.
-std::string written_value(const Machine& m, const Slot& s);
+// A set element is written as its member's name.
+std::string written_value(const Machine& m, ModelAccess& model, const Slot& s);
+// The values of the top n slots, joined.
+std::string joined_values(const Machine& m, ModelAccess& model, int n);
 
 // @WRITE: writes the top n slots to the output unit (they stay on the stack).
-void write_values(Machine& m, int n);
+void write_values(Machine& m, ModelAccess& model, int n);
 
 }  // namespace tv

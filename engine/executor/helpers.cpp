@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "executor/model_access.h"
+#include "executor/neighbour_services.h"
+#include "kernel/internal_stop.h"
 #include "kernel/memory.h"
 
 namespace tv {
@@ -150,6 +153,27 @@ std::int32_t LEFT_JUSTIFY(char* text, std::int32_t width) {
 
 void DOUBLE_TO_SINGLE(float* target, const double* values, std::int32_t i) {
   target[i - 1] = static_cast<float>(values[i - 1]);
+}
+
+void ROW_DERIVATIVE(std::int32_t* ws, TVKTYPE& env, std::int32_t row, std::int32_t variable,
+                    double& derivative, std::int32_t& status) {
+  constexpr double STEP = 0.000244140625;  // 2^-12
+  const GeneratedTables& g = env.generator.tables;
+  if (row < 1 || row > g.numcon || g.row_real_id[RT_RESIDUAL] <= 0) internal_stop("ROW DERIVATIVE OF NO ROW");
+  ModelAccess& tables = model_tables(ws, env);
+  const double x = tables.variable_value(variable);
+  const double stored = reinterpret_cast<const double*>(block_words(ws, env, g.row_real_id[RT_RESIDUAL]))[row - 1];
+  tables.set_variable_value(variable, x + STEP);
+  double shifted = 0.0;
+  std::int32_t st = 0;
+  neighbours().eval_row(ws, env, row, shifted, st);
+  if (st != 0) {
+    status = 1;
+    return;
+  }
+  derivative = (shifted - stored) / STEP;
+  tables.set_variable_value(variable, x);
+  status = 0;
 }
 
 int WILDCARD_COMPARE(std::string_view a, std::string_view b) {

@@ -22,13 +22,13 @@ std::int32_t ensure_generated(Machine& m, ModelAccess& model, std::int32_t set) 
 std::int32_t open_loop(Machine& m, ModelAccess& model, std::int32_t set) {
   const std::int32_t st = ensure_generated(m, model, set);
   if (st != run_status::OK) return st;
-  const std::int32_t d = model.set_dimension(set);
-  const int entries = std::max(d, 1);
+  const std::int32_t d = std::max(model.set_dimension(set), 1);
+  const int entries = d;
   if (m.loop_count >= LOOP_FRAME_LIMIT || m.index_count + entries > INDEX_FRAME_LIMIT)
     return run_status::STACK_OVERFLOW;
   const std::int32_t n = model.set_size(set);
   LoopFrame& lf = m.loops[m.loop_count++];
-  lf = d <= 1 ? LoopFrame{-1, 0, n, set} : LoopFrame{d, 1 - d, d * n, set};
+  lf = model.set_is_primitive(set) ? LoopFrame{-1, 0, n, set} : LoopFrame{d, 1 - d, d * n, set};
   for (int i = 0; i < entries; ++i) m.index[++m.index_count] = 0;
   return run_status::OK;
 }
@@ -69,7 +69,8 @@ std::int32_t attribute_element_of_tuple(Machine& m, ModelAccess& model, std::int
   const std::int32_t member = model.member_index(set, tuple);
   const std::int32_t v = member > 0 ? model.attribute_element(attribute, member) : 0;
   if (v < 1) {
-    m.record.code[0] = member > 0 ? member : tuple[0];
+    // Message 70 names the attribute through one of its variables.
+    m.record.code[0] = model.attribute_element(attribute, 1);
     m.record.code[1] = set;
     m.record.code[2] = m.position;
     return -1;

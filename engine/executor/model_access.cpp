@@ -4,7 +4,9 @@
 #include <optional>
 #include <string_view>
 
+#include "compiler/model_objects.h"
 #include "executor/support.h"
+#include "generator/set_generation.h"
 #include "kernel/internal_stop.h"
 #include "kernel/model_names.h"
 #include "kernel/model_tables.h"
@@ -44,6 +46,7 @@ class EngineTables final : public ModelAccess {
 
   std::int32_t set_count() override { return tv::set_count(env_); }
   std::int32_t set_dimension(std::int32_t s) override { return OBJ_NDIM1(ws_, env_, s); }
+  bool set_is_primitive(std::int32_t s) override { return OBJ_NDIM(ws_, env_, s) == 0; }
   std::int32_t set_size(std::int32_t s) override { return member_count(ws_, env_, s); }
   bool set_generated(std::int32_t s) override {
     return OBJ_NDIM(ws_, env_, s) == 0 || set_entry(ws_, env_, ST_GENERATED, s) > 0;
@@ -69,6 +72,14 @@ class EngineTables final : public ModelAccess {
     return int_entry(ws_, env_, env_.compiler.tables.ndxstb.id,
                      set_entry(ws_, env_, ST_LXSTUB, s) + k - 1);
   }
+  std::int32_t insert_member(std::int32_t s, const std::int32_t* primitive) override {
+    std::int32_t status = 0;
+    SET_HASH_ADD_MEMBER(ws_, env_, s, primitive, status);
+    // The set's attributes have one more element each: the variable tables
+    // are laid out again before the next statement.
+    if (status == 0 && set_entry(ws_, env_, ST_INANTR, s) > 0) env_.compiler.tables.vars.relayout = 1;
+    return status;
+  }
   std::int32_t find_member(std::int32_t p, const std::string& name) override {
     for (std::int32_t m = 1; m <= member_count(ws_, env_, p); ++m)
       if (same_name(tv::member_name(ws_, env_, p, m), name)) return m;
@@ -88,8 +99,14 @@ class EngineTables final : public ModelAccess {
   std::string member_name(std::int32_t p, std::int32_t m) override {
     return std::string(tv::member_name(ws_, env_, p, m));
   }
-  bool procedure_range(std::int32_t, std::int32_t&, std::int32_t&) override {
-    not_built("the procedure table of the compiled model");
+  bool procedure_code(std::int32_t p, std::int32_t& block, std::int32_t& first,
+                      std::int32_t& last) override {
+    const WordList& index = env_.compiler.cells.procedure_index;
+    if (p < 1 || p + 1 > index.count || index.id <= 0) return false;
+    first = list_word(ws_, env_, index.id, p);
+    last = list_word(ws_, env_, index.id, p + 1) - 1;
+    block = env_.compiler.tables.procedure_list.id;
+    return first >= 1;
   }
 
  private:

@@ -36,6 +36,9 @@ class ModelAccess {
   // member numbers of member m (dimension of them).
   virtual std::int32_t set_count() = 0;
   virtual std::int32_t set_dimension(std::int32_t s) = 0;
+  // A primitive set's members are its own; a derived set (of any dimension,
+  // 1 included) keeps primitive member tuples.
+  virtual bool set_is_primitive(std::int32_t s) = 0;
   virtual std::int32_t set_size(std::int32_t s) = 0;
   virtual bool set_generated(std::int32_t s) = 0;
   virtual void set_member(std::int32_t s, std::int32_t m, std::int32_t* primitive) = 0;
@@ -44,6 +47,10 @@ class ModelAccess {
   virtual std::int32_t member_index(std::int32_t s, const std::int32_t* primitive) = 0;
   // The primitive set of dimension k (1-based) of set s.
   virtual std::int32_t primitive_parent(std::int32_t s, std::int32_t k) = 0;
+  // Adds a tuple of primitive member numbers to a derived set (@INSERT):
+  // 0 added, 1 no workspace, 2 a member already, 4 a component outside its
+  // parent, 5 a primitive set.
+  virtual std::int32_t insert_member(std::int32_t s, const std::int32_t* primitive) = 0;
   // Member number of a member name in a primitive set; 0 when absent.
   virtual std::int32_t find_member(std::int32_t primitive_set, const std::string& name) = 0;
 
@@ -52,9 +59,10 @@ class ModelAccess {
   virtual std::string row_name(std::int32_t r) = 0;
   virtual std::string member_name(std::int32_t primitive_set, std::int32_t m) = 0;
 
-  // The code of procedure p in the calculation code block: first and last
-  // instruction positions.
-  virtual bool procedure_range(std::int32_t p, std::int32_t& first, std::int32_t& last) = 0;
+  // The code of procedure p: the block that holds it (0: the main code
+  // block) and its first and last instruction positions there.
+  virtual bool procedure_code(std::int32_t p, std::int32_t& block, std::int32_t& first,
+                              std::int32_t& last) = 0;
 };
 
 // The block-id cell of the code the interpreters run (the main compiled

@@ -9,7 +9,7 @@ namespace tv {
 namespace {
 
 void solver_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t, const std::int32_t*,
-                    std::int32_t&) {
+                    std::string_view, std::int32_t&) {
   not_built("the solve driver (SOLVER)");
 }
 void dodebug_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t, const std::int32_t*) {

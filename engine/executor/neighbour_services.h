@@ -6,15 +6,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "kernel/tvktype.h"
 
 namespace tv {
 
 struct NeighbourServices {
-  // The solve driver in a mode on n submodels (n = 0: the whole model).
+  // The solve driver in a mode on n submodels (n = 0: the whole model); file
+  // is the file name of the statements that write one (empty otherwise).
   void (*solver)(std::int32_t* ws, TVKTYPE& env, std::int32_t mode, std::int32_t count,
-                 const std::int32_t* submodels, std::int32_t& status);
+                 const std::int32_t* submodels, std::string_view file, std::int32_t& status);
   // The model debugger.
   void (*dodebug)(std::int32_t* ws, TVKTYPE& env, std::int32_t mode, std::int32_t count,
                   const std::int32_t* submodels);

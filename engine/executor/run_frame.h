@@ -13,8 +13,9 @@
 namespace tv {
 
 struct RunFrame {
-  RunFrame(std::int32_t* w, TVKTYPE& e, ModelAccess& md, XecutesCells& c, EXEC_ERROR_RECORD& r)
-      : m(w, e), model(md), cells(c), record(r) {}
+  RunFrame(std::int32_t* w, TVKTYPE& e, ModelAccess& md, XecutesCells& c, EXEC_ERROR_RECORD& r,
+           std::int32_t block)
+      : m(w, e), model(md), cells(c), record(r), code_block(block) {}
 
   Machine m;
   ModelAccess& model;
@@ -23,13 +24,13 @@ struct RunFrame {
   ErrorList errors;           // errors captured during a symbolic run
   std::int32_t jumps = 0;
   std::int32_t depth = 0;     // nesting of procedure calls
+  // The block of the code this frame runs (held by id: the block may move).
+  std::int32_t code_block;
 
-  // The word at instruction position p of the main code block.
-  std::int32_t word(std::int32_t p) const {
-    return block_words(m.ws, m.env, main_code_block(m.env))[p - 1];
-  }
+  // The word at instruction position p.
+  std::int32_t word(std::int32_t p) const { return block_words(m.ws, m.env, code_block)[p - 1]; }
   const std::int32_t* words_at(std::int32_t p) const {
-    return block_words(m.ws, m.env, main_code_block(m.env)) + (p - 1);
+    return block_words(m.ws, m.env, code_block) + (p - 1);
   }
 };
 
@@ -38,7 +39,9 @@ struct RunFrame {
 // Returns false when op is no statement.
 bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t& status);
 
-// Runs positions first..last in a frame of its own (procedures).
-void run_range(RunFrame& parent, std::int32_t first, std::int32_t last, std::int32_t& status);
+// Runs positions first..last of a code block in a frame of its own
+// (procedures).
+void run_range(RunFrame& parent, std::int32_t block, std::int32_t first, std::int32_t last,
+               std::int32_t& status);
 
 }  // namespace tv

@@ -10,11 +10,13 @@ set(TARVO_EXECUTOR_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/helpers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/integrate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/loops.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/math_functions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_access.cpp
   ${CMAKE_CURRENT_LIST_DIR}/neighbour_services.cpp
   ${CMAKE_CURRENT_LIST_DIR}/normal_kernels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/queue_kernels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/random.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/row_classifier.cpp
   ${CMAKE_CURRENT_LIST_DIR}/special_functions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/statements.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support.cpp

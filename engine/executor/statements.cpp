@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "command/apiset.h"
 #include "command/params.h"
 #include "compiler/instruction_list.h"
 #include "executor/functions.h"
@@ -24,13 +25,6 @@ constexpr std::int32_t ROW_ASSIGNMENT = 0;
 constexpr std::int32_t STATUS_BAD_ASSIGNMENT = 18;  // (225) not a simple assignment
 constexpr std::int32_t STATUS_DIVERT_FAILED = 75;   // (7) the file could not be opened
 constexpr std::int32_t MODE_DEBUG = -1;
-
-// The texts of the top n slots, joined as @WRITE writes them.
-std::string joined_values(const Machine& m, int n) {
-  std::string s;
-  for (int i = n - 1; i >= 0; --i) s += written_value(m, m.stack[m.sp - i]);
-  return s;
-}
 
 void drop(Machine& m, int n) { m.sp -= std::min(n, m.sp); }
 
@@ -65,7 +59,7 @@ std::int32_t end_statement(RunFrame& f, std::int32_t type) {
 
 std::int32_t stop_statement(RunFrame& f, int n) {
   Machine& m = f.m;
-  m.record.second_text.set(joined_values(m, n));
+  m.record.second_text.set(joined_values(m, f.model, n));
   m.env.host.error_line = m.line;
   m.env.host.error_line_known = 1;
   drop(m, n);
@@ -88,7 +82,7 @@ std::int32_t set_statement(RunFrame& f, int n) {
 
 std::int32_t message_box(RunFrame& f, int n, bool pause) {
   Machine& m = f.m;
-  const std::string text = joined_values(m, n);
+  const std::string text = joined_values(m, f.model, n);
   drop(m, n);
   if (!pause) {
     host().SIGBOXF(text.c_str(), 1);
@@ -115,6 +109,50 @@ std::int32_t divert_statement(RunFrame& f, int n) {
   return run_status::OK;
 }
 
+// @APISET( id, 'INT' | 'DOUBLE', value) adds to the custom solver-parameter
+// list; @APISET( 'DEFAULT') empties it.
+std::int32_t apiset_statement(RunFrame& f, int n) {
+  Machine& m = f.m;
+  if (n == 1 && m.top().tag == tag::TEXT) {
+    std::string word = m.text_of(m.top());
+    for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (word != "DEFAULT") return run_status::BAD_APISET;
+    APISET_CLEAR(m.env);
+    drop(m, n);
+    return run_status::OK;
+  }
+  if (n != 3 || m.below(2).tag == tag::TEXT || m.below(1).tag != tag::TEXT ||
+      m.top().tag == tag::TEXT)
+    return run_status::BAD_APISET;
+  std::string type = m.text_of(m.below(1));
+  for (char& c : type) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (type != "INT" && type != "DOUBLE") return run_status::BAD_APISET;
+  std::int32_t st = 0;
+  APISET_STORE(m.ws, m.env, m.below(2).value, type == "INT" ? 0.0 : 1.0, m.top().value, st);
+  drop(m, n);
+  return st == 0 ? run_status::OK : run_status::NO_TEXT_MEMORY;
+}
+
+// @INSERT( S, i1, .., id): a new member of a derived set.
+std::int32_t insert_statement(RunFrame& f, std::int32_t set) {
+  Machine& m = f.m;
+  const std::int32_t d = std::max(f.model.set_dimension(set), 1);
+  if (m.sp < d) internal_stop("VALUE STACK UNDERFLOW");
+  std::int32_t tuple[INDEX_FRAME_LIMIT];
+  for (std::int32_t i = 0; i < d; ++i) {
+    const Slot& s = m.stack[m.sp - d + 1 + i];
+    if (s.tag == tag::TEXT || s.tag == tag::UNRESOLVED || s.pending > 0) return run_status::BAD_IN_INDEX;
+    tuple[i] = static_cast<std::int32_t>(std::lround(s.value));
+  }
+  drop(m, d);
+  m.record.code[1] = set;
+  switch (f.model.insert_member(set, tuple)) {
+    case 0: case 2: return run_status::OK;  // added, or a member already
+    case 1: return run_status::NO_TEXT_MEMORY;
+    default: return run_status::BAD_IN_INDEX;
+  }
+}
+
 std::int32_t release_statement(RunFrame& f) {
   Machine& m = f.m;
   const Slot s = m.top();
@@ -126,11 +164,12 @@ std::int32_t release_statement(RunFrame& f) {
 
 // ---- procedures and integrals ----
 
+// Runs procedure p in a frame of its own over the procedure's code.
 std::int32_t call_procedure(RunFrame& f, std::int32_t p) {
-  std::int32_t first, last;
-  if (!f.model.procedure_range(p, first, last)) internal_stop("UNKNOWN PROCEDURE");
+  std::int32_t block = 0, first = 0, last = 0;
+  if (!f.model.procedure_code(p, block, first, last)) internal_stop("UNKNOWN PROCEDURE");
   std::int32_t st = run_status::OK;
-  run_range(f, first, last, st);
+  run_range(f, block > 0 ? block : f.code_block, first, last, st);
   return st;
 }
 
@@ -187,7 +226,7 @@ std::int32_t solver_mode(std::int32_t op) {
 }
 
 std::int32_t run_solver(RunFrame& f, std::int32_t op, std::int32_t count,
-                        const std::int32_t* submodels) {
+                        const std::int32_t* submodels, std::string_view file = {}) {
   Machine& m = f.m;
   TVKTYPE& env = m.env;
   if (m.sp + count >= VALUE_STACK_SLOTS) return run_status::STACK_OVERFLOW;
@@ -199,7 +238,7 @@ std::int32_t run_solver(RunFrame& f, std::int32_t op, std::int32_t count,
     neighbours().dodebug(m.ws, env, MODE_DEBUG, count, list);
   } else {
     std::int32_t st = 0;
-    neighbours().solver(m.ws, env, solver_mode(op), count, list, st);
+    neighbours().solver(m.ws, env, solver_mode(op), count, list, file, st);
   }
   host().PRINTB();
   switch (env.host.stop_code) {
@@ -253,7 +292,7 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
     // WRITE n / WRITEFOR n: writes n values.
     case op::WRITE: case op::WRITEFOR:
       ++ip;
-      if (m.execute) write_values(m, w1);
+      if (m.execute) write_values(m, f.model, w1);
       drop(m, w1);
       return true;
     case op::STOP: ++ip; status = stop_statement(f, w1); return true;
@@ -278,18 +317,20 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
       ++ip;
       std::int32_t subs[VALUE_STACK_SLOTS];
       int count = 0;
+      std::string file;
       for (int i = w1 - 1; i >= 0; --i) {
         const Slot& s = m.stack[m.sp - i];
-        if (s.tag != tag::TEXT) subs[count++] = static_cast<std::int32_t>(s.value);
+        if (s.tag == tag::TEXT) file = m.text_of(s);
+        else subs[count++] = static_cast<std::int32_t>(s.value);
       }
       drop(m, w1);
-      status = run_solver(f, op, count, subs);
+      status = run_solver(f, op, count, subs, file);
       return true;
     }
-    case op::APISET: missing("@APISET (the solver library's parameters)");
+    case op::APISET: ++ip; status = apiset_statement(f, w1); return true;
     case op::SOLU: missing("@SOLU (the solution report)");
     case op::RANK: case op::SORT: missing("@RANK and @SORT");
-    case op::INSERT: missing("@INSERT (derived-set members of the model generator)");
+    case op::INSERT: ++ip; status = insert_statement(f, w1); return true;
     case op::OLE: case op::ODBC: case op::TEXT: case op::POINTER:
       missing("data input and output of calculation sections");
     case op::CHART: case op::CHARTBAR: case op::CHARTBUBBLE: case op::CHARTCONTOUR:

@@ -17,6 +17,8 @@ namespace tag {
 inline constexpr std::int32_t NUMBER = -16000;      // a constant number
 inline constexpr std::int32_t TEXT = -16001;        // a text: ref is its block, value its length
 inline constexpr std::int32_t SCALAR = -16003;      // a variable of the model: ref is its number
+inline constexpr std::int32_t MEMBER = -16004;      // a set element: value 1 (a member) or 0;
+                                                    // ref is the set, member its number
 inline constexpr std::int32_t ATTRIBUTE = -16005;   // a whole attribute: ref is its number
 inline constexpr std::int32_t SET = -16006;         // a whole set: ref is its number
 inline constexpr std::int32_t ROW = -16007;         // a row: ref is its number
@@ -64,6 +66,7 @@ struct Slot {
   std::int32_t tag = tag::NUMBER;
   std::int32_t ref = -1;      // variable, text block or object number; -1 none
   std::int32_t pending = 0;   // unresolved count (XECUTES_P) or error reference (EVALEXP)
+  std::int32_t member = 0;    // the member number of a set element
 };
 
 // One open set loop.

@@ -24,10 +24,9 @@ constexpr std::int32_t OPCODE_SKIPPED_WITH_OPERAND = 1070;
 constexpr std::int32_t STATUS_ITEM_ALIVE = 9;  // keeps the status window alive, no figure
 constexpr std::int32_t UNDEFINED_PUSH_TOLERATED = -2;
 
-std::int32_t stack_overflow(RunFrame& f) {
-  ERRMSH(f.m.ws, f.m.env, 85);
-  return run_status::STACK_OVERFLOW;
-}
+// A full stack ends the run with status 100; the caller's error map reports
+// it as message 85, so that the message shows once.
+std::int32_t stack_overflow(RunFrame&) { return run_status::STACK_OVERFLOW; }
 
 void mark_variable(RunFrame& f, std::int32_t v) {
   XecutesCells& c = f.cells;
@@ -63,14 +62,20 @@ std::int32_t push_attribute_element(RunFrame& f, std::int32_t attribute, std::in
 // slot that notes the entry, and the run goes on.
 bool capture(RunFrame& f, std::int32_t op, std::int32_t w1, std::int32_t status) {
   Machine& m = f.m;
+  const int n = std::max(function_arity(op, w1), 0);
   ErrorEntry e;
   e.status = status;
   for (int k = 0; k < 4; ++k) e.code[k] = m.record.code[k];
+  // The row being run (counted from 1 in this expression).
+  if (e.code[3] == 0) e.code[3] = f.cells.rows_ended + 1;
   e.position = m.position;
   for (int k = 0; k < 5; ++k) e.value[k] = m.record.value[k];
+  // The extra value: 1 when every operand was a numeric constant.
+  bool constants = n > 0;
+  for (int i = 0; i < n && i < m.sp; ++i) constants = constants && m.stack[m.sp - i].tag == tag::NUMBER;
+  e.extra = constants ? 1.0 : 0.0;
   const std::int32_t number = CAPTURE_EXEC_ERROR(m.ws, m.env, f.errors, e);
   if (number == 0) return false;
-  const int n = std::max(function_arity(op, w1), 0);
   m.sp -= std::min(n, m.sp);
   m.stack[++m.sp] = Slot{0.0, tag::UNRESOLVED, 0, number};
   return true;
@@ -172,7 +177,6 @@ void dispatch(RunFrame& f, std::int32_t first, std::int32_t& last, std::int32_t&
       case op::SETUP:
         ++ip;
         st = open_loop(m, f.model, w1);
-        if (st == run_status::STACK_OVERFLOW) ERRMSH(m.ws, env, 85);
         if (st == run_status::STACK_OVERFLOW) {
           status = st;
           return;
@@ -213,17 +217,7 @@ void dispatch(RunFrame& f, std::int32_t first, std::int32_t& last, std::int32_t&
           status = undefined_condition(f, c);
           return;
         }
-        if (c.value == 0.0) {
-          if (++f.jumps >= JUMPS_PER_STOP_CHECK) {
-            const std::int32_t code = CHECK_STOP(env);
-            if (code != STOP_NONE) {
-              status = stop_status(code);
-              return;
-            }
-            f.jumps = 0;
-          }
-          ip = ip + w1 - 1;
-        }
+        if (c.value == 0.0) ip = ip + w1 - 1;
         break;
       }
       // POPSET: closes the innermost loop.
@@ -252,7 +246,7 @@ void dispatch(RunFrame& f, std::int32_t first, std::int32_t& last, std::int32_t&
         ++ip;
         if (w1 > 0) {
           st = ensure_generated(m, f.model, w1);
-          if (st == run_status::OK && !apply_function(m, f.model, op::IN, w1, st))
+          if (st == run_status::OK && !apply_function(m, f.model, op::PUSHSETN, w1, st))
             st = run_status::UNSUPPORTED;
         } else {
           m.push_number(0.0);
@@ -308,8 +302,9 @@ void copy_record(const EXEC_ERROR_RECORD& from, EXEC_ERROR_RECORD& to) {
 
 }  // namespace
 
-void run_range(RunFrame& parent, std::int32_t first, std::int32_t last, std::int32_t& status) {
-  RunFrame f(parent.m.ws, parent.m.env, parent.model, parent.cells, parent.record);
+void run_range(RunFrame& parent, std::int32_t block, std::int32_t first, std::int32_t last,
+               std::int32_t& status) {
+  RunFrame f(parent.m.ws, parent.m.env, parent.model, parent.cells, parent.record, block);
   f.m.execute = parent.m.execute;
   f.depth = parent.depth + 1;
   CLEAR_EXEC_ERROR(f.m.record);
@@ -318,7 +313,12 @@ void run_range(RunFrame& parent, std::int32_t first, std::int32_t last, std::int
     status = run_status::RECURSION;
     return;
   }
-  dispatch(f, first, last, status);
+  try {
+    dispatch(f, first, last, status);
+  } catch (...) {
+    RELEASE_ERROR_LIST(f.m.env, f.errors);
+    throw;
+  }
   copy_record(f.m.record, parent.m.record);
   f.m.release_texts();
   RELEASE_ERROR_LIST(f.m.env, f.errors);
@@ -331,7 +331,7 @@ void XECUTES_P(std::int32_t* ws, TVKTYPE& env, std::int32_t first, std::int32_t&
   cells.statements_run = 0;
   for (auto& w : cells.work) w = nullptr;
   ModelAccess& tables = model != nullptr ? *model : model_tables(ws, env);
-  RunFrame f(ws, env, tables, cells, record);
+  RunFrame f(ws, env, tables, cells, record, main_code_block(env));
   f.m.execute = execute;
   CLEAR_EXEC_ERROR(f.m.record);
   f.m.record.first_text = record.first_text;
@@ -353,7 +353,14 @@ void RUN_XECUTES_P(std::int32_t* ws, TVKTYPE& env, std::int32_t first, std::int3
   XecutesCells cells;
   cells.input13 = 1;
   XECUTES_P(ws, env, first, last, true, cells, record, status, model);
-  if (status != run_status::OK) MERGE_EXEC_ERROR(ws, env, record);
+  if (status != run_status::OK) {
+    // The message of this failure shows its own inserts, never those that an
+    // earlier error left in the record.
+    for (int k = 1; k <= 4; ++k) env.run_error.msg_int[k] = 0;
+    for (double& v : env.run_error.msg_real) v = 0.0;
+    for (double& v : env.executor.run_error_value45) v = 0.0;
+    MERGE_EXEC_ERROR(ws, env, record);
+  }
   env.executor.last_run_result = cells.statements_run;
   for (void*& w : cells.work) {
     std::free(w);

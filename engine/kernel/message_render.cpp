@@ -256,6 +256,7 @@ void write_custom(BodyWriter& w, int number) {
     case 66: return write_66(w);
     case 69:
       w.write(0);
+      if (ints[1] <= 0) return;  // no row of the solver library's model (a calculation section)
       return model_row_of_solver_row();
     case 129: return write_129(w);
     case 146:

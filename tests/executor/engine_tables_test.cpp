@@ -2,6 +2,8 @@
 // them out: scalars, attribute elements of primitive and derived sets.
 #include <gtest/gtest.h>
 
+#include "executor/helpers.h"
+#include "executor/neighbour_services.h"
 #include "executor/value_stack.h"
 #include "executor/xecutes.h"
 #include "fake_model.h"
@@ -49,4 +51,38 @@ TEST(EngineTables, CalculationStatementsReadAndWriteTheVariableTables) {
   RUN_XECUTES_P(e.ws(), e.env(), 1, bad.last(), status);
   EXPECT_EQ(status, run_status::MISSING_VARIABLE);
   EXPECT_EQ(e.env().run_error.msg_int[2], links);
+}
+
+TEST(EngineTables, RowDerivativeByForwardDifference) {
+  tvtest::Engine e;
+  tvtest::ModelFixture f(e);
+  const int x = f.scalar("X");
+  f.number_variables();
+  std::int32_t err = 0;
+  ADD_VARS(e.ws(), e.env(), 1, err);
+  ASSERT_EQ(err, 0);
+  GeneratedTables& g = e.env().generator.tables;
+  std::int64_t size = 4;
+  SETBLK(BT_DOUBLE, size, e.ws(), e.env(), g.row_real_id[RT_RESIDUAL], err);
+  g.numcon = 1;
+  ModelAccess& tables = model_tables(e.ws(), e.env());
+  tables.set_variable_value(x, 2.0);
+  reinterpret_cast<double*>(block_words(e.ws(), e.env(), g.row_real_id[RT_RESIDUAL]))[0] = 12.0;  // 3 x^2
+  auto saved = neighbours().eval_row;
+  neighbours().eval_row = [](std::int32_t* ws, TVKTYPE& env, std::int32_t, double& value, std::int32_t& st) {
+    const double v = model_tables(ws, env).variable_value(1);
+    value = 3 * v * v;
+    st = 0;
+  };
+  double d = 0.0;
+  std::int32_t status = -1;
+  ROW_DERIVATIVE(e.ws(), e.env(), 1, x, d, status);
+  EXPECT_EQ(status, 0);
+  const double h = 0.000244140625;
+  EXPECT_DOUBLE_EQ(d, (3 * (2 + h) * (2 + h) - 12.0) / h);
+  EXPECT_EQ(tables.variable_value(x), 2.0);
+  neighbours().eval_row = [](std::int32_t*, TVKTYPE&, std::int32_t, double&, std::int32_t& st) { st = 3; };
+  ROW_DERIVATIVE(e.ws(), e.env(), 1, x, d, status);
+  EXPECT_EQ(status, 1);
+  neighbours().eval_row = saved;
 }

@@ -28,6 +28,7 @@ std::int32_t FakeModel::add_derived_set(const std::vector<std::vector<std::int32
   Set s;
   s.members = tuples;
   s.dimension = tuples.empty() ? 2 : static_cast<std::int32_t>(tuples[0].size());
+  s.primitive = false;
   sets.push_back(s);
   return static_cast<std::int32_t>(sets.size());
 }
@@ -61,6 +62,14 @@ std::int32_t FakeModel::member_index(std::int32_t s, const std::int32_t* primiti
   return 0;
 }
 
+std::int32_t FakeModel::insert_member(std::int32_t s, const std::int32_t* primitive) {
+  Set& set = sets.at(s - 1);
+  if (set.primitive) return 5;
+  if (member_index(s, primitive) > 0) return 2;
+  set.members.emplace_back(primitive, primitive + set.dimension);
+  return 0;
+}
+
 std::int32_t FakeModel::find_member(std::int32_t s, const std::string& name) {
   const Set& set = sets.at(s - 1);
   for (std::size_t m = 0; m < set.names.size(); ++m)
@@ -68,9 +77,11 @@ std::int32_t FakeModel::find_member(std::int32_t s, const std::string& name) {
   return 0;
 }
 
-bool FakeModel::procedure_range(std::int32_t p, std::int32_t& first, std::int32_t& last) {
+bool FakeModel::procedure_code(std::int32_t p, std::int32_t& block, std::int32_t& first,
+                               std::int32_t& last) {
   auto it = procedures.find(p);
   if (it == procedures.end()) return false;
+  block = 0;
   first = it->second.first;
   last = it->second.second;
   return true;

@@ -20,6 +20,7 @@ class FakeModel : public tv::ModelAccess {
     std::vector<std::vector<std::int32_t>> members;  // primitive member numbers
     std::vector<std::string> names;                  // primitive sets: member names
     std::int32_t dimension = 1;
+    bool primitive = true;
     bool generated = true;
   };
   std::vector<double> values;     // variable v at values[v - 1]
@@ -49,6 +50,7 @@ class FakeModel : public tv::ModelAccess {
   std::int32_t attribute_set(std::int32_t a) override { return attributes.at(a).first; }
   std::int32_t set_count() override { return static_cast<std::int32_t>(sets.size()); }
   std::int32_t set_dimension(std::int32_t s) override { return sets.at(s - 1).dimension; }
+  bool set_is_primitive(std::int32_t s) override { return sets.at(s - 1).primitive; }
   std::int32_t set_size(std::int32_t s) override {
     return static_cast<std::int32_t>(sets.at(s - 1).members.size());
   }
@@ -57,12 +59,14 @@ class FakeModel : public tv::ModelAccess {
   std::int32_t member_index(std::int32_t s, const std::int32_t* primitive) override;
   std::int32_t primitive_parent(std::int32_t s, std::int32_t) override { return s; }
   std::int32_t find_member(std::int32_t s, const std::string& name) override;
+  std::int32_t insert_member(std::int32_t s, const std::int32_t* primitive) override;
   std::string variable_name(std::int32_t v) override { return names.at(v - 1); }
   std::string row_name(std::int32_t r) override { return "ROW" + std::to_string(r); }
   std::string member_name(std::int32_t s, std::int32_t m) override {
     return sets.at(s - 1).names.at(m - 1);
   }
-  bool procedure_range(std::int32_t p, std::int32_t& first, std::int32_t& last) override;
+  bool procedure_code(std::int32_t p, std::int32_t& block, std::int32_t& first,
+                      std::int32_t& last) override;
 };
 
 // Writes compiled code word by word.

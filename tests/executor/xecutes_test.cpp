@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "command/apiset.h"
+#include "command/params.h"
+#include "executor/neighbour_services.h"
 #include "executor/value_stack.h"
 #include "executor/xecutes.h"
+#include "kernel/memory.h"
 #include "kernel/internal_stop.h"
 #include "fake_model.h"
 #include "support/recording_host.h"
@@ -160,6 +166,10 @@ TEST_F(Executor, SetLoopsSumAndNest) {
   EXPECT_EQ(model.values[x - 1], 0.0);
   EXPECT_EQ(run(assign(x, sum_over(pairs, 2))).status, 0);
   EXPECT_EQ(model.values[x - 1], 12.0 + 31.0);
+  // A derived set of one dimension loops over its members' primitive indices.
+  const std::int32_t some = model.add_derived_set({{2}, {4}});
+  EXPECT_EQ(run(assign(x, sum_over(some, 1))).status, 0);
+  EXPECT_EQ(model.values[x - 1], 60.0);
 }
 
 TEST_F(Executor, LoopAndStackLimits) {
@@ -168,7 +178,6 @@ TEST_F(Executor, LoopAndStackLimits) {
   for (int i = 0; i < 21; ++i) nest.op(op::SETUP, s);
   Outcome r = run(nest);
   EXPECT_EQ(r.status, run_status::STACK_OVERFLOW);
-  EXPECT_EQ(engine.env().host.last_message_number, 85);
   Code twenty;
   for (int i = 0; i < 20; ++i) twenty.op(op::SETUP, s);
   EXPECT_EQ(run(twenty).status, 0);
@@ -243,6 +252,19 @@ TEST_F(Executor, StatementsStopSetAndRelease) {
   bad_set.op(op::BEGROW).text("NOSUCH").num(2).op(op::SET, 2).op(op::ENDROW, 3);
   EXPECT_EQ(run(bad_set).status, run_status::BAD_SET_ARGUMENT);
 
+  Code api;
+  api.op(op::BEGROW).num(5011).text("double").num(0.25).op(op::APISET, 3).op(op::ENDROW, 3);
+  EXPECT_EQ(run(api).status, 0);
+  ASSERT_EQ(engine.env().params.apiset_count, 1);
+  EXPECT_EQ(apiset_entry(engine.ws(), engine.env(), 0).value, 0.25);
+  Code bad_api;
+  bad_api.op(op::BEGROW).num(5011).text("LONG").num(1).op(op::APISET, 3).op(op::ENDROW, 3);
+  EXPECT_EQ(run(bad_api).status, run_status::BAD_APISET);
+  Code reset_api;
+  reset_api.op(op::BEGROW).text("Default").op(op::APISET, 1).op(op::ENDROW, 3);
+  EXPECT_EQ(run(reset_api).status, 0);
+  EXPECT_EQ(engine.env().params.apiset_count, 0);
+
   Code rel;
   rel.op(op::BEGROW).op(op::PUSHV, x).op(op::RELEASE).op(op::ENDROW, 3);
   EXPECT_EQ(run(rel).status, 0);
@@ -289,6 +311,30 @@ TEST_F(Executor, SymbolicRunCapturesDomainErrorsAndGoesOn) {
   const Outcome e = run(c, true);          // for real, the first error ends the run
   EXPECT_EQ(e.status, run_status::DOMAIN);
   EXPECT_EQ(e.record.value[0], -1.0);
+}
+
+TEST_F(Executor, SymbolicRunMarksTheVariablesItMeets) {
+  const std::int32_t a = model.add_variable("A", 1.0);
+  const std::int32_t b = model.add_variable("B", 2.0);
+  model.add_variable("C", 3.0);
+  Code c;
+  c.op(op::BEGROW).op(op::PUSHV, b).op(op::PUSHV, a).op(op::ADD).op(op::ENDROW, 1);
+  c.install(engine.ws(), engine.env());
+  std::int32_t markers[3] = {0, 0, 0}, list[8] = {};
+  Outcome r;
+  r.cells.markers = markers;
+  r.cells.marked_list = list;
+  r.cells.marked_capacity = 8;
+  std::int32_t last = c.last();
+  XECUTES_P(engine.ws(), engine.env(), 1, last, false, r.cells, r.record, r.status, &model);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.cells.marked_count, 2);
+  EXPECT_EQ(list[0], b);
+  EXPECT_EQ(list[1], a);
+  EXPECT_EQ(markers[0], 1);
+  EXPECT_EQ(markers[1], 1);
+  EXPECT_EQ(markers[2], 0);
+  EXPECT_EQ(r.cells.rows_ended, 1);
 }
 
 TEST_F(Executor, ParallelRunsKeepTheirOwnStacksAndRecords) {
@@ -350,6 +396,108 @@ TEST_F(Executor, RunOfACalculationSectionMergesOnlyFailures) {
   RUN_XECUTES_P(engine.ws(), env, 1, bad.last(), status, &model);
   EXPECT_EQ(status, run_status::DOMAIN);
   EXPECT_EQ(env.run_error.msg_real[0], -4.0);
+  // A later failure that sets other fields shows none of the earlier inserts.
+  const std::int32_t s = model.add_primitive_set(2);
+  const std::int32_t a = model.add_attribute(s, "A");
+  Code missing;
+  missing.op(op::BEGROW).num(3).op(op::PUSHS, a, s).op(op::ENDROW, 3);
+  missing.install(engine.ws(), env);
+  RUN_XECUTES_P(engine.ws(), env, 1, missing.last(), status, &model);
+  EXPECT_EQ(status, run_status::MISSING_VARIABLE);
+  EXPECT_EQ(env.run_error.msg_int[2], s);
+  EXPECT_EQ(env.run_error.msg_real[0], 0.0);
+}
+
+TEST_F(Executor, TextTemporariesAreLimited) {
+  Code c;
+  for (int i = 0; i < 128; ++i) c.text(i % 2 ? "" : "AB");
+  EXPECT_EQ(run(c).status, 0);
+  const std::int32_t free_ids = engine.env().blocks.freeids;
+  c.text("X");
+  EXPECT_EQ(run(c).status, run_status::TOO_MANY_TEXTS);
+  EXPECT_EQ(engine.env().blocks.freeids, free_ids);  // all released again
+}
+
+namespace {
+struct SolveCall {
+  std::int32_t mode;
+  std::vector<std::int32_t> submodels;
+  std::string file;
+};
+std::vector<SolveCall> solve_calls;
+std::int32_t stop_after_solve = 0;
+void recording_solver(std::int32_t*, TVKTYPE& env, std::int32_t mode, std::int32_t n,
+                      const std::int32_t* subs, std::string_view file, std::int32_t& status) {
+  solve_calls.push_back({mode, std::vector<std::int32_t>(subs, subs + n), std::string(file)});
+  env.host.stop_code = stop_after_solve;
+  status = 0;
+}
+}  // namespace
+
+TEST_F(Executor, SolveStatementsCallTheDriverWithTheirSubmodels) {
+  auto saved = neighbours().solver;
+  auto saved_clock = neighbours().clock_runtime;
+  neighbours().solver = recording_solver;
+  neighbours().clock_runtime = [](TVKTYPE&) { return 3.0; };
+  solve_calls.clear();
+  Code c;
+  c.op(op::BEGROW).op(op::SOLVE, 0).op(op::ENDROW, 3);
+  c.op(op::BEGROW).op(op::GEN, 2, 3).words.push_back(5);
+  c.op(op::ENDROW, 3);
+  EXPECT_EQ(run(c).status, 0);
+  ASSERT_EQ(solve_calls.size(), 2u);
+  EXPECT_EQ(solve_calls[0].mode, 8);
+  EXPECT_TRUE(solve_calls[0].submodels.empty());
+  EXPECT_EQ(solve_calls[1].mode, 9);
+  EXPECT_EQ(solve_calls[1].submodels, (std::vector<std::int32_t>{3, 5}));
+  Code smps;
+  smps.op(op::BEGROW).text("out.mps").num(4).op(op::SMPS, 2).op(op::ENDROW, 3);
+  EXPECT_EQ(run(smps).status, 0);
+  EXPECT_EQ(solve_calls.back().mode, 18);
+  EXPECT_EQ(solve_calls.back().file, "out.mps");
+  EXPECT_EQ(solve_calls.back().submodels, (std::vector<std::int32_t>{4}));
+  // A time-limit stop ends the section only when the limit applies.
+  stop_after_solve = 2;
+  icell(engine.env(), prm::TIMLIM) = 0;
+  EXPECT_EQ(run(c).status, run_status::TIME_LIMIT);
+  icell(engine.env(), prm::TIMLIM) = 100;
+  EXPECT_EQ(run(c).status, 0);
+  EXPECT_EQ(engine.env().host.stop_code, 0);
+  stop_after_solve = 1;
+  EXPECT_EQ(run(c).status, run_status::INTERRUPTED);
+  stop_after_solve = 0;
+  engine.env().host.stop_code = 0;
+  neighbours().solver = saved;
+  neighbours().clock_runtime = saved_clock;
+}
+
+TEST_F(Executor, SeparateExpressionCodeRunsByNumber) {
+  const std::int32_t x = model.add_variable("X", 0.0, false);
+  Code main_code;
+  main_code.op(op::NOP);
+  main_code.install(engine.ws(), engine.env());
+  const std::int32_t main_block = main_code_block(engine.env());
+  // Two expressions in a code block of their own: X = 5 and X = X * 3.
+  Code exprs = assign(x, num(5));
+  const std::int32_t second = exprs.here();
+  Code times = assign(x, Code().op(op::PUSHV, x).num(3).op(op::MUL));
+  exprs.words.insert(exprs.words.end(), times.words.begin(), times.words.end());
+  std::int32_t block = 0, starts = 0, err = 0;
+  std::int64_t size = static_cast<std::int64_t>(exprs.words.size());
+  SETBLK(BT_INT, size, engine.ws(), engine.env(), block, err);
+  std::copy(exprs.words.begin(), exprs.words.end(), block_words(engine.ws(), engine.env(), block));
+  size = 3;
+  SETBLK(BT_INT, size, engine.ws(), engine.env(), starts, err);
+  std::int32_t* s = block_words(engine.ws(), engine.env(), starts);
+  s[0] = 1;
+  s[1] = second;
+  s[2] = exprs.here();
+  std::int32_t status = -1;
+  RUN_XECUTES_EXPR(engine.ws(), engine.env(), block, starts, 1, status, &model);
+  EXPECT_EQ(status, 0);
+  RUN_XECUTES_EXPR(engine.ws(), engine.env(), block, starts, 2, status, &model);
+  EXPECT_EQ(model.values[x - 1], 15.0);
+  EXPECT_EQ(main_code_block(engine.env()), main_block);
 }
 
 TEST_F(Executor, SolveStatementsNeedTheSolveDriver) {

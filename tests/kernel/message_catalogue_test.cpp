@@ -228,6 +228,7 @@ TEST(MessageCatalogue, StopInsideABodyClosesTheRecording) {
   e.env().host.output_suppressed = 1;
   // Message 69 names the model row of a solver row, which needs the
   // generator's map of solver rows.
+  e.env().run_error.msg_int[1] = 1;
   EXPECT_THROW(tv::ERRMSH(e.ws(), e.env(), 69), tv::NotBuilt);
   EXPECT_EQ(host().count("RECORD"), 2);
   EXPECT_EQ(host().calls.back(), "RECORD 0");

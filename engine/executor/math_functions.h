@@ -1,0 +1,29 @@
+// The functions of fixed arity that take numbers from the value stack and
+// give one number: a table of kernels, shared by the interpreters.
+#pragma once
+
+#include <cstdint>
+
+#include "executor/value_stack.h"
+
+namespace tv::math {
+
+using Kernel = std::int32_t (*)(Machine& m, const double* x, double& r);
+
+struct FixedFunction {
+  std::int32_t op;
+  int arity;
+  Kernel kernel;
+};
+
+// The entry of an opcode, or nullptr.
+const FixedFunction* find_fixed(std::int32_t code);
+
+// Records a domain error of a function (its first argument, the position)
+// and returns the domain status.
+std::int32_t domain_error(Machine& m, double arg);
+// x ^ y with the engine's overflow and domain rules.
+std::int32_t power(Machine& m, double x, double y, double& r);
+double infinity_of(const TVKTYPE& env);
+
+}  // namespace tv::math
