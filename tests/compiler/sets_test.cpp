@@ -2,6 +2,8 @@
 // attributes, member lists, ranges, conditions; @FOR, @SUM, @MAX and friends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "compile_fixture.h"
 #include "kernel/model_names.h"
 #include "kernel/model_tables.h"
@@ -175,13 +177,13 @@ TEST(SetLoops, ErrorsOfLoopsAndIndices) {
   }
 }
 
-TEST(SetLoops, AnIndexReusedByAnInnerLoopIsTheInnerOne) {
-  CompiledModel m({"SETS:", " S /S1 S2/: X;", "ENDSETS", "@FOR( S(I): @SUM( S(I): X(I)) >= 1);"});
+TEST(SetLoops, AnIndexReusedByAnInnerLoopIsTheSameIndex) {
+  // The inner loop takes only the members that agree with the outer index.
+  CompiledModel m({"SETS:", " S /S1 S2/;", " L(S, S): X;", "ENDSETS", "@FOR( S(I): @SUM( L(I, J): X(I, J)) >= 1);"});
   ASSERT_EQ(m.messages(), "");
   const Code code = m.expression(1);
-  // The inner loop's index is frame position 2.
-  EXPECT_NE(std::find(code.begin(), code.end(), "PUSHX 2"), code.end());
-  EXPECT_EQ(std::find(code.begin(), code.end(), "PUSHX 1"), code.end());
+  const Code condition{"SETUP L", "GETNEXT 22", "BEGCND", "PUSHX 2", "PUSHX 1", "CMPEQ", "ENDCND", "IFGOTO -10"};
+  EXPECT_NE(std::search(code.begin(), code.end(), condition.begin(), condition.end()), code.end());
 }
 
 }  // namespace
