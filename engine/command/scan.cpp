@@ -148,7 +148,8 @@ void ASK_ROW_RANGE(std::int32_t* ws, TVKTYPE& env, int& first, int& last) {
     first = last = 0;
     READ_CMDLINE(env, "Row?", 2, 1);
     IoUnits& io = env.io;
-    if (io.input_end == 0 || io.input_cursor > io.input_end) return;
+    // Nothing given; also when the host is closing, which no answer can mend.
+    if (io.input_end == 0 || io.input_cursor > io.input_end || io.host_quit) return;
     const int c = io.input_cursor;
     if (io.input_end - c + 1 >= 3 && line_view(env).substr(static_cast<std::size_t>(c - 1), 3) == "ALL") {
       first = 1;
@@ -157,7 +158,8 @@ void ASK_ROW_RANGE(std::int32_t* ws, TVKTYPE& env, int& first, int& last) {
       return;
     }
     double v = 0;
-    if (!valid(SCAN_NUMBER(env, v), v)) {
+    const bool read = SCAN_NUMBER(env, v);  // before v is looked at
+    if (!valid(read, v)) {
       env.run_error.msg_int[1] = count;
       ERRMSH(ws, env, 4);
       drop_rest_of_line(env);
@@ -171,7 +173,8 @@ void ASK_ROW_RANGE(std::int32_t* ws, TVKTYPE& env, int& first, int& last) {
     const int after_first = io.input_cursor;
     io.input_cursor = p;
     double v2 = 0;
-    if (valid(SCAN_NUMBER(env, v2), v2)) {
+    const bool read2 = SCAN_NUMBER(env, v2);
+    if (valid(read2, v2)) {
       if (v2 < v) {
         env.run_error.msg_int[1] = count;
         ERRMSH(ws, env, 4);

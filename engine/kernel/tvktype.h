@@ -87,6 +87,12 @@ struct IoUnits {
   // writer report its own failed writes without end.
   std::int32_t write_failure_active;
   std::int64_t failed_unit;
+  // Set while a password is read: the line is not echoed, and the console
+  // host does not show it as it is typed.
+  std::int32_t secret_input;
+  // Set when the host's EVENTLOOP reported that it is closing (the line read
+  // is then "QUIT").
+  std::int32_t host_quit;
 };
 
 // Region 5: the open-file table of include files.
