@@ -34,6 +34,7 @@ constexpr MessageEntry CATALOGUE[] = {
     {8, E::Plain, false, "  Too many consecutive command errors.  Revert to terminal input."},
     {61, E::Plain, false, "  Command disregarded."},
     {73, E::Plain, false, "  A user interrupt occurred."},
+    {101, E::Plain, false, "  Passwords don't match -- model not extended."},
     {104, E::Plain, false,
      "  Model not solved yet, or the model has been solved\n"
      "  and doesn't contain any variables and constraints."},
@@ -55,6 +56,7 @@ constexpr MessageEntry CATALOGUE[] = {
     {130, E::Plain, false, "  The following parameter name was not recognized: {W2}"},
     {131, E::Plain, false, "  Unable to write parameters to configuration file."},
     {132, E::Plain, false, "   One or more errors occurred while reading configuration file."},
+    {137, E::Plain, false, " Encrypted model is not in the proper format."},
     {138, E::Plain, false, "  Too many nested divert files."},
     {139, E::Plain, false, "  Divert command failed.  Unable to open file:\n    {T1}"},
     {152, E::Plain, false, "  Command not supported on this platform."},
@@ -62,6 +64,7 @@ constexpr MessageEntry CATALOGUE[] = {
     {175, E::Plain, false, "  Not enough virtual system memory."},
     {191, E::Plain, true, nullptr},
     {195, E::Plain, false, "  An error occurred while attempting to write to a file."},
+    {348, E::Plain, false, "  Unable to complete ALTER command -- processing terminated."},
 };
 
 constexpr bool sorted_by_number() {
