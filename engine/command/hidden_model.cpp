@@ -52,7 +52,7 @@ std::string ask_password(TVKTYPE& env, std::string_view prompt) {
   {
     SecretInput secret(env);
     PROMPT_LINE(env, prompt);
-    if (!env.io.host_quit) answer = typed_rest_of_line(env);
+    if (!env.host.host_quit) answer = typed_rest_of_line(env);
   }
   env.text.input_line.blank();
   env.text.input_echo.blank();

@@ -258,7 +258,7 @@ void ENTER_MODEL_TEXT(std::int32_t* ws, TVKTYPE& env, EntryMode mode, EntryKind 
       env.io.input_end = 0;
       READ_CMDLINE(env, "? ", 1, 0);
       // The host is closing: the entry ends, and the command loop reads QUIT.
-      if (env.io.host_quit) break;
+      if (env.host.host_quit) break;
       const std::string_view line = typed_line(env);
       if (is_end_line(line, letters)) {
         if (env.host.model_syntax == 1 && !append) stored_all = store_line(ws, env, letters, true) == StoreStatus::Stored;

@@ -46,7 +46,7 @@ int read_take_line(std::int64_t unit, char* buf, int cap, bool& read_error) {
 void show_prompt(TVKTYPE& env, std::string_view prompt, int pairs, bool& answered) {
   answered = false;
   host().PRINTB();
-  char text[INPUT_LINE_CAPACITY + 1];
+  char text[2 * 40 + 1];  // the longest prompt has nine pairs
   const std::size_t n = std::min<std::size_t>(prompt.size(), 2 * static_cast<std::size_t>(pairs));
   std::memcpy(text, prompt.data(), std::min(n, sizeof text - 1));
   text[std::min(n, sizeof text - 1)] = '\0';
@@ -87,7 +87,6 @@ enum class Fetch { Line, Empty, Quit };
 Fetch fetch_line(TVKTYPE& env, std::string_view prompt, int pairs) {
   IoUnits& io = env.io;
   const int cap = io.input_capacity > 0 ? io.input_capacity : INPUT_LINE_CAPACITY;
-  io.host_quit = 0;
   while (true) {
     bool answered = false;
     if (io.input_unit == io.host_console_code && io.host_console_code == 0)
@@ -101,7 +100,6 @@ Fetch fetch_line(TVKTYPE& env, std::string_view prompt, int pairs) {
       std::int32_t count = 0, quit = 0;
       host().EVENTLOOP(buf, 1, &count, &quit);
       if (quit) {
-        io.host_quit = 1;
         env.text.input_line.set("QUIT");
         env.text.input_echo = env.text.input_line;
         io.input_end = 4;
@@ -156,6 +154,9 @@ void READ_CMDLINE(TVKTYPE& env, std::string_view prompt, int pairs, int scan) {
 
   while (true) {
     const Fetch f = fetch_line(env, prompt, pairs);
+    // The host has closed: dialogues that ask again end instead, so that the
+    // command loop reads the QUIT.
+    env.host.host_quit = f == Fetch::Quit ? 1 : 0;
     if (f == Fetch::Quit) return;
     if (f == Fetch::Empty) return;
     // Step 5: tabs to blanks, the typed-case copy, the end.

@@ -90,9 +90,6 @@ struct IoUnits {
   // Set while a password is read: the line is not echoed, and the console
   // host does not show it as it is typed.
   std::int32_t secret_input;
-  // Set when the host's EVENTLOOP reported that it is closing (the line read
-  // is then "QUIT").
-  std::int32_t host_quit;
 };
 
 // Region 5: the open-file table of include files.
@@ -177,6 +174,7 @@ struct HostExchange {
   std::int32_t command_width;       // upper bound of WIDTH
   std::int32_t internal_stop;       // an internal stop ended the last run
   std::int32_t host_echoes_prompt;  // the host's console echoes the prompt
+  std::int32_t host_quit;           // the last line read is the QUIT of a closing host
 };
 
 // Region 12: text buffers.
