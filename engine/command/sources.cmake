@@ -5,8 +5,10 @@ set(TARVO_COMMAND_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/commnd.cpp
   ${CMAKE_CURRENT_LIST_DIR}/config.cpp
   ${CMAKE_CURRENT_LIST_DIR}/help.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/help_texts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hidden_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/linktotarv.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/model_help.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/params.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scan.cpp
