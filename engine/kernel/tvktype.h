@@ -175,6 +175,7 @@ struct HostExchange {
   std::int32_t internal_stop;       // an internal stop ended the last run
   std::int32_t host_echoes_prompt;  // the host's console echoes the prompt
   std::int32_t host_quit;           // the last line read is the QUIT of a closing host
+  std::int32_t output_mode;         // the host's output mode (HOST_KIND), set by the host side
 };
 
 // Region 12: text buffers.

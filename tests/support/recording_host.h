@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kernel/tvktype.h"
@@ -18,6 +19,8 @@ struct RecordingHost {
   std::deque<std::string> input;     // lines EVENTLOOP and GETRSPC hand out; empty: quit
   int paws_answer = 0;               // PAWS result
   int warn_answer = 0;               // WARN stop value
+  // GETRTIC answers in order (value, status); none left: the prompt is cancelled.
+  std::deque<std::pair<double, int>> rtic_answers;
   std::string last_pause_text;
   std::string last_warn_text;
 

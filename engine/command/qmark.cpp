@@ -1,0 +1,77 @@
+#include "command/qmark.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "command/params.h"
+#include "kernel/host.h"
+#include "kernel/internal_stop.h"
+#include "kernel/line_writer.h"
+
+namespace tv {
+namespace {
+
+// Hosts whose output mode asks for no heading before the prompts.
+bool heading_wanted(const TVKTYPE& env) {
+  const std::int32_t mode = env.host.output_mode;
+  return env.io.input_unit == env.io.host_console_code && mode != 7 && mode != 8 && mode != 13 &&
+         mode != 14;
+}
+
+bool missing(const TVKTYPE& env, double value) { return std::fabs(value) >= env.constants.infinity; }
+
+// The host's prompt for one variable: its name, cut to the line width less
+// two, as a terminated text.
+int prompt_for(TVKTYPE& env, QmarkTables& tables, std::int32_t var, std::int32_t kind) {
+  std::string name = tables.name(var);
+  name.resize(std::min<std::size_t>(name.size(), static_cast<std::size_t>(std::max(0, icell(env, prm::LINLEN) - 2))));
+  double value = 0;
+  std::int32_t status = 0;
+  host().GETRTIC(name.c_str(), 1, &kind, &value, &status);
+  tables.set_value(var, value);
+  return status;
+}
+
+}  // namespace
+
+int ask_qmark_values(TVKTYPE& env, QmarkTables& tables, QmarkWhich which) {
+  const bool data = which == QmarkWhich::DataValues;
+  if (heading_wanted(env)) {
+    const std::int64_t unit = env.io.screen_unit;
+    PRINT_BLANK_LINES(env, unit, 1);
+    PRINT_LINE(env, unit, data ? " Please input data values for the following variables:"
+                               : " Please input starting values for the following variables:");
+    PRINT_BLANK_LINES(env, unit, 1);
+  }
+  const std::int32_t offset = tables.number_offset();
+  for (int k = 1; k <= tables.entries(); ++k) {
+    std::int32_t var = tables.variable(k);
+    if (var > offset) var -= offset;
+    if (!data && tables.type_code(var) >= QMARK_MAX_STARTING_TYPE) continue;
+    if (!missing(env, tables.value(var))) continue;
+    if (prompt_for(env, tables, var, data ? QMARK_DATA_VALUE : QMARK_STARTING_VALUE) > 0) return 1;
+  }
+  return 0;
+}
+
+int ask_qmark_value(TVKTYPE& env, QmarkTables& tables, std::int32_t var, std::int32_t kind) {
+  if (!missing(env, tables.value(var))) return 0;
+  return prompt_for(env, tables, var, kind);
+}
+
+int ASK_QMARK_VALUES(std::int32_t* ws, TVKTYPE& env, int which) {
+  (void)ws;
+  (void)env;
+  (void)which;
+  not_built("the compiler's '?' lists and the model's variable values");
+}
+
+int ASK_QMARK_VALUE(std::int32_t* ws, TVKTYPE& env, std::int32_t var, std::int32_t kind) {
+  (void)ws;
+  (void)env;
+  (void)var;
+  (void)kind;
+  not_built("the model's variable values for a '?' value");
+}
+
+}  // namespace tv
