@@ -193,17 +193,6 @@ void finish_hidden_entry(std::int32_t* ws, TVKTYPE& env, int first_new, HeldPass
 
 }  // namespace
 
-std::string_view model_line(std::int32_t* ws, const TVKTYPE& env, int n) {
-  if (n < 1 || n > env.model.line_count || env.model.line_table_id <= 0) return {};
-  const std::int32_t start = entry(ws, env, n), end = entry(ws, env, n + 1);
-  return {text_block(ws, env) + start - 1, static_cast<std::size_t>(end - start)};
-}
-
-std::int32_t model_next_free(std::int32_t* ws, const TVKTYPE& env) {
-  if (env.model.line_table_id <= 0) return 1;
-  return entry(ws, env, env.model.line_count + 1);
-}
-
 StoreStatus append_model_line(std::int32_t* ws, TVKTYPE& env, std::string_view text) {
   if (env.model.line_table_id <= 0 && !start_new_model(ws, env)) return StoreStatus::NoMemory;
   return store_line(ws, env, text, true);

@@ -11,6 +11,7 @@
 
 #include "kernel/fixed_text.h"
 #include "kernel/hidden_cipher.h"
+#include "kernel/model_lines.h"
 #include "kernel/tvktype.h"
 
 namespace tv {
@@ -49,15 +50,6 @@ Replacement REPLACE_IN_LINE(std::string_view old, std::string_view new_text, std
 // The ALTER command after its word: line range, strings, replacement and the
 // listing of every changed line.
 void ALTER(std::int32_t* ws, TVKTYPE& env);
-
-// Line n (1..count) of the model text; valid until the next allocation.
-std::string_view model_line(std::int32_t* ws, const TVKTYPE& env, int n);
-// The position after the last stored character (1 for an empty text).
-std::int32_t model_next_free(std::int32_t* ws, const TVKTYPE& env);
-// The characters stored, line ends not counted.
-inline std::int64_t model_characters(std::int32_t* ws, const TVKTYPE& env) {
-  return model_next_free(ws, env) - 1;
-}
 
 // Low-level pieces shared with the hidden-model decoder.
 enum class StoreStatus { Stored = 0, TooManyLines = 1, TooManyCharacters = 2, NoMemory = 3 };

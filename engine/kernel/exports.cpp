@@ -17,6 +17,7 @@
 #include "kernel/messages.h"
 #include "kernel/model_state.h"
 #include "kernel/startup.h"
+#include "reports/look.h"
 #include "tarvo.h"
 
 namespace {
@@ -120,3 +121,27 @@ int LINKTOTARV(int32_t* ws, TVKTYPE* env, const int32_t* direction, const int32_
                double* dvalue, int32_t* ivalue) {
   return guarded(env, 0, [&] { return tv::LINKTOTARV(ws, *env, *direction, *item, *dvalue, *ivalue); });
 }
+
+void LOOK2(int32_t* ws, TVKTYPE* env, const int32_t* first, const int32_t* last,
+           const int32_t* allowance, const char*, int, const int32_t* wrapper,
+           const int32_t* cut_long, const int32_t* numbers, const int32_t* indent) {
+  guarded(env, [&] {
+    tv::LookOptions o;
+    o.width_allowance = *allowance;
+    o.wrapper = *wrapper != 0;
+    o.cut_long = *cut_long != 0;
+    o.numbers = *numbers != 0;
+    o.indent = *indent;
+    tv::LOOK2(ws, *env, *first, *last, o);
+  });
+}
+void GETMODELSIZE(int32_t* ws, TVKTYPE* env, int32_t* size) {
+  guarded(env, [&] { *size = tv::GETMODELSIZE(ws, *env); });
+}
+void GETMODEL(int32_t* ws, TVKTYPE* env, char* buffer, int len) {
+  guarded(env, [&] {
+    if (buffer != nullptr && len > 0) tv::GETMODEL(ws, *env, {buffer, static_cast<std::size_t>(len)});
+  });
+}
+
+int32_t SECRETINPUT(TVKTYPE* env) { return env != nullptr && env->io.secret_input ? -1 : 0; }
