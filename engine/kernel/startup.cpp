@@ -39,24 +39,27 @@ bool can_allocate(std::int64_t words) {
   return true;
 }
 
-// Words of workspace for the run: the MXMEMB target when it can be had,
-// else 90 % of the largest size found by bisection; 0 when not even the probe works.
-std::int64_t workspace_words(const TVKTYPE& env) {
-  const std::int64_t target = static_cast<std::int64_t>(icell(env, prm::MXMEMB)) * WORDS_PER_MEGABYTE;
-  if (!can_allocate(PROBE_WORDS)) return 0;
+}  // namespace
+
+std::int64_t workspace_words(std::int32_t megabytes, bool (*allocates)(std::int64_t words)) {
+  if (allocates == nullptr) allocates = can_allocate;
+  const std::int64_t target = static_cast<std::int64_t>(megabytes) * WORDS_PER_MEGABYTE;
+  if (!allocates(PROBE_WORDS)) return 0;
   std::int64_t size;
-  if (can_allocate(target)) {
+  if (allocates(target)) {
     size = target;
   } else {
     std::int64_t low = PROBE_WORDS, high = target;
     while (high - low > BISECTION_STEP) {
       const std::int64_t mid = (low + high) / 2;
-      if (can_allocate(mid)) low = mid; else high = mid;
+      if (allocates(mid)) low = mid; else high = mid;
     }
     size = static_cast<std::int64_t>(static_cast<float>(low) * 0.9f);
   }
   return size - size % 8;
 }
+
+namespace {
 
 void banner(TVKTYPE& env) {
   const std::int64_t unit = env.io.output_unit;
@@ -190,7 +193,7 @@ int TARVO(TVKTYPE& env, std::int64_t* host_handle) {
   env.io.input_unit = env.io.host_console_code;
 
   int result = 0;
-  const std::int64_t words = workspace_words(env);
+  const std::int64_t words = workspace_words(icell(env, prm::MXMEMB));
   std::int32_t* ws = words > 0 ? static_cast<std::int32_t*>(std::malloc(static_cast<std::size_t>(words) * 4)) : nullptr;
   if (ws != nullptr) {
     env.blocks.total = words;

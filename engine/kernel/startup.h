@@ -18,6 +18,11 @@ void FREELIBRARY(TVKTYPE& env);
 // Word count of a workspace of the given byte size.
 std::int64_t TARVHEAPSZ(TVKTYPE& env, std::int64_t bytes);
 void WNDPARAM(TVKTYPE& env);
+// Words of workspace for a console run: the target of `megabytes` when it can
+// be had, else 90 % of the largest size found by bisection, a multiple of 8;
+// 0 when not even a probe of 64,000 words can be had. `allocates` tries one
+// allocation (the C heap when null).
+std::int64_t workspace_words(std::int32_t megabytes, bool (*allocates)(std::int64_t words) = nullptr);
 
 // The release: four version numbers and the release date shown in the banner.
 inline constexpr int VERSION_MAJOR = 15, VERSION_MINOR = 0, VERSION_RELEASE = 1,

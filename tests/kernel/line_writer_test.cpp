@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "command/params.h"
+#include "kernel/line_writer.h"
+#include "support/recording_host.h"
+
+namespace {
+
+using tvtest::host;
+
+TEST(LineWriter, CutsAtTheLineWidthAndTrimsBlanks) {
+  tvtest::Engine e(10000);
+  host().reset();
+  tv::PRINT_LINE(e.env(), 0, std::string(100, 'x'));
+  tv::PRINT_LINE(e.env(), 0, "abc     ");
+  tv::PRINT_LINE(e.env(), 0, "        ");
+  EXPECT_EQ(host().output, std::string(85, 'x') + "\nabc\n\n");
+  tv::PRINT_TEXT(e.env(), 0, "no end ", false);
+  EXPECT_EQ(host().calls.back(), "TEXTOUTF 00");
+}
+
+TEST(LineWriter, PagesAfterThePageLength) {
+  for (bool batch : {false, true}) {
+    tvtest::Engine e(10000);
+    host().reset();
+    tv::icell(e.env(), tv::prm::LENPAG) = 20;
+    e.env().io.batch_flag = batch ? 1 : 0;
+    for (int i = 0; i < 20; ++i) tv::PRINT_LINE(e.env(), 0, "line");
+    EXPECT_EQ(host().count("MORE"), 0);
+    tv::PRINT_LINE(e.env(), 0, "21st");
+    EXPECT_EQ(host().count("MORE"), batch ? 0 : 1);
+    if (!batch) {
+      // PRINTB, MORE, then the line itself.
+      const auto& c = host().calls;
+      EXPECT_EQ(c[c.size() - 3], "PRINTB");
+      EXPECT_EQ(c[c.size() - 2], "MORE");
+    }
+  }
+}
+
+TEST(LineWriter, NoPagingWhileOutputIsDiverted) {
+  tvtest::Engine e(10000);
+  host().reset();
+  tv::icell(e.env(), tv::prm::LENPAG) = 2;
+  e.env().io.output_unit = 12345;  // any unit other than the screen
+  for (int i = 0; i < 5; ++i) tv::PRINT_LINE(e.env(), 0, "line");
+  EXPECT_EQ(host().count("MORE"), 0);
+}
+
+TEST(LineWriter, WarnBoxShowsTheBuiltInNotice) {
+  tvtest::Engine e(10000);
+  host().reset();
+  host().warn_answer = 1;
+  EXPECT_EQ(tv::WARN_BOX(e.env(), "", 1, 0), 1);
+  EXPECT_EQ(host().last_warn_text.size(), 129u);
+  EXPECT_EQ(host().last_warn_text, tv::WARN_NOTICE);
+  const char text[] = "xxCheck the demand data";
+  host().warn_answer = 0;
+  EXPECT_EQ(tv::WARN_BOX(e.env(), text, 3, 5), 0);
+  EXPECT_EQ(host().last_warn_text, "Check");
+}
+
+}  // namespace
