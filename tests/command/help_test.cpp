@@ -9,6 +9,7 @@
 #include "command/help_texts.h"
 #include "command/params.h"
 #include "support/model_helpers.h"
+#include "support/temp_files.h"
 
 namespace {
 
@@ -179,7 +180,8 @@ TEST(Help, CommandWordsAreMatchedLikeCommands) {
 
 TEST(Help, ShownWhileHiddenAndOnTheDivertFile) {
   tvtest::Engine e;
-  const std::string path = ::testing::TempDir() + "help_divert.txt";
+  tvtest::TempDir dir;
+  const std::string path = dir.path() + "/divert.txt";
   const std::string out = tvtest::run_lines(
       e, {"MODEL:", std::string(70, 'x'), "END", "HIDE", "pw", "pw", "HELP LOOK", "DIV " + path, "HELP GO", "RVRT"});
   EXPECT_NE(out.find(" LOOK command:"), std::string::npos);

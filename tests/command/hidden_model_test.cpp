@@ -10,6 +10,7 @@
 #include "command/model_text.h"
 #include "command/params.h"
 #include "support/old_hidden_format.h"
+#include "support/temp_files.h"
 #include "support/model_helpers.h"
 
 namespace {
@@ -23,7 +24,14 @@ std::string run(tvtest::Engine& e, Lines lines) {
   return tvtest::run_lines(e, lines);
 }
 
-std::string temp_file(const std::string& name) { return ::testing::TempDir() + "hidden_" + name; }
+// Files of one test, in a folder of its own.
+class HiddenModel : public ::testing::Test {
+ protected:
+  std::string temp_file(const std::string& name) const { return dir_.path() + "/" + name; }
+
+ private:
+  tvtest::TempDir dir_;
+};
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path);
@@ -59,7 +67,7 @@ Lines with_model(const Lines& after) {
   return input;
 }
 
-TEST(HiddenModel, HideDialogue) {
+TEST_F(HiddenModel, HideDialogue) {
   struct Case {
     const char* name;
     Lines answers;
@@ -91,7 +99,7 @@ TEST(HiddenModel, HideDialogue) {
   EXPECT_EQ(empty.env().host.hidden_state, 0);
 }
 
-TEST(HiddenModel, HiddenTextIsNotShownButStillEdited) {
+TEST_F(HiddenModel, HiddenTextIsNotShownButStillEdited) {
   tvtest::Engine e;
   const std::string out = run(e, with_model({"HIDE", "pw", "pw", "LOOK ALL", "ALT 1 'X'Z'", "EXT"}));
   EXPECT_TRUE(has_message(111));
@@ -109,7 +117,7 @@ TEST(HiddenModel, HiddenTextIsNotShownButStillEdited) {
   EXPECT_EQ(one.env().host.hidden_state, 0);
 }
 
-TEST(HiddenModel, UnhideNeedsTheHeldPassword) {
+TEST_F(HiddenModel, UnhideNeedsTheHeldPassword) {
   tvtest::Engine e;
   const std::string out = run(e, with_model({"HIDE", "Pw", "Pw", "HIDE", "pw", "HIDE", "Pw", "LOOK 1"}));
   EXPECT_TRUE(has_message(112));
@@ -118,7 +126,7 @@ TEST(HiddenModel, UnhideNeedsTheHeldPassword) {
   EXPECT_NE(out.find("1]MAX = 20"), std::string::npos);
 }
 
-TEST(HiddenModel, PasswordsAreNeverEchoed) {
+TEST_F(HiddenModel, PasswordsAreNeverEchoed) {
   tvtest::Engine e;
   Lines input = with_model({"HIDE", "Sesame42", "Sesame42", "HIDE", "Sesame4"});
   input.insert(input.begin(), "BAT");
@@ -129,7 +137,7 @@ TEST(HiddenModel, PasswordsAreNeverEchoed) {
   EXPECT_EQ(std::string_view(e.env().text.input_echo.c, 16).find("Sesame"), std::string_view::npos);
 }
 
-TEST(HiddenModel, SaveAndTakeBack) {
+TEST_F(HiddenModel, SaveAndTakeBack) {
   const std::string first = temp_file("a.tvk"), second = temp_file("b.tvk");
   tvtest::Engine e;
   run(e, with_model({"HIDE", "Open Sesame", "Open Sesame", "WIDTH 64", "SAVE " + first, "SAVE " + second}));
@@ -151,7 +159,7 @@ TEST(HiddenModel, SaveAndTakeBack) {
   EXPECT_EQ(back.env().host.hidden_state, 0);
 }
 
-TEST(HiddenModel, SaveNeedsSixtyFourCharacters) {
+TEST_F(HiddenModel, SaveNeedsSixtyFourCharacters) {
   const std::string path = temp_file("short.tvk");
   for (int length : {63, 64}) {
     tvtest::Engine e;
@@ -162,7 +170,7 @@ TEST(HiddenModel, SaveNeedsSixtyFourCharacters) {
   }
 }
 
-TEST(HiddenModel, VisibleSaveReadsBack) {
+TEST_F(HiddenModel, VisibleSaveReadsBack) {
   const std::string path = temp_file("plain.tvk");
   tvtest::Engine e;
   run(e, with_model({"SAVE " + path}));
@@ -175,7 +183,7 @@ TEST(HiddenModel, VisibleSaveReadsBack) {
   EXPECT_EQ(model_lines(back), MODEL);
 }
 
-TEST(HiddenModel, DamagedOrForeignFilesAreRefused) {
+TEST_F(HiddenModel, DamagedOrForeignFilesAreRefused) {
   const std::string path = temp_file("good.tvk"), damaged = temp_file("bad.tvk");
   tvtest::Engine e;
   run(e, with_model({"HIDE", "pw", "pw", "SAVE " + path}));
@@ -213,7 +221,7 @@ TEST(HiddenModel, DamagedOrForeignFilesAreRefused) {
   EXPECT_EQ(model_lines(v)[0], MODEL[0]);
 }
 
-TEST(HiddenModel, ExtendingAHiddenModelUnderItsPassword) {
+TEST_F(HiddenModel, ExtendingAHiddenModelUnderItsPassword) {
   const std::string path = temp_file("ext.tvk");
   tvtest::Engine e;
   run(e, with_model({"HIDE", "pw", "pw", "SAVE " + path}));
@@ -225,7 +233,7 @@ TEST(HiddenModel, ExtendingAHiddenModelUnderItsPassword) {
   EXPECT_EQ(e.env().host.hidden_state, 2);
 }
 
-TEST(HiddenModel, OldFormatKeepsEightPasswordCharacters) {
+TEST_F(HiddenModel, OldFormatKeepsEightPasswordCharacters) {
   const Lines plain = {"MAX = X;", "X < 4;", "", "! note;", "Y < 5;", "Z < 6;", "W < 7;", "V < 8;", "U < 9;", "T < 1;"};
   const std::string password = "#ABCDEFGHIJ";  // line j carries character j; the first is dropped
   Lines input{"HMODEL:"};

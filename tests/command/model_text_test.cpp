@@ -7,6 +7,7 @@
 #include "command/model_text.h"
 #include "kernel/memory.h"
 #include "support/model_helpers.h"
+#include "support/temp_files.h"
 
 namespace {
 
@@ -221,6 +222,24 @@ TEST(ModelEdit, AlterStopsAtTheFailingLine) {
   const std::string out = run(e, {"MODEL:", "ab", "b", "ab", "END", "ALT ALL 'b''", "QUIT"});
   EXPECT_EQ(model_lines(e), (Lines{"a", "b", "ab"}));
   EXPECT_TRUE(has_message(348));
+}
+
+TEST(ModelEdit, AlterListsOnTheScreenWhileOutputIsDiverted) {
+  tvtest::Engine e;
+  tvtest::TempDir dir;
+  const std::string out = run(e, {"MODEL:", "ab", "ax", "END", "DIV " + dir.path() + "/divert.txt",
+                                  "ALT 1 'a'c'", "LOOK 1", "ALT 2 'ax''", "LOOK 2", "RVRT"});
+  auto count = [](const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  const std::string diverted = dir.read("divert.txt");
+  EXPECT_EQ(count(out, "\n1]cb\n"), 1);       // the ALTER listing, on the screen only
+  EXPECT_EQ(count(diverted, "\n1]cb\n"), 1);  // LOOK 1
+  EXPECT_TRUE(has_message(348));
+  EXPECT_EQ(count(diverted, "\n2]ax\n"), 1);  // LOOK 2, after the refusal
+  EXPECT_EQ(e.env().io.output_unit, e.env().io.screen_unit);
 }
 
 }  // namespace
