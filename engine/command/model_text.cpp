@@ -245,9 +245,12 @@ void ENTER_MODEL_TEXT(std::int32_t* ws, TVKTYPE& env, EntryMode mode, EntryKind 
         break;
       }
       env.io.input_end = 0;
+      const std::int64_t unit_before = env.io.input_unit;
       READ_CMDLINE(env, "? ", 1, 0);
       // The host is closing: the entry ends, and the command loop reads QUIT.
       if (env.host.host_quit) break;
+      // The last take file ended: the entry goes on with the host's lines.
+      if (env.io.input_end == 0 && env.io.input_unit != unit_before) continue;
       const std::string_view line = typed_line(env);
       if (is_end_line(line, letters)) {
         if (env.host.model_syntax == 1 && !append) stored_all = store_line(ws, env, letters, true) == StoreStatus::Stored;

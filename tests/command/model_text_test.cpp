@@ -89,6 +89,14 @@ TEST(ModelEntry, EndsWhenTheHostCloses) {
   EXPECT_EQ(model_lines(e), (Lines{"a;", "b;"}));
 }
 
+TEST(ModelEntry, GoesOnAtTheTerminalWhenATakeFileEnds) {
+  tvtest::TempDir dir;
+  const std::string path = dir.write("part.tvk", "MODEL:\na;\n\nb;\n");
+  tvtest::Engine e;
+  run(e, {"TAKE " + path, "c;", "END", "QUIT"});
+  EXPECT_EQ(model_lines(e), (Lines{"a;", "", "b;", "c;"}));
+}
+
 TEST(ModelEntry, GrowsPastItsFirstBlocks) {
   tvtest::Engine e;
   Lines input{"MODEL:"};
