@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "command/apiset.h"
 #include "command/command_table.h"
+#include "command/config.h"
 #include "command/help_texts.h"
 #include "command/params.h"
-#include "kernel/internal_stop.h"
+#include "command/set_command.h"
 #include "kernel/line_writer.h"
 
 namespace tv {
@@ -27,16 +29,10 @@ class HelpWidth {
   std::int32_t saved_;
 };
 
-// The listings that other parts of the command interpreter print inside
-// the help texts.
-void parameter_listing(TVKTYPE&, std::int64_t, std::int32_t) { not_built("the SET parameter listing"); }
-void apiset_listing(TVKTYPE&) { not_built("the APISET parameter listing"); }
-void config_location_line(TVKTYPE&, std::int64_t) { not_built("the configuration location line"); }
-
 class HelpPrinter {
  public:
-  HelpPrinter(TVKTYPE& env, std::int64_t unit, std::int32_t linlen_shown)
-      : env_(env), unit_(unit), linlen_shown_(linlen_shown) {}
+  HelpPrinter(std::int32_t* ws, TVKTYPE& env, std::int64_t unit, std::int32_t linlen_shown)
+      : ws_(ws), env_(env), unit_(unit), linlen_shown_(linlen_shown) {}
 
   void text(std::string_view text) {
     for (std::string_view line : help_lines(text)) this->line(line);
@@ -44,13 +40,13 @@ class HelpPrinter {
 
   void line(std::string_view line) {
     if (const std::string_view passage = help_passage(line); !passage.empty()) return text(passage);
-    if (line == help_marker::PARAMETER_LISTING) return parameter_listing(env_, unit_, linlen_shown_);
+    if (line == help_marker::PARAMETER_LISTING) return PARAM_LISTING(env_, unit_, linlen_shown_);
     if (line == help_marker::APISET_LISTING) {
       blank();
-      apiset_listing(env_);  // always on the screen
+      APISET_LIST(ws_, env_);  // always on the screen
       return blank();
     }
-    if (line == help_marker::CONFIG_LOCATION) return config_location_line(env_, unit_);
+    if (line == help_marker::CONFIG_LOCATION) return CFGLOC_LINE(env_, unit_);
     if (line.find_first_not_of(' ') == std::string_view::npos) return blank();
     PRINT_LINE(env_, unit_, line);
   }
@@ -58,6 +54,7 @@ class HelpPrinter {
   void blank() { PRINT_BLANK_LINES(env_, unit_, 1); }
 
  private:
+  std::int32_t* ws_;
   TVKTYPE& env_;
   std::int64_t unit_;
   std::int32_t linlen_shown_;
@@ -66,9 +63,8 @@ class HelpPrinter {
 }  // namespace
 
 void HELP(std::int32_t* ws, TVKTYPE& env, int code, std::int64_t unit) {
-  (void)ws;
   HelpWidth width(env);
-  HelpPrinter print(env, unit, width.saved());
+  HelpPrinter print(ws, env, unit, width.saved());
   if (code < 1) {
     print.text(HELP_GENERAL_TEXT);
   } else {

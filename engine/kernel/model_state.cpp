@@ -9,6 +9,9 @@ namespace tv {
 
 void reset_model_state(TVKTYPE& env) {
   std::memset(&env.model, 0, sizeof env.model);
+  // The custom solver-parameter list lived in the old workspace too.
+  env.params.apiset_count = 0;
+  env.params.apiset_block_id = 0;
   env.compiler.code_block_id = 0;
   env.compiler.instruction_count = 0;
   env.compiler.code_capacity = 0;

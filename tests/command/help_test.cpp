@@ -195,4 +195,46 @@ TEST(Help, ShownWhileHiddenAndOnTheDivertFile) {
   EXPECT_EQ(std::string(buf, n), "\n GO command:\n\n Solves the current model.\n\n");
 }
 
+TEST(Help, GeneralText) {
+  const Lines out = help_output(0);
+  ASSERT_EQ(out.size(), 13u);
+  EXPECT_EQ(out[0], "");
+  EXPECT_EQ(out[1].substr(0, 6), " TARVO");
+  EXPECT_EQ(out[4], "");
+  EXPECT_NE(out[6].find("\"HELP name\""), std::string::npos);
+  EXPECT_NE(out[8].find("\"HELP MODEL\""), std::string::npos);
+  for (std::size_t i = 9; i < out.size(); ++i) EXPECT_EQ(out[i], "") << i;  // no location recorded
+}
+
+TEST(Help, SetTextShowsTheWidthInForceAndGoesToTheDivertFile) {
+  tvtest::Engine e;
+  tvtest::TempDir dir;
+  const std::string out =
+      tvtest::run_lines(e, {"WIDTH 70", "DIV " + dir.path() + "/divert.txt", "HELP SET DEFAULT", "RVRT"});
+  const std::string diverted = dir.read("divert.txt");
+  for (const std::string& text : {out, diverted}) {
+    EXPECT_NE(text.find(" SET command:\n"), std::string::npos);
+    EXPECT_NE(text.find("LINLEN              70"), std::string::npos);
+    EXPECT_NE(text.find("    SET <tolerance-index>\n\n The FREEZE"), std::string::npos);
+  }
+  EXPECT_EQ(tv::icell(e.env(), tv::prm::LINLEN), 70);
+  EXPECT_EQ(tv::dcell(e.env(), tv::prm::ILFTOL), 3e-6);  // SET DEFAULT is not run
+}
+
+TEST(Help, ApisetListingStaysOnTheScreen) {
+  tvtest::Engine e;
+  tvtest::TempDir dir;
+  const std::string out = tvtest::run_lines(
+      e, {"APISET 1234 INT 7", "DIV " + dir.path() + "/divert.txt", "HELP APISET", "RVRT"});
+  const std::string diverted = dir.read("divert.txt");
+  EXPECT_NE(diverted.find(" APISET command:\n"), std::string::npos);
+  EXPECT_EQ(diverted.find("1234"), std::string::npos);
+  // Both calls list it on the screen: after the text, and after its copy.
+  const std::size_t first = out.find(" APISET command:\n");
+  ASSERT_NE(first, std::string::npos);
+  const std::size_t listed = out.find("1234", first);
+  ASSERT_NE(listed, std::string::npos);
+  EXPECT_NE(out.find("1234", listed + 1), std::string::npos);
+}
+
 }  // namespace

@@ -1,0 +1,114 @@
+#include "small_host.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "tarvo_host.h"
+
+namespace smallhost {
+
+Host& host() {
+  static Host h;
+  return h;
+}
+
+namespace {
+constexpr int64_t WORKSPACE_BYTES = 4000000;
+}
+
+Engine::Engine() {
+  env_ = static_cast<TVKTYPE*>(std::calloc(1, static_cast<std::size_t>(SIZEOFTVKTYPE())));
+  INIT(env_);
+  const int64_t words = TARVHEAPSZ(env_, &WORKSPACE_BYTES);
+  ws_ = static_cast<int32_t*>(std::calloc(static_cast<std::size_t>(words), 4));
+  INTMEM(ws_, env_);
+}
+
+Engine::~Engine() {
+  std::free(ws_);
+  std::free(env_);
+}
+
+std::string Engine::run(const std::vector<std::string>& lines) {
+  host().output.clear();
+  for (const std::string& l : lines) host().input.push_back(l);
+  const int64_t hh = 0;
+  COMMND(ws_, env_, &hh);
+  return host().output;
+}
+
+void Engine::link(int32_t direction, int32_t item, double& d, int32_t& v) {
+  LINKTOTARV(ws_, env_, &direction, &item, &d, &v);
+}
+
+int32_t Engine::get_int(int32_t item) {
+  double d = 0;
+  int32_t v = 0;
+  link(0, item, d, v);
+  return v;
+}
+
+double Engine::get_double(int32_t item) {
+  double d = 0;
+  int32_t v = 0;
+  link(0, item, d, v);
+  return d;
+}
+
+void Engine::set_int(int32_t item, int32_t value) {
+  double d = 0;
+  link(1, item, d, value);
+}
+
+void Engine::set_double(int32_t item, double value) {
+  int32_t v = 0;
+  link(1, item, value, v);
+}
+
+}  // namespace smallhost
+
+using smallhost::host;
+
+// The host services the engine calls on these paths.
+extern "C" {
+
+int TEXTOUTF(const char* text, int, const int32_t* newline, const int32_t*) {
+  host().output += text;
+  if (*newline) host().output += '\n';
+  return 1;
+}
+int PRINTB(void) { return 1; }
+int RECORD(TVKTYPE*, const int32_t*) { return 1; }
+int EBOX(const int32_t*) { return 1; }
+int READCL(char* buffer, int) {
+  buffer[0] = '\0';
+  return 1;
+}
+int EVENTLOOP(char* line, int, int32_t* count, int32_t* quit) {
+  *count = 0;
+  *quit = 0;
+  if (host().input.empty()) {
+    *quit = 1;
+    return 1;
+  }
+  const std::string l = host().input.front();
+  host().input.pop_front();
+  const std::size_t n = std::min<std::size_t>(l.size(), 799);
+  std::memcpy(line, l.data(), n);
+  *count = static_cast<int32_t>(n);
+  return 1;
+}
+int SETTARVOSTABILITYFLAG(const int32_t*) { return 1; }
+int STSMEM(const int64_t*, const int64_t*) { return 1; }
+int GOTOLF(const int32_t*) { return 1; }
+int SHOWSTATUSWINDOW(const int32_t* v) {
+  host().calls.push_back("SHOWSTATUSWINDOW " + std::to_string(*v));
+  return 1;
+}
+int DISPLAYSTATUSBAR(const int32_t* v) {
+  host().calls.push_back("DISPLAYSTATUSBAR " + std::to_string(*v));
+  return 1;
+}
+
+}  // extern "C"
