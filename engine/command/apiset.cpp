@@ -15,6 +15,7 @@
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
+#include "solver/binding.h"
 
 namespace tv {
 namespace {
@@ -118,11 +119,22 @@ Step ask_value(std::int32_t* ws, TVKTYPE& env, double type, double& value) {
 
 // Hands one entry to the solver library's environment, model and stochastic
 // model; the status of the last call, 0 when any of the three accepted it.
-int apply_entry(std::int32_t* ws, TVKTYPE& env, const ApiParam& p) {
-  (void)ws;
-  (void)env;
-  (void)p;
-  not_built("setting solver-library parameters through the binding layer");
+int apply_entry(TVKTYPE& env, const ApiParam& p) {
+  const std::int32_t id = static_cast<std::int32_t>(truncated(p.id));
+  int statuses[3];
+  if (truncated(p.type) == 0) {
+    const std::int32_t v = static_cast<std::int32_t>(truncated(p.value));
+    statuses[0] = PXSETENVINTPARAMETER_F(env.run.px_env, id, v);
+    statuses[1] = PXSETMODELINTPARAMETER_F(env.run.px_model, id, v);
+    statuses[2] = PXSETMODELSTOCINTPARAMETER_F(env.run.px_model, id, v);
+  } else {
+    statuses[0] = PXSETENVDOUPARAMETER_F(env.run.px_env, id, p.value);
+    statuses[1] = PXSETMODELDOUPARAMETER_F(env.run.px_model, id, p.value);
+    statuses[2] = PXSETMODELSTOCDOUPARAMETER_F(env.run.px_model, id, p.value);
+  }
+  for (int s : statuses)
+    if (s == 0) return 0;
+  return statuses[2];
 }
 
 }  // namespace
@@ -208,11 +220,11 @@ void READ_API_PARAMS(std::int32_t* ws, TVKTYPE& env) {
       host().PRINTB();
     }
     env.params.api_par_notice_done = 1;
-    not_built("reading the solver library's parameter file through the binding layer");
+    PXREADMODELPARAMETER_F(env.run.px_model, PARAMETER_FILE);
   }
   for (int k = 0; k < env.params.apiset_count; ++k) {
     const ApiParam p = apiset_entry(ws, env, k);
-    const int status = apply_entry(ws, env, p);
+    const int status = apply_entry(env, p);
     if (status == 0) continue;
     env.run_error.msg_int[1] = static_cast<std::int32_t>(truncated(p.id));
     env.run_error.msg_int[2] = truncated(p.type) == 0 ? 0 : 1;

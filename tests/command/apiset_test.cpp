@@ -9,6 +9,7 @@
 #include "command/params.h"
 #include "kernel/internal_stop.h"
 #include "kernel/memory.h"
+#include "solver/binding.h"
 #include "support/recording_host.h"
 
 namespace {
@@ -46,8 +47,9 @@ TEST(CustomSolverParameters, ListKeeping) {
 }
 
 // The parameter file is announced once per run, unless output is limited to
-// errors; reading it and applying the list need the solver library's binding.
-TEST(CustomSolverParameters, ParameterFileNotice) {
+// errors; it is read into the current solver model, then the custom list is
+// applied, and a parameter the library knows nowhere is reported.
+TEST(CustomSolverParameters, ParameterFileAndListReachTheSolverLibrary) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("tarvo-apiset-" + std::to_string(::getpid()));
   fs::create_directories(dir);
@@ -56,20 +58,42 @@ TEST(CustomSolverParameters, ParameterFileNotice) {
 
   tvtest::Engine e;
   TVKTYPE& env = e.env();
+  tv::icell(env, tv::prm::ERRDLG) = 0;
+  std::int32_t status = 0;
+  char message[1024] = "";
+  env.run.px_env = tv::PXCREATEENVPRODCODE_F(status, 0, "", message);
+  ASSERT_EQ(status, 0);
+  env.run.px_model = tv::PXCREATEMODEL_F(env.run.px_env, status);
+  ASSERT_EQ(status, 0);
   tv::READ_API_PARAMS(e.ws(), env);  // no file, no list: nothing to do
-  std::ofstream("PELKA.PAR") << "1 2\n";
+  EXPECT_EQ(env.params.api_par_notice_done, 0);
+
+  std::ofstream("PELKA.PAR") << "1030 77\n";
   tv::icell(env, tv::prm::TERSEO) = 2;
   tvtest::host().output.clear();
-  EXPECT_THROW(tv::READ_API_PARAMS(e.ws(), env), tv::NotBuilt);
+  tv::READ_API_PARAMS(e.ws(), env);
   EXPECT_EQ(tvtest::host().output, "");
   EXPECT_EQ(env.params.api_par_notice_done, 1);
+  std::int32_t value = 0;
+  EXPECT_EQ(tv::PXGETMODELINTPARAMETER_F(env.run.px_model, 1030, value), 0);
+  EXPECT_EQ(value, 77);
 
-  tvtest::Engine e2;
+  tv::icell(env, tv::prm::TERSEO) = 0;
+  env.params.api_par_notice_done = 0;
+  e.run({"APISET 1030 INT 55", "APISET 99999 INT 1"});
   tvtest::host().output.clear();
-  EXPECT_THROW(tv::READ_API_PARAMS(e2.ws(), e2.env()), tv::NotBuilt);
-  EXPECT_THROW(tv::READ_API_PARAMS(e2.ws(), e2.env()), tv::NotBuilt);
-  EXPECT_EQ(tvtest::host().output, " Reading API parameters from: PELKA.PAR\n");
+  tv::READ_API_PARAMS(e.ws(), env);
+  tv::READ_API_PARAMS(e.ws(), env);
+  const std::string& out = tvtest::host().output;
+  EXPECT_EQ(out.find(" Reading API parameters from: PELKA.PAR\n"), 0u);
+  EXPECT_EQ(out.find(" Reading API parameters from", 1), std::string::npos) << "once per run";
+  EXPECT_EQ(tv::PXGETMODELINTPARAMETER_F(env.run.px_model, 1030, value), 0);
+  EXPECT_EQ(value, 55) << "the list is applied after the file";
+  EXPECT_NE(out.find("  Unable to set Pelka API parameter:"), std::string::npos);
+  EXPECT_NE(out.find("  PELKA API routine: PXset*Parameter"), std::string::npos);
 
+  tv::PXDELETEMODEL_F(env.run.px_model);
+  tv::PXDELETEENV_F(env.run.px_env);
   fs::current_path(cwd);
   fs::remove_all(dir);
 }
