@@ -69,15 +69,31 @@ void FREE_USER_LIBRARY(std::int64_t& module) {
   module = 0;
 }
 
+namespace {
+
+// The file name of a command; false (message 7) when an overlong line cut it.
+bool command_file_name(std::int32_t* ws, TVKTYPE& env, std::string& name) {
+  bool too_long = false;
+  name = ASK_FILE_NAME(env, too_long);
+  if (!too_long) return true;
+  env.text.msg_text1.set(name);
+  ERRMSH(ws, env, 7);
+  return false;
+}
+
+}  // namespace
+
 void SOLVERLOG_CMD(std::int32_t* ws, TVKTYPE& env) {
-  const std::string name = ASK_FILE_NAME(env);
+  std::string name;
+  if (!command_file_name(ws, env, name)) return;
   const int status = SOLVERLOG_FILE(env, name);
   if (status == LOG_NO_FILE) ERRMSH(ws, env, 7);
   if (status == LOG_LIBRARY_ERROR) ERRMSH(ws, env, 191);
 }
 
 void SOLVERPAR_CMD(std::int32_t* ws, TVKTYPE& env) {
-  const std::string name = ASK_FILE_NAME(env);
+  std::string name;
+  if (!command_file_name(ws, env, name)) return;
   if (!SOLVERPAR_FILE(env, name)) ERRMSH(ws, env, 7);
 }
 
