@@ -2,11 +2,14 @@
 #include <cmath>
 #include <string>
 
+#include "command/apiset.h"
 #include "command/command_table.h"
 #include "command/commnd.h"
+#include "command/config.h"
 #include "command/help.h"
 #include "command/params.h"
 #include "command/scan.h"
+#include "command/set_command.h"
 #include "command/small_commands.h"
 #include "kernel/diversion.h"
 #include "kernel/host_model.h"
@@ -27,10 +30,6 @@ void disregard(std::int32_t* ws, TVKTYPE& env) {
   drop_rest_of_line(env);
 }
 
-bool answered(const TVKTYPE& env) {
-  return env.io.input_end > 0 && env.io.input_cursor <= env.io.input_end;
-}
-
 // One blank line, " Old value:" and " New value:" with the values, one blank line.
 void old_new(TVKTYPE& env, const std::string& old_text, const std::string& new_text) {
   const std::int64_t unit = env.io.screen_unit;
@@ -41,7 +40,7 @@ void old_new(TVKTYPE& env, const std::string& old_text, const std::string& new_t
 
 void trace_cmd(TVKTYPE& env) {
   PROMPT_LINE(env, "Trace level?");
-  if (!answered(env)) return;
+  if (!answer_given(env)) return;
   int sign = SCAN_SIGN(env);
   if (sign == 0) sign = 1;
   double v = 0;
@@ -54,7 +53,7 @@ void trace_cmd(TVKTYPE& env) {
 void page_cmd(std::int32_t* ws, TVKTYPE& env) {
   SKIP_TOKEN(env, true);
   PROMPT_LINE(env, "Page length?");
-  if (!answered(env)) return disregard(ws, env);
+  if (!answer_given(env)) return disregard(ws, env);
   double v = 0;
   SCAN_NUMBER(env, v);  // an answer that is no number reads as 0
   if (v < 0 || v > 2147483640.0) return disregard(ws, env);
@@ -67,7 +66,7 @@ void page_cmd(std::int32_t* ws, TVKTYPE& env) {
 void iptol_cmd(std::int32_t* ws, TVKTYPE& env) {
   PROMPT_LINE(env, "IPTOL?");
   double v = 0;
-  if (!answered(env) || !SCAN_NUMBER(env, v) || v < 0 || v > 1) return disregard(ws, env);
+  if (!answer_given(env) || !SCAN_NUMBER(env, v) || v < 0 || v > 1) return disregard(ws, env);
   double& iptolr = dcell(env, prm::IPTOLR);
   old_new(env, fmt_g(iptolr, 20, 8), fmt_g(v, 20, 8));
   iptolr = v;
@@ -75,7 +74,7 @@ void iptol_cmd(std::int32_t* ws, TVKTYPE& env) {
 
 void width_cmd(std::int32_t* ws, TVKTYPE& env) {
   PROMPT_LINE(env, "Terminal width?");
-  if (!answered(env)) return disregard(ws, env);
+  if (!answer_given(env)) return disregard(ws, env);
   double v = 0;
   const bool ok = SCAN_NUMBER(env, v) && std::fabs(v) < 2147483640.0;
   const std::int64_t n = ok ? static_cast<std::int64_t>(std::trunc(v)) : 0;
@@ -113,6 +112,22 @@ void divert_cmd(std::int32_t* ws, TVKTYPE& env) {
   } else if (status == DIVERT_NO_FILE) {
     ERRMSH(ws, env, 139);
   }
+}
+
+// FREEZE: the parameters into the configuration file, where it was read or
+// at the first place that takes it.
+void freeze_cmd(std::int32_t* ws, TVKTYPE& env) {
+  std::int32_t status = 0;
+  PUTCONFIG(env, "", "", status);
+  if (status & 1) {
+    ERRMSH(ws, env, 131);
+    return;
+  }
+  const std::int64_t unit = env.io.screen_unit;
+  PRINT_BLANK_LINES(env, unit, 1);
+  PRINT_LINE(env, unit, " Parameters successfully saved to file:");
+  PRINT_LINE(env, unit, "   " + config_location(env).substr(0, 750));
+  PRINT_BLANK_LINES(env, unit, 1);
 }
 
 // On the screen, and again on the output unit when output is diverted.
@@ -174,6 +189,9 @@ CommandResult run_command(std::int32_t* ws, TVKTYPE& env, int code, CommandSessi
     case cmd::TIME: time_cmd(env); break;
     case cmd::BIP: BIP_CMD(ws, env); break;
     case cmd::WIDTH: width_cmd(ws, env); break;
+    case cmd::SET: DOSET(ws, env); break;
+    case cmd::FREEZE: freeze_cmd(ws, env); break;
+    case cmd::APISET: APISET_DIALOG(ws, env); break;
     case cmd::DISABLED31:
     case cmd::DISABLED41:
     case cmd::DISABLED42: break;

@@ -76,6 +76,7 @@ void COMMND(std::int32_t* ws, TVKTYPE& env, const std::int64_t* host_handle) {
   env.host.host_handle = host_handle ? *host_handle : 0;
   SET_MODEL_SYNTAX(env, 0);
   env.host.command_width = env.io.input_capacity;
+  env.host.host_quit = 0;
   CommandSession session;
   session.password.blank();
 

@@ -66,7 +66,7 @@ SetParamStatus SET_PARAM_BY_NAME(std::int32_t* ws, TVKTYPE& env, std::string_vie
     return SetParamStatus::Set;
   }
   const int p = PARAM_INDEX(keyword);
-  env.run_error.msg_int[0] = p;
+  env.run_error.msg_int[1] = p;
   if (p == 0) {
     env.text.msg_text2.set(keyword.substr(0, 6));
     ERRMSH(ws, env, 130);

@@ -148,7 +148,7 @@ void ASK_ROW_RANGE(std::int32_t* ws, TVKTYPE& env, int& first, int& last) {
     first = last = 0;
     READ_CMDLINE(env, "Row?", 2, 1);
     IoUnits& io = env.io;
-    if (io.input_end == 0 || io.input_cursor > io.input_end) return;
+    if (io.input_end == 0 || io.input_cursor > io.input_end || env.host.host_quit) return;
     const int c = io.input_cursor;
     if (io.input_end - c + 1 >= 3 && line_view(env).substr(static_cast<std::size_t>(c - 1), 3) == "ALL") {
       first = 1;

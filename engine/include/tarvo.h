@@ -73,6 +73,20 @@ TV_API void COMMND(int32_t* ws, TVKTYPE* env, const int64_t* host_handle);
 TV_API void DEFPARAM(TVKTYPE* env);
 TV_API void GETCONFIG(TVKTYPE* env, const char* dir1, int len1, const char* dir2, int len2,
                       const int32_t* dirlen, int32_t* found, int32_t* status);
+// Writes the configuration file: status 0 written, -1 no place accepted it.
+TV_API void PUTCONFIG(TVKTYPE* env, const char* dir1, int len1, const char* dir2, int len2,
+                      const int32_t* dirlen, int32_t* status);
+// The configuration file's location, NUL-terminated (a blank when there is none).
+TV_API void GETCFGLOC(TVKTYPE* env, char* buffer, int len);
+// The options exchange: RETTOLS fills entries 0..133 of each array (kind 1
+// integer, 2 double, 0 special; current, default, minimum and maximum values,
+// -1 for no maximum) and sets count to 134; RECTOLS takes count current values
+// back without bound checks.
+TV_API void RETTOLS(TVKTYPE* env, int32_t* count, int32_t* kind, double* cur_d, double* def_d,
+                    double* min_d, double* max_d, int32_t* cur_i, int32_t* def_i, int32_t* min_i,
+                    int32_t* max_i);
+TV_API void RECTOLS(TVKTYPE* env, const int32_t* count, const double* cur_d,
+                    const int32_t* cur_i);
 
 // Numbered access to engine state: direction 1 sets, any other gets.
 TV_API int LINKTOTARV(int32_t* ws, TVKTYPE* env, const int32_t* direction, const int32_t* item,

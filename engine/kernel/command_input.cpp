@@ -46,7 +46,7 @@ int read_take_line(std::int64_t unit, char* buf, int cap, bool& read_error) {
 void show_prompt(TVKTYPE& env, std::string_view prompt, int pairs, bool& answered) {
   answered = false;
   host().PRINTB();
-  char text[2 * 8 + 1];
+  char text[2 * 40 + 1];  // the longest prompt has nine pairs
   const std::size_t n = std::min<std::size_t>(prompt.size(), 2 * static_cast<std::size_t>(pairs));
   std::memcpy(text, prompt.data(), std::min(n, sizeof text - 1));
   text[std::min(n, sizeof text - 1)] = '\0';
@@ -98,7 +98,10 @@ Fetch fetch_line(TVKTYPE& env, std::string_view prompt, int pairs) {
       char buf[INPUT_LINE_CAPACITY + 8];
       std::memset(buf, ' ', sizeof buf);
       std::int32_t count = 0, quit = 0;
-      host().EVENTLOOP(buf, 1, &count, &quit);
+      // Once the host has closed, every further line is its QUIT, until the
+      // command loop is entered again.
+      if (env.host.host_quit) quit = 1;
+      else host().EVENTLOOP(buf, 1, &count, &quit);
       if (quit) {
         env.text.input_line.set("QUIT");
         io.input_end = 4;
@@ -153,7 +156,12 @@ void READ_CMDLINE(TVKTYPE& env, std::string_view prompt, int pairs, int scan) {
 
   while (true) {
     const Fetch f = fetch_line(env, prompt, pairs);
-    if (f == Fetch::Quit) return;
+    if (f == Fetch::Quit) {
+      // The host has closed: dialogues that would ask again end instead, and
+      // the command loop reads the QUIT.
+      env.host.host_quit = 1;
+      return;
+    }
     if (f == Fetch::Empty) return;
     // Step 5: tabs to blanks, the typed-case copy, the end.
     for (std::size_t i = 0; i < INPUT_LINE_CAPACITY; ++i)

@@ -10,6 +10,7 @@
 #include "command/config.h"
 #include "command/params.h"
 #include "command/state_access.h"
+#include "command/tolerances.h"
 #include "kernel/command_input.h"
 #include "kernel/diversion.h"
 #include "kernel/host_model.h"
@@ -144,6 +145,27 @@ void GETCONFIG(TVKTYPE* env, const char* dir1, int len1, const char* dir2, int l
     tv::GETCONFIG(*env, text_arg(dir1, std::min(len1, n)), text_arg(dir2, std::min(len2, n)),
                   *found, *status);
   });
+}
+
+void PUTCONFIG(TVKTYPE* env, const char* dir1, int len1, const char* dir2, int len2,
+               const int32_t* dirlen, int32_t* status) {
+  guarded(env, [&] {
+    const int n = dirlen ? *dirlen : 0;
+    tv::PUTCONFIG(*env, text_arg(dir1, std::min(len1, n)), text_arg(dir2, std::min(len2, n)), *status);
+  });
+}
+void GETCFGLOC(TVKTYPE* env, char* buffer, int len) {
+  guarded(env, [&] { tv::GETCFGLOC(*env, buffer, len); });
+}
+void RETTOLS(TVKTYPE* env, int32_t* count, int32_t* kind, double* cur_d, double* def_d,
+             double* min_d, double* max_d, int32_t* cur_i, int32_t* def_i, int32_t* min_i,
+             int32_t* max_i) {
+  guarded(env, [&] {
+    *count = tv::RETTOLS(*env, {kind, cur_d, def_d, min_d, max_d, cur_i, def_i, min_i, max_i});
+  });
+}
+void RECTOLS(TVKTYPE* env, const int32_t* count, const double* cur_d, const int32_t* cur_i) {
+  guarded(env, [&] { tv::RECTOLS(*env, *count, cur_d, cur_i); });
 }
 
 int LINKTOTARV(int32_t* ws, TVKTYPE* env, const int32_t* direction, const int32_t* item,

@@ -123,4 +123,10 @@ std::string free_real(double v) {
   return fit(s.substr(0, epos) + tail, 24);
 }
 
+std::string shortest_real(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.16g", v == 0.0 ? 0.0 : v);
+  return buf;
+}
+
 }  // namespace tv

@@ -22,5 +22,7 @@ std::string fmt_g(double v, int w, int d, int e = 0);
 // mantissa and a three-digit exponent).
 std::string free_int(std::int64_t v);
 std::string free_real(double v);
+// The shortest text that reads back exactly ("%.16g"), minus zero written as 0.
+std::string shortest_real(double v);
 
 }  // namespace tv

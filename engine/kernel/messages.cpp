@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "command/params.h"
 #include "kernel/fortran_format.h"
@@ -22,23 +21,21 @@ void write_line(TVKTYPE& env, std::int64_t unit, const std::string& line) {
   PRINT_LINE(env, unit, std::string_view(line).substr(0, MESSAGE_LINE_LEN));
 }
 
-// The body of a message by its number.
-void body_lines(std::int32_t* ws, TVKTYPE& env, int number, std::vector<std::string>& lines,
-                MsgEnding& ending) {
-  ending = MsgEnding::Plain;
+// The body of a message by its number; returns the ending it takes.
+MsgEnding write_body(std::int32_t* ws, TVKTYPE& env, std::int64_t unit, int number) {
   if (number >= SOLVER_FAILURE_BASE) {
-    lines.push_back("  The optimizer failed due to a serious error.  Please refer");
-    lines.push_back("  to your documentation under Appendix B, \"Error Messages\".");
-    return;
+    write_line(env, unit, "  The optimizer failed due to a serious error.  Please refer");
+    write_line(env, unit, "  to your documentation under Appendix B, \"Error Messages\".");
+    return MsgEnding::Plain;
   }
   const MessageEntry* entry = find_message(number);
   if (entry == nullptr) {
-    lines.push_back("  An unexpected error occurred.  Please contact PELKA.");
-    lines.push_back("  Systems Technical Support.");
-    return;
+    write_line(env, unit, "  An unexpected error occurred.  Please contact PELKA.");
+    write_line(env, unit, "  Systems Technical Support.");
+    return MsgEnding::Plain;
   }
-  ending = entry->ending;
-  render_message_body(ws, env, *entry, lines);
+  write_message_body(ws, env, unit, *entry);
+  return entry->ending;
 }
 
 void write_ending(std::int32_t* ws, TVKTYPE& env, std::int64_t unit, MsgEnding ending) {
@@ -78,7 +75,8 @@ void write_ending(std::int32_t* ws, TVKTYPE& env, std::int64_t unit, MsgEnding e
 }
 
 // One copy of the message on one unit.
-void write_pass(std::int32_t* ws, TVKTYPE& env, std::int64_t unit, int number, bool first) {
+void write_pass(std::int32_t* ws, TVKTYPE& env, std::int64_t unit, int number, bool first,
+                bool& recording) {
   env.host.captured_message_number = number;
   ERRHDR(env, unit, number);
   host().PRINTB();
@@ -86,16 +84,14 @@ void write_pass(std::int32_t* ws, TVKTYPE& env, std::int64_t unit, int number, b
   if (first) {
     env.host.stability = 0;
     host().RECORD(&env, &on);
+    recording = true;
   }
-  std::vector<std::string> lines;
-  MsgEnding ending;
-  body_lines(ws, env, number, lines, ending);
-  for (const std::string& line : lines) write_line(env, unit, line);
-  write_ending(ws, env, unit, ending);
+  write_ending(ws, env, unit, write_body(ws, env, unit, number));
   host().PRINTB();
   if (first) {
     host().EBOX(&number);
     host().RECORD(&env, &off);
+    recording = false;
   }
   host().PRINTB();
 }
@@ -115,8 +111,20 @@ void ERRMSH(std::int32_t* ws, TVKTYPE& env, int number) {
   env.host.output_suppressed = 0;
   ERRMSH_HOOK();
   const std::int64_t screen = env.io.screen_unit;
-  write_pass(ws, env, screen, number, true);
-  if (env.io.output_unit != screen) write_pass(ws, env, env.io.output_unit, number, false);
+  bool recording = false;
+  try {
+    write_pass(ws, env, screen, number, true, recording);
+    if (env.io.output_unit != screen)
+      write_pass(ws, env, env.io.output_unit, number, false, recording);
+  } catch (...) {
+    // A stop inside a message body (a part not built yet, a failed check):
+    // end the host's recording and put the flags back before it goes on.
+    const std::int32_t off = 0;
+    if (recording) host().RECORD(&env, &off);
+    env.host.output_suppressed = saved_suppressed;
+    env.host.stability = saved_stability;
+    throw;
+  }
   env.host.output_suppressed = saved_suppressed;
   env.host.stability = saved_stability;
 }

@@ -26,8 +26,11 @@ void release_names(TVKTYPE& env, NameTable& t) {
 void reset_model_state(TVKTYPE& env) {
   std::memset(&env.model, 0, sizeof env.model);
   std::memset(&env.compiler.tables, 0, sizeof env.compiler.tables);
-  std::memset(&env.generator.tables, 0, sizeof env.generator.tables);
+  std::memset(&env.generator, 0, sizeof env.generator);
   env.compiler.tables.stochastic = -1;
+  // The custom solver-parameter list lived in the old workspace too.
+  env.params.apiset_count = 0;
+  env.params.apiset_block_id = 0;
 }
 
 void release_set_data(TVKTYPE& env) {
@@ -43,6 +46,14 @@ void RLSGENERATED(std::int32_t* ws, TVKTYPE& env) {
   GeneratedTables& g = env.generator.tables;
   g.numcon = 0;
   g.nfixed = 0;
+  GeneratorState& gen = env.generator;
+  RLSBLK(env, gen.matrix_value_id);
+  RLSBLK(env, gen.matrix_row_id);
+  RLSBLK(env, gen.matrix_start_id);
+  RLSBLK(env, gen.nonunique_roots_id);
+  gen.nonunique_roots_count = 0;
+  gen.matrix_columns = gen.matrix_rows = gen.posd_rows = gen.extra_rows = 0;
+  gen.integer_var_count = gen.quadratic = gen.objective_row = gen.global_count = 0;
 }
 
 void RLSCOMPANDGEN(std::int32_t* ws, TVKTYPE& env) {

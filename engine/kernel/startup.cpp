@@ -98,6 +98,10 @@ void INIT(TVKTYPE& env) {
   // Steps 3-6.
   env.constants.infinity = ENGINE_INFINITY;
   DEFPARAM(env);
+  env.params.apiset_changed = 0;
+  env.params.apiset_count = 0;
+  env.params.apiset_block_id = 0;
+  env.params.api_par_notice_done = 0;
   RUNCLOCK_RESET(env);
   PXdateSetBaseDate(icell(env, prm::BASEYR), 1, 1);
   env.run.start_seconds = CLOCK_SECONDS();

@@ -115,6 +115,11 @@ struct Parameters {
   std::int32_t gen_saved_i[GEN_PARAM_COUNT];
   double gen_saved_d[GEN_PARAM_COUNT];
   std::int32_t apiset_changed;  // logical
+  // The custom solver-parameter list: per entry three doubles (parameter id,
+  // type 0 integer or 1 double, value) in one block of 8-byte elements.
+  std::int32_t apiset_count;
+  std::int32_t apiset_block_id;
+  std::int32_t api_par_notice_done;  // the solver parameter file was announced
 };
 
 // Region 9: model-wide constants.
@@ -171,6 +176,10 @@ struct HostExchange {
   std::int32_t command_width;       // upper bound of WIDTH
   std::int32_t internal_stop;       // an internal stop ended the last run
   std::int32_t host_echoes_prompt;  // the host's console echoes the prompt
+  std::int32_t host_quit;           // the host has closed: lines read are its QUIT
+  // Counters the host reads and writes by number (state items 25, 28, 40, 51
+  // and 61) for parts of the engine that give them their meaning.
+  std::int32_t linked_counters[5];
 };
 
 // Region 12: text buffers.

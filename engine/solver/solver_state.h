@@ -14,6 +14,8 @@ struct SolverState {
   std::int32_t solution_count1;
   std::int32_t solution_count2;
   std::int32_t solution_status;
+  std::int32_t stored_solution_count;  // alternative solutions kept by the last solve
+  std::int32_t solve_depth;            // nesting of the solve driver
 };
 
 }  // namespace tv

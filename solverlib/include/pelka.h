@@ -1,8 +1,17 @@
 /* The solver library's public C interface (libpelka64_9_0.so).
  *
  * Scalars and handles pass by value, arrays by address; every function
- * returns a status, 0 for success. Texts handed in end in a NUL. The library
- * knows nothing of the engine that calls it. */
+ * returns a status, 0 for success, unless it is documented to return a
+ * handle (then its status goes to an output argument). Texts handed in end in
+ * a NUL; texts handed out are NUL-terminated. Arrays are 0-based. An optional
+ * array may be passed as a null pointer; an output array that is not wanted
+ * may be passed as null too. The library knows nothing of the engine that
+ * calls it.
+ *
+ * Handles are never reused: a handle that was deleted, or a null handle,
+ * gives PXERR_INVALID_HANDLE from every function. Deleting an environment
+ * deletes every model created in it.
+ */
 #ifndef PELKA_H
 #define PELKA_H
 
@@ -14,29 +23,687 @@ extern "C" {
 
 typedef struct pxEnvData* pxEnv;
 typedef struct pxModelData* pxModel;
+typedef struct pxSamplerData* pxSampler;
 
-/* Status codes the engine relies on. */
+/* ------------------------------------------------------------------------
+ * Error codes (function results). PXgetErrorMessage has a text for each.
+ * ---------------------------------------------------------------------- */
 #define PXERR_NO_ERROR 0
-#define PXERR_INVALID_NULL 2007
-#define PXERR_NOT_SUPPORTED 2009
+#define PXERR_OUT_OF_MEMORY 2001
+#define PXERR_UNABLE_TO_OPEN_FILE 2002      /* also: the file does not exist */
+#define PXERR_BAD_FILE 2003                 /* a file that cannot be read; see PXgetFileError */
+#define PXERR_INVALID_INDEX 2004            /* a row, variable or set index out of range */
+#define PXERR_INVALID_PARAMETER 2005        /* an unknown parameter number or a wrong type */
+#define PXERR_INVALID_NULL 2006             /* a required array is null */
+#define PXERR_INVALID_HANDLE 2007           /* a null or deleted handle */
+#define PXERR_NO_MODEL_LOADED 2008
+#define PXERR_NOT_SUPPORTED 2009            /* not supported (yet) for this model class */
 #define PXERR_INVALID_INPUT 2010
+#define PXERR_NO_SOLUTION 2011              /* no solution of that kind is available */
+#define PXERR_INVALID_INSTRUCTION 2012      /* instruction code that does not evaluate */
+#define PXERR_ITERATION_LIMIT 2016          /* search stopped at the iteration limit */
+#define PXERR_TIME_LIMIT 2017               /* search stopped at the time limit */
+#define PXERR_NOT_CONVEX 2018
+#define PXERR_NUMERIC_ERROR 2019            /* see PXgetErrorRowIndex */
+#define PXERR_USER_INTERRUPT 2023           /* a callback asked the search to stop */
+#define PXERR_FORMAT_NOT_SUPPORTED 2029
+#define PXERR_DUPLICATE_VARIABLES 2032
+#define PXERR_UNSUPPORTED_FUNCTION 2038
+#define PXERR_BOUNDS_OUT_OF_RANGE 2047
+#define PXERR_NONLINEAR_ROW 2054            /* the row-wise LP family got a nonlinear row */
 
-/* Version and build texts, each written NUL-terminated into a buffer of at
- * least 800 characters. */
+/* ------------------------------------------------------------------------
+ * Solution status codes (PXgetSolutionStatus, info items 11205 and 11300).
+ * ---------------------------------------------------------------------- */
+#define PX_STATUS_UNKNOWN 0
+#define PX_STATUS_OPTIMAL 1
+#define PX_STATUS_BASIC_OPT 2
+#define PX_STATUS_INFEASIBLE 3
+#define PX_STATUS_UNBOUNDED 4
+#define PX_STATUS_FEASIBLE 5
+#define PX_STATUS_INFORUNB 6
+#define PX_STATUS_NEAR_OPT 7
+#define PX_STATUS_LOCAL_OPT 8
+#define PX_STATUS_LCL_INFEAS 9
+#define PX_STATUS_CUTOFF 10
+#define PX_STATUS_NUM_ERR 11
+#define PX_STATUS_UNKNOWN2 12       /* "UNKNOWN": nothing could be concluded */
+#define PX_STATUS_UNLOADED 13
+#define PX_STATUS_LOADED 14
+
+/* Objective senses and LP methods of PXoptimize. */
+#define PX_MIN 1
+#define PX_MAX -1
+#define PX_METHOD_FREE 0            /* the library's choice */
+#define PX_METHOD_PRIMAL 1
+#define PX_METHOD_DUAL 2
+#define PX_METHOD_BARRIER 3         /* with crossover unless parameter 1251 is 0 */
+
+/* Format codes of the MPS reader and writer. */
+#define PX_MPS_FORMAT_FREE 0
+#define PX_MPS_FORMAT_FIXED 1
+
+/* Callback locations (the second argument of a progress callback). */
+#define PX_CALLBACKLOC_LOADING 7    /* model loading and recognition */
+#define PX_CALLBACKLOC_SOLVING 8    /* an LP method is iterating */
+#define PX_CALLBACKLOC_DONE 9       /* the solve has finished */
+
+/* ------------------------------------------------------------------------
+ * Information items (PXgetInfo, PXgetCallbackInfo, PXgetQuickbackInfo).
+ * The type of the result is given per item: an int or a double.
+ * ---------------------------------------------------------------------- */
+#define PX_IINFO_NUM_CONS 11010          /* int: constraints */
+#define PX_IINFO_NUM_VARS 11011          /* int: variables */
+#define PX_IINFO_NUM_NONZ 11012          /* int: linear nonzeros of the constraints */
+#define PX_IINFO_NUM_BIN 11013           /* int: binary variables */
+#define PX_IINFO_NUM_INT 11014           /* int: general integer variables */
+#define PX_IINFO_NUM_CONT 11015          /* int: continuous variables */
+#define PX_IINFO_NUM_QC_NONZ 11016       /* int: quadratic terms (objective included) */
+#define PX_IINFO_NUM_NLP_NONZ 11017      /* int: nonlinear nonzeros (rows and objective) */
+#define PX_IINFO_NUM_NLP_CONS 11018      /* int: nonlinear constraints */
+#define PX_IINFO_NUM_CODE_WORDS 11019    /* int: words of the instruction code */
+#define PX_IINFO_NUM_NUMBERS 11020       /* int: constants of the instruction code */
+#define PX_IINFO_NUM_OBJS 11061          /* int: objectives */
+#define PX_DINFO_POBJ 11201              /* double: objective value of the LP solution */
+#define PX_DINFO_DOBJ 11202              /* double: dual objective value */
+#define PX_DINFO_PINFEAS 11203           /* double: sum of primal infeasibilities */
+#define PX_DINFO_DINFEAS 11204           /* double: sum of dual infeasibilities */
+#define PX_IINFO_MODEL_STATUS 11205      /* int: solution status of the LP solution */
+#define PX_IINFO_BAR_ITER 11209          /* int: barrier iterations */
+#define PX_IINFO_SIM_ITER 11210          /* int: simplex iterations */
+#define PX_IINFO_METHOD 11224            /* int: last method used (PX_METHOD_*) */
+#define PX_IINFO_MIP_STATUS 11300        /* int: solution status of the MIP solution */
+#define PX_DINFO_MIP_OBJ 11301
+#define PX_DINFO_MIP_BESTBOUND 11302
+#define PX_DINFO_CUR_OBJ 11700           /* double, callbacks: current objective */
+#define PX_DINFO_CUR_INFEAS 11701        /* double, callbacks: current infeasibility */
+#define PX_DINFO_CUR_BEST_BOUND 11702    /* double, callbacks */
+#define PX_IINFO_CUR_ITER 11703          /* int, callbacks: iterations so far */
+#define PX_DINFO_CUR_BOUND 11704         /* double, callbacks */
+#define PX_IINFO_CUR_STATUS 11705        /* int, callbacks: status so far */
+#define PX_IINFO_CUR_METHOD 11706        /* int, callbacks: the method iterating */
+#define PX_IINFO_CUR_STEPS 11707         /* int, callbacks: extended steps (0 for LP) */
+#define PX_IINFO_CUR_ACTIVE 11708        /* int, callbacks: active nodes (0 for LP) */
+#define PX_DINFO_LOAD_PROGRESS 11800     /* double, loading: rows handled so far */
+#define PX_IINFO_LOAD_ROWS 11801         /* int, loading: rows handled so far */
+#define PX_IINFO_LOAD_VARS 11802         /* int, loading: variables */
+#define PX_IINFO_LOAD_NONZ 11804         /* int, loading: linear nonzeros so far */
+#define PX_IINFO_NUM_CHANCE_SETS 13299   /* int: chance-constraint sets */
+
+/* ------------------------------------------------------------------------
+ * The scalar instruction code.
+ *
+ * A row (an objective or a constraint) is a postfix program over a stack of
+ * doubles; each instruction is one int word, code = 1000 + index, followed by
+ * inline operand words for a few codes. A constraint program computes f(x)
+ * and the row's type says f(x) >= 0 ("G"), <= 0 ("L") or = 0 ("E").
+ *
+ * Columns of the table: identifier, code, name as listed, operand words
+ * (0 none, 1 one word, M the marker, P the semidefinite block), and the
+ * number of stack values taken (-1: the operand word gives the count; U:
+ * an instruction that the generator never writes and that has no
+ * evaluation, so that a row holding it is rejected). Every instruction
+ * leaves one value on the stack, except NOOP, the marker and EP_POSD.
+ * ---------------------------------------------------------------------- */
+#define PX_INS_UNDEFINED (-2)
+#define PX_INSTRUCTION_LIST(X)                                       \
+  X(NOOP, 1000, "NOOP", 0, 0)          /* does nothing */           \
+  X(PLUS, 1001, "PLUS", 0, 2)          /* a + b */                  \
+  X(MINUS, 1002, "MINUS", 0, 2)        /* a - b */                  \
+  X(MULTIPLY, 1003, "MULTIPLY", 0, 2)  /* a * b */                  \
+  X(DIVIDE, 1004, "DIVIDE", 0, 2)      /* a / b */                  \
+  X(POWER, 1005, "POWER", 0, 2)        /* a ^ b */                  \
+  X(EQUAL, 1006, "EQUAL", 0, 2)        /* 1 when a = b, else 0 */   \
+  X(NOTEQUAL, 1007, "NOTEQUAL", 0, 2)                               \
+  X(LTOREQ, 1008, "LTOREQ", 0, 2)                                   \
+  X(GTOREQ, 1009, "GTOREQ", 0, 2)                                   \
+  X(LTHAN, 1010, "LTHAN", 0, 2)                                     \
+  X(GTHAN, 1011, "GTHAN", 0, 2)                                     \
+  X(AND, 1012, "AND", 0, 2)            /* 1 when both nonzero */    \
+  X(OR, 1013, "OR", 0, 2)                                           \
+  X(NOT, 1014, "NOT", 0, 1)                                         \
+  X(PERCENT, 1015, "PERCENT", 0, 1)    /* a / 100 */                \
+  X(POSATE, 1016, "POSATE", 0, 1)      /* +a */                     \
+  X(NEGATE, 1017, "NEGATE", 0, 1)      /* -a */                     \
+  X(ABS, 1018, "ABS", 0, 1)                                         \
+  X(SQRT, 1019, "SQRT", 0, 1)                                       \
+  X(LOG10, 1020, "LOG10", 0, 1)                                     \
+  X(LN, 1021, "LN", 0, 1)                                           \
+  X(PI, 1022, "PI", 0, 0)              /* pushes pi */              \
+  X(SIN, 1023, "SIN", 0, 1)                                         \
+  X(COS, 1024, "COS", 0, 1)                                         \
+  X(TAN, 1025, "TAN", 0, 1)                                         \
+  X(ATAN2, 1026, "ATAN2", 0, 2)        /* atan2(y, x) */            \
+  X(ATAN, 1027, "ATAN", 0, 1)                                       \
+  X(ASIN, 1028, "ASIN", 0, 1)                                       \
+  X(ACOS, 1029, "ACOS", 0, 1)                                       \
+  X(EXP, 1030, "EXP", 0, 1)                                         \
+  X(MOD, 1031, "MOD", 0, 2)            /* fmod(a, b) */             \
+  X(E, 1032, "E", 0, 0)                /* pushes e */               \
+  X(TRUE, 1033, "TRUE", 0, 0)          /* pushes 1 */               \
+  X(IF, 1034, "IF", 0, 3)              /* c ? a : b */              \
+  X(PSN, 1035, "PSN", 0, 1)            /* standard normal cdf */    \
+  X(PSL, 1036, "PSL", 0, 1)            /* standard normal loss */   \
+  X(LGM, 1037, "LGM", 0, 1)            /* ln gamma */               \
+  X(SIGN, 1038, "SIGN", 0, 1)                                       \
+  X(FLOOR, 1039, "FLOOR", 0, 1)        /* integer part toward 0 */  \
+  X(FPA, 1040, "FPA", 0, 2)            /* annuity (i, n) */         \
+  X(FPL, 1041, "FPL", 0, 2)            /* present value (i, n) */   \
+  X(PEL, 1042, "PEL", 0, 2)            /* Erlang loss (a, c) */     \
+  X(PEB, 1043, "PEB", 0, 2)            /* Erlang busy (a, c) */     \
+  X(PPS, 1044, "PPS", 0, 2)            /* Poisson cdf (l, x) */     \
+  X(PPL, 1045, "PPL", 0, 2)            /* Poisson loss (l, x) */    \
+  X(PTD, 1046, "PTD", 0, 2)            /* Student t cdf (df, x) */  \
+  X(PCX, 1047, "PCX", 0, 2)            /* chi-square cdf (df, x) */ \
+  X(WRAP, 1048, "WRAP", 0, 2)                                       \
+  X(PBN, 1049, "PBN", 0, 3)            /* binomial cdf (n, p, x) */ \
+  X(PFS, 1050, "PFS", 0, 3)            /* finite source (a,c,k) */  \
+  X(PFD, 1051, "PFD", 0, 3)            /* F cdf (d1, d2, x) */      \
+  X(PHG, 1052, "PHG", 0, 4)            /* hypergeometric cdf */     \
+  X(RAND, 1053, "RAND", 0, 1)          /* pseudo-random of seed */  \
+  X(USER, 1054, "USER", 1, -1)         /* user function, n args */  \
+  X(SUM, 1055, "SUM", 0, PX_INS_UNDEFINED)                                         \
+  X(AVG, 1056, "AVG", 0, PX_INS_UNDEFINED)                                         \
+  X(MIN, 1057, "MIN", 1, -1)           /* smallest of n */          \
+  X(MAX, 1058, "MAX", 1, -1)           /* largest of n */           \
+  X(NPV, 1059, "NPV", 0, PX_INS_UNDEFINED)                                         \
+  X(EXTAND, 1060, "EXTAND", 0, PX_INS_UNDEFINED)                                   \
+  X(EXTOR, 1061, "EXTOR", 0, PX_INS_UNDEFINED)                                     \
+  X(PUSHNUM, 1062, "PUSHNUM", 1, 0)    /* pushes constant k */      \
+  X(PUSHVAR, 1063, "PUSHVAR", 1, 0)    /* pushes variable j */      \
+  X(NORMSDENS, 1064, "NORMSDENS", 0, 1)                             \
+  X(NORMINV, 1065, "NORMINV", 0, 3)    /* (p, mu, sigma) */         \
+  X(TRIAINV, 1066, "TRIAINV", 0, 4)    /* (p, low, mode, high) */   \
+  X(EXPOINV, 1067, "EXPOINV", 0, 2)    /* (p, mean) */              \
+  X(UNIFINV, 1068, "UNIFINV", 0, 3)    /* (p, low, high) */         \
+  X(MULTINV, 1069, "MULTINV", 1, -1)                                \
+  X(USER_MARKER, 1070, "USER", 2, 0)   /* marker, see below */      \
+  X(SUMPROD, 1071, "SUMPROD", 0, PX_INS_UNDEFINED)                                 \
+  X(SUMIF, 1072, "SUMIF", 0, PX_INS_UNDEFINED)                                     \
+  X(VLOOK, 1073, "VLOOK", 0, PX_INS_UNDEFINED)                                     \
+  X(PUSHNUM2, 1074, "PUSHNUM", 0, PX_INS_UNDEFINED)                                \
+  X(PUSHVAR2, 1075, "PUSHVAR", 0, PX_INS_UNDEFINED)                                \
+  X(MULTMULT, 1076, "MULTMULT", 0, PX_INS_UNDEFINED)                               \
+  X(SQR, 1077, "SQR", 0, 1)                                         \
+  X(SINH, 1078, "SINH", 0, 1)                                       \
+  X(COSH, 1079, "COSH", 0, 1)                                       \
+  X(TANH, 1080, "TANH", 0, 1)                                       \
+  X(ASINH, 1081, "ASINH", 0, 1)                                     \
+  X(ACOSH, 1082, "ACOSH", 0, 1)                                     \
+  X(ATANH, 1083, "ATANH", 0, 1)                                     \
+  X(LOGB, 1084, "LOGB", 0, 2)          /* log of x to base b */     \
+  X(LOGX, 1085, "LOGX", 0, PX_INS_UNDEFINED)                                       \
+  X(LNX, 1086, "LNX", 0, PX_INS_UNDEFINED)                                         \
+  X(TRUNC, 1087, "TRUNC", 0, 1)                                     \
+  X(NORMSINV, 1088, "NORMSINV", 0, 1)                               \
+  X(INT, 1089, "INT", 0, 1)            /* largest integer <= x */   \
+  X(PUSHSTR, 1090, "PUSHSTR", 0, PX_INS_UNDEFINED)                                 \
+  X(VPUSHSTR, 1091, "VPUSHSTR", 0, PX_INS_UNDEFINED)                               \
+  X(PUSHRNDV, 1092, "PUSHRNDV", 1, 0)  /* pushes random var k */    \
+  X(PNORMPDF, 1093, "PNORMPDF", 0, 3)                               \
+  X(PNORMCDF, 1094, "PNORMCDF", 0, 3)                               \
+  X(LSQ, 1095, "LSQ", 0, PX_INS_UNDEFINED)                                         \
+  X(LNPSNX, 1096, "LNPSNX", 0, PX_INS_UNDEFINED)                                   \
+  X(LNCPSN, 1097, "LNCPSN", 0, PX_INS_UNDEFINED)                                   \
+  X(XEXPNAX, 1098, "XEXPNAX", 0, PX_INS_UNDEFINED)                                 \
+  X(XNEXPMX, 1099, "XNEXPMX", 0, PX_INS_UNDEFINED)                                 \
+  X(EP_PBT, 1100, "EP_PBT", 0, 3)                                   \
+  X(EP_PBTINV, 1101, "EP_PBTINV", 0, 3)                             \
+  X(EP_PBNINV, 1102, "EP_PBNINV", 0, 3)                             \
+  X(EP_PCC, 1103, "EP_PCC", 0, 3)                                   \
+  X(EP_PCCINV, 1104, "EP_PCCINV", 0, 3)                             \
+  X(EP_PCXINV, 1105, "EP_PCXINV", 0, 2)                             \
+  X(EP_EXPN, 1106, "EP_EXPN", 0, 2)                                 \
+  X(EP_PFDINV, 1107, "EP_PFDINV", 0, 3)                             \
+  X(EP_PGA, 1108, "EP_PGA", 0, 3)                                   \
+  X(EP_PGAINV, 1109, "EP_PGAINV", 0, 3)                             \
+  X(EP_PGE, 1110, "EP_PGE", 0, 2)                                   \
+  X(EP_PGEINV, 1111, "EP_PGEINV", 0, 2)                             \
+  X(EP_PGU, 1112, "EP_PGU", 0, 3)                                   \
+  X(EP_PGUINV, 1113, "EP_PGUINV", 0, 3)                             \
+  X(EP_PHGINV, 1114, "EP_PHGINV", 0, 4)                             \
+  X(EP_PLA, 1115, "EP_PLA", 0, 3)                                   \
+  X(EP_PLAINV, 1116, "EP_PLAINV", 0, 3)                             \
+  X(EP_PLG, 1117, "EP_PLG", 0, 2)                                   \
+  X(EP_PLGINV, 1118, "EP_PLGINV", 0, 2)                             \
+  X(EP_LGT, 1119, "EP_LGT", 0, 3)                                   \
+  X(EP_LGTINV, 1120, "EP_LGTINV", 0, 3)                             \
+  X(EP_LGNM, 1121, "EP_LGNM", 0, 3)                                 \
+  X(EP_LGNMINV, 1122, "EP_LGNMINV", 0, 3)                           \
+  X(EP_NGBN, 1123, "EP_NGBN", 0, 3)                                 \
+  X(EP_NGBNINV, 1124, "EP_NGBNINV", 0, 3)                           \
+  X(EP_NRM, 1125, "EP_NRM", 0, 3)                                   \
+  X(EP_PPT, 1126, "EP_PPT", 0, 3)                                   \
+  X(EP_PPTINV, 1127, "EP_PPTINV", 0, 3)                             \
+  X(EP_PPSINV, 1128, "EP_PPSINV", 0, 2)                             \
+  X(EP_PTDINV, 1129, "EP_PTDINV", 0, 2)                             \
+  X(EP_TRIAN, 1130, "EP_TRIAN", 0, 4)                               \
+  X(EP_UNIFM, 1131, "EP_UNIFM", 0, 3)                               \
+  X(EP_PWB, 1132, "EP_PWB", 0, 3)                                   \
+  X(EP_PWBINV, 1133, "EP_PWBINV", 0, 3)                             \
+  X(EP_NRMINV, 1134, "EP_NRMINV", 0, 3)                             \
+  X(EP_TRIANINV, 1135, "EP_TRIANINV", 0, 4)                         \
+  X(EP_EXPNINV, 1136, "EP_EXPNINV", 0, 2)                           \
+  X(EP_UNIFMINV, 1137, "EP_UNIFMINV", 0, 3)                         \
+  X(EP_MLTNMINV, 1138, "EP_MLTNMINV", 0, PX_INS_UNDEFINED)                         \
+  X(EP_BTDENS, 1139, "EP_BTDENS", 0, 3)                             \
+  X(EP_BNDENS, 1140, "EP_BNDENS", 0, 3)                             \
+  X(EP_CCDENS, 1141, "EP_CCDENS", 0, 3)                             \
+  X(EP_CXDENS, 1142, "EP_CXDENS", 0, 2)                             \
+  X(EP_EXPDENS, 1143, "EP_EXPDENS", 0, 2)                           \
+  X(EP_FDENS, 1144, "EP_FDENS", 0, 3)                               \
+  X(EP_GADENS, 1145, "EP_GADENS", 0, 3)                             \
+  X(EP_GEDENS, 1146, "EP_GEDENS", 0, 2)                             \
+  X(EP_GUDENS, 1147, "EP_GUDENS", 0, 3)                             \
+  X(EP_HGDENS, 1148, "EP_HGDENS", 0, 4)                             \
+  X(EP_LADENS, 1149, "EP_LADENS", 0, 3)                             \
+  X(EP_LGDENS, 1150, "EP_LGDENS", 0, 2)                             \
+  X(EP_LGTDENS, 1151, "EP_LGTDENS", 0, 3)                           \
+  X(EP_LGNMDENS, 1152, "EP_LGNMDENS", 0, 3)                         \
+  X(EP_NGBNDENS, 1153, "EP_NGBNDENS", 0, 3)                         \
+  X(EP_NRMDENS, 1154, "EP_NRMDENS", 0, 3)                           \
+  X(EP_PTDENS, 1155, "EP_PTDENS", 0, 3)                             \
+  X(EP_PSDENS, 1156, "EP_PSDENS", 0, 2)                             \
+  X(EP_TDENS, 1157, "EP_TDENS", 0, 2)                               \
+  X(EP_TRIADENS, 1158, "EP_TRIADENS", 0, 4)                         \
+  X(EP_UNIFDENS, 1159, "EP_UNIFDENS", 0, 3)                         \
+  X(EP_WBDENS, 1160, "EP_WBDENS", 0, 3)                             \
+  X(EP_RADIANS, 1161, "EP_RADIANS", 0, 1)                           \
+  X(EP_DEGREES, 1162, "EP_DEGREES", 0, 1)                           \
+  X(EP_ROUND, 1163, "EP_ROUND", 0, 2)  /* (x, digits) */            \
+  X(EP_ROUNDUP, 1164, "EP_ROUNDUP", 0, 2)                           \
+  X(EP_ROUNDDOWN, 1165, "EP_ROUNDDOWN", 0, 2)                       \
+  X(EP_ERF, 1166, "EP_ERF", 0, 1)                                   \
+  X(EP_PBN, 1167, "EP_PBN", 0, 3)                                   \
+  X(EP_PBB, 1168, "EP_PBB", 0, 4)                                   \
+  X(EP_PBBINV, 1169, "EP_PBBINV", 0, 4)                             \
+  X(EP_BBDENS, 1170, "EP_BBDENS", 0, 4)                             \
+  X(EP_PSS, 1171, "EP_PSS", 0, 2)                                   \
+  X(EP_PSSDENS, 1172, "EP_PSSDENS", 0, 2)                           \
+  X(EP_SSINV, 1173, "EP_SSINV", 0, 2)                               \
+  X(EP_POSD, 1174, "EP_POSD", 3, 0)
+
+/* Operand words, where the table marks them:
+ *  PUSHNUM k     k: 0-based index into the model's constants
+ *  PUSHVAR j     j: 0-based variable index
+ *  PUSHRNDV k    k: 0-based index among the random variables, which stand
+ *                last among the variables
+ *  USER n, MIN n, MAX n, MULTINV n   n: number of stack values taken
+ *  USER_MARKER s a marker that computes nothing: the sub-code s, and for
+ *                sub-code 0 two more words
+ *  EP_POSD d n   dimension d, count n, then n triples (variable, i, j);
+ *                the block is a semidefinite-matrix declaration
+ * The distribution codes take their parameters first and the point last,
+ * in the argument order of the modelling language's functions. */
+enum pxInstruction {
+#define PX_INS_ENUM(id, code, name, operands, args) PX_INS_##id = code,
+  PX_INSTRUCTION_LIST(PX_INS_ENUM)
+#undef PX_INS_ENUM
+  PX_INS_FIRST = 1000,
+  PX_INS_LAST = 1174
+};
+#define PX_INS_COUNT 175
+
+/* ------------------------------------------------------------------------
+ * Callback types. Every callback receives the user data given at
+ * registration. A progress callback that returns nonzero stops the search;
+ * the solve then returns PXERR_USER_INTERRUPT with the solution so far.
+ * ---------------------------------------------------------------------- */
+typedef int (*pxCallback)(pxModel model, int location, void* user_data);
+typedef int (*pxLogFunc)(pxModel model, const char* text, void* user_data);
+typedef int (*pxSolutionCallback)(pxModel model, void* user_data, double objective,
+                                  const double* primal);
+typedef int (*pxUsercalc)(pxModel model, int nargs, const double* args, void* user_data,
+                          double* result);
+
+/* ---------------------------------------------------------------- library */
+/* Version and build texts, each written into a buffer of at least 800. */
 PX_API int PXgetVersionInfo(char* version, char* build);
-
-/* The text of an error code, NUL-terminated, at most 1000 characters. */
+/* The text of an error code into a buffer of at least 1000 characters;
+ * PXERR_INVALID_INPUT for a code without a text. env may be null. */
 PX_API int PXgetErrorMessage(pxEnv env, int code, char* text);
 
-/* The base date of the library's date functions. */
-PX_API int PXdateSetBaseDate(int year, int month, int day);
-
-/* Environment and model lifecycle; a deleted handle's cell is cleared. */
+/* ----------------------------------------------------- environment, model */
+/* Creates an environment. status receives the status; product_code and
+ * product_name (NUL-terminated, may be empty) are recorded; message
+ * receives a NUL-terminated creation message (at least 256 characters). */
+PX_API pxEnv PXcreateEnvProdCode(int* status, const int* product_code, const char* product_name,
+                                 char* message);
+/* Deletes the environment and every model of it; clears the cell. */
 PX_API int PXdeleteEnv(pxEnv* env_cell);
+/* A new empty model of the environment; it starts with the environment's
+ * parameter values. */
+PX_API pxModel PXcreateModel(pxEnv env, int* status);
+/* Deletes the model; clears the cell. */
 PX_API int PXdeleteModel(pxModel* model_cell);
+/* A copy of the model in the same environment: data, parameters, names and
+ * solution; callbacks are not copied. */
+PX_API pxModel PXcopyModel(pxModel model, int* status);
+/* The row at which the last PXERR_NUMERIC_ERROR arose (-1 the objective). */
+PX_API int PXgetErrorRowIndex(pxModel model, int* row);
+/* The line (1-based, 0 when none) and the text of the last file-reading
+ * error; the text's first four characters are blank (at least 256). */
+PX_API int PXgetFileError(pxModel model, int* line, char* text);
+
+/* ------------------------------------------------------------- parameters */
+/* Parameters are identified by number; each is an int or a double, of the
+ * environment and model or of the stochastic solver. A model starts with
+ * its environment's values. The numbers known are listed in params.cpp. */
+PX_API int PXsetEnvIntParameter(pxEnv env, int param, int value);
+PX_API int PXsetEnvDouParameter(pxEnv env, int param, double value);
+PX_API int PXsetModelIntParameter(pxModel model, int param, int value);
+PX_API int PXsetModelDouParameter(pxModel model, int param, double value);
+PX_API int PXsetModelStocIntParameter(pxModel model, int param, int value);
+PX_API int PXsetModelStocDouParameter(pxModel model, int param, double value);
+PX_API int PXgetModelIntParameter(pxModel model, int param, int* value);
+PX_API int PXgetModelDouParameter(pxModel model, int param, double* value);
+/* Parameter files: one parameter a line, "number value"; lines starting
+ * with "#" and blank lines are skipped. */
+PX_API int PXreadModelParameter(pxModel model, const char* file);
+PX_API int PXwriteModelParameter(pxModel model, const char* file);
+PX_API int PXsetXSolverLibrary(pxEnv env, int solver, const char* path);
+
+/* ---------------------------------------------------------------- loading */
+/* Loads a whole model as instruction code, replacing what the model held.
+ *  n_cons, n_objs (0 or 1), n_vars, n_numbers  counts
+ *  obj_sense[n_objs]     PX_MIN or PX_MAX
+ *  numbers[n_numbers]    the constants that PUSHNUM refers to
+ *  code[n_code_words]    the instruction words of every row
+ *  row_start[n_cons]     0-based position of each constraint's first word
+ *  n_code_words          words in code
+ *  row_property[n_cons]  optional: constraint properties as
+ *                        PXsetConstraintProperty takes them
+ *  row_length[n_cons]    words of each constraint
+ *  start_point[n_vars]   optional: starting values
+ *  obj_start[n_objs], obj_length[n_objs]  position and words of the
+ *                        objectives
+ *  row_type[n_cons]      'G', 'L', 'E' (or 'N' for a free row)
+ *  var_type[n_vars]      'C', 'I', 'B'; null means all 'C'
+ *  lower[n_vars], upper[n_vars]  bounds; +-1e30 and beyond are infinite
+ * The rows are analysed at once (linear, quadratic or nonlinear). */
+PX_API int PXloadNLPCode(pxModel model, int n_cons, int n_objs, int n_vars, int n_numbers,
+                         const int* obj_sense, const double* numbers, const int* code,
+                         const int* row_start, int n_code_words, const int* row_property,
+                         const int* row_length, const double* start_point, const int* obj_start,
+                         const int* obj_length, const char* row_type, const char* var_type,
+                         const double* lower, const double* upper);
+/* The row-wise family: a linear program handed over row by row.
+ * PXloadLPInstRowWise starts it (the hints are expected totals of numbers
+ * and code words, 0 when unknown); PXaddLRWNumbers appends constants to the
+ * model's pool (first_index, optional, receives the index of the first);
+ * each objective or constraint refers to the pool by its 0-based indices;
+ * PXbuildLRWModel ends it. A nonlinear row gives PXERR_NONLINEAR_ROW, a row
+ * that does not evaluate PXERR_NUMERIC_ERROR; row_index (optional) receives
+ * the row's index. */
+PX_API int PXloadLPInstRowWise(pxModel model, int n_cons, int n_objs, int n_vars,
+                               const char* var_type, int numbers_hint, int code_hint,
+                               const double* lower, const double* upper);
+PX_API int PXaddLRWNumbers(pxModel model, int count, const double* values, int* first_index);
+PX_API int PXaddLRWobjective(pxModel model, int sense, int length, const int* code,
+                             int* row_index);
+PX_API int PXaddLRWconstraint(pxModel model, char sense, int length, const int* code,
+                              int* row_index);
+PX_API int PXbuildLRWModel(pxModel model);
+/* Names: any argument may be null; arrays hold one NUL-terminated name per
+ * row, variable or cone. */
+PX_API int PXloadNameData(pxModel model, const char* title, const char* obj_name,
+                          const char* rhs_name, const char* range_name, const char* bound_name,
+                          char* const* row_names, char* const* var_names,
+                          char* const* cone_names);
+PX_API int PXloadSETSData(pxModel model, int n_sets, const int* set_type, const int* set_card,
+                          const int* set_start, const int* set_members);
+PX_API int PXloadSemiContData(pxModel model, int n, const int* var, const double* lower,
+                              const double* upper);
+/* Constraint properties: 0 none, 3 convex, 4 concave, 5 and 6 cone rows,
+ * -100 unknown. */
+PX_API int PXsetConstraintProperty(pxModel model, int row, int property);
+PX_API int PXgetConstraintProperty(pxModel model, int row, int* property);
+PX_API int PXloadVarStartPoint(pxModel model, const double* values);
+PX_API int PXloadMIPVarStartPoint(pxModel model, const double* values);
+PX_API int PXloadVarStartPointPartial(pxModel model, int n, const int* var, const double* values);
+PX_API int PXloadMIPVarStartPointPartial(pxModel model, int n, const int* var,
+                                        const double* values);
+PX_API int PXloadVarPriorities(pxModel model, const int* priority);
+PX_API int PXloadBlockStructure(pxModel model, int n_blocks, const int* row_block,
+                                const int* col_block, int type);
+
+/* ---------------------------------------------------------- stochastic data */
+PX_API int PXsetNumStages(pxModel model, int n_stages);
+PX_API int PXloadVariableStages(pxModel model, const int* stages);
+PX_API int PXloadConstraintStages(pxModel model, const int* stages);
+PX_API int PXloadStocParData(pxModel model, const int* stages, const double* values);
+PX_API int PXloadSampleSizes(pxModel model, const int* sizes);
+PX_API int PXaddDiscreteBlocks(pxModel model, int stage, int n_realizations,
+                               const double* probability, const int* start, const int* rows,
+                               const int* cols, const int* params, const double* values,
+                               int mode);
+PX_API int PXaddParamDistIndep(pxModel model, int distribution, int n_params, int param_index,
+                               int stage, int kind, const double* params, int mode);
+PX_API int PXloadCorrelationMatrix(pxModel model, int flag, int type, int n, const int* i,
+                                   const int* j, const double* values);
+PX_API int PXaddChanceConstraint(pxModel model, int sense, int n_rows, const int* rows,
+                                 double probability, double weight);
+
+/* ---------------------------------------------------------------- solving */
+/* Solves a linear model with the method given (PX_METHOD_*); status gets
+ * the solution status. Iteration and time limits and interrupts from the
+ * progress callback end the search with PXERR_ITERATION_LIMIT,
+ * PXERR_TIME_LIMIT or PXERR_USER_INTERRUPT; the solution so far can then be
+ * read. A model with integer, quadratic or nonlinear parts gives
+ * PXERR_NOT_SUPPORTED. */
+PX_API int PXoptimize(pxModel model, int method, int* status);
+PX_API int PXoptimizeQP(pxModel model, int* status);
+PX_API int PXsolveMIP(pxModel model, int* status);
+PX_API int PXsolveMipBnp(pxModel model, int n_blocks, const char* out_file, int* status);
+PX_API int PXsolveGOP(pxModel model, int* status);
+PX_API int PXsolveSP(pxModel model, int* status);
+PX_API int PXgetNextBestMIPSol(pxModel model, int* status);
+
+/* -------------------------------------------------------------- callbacks */
+/* A null function removes the registration. */
+PX_API int PXsetCallback(pxModel model, pxCallback callback, void* user_data);
+PX_API int PXsetModelLogfunc(pxModel model, pxLogFunc log_func, void* user_data);
+PX_API int PXsetMIPCallback(pxModel model, pxSolutionCallback callback, void* user_data);
+PX_API int PXsetGOPCallback(pxModel model, pxSolutionCallback callback, void* user_data);
+PX_API int PXsetUsercalc(pxModel model, pxUsercalc usercalc, void* user_data);
+/* Inside a callback: an information item of the model being worked on
+ * (an int or a double by item). location is the one the callback got. */
+PX_API int PXgetCallbackInfo(pxModel model, int location, int item, void* result);
+PX_API int PXgetQuickbackInfo(pxModel model, int location, int item, void* result);
+
+/* --------------------------------------------------------------- solution */
+PX_API int PXgetSolutionStatus(pxModel model, int* status);
+PX_API int PXgetPrimalSolution(pxModel model, double* primal);
+PX_API int PXgetDualSolution(pxModel model, double* dual);
+/* Slacks: the amount by which each row's activity lies inside its bound,
+ * -f(x) for "L" rows, f(x) for "G" rows, -f(x) for "E" rows. */
+PX_API int PXgetSlacks(pxModel model, double* slacks);
+PX_API int PXgetReducedCosts(pxModel model, double* reduced_costs);
+PX_API int PXgetMIPSolution(pxModel model, double* objective, double* primal);
+PX_API int PXgetMIPSlacks(pxModel model, double* slacks);
+PX_API int PXgetDualMIPsolution(pxModel model, double* primal, double* dual,
+                                double* reduced_costs, int* col_status, int* row_status);
+/* Figures of the current MIP solution: objective, bound and 23 more. */
+PX_API int PXgetCurrentMIPSolutionInfo(
+    pxModel model, double* objective, double* bound, double* f3, double* f4, double* f5,
+    double* f6, double* f7, double* f8, double* f9, double* f10, double* f11, double* f12,
+    double* f13, double* f14, double* f15, double* f16, double* f17, double* f18, double* f19,
+    double* f20, double* f21, double* f22, double* f23, double* f24, double* f25);
+PX_API int PXgetInfo(pxModel model, int item, void* result);
+
+/* ---------------------------------------------------------- model queries */
+/* Dimensions: variables, constraints, cones, linear nonzeros of the
+ * constraints, quadratic terms, cone nonzeros, nonlinear nonzeros of the
+ * constraints, nonlinear nonzeros of the objective, and the characters
+ * (NULs included) of the variable, constraint and cone names. */
+PX_API int PXgetDimensions(pxModel model, int* n_vars, int* n_cons, int* n_cones, int* n_nonz,
+                           int* n_qc_nonz, int* n_cone_nonz, int* n_nlp_nonz,
+                           int* n_nlp_obj_nonz, int* var_name_len, int* con_name_len,
+                           int* cone_name_len);
+/* The linear part of the model: objective sense, constant and
+ * coefficients; right-hand sides and row types; the matrix column-wise
+ * (col_start has n_vars + 1 entries); bounds. */
+PX_API int PXgetLPData(pxModel model, int* obj_sense, double* obj_const, double* obj,
+                       double* rhs, char* row_type, int* col_start, int* col_length,
+                       double* values, int* row_index, double* lower, double* upper);
+PX_API int PXgetLPConstraintDatai(pxModel model, int row, char* row_type, double* rhs,
+                                  int* nnz, int* var, double* values);
+/* One constraint: its type, 1 in nonlinear when it is not linear, and the
+ * right-hand side of its linear form (0 for a nonlinear row). */
+PX_API int PXgetConstraintDatai(pxModel model, int row, char* row_type, char* nonlinear,
+                                double* rhs);
+/* Quadratic terms: per term its row (-1 the objective), its two variables
+ * (var1 <= var2) and its coefficient in the row. */
+PX_API int PXgetQCData(pxModel model, int* row, int* var1, int* var2, double* coef);
+PX_API int PXgetQCDatai(pxModel model, int row, int* n_terms, int* var1, int* var2,
+                        double* coef);
+/* The nonlinear structure, column by column: for variable j the rows in
+ * which it occurs nonlinearly are row_index[col_start[j] ..
+ * col_start[j] + col_nnz[j] - 1]; the variables that occur nonlinearly
+ * anywhere; the variables of the nonlinear part of the objective; the
+ * nonlinear constraints, and one flag byte per constraint. */
+PX_API int PXgetNLPData(pxModel model, int* col_start, int* row_index, int* col_nnz,
+                        int* n_nlp_vars, int* nlp_vars, int* n_obj_vars, int* obj_vars,
+                        int* n_nlp_cons, char* con_nonlinear);
+PX_API int PXgetNLPObjectiveData(pxModel model, int* n_obj_vars, int* obj_vars,
+                                 char* var_in_objective);
+/* The instruction code as loaded (see PXloadNLPCode for each array); the
+ * sizes come from PXgetDimensions and info items 11019, 11020, 11061. */
+PX_API int PXgetInstruct(pxModel model, int* obj_sense, char* row_type, char* var_type,
+                         int* code, double* numbers, double* start_point, int* obj_start,
+                         int* obj_length, int* row_start, int* row_length, double* lower,
+                         double* upper);
+PX_API int PXgetConeDatai(pxModel model, int cone, char* cone_type, int* nnz, int* vars);
+PX_API int PXgetConeNamei(pxModel model, int cone, char* name);
+PX_API int PXgetVarType(pxModel model, char* var_type);
+PX_API int PXgetVariableNamej(pxModel model, int var, char* name);
+PX_API int PXgetConstraintNamei(pxModel model, int row, char* name);
+/* Every name: the title, objective, right-hand-side, range and bound names,
+ * then the row and variable names as NUL-terminated texts side by side in
+ * the text buffers, with the start of each in the address arrays. */
+PX_API int PXgetNameData(pxModel model, char* title, char* obj_name, char* rhs_name,
+                         char* range_name, char* bound_name, char** row_name_addr,
+                         char* row_name_text, char** var_name_addr, char* var_name_text);
+PX_API int PXgetSETSData(pxModel model, int* n_sets, int* n_members, int* set_type,
+                         int* set_card, int* set_start, int* set_count, int* set_members);
+PX_API int PXgetSemiContData(pxModel model, int* n, int* var, double* lower, double* upper);
+PX_API int PXgetBlockStructure(pxModel model, int* n_blocks, int* row_block, int* col_block,
+                               int* type);
+
+/* ------------------------------------------------------ stochastic queries */
+PX_API int PXgetVariableStages(pxModel model, int* stages);
+PX_API int PXgetConstraintStages(pxModel model, int* stages);
+PX_API int PXgetStocParData(pxModel model, int* stages, double* values);
+PX_API int PXgetCorrelationMatrix(pxModel model, int flag, int type, int* n, int* i, int* j,
+                                  double* values);
+PX_API int PXgetStocInfo(pxModel model, int item, int index, void* result);
+PX_API int PXgetStocParOutcomes(pxModel model, int scenario, double* values,
+                                double* probability);
+PX_API int PXgetChanceConstraint(pxModel model, int set, char* sense, int* n_rows, int* rows,
+                                 double* probability, double* weight);
+PX_API int PXgetStocCCPInfo(pxModel model, int query, int scenario, int set, void* result);
+PX_API int PXgetHistogram(pxModel model, int n_sample, const double* sample,
+                          const double* weight, double low, double high, int* n_bins,
+                          int* counts, double* frequencies, double* bin_low, double* bin_high,
+                          double* bin_center, double* reserved);
+PX_API pxModel PXgetDeteqModel(pxModel model, int kind, int* status);
+PX_API pxModel PXgetDeteqModelPtr(pxModel model, int kind, int* status);
+PX_API pxModel PXgetScenarioModel(pxModel model, int scenario, int* status);
+PX_API int PXgetDualModel(pxModel model, pxModel dual);
+PX_API int PXgetScenarioPrimalSolution(pxModel model, int scenario, double* primal,
+                                       double* objective);
+PX_API int PXgetScenarioDualSolution(pxModel model, int scenario, double* dual);
+PX_API int PXgetScenarioReducedCost(pxModel model, int scenario, double* reduced_costs);
+PX_API int PXwriteScenarioSolutionFile(pxModel model, int scenario, const char* file);
+
+/* --------------------------------------------------------------- analysis */
+PX_API int PXgetObjectiveRanges(pxModel model, double* decrease, double* increase);
+PX_API int PXgetConstraintRanges(pxModel model, double* decrease, double* increase);
+PX_API int PXgetNLPRanges(pxModel model, int* kind, double* a_dec, double* a_inc,
+                          double* b_dec, double* b_inc, double* c_dec, double* c_inc);
+PX_API int PXfindIIS(pxModel model, int level);
+PX_API int PXgetIIS(pxModel model, int* n_suf_rows, int* n_iis_rows, int* rows,
+                    int* n_suf_cols, int* n_iis_cols, int* cols, int* bound_type);
+PX_API int PXfindIUS(pxModel model, int level);
+PX_API int PXgetIUS(pxModel model, int* n_suf, int* n_ius, int* cols);
+PX_API int PXfindLtf(pxModel model, int* col_order, int* row_order, int* col_position,
+                     int* row_position);
+PX_API int PXdisplayBlockStructure(pxModel model, int* n_blocks, int* col_order,
+                                   int* row_order, int* col_position, int* row_position);
+
+/* ------------------------------------------------------------------ files */
+/* MPS files, fixed or free (PX_MPS_FORMAT_*), gzip-compressed ones too. */
+PX_API int PXreadMPSFile(pxModel model, const char* file, int format);
+PX_API int PXwriteMPSFile(pxModel model, const char* file, int format);
+/* MPI files: the model's instruction code as text. */
+PX_API int PXreadMPIFile(pxModel model, const char* file);
+PX_API int PXwriteMPIFile(pxModel model, const char* file);
+PX_API int PXreadLPFile(pxModel model, const char* file);
+/* The library's own text format: the plain row syntax. */
+PX_API int PXwritePELKAFile(pxModel model, const char* file);
+PX_API int PXwriteSMPSFile(pxModel model, const char* core, const char* time,
+                           const char* stoc, int format);
+PX_API int PXwriteSMPIFile(pxModel model, const char* core, const char* time,
+                           const char* stoc);
+
+/* --------------------------------------------------------------- sampling */
+PX_API pxSampler PXsampCreate(pxEnv env, int distribution, int* status);
+PX_API int PXsampDelete(pxSampler* sampler_cell);
+PX_API int PXsampSetDistrParam(pxSampler sampler, int index, double value);
+PX_API int PXsampEvalDistr(pxSampler sampler, int function, double x, double* result);
+
+/* ------------------------------------------------------------------ dates */
+/* Standard time counts seconds from the base date (default 2000-01-01). */
+PX_API int PXdateIsLeapYear(int year); /* 1 for a leap year, else 0 */
+PX_API int PXdateSetBaseDate(int year, int month, int day);
+/* The seconds from the first date and time to the second. */
+PX_API int PXdateDiffSecs(int year1, int month1, int day1, int hour1, int minute1,
+                          double second1, int year2, int month2, int day2, int hour2,
+                          int minute2, double second2, double* seconds);
+/* The date and time that lies the given seconds after the date given;
+ * the weekday counts from 0 for Sunday. */
+PX_API int PXdateYmdhms(double seconds, int year, int month, int day, int hour, int minute,
+                        double second, int* out_year, int* out_month, int* out_day,
+                        int* out_hour, int* out_minute, double* out_second, int* weekday);
+PX_API int PXdateToday(int* year, int* month, int* day, int* hour, int* minute, double* second,
+                       int* weekday);
 
 #ifdef __cplusplus
 }
+
+/* C++ callers: the instruction table as data. */
+namespace pelka {
+
+enum class Operands { none = 0, one = 1, marker = 2, semidefinite = 3 };
+
+struct InstructionInfo {
+  int code;
+  const char* name;
+  Operands operands;
+  int stack_args;  // -1: the operand word gives the count
+};
+
+inline constexpr InstructionInfo INSTRUCTIONS[] = {
+#define PX_INS_INFO(id, code, name, operands, args) {code, name, static_cast<Operands>(operands), args},
+    PX_INSTRUCTION_LIST(PX_INS_INFO)
+#undef PX_INS_INFO
+};
+static_assert(sizeof INSTRUCTIONS / sizeof INSTRUCTIONS[0] == PX_INS_COUNT);
+
+constexpr bool instructions_numbered() {
+  for (int i = 0; i < PX_INS_COUNT; ++i)
+    if (INSTRUCTIONS[i].code != PX_INS_FIRST + i) return false;
+  return true;
+}
+static_assert(instructions_numbered(), "instruction codes must run 1000, 1001, ... 1174");
+
+// The table entry of a code, or null when the code is not an instruction.
+constexpr const InstructionInfo* instruction_info(int code) {
+  return code >= PX_INS_FIRST && code <= PX_INS_LAST ? &INSTRUCTIONS[code - PX_INS_FIRST]
+                                                     : nullptr;
+}
+
+}  // namespace pelka
 #endif
 
 #endif

@@ -1,14 +1,73 @@
-// Environments and models.
-#include "pelka.h"
+// Environments and models: creation, copies, deletion; error details.
+#include <cstdio>
+#include <cstring>
 
-// Environments and models are created by the model-store part of the
-// library; until a handle exists there is nothing to delete.
+#include "store.h"
+
+using namespace pelka;
+
+extern "C" pxEnv PXcreateEnvProdCode(int* status, const int* product_code, const char* product_name,
+                                     char* message) {
+  Env& env = new_env();
+  env.product_code = product_code != nullptr ? *product_code : 0;
+  env.product_name = product_name != nullptr ? product_name : "";
+  if (message != nullptr) message[0] = '\0';
+  if (status != nullptr) *status = PXERR_NO_ERROR;
+  return reinterpret_cast<pxEnv>(static_cast<std::uintptr_t>(env.id));
+}
+
 extern "C" int PXdeleteEnv(pxEnv* env_cell) {
-  if (env_cell == nullptr || *env_cell == nullptr) return PXERR_INVALID_NULL;
-  return PXERR_NOT_SUPPORTED;
+  if (env_cell == nullptr) return PXERR_INVALID_NULL;
+  Env* env = find_env(*env_cell);
+  if (env == nullptr) return PXERR_INVALID_HANDLE;
+  delete_env(env->id);
+  *env_cell = nullptr;
+  return PXERR_NO_ERROR;
+}
+
+extern "C" pxModel PXcreateModel(pxEnv handle, int* status) {
+  Env* env = find_env(handle);
+  if (env == nullptr) {
+    if (status != nullptr) *status = PXERR_INVALID_HANDLE;
+    return nullptr;
+  }
+  Model& m = new_model(*env);
+  if (status != nullptr) *status = PXERR_NO_ERROR;
+  return handle_of(m);
 }
 
 extern "C" int PXdeleteModel(pxModel* model_cell) {
-  if (model_cell == nullptr || *model_cell == nullptr) return PXERR_INVALID_NULL;
-  return PXERR_NOT_SUPPORTED;
+  if (model_cell == nullptr) return PXERR_INVALID_NULL;
+  Model* m = find_model(*model_cell);
+  if (m == nullptr) return PXERR_INVALID_HANDLE;
+  delete_model(m->id);
+  *model_cell = nullptr;
+  return PXERR_NO_ERROR;
+}
+
+extern "C" pxModel PXcopyModel(pxModel handle, int* status) {
+  Model* m = find_model(handle);
+  if (m == nullptr) {
+    if (status != nullptr) *status = PXERR_INVALID_HANDLE;
+    return nullptr;
+  }
+  Model& copy = register_copy(*m);
+  if (status != nullptr) *status = PXERR_NO_ERROR;
+  return handle_of(copy);
+}
+
+extern "C" int PXgetErrorRowIndex(pxModel handle, int* row) {
+  Model* m = find_model(handle);
+  if (m == nullptr) return PXERR_INVALID_HANDLE;
+  if (row == nullptr) return PXERR_INVALID_NULL;
+  *row = m->error_row;
+  return PXERR_NO_ERROR;
+}
+
+extern "C" int PXgetFileError(pxModel handle, int* line, char* text) {
+  Model* m = find_model(handle);
+  if (m == nullptr) return PXERR_INVALID_HANDLE;
+  if (line != nullptr) *line = m->file_error_line;
+  if (text != nullptr) std::snprintf(text, 256, "%s", m->file_error_text.c_str());
+  return PXERR_NO_ERROR;
 }

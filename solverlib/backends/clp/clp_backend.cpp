@@ -1,0 +1,196 @@
+// The LP backend on CLP: primal and dual simplex, barrier with crossover,
+// and CLP's own choice. Iteration and time limits and the observer's stop
+// requests are checked at the end of every simplex iteration.
+#include <ClpEventHandler.hpp>
+#include <ClpSimplex.hpp>
+#include <ClpSolve.hpp>
+#include <CoinMessageHandler.hpp>
+#include <CoinPackedMatrix.hpp>
+
+#include <chrono>
+#include <cmath>
+
+#include "../lp_backend.h"
+
+namespace pelka::backend {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::int64_t OBSERVE_EVERY = 50;  // iterations between observer calls
+
+// Shared by the handler and every clone CLP makes of it (presolve works on
+// a model of its own).
+struct StopState {
+  const LpSettings* settings = nullptr;
+  LpObserver* observer = nullptr;
+  Clock::time_point start;
+  Method method = Method::choice;
+  Outcome stop = Outcome::optimal;  // optimal: no stop requested
+  std::int64_t calls = 0;
+};
+
+class StopHandler : public ClpEventHandler {
+ public:
+  explicit StopHandler(StopState* state) : state_(state) {}
+  ClpEventHandler* clone() const override { return new StopHandler(*this); }
+
+  int event(Event which) override {
+    if (which != endOfIteration || model_ == nullptr) return -1;
+    StopState& s = *state_;
+    const std::int64_t it = model_->numberIterations();
+    if (s.settings->iteration_limit >= 0 && it >= s.settings->iteration_limit) {
+      s.stop = Outcome::iteration_limit;
+      return 0;
+    }
+    if (s.settings->time_limit >= 0) {
+      const double elapsed = std::chrono::duration<double>(Clock::now() - s.start).count();
+      if (elapsed >= s.settings->time_limit) {
+        s.stop = Outcome::time_limit;
+        return 0;
+      }
+    }
+    if (s.observer != nullptr && (s.calls == 0 || it % OBSERVE_EVERY == 0)) {
+      ++s.calls;
+      LpFigures f;
+      f.iterations = it;
+      f.objective = model_->objectiveValue();
+      f.infeasibility = model_->sumPrimalInfeasibilities();
+      f.method = s.method;
+      if (s.observer->progress(f) != 0) {
+        s.stop = Outcome::interrupted;
+        return 0;
+      }
+    }
+    return -1;
+  }
+
+ private:
+  StopState* state_;
+};
+
+void load(ClpSimplex& clp, const LpProblem& p) {
+  std::vector<CoinBigIndex> starts(p.col_start.begin(), p.col_start.end());
+  std::vector<int> lengths(static_cast<std::size_t>(p.n_cols));
+  for (std::int32_t j = 0; j < p.n_cols; ++j)
+    lengths[static_cast<std::size_t>(j)] = static_cast<int>(p.col_start[j + 1] - p.col_start[j]);
+  CoinPackedMatrix matrix(true, p.n_rows, p.n_cols, static_cast<CoinBigIndex>(p.values.size()),
+                          p.values.data(), p.row_index.data(), starts.data(), lengths.data());
+  auto bound = [](double v) { return v >= INF ? COIN_DBL_MAX : (v <= -INF ? -COIN_DBL_MAX : v); };
+  std::vector<double> cl(p.col_lower), cu(p.col_upper), rl(p.row_lower), ru(p.row_upper);
+  for (double& v : cl) v = bound(v);
+  for (double& v : cu) v = bound(v);
+  for (double& v : rl) v = bound(v);
+  for (double& v : ru) v = bound(v);
+  clp.loadProblem(matrix, cl.data(), cu.data(), p.obj.data(), rl.data(), ru.data());
+}
+
+ClpSolve options_for(const LpSettings& s) {
+  ClpSolve options;
+  switch (s.method) {
+    case Method::choice: options.setSolveType(ClpSolve::automatic); break;
+    case Method::primal: options.setSolveType(ClpSolve::usePrimal); break;
+    case Method::dual: options.setSolveType(ClpSolve::useDual); break;
+    case Method::barrier:
+      options.setSolveType(s.crossover ? ClpSolve::useBarrier : ClpSolve::useBarrierNoCross);
+      break;
+  }
+  options.setPresolveType(s.presolve ? ClpSolve::presolveOn : ClpSolve::presolveOff);
+  return options;
+}
+
+Outcome run(ClpSimplex& clp, const LpSettings& settings, StopState& state) {
+  state.start = Clock::now();
+  state.stop = Outcome::optimal;
+  StopHandler handler(&state);
+  clp.passInEventHandler(&handler);
+  ClpSolve options = options_for(settings);
+  clp.initialSolve(options);
+  if (state.stop != Outcome::optimal) return state.stop;
+  if (clp.isProvenOptimal()) return Outcome::optimal;
+  if (clp.isProvenPrimalInfeasible()) return Outcome::infeasible;
+  if (clp.isProvenDualInfeasible()) return Outcome::infeasible_or_unbounded;
+  if (clp.status() == 3) {
+    // CLP's own limits: tell them apart by the figures.
+    if (settings.iteration_limit >= 0 && clp.numberIterations() >= settings.iteration_limit)
+      return Outcome::iteration_limit;
+    return Outcome::time_limit;
+  }
+  return Outcome::failed;
+}
+
+// Whether a barrier solution holds values of a size that only an
+// unbounded program produces.
+bool barrier_diverged(const ClpSimplex& clp) {
+  constexpr double RUNAWAY = 1e15;
+  const double* x = clp.getColSolution();
+  for (int j = 0; j < clp.getNumCols(); ++j)
+    if (std::fabs(x[j]) >= RUNAWAY) return true;
+  return false;
+}
+
+class ClpBackend : public LpBackend {
+ public:
+  LpResult solve(const LpProblem& p, const LpSettings& settings, LpObserver* observer) override {
+    ClpSimplex clp;
+    clp.setLogLevel(0);
+    clp.messageHandler()->setLogLevel(0);
+    load(clp, p);
+    clp.setPrimalTolerance(settings.primal_tolerance);
+    clp.setDualTolerance(settings.dual_tolerance);
+    clp.scaling(settings.scaling ? 3 : 0);
+    if (settings.iteration_limit >= 0)
+      clp.setMaximumIterations(static_cast<int>(std::min<std::int64_t>(settings.iteration_limit, 2147483647)));
+    if (settings.time_limit >= 0) clp.setMaximumSeconds(settings.time_limit);
+
+    StopState state;
+    state.settings = &settings;
+    state.observer = observer;
+    state.method = settings.method;
+    LpResult r;
+    r.outcome = run(clp, settings, state);
+    if (r.outcome == Outcome::infeasible_or_unbounded && settings.method != Method::primal) {
+      // The primal simplex tells an unbounded program from an infeasible one.
+      LpSettings primal = settings;
+      primal.method = Method::primal;
+      primal.presolve = false;
+      state.method = Method::primal;
+      r.outcome = run(clp, primal, state);
+    }
+    if (r.outcome == Outcome::optimal && settings.method == Method::barrier && barrier_diverged(clp)) {
+      // The barrier calls an unbounded program optimal with values that
+      // ran off towards infinity; the primal simplex from a slack basis
+      // finds the ray.
+      clp.allSlackBasis(true);
+      clp.primal();
+      r.outcome = clp.isProvenOptimal()           ? Outcome::optimal
+                  : clp.isProvenDualInfeasible()  ? Outcome::unbounded
+                  : clp.isProvenPrimalInfeasible() ? Outcome::infeasible
+                                                   : Outcome::failed;
+    }
+    if (r.outcome == Outcome::infeasible_or_unbounded && clp.sumPrimalInfeasibilities() <= settings.primal_tolerance)
+      r.outcome = Outcome::unbounded;
+    if (r.outcome == Outcome::optimal && clp.isProvenDualInfeasible()) r.outcome = Outcome::unbounded;
+    r.method_used = settings.method == Method::choice ? Method::dual : settings.method;
+    r.basic = !(settings.method == Method::barrier && !settings.crossover);
+    r.iterations = clp.numberIterations();
+    r.primal_infeasibility = clp.sumPrimalInfeasibilities();
+    r.dual_infeasibility = clp.sumDualInfeasibilities();
+    r.primal_feasible = r.primal_infeasibility <= settings.primal_tolerance * std::max(1, p.n_rows);
+    const double* x = clp.primalColumnSolution();
+    const double* dj = clp.dualColumnSolution();
+    const double* act = clp.primalRowSolution();
+    const double* y = clp.dualRowSolution();
+    r.x.assign(x, x + p.n_cols);
+    r.reduced_cost.assign(dj, dj + p.n_cols);
+    r.row_activity.assign(act, act + p.n_rows);
+    r.row_dual.assign(y, y + p.n_rows);
+    return r;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<LpBackend> make_clp_backend() { return std::make_unique<ClpBackend>(); }
+
+}  // namespace pelka::backend

@@ -1,0 +1,87 @@
+// The interface behind which the library's LP solvers sit. A backend gets
+// a linear program in column-wise form (always a minimisation) and gives
+// back the solution and how the solve ended.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace pelka::backend {
+
+inline constexpr double INF = 1e300;  // bounds at or beyond are infinite
+
+struct LpProblem {
+  std::int32_t n_rows = 0;
+  std::int32_t n_cols = 0;
+  std::vector<double> obj;                  // n_cols
+  std::vector<double> col_lower, col_upper;  // n_cols
+  std::vector<double> row_lower, row_upper;  // n_rows
+  std::vector<std::int64_t> col_start;       // n_cols + 1
+  std::vector<std::int32_t> row_index;
+  std::vector<double> values;
+};
+
+enum class Method { choice, primal, dual, barrier };
+
+struct LpSettings {
+  Method method = Method::choice;
+  bool crossover = true;      // barrier: cross over to a basic solution
+  bool presolve = true;
+  bool scaling = true;
+  std::int64_t iteration_limit = -1;  // -1: none
+  double time_limit = -1.0;           // seconds of wall time, -1: none
+  double primal_tolerance = 1e-7;
+  double dual_tolerance = 1e-7;
+};
+
+// Figures of a running solve, handed to the observer.
+struct LpFigures {
+  std::int64_t iterations = 0;
+  double objective = 0.0;
+  double infeasibility = 0.0;
+  Method method = Method::choice;
+};
+
+class LpObserver {
+ public:
+  virtual ~LpObserver() = default;
+  // Called now and then while the solve runs; nonzero stops it.
+  virtual int progress(const LpFigures& figures) = 0;
+};
+
+enum class Outcome {
+  optimal,           // a basic optimal solution (or interior, without crossover)
+  infeasible,
+  unbounded,
+  infeasible_or_unbounded,
+  iteration_limit,
+  time_limit,
+  interrupted,
+  failed             // the solver gave up (numerical trouble)
+};
+
+struct LpResult {
+  Outcome outcome = Outcome::failed;
+  bool basic = true;            // the solution is a vertex
+  bool primal_feasible = false;
+  Method method_used = Method::dual;
+  std::int64_t iterations = 0;
+  double primal_infeasibility = 0.0;
+  double dual_infeasibility = 0.0;
+  std::vector<double> x;             // n_cols
+  std::vector<double> reduced_cost;  // n_cols
+  std::vector<double> row_activity;  // n_rows
+  std::vector<double> row_dual;      // n_rows: d obj / d row bound
+};
+
+class LpBackend {
+ public:
+  virtual ~LpBackend() = default;
+  virtual LpResult solve(const LpProblem& problem, const LpSettings& settings,
+                         LpObserver* observer) = 0;
+};
+
+std::unique_ptr<LpBackend> make_clp_backend();
+
+}  // namespace pelka::backend

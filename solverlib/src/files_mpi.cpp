@@ -1,0 +1,344 @@
+// MPI files: the model's instruction code as text, so that nonlinear
+// models travel whole. The format (one item a line unless said):
+//
+//   * comment lines start with "*"
+//   MPI 1
+//   TITLE text                          (optional)
+//   VARIABLES n                         then n lines: name type lower upper
+//   NUMBERS k                           then k lines: value
+//   OBJECTIVE name MIN|MAX length       then its code (below)
+//   ROW name type length range property then its code
+//   START                               (optional) then n lines: value
+//   END
+//
+// Code is written as words separated by blanks over as many lines as it
+// takes: an instruction by its name (or "#code" for the second of two
+// codes of one name), followed by its operand words as integers.
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unordered_map>
+
+#include "analysis.h"
+#include "code_walk.h"
+#include "model_file.h"
+#include "names.h"
+#include "store.h"
+
+using namespace pelka;
+
+namespace pelka {
+namespace {
+
+std::string token_name(std::string s) {
+  if (s.empty()) return "-";
+  for (char& c : s)
+    if (c == ' ' || c == '\t') c = '_';
+  return s;
+}
+
+// The name a code is written with.
+std::string code_word(int code) {
+  const InstructionInfo* info = instruction_info(code);
+  for (const InstructionInfo& other : INSTRUCTIONS)
+    if (std::string(other.name) == info->name) {
+      if (other.code != code) return "#" + std::to_string(code);
+      break;
+    }
+  return info->name;
+}
+
+std::string number_text(double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17g", v);
+  return buf;
+}
+
+void write_code(std::FILE* out, const Program& p, const RowCode& r) {
+  const std::int32_t* code = p.code.data() + r.start;
+  int on_line = 0;
+  for (std::int64_t pos = 0; pos < r.length; ++pos) {
+    const int words = operand_words(code, pos, r.length);
+    std::string item = words < 0 ? "#" + std::to_string(code[pos]) : code_word(code[pos]);
+    for (int k = 0; k < words; ++k) item += " " + std::to_string(code[pos + 1 + k]);
+    std::fprintf(out, "%s%s", on_line == 0 ? "  " : " ", item.c_str());
+    if (++on_line == 8) {
+      std::fprintf(out, "\n");
+      on_line = 0;
+    }
+    pos += words > 0 ? words : 0;
+  }
+  if (on_line != 0 || r.length == 0) std::fprintf(out, "\n");
+}
+
+class MpiReader {
+ public:
+  explicit MpiReader(std::istream& in) {
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+      ++number;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (!line.empty() && line[0] == '*') continue;
+      std::istringstream words(line);
+      std::string w;
+      bool first = true;
+      while (words >> w) {
+        words_.push_back({w, number, first ? line : std::string()});
+        first = false;
+      }
+    }
+  }
+
+  int read(Model& m) {
+    Program& p = m.program;
+    Names& names = m.names;
+    std::string word;
+    if (!next(word) || word != "MPI" || !next(word)) return fail("Not an MPI file");
+    while (next(word)) {
+      if (word == "TITLE") {
+        const std::string& line = words_[at_ - 1].line;
+        names.title = trim(line.substr(line.find("TITLE") + 5));
+        while (at_ < words_.size() && words_[at_].line_number == line_) ++at_;
+      } else if (word == "VARIABLES") {
+        std::int64_t n;
+        if (!integer(n) || n < 0) return fail("Bad variable count");
+        p.n_vars = static_cast<std::int32_t>(n);
+        for (std::int64_t j = 0; j < n; ++j) {
+          std::string name, type;
+          double lo, up;
+          if (!next(name) || !next(type) || type.size() != 1 || !number(lo) || !number(up))
+            return fail("Bad variable line");
+          if (type[0] != 'C' && type[0] != 'I' && type[0] != 'B') return fail("Bad variable type");
+          names.vars.push_back(name == "-" ? "" : name);
+          p.var_type.push_back(type[0]);
+          p.lower.push_back(lo);
+          p.upper.push_back(up);
+        }
+      } else if (word == "NUMBERS") {
+        std::int64_t n;
+        if (!integer(n) || n < 0) return fail("Bad number count");
+        for (std::int64_t k = 0; k < n; ++k) {
+          double v;
+          if (!number(v)) return fail("Bad number");
+          p.numbers.push_back(v);
+        }
+      } else if (word == "OBJECTIVE") {
+        std::string name, sense;
+        std::int64_t length;
+        if (!next(name) || !next(sense) || !integer(length) || (sense != "MIN" && sense != "MAX"))
+          return fail("Bad objective line");
+        names.obj_name = name == "-" ? "" : name;
+        p.obj_sense.push_back(sense == "MAX" ? PX_MAX : PX_MIN);
+        RowCode r;
+        if (int rc = code(p, length, r); rc != 0) return rc;
+        p.objectives.push_back(r);
+      } else if (word == "ROW") {
+        std::string name, type;
+        std::int64_t length, property;
+        double range;
+        if (!next(name) || !next(type) || type.size() != 1 || !integer(length) || !number(range) ||
+            !integer(property))
+          return fail("Bad row line");
+        if (std::string("GLEN").find(type[0]) == std::string::npos) return fail("Bad row type");
+        names.rows.push_back(name == "-" ? "" : name);
+        p.row_type.push_back(type[0]);
+        p.row_range.push_back(range);
+        p.row_property.push_back(static_cast<std::int32_t>(property));
+        RowCode r;
+        if (int rc = code(p, length, r); rc != 0) return rc;
+        p.rows.push_back(r);
+      } else if (word == "START") {
+        for (std::int32_t j = 0; j < p.n_vars; ++j) {
+          double v;
+          if (!number(v)) return fail("Bad start value");
+          p.start_point.push_back(v);
+        }
+      } else if (word == "END") {
+        bool ranged = false;
+        for (double r : p.row_range) ranged = ranged || r != 0.0;
+        if (!ranged) p.row_range.clear();
+        return 0;
+      } else {
+        return fail("Unknown item " + word);
+      }
+    }
+    return fail("The file ends before END");
+  }
+
+  int line() const { return line_; }
+  const std::string& text() const { return text_; }
+
+ private:
+  struct Word {
+    std::string text;
+    int line_number;
+    std::string line;  // the whole line, kept with the first word of a line
+  };
+
+  static std::string trim(const std::string& s) {
+    const auto a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
+    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+  }
+
+  bool next(std::string& word) {
+    if (at_ >= words_.size()) return false;
+    word = words_[at_].text;
+    line_ = words_[at_].line_number;
+    ++at_;
+    return true;
+  }
+
+  bool number(double& v) {
+    std::string w;
+    if (!next(w)) return false;
+    char* end = nullptr;
+    errno = 0;
+    v = std::strtod(w.c_str(), &end);
+    return end != w.c_str() && *end == '\0' && errno != ERANGE;
+  }
+
+  bool integer(std::int64_t& v) {
+    std::string w;
+    if (!next(w)) return false;
+    char* end = nullptr;
+    errno = 0;
+    v = std::strtoll(w.c_str(), &end, 10);
+    return end != w.c_str() && *end == '\0' && errno != ERANGE && v >= INT32_MIN && v <= INT32_MAX;
+  }
+
+  static int opcode(const std::string& w) {
+    if (!w.empty() && w[0] == '#') return std::atoi(w.c_str() + 1);
+    for (const InstructionInfo& i : INSTRUCTIONS)
+      if (w == i.name) return i.code;
+    return -1;
+  }
+
+  int operand(Program& p, std::int64_t& v) {
+    if (!integer(v)) return fail("Bad operand");
+    p.code.push_back(static_cast<std::int32_t>(v));
+    return 0;
+  }
+
+  // Reads `length` words of code into the program.
+  int code(Program& p, std::int64_t length, RowCode& r) {
+    if (length < 0) return fail("Bad code length");
+    r.start = static_cast<std::int64_t>(p.code.size());
+    r.length = static_cast<std::int32_t>(length);
+    auto read = [&] { return static_cast<std::int64_t>(p.code.size()) - r.start; };
+    while (read() < length) {
+      std::string w;
+      if (!next(w)) return fail("The code ends early");
+      const int op = opcode(w);
+      const InstructionInfo* info = instruction_info(op);
+      if (info == nullptr) return fail("Unknown instruction " + w);
+      p.code.push_back(op);
+      std::int64_t v = 0, more = 0;
+      switch (info->operands) {
+        case Operands::none: break;
+        case Operands::one: more = 1; break;
+        case Operands::marker:
+          if (int rc = operand(p, v); rc != 0) return rc;
+          more = v == 0 ? 2 : 0;
+          break;
+        case Operands::semidefinite:
+          if (int rc = operand(p, v); rc != 0) return rc;
+          if (int rc = operand(p, v); rc != 0 || v < 0) return rc != 0 ? rc : fail("Bad operand");
+          more = 3 * v;
+          break;
+      }
+      for (std::int64_t k = 0; k < more; ++k)
+        if (int rc = operand(p, v); rc != 0) return rc;
+    }
+    if (read() != length) return fail("Code longer than its row");
+    return 0;
+  }
+
+  int fail(const std::string& what) {
+    text_ = "    " + what + " at line " + std::to_string(line_);
+    return PXERR_BAD_FILE;
+  }
+
+  std::vector<Word> words_;
+  std::size_t at_ = 0;
+  int line_ = 0;
+  std::string text_;
+};
+
+}  // namespace
+}  // namespace pelka
+
+namespace pelka {
+namespace {
+
+void write_mpi(std::FILE* out, const Model& m) {
+  const Program& p = m.program;
+  std::fprintf(out, "* Model in instruction code\nMPI 1\n");
+  if (!m.names.title.empty()) std::fprintf(out, "TITLE %s\n", m.names.title.c_str());
+  std::fprintf(out, "VARIABLES %d\n", p.n_vars);
+  for (std::int32_t j = 0; j < p.n_vars; ++j) {
+    const auto k = static_cast<std::size_t>(j);
+    std::fprintf(out, "  %s %c %s %s\n", token_name(var_name(m, j)).c_str(), p.var_type[k],
+                 number_text(p.lower[k]).c_str(), number_text(p.upper[k]).c_str());
+  }
+  std::fprintf(out, "NUMBERS %zu\n", p.numbers.size());
+  for (double v : p.numbers) std::fprintf(out, "  %s\n", number_text(v).c_str());
+  for (std::size_t k = 0; k < p.objectives.size(); ++k) {
+    std::fprintf(out, "OBJECTIVE %s %s %d\n", token_name(objective_name(m)).c_str(),
+                 p.obj_sense[k] == PX_MAX ? "MAX" : "MIN", p.objectives[k].length);
+    write_code(out, p, p.objectives[k]);
+  }
+  for (std::size_t i = 0; i < p.rows.size(); ++i) {
+    std::fprintf(out, "ROW %s %c %d %s %d\n",
+                 token_name(row_name(m, static_cast<std::int32_t>(i))).c_str(), p.row_type[i],
+                 p.rows[i].length, number_text(p.row_range.empty() ? 0.0 : p.row_range[i]).c_str(),
+                 p.row_property[i]);
+    write_code(out, p, p.rows[i]);
+  }
+  if (!p.start_point.empty()) {
+    std::fprintf(out, "START\n");
+    for (double v : p.start_point) std::fprintf(out, "  %s\n", number_text(v).c_str());
+  }
+  std::fprintf(out, "END\n");
+}
+
+}  // namespace
+}  // namespace pelka
+
+extern "C" int PXwriteMPIFile(pxModel handle, const char* file) {
+  return write_model_file(handle, file, [](std::FILE* out, const Model& model) { write_mpi(out, model); });
+}
+
+extern "C" int PXreadMPIFile(pxModel handle, const char* file) {
+  Model* m = find_model(handle);
+  if (m == nullptr) return PXERR_INVALID_HANDLE;
+  if (file == nullptr) return PXERR_INVALID_NULL;
+  std::ifstream in(file);
+  if (!in) return PXERR_UNABLE_TO_OPEN_FILE;
+  reset_model_data(*m);
+  MpiReader reader(in);
+  int rc = reader.read(*m);
+  if (rc != 0) {
+    reset_model_data(*m);
+    m->file_error_line = reader.line();
+    m->file_error_text = reader.text();
+    return rc;
+  }
+  std::int32_t row = -1;
+  rc = analyse_program(m->program, context_of(m->program), m->analysis, &row);
+  if (rc != 0) {
+    reset_model_data(*m);
+    m->error_row = row;
+    m->file_error_line = 0;
+    m->file_error_text = "    The code of row " + std::to_string(row) + " does not evaluate";
+    return rc;
+  }
+  m->loaded = true;
+  m->file_error_line = 0;
+  m->file_error_text.clear();
+  return 0;
+}

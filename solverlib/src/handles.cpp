@@ -1,0 +1,131 @@
+// The registry of environments and models. A handle is the object's id,
+// which is never used again, so a deleted handle is always recognised.
+#include <mutex>
+#include <shared_mutex>
+#include <unordered_map>
+
+#include "params.h"
+#include "store.h"
+
+namespace pelka {
+namespace {
+
+struct Registry {
+  std::shared_mutex lock;
+  std::uint64_t next_id = 1;
+  std::unordered_map<std::uint64_t, std::unique_ptr<Env>> envs;
+  std::unordered_map<std::uint64_t, std::unique_ptr<Model>> models;
+};
+
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+
+std::uint64_t id_of(const void* handle) { return reinterpret_cast<std::uintptr_t>(handle); }
+
+}  // namespace
+
+Model* find_model(pxModel handle) {
+  if (handle == nullptr) return nullptr;
+  Registry& r = registry();
+  std::shared_lock guard(r.lock);
+  auto it = r.models.find(id_of(handle));
+  return it == r.models.end() ? nullptr : it->second.get();
+}
+
+Env* find_env(pxEnv handle) {
+  if (handle == nullptr) return nullptr;
+  Registry& r = registry();
+  std::shared_lock guard(r.lock);
+  auto it = r.envs.find(id_of(handle));
+  return it == r.envs.end() ? nullptr : it->second.get();
+}
+
+Env* env_of(const Model& model) {
+  return find_env(reinterpret_cast<pxEnv>(static_cast<std::uintptr_t>(model.env_id)));
+}
+
+pxModel handle_of(const Model& model) {
+  return reinterpret_cast<pxModel>(static_cast<std::uintptr_t>(model.id));
+}
+
+Env& new_env() {
+  auto env = std::make_unique<Env>();
+  env->params = default_params();
+  Registry& r = registry();
+  std::unique_lock guard(r.lock);
+  env->id = r.next_id++;
+  Env& ref = *env;
+  r.envs.emplace(env->id, std::move(env));
+  return ref;
+}
+
+namespace {
+
+Model& register_model(std::unique_ptr<Model> model) {
+  Registry& r = registry();
+  std::unique_lock guard(r.lock);
+  model->id = r.next_id++;
+  Model& ref = *model;
+  r.models.emplace(model->id, std::move(model));
+  return ref;
+}
+
+}  // namespace
+
+Model& new_model(const Env& env) {
+  auto model = std::make_unique<Model>();
+  model->env_id = env.id;
+  model->params = env.params;
+  return register_model(std::move(model));
+}
+
+Model& register_copy(const Model& model) {
+  auto copy = std::make_unique<Model>(model);
+  copy->callbacks = CallbackSet{};
+  return register_model(std::move(copy));
+}
+
+void delete_model(std::uint64_t id) {
+  std::unique_ptr<Model> doomed;
+  Registry& r = registry();
+  std::unique_lock guard(r.lock);
+  auto it = r.models.find(id);
+  if (it == r.models.end()) return;
+  doomed = std::move(it->second);
+  r.models.erase(it);
+}
+
+void delete_env(std::uint64_t id) {
+  std::vector<std::unique_ptr<Model>> doomed;
+  std::unique_ptr<Env> doomed_env;
+  Registry& r = registry();
+  std::unique_lock guard(r.lock);
+  for (auto it = r.models.begin(); it != r.models.end();) {
+    if (it->second->env_id == id) {
+      doomed.push_back(std::move(it->second));
+      it = r.models.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  auto e = r.envs.find(id);
+  if (e != r.envs.end()) {
+    doomed_env = std::move(e->second);
+    r.envs.erase(e);
+  }
+}
+
+void reset_model_data(Model& model) {
+  model.loaded = false;
+  model.program = Program{};
+  model.analysis = Analysis{};
+  model.names = Names{};
+  model.side = SideData{};
+  model.rowwise = RowWiseLoad{};
+  model.solution = Solution{};
+  model.error_row = -1;
+}
+
+}  // namespace pelka

@@ -1,0 +1,20 @@
+// The reader of MPS files, fixed and free form, plain or gzip-compressed.
+#pragma once
+
+#include <string>
+
+#include "linear_model.h"
+
+namespace pelka {
+
+struct MpsError {
+  int code = 0;   // 0, PXERR_UNABLE_TO_OPEN_FILE or PXERR_BAD_FILE
+  int line = 0;   // 1-based line of the complaint (0: none)
+  std::string text;
+};
+
+// Reads `file` into `lp`. `fixed` reads fields by their columns where a
+// line does not split into the right number of words.
+MpsError read_mps(const std::string& file, bool fixed, LinearModel& lp);
+
+}  // namespace pelka

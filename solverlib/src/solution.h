@@ -1,0 +1,28 @@
+// The solution of a model as the last solve left it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "pelka.h"
+
+namespace pelka {
+
+struct Solution {
+  std::int32_t status = PX_STATUS_LOADED;  // PX_STATUS_*
+  bool primal_available = false;
+  bool dual_available = false;
+  std::int32_t method_used = 0;  // PX_METHOD_*
+  std::int32_t simplex_iterations = 0;
+  std::int32_t barrier_iterations = 0;
+  double objective = 0.0;
+  double dual_objective = 0.0;
+  double primal_infeasibility = 0.0;
+  double dual_infeasibility = 0.0;
+  std::vector<double> primal;         // per variable
+  std::vector<double> reduced_cost;   // per variable: d obj / d x_j
+  std::vector<double> dual;           // per constraint: d obj / d rhs
+  std::vector<double> slack;          // per constraint, see PXgetSlacks
+};
+
+}  // namespace pelka

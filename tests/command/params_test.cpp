@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "command/params.h"
+#include "command/state_access.h"
+#include "support/recording_host.h"
+
+namespace {
+
+using tv::SetParamStatus;
+namespace prm = tv::prm;
+
+struct SetCase {
+  const char* key;
+  std::int32_t ivalue;
+  double dvalue;
+  SetParamStatus want;
+};
+
+TEST(Parameters, BoundsBySetParamByName) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const SetCase cases[] = {
+      {"ITRLIM", 2147483640, 0, SetParamStatus::Set},        // no maximum: the cap
+      {"ITRLIM", 2147483641, 0, SetParamStatus::OutOfRange},
+      {"ITRLIM", -1, 0, SetParamStatus::OutOfRange},
+      {"LINLEN", 800, 0, SetParamStatus::Set},
+      {"LINLEN", 63, 0, SetParamStatus::OutOfRange},
+      {"NTHRDS", -1, 0, SetParamStatus::Set},                 // OMP_NUM_THREADS
+      {"NTHRDS", -2, 0, SetParamStatus::OutOfRange},
+      {"ILFTOL", 0, 1e307, SetParamStatus::Set},               // the engine's infinity
+      {"ILFTOL", 0, 2e307, SetParamStatus::OutOfRange},
+      {"ILFTOL", 0, nan, SetParamStatus::OutOfRange},
+      {"ILFTOL", 0, 1e-17, SetParamStatus::OutOfRange},
+      {"RELINT", 0, 1.0, SetParamStatus::Set},
+      {"RELINT", 0, 1.0000001, SetParamStatus::OutOfRange},
+      {"HURDLE", 1, -123.0, SetParamStatus::Set},
+      {"HURDLE", 2, 0.0, SetParamStatus::OutOfRange},
+      {"XSOLVR", 6, 0, SetParamStatus::Set},
+      {"XSOLVR", 7, 0, SetParamStatus::OutOfRange},
+      {"BASEYR", -1000000000, 0, SetParamStatus::Set},
+      {"ITRLIX", 5, 0, SetParamStatus::UnknownKeyword},
+      {"itrlim", 5, 0, SetParamStatus::UnknownKeyword},
+  };
+  for (const SetCase& c : cases) {
+    SCOPED_TRACE(c.key);
+    tvtest::Engine e;
+    TVKTYPE& env = e.env();
+    const int p = tv::PARAM_INDEX(c.key);
+    const std::int32_t before_i = p ? env.params.ivalue[p] : 0;
+    EXPECT_EQ(tv::SET_PARAM_BY_NAME(e.ws(), env, c.key, c.ivalue, c.dvalue), c.want);
+    if (c.want == SetParamStatus::Set) {
+      if (tv::PARAM_DEFS[p].type == tv::ParamType::Double) {
+        EXPECT_EQ(tv::dcell(env, p), c.dvalue);
+      } else {
+        EXPECT_EQ(env.params.ivalue[p], c.ivalue);
+      }
+    } else {
+      EXPECT_EQ(env.host.last_message_number, c.want == SetParamStatus::OutOfRange ? 129 : 130);
+      if (p) {
+        EXPECT_EQ(env.params.ivalue[p], before_i);
+      }
+    }
+  }
+}
+
+TEST(Parameters, DefaultsAndTheModuleName) {
+  tvtest::Engine e;
+  TVKTYPE& env = e.env();
+  tv::SET_PARAM_BY_NAME(e.ws(), env, "XSOLVR", 3, 0);
+  env.params.xsolvr_module.set("/opt/solver.so");
+  tv::SET_PARAM_BY_NAME(e.ws(), env, "ITRLIM", 7, 0);
+  EXPECT_EQ(tv::icell(env, prm::ITRLIM), 7);
+  EXPECT_EQ(tv::SET_PARAM_BY_NAME(e.ws(), env, "DEFAUL", 0, 0), SetParamStatus::Set);
+  for (int p = 1; p <= tv::PARAM_COUNT; ++p) EXPECT_EQ(tv::PARAM_MARK(env, p), ' ') << p;
+  EXPECT_EQ(tv::icell(env, prm::ITRLIM), 0);
+  EXPECT_EQ(env.params.xsolvr_module.c[0], '\0');
+
+  // XSOLVR back to 0 by any road empties the module name at the next transfer.
+  tv::SET_PARAM_BY_NAME(e.ws(), env, "XSOLVR", 2, 0);
+  env.params.xsolvr_module.set("/opt/solver.so");
+  tv::icell(env, prm::XSOLVR) = 0;
+  tv::PARAMS_FROM_CELLS(env);
+  EXPECT_EQ(env.params.xsolvr_module.c[0], '\0');
+}
+
+TEST(Parameters, MarksAndHostServices) {
+  tvtest::Engine e;
+  TVKTYPE& env = e.env();
+  tvtest::host().calls.clear();
+  tv::SET_PARAM_BY_NAME(e.ws(), env, "STAWIN", 0, 0);
+  tv::SET_PARAM_BY_NAME(e.ws(), env, "STABAR", 0, 0);
+  tv::SET_PARAM_BY_NAME(e.ws(), env, "SPLASH", 0, 0);
+  EXPECT_EQ(tvtest::host().count("SHOWSTATUSWINDOW"), 1);
+  EXPECT_EQ(tvtest::host().count("DISPLAYSTATUSBAR"), 1);
+  EXPECT_EQ(tvtest::host().calls.back(), "DISPLAYSTATUSBAR 0");
+  // The hurdle counts as changed exactly when it is on, whatever its value.
+  tv::SET_PARAM_BY_NAME(e.ws(), env, "HURDLE", 0, 5.0);
+  EXPECT_EQ(tv::PARAM_MARK(env, prm::HURDLE), ' ');
+  tv::SET_PARAM_BY_NAME(e.ws(), env, "HURDLE", 1, 0.0);
+  EXPECT_EQ(tv::PARAM_MARK(env, prm::HURDLE), '*');
+}
+
+TEST(Parameters, RegenerationTest) {
+  tvtest::Engine e;
+  TVKTYPE& env = e.env();
+  tv::SAVE_GEN_PARAMS(env);
+  EXPECT_FALSE(tv::GEN_PARAMS_CHANGED(env));
+  tv::SET_PARAM_BY_NAME(e.ws(), env, "ITRLIM", 9, 0);  // not one of the twenty
+  EXPECT_FALSE(tv::GEN_PARAMS_CHANGED(env));
+  tv::SET_PARAM_BY_NAME(e.ws(), env, "LNBIGM", 0, 100000.0 + 1e-10);
+  EXPECT_TRUE(tv::GEN_PARAMS_CHANGED(env));
+  tv::SAVE_GEN_PARAMS(env);
+  EXPECT_FALSE(tv::GEN_PARAMS_CHANGED(env));
+  env.params.apiset_changed = -1;
+  EXPECT_TRUE(tv::GEN_PARAMS_CHANGED(env));
+  env.params.apiset_changed = 0;
+  // A change by number counts as one made by SET.
+  double d = 0;
+  std::int32_t lnrise = 2;
+  tv::LINKTOTARV(e.ws(), env, 1, 73, d, lnrise);
+  EXPECT_TRUE(tv::GEN_PARAMS_CHANGED(env));
+  tv::SAVE_GEN_PARAMS(env);
+  EXPECT_FALSE(tv::GEN_PARAMS_CHANGED(env));
+  // A NaN always differs, even from a saved NaN.
+  env.params.dvalue[prm::SPBIGM] = std::numeric_limits<double>::quiet_NaN();
+  env.params.gen_saved_d[17] = env.params.dvalue[prm::SPBIGM];
+  EXPECT_TRUE(tv::GEN_PARAMS_CHANGED(env));
+}
+
+}  // namespace

@@ -1,0 +1,304 @@
+// Files and bad input: MPS files that are truncated or malformed, files
+// that do not exist, parameter files, and handles that are null or deleted.
+#include "library_fixture.h"
+
+namespace {
+
+using pxtest::CodeModel;
+using pxtest::Library;
+
+const char* const GOOD_MPS =
+    "NAME          TINY\n"
+    "ROWS\n"
+    " N  COST\n"
+    " L  LIM1\n"
+    " G  LIM2\n"
+    "COLUMNS\n"
+    "    X         COST         1.0   LIM1         1.0\n"
+    "    X         LIM2         1.0\n"
+    "    Y         COST         2.0   LIM1         1.0\n"
+    "RHS\n"
+    "    RHS       LIM1         4.0   LIM2         1.0\n"
+    "    RHS       COST        -3.0\n"
+    "BOUNDS\n"
+    " UP BND       Y            3.0\n"
+    "ENDATA\n";
+
+std::string write_file(const std::string& name, const std::string& text) {
+  const std::string path = pxtest::temp_file(name);
+  std::ofstream(path) << text;
+  return path;
+}
+
+TEST(Files, MpsModelReadsWithNamesAndObjectiveConstant) {
+  Library lib;
+  ASSERT_EQ(PXreadMPSFile(lib.model, write_file("good.mps", GOOD_MPS).c_str(), PX_MPS_FORMAT_FIXED), 0);
+  int status = -1;
+  ASSERT_EQ(PXoptimize(lib.model, PX_METHOD_DUAL, &status), 0);
+  double objective = 0;
+  PXgetInfo(lib.model, PX_DINFO_POBJ, &objective);
+  EXPECT_DOUBLE_EQ(objective, 4.0);  // x = 1, y = 0, constant 3
+  char name[64];
+  ASSERT_EQ(PXgetVariableNamej(lib.model, 1, name), 0);
+  EXPECT_STREQ(name, "Y");
+  ASSERT_EQ(PXgetConstraintNamei(lib.model, 1, name), 0);
+  EXPECT_STREQ(name, "LIM2");
+
+  // A maximised model with an integer column survives a write and a read
+  // in both forms.
+  CodeModel cm;
+  cm.variables(2, 0.0, 10.0);
+  cm.var_type[1] = 'I';
+  cm.objective(PX_MAX, [](auto& b) { b.linear({{0, 1.0}, {1, 2.0}}, 0.5); });
+  cm.row('L', [](auto& b) { b.linear({{0, 1.0}, {1, 1.0}}, -4.0); });
+  Library src;
+  ASSERT_EQ(cm.load(src.model), 0);
+  for (int format : {PX_MPS_FORMAT_FIXED, PX_MPS_FORMAT_FREE}) {
+    const std::string path = pxtest::temp_file("max" + std::to_string(format) + ".mps");
+    ASSERT_EQ(PXwriteMPSFile(src.model, path.c_str(), format), 0);
+    Library back;
+    ASSERT_EQ(PXreadMPSFile(back.model, path.c_str(), format), 0);
+    int sense = 0;
+    double constant = 0, obj[2];
+    ASSERT_EQ(PXgetLPData(back.model, &sense, &constant, obj, nullptr, nullptr, nullptr, nullptr,
+                          nullptr, nullptr, nullptr, nullptr),
+              0);
+    EXPECT_EQ(sense, PX_MAX);
+    EXPECT_DOUBLE_EQ(constant, 0.5);
+    EXPECT_DOUBLE_EQ(obj[1], 2.0);
+    char types[2];
+    ASSERT_EQ(PXgetVarType(back.model, types), 0);
+    EXPECT_EQ(types[0], 'C');
+    EXPECT_EQ(types[1], 'I');
+  }
+}
+
+TEST(Files, BadMpsFilesGiveAnErrorWithTheLine) {
+  const std::string good = GOOD_MPS;
+  struct Case {
+    const char* what;
+    std::string text;
+    bool line_known;
+  };
+  const std::vector<Case> cases = {
+      {"truncated in COLUMNS", good.substr(0, good.find("    Y")), false},
+      {"bad number", std::string(GOOD_MPS).replace(good.find("4.0"), 3, "4.x"), true},
+      {"unknown row", std::string(GOOD_MPS).replace(good.find("LIM2         1.0\n    Y"), 4, "LIMX"), true},
+      {"unknown section", std::string(GOOD_MPS).replace(good.find("BOUNDS"), 6, "BOUNCE"), true},
+      {"not an MPS file", "hello\nworld\n", false},
+      {"empty", "", false},
+  };
+  for (const Case& c : cases) {
+    Library lib;
+    const int rc = PXreadMPSFile(lib.model, write_file("bad.mps", c.text).c_str(), PX_MPS_FORMAT_FIXED);
+    EXPECT_EQ(rc, PXERR_BAD_FILE) << c.what;
+    int line = -1;
+    char text[256] = "";
+    ASSERT_EQ(PXgetFileError(lib.model, &line, text), 0);
+    EXPECT_STRNE(text, "") << c.what;
+    EXPECT_EQ(std::string(text).substr(0, 4), "    ") << c.what;
+    if (c.line_known) {
+      EXPECT_GT(line, 0) << c.what << ": " << text;
+    }
+    int n = 0;
+    EXPECT_EQ(PXgetInfo(lib.model, PX_IINFO_NUM_VARS, &n), PXERR_NO_MODEL_LOADED) << c.what;
+  }
+  Library lib;
+  EXPECT_EQ(PXreadMPSFile(lib.model, pxtest::temp_file("missing.mps").c_str(), PX_MPS_FORMAT_FIXED),
+            PXERR_UNABLE_TO_OPEN_FILE);
+}
+
+TEST(Files, ParametersAreTypedAndSurviveAParameterFile) {
+  Library lib;
+  EXPECT_EQ(PXsetEnvIntParameter(lib.env, 1030, 77), 0);
+  EXPECT_EQ(PXsetEnvDouParameter(lib.env, 1030, 77.0), PXERR_INVALID_PARAMETER) << "wrong type";
+  EXPECT_EQ(PXsetEnvIntParameter(lib.env, 4242, 1), PXERR_INVALID_PARAMETER) << "unknown number";
+  EXPECT_EQ(PXsetEnvIntParameter(lib.env, 6609, 1), PXERR_INVALID_PARAMETER) << "stochastic on env";
+  EXPECT_EQ(PXsetModelStocIntParameter(lib.model, 6609, 1), 0);
+  EXPECT_EQ(PXsetModelStocIntParameter(lib.model, 1030, 1), PXERR_INVALID_PARAMETER);
+  int status = 0;
+  pxModel second = PXcreateModel(lib.env, &status);
+  int value = 0;
+  ASSERT_EQ(PXgetModelIntParameter(second, 1030, &value), 0);
+  EXPECT_EQ(value, 77) << "a new model starts with the environment's values";
+  ASSERT_EQ(PXsetModelDouParameter(second, 1254, 1e-9), 0);
+  ASSERT_EQ(PXsetModelIntParameter(second, 6609, 3), 0);
+  const std::string path = pxtest::temp_file("params.par");
+  ASSERT_EQ(PXwriteModelParameter(second, path.c_str()), 0);
+  ASSERT_EQ(PXreadModelParameter(lib.model, path.c_str()), 0);
+  ASSERT_EQ(PXgetModelIntParameter(lib.model, 1030, &value), 0);
+  EXPECT_EQ(value, 77);
+  ASSERT_EQ(PXgetModelIntParameter(lib.model, 6609, &value), 0);
+  EXPECT_EQ(value, 3);
+  double tol = 0;
+  ASSERT_EQ(PXgetModelDouParameter(lib.model, 1254, &tol), 0);
+  EXPECT_DOUBLE_EQ(tol, 1e-9);
+  EXPECT_EQ(PXreadModelParameter(lib.model, write_file("bad.par", "1030 x\n").c_str()), PXERR_BAD_FILE);
+}
+
+TEST(Files, NullAndDeletedHandlesGiveAnErrorStatus) {
+  int status = -1;
+  pxEnv env = PXcreateEnvProdCode(&status, nullptr, "", nullptr);
+  pxModel model = PXcreateModel(env, &status);
+  pxModel copy = PXcopyModel(model, &status);
+  ASSERT_NE(copy, nullptr);
+  pxModel kept_model = model;
+  ASSERT_EQ(PXdeleteModel(&model), 0);
+  EXPECT_EQ(model, nullptr) << "the cell is cleared";
+  pxEnv kept_env = env;
+  ASSERT_EQ(PXdeleteEnv(&env), 0);
+  EXPECT_EQ(env, nullptr);
+  double x = 0;
+  int n = 0;
+  // The deleted model, the copy that went with its environment, and null.
+  for (pxModel m : {kept_model, copy, static_cast<pxModel>(nullptr)}) {
+    EXPECT_EQ(PXoptimize(m, 0, &status), PXERR_INVALID_HANDLE);
+    EXPECT_EQ(PXgetPrimalSolution(m, &x), PXERR_INVALID_HANDLE);
+    EXPECT_EQ(PXgetInfo(m, PX_IINFO_NUM_VARS, &n), PXERR_INVALID_HANDLE);
+    EXPECT_EQ(PXsetModelIntParameter(m, 1030, 1), PXERR_INVALID_HANDLE);
+    EXPECT_EQ(PXreadMPSFile(m, "x.mps", 0), PXERR_INVALID_HANDLE);
+    EXPECT_EQ(PXsolveMIP(m, &status), PXERR_INVALID_HANDLE);
+    pxModel cell = m;
+    EXPECT_EQ(PXdeleteModel(&cell), PXERR_INVALID_HANDLE);
+  }
+  EXPECT_EQ(PXcreateModel(kept_env, &status), nullptr);
+  EXPECT_EQ(status, PXERR_INVALID_HANDLE);
+  EXPECT_EQ(PXsetEnvIntParameter(kept_env, 1030, 1), PXERR_INVALID_HANDLE);
+  EXPECT_EQ(PXdeleteEnv(&kept_env), PXERR_INVALID_HANDLE);
+  EXPECT_EQ(PXdeleteEnv(nullptr), PXERR_INVALID_NULL);
+}
+
+TEST(Files, EveryErrorCodeHasAText) {
+  for (int code : {PXERR_OUT_OF_MEMORY, PXERR_UNABLE_TO_OPEN_FILE, PXERR_BAD_FILE,
+                   PXERR_INVALID_INDEX, PXERR_INVALID_PARAMETER, PXERR_INVALID_HANDLE,
+                   PXERR_INVALID_NULL, PXERR_NO_MODEL_LOADED, PXERR_NOT_SUPPORTED,
+                   PXERR_INVALID_INPUT, PXERR_NO_SOLUTION, PXERR_INVALID_INSTRUCTION,
+                   PXERR_ITERATION_LIMIT, PXERR_TIME_LIMIT, PXERR_NOT_CONVEX, PXERR_NUMERIC_ERROR,
+                   PXERR_USER_INTERRUPT, PXERR_FORMAT_NOT_SUPPORTED, PXERR_DUPLICATE_VARIABLES,
+                   PXERR_UNSUPPORTED_FUNCTION, PXERR_BOUNDS_OUT_OF_RANGE, PXERR_NONLINEAR_ROW}) {
+    char text[1000] = "";
+    EXPECT_EQ(PXgetErrorMessage(nullptr, code, text), 0) << code;
+    EXPECT_GT(std::strlen(text), 5u) << code;
+  }
+  char text[1000];
+  EXPECT_EQ(PXgetErrorMessage(nullptr, 1234, text), PXERR_INVALID_INPUT);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Files, MpiFilesCarryNonlinearModelsWhole) {
+  // min x*y + exp(z)  s.t.  x + y >= 1 (named), sin(x) + z <= 2, z free,
+  // y integer.
+  CodeModel cm;
+  cm.variables(3, 0.0, 10.0);
+  cm.lower[2] = -1e30;
+  cm.var_type[1] = 'I';
+  cm.objective(PX_MIN, [](auto& b) { b.var(0).var(1).op(PX_INS_MULTIPLY).var(2).op(PX_INS_EXP).op(PX_INS_PLUS); });
+  cm.row('G', [](auto& b) { b.op(PX_INS_USER_MARKER, 0).op(3).op(4).linear({{0, 1.0}, {1, 1.0}}, -1.0); });
+  cm.row('L', [](auto& b) { b.var(0).op(PX_INS_SIN).var(2).op(PX_INS_PLUS).num(2).op(PX_INS_MINUS); });
+  Library src;
+  ASSERT_EQ(cm.load(src.model), 0);
+  char row_a[] = "BALANCE", row_b[] = "CURVE";
+  char* rows[] = {row_a, row_b};
+  ASSERT_EQ(PXloadNameData(src.model, "Small model", nullptr, nullptr, nullptr, nullptr, rows, nullptr, nullptr), 0);
+  const std::string path = pxtest::temp_file("model.mpi");
+  ASSERT_EQ(PXwriteMPIFile(src.model, path.c_str()), 0);
+  Library back;
+  ASSERT_EQ(PXreadMPIFile(back.model, path.c_str()), 0);
+
+  auto instruct = [](pxModel m) {
+    int words = 0, numbers = 0;
+    PXgetInfo(m, PX_IINFO_NUM_CODE_WORDS, &words);
+    PXgetInfo(m, PX_IINFO_NUM_NUMBERS, &numbers);
+    std::vector<int> code(static_cast<std::size_t>(words)), row_start(2), row_length(2);
+    std::vector<double> values(static_cast<std::size_t>(numbers)), lower(3), upper(3);
+    std::vector<char> row_type(2), var_type(3);
+    int sense = 0, obj_start = 0, obj_length = 0;
+    EXPECT_EQ(PXgetInstruct(m, &sense, row_type.data(), var_type.data(), code.data(), values.data(),
+                            nullptr, &obj_start, &obj_length, row_start.data(), row_length.data(),
+                            lower.data(), upper.data()),
+              0);
+    return std::make_tuple(code, values, row_type, var_type, lower, upper, sense);
+  };
+  EXPECT_EQ(instruct(back.model), instruct(src.model));
+  char name[64];
+  ASSERT_EQ(PXgetConstraintNamei(back.model, 1, name), 0);
+  EXPECT_STREQ(name, "CURVE");
+  int nlp = 0;
+  PXgetInfo(back.model, PX_IINFO_NUM_NLP_CONS, &nlp);
+  EXPECT_EQ(nlp, 1);
+
+  // A damaged copy names its line.
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string damaged = text.str();
+  damaged.replace(damaged.find("SIN"), 3, "SUN");
+  const std::string bad = pxtest::temp_file("bad.mpi");
+  std::ofstream(bad) << damaged;
+  Library broken;
+  EXPECT_EQ(PXreadMPIFile(broken.model, bad.c_str()), PXERR_BAD_FILE);
+  int line = 0;
+  char message[256];
+  PXgetFileError(broken.model, &line, message);
+  EXPECT_GT(line, 1);
+  EXPECT_NE(std::string(message).find("SUN"), std::string::npos) << message;
+}
+
+TEST(Files, TextFormatWritesThePlainRowSyntax) {
+  CodeModel cm;
+  cm.variables(2, 0.0, 1e30);
+  cm.upper[1] = 4;
+  cm.var_type[0] = 'B';
+  cm.upper[0] = 1;
+  cm.objective(PX_MAX, [](auto& b) { b.linear({{0, 3.0}, {1, 2.0}}, 0.0); });
+  cm.row('L', [](auto& b) { b.linear({{0, 1.0}, {1, 1.0}}, -4.0); });
+  cm.row('G', [](auto& b) { b.linear({{0, 1.0}, {1, -1.0}}, 1.0); });
+  Library lib;
+  ASSERT_EQ(cm.load(lib.model), 0);
+  const std::string path = pxtest::temp_file("model.qtx");
+  ASSERT_EQ(PXwritePELKAFile(lib.model, path.c_str()), 0);
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "MAX 3 C1 + 2 C2\nST\nR1) C1 + C2 <= 4\nR2) C1 - C2 >= -1\nEND\nINT C1\nSUB C2 4\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Files, EveryPrefixOfAModelFileReadsOrFailsCleanly) {
+  // MPS: every cut of the file either reads (a cut at a line end after
+  // ENDATA) or is reported with its text; none may crash.
+  const std::string mps = GOOD_MPS;
+  for (std::size_t cut = 0; cut < mps.size(); ++cut) {
+    Library lib;
+    const int rc = PXreadMPSFile(lib.model, write_file("cut.mps", mps.substr(0, cut)).c_str(), PX_MPS_FORMAT_FREE);
+    EXPECT_TRUE(rc == PXERR_BAD_FILE || rc == 0) << cut;
+  }
+  // MPI of a small nonlinear model, cut and with one character changed.
+  CodeModel cm;
+  cm.variables(2);
+  cm.objective(PX_MIN, [](auto& b) { b.var(0).op(PX_INS_EXP).var(1).op(PX_INS_PLUS); });
+  cm.row('G', [](auto& b) { b.linear({{0, 1.0}, {1, 2.0}}, -1.0); });
+  Library src;
+  ASSERT_EQ(cm.load(src.model), 0);
+  const std::string path = pxtest::temp_file("prefix.mpi");
+  ASSERT_EQ(PXwriteMPIFile(src.model, path.c_str()), 0);
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string mpi = text.str();
+  for (std::size_t cut = 0; cut < mpi.size(); ++cut) {
+    for (const std::string& damaged : {mpi.substr(0, cut), std::string(mpi).replace(cut, 1, "9")}) {
+      Library lib;
+      const int rc = PXreadMPIFile(lib.model, write_file("cut.mpi", damaged).c_str());
+      EXPECT_TRUE(rc == 0 || rc == PXERR_BAD_FILE || rc == PXERR_INVALID_INSTRUCTION) << cut << ": " << rc;
+    }
+  }
+}
+
+}  // namespace
