@@ -110,6 +110,9 @@ void RLSCOMPANDGEN(std::int32_t* ws, TVKTYPE& env) {
   release_list(env, c.qmark_data);
   release_list(env, c.qmark_start);
   c.stochastic = -1;
+  // The stored alternative solutions go with the model (their blocks join
+  // this release when the solve paths keep them).
+  env.solver.stored_solution_count = 0;
 
   // A fresh, empty compiled-code block.
   c.instruction_count = 0;
