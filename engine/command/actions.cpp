@@ -17,11 +17,13 @@
 #include "kernel/file_layer.h"
 #include "kernel/fortran_format.h"
 #include "kernel/host.h"
+#include "kernel/host_model.h"
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
 #include "kernel/run_clock.h"
+#include "kernel/user_library.h"
 #include "reports/look.h"
 
 namespace tv {
@@ -309,6 +311,9 @@ CommandResult run_command(std::int32_t* ws, TVKTYPE& env, int code, CommandSessi
       session.help_arg = true;
       NEXT_CMD_CHAR(env);
       return CommandResult::Rematch;
+    case cmd::RANGE: DORANGE(ws, env); break;
+    case cmd::SOLVERLOG: SOLVERLOG_CMD(ws, env); break;
+    case cmd::SOLVERPAR: SOLVERPAR_CMD(ws, env); break;
     case cmd::PAGE: page_cmd(ws, env); break;
     case cmd::IPTOL: iptol_cmd(ws, env); break;
     case cmd::TERS: icell(env, prm::TERSEO) = 1; break;

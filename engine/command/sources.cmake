@@ -12,6 +12,7 @@ set(TARVO_COMMAND_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/linktotarv.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_help.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/name_lookup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/params.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qmark.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scan.cpp

@@ -34,6 +34,29 @@ TV_API void SETBLK(const int32_t* type, int64_t* size, int32_t* ws, TVKTYPE* env
                    int32_t* err);
 TV_API void RLSBLK(TVKTYPE* env, int32_t* id);
 TV_API void RLSCOMPANDGEN(int32_t* ws, TVKTYPE* env);
+TV_API void RLSGENERATED(int32_t* ws, TVKTYPE* env);
+// Machine address of the first word of a live block (0 for any other id).
+TV_API void GETBLKADDR(int32_t* ws, TVKTYPE* env, const int32_t* id, int64_t* address);
+
+// Model text and names. LOADMODEL takes the first *count characters of the
+// text (up to its NUL; lines end at CR, a CR LF pair, or several CRs before
+// one LF) unless the stored text is the same; GTLINE appends line *n and CR
+// LF after *position characters of the buffer and advances *position.
+TV_API void LOADMODEL(int32_t* ws, TVKTYPE* env, const char* text, int len, const int32_t* count);
+TV_API void GTLINE(int32_t* ws, TVKTYPE* env, const int32_t* n, int32_t* position, char* buffer,
+                   int len);
+TV_API int GETTITLE(int32_t* ws, TVKTYPE* env, char* buffer, int len);
+TV_API void GTSCLR(int32_t* ws, TVKTYPE* env, const int32_t* index, char* buffer, int len,
+                   int32_t* length);
+TV_API void GTROWN(int32_t* ws, TVKTYPE* env, const int32_t* index, char* buffer, int len,
+                   int32_t* length);
+// The class code of a scalar, -1 when the name is no scalar.
+TV_API int32_t GETSCALARCLASS(int32_t* ws, TVKTYPE* env, const char* name, int len);
+// Pointer names of the callable host: the desktop build has none.
+TV_API int GETPTRNAMES(int64_t* host_handle, const void* a, const void* b, const void* c,
+                       int32_t* count1, int32_t* count2);
+// The checks of the RANGE command, then the range report.
+TV_API void DORANGE(int32_t* ws, TVKTYPE* env);
 
 // Messages and output.
 TV_API void ERRMSH(int32_t* ws, TVKTYPE* env, const int32_t* number);

@@ -13,6 +13,7 @@
 #include "command/tolerances.h"
 #include "kernel/command_input.h"
 #include "kernel/diversion.h"
+#include "kernel/host_model.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
@@ -88,6 +89,35 @@ void SETBLK(const int32_t* type, int64_t* size, int32_t* ws, TVKTYPE* env, int32
 }
 void RLSBLK(TVKTYPE* env, int32_t* id) { guarded(env, [&] { tv::RLSBLK(*env, *id); }); }
 void RLSCOMPANDGEN(int32_t* ws, TVKTYPE* env) { guarded(env, [&] { tv::RLSCOMPANDGEN(ws, *env); }); }
+void RLSGENERATED(int32_t* ws, TVKTYPE* env) { guarded(env, [&] { tv::RLSGENERATED(ws, *env); }); }
+void GETBLKADDR(int32_t* ws, TVKTYPE* env, const int32_t* id, int64_t* address) {
+  guarded(env, [&] { *address = tv::GETBLKADDR(ws, *env, *id); });
+}
+
+void LOADMODEL(int32_t* ws, TVKTYPE* env, const char* text, int len, const int32_t* count) {
+  guarded(env, [&] { tv::LOADMODEL(ws, *env, text_arg(text, len), *count); });
+}
+void GTLINE(int32_t* ws, TVKTYPE* env, const int32_t* n, int32_t* position, char* buffer, int len) {
+  guarded(env, [&] { tv::GTLINE(ws, *env, *n, *position, buffer, len); });
+}
+int GETTITLE(int32_t* ws, TVKTYPE* env, char* buffer, int len) {
+  return guarded(env, 0, [&] { return tv::GETTITLE(ws, *env, buffer, len); });
+}
+void GTSCLR(int32_t* ws, TVKTYPE* env, const int32_t* index, char* buffer, int len, int32_t* length) {
+  guarded(env, [&] { tv::GTSCLR(ws, *env, *index, buffer, len, *length); });
+}
+void GTROWN(int32_t* ws, TVKTYPE* env, const int32_t* index, char* buffer, int len, int32_t* length) {
+  guarded(env, [&] { tv::GTROWN(ws, *env, *index, buffer, len, *length); });
+}
+int32_t GETSCALARCLASS(int32_t* ws, TVKTYPE* env, const char* name, int len) {
+  return guarded(env, -1, [&] { return tv::GETSCALARCLASS(ws, *env, text_arg(name, len)); });
+}
+int GETPTRNAMES(int64_t*, const void*, const void*, const void*, int32_t* count1, int32_t* count2) {
+  *count1 = 0;
+  *count2 = 0;
+  return 1;
+}
+void DORANGE(int32_t* ws, TVKTYPE* env) { guarded(env, [&] { tv::DORANGE(ws, *env); }); }
 
 void ERRMSH(int32_t* ws, TVKTYPE* env, const int32_t* number) {
   guarded(env, [&] { tv::ERRMSH(ws, *env, *number); });

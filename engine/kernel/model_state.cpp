@@ -4,41 +4,122 @@
 
 #include "kernel/memory.h"
 #include "kernel/messages.h"
+#include "kernel/model_tables.h"
 
 namespace tv {
+namespace {
+
+void release_list(TVKTYPE& env, IntList& list) {
+  RLSBLK(env, list.id);
+  list.count = 0;
+  list.capacity = 0;
+}
+
+void release_names(TVKTYPE& env, NameTable& t) {
+  RLSBLK(env, t.names_id);
+  RLSBLK(env, t.hash_id);
+  t = NameTable{};
+}
+
+}  // namespace
 
 void reset_model_state(TVKTYPE& env) {
   std::memset(&env.model, 0, sizeof env.model);
+  std::memset(&env.compiler.tables, 0, sizeof env.compiler.tables);
+  std::memset(&env.generator, 0, sizeof env.generator);
+  env.compiler.tables.stochastic = -1;
   // The custom solver-parameter list lived in the old workspace too.
   env.params.apiset_count = 0;
   env.params.apiset_block_id = 0;
-  env.compiler.code_block_id = 0;
-  env.compiler.instruction_count = 0;
-  env.compiler.code_capacity = 0;
 }
 
 void release_set_data(TVKTYPE& env) {
-  // Sets keep no data blocks until the generator builds them; the generator's
-  // per-set data table is released here once it exists.
-  (void)env;
+  if (set_count(env) > 0) RLS_SET_DATA(workspace(env), env);
 }
 
 void RLSGENERATED(std::int32_t* ws, TVKTYPE& env) {
-  // No generated-model tables exist until the generator builds them.
   (void)ws;
-  (void)env;
+  // The generated rows are counted from the start again; the row tables keep
+  // their capacity for the next generation. The scalar model, the read-back
+  // of the loaded solver model, the generated stochastic data and the
+  // convex-row lists join this release when their builders exist.
+  GeneratedTables& g = env.generator.tables;
+  g.numcon = 0;
+  g.nfixed = 0;
+  GeneratorState& gen = env.generator;
+  RLSBLK(env, gen.matrix_value_id);
+  RLSBLK(env, gen.matrix_row_id);
+  RLSBLK(env, gen.matrix_start_id);
+  RLSBLK(env, gen.nonunique_roots_id);
+  gen.nonunique_roots_count = 0;
+  gen.matrix_columns = gen.matrix_rows = gen.posd_rows = gen.extra_rows = 0;
+  gen.integer_var_count = gen.quadratic = gen.objective_row = gen.global_count = 0;
 }
 
 void RLSCOMPANDGEN(std::int32_t* ws, TVKTYPE& env) {
+  if (ws == nullptr) ws = workspace(env);
+  CompiledTables& c = env.compiler.tables;
+  GeneratedTables& g = env.generator.tables;
   RLSGENERATED(ws, env);
-  release_set_data(env);
-  // A fresh, empty compiled-code block.
-  env.compiler.instruction_count = 0;
-  env.compiler.code_capacity = INITIAL_CODE_CAPACITY;
-  std::int64_t size = INITIAL_CODE_CAPACITY;
+
   std::int32_t err = 0;
-  RLSBLK(env, env.compiler.code_block_id);
-  SETBLK(BT_INT, size, ws, env, env.compiler.code_block_id, err);
+  SIZE_VAR_BLKS(ws, env, 0, err);
+  c.vars = VariableTables{};
+
+  RLSBLK(env, c.expr_table_id);
+  RLSBLK(env, c.expr_safe_id);
+  c.numexp = 0;
+  RLSBLK(env, c.scalar_class_id);
+
+  RLS_SET_DATA(ws, env);
+  for (std::int32_t& id : c.set_table_id) RLSBLK(env, id);
+  RLS_SET_HASHES(ws, env);
+  g.hash_lookups = g.hash_collisions = g.hash_rehashes = 0;
+  release_names(env, c.names[NK_SET]);
+  RLSBLK(env, c.idownr_id);
+  release_names(env, c.names[NK_ATTRIBUTE]);
+
+  // Rows of the compiled and of the generated model.
+  RLSBLK(env, c.row_name_id);
+  RLSBLK(env, c.row_subscript_start_id);
+  release_list(env, c.row_subscripts);
+  c.row_count = 0;
+  SIZE_ROW_BLKS(ws, env, 0, err);
+  g.row_capacity = 0;
+  g.row_block_count = 0;
+
+  RLSBLK(env, env.model.title_id);
+  env.model.title_len = 0;
+  for (NameTable& t : c.names) release_names(env, t);
+  release_names(env, c.members);
+  c.index_count = 0;
+  release_list(env, c.ndxstb);
+  release_list(env, c.parent_list);
+  release_list(env, c.condition_code);
+  if (c.object_blocks.id > 0) {
+    std::int32_t* ids = block_words(ws, env, c.object_blocks.id);
+    for (std::int32_t k = 0; k < c.object_blocks.count; ++k) {
+      std::int32_t id = ids[k];
+      if (id > 0 && id <= env.blocks.nmax && env.blocks.start[id] > 0) RLSBLK(env, id);
+      ids = block_words(ws, env, c.object_blocks.id);
+    }
+  }
+  release_list(env, c.object_blocks);
+  release_list(env, c.calc_list);
+  release_list(env, c.procedure_list);
+  release_list(env, c.qmark_data);
+  release_list(env, c.qmark_start);
+  c.stochastic = -1;
+  // The stored alternative solutions go with the model (their blocks join
+  // this release when the solve paths keep them).
+  env.solver.stored_solution_count = 0;
+
+  // A fresh, empty compiled-code block.
+  c.instruction_count = 0;
+  c.code_capacity = INITIAL_CODE_CAPACITY;
+  std::int64_t size = INITIAL_CODE_CAPACITY;
+  RLSBLK(env, c.code_block_id);
+  SETBLK(BT_INT, size, ws, env, c.code_block_id, err);
   if (err != 0) ERRMSH(ws, env, 142);
 }
 

@@ -14,7 +14,9 @@ void reset_model_state(TVKTYPE& env);
 // Releases each set's data block while the block table is still valid.
 void release_set_data(TVKTYPE& env);
 
+// Releases the generated model and keeps the compiled one.
 void RLSGENERATED(std::int32_t* ws, TVKTYPE& env);
+// Releases everything compiled and generated and leaves an empty compiled-code block.
 void RLSCOMPANDGEN(std::int32_t* ws, TVKTYPE& env);
 
 inline constexpr std::int32_t INITIAL_CODE_CAPACITY = 1000;

@@ -1,6 +1,9 @@
 #include "kernel/number_parse.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "kernel/cmem.h"
 
 namespace tv {
 namespace {
@@ -8,14 +11,12 @@ namespace {
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
-}  // namespace
-
-int PARSE_DOUBLE(const TVKTYPE& env, std::string_view text, int& position, double& value,
-                 bool no_exponent) {
+// The number syntax over any character source: at(p) is the character at
+// 1-based position p, for p = 1..end.
+template <typename At>
+int parse_double(const TVKTYPE& env, At at, int end, int& position, double& value, bool no_exponent) {
   value = 0.0;
   if (position < 0) return NUM_NONE;
-  const int end = static_cast<int>(text.size());
-  auto at = [&](int p) { return text[static_cast<std::size_t>(p - 1)]; };
   int status = NUM_NONE;
   int digits = 0;
   bool point = false, in_exponent = false;
@@ -79,6 +80,29 @@ int PARSE_DOUBLE(const TVKTYPE& env, std::string_view text, int& position, doubl
   }
   value = v;
   return NUM_OK;
+}
+
+}  // namespace
+
+int PARSE_DOUBLE(const TVKTYPE& env, std::string_view text, int& position, double& value,
+                 bool no_exponent) {
+  auto at = [&](int p) { return text[static_cast<std::size_t>(p - 1)]; };
+  return parse_double(env, at, static_cast<int>(text.size()), position, value, no_exponent);
+}
+
+int PARSE_DOUBLE_WS(const TVKTYPE& env, std::string_view text, const void* bytes, int& position,
+                    int end, int no_exponent, bool from_bytes, double& value) {
+  if (!from_bytes) {
+    end = std::min(end, static_cast<int>(text.size()));
+    auto at = [&](int p) { return text[static_cast<std::size_t>(p - 1)]; };
+    return parse_double(env, at, end, position, value, env.host.model_syntax > 0);
+  }
+  auto at = [&](int p) {
+    char c;
+    GET1(bytes, p, c);
+    return c;
+  };
+  return parse_double(env, at, end, position, value, no_exponent > 0);
 }
 
 int PARSE_DOUBLE(const TVKTYPE& env, std::string_view text, int& position, double& value) {

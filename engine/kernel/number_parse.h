@@ -26,6 +26,11 @@ int PARSE_DOUBLE(const TVKTYPE& env, std::string_view text, int& position, doubl
                  bool no_exponent);
 // As above, the exponent allowed unless the model-syntax flag is positive.
 int PARSE_DOUBLE(const TVKTYPE& env, std::string_view text, int& position, double& value);
+// The same number syntax over the first `end` characters of the text, or,
+// when from_bytes is set, over the bytes of a workspace array (read through
+// GET1), where no_exponent above 0 switches the exponent part off.
+int PARSE_DOUBLE_WS(const TVKTYPE& env, std::string_view text, const void* bytes, int& position,
+                    int end, int no_exponent, bool from_bytes, double& value);
 // One unsigned decimal integer of at most 2147483640.
 int PARSE_INT(std::string_view text, int& position, std::int32_t& value);
 

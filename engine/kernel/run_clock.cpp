@@ -1,10 +1,26 @@
 #include "kernel/run_clock.h"
 
+#include <cstring>
 #include <ctime>
 
 #include "executor/dates.h"
+#include "kernel/file_layer.h"
+#include "kernel/memory.h"
 
 namespace tv {
+namespace {
+
+constexpr double CLOCK_RUNNING = -1.0;
+
+// Seconds of the calendar clock. The run clock only ever shows differences
+// of these, so any fixed origin serves.
+double now_seconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+}  // namespace
 
 void FILETAB_INIT(TVKTYPE& env) {
   FileTable& t = env.files;
@@ -21,10 +37,46 @@ void FILETAB_INIT(TVKTYPE& env) {
   env.compiler.include_line_number = 1;
 }
 
+void CLOSE_FILES_TO(TVKTYPE& env, std::int32_t mark) {
+  FileTable& t = env.files;
+  while (t.most_recent != mark && t.most_recent > 0) {
+    const std::int32_t s = t.most_recent;
+    FileSlot& slot = t.slot[s];
+    RLSBLK(env, slot.buffer_id);
+    FILE_CLOSE(slot.file);
+    t.most_recent = slot.next;
+    if (t.most_recent > 0) t.slot[t.most_recent].prev = 0;
+    slot.next = t.first_free;
+    slot.prev = 0;
+    if (t.first_free > 0) t.slot[t.first_free].prev = s;
+    t.first_free = s;
+  }
+}
+
 void RUNCLOCK_RESET(TVKTYPE& env) {
   env.clock.start = 0.0;
   env.clock.end = 0.0;
   env.clock.elapsed = 0.0;
+}
+
+double RUNCLOCK_START(TVKTYPE& env) {
+  env.clock.start = now_seconds();
+  env.clock.end = CLOCK_RUNNING;
+  env.clock.elapsed = CLOCK_RUNNING;
+  return env.clock.start;
+}
+
+void RUNCLOCK_CONTINUE(TVKTYPE& env) {
+  env.clock.end = CLOCK_RUNNING;
+  env.clock.elapsed = CLOCK_RUNNING;
+}
+
+double RUNCLOCK_STOP(TVKTYPE& env) {
+  if (env.clock.end == CLOCK_RUNNING) {
+    env.clock.end = now_seconds();
+    env.clock.elapsed = env.clock.end - env.clock.start;
+  }
+  return env.clock.elapsed;
 }
 
 std::int32_t CLOCK_HSEC() {
@@ -47,6 +99,33 @@ std::int32_t TODAY_DAY_NUMBER() {
   std::tm tm{};
   localtime_r(&t, &tm);
   return DAY_NUMBER(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday).days;
+}
+
+std::int64_t model_text_length(std::int32_t* ws, const TVKTYPE& env) {
+  const ModelHeader& m = env.model;
+  if (m.line_count <= 0 || m.line_table_id <= 0 || m.text_id <= 0) return 0;
+  return static_cast<std::int64_t>(block_words(ws, env, m.line_table_id)[m.line_count]) - 1;
+}
+
+std::int32_t SAVE_MODEL_TEXT(std::int32_t* ws, TVKTYPE& env, std::int32_t& id, std::int64_t& length) {
+  length = model_text_length(ws, env);
+  if (length <= 0) {
+    length = 0;
+    RLSBLK(env, id);
+    return MEM_OK;
+  }
+  std::int64_t size = length;
+  std::int32_t err = MEM_OK;
+  SETBLK(BT_CHAR, size, ws, env, id, err);
+  if (err != MEM_OK) return err;
+  std::memcpy(block_words(ws, env, id), block_words(ws, env, env.model.text_id), static_cast<std::size_t>(length));
+  return MEM_OK;
+}
+
+bool SAME_MODEL_TEXT(std::int32_t* ws, const TVKTYPE& env, std::int32_t id, std::int64_t length) {
+  if (id == 0 || length == 0 || length != model_text_length(ws, env)) return false;
+  return std::memcmp(block_words(ws, env, id), block_words(ws, env, env.model.text_id),
+                     static_cast<std::size_t>(length)) == 0;
 }
 
 }  // namespace tv

@@ -1,4 +1,5 @@
-// The run clock, the time of day and today's day number; the open-file table.
+// The run clock, the time of day and today's day number; the open-file
+// table; copies of the model text that tell whether the model changed.
 #pragma once
 
 #include <cstdint>
@@ -8,12 +9,33 @@
 namespace tv {
 
 void FILETAB_INIT(TVKTYPE& env);
+// Closes every file of the open-file table opened after the slot `mark`
+// (0: all of them), releasing their buffer blocks.
+void CLOSE_FILES_TO(TVKTYPE& env, std::int32_t mark);
+
+// Start, end and elapsed time 0.
 void RUNCLOCK_RESET(TVKTYPE& env);
+// start := now, end and elapsed -1 (running); returns the start.
+double RUNCLOCK_START(TVKTYPE& env);
+// end and elapsed back to -1: the clock runs on from its start.
+void RUNCLOCK_CONTINUE(TVKTYPE& env);
+// The first call after a start stops the clock (end := now, elapsed := end -
+// start); later calls change nothing. Returns the elapsed time.
+double RUNCLOCK_STOP(TVKTYPE& env);
+
 // Time of day in hundredths of a second.
 std::int32_t CLOCK_HSEC();
 // CLOCK_HSEC * 0.01 in single precision.
 double CLOCK_SECONDS();
 // Today's day number counted from 1800.
 std::int32_t TODAY_DAY_NUMBER();
+
+// The number of characters of the stored model text (0 when there is none).
+std::int64_t model_text_length(std::int32_t* ws, const TVKTYPE& env);
+// Copies the model text into the caller's block (type 1) and sets length; no
+// text: length 0 and the block released. Returns SETBLK's status.
+std::int32_t SAVE_MODEL_TEXT(std::int32_t* ws, TVKTYPE& env, std::int32_t& id, std::int64_t& length);
+// True when a copy (block and length) equals the current model text.
+bool SAME_MODEL_TEXT(std::int32_t* ws, const TVKTYPE& env, std::int32_t id, std::int64_t length);
 
 }  // namespace tv

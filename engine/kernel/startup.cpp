@@ -17,6 +17,7 @@
 #include "kernel/messages.h"
 #include "kernel/model_state.h"
 #include "kernel/run_clock.h"
+#include "kernel/text_format.h"
 #include "kernel/user_library.h"
 #include "pelka.h"
 #include "solver/solve_stats.h"
@@ -63,9 +64,8 @@ namespace {
 
 void banner(TVKTYPE& env) {
   const std::int64_t unit = env.io.output_unit;
-  char line[1024];
-  std::snprintf(line, sizeof line, "%s %d.%d.%d.%d (%s)", "  TARVO/WIN64", VERSION_MAJOR,
-                VERSION_MINOR, VERSION_RELEASE, VERSION_BUILD, TARVO_BUILD_DATE);
+  std::string line = "  TARVO/WIN64";
+  VERSION_TEXT(line, VERSION_MAJOR, VERSION_MINOR, VERSION_RELEASE, VERSION_BUILD, TARVO_BUILD_DATE);
   PRINT_LINE(env, unit, line);
   PRINT_BLANK_LINES(env, unit, 1);
   char version[800] = "", build[800] = "";
@@ -178,10 +178,8 @@ void INIT(TVKTYPE& env) {
   LOAD_USER_LIBRARY(env.run.user_module, env.run.user_function);
   FILETAB_INIT(env);
   env.host.output_suppressed = 0;
-  env.run.solver_log_flag = 0;
-  env.run.solver_log_path.blank();
-  env.run.solver_par_flag = 0;
-  env.run.solver_par_path.blank();
+  SOLVERLOG_FILE(env, "");
+  SOLVERPAR_FILE(env, "");
   env.xsolvr_path.blank();
 }
 
