@@ -7,6 +7,7 @@
 #include "command/scan.h"
 #include "compiler/model_syntax.h"
 #include "kernel/command_input.h"
+#include "kernel/cmem.h"
 #include "kernel/host.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
@@ -17,11 +18,11 @@
 namespace tv {
 namespace {
 
-constexpr std::int64_t CAP_LIMIT = 2147483640;
-
 // The growth rule of the model-text blocks.
 std::int64_t cap_double(std::int64_t capacity) {
-  return capacity > CAP_LIMIT / 2 ? CAP_LIMIT : 2 * capacity;
+  std::int32_t c = static_cast<std::int32_t>(std::min<std::int64_t>(capacity, CAP_LIMIT));
+  CAP_DOUBLE(c);
+  return c;
 }
 
 std::int32_t* line_table(std::int32_t* ws, const TVKTYPE& env) {

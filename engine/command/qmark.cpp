@@ -5,7 +5,8 @@
 
 #include "command/params.h"
 #include "kernel/host.h"
-#include "kernel/internal_stop.h"
+#include "kernel/memory.h"
+#include "kernel/model_names.h"
 #include "kernel/line_writer.h"
 
 namespace tv {
@@ -31,6 +32,39 @@ int prompt_for(TVKTYPE& env, QmarkTables& tables, std::int32_t var, std::int32_t
   tables.set_value(var, value);
   return status;
 }
+
+// The model's own tables: a '?' list of the compiled model, the values and
+// type codes of its variables and their names.
+class ModelQmarkTables : public QmarkTables {
+ public:
+  ModelQmarkTables(std::int32_t* ws, TVKTYPE& env, const IntList& list)
+      : ws_(ws != nullptr ? ws : workspace(env)), env_(env), list_(list) {}
+
+  int entries() const override { return list_.id > 0 ? list_.count : 0; }
+  std::int32_t variable(int k) const override { return block_words(ws_, env_, list_.id)[k - 1]; }
+  double value(std::int32_t var) const override { return values()[var - 1]; }
+  void set_value(std::int32_t var, double v) override { values()[var - 1] = v; }
+  std::int32_t type_code(std::int32_t var) const override {
+    return block_words(ws_, env_, vars().int_id[VT_TYPE])[var - 1];
+  }
+  std::string name(std::int32_t var) const override {
+    char buffer[TEXT_LEN];
+    const std::int32_t n = VAR_NAME(ws_, env_, var, buffer, TEXT_LEN);
+    return std::string(buffer, static_cast<std::size_t>(std::clamp(n, 0, TEXT_LEN)));
+  }
+  // The offset is the generator's while it moves its vectors; it keeps no
+  // cell of it yet, and 0 is its value at every other time.
+  std::int32_t number_offset() const override { return 0; }
+
+ private:
+  const VariableTables& vars() const { return env_.compiler.tables.vars; }
+  double* values() const {
+    return reinterpret_cast<double*>(block_words(ws_, env_, vars().real_id[VT_VALUE]));
+  }
+  std::int32_t* ws_;
+  TVKTYPE& env_;
+  const IntList& list_;
+};
 
 }  // namespace
 
@@ -60,18 +94,14 @@ int ask_qmark_value(TVKTYPE& env, QmarkTables& tables, std::int32_t var, std::in
 }
 
 int ASK_QMARK_VALUES(std::int32_t* ws, TVKTYPE& env, int which) {
-  (void)ws;
-  (void)env;
-  (void)which;
-  not_built("the compiler's '?' lists and the model's variable values");
+  const CompiledTables& c = env.compiler.tables;
+  ModelQmarkTables tables(ws, env, which == 1 ? c.qmark_data : c.qmark_start);
+  return ask_qmark_values(env, tables, which == 1 ? QmarkWhich::DataValues : QmarkWhich::StartingValues);
 }
 
 int ASK_QMARK_VALUE(std::int32_t* ws, TVKTYPE& env, std::int32_t var, std::int32_t kind) {
-  (void)ws;
-  (void)env;
-  (void)var;
-  (void)kind;
-  not_built("the model's variable values for a '?' value");
+  ModelQmarkTables tables(ws, env, env.compiler.tables.qmark_data);
+  return ask_qmark_value(env, tables, var, kind);
 }
 
 }  // namespace tv

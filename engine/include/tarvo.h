@@ -100,6 +100,11 @@ TV_API void LOOK2(int32_t* ws, TVKTYPE* env, const int32_t* first, const int32_t
                   const int32_t* cut_long, const int32_t* numbers, const int32_t* indent);
 TV_API void GETMODELSIZE(int32_t* ws, TVKTYPE* env, int32_t* size);
 TV_API void GETMODEL(int32_t* ws, TVKTYPE* env, char* buffer, int len);
+// The name of set i (attribute i) and its length; at most 64 characters and
+// never more than len; length 0 and the buffer untouched for an unknown i.
+TV_API void GETSETNAME(int32_t* ws, TVKTYPE* env, const int32_t* i, char* buffer, int len,
+                       int32_t* length);
+TV_API void GTATTR(int32_t* ws, TVKTYPE* env, const int32_t* i, char* buffer, int len, int32_t* length);
 
 // -1 while the engine reads a line that must not be shown as it is typed (a
 // password), else 0: a console host turns its terminal echo off for it.

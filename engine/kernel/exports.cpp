@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <span>
 #include <string_view>
 
 #include "command/commnd.h"
@@ -60,6 +61,11 @@ std::string_view text_arg(const char* text, int len) {
   if (text == nullptr || len <= 0) return {};
   std::string_view s(text, static_cast<std::size_t>(len));
   return s.substr(0, s.find('\0'));
+}
+
+// A caller's buffer of len bytes (none when it is null or len is not positive).
+std::span<char> caller_buffer(char* buffer, int len) {
+  return buffer != nullptr && len > 0 ? std::span<char>(buffer, static_cast<std::size_t>(len)) : std::span<char>();
 }
 
 }  // namespace
@@ -192,8 +198,14 @@ void GETMODELSIZE(int32_t* ws, TVKTYPE* env, int32_t* size) {
 }
 void GETMODEL(int32_t* ws, TVKTYPE* env, char* buffer, int len) {
   guarded(env, [&] {
-    if (buffer != nullptr && len > 0) tv::GETMODEL(ws, *env, {buffer, static_cast<std::size_t>(len)});
+    tv::GETMODEL(ws, *env, caller_buffer(buffer, len));
   });
+}
+void GETSETNAME(int32_t* ws, TVKTYPE* env, const int32_t* i, char* buffer, int len, int32_t* length) {
+  guarded(env, [&] { *length = tv::GETSETNAME(ws, *env, *i, caller_buffer(buffer, len)); });
+}
+void GTATTR(int32_t* ws, TVKTYPE* env, const int32_t* i, char* buffer, int len, int32_t* length) {
+  guarded(env, [&] { *length = tv::GTATTR(ws, *env, *i, caller_buffer(buffer, len)); });
 }
 
 int32_t SECRETINPUT(TVKTYPE* env) { return env != nullptr && env->io.secret_input ? -1 : 0; }

@@ -9,8 +9,20 @@
 #include "kernel/memory.h"
 #include "kernel/messages.h"
 #include "kernel/model_lines.h"
+#include "kernel/name_table.h"
 
 namespace tv {
+namespace {
+
+std::int32_t cell_of(std::int32_t* ws, const TVKTYPE& env, const NameTable& table, std::int32_t i,
+                     std::span<char> buffer) {
+  if (i < 1 || i > table.count || buffer.empty()) return 0;
+  if (ws == nullptr) ws = workspace(env);
+  const auto room = static_cast<std::int32_t>(std::min<std::size_t>(NAME_WIDTH, buffer.size()));
+  return GET_NAME(ws, env, table.names_id, i, buffer.data(), room);
+}
+
+}  // namespace
 
 void LOOK2(std::int32_t* ws, TVKTYPE& env, int first, int last, const LookOptions& o) {
   if (ws == nullptr) ws = workspace(env);
@@ -69,6 +81,14 @@ void GETMODEL(std::int32_t* ws, const TVKTYPE& env, std::span<char> buffer) {
     put("\r\n");
   }
   buffer[at] = '\0';
+}
+
+std::int32_t GETSETNAME(std::int32_t* ws, const TVKTYPE& env, std::int32_t i, std::span<char> buffer) {
+  return cell_of(ws, env, env.compiler.tables.names[NK_SET], i, buffer);
+}
+
+std::int32_t GTATTR(std::int32_t* ws, const TVKTYPE& env, std::int32_t i, std::span<char> buffer) {
+  return cell_of(ws, env, env.compiler.tables.names[NK_ATTRIBUTE], i, buffer);
 }
 
 }  // namespace tv

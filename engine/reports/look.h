@@ -27,4 +27,10 @@ std::int32_t GETMODELSIZE(std::int32_t* ws, const TVKTYPE& env);
 // that does not fit is cut, and the last byte of the buffer is the NUL.
 void GETMODEL(std::int32_t* ws, const TVKTYPE& env, std::span<char> buffer);
 
+// The name of set i (attribute i): the 64 characters of its name cell, or as
+// many as the buffer holds, and the name's length; 0 and the buffer left as
+// it was for an i outside 1..count.
+std::int32_t GETSETNAME(std::int32_t* ws, const TVKTYPE& env, std::int32_t i, std::span<char> buffer);
+std::int32_t GTATTR(std::int32_t* ws, const TVKTYPE& env, std::int32_t i, std::span<char> buffer);
+
 }  // namespace tv

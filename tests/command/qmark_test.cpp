@@ -7,6 +7,9 @@
 
 #include "command/params.h"
 #include "command/qmark.h"
+#include "kernel/memory.h"
+#include "kernel/model_tables.h"
+#include "support/model_fixture.h"
 #include "support/recording_host.h"
 
 namespace {
@@ -121,6 +124,46 @@ TEST(QmarkValues, OneValueForTheCompiler) {
   t.values[5] = UNSET;
   EXPECT_EQ(tv::ask_qmark_value(e.env(), t, 5, 1), 1);  // cancelled
   EXPECT_EQ(t.values[5], 0.0);
+}
+
+TEST(QmarkValues, TheModelsOwnLists) {
+  tvtest::Engine e;
+  tvtest::ModelFixture m(e);
+  m.scalar("X");
+  m.scalar("Y");
+  m.scalar("Z");
+  m.number_variables();
+  std::int32_t err = 0;
+  tv::SIZE_VAR_BLKS(e.ws(), e.env(), 3, err);
+  ASSERT_EQ(err, 0);
+  tv::CompiledTables& c = e.env().compiler.tables;
+  double* values = reinterpret_cast<double*>(tv::block_words(e.ws(), e.env(), c.vars.real_id[tv::VT_VALUE]));
+  values[0] = UNSET;
+  values[1] = 2.0;
+  values[2] = UNSET;
+  std::int32_t* types = tv::block_words(e.ws(), e.env(), c.vars.int_id[tv::VT_TYPE]);
+  types[2] = 5;
+  std::int64_t size = 3;
+  for (tv::IntList* list : {&c.qmark_data, &c.qmark_start}) {
+    tv::SETBLK(tv::BT_INT, size, e.ws(), e.env(), list->id, err);
+    std::int32_t* entries = tv::block_words(e.ws(), e.env(), list->id);
+    entries[0] = 1, entries[1] = 2, entries[2] = 3;
+    list->count = 3;
+  }
+  start({{1.5, 0}, {2.5, 0}});
+  EXPECT_EQ(tv::ASK_QMARK_VALUES(e.ws(), e.env(), 1), 0);
+  EXPECT_EQ(prompts(), (std::vector<std::string>{"GETRTIC 1 X", "GETRTIC 1 Z"}));
+  values = reinterpret_cast<double*>(tv::block_words(e.ws(), e.env(), c.vars.real_id[tv::VT_VALUE]));
+  EXPECT_EQ(values[0], 1.5);
+  EXPECT_EQ(values[2], 2.5);
+  values[0] = UNSET;
+  values[2] = UNSET;
+  start({{4.0, 0}});
+  EXPECT_EQ(tv::ASK_QMARK_VALUES(e.ws(), e.env(), 2), 0);  // Z's type code keeps it out
+  EXPECT_EQ(prompts(), (std::vector<std::string>{"GETRTIC 0 X"}));
+  start({{6.0, 0}});
+  EXPECT_EQ(tv::ASK_QMARK_VALUE(e.ws(), e.env(), 3, 1), 0);
+  EXPECT_EQ(prompts(), (std::vector<std::string>{"GETRTIC 1 Z"}));
 }
 
 }  // namespace

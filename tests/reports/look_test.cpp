@@ -6,6 +6,7 @@
 
 #include "command/params.h"
 #include "reports/look.h"
+#include "support/model_fixture.h"
 #include "support/model_helpers.h"
 #include "tarvo.h"
 
@@ -109,6 +110,50 @@ TEST(ModelQueries, SecretInputWhileAPasswordIsRead) {
   EXPECT_EQ(SECRETINPUT(&e.env()), 0);
   e.env().io.secret_input = 1;
   EXPECT_EQ(SECRETINPUT(&e.env()), -1);
+}
+
+TEST(ModelQueries, SetAndAttributeNames) {
+  tvtest::Engine e;
+  std::int32_t length = -1;
+  char buf[80];
+  std::fill(std::begin(buf), std::end(buf), '#');
+  const std::int32_t one = 1;
+  GETSETNAME(e.ws(), &e.env(), &one, buf, 66, &length);  // no sets yet
+  EXPECT_EQ(length, 0);
+  EXPECT_EQ(buf[0], '#');
+
+  tvtest::ModelFixture m(e);
+  m.primitive_set("WAREHOUSES", {"WH1", "WH2"});
+  m.attribute("CAPACITY");
+  const std::string long_name(64, 'L');
+  m.primitive_set(long_name, {"A"});
+  m.attribute("COST");
+  m.number_variables();
+  struct Case {
+    bool set;
+    std::int32_t i;
+    int len;
+    std::int32_t length;
+    std::string text;
+  };
+  const Case cases[] = {
+      {true, 1, 66, 10, "WAREHOUSES"}, {true, 2, 300, 64, long_name}, {true, 2, 10, 10, std::string(10, 'L')},
+      {true, 0, 66, 0, ""},            {true, 3, 66, 0, ""},          {false, 1, 66, 8, "CAPACITY"},
+      {false, 2, 66, 4, "COST"},       {false, 3, 66, 0, ""},
+  };
+  for (const Case& c : cases) {
+    std::fill(std::begin(buf), std::end(buf), '#');
+    length = -1;
+    if (c.set)
+      GETSETNAME(e.ws(), &e.env(), &c.i, buf, c.len, &length);
+    else
+      GTATTR(e.ws(), &e.env(), &c.i, buf, c.len, &length);
+    EXPECT_EQ(length, c.length) << c.i;
+    EXPECT_EQ(std::string(buf, c.text.size()), c.text) << c.i;
+    // Never past the buffer, and never past the 64 characters of the cell.
+    const std::size_t written = std::min<std::size_t>(static_cast<std::size_t>(c.len), 64);
+    EXPECT_EQ(buf[c.length > 0 ? written : 0], '#') << c.i;
+  }
 }
 
 }  // namespace
