@@ -35,12 +35,7 @@ void COMPILE_ERRMSG(std::int32_t* ws, TVKTYPE& env, std::int32_t code) {
   env.compiler.cells.calc_running = 0;
 }
 
-bool IS_CALLABLE_BUILD() {
-#ifdef TARVO_CALLABLE_BUILD
-  return true;
-#else
-  return false;
-#endif
-}
+// The engine library's answer; the callable build links its own copy.
+bool IS_CALLABLE_BUILD() { return false; }
 
 }  // namespace tv

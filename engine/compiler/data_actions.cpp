@@ -19,6 +19,8 @@
 #include "kernel/number_parse.h"
 #include "kernel/set_ranges.h"
 #include "kernel/text_format.h"
+#include "command/qmark.h"
+#include "kernel/line_writer.h"
 #include "executor/random.h"
 
 namespace tv::cmp {
@@ -142,9 +144,19 @@ void data_range_end(Call& c) {
   }
 }
 
-void mark_question(Call& c, std::int32_t v) {
-  IntList& list = cells(c).data_section == INIT ? c.env.compiler.tables.qmark_start : c.env.compiler.tables.qmark_data;
+// A '?' value: listed to be asked for when the model runs; a data value is
+// asked at once when commands come from the terminal. false: the user
+// cancelled, the statement's other values are not read.
+bool mark_question(Call& c, std::int32_t v) {
+  const bool data = cells(c).data_section != INIT;
+  IntList& list = data ? c.env.compiler.tables.qmark_data : c.env.compiler.tables.qmark_start;
   if (!list_append(c.ws, c.env, list, v)) fail(41);
+  if (!data || c.env.io.take_depth > 0) return true;
+  const std::int64_t unit = c.env.io.screen_unit;
+  PRINT_BLANK_LINES(c.env, unit, 1);
+  PRINT_LINE(c.env, unit, "Please input a value for the following set dimension:");
+  PRINT_BLANK_LINES(c.env, unit, 1);
+  return ASK_QMARK_VALUE(c.ws, c.env, v, QMARK_DATA_VALUE) <= 0;
 }
 
 // Stores the values of a numeric target (a scalar or an attribute).
@@ -168,8 +180,9 @@ void store_numbers(Call& c, const Call::Target& t, const std::vector<double>& va
   if (status == 1) fail(204);
   if (status == 2) fail(114);
   for (std::int32_t m = 1; m <= n; ++m)
-    if (kinds[static_cast<std::size_t>(m - 1)] == VALUE_QUESTION)
-      mark_question(c, t.kind == NK_ATTRIBUTE ? attribute_variable(c.ws, c.env, t.index, m) : t.index);
+    if (kinds[static_cast<std::size_t>(m - 1)] == VALUE_QUESTION &&
+        !mark_question(c, t.kind == NK_ATTRIBUTE ? attribute_variable(c.ws, c.env, t.index, m) : t.index))
+      return;
 }
 
 void store_set(Call& c, const Call::Target& t, const std::vector<std::string>& names) {

@@ -62,10 +62,14 @@ TEST(DataSection, NumbersAsMembersAndRangesOfMembers) {
   EXPECT_EQ(tv::member_name(m.ws(), m.env(), 2, 2), "TUE");
 }
 
-TEST(DataSection, QuestionMarksAreMarkedAndListed) {
-  CompiledModel m({"DATA:", " A = ?;", "ENDDATA", "INIT:", " B = ?;", "ENDINIT"});
-  ASSERT_EQ(m.messages(), "");
-  EXPECT_GE(std::fabs(value_of(m, 1)), m.env().constants.infinity);
+TEST(DataSection, QuestionMarksAreMarkedListedAndDataValuesAsked) {
+  CompiledModel m({"DATA:", " A = ?;", "ENDDATA", "INIT:", " B = ?;", "ENDINIT"}, false);
+  tvtest::host().rtic_answers.push_back({7.5, 0});
+  m.compile();
+  EXPECT_NE(m.messages().find("Please input a value for the following set dimension:"), std::string::npos);
+  // The data value was asked at the terminal; the starting value is asked later.
+  EXPECT_EQ(value_of(m, 1), 7.5);
+  EXPECT_GE(std::fabs(value_of(m, 2)), m.env().constants.infinity);
   const tv::CompiledTables& t = m.env().compiler.tables;
   ASSERT_EQ(t.qmark_data.count, 1);
   EXPECT_EQ(tv::block_words(m.ws(), m.env(), t.qmark_data.id)[0], 1);
