@@ -28,6 +28,8 @@ void reset_model_state(TVKTYPE& env) {
   std::memset(&env.compiler.tables, 0, sizeof env.compiler.tables);
   std::memset(&env.generator, 0, sizeof env.generator);
   env.compiler.tables.stochastic = -1;
+  std::memset(&env.compiler.cells, 0, sizeof env.compiler.cells);
+  std::memset(&env.data.output, 0, sizeof env.data.output);
   // The custom solver-parameter list lived in the old workspace too.
   env.params.apiset_count = 0;
   env.params.apiset_block_id = 0;
@@ -109,6 +111,22 @@ void RLSCOMPANDGEN(std::int32_t* ws, TVKTYPE& env) {
   release_list(env, c.procedure_list);
   release_list(env, c.qmark_data);
   release_list(env, c.qmark_start);
+  // The compiler's own lists, the compile copy of the text and the output
+  // operations of the data sections.
+  CompileCells& cells = env.compiler.cells;
+  for (WordList* l : {&cells.submodel_ranges, &cells.procedure_index, &cells.posd_list, &cells.row_dimension,
+                      &cells.text_literals}) {
+    RLSBLK(env, l->id);
+    *l = WordList{};
+  }
+  RLSBLK(env, cells.saved_text_id);
+  cells.saved_text_len = 0;
+  cells.expr_capacity = 0;
+  OutputOps& out = env.data.output;
+  for (OutputWords* l : {&out.list, &out.ends, &out.code, &out.expr_starts}) {
+    RLSBLK(env, l->id);
+    *l = OutputWords{};
+  }
   c.stochastic = -1;
   // The stored alternative solutions go with the model (their blocks join
   // this release when the solve paths keep them).
