@@ -16,6 +16,7 @@
 #include "kernel/memory.h"
 #include "kernel/model_names.h"
 #include "kernel/model_tables.h"
+#include "kernel/name_table.h"
 #include "kernel/number_parse.h"
 #include "kernel/set_ranges.h"
 #include "kernel/text_format.h"
@@ -190,6 +191,8 @@ void store_set(Call& c, const Call::Target& t, const std::vector<std::string>& n
   assign_set_members(c.ws, c.env, t.index, names, status);
   static constexpr std::int32_t codes[] = {0, 41, 144, 30, 29, 167, 305};
   if (status != 0) fail(codes[std::min(status, 6)]);
+  // A set generated while it had no members is generated again with them.
+  if (set_entry(c.ws, c.env, ST_INANTR, t.index) <= 0) set_entry(c.ws, c.env, ST_GENERATED, t.index) = 0;
   GENERATE_SET(c.ws, c.env, t.index, status);
   if (status != 0) fail(167);
 }
@@ -229,35 +232,47 @@ void read_source(Call& c) {
     return;
   }
   const std::int32_t t = c.data_source;
-  if (t == tok::OLE || t == tok::ODBC || t == tok::WKX || t == tok::IMPORT)
+  if (t == tok::WKX) fail(182);
+  if (t == tok::OLE || t == tok::ODBC || t == tok::IMPORT)
     not_built("data input from spreadsheets and databases in data sections");
   if (t == tok::TEXT) {
     if (c.source_args.empty()) fail(21);
+    // Set targets read member names, the others numbers; with a set among
+    // the targets any number of whole lines of values will do.
     std::int32_t expected = 0;
+    std::vector<std::int32_t> kinds;
     for (const Call::Target& g : c.targets) {
-      if (g.kind == NK_SET) not_built("set members from @TEXT data files");
-      if (g.kind == NK_ATTRIBUTE) {
-        std::int32_t status = 0;
-        GENERATE_SET(c.ws, c.env, attribute_set(c, g.index), status);
-        if (status != 0) fail(167);
-      }
-      expected += object_variable_count(c.ws, c.env, g.index, g.kind == NK_ATTRIBUTE ? STORE_ATTRIBUTE : STORE_SCALAR);
+      kinds.push_back(g.kind == NK_SET ? 4 : 0);
+      if (g.kind == NK_SET) expected = PARSE_INT_LIMIT;
     }
-    const std::vector<std::int32_t> kinds(c.targets.size(), 0);
+    for (const Call::Target& g : c.targets) {
+      if (expected == PARSE_INT_LIMIT) break;
+      prepare_target(c, g);
+        expected += object_variable_count(c.ws, c.env, g.index, g.kind == NK_ATTRIBUTE ? STORE_ATTRIBUTE : STORE_SCALAR);
+    }
     std::int32_t numbers = 0, texts = 0, total = 0, status = 0;
-    READ_TEXT_VALUES(c.ws, c.env, c.source_args[0], static_cast<std::int32_t>(c.targets.size()), expected,
-                     kinds.data(), numbers, texts, total, status);
+    const auto fields = static_cast<std::int32_t>(c.targets.size());
+    READ_TEXT_VALUES(c.ws, c.env, c.source_args[0], fields, expected, kinds.data(), numbers, texts, total, status);
     c.env.text.msg_text1.set(c.source_args[0]);
-    if (status == 0 && numbers > 0) {
-      const double* v = reinterpret_cast<const double*>(block_words(c.ws, c.env, numbers));
-      c.values.assign(v, v + total);
+    c.values.clear();
+    c.value_kind.clear();
+    c.value_names.clear();
+    std::int32_t next_number = 0, next_name = 0;
+    for (std::int32_t k = 0; status == 0 && k < total; ++k) {
+      if (kinds[static_cast<std::size_t>(k % fields)] == 4) {
+        c.values.push_back(0.0);
+        c.value_kind.push_back(VALUE_NAME);
+        c.value_names.emplace_back(name_cell(c.ws, c.env, texts, ++next_name));
+      } else {
+        c.values.push_back(reinterpret_cast<const double*>(block_words(c.ws, c.env, numbers))[next_number++]);
+        c.value_kind.push_back(VALUE_NUMBER);
+        c.value_names.emplace_back();
+      }
     }
     RLSBLK(c.env, numbers);
     RLSBLK(c.env, texts);
     static constexpr std::int32_t codes[] = {0, 45, 46, 47, 48, 49, 41};
     if (status != 0) fail(codes[std::min(status, 6)]);
-    c.value_kind.assign(c.values.size(), VALUE_NUMBER);
-    c.value_names.assign(c.values.size(), std::string());
     return;
   }
   // @POINTER( n): the values from the calling program's memory.

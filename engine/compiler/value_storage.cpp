@@ -266,7 +266,7 @@ void READ_TEXT_VALUES(std::int32_t* ws, TVKTYPE& env, std::string_view file_name
       while (p < line.size() && (line[p] == ' ' || line[p] == ',' || line[p] == SECOND_SEPARATOR)) ++p;
       if (p >= line.size()) break;
       if (expected < PARSE_INT_LIMIT && total >= expected) {
-        env.run_error.msg_int[1] = expected;
+        env.run_error.msg_int[2] = expected;
         status = 5;
         break;
       }
@@ -312,8 +312,8 @@ void READ_TEXT_VALUES(std::int32_t* ws, TVKTYPE& env, std::string_view file_name
   if (status == 0) {
     const bool wrong = expected < PARSE_INT_LIMIT ? total != expected : total % std::max(fields, 1) != 0;
     if (wrong) {
-      env.run_error.msg_int[1] = expected;
-      env.run_error.msg_int[2] = total;
+      env.run_error.msg_int[2] = expected;
+      env.run_error.msg_int[3] = total;
       status = 4;
     }
   }

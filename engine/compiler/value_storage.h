@@ -71,8 +71,9 @@ std::int32_t object_variable_count(std::int32_t* ws, const TVKTYPE& env, std::in
 // (field kinds 4 and 5) into a names block; fields counted over the whole file
 // modulo `fields` select their kind. expected: the values wanted, or
 // PARSE_INT_LIMIT for any multiple of `fields`. status: 0; 1 the file cannot be
-// opened; 2 a read error; 3 a field that cannot be read; 4 a wrong total; 5
-// more values than expected; 6 no workspace.
+// opened; 2 a read error; 3 a field that cannot be read; 4 a wrong total (the
+// expected count in MSG_INT2, the total in MSG_INT3); 5 more values than
+// expected (MSG_INT2); 6 no workspace.
 void READ_TEXT_VALUES(std::int32_t* ws, TVKTYPE& env, std::string_view file_name,
                       std::int32_t fields, std::int32_t expected, const std::int32_t* field_kinds,
                       std::int32_t& numbers_id, std::int32_t& texts_id, std::int32_t& total,

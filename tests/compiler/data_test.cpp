@@ -113,6 +113,18 @@ TEST(DataSection, TextDataFilesAreReadWhole) {
   EXPECT_EQ(v.back(), 300.0);
 }
 
+TEST(DataSection, TextDataFilesGiveSetMembersAndValues) {
+  tvtest::TempDir dir;
+  const std::string file = dir.write("rows.txt", "A 1\nB 2\n\nC 3\n");
+  CompiledModel m({"SETS:", " S: X;", "ENDSETS", "DATA:", " S, X = @TEXT( '" + file + "');", "ENDDATA"});
+  ASSERT_EQ(m.messages(), "");
+  ASSERT_EQ(tv::member_count(m.ws(), m.env(), 1), 3);
+  EXPECT_EQ(tv::member_name(m.ws(), m.env(), 1, 3), "C");
+  EXPECT_EQ(attribute_values(m, 1), (std::vector<double>{1, 2, 3}));
+  CompiledModel short_file({"SETS:", " T /1..4/: Y;", "ENDSETS", "DATA:", " Y = @TEXT( '" + file + "');", "ENDDATA"});
+  EXPECT_EQ(short_file.message_numbers(), std::vector<int>{57});  // "A" is no number
+}
+
 TEST(DataSection, OutputStatementsAppendOutputOperations) {
   CompiledModel m({"SETS:", " S /A B/: X;", "ENDSETS", "DATA:", " @TEXT( 'out.txt') = X, @DUAL( X);",
                    " @POINTER( 3) = @STATUS();", "ENDDATA"});
