@@ -19,10 +19,10 @@ using cmp::Call;
 
 void trace(TVKTYPE& env, const std::string& line) { PRINT_LINE(env, env.io.output_unit, line); }
 
-// A parenthesis, subscript or argument list is open.
+// A parenthesis is open: a subscript, an argument list or a loop.
 bool parenthesis_open(const Call& c) {
   for (const cmp::StackEntry& e : c.stack)
-    if (e.kind == cmp::Entry::Subscript || e.kind == cmp::Entry::Arguments) return true;
+    if (e.kind != cmp::Entry::Operator) return true;
   return false;
 }
 
@@ -41,6 +41,8 @@ void open_statement(Call& c, std::int32_t t, std::int32_t next) {
   if (t == tok::END || t == tok::CALC_COLON || t == tok::CALC_BLANK || t == tok::ELSE ||
       t == tok::ENDSUBMODEL)
     return;
+  // The tokens that close a block or an empty statement open no row.
+  if (t == tok::RPAREN || t == tok::SEMI || t == tok::RPAREN_SEMI) return;
   c.open_row();
 }
 

@@ -177,6 +177,20 @@ TEST(SetLoops, ErrorsOfLoopsAndIndices) {
   }
 }
 
+TEST(SetLoops, NestedForStatementsWithTheirSemicolonsAreOneExpression) {
+  CompiledModel m({"SETS:", " S /A B/: X;", " T(S, S): Y;", "ENDSETS",
+                   "@FOR( S(I): @FOR( S(J): Y(I, J) <= X(I);); X(I) >= 1;);", ";", "Z >= 0;"});
+  ASSERT_EQ(m.messages(), "");
+  ASSERT_EQ(m.expressions(), 2);
+  const Code code = m.expression(1);
+  EXPECT_EQ(std::count(code.begin(), code.end(), "BEGFOR"), 2);
+  EXPECT_EQ(std::count(code.begin(), code.end(), "ENDFOR"), 2);
+  EXPECT_EQ(std::count(code.begin(), code.end(), "BEGROW"), 2);
+  EXPECT_EQ(std::count(code.begin(), code.end(), "ENDROW LT"), 1);
+  EXPECT_EQ(std::count(code.begin(), code.end(), "ENDROW GT"), 1);
+  EXPECT_EQ(code.back(), "ENDFOR");
+}
+
 TEST(SetLoops, AnIndexReusedByAnInnerLoopIsTheSameIndex) {
   // The inner loop takes only the members that agree with the outer index.
   CompiledModel m({"SETS:", " S /S1 S2/;", " L(S, S): X;", "ENDSETS", "@FOR( S(I): @SUM( L(I, J): X(I, J)) >= 1);"});
