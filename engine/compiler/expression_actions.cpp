@@ -211,6 +211,7 @@ void open_subscript(Call& c) {
 
 void comma(Call& c) {
   c.unwind(0);
+  if (c.io_list) return;  // between the objects of a data-link output list
   StackEntry* m = c.top_marker();
   if (m == nullptr) fail(1);
   if (m->kind == Entry::Block) {

@@ -46,6 +46,18 @@ TEST(CompileDriver, EveryStatementOfAProcedureIsKept) {
                   "PUSHV B", "PUSHN 2.000000000", "ENDROW EQ"}));
 }
 
+TEST(CompileDriver, DataLinkStatementsOfCalculationCode) {
+  CompiledModel m({"SETS:", " S /1..2/: X;", "ENDSETS", "PROCEDURE P:", " @TEXT( 'out.txt') = X, S;",
+                   " Y = @TEXT( 'in.txt');", "ENDPROCEDURE"});
+  ASSERT_EQ(m.messages(), "");
+  const tv::WordList& index = m.env().compiler.cells.procedure_index;
+  const std::int32_t* w = tv::block_words(m.ws(), m.env(), index.id);
+  EXPECT_EQ(m.listing(m.env().compiler.tables.procedure_list.id, w[0], w[1] - 1),
+            (Code{"BEGROW", "LINEMARK 5", "PUSH STR 7", "TEXT OUTPUT LHS= 1 RHS= 2", "  OBJ= 1 MOD= 4",
+                  "  OBJ= 1 MOD= 12", "ENDROW VT", "BEGROW", "LINEMARK 6", "PUSHV Y", "PUSH STR 6",
+                  "TEXT INPUT LHS= 1 RHS= 1", "ENDROW VT"}));
+}
+
 TEST(CompileDriver, SubmodelsRecordTheirExpressionRanges) {
   CompiledModel m({"X >= 1;", "SUBMODEL S1:", " MAX = X;", " X <= 3;", "ENDSUBMODEL", "Y >= 2;"});
   ASSERT_EQ(m.messages(), "");
