@@ -268,7 +268,8 @@ TEST_F(Executor, StatementsStopSetAndRelease) {
   Code rel;
   rel.op(op::BEGROW).op(op::PUSHV, x).op(op::RELEASE).op(op::ENDROW, 3);
   EXPECT_EQ(run(rel).status, 0);
-  EXPECT_FALSE(model.has_value[x - 1]);
+  EXPECT_FALSE(model.fixed[x - 1]);
+  EXPECT_TRUE(model.has_value[x - 1]);  // kept as a starting value
   Code bad_rel;
   bad_rel.op(op::BEGROW).num(1).op(op::RELEASE).op(op::ENDROW, 3);
   EXPECT_EQ(run(bad_rel).status, run_status::BAD_RELEASE);
@@ -335,6 +336,57 @@ TEST_F(Executor, SymbolicRunMarksTheVariablesItMeets) {
   EXPECT_EQ(markers[1], 1);
   EXPECT_EQ(markers[2], 0);
   EXPECT_EQ(r.cells.rows_ended, 1);
+}
+
+TEST_F(Executor, SymbolicRunDefinesRowsWithTheirFramesAndVariables) {
+  const std::int32_t s = model.add_primitive_set(3);
+  const std::int32_t flow = model.add_attribute(s, "FLOW");  // decision variables
+  const std::int32_t cap = model.add_variable("CAP", 10.0);   // data
+  // MAX = FLOW(1);  @FOR( S(I): FLOW(I) * CAP <= 5);
+  Code c;
+  c.op(op::BEGROW).op(op::LINEMARK, 3).num(1).op(op::PUSHS, flow, s).op(op::ENDROW, 2);
+  c.op(op::BEGFOR).op(op::LINEMARK, 4).op(op::SETUP, s);
+  const std::int32_t top = c.here();
+  c.op(op::GETNEXT, 0);
+  const std::int32_t exit_operand = c.last();
+  c.op(op::BEGROW).op(op::LINEMARK, 4).op(op::PUSHX, 1).op(op::PUSHS, flow, s).op(op::PUSHV, cap);
+  c.op(op::MUL).num(5).op(op::SUB).op(op::ENDROW, 1).op(op::GOTO, c.to(top));
+  c.patch(exit_operand, c.here());
+  c.op(op::POPSET).op(op::ENDFOR);
+  c.install(engine.ws(), engine.env());
+  Outcome r;
+  r.cells.expression = 7;
+  std::int32_t last = c.last();
+  XECUTES_P(engine.ws(), engine.env(), 1, last, false, r.cells, r.record, r.status, &model);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.cells.rows_ended, 4);
+  EXPECT_EQ(r.cells.objective_row, 1);
+  EXPECT_EQ(r.cells.unfinished, 0);
+  const auto& rows = r.cells.rows;
+  EXPECT_EQ(rows[RL_TYPE], (std::vector<std::int32_t>{2, 1, 1, 1}));
+  EXPECT_EQ(rows[RL_EXPRESSION], (std::vector<std::int32_t>{7, 7, 7, 7}));
+  EXPECT_EQ(rows[RL_FRAME], (std::vector<std::int32_t>{1, 2, 3}));
+  EXPECT_EQ(rows[RL_FRAME_END], (std::vector<std::int32_t>{0, 1, 2, 3}));
+  const std::int32_t f1 = model.attribute_element(flow, 1);
+  EXPECT_EQ(rows[RL_VARS], (std::vector<std::int32_t>{f1, f1, f1 + 1, f1 + 2}));  // CAP is data
+  EXPECT_EQ(rows[RL_VARS_END], (std::vector<std::int32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(r.cells.line_reached, 4);
+}
+
+TEST_F(Executor, SymbolicRunStopsUnfinishedAtAnUnknownCondition) {
+  const std::int32_t u = model.add_variable("U", 0.0, false);
+  Code c;
+  c.op(op::BEGROW).op(op::PUSHV, u).num(1).op(op::CMPGT).op(op::IFGOTO, 1).op(op::NOP).op(op::ENDROW, 1);
+  const Outcome r = run(c, false);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.cells.unfinished, 1);
+  EXPECT_EQ(r.cells.rows_ended, 0);
+  EXPECT_EQ(r.record.code[1], -1);  // a comparison: no single variable to name
+  Code direct;
+  direct.op(op::BEGROW).op(op::PUSHV, u).op(op::IFGOTO, 1).op(op::NOP).op(op::ENDROW, 1);
+  const Outcome d = run(direct, false);
+  EXPECT_EQ(d.cells.unfinished, 1);
+  EXPECT_EQ(d.record.code[1], u);
 }
 
 TEST_F(Executor, ParallelRunsKeepTheirOwnStacksAndRecords) {
