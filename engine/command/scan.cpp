@@ -193,18 +193,29 @@ std::string typed_rest_of_line(const TVKTYPE& env) {
   return std::string(env.text.input_echo.c + c - 1, static_cast<std::size_t>(env.io.input_end - c + 1));
 }
 
-std::string ASK_FILE_NAME(TVKTYPE& env) {
+std::string ASK_FILE_NAME(TVKTYPE& env, bool& too_long) {
+  too_long = false;
   SKIP_TOKEN(env, true);
   PROMPT_LINE(env, "File name?");
   if (env.io.input_end == 0 || env.io.input_cursor > env.io.input_end) return {};
   std::string name = typed_rest_of_line(env);
+  // A line that filled the input line lost its end (message 3): the name is
+  // only the start of the one typed.
+  const int capacity = env.io.input_capacity > 0 ? env.io.input_capacity : INPUT_LINE_CAPACITY;
+  too_long = env.io.input_end >= capacity - 1;
   drop_rest_of_line(env);
   return name;
 }
 
 std::int64_t ASK_FILE(std::int32_t* ws, TVKTYPE& env, FileMode mode) {
-  std::string name = ASK_FILE_NAME(env);
+  bool too_long = false;
+  std::string name = ASK_FILE_NAME(env, too_long);
   if (name.empty()) return 0;
+  if (too_long) {
+    env.text.msg_text1.set(name);
+    ERRMSH(ws, env, 7);
+    return 0;
+  }
   const char* m = mode == FileMode::Read ? "rt" : "wt";
   std::int64_t f = FILE_OPEN(name.c_str(), m);
   if (f == 0) {

@@ -33,12 +33,14 @@ void ASK_ROW_RANGE(std::int32_t* ws, TVKTYPE& env, int& first, int& last);
 
 // The rest of the command line in its typed case, leading blanks skipped, as
 // a file name; "File name?" is asked when the line holds nothing more. Empty
-// when none is given.
-std::string ASK_FILE_NAME(TVKTYPE& env);
+// when none is given. too_long is set when the line was longer than the
+// input line holds, so that the name read is only the start of the one typed.
+std::string ASK_FILE_NAME(TVKTYPE& env, bool& too_long);
 
 enum class FileMode { Read = 1, Write = 2 };
 // Asks for a file name and opens it (as typed, then upper-cased); 0 when no
-// name was given or it could not be opened (message 7).
+// name was given or it could not be opened or was cut by an overlong line
+// (message 7).
 std::int64_t ASK_FILE(std::int32_t* ws, TVKTYPE& env, FileMode mode);
 // The rest of the command line in its typed case, leading blanks skipped.
 std::string typed_rest_of_line(const TVKTYPE& env);

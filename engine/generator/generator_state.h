@@ -65,9 +65,6 @@ struct GeneratedTables {
   std::int32_t row_capacity;
   std::int32_t numcon;  // NUMCON: generated rows
   std::int32_t nfixed;  // NFIXED: variables fixed by the structural analysis
-  // The class of the generated model as range analysis asks for it.
-  std::int32_t integer_var_count;  // integer variables of the generated model
-  std::int32_t quadratic;          // above 0: the generated model is quadratic
 };
 
 struct GeneratorState {
@@ -78,6 +75,7 @@ struct GeneratorState {
   std::int32_t row_name_width;
   // Figures of the generated model that the host reads by number.
   std::int32_t integer_var_count;  // integer variables of the generated model
+  std::int32_t quadratic;          // above 0: the generated model is quadratic
   std::int32_t objective_row;      // the objective row, 0 when there is none
   std::int32_t matrix_value_id;    // generated matrix: values (doubles)
   std::int32_t matrix_row_id;      // row indices, negative for a nonlinear entry

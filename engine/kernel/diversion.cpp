@@ -14,6 +14,8 @@ int DODIVE(std::int32_t* ws, TVKTYPE& env, std::string_view name, const char* mo
   if (io.divert_depth >= io.divert_limit) return DIVERT_STACK_FULL;
   std::int64_t file = 0;
   if (trim_right(name).empty()) {
+    // The failure message names the file asked for, or none.
+    env.text.msg_text1.blank();
     file = ASK_FILE(ws, env, FileMode::Write);
     if (file == 0) return DIVERT_NO_FILE;
   } else {

@@ -149,7 +149,7 @@ std::int64_t GETBLKADDR(std::int32_t* ws, const TVKTYPE& env, std::int32_t id) {
 
 void DORANGE(std::int32_t* ws, TVKTYPE& env) {
   if (CHECK_MODEL(ws, env, true) != 0) return;
-  const GeneratedTables& g = env.generator.tables;
+  const GeneratorState& g = env.generator;
   int refusal = 0;
   if (env.solver.solution_count1 <= 0 && env.solver.solution_count2 <= 0) refusal = 88;
   else if (g.integer_var_count > 0) refusal = 121;

@@ -26,7 +26,7 @@ void release_names(TVKTYPE& env, NameTable& t) {
 void reset_model_state(TVKTYPE& env) {
   std::memset(&env.model, 0, sizeof env.model);
   std::memset(&env.compiler.tables, 0, sizeof env.compiler.tables);
-  std::memset(&env.generator.tables, 0, sizeof env.generator.tables);
+  std::memset(&env.generator, 0, sizeof env.generator);
   env.compiler.tables.stochastic = -1;
   // The custom solver-parameter list lived in the old workspace too.
   env.params.apiset_count = 0;
@@ -46,6 +46,14 @@ void RLSGENERATED(std::int32_t* ws, TVKTYPE& env) {
   GeneratedTables& g = env.generator.tables;
   g.numcon = 0;
   g.nfixed = 0;
+  GeneratorState& gen = env.generator;
+  RLSBLK(env, gen.matrix_value_id);
+  RLSBLK(env, gen.matrix_row_id);
+  RLSBLK(env, gen.matrix_start_id);
+  RLSBLK(env, gen.nonunique_roots_id);
+  gen.nonunique_roots_count = 0;
+  gen.matrix_columns = gen.matrix_rows = gen.posd_rows = gen.extra_rows = 0;
+  gen.integer_var_count = gen.quadratic = gen.objective_row = gen.global_count = 0;
 }
 
 void RLSCOMPANDGEN(std::int32_t* ws, TVKTYPE& env) {
@@ -102,6 +110,9 @@ void RLSCOMPANDGEN(std::int32_t* ws, TVKTYPE& env) {
   release_list(env, c.qmark_data);
   release_list(env, c.qmark_start);
   c.stochastic = -1;
+  // The stored alternative solutions go with the model (their blocks join
+  // this release when the solve paths keep them).
+  env.solver.stored_solution_count = 0;
 
   // A fresh, empty compiled-code block.
   c.instruction_count = 0;

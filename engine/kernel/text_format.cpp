@@ -15,7 +15,7 @@ constexpr int MAX_FIELD = FORMAT_RESULT_LEN - 1;  // ... and below 800
 // conversion rebuilt from checked parts, and the text after it.
 struct CheckedFormat {
   std::string before, after;
-  std::string spec;  // "%" flags width .precision conversion
+  std::string pattern;  // "%" flags width .precision conversion
   char conversion = 0;
 };
 
@@ -35,13 +35,13 @@ std::size_t literal(std::string_view f, std::size_t from, std::string& out) {
   return std::string_view::npos;
 }
 
-bool read_number(std::string_view f, std::size_t& k, std::string& spec) {
+bool read_number(std::string_view f, std::size_t& k, std::string& pattern) {
   std::size_t n = 0;
   int value = 0;
   while (k < f.size() && f[k] >= '0' && f[k] <= '9') {
     if (++n > MAX_FIELD_DIGITS) return false;
     value = value * 10 + (f[k] - '0');
-    spec.push_back(f[k++]);
+    pattern.push_back(f[k++]);
   }
   return value <= MAX_FIELD;
 }
@@ -49,19 +49,19 @@ bool read_number(std::string_view f, std::size_t& k, std::string& spec) {
 bool check_format(std::string_view f, std::string_view conversions, CheckedFormat& out) {
   std::size_t k = literal(f, 0, out.before);
   if (k == std::string_view::npos) return false;
-  out.spec.assign(1, '%');
+  out.pattern.assign(1, '%');
   ++k;
-  while (k < f.size() && std::strchr("-+ #0", f[k]) != nullptr && f[k] != '\0') out.spec.push_back(f[k++]);
-  if (!read_number(f, k, out.spec)) return false;
+  while (k < f.size() && std::strchr("-+ #0", f[k]) != nullptr && f[k] != '\0') out.pattern.push_back(f[k++]);
+  if (!read_number(f, k, out.pattern)) return false;
   if (k < f.size() && f[k] == '.') {
-    out.spec.push_back(f[k++]);
-    if (!read_number(f, k, out.spec)) return false;
+    out.pattern.push_back(f[k++]);
+    if (!read_number(f, k, out.pattern)) return false;
   }
   // "%lf" and its kind mean the same as "%f".
   if (conversions != "s" && k < f.size() && f[k] == 'l') ++k;
   if (k >= f.size() || f[k] == '\0' || conversions.find(f[k]) == std::string_view::npos) return false;
   out.conversion = f[k];
-  out.spec.push_back(f[k++]);
+  out.pattern.push_back(f[k++]);
   return literal(f, k, out.after) == std::string_view::npos;
 }
 
@@ -109,7 +109,7 @@ bool DBL_FORMAT(char* result, std::string_view format, double x) {
   if (!check_format(format, "eEfFgGaA", f)) return false;
   if (x == 0.0) x = 0.0;
   char converted[FORMAT_RESULT_LEN];
-  std::snprintf(converted, sizeof converted, f.spec.c_str(), x);
+  std::snprintf(converted, sizeof converted, f.pattern.c_str(), x);
   finish(result, f, converted);
   return true;
 }
@@ -120,7 +120,7 @@ bool TEXT_FORMAT(char* result, std::string_view format, std::string_view text) {
   if (!check_format(format, "s", f)) return false;
   const std::string arg(text.substr(0, text.find('\0')));
   char converted[FORMAT_RESULT_LEN];
-  std::snprintf(converted, sizeof converted, f.spec.c_str(), arg.c_str());
+  std::snprintf(converted, sizeof converted, f.pattern.c_str(), arg.c_str());
   finish(result, f, converted);
   return true;
 }

@@ -8,8 +8,8 @@
 #include "command/scan.h"
 #include "kernel/file_layer.h"
 #include "kernel/host.h"
-#include "kernel/internal_stop.h"
 #include "kernel/messages.h"
+#include "pelka.h"
 
 namespace tv {
 namespace {
@@ -69,15 +69,33 @@ void FREE_USER_LIBRARY(std::int64_t& module) {
   module = 0;
 }
 
+namespace {
+
+int log_relay(pxModel model, const char* text, void* env) { return SOLVER_LOG_CB(model, text, env); }
+
+// The file name of a command; false (message 7) when an overlong line cut it.
+bool command_file_name(std::int32_t* ws, TVKTYPE& env, std::string& name) {
+  bool too_long = false;
+  name = ASK_FILE_NAME(env, too_long);
+  if (!too_long) return true;
+  env.text.msg_text1.set(name);
+  ERRMSH(ws, env, 7);
+  return false;
+}
+
+}  // namespace
+
 void SOLVERLOG_CMD(std::int32_t* ws, TVKTYPE& env) {
-  const std::string name = ASK_FILE_NAME(env);
+  std::string name;
+  if (!command_file_name(ws, env, name)) return;
   const int status = SOLVERLOG_FILE(env, name);
   if (status == LOG_NO_FILE) ERRMSH(ws, env, 7);
   if (status == LOG_LIBRARY_ERROR) ERRMSH(ws, env, 191);
 }
 
 void SOLVERPAR_CMD(std::int32_t* ws, TVKTYPE& env) {
-  const std::string name = ASK_FILE_NAME(env);
+  std::string name;
+  if (!command_file_name(ws, env, name)) return;
   if (!SOLVERPAR_FILE(env, name)) ERRMSH(ws, env, 7);
 }
 
@@ -125,7 +143,11 @@ int SET_SOLVER_LOG(TVKTYPE& env) {
     env.text.msg_text1.set(path);
     return LOG_NO_FILE;
   }
-  not_built("attaching the solver log to the solver model (PXsetModelLogfunc)");
+  const int status = PXsetModelLogfunc(reinterpret_cast<pxModel>(r.px_model), log_relay, &env);
+  if (status == PXERR_NO_ERROR) return LOG_OK;
+  env.run_error.msg_int[1] = status;  // PX_ERROR_CODE
+  env.text.msg_text1.set("PXsetModelLogfunc");
+  return LOG_LIBRARY_ERROR;
 }
 
 int SOLVER_LOG_CB(void* model, const char* text, void* user_data) {

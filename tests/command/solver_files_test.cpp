@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "kernel/user_library.h"
+#include "pelka.h"
 #include "support/recording_host.h"
 #include "support/temp_files.h"
 
@@ -28,11 +30,30 @@ TEST(SolverFiles, LogCallbackAppends) {
   tv::SOLVER_LOG_CB(nullptr, "first ", &e.env());
   tv::SOLVER_LOG_CB(nullptr, "second\n", &e.env());
   EXPECT_EQ(dir.read("log.txt"), "first second\n");
-  // With a solver model the file is tested first.
-  e.env().run.px_model = 1;
-  ASSERT_EQ(tv::SOLVERLOG_FILE(e.env(), dir.path() + "/missing/log.txt"), tv::LOG_NO_FILE);
-  EXPECT_EQ(e.env().text.msg_text1.trimmed(), dir.path() + "/missing/log.txt");
+}
+
+TEST(SolverFiles, LogIsAttachedToTheSolverModel) {
+  tvtest::Engine e;
+  tvtest::TempDir dir;
+  int status = -1;
+  pxEnv lib = PXcreateEnvProdCode(&status, nullptr, "tests", nullptr);
+  pxModel model = PXcreateModel(lib, &status);
+  ASSERT_EQ(status, 0);
+  e.env().run.px_model = reinterpret_cast<std::int64_t>(model);
+  // The file is tried first: one that cannot be opened is message 7.
+  tvtest::host().calls.clear();
+  e.run({"SOLVERLOG " + dir.path() + "/missing/log.txt"});
+  EXPECT_EQ(tvtest::host().count("EBOX 7"), 1);
+  EXPECT_EQ(tv::SOLVERLOG_FILE(e.env(), dir.path() + "/log.txt"), tv::LOG_OK);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() + "/log.txt"));
+  // A model the library does not know: its code and the routine for message 191.
+  PXdeleteModel(&model);
+  e.env().run.px_model = reinterpret_cast<std::int64_t>(lib);
+  EXPECT_EQ(tv::SET_SOLVER_LOG(e.env()), tv::LOG_LIBRARY_ERROR);
+  EXPECT_NE(e.env().run_error.msg_int[1], 0);
+  EXPECT_EQ(e.env().text.msg_text1.trimmed(), "PXsetModelLogfunc");
   e.env().run.px_model = 0;
+  PXdeleteEnv(&lib);
 }
 
 TEST(SolverFiles, ParameterFileKeepsTheSettingOnFailure) {

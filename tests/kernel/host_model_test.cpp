@@ -128,12 +128,12 @@ TEST(Range, ChecksInOrder) {
   tv::LOADMODEL(e.ws(), e.env(), t, 8);
   EXPECT_EQ(refusal(), 88);
   e.env().solver.solution_count1 = 1;
-  e.env().generator.tables.integer_var_count = 2;
+  e.env().generator.integer_var_count = 2;
   EXPECT_EQ(refusal(), 121);
-  e.env().generator.tables.integer_var_count = 0;
-  e.env().generator.tables.quadratic = 1;
+  e.env().generator.integer_var_count = 0;
+  e.env().generator.quadratic = 1;
   EXPECT_EQ(refusal(), 232);
-  e.env().generator.tables.quadratic = 0;
+  e.env().generator.quadratic = 0;
   tv::icell(e.env(), tv::prm::DUALCO) = 1;
   EXPECT_EQ(refusal(), 122);
   tv::icell(e.env(), tv::prm::DUALCO) = 2;

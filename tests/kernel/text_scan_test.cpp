@@ -65,6 +65,32 @@ TEST(ScanName, PassesLineMarks) {
   EXPECT_EQ(tv::line_mark_number(text.data() + 1), 59);
 }
 
+TEST(NextChar, CommentsMarksAndTheEnd) {
+  tvtest::Engine e(10000);
+  struct Case {
+    std::string text;
+    char c;
+    int cursor;
+  };
+  std::string marked = "       X";
+  tv::put_line_mark(marked.data() + 1, 7);
+  const Case cases[] = {
+      {"  a", 'a', 3}, {"! note ; b", 'b', 10}, {"! never closed", ' ', 14}, {"   ", ' ', 3}, {marked, 'X', 8},
+  };
+  for (const Case& c : cases) {
+    int cursor = 0;
+    EXPECT_EQ(tv::NEXT_CHAR(e.env(), '!', c.text, cursor, static_cast<int>(c.text.size()), 0), c.c) << c.text;
+    EXPECT_EQ(cursor, c.cursor) << c.text;
+  }
+  EXPECT_EQ(e.env().compiler.buffer_line, 7);
+  int cursor = 0;
+  tv::put_line_mark(marked.data() + 1, 9);
+  tv::NEXT_CHAR(e.env(), '!', marked, cursor, 8, -1);
+  EXPECT_EQ(e.env().compiler.buffer_line, 7) << "line tracking off";
+  cursor = 0;
+  EXPECT_EQ(tv::NEXT_CHAR(e.env(), ' ', "! x", cursor, 3, 0), '!') << "a blank comment character: no comments";
+}
+
 TEST(FindName, LatestEntryWins) {
   const std::string n64(64, 'M');
   std::string table = std::string("I") + std::string(63, ' ') + "J" + std::string(63, ' ') + n64 +
