@@ -34,7 +34,8 @@ void close_parenthesis(Call& c);             // state 18
 void end_of_statement(Call& c);              // state 1
 void open_function(Call& c, std::int32_t t); // state 7
 void output_write_list_end(Call& c);         // ';' after an output write list
-void end_io_statement(Call& c);              // ';' after a calculation data-link output
+void end_io_statement(Call& c);
+void finish_condition(Call& c);              // the end of a set's membership condition              // ';' after a calculation data-link output
 std::int32_t data_io_opcode(std::int32_t token);
 // The set of the loop index names that open a set loop: the set name just read.
 void loop_set(Call& c);

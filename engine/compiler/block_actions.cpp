@@ -78,6 +78,19 @@ void index_name(Call& c) {
   if (k == 0) fail(7);
   b.index_count += 1;
   c.index_position[k] = b.frame_base + b.index_count;
+  // The same name as an outer loop's index: the same index.
+  const std::int32_t earlier = c.env.compiler.tables.index_link[k - 1];
+  if (earlier > 0) b.shared.emplace_back(c.index_position[k], c.index_position[earlier]);
+}
+
+// The members of a loop whose index is an outer loop's agree with it there.
+void emit_shared_indices(Call& c, const Block& b) {
+  for (std::size_t i = 0; i < b.shared.size(); ++i) {
+    c.emit(op::PUSHX, b.shared[i].first);
+    c.emit(op::PUSHX, b.shared[i].second);
+    c.emit(op::CMPEQ);
+    if (i > 0) c.emit(op::AND);
+  }
 }
 
 void index_list_end(Call& c) {
@@ -90,17 +103,32 @@ void condition(Call& c) {
   if (b.set == 0 || b.phase == Block::Condition || b.phase == Block::Body) fail(1);
   b.phase = Block::Condition;
   c.emit(op::BEGCND);
+  if (!b.shared.empty()) {
+    emit_shared_indices(c, b);
+    c.push({Entry::Operator, tok::AND});
+  }
 }
 
-// The colon that opens the body of a loop or block.
+// The colon that opens the body of a loop or block, or ends a set's
+// membership condition before its attributes.
 void body(Call& c) {
   c.unwind(0);
+  if (c.decl_condition && c.stack.empty()) {
+    finish_condition(c);
+    c.next_state = 41;
+    return;
+  }
   StackEntry& m = current_loop(c);
   Block& b = block_of(c, m);
   if (b.phase == Block::Body) fail(1);
   if (b.set > 0) {
     if (b.phase == Block::Condition) {
       if (!m.seen) fail(34);
+    } else if (!b.shared.empty()) {
+      c.emit(op::BEGCND);
+      emit_shared_indices(c, b);
+    }
+    if (b.phase == Block::Condition || !b.shared.empty()) {
       c.emit(op::ENDCND);
       c.emit(op::IFGOTO, 0);
       c.patch(c.count(), b.getnext);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -64,6 +65,9 @@ struct Block {
   bool has_else = false;
   bool item_seen = false;
   std::vector<std::int32_t> breaks;  // operands of @BREAK jumps to the loop's end
+  // Index names the loop shares with an outer loop: (its position, the outer
+  // position); only members where the two agree take part.
+  std::vector<std::pair<std::int32_t, std::int32_t>> shared;
 };
 
 struct Call {

@@ -359,10 +359,16 @@ void output_modifier(Call& c) {
   c.output_modifier = c.token == tok::DUAL ? 1 : c.token == tok::RANGEU ? 2 : 3;
 }
 
+void output_end(Call& c);
+
+// @STATUS() @ITERS() @TIME() @OBJBND(): the whole output list, up to its ';'.
 void special_output(Call& c) {
   const std::int32_t code = c.token == tok::STATUS ? -1 : c.token == tok::ITERS ? -2
                             : c.token == tok::TIME ? -3 : -4;
+  Symbol s;
+  if (!read_token(c, tok::RPAREN, s) || !read_token(c, tok::SEMI, s)) fail(1);
   c.output_items.push_back({code, 0});
+  output_end(c);
 }
 
 // The ';' after an output list: one more entry of the output operations.

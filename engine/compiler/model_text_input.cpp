@@ -143,18 +143,19 @@ char next_include_char(std::int32_t* ws, TVKTYPE& env, bool& end_of_include, std
     if (c == env.prompts.tilde) {
       // Suspend the file: keep the rest of its line for the next @FILE of it.
       FileSlot& f = env.files.slot[s];
-      std::int64_t size = length - pos;
-      if (size > 0) {
+      const std::int32_t rest = length - pos;
+      if (rest > 0) {
         std::int32_t err = 0;
+        std::int64_t size = rest;
         SETBLK(BT_CHAR, size, ws, env, f.buffer_id, err);
         if (err != 0) {
           status = INCLUDE_NO_SLOT;
           return ' ';
         }
         std::memcpy(reinterpret_cast<char*>(block_words(ws, env, f.buffer_id)), in.include_line + pos,
-                    static_cast<std::size_t>(size));
+                    static_cast<std::size_t>(rest));
       }
-      in.slot_line_length[s] = static_cast<std::int32_t>(size);
+      in.slot_line_length[s] = rest;
       in.slot_line_position[s] = 0;
       in.include_slot = 0;
       end_of_include = true;

@@ -282,11 +282,14 @@ void PARSE_PLAIN_MODEL(std::int32_t* ws, TVKTYPE& env, std::int32_t& state,
       }
       position = c.sym.start;
       if (c.sym.index == 0) cmp::fail(1);
-      if (p.first_token || c.line() > c.last_line) {
+      const Transition t = list[static_cast<std::size_t>(c.sym.index - 1)];
+      // The line of each token that writes code is marked; the words that
+      // end a statement or open the declarations write none.
+      const bool writes_code = t.next != 4 && t.next != 5 && t.next != 12;
+      if (writes_code && (p.first_token || c.line() > c.last_line)) {
         c.emit_linemark();
         p.first_token = false;
       }
-      const Transition t = list[static_cast<std::size_t>(c.sym.index - 1)];
       c.token = t.token;
       if (t.token >= K_INT && t.token <= K_SLB) {
         std::int32_t st = 0;

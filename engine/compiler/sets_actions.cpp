@@ -219,20 +219,30 @@ void condition_start(Call& c) {
   c.lines_on = true;
 }
 
+}  // namespace
+
+// The end of a membership condition: its code moves out of the main code
+// into the condition-code block.
+void finish_condition(Call& c) {
+  const std::int32_t s = c.decl_set;
+  CompiledTables& t = tables(c);
+  c.unwind(0);
+  if (!c.stack.empty()) fail(34);
+  for (std::int32_t p = c.decl_condition_start + 1; p <= c.count(); ++p)
+    if (!list_append(c.ws, c.env, t.condition_code, c.word(p))) fail(41);
+  set_word(c, ST_CONDITION_START, s + 1) = t.condition_code.count + 1;
+  c.take_back_to(c.decl_condition_start);
+  c.decl_condition = false;
+  c.lines_on = false;
+}
+
+namespace {
+
 // The ";" that ends a declaration.
 void declaration_end(Call& c) {
   const std::int32_t s = c.decl_set;
-  CompiledTables& t = tables(c);
   set_word(c, ST_DECL_FLAG, s) = 0;
-  if (c.decl_condition) {
-    c.unwind(0);
-    if (!c.stack.empty()) fail(34);
-    for (std::int32_t p = c.decl_condition_start + 1; p <= c.count(); ++p)
-      if (!list_append(c.ws, c.env, t.condition_code, c.word(p))) fail(41);
-    set_word(c, ST_CONDITION_START, s + 1) = t.condition_code.count + 1;
-    c.take_back_to(c.decl_condition_start);
-    c.decl_condition = false;
-  }
+  if (c.decl_condition) finish_condition(c);
   std::int32_t status = 0;
   if (c.decl_pointer) {
     POINTER_SET_MEMBERS(c.ws, c.env, s, c.decl_pointer_number, status);

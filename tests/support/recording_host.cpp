@@ -108,7 +108,10 @@ int PAWS(TVKTYPE*, const char* text, int, const int32_t* len) {
   record("PAWS");
   return host().paws_answer;
 }
-int MARKASPELKAMODEL(TVKTYPE*) { record("MARKASPELKAMODEL"); return 0; }
+int MARKASPELKAMODEL(TVKTYPE*) {
+  record("MARKASPELKAMODEL");
+  return tvtest::host().plain_syntax_answer;
+}
 int GOTOLF(const int32_t* line) { record("GOTOLF " + std::to_string(*line)); return 1; }
 int STATUPD(int64_t*, const int32_t*, const double*) { return 1; }
 int NZELKUPC(int64_t*, int32_t*, double*) { return 1; }

@@ -20,6 +20,7 @@ struct RecordingHost {
   int warn_answer = 0;               // WARN stop value
   bool interrupt = false;            // USERINTERRUPT reports an interrupt
   int interrupt_polls = 0;           // USERINTERRUPT calls so far
+  int plain_syntax_answer = 0;       // MARKASPELKAMODEL result
   std::string last_pause_text;
   std::string last_warn_text;
 

@@ -13,6 +13,8 @@
 #include "compiler/listing.h"
 #include "console_host.h"
 #include "kernel/host_model.h"
+#include "kernel/internal_stop.h"
+#include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/model_state.h"
 #include "kernel/startup.h"
@@ -50,7 +52,7 @@ int main(int argc, char** argv) {
   // desktop editor hands it over.
   std::string model;
   for (char ch : text.str()) {
-    if (ch == '\n') model += '\r';
+    if (ch == '\n') model += "\r\n";
     else if (ch != '\r') model += ch;
   }
 
@@ -67,8 +69,15 @@ int main(int argc, char** argv) {
   tv::RLSCOMPANDGEN(ws, *env);
   tv::LOADMODEL(ws, *env, model, static_cast<std::int32_t>(model.size()));
   if (const char* trace = std::getenv("TVKC_TRACE")) env->trace_level = std::atoi(trace);
-  const std::int32_t compiled = tv::COMPILE(ws, *env, 0);
-  if (list) tv::LIST_MODEL_CODE(ws, *env);
+  std::int32_t compiled = 0;
+  try {
+    compiled = tv::COMPILE(ws, *env, 0);
+    if (list) tv::LIST_MODEL_CODE(ws, *env);
+  } catch (const tv::InternalStop& stop) {
+    // As the command loop reports a stop: its text on a line of its own.
+    tv::PRINT_LINE(*env, env->io.screen_unit, stop.what());
+    compiled = 0;
+  }
   console::finish();
   std::free(ws);
   std::free(env);

@@ -1,0 +1,130 @@
+// Data and INIT sections: values stored in the variables, set members given
+// as data, question marks, data files, output operations.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "compile_fixture.h"
+#include "compiler/value_storage.h"
+#include "kernel/model_names.h"
+#include "kernel/model_tables.h"
+#include "support/temp_files.h"
+
+namespace {
+
+using tvtest::CompiledModel;
+
+double value_of(CompiledModel& m, int v) {
+  return reinterpret_cast<const double*>(
+      tv::block_words(m.ws(), m.env(), m.env().compiler.tables.vars.real_id[tv::VT_VALUE]))[v - 1];
+}
+int type_of(CompiledModel& m, int v) {
+  return tv::block_words(m.ws(), m.env(), m.env().compiler.tables.vars.int_id[tv::VT_TYPE])[v - 1];
+}
+// The values of an attribute's variables, member by member.
+std::vector<double> attribute_values(CompiledModel& m, int attribute) {
+  std::vector<double> out;
+  const int set = tv::int_entry(m.ws(), m.env(), m.env().compiler.tables.idownr_id, attribute);
+  for (int k = 1; k <= tv::member_count(m.ws(), m.env(), set); ++k)
+    out.push_back(value_of(m, tv::attribute_variable(m.ws(), m.env(), attribute, k)));
+  return out;
+}
+
+TEST(DataSection, ValuesBecomeFixedDataAndInitValuesStartingPoints) {
+  CompiledModel m({"SETS:", " S /A B C/: X, Y;", "ENDSETS", "DATA:", " X = 1 2 3;", " N = 4;", "ENDDATA",
+                   "INIT:", " Y = -1 -2, -3;", "ENDINIT"});
+  ASSERT_EQ(m.messages(), "");
+  EXPECT_EQ(m.expressions(), 0);
+  EXPECT_EQ(attribute_values(m, 1), (std::vector<double>{1, 2, 3}));
+  EXPECT_EQ(attribute_values(m, 2), (std::vector<double>{-1, -2, -3}));
+  const int x1 = tv::attribute_variable(m.ws(), m.env(), 1, 1);
+  const int y1 = tv::attribute_variable(m.ws(), m.env(), 2, 1);
+  EXPECT_EQ(type_of(m, x1), tv::VAR_TYPE_DATA);
+  EXPECT_LT(type_of(m, y1), tv::VAR_TYPE_DATA);
+  // The scalar N was entered by its first use.
+  EXPECT_EQ(value_of(m, 1), 4.0);
+}
+
+TEST(DataSection, SeveralTargetsTakeTheirValuesInTurn) {
+  CompiledModel m({"SETS:", " S: X, Y;", "ENDSETS", "DATA:", " S, X, Y = A 1 10 B 2 20;", "ENDDATA"});
+  ASSERT_EQ(m.messages(), "");
+  ASSERT_EQ(tv::member_count(m.ws(), m.env(), 1), 2);
+  EXPECT_EQ(tv::member_name(m.ws(), m.env(), 1, 2), "B");
+  EXPECT_EQ(attribute_values(m, 1), (std::vector<double>{1, 2}));
+  EXPECT_EQ(attribute_values(m, 2), (std::vector<double>{10, 20}));
+}
+
+TEST(DataSection, NumbersAsMembersAndRangesOfMembers) {
+  CompiledModel m({"SETS:", " S: X;", " T;", "ENDSETS", "DATA:", " S = 1 2 3;", " T = MON..WED;", "ENDDATA"});
+  ASSERT_EQ(m.messages(), "");
+  EXPECT_EQ(tv::member_name(m.ws(), m.env(), 1, 3), "3");
+  EXPECT_EQ(tv::member_count(m.ws(), m.env(), 2), 3);
+  EXPECT_EQ(tv::member_name(m.ws(), m.env(), 2, 2), "TUE");
+}
+
+TEST(DataSection, QuestionMarksAreMarkedAndListed) {
+  CompiledModel m({"DATA:", " A = ?;", "ENDDATA", "INIT:", " B = ?;", "ENDINIT"});
+  ASSERT_EQ(m.messages(), "");
+  EXPECT_GE(std::fabs(value_of(m, 1)), m.env().constants.infinity);
+  const tv::CompiledTables& t = m.env().compiler.tables;
+  ASSERT_EQ(t.qmark_data.count, 1);
+  EXPECT_EQ(tv::block_words(m.ws(), m.env(), t.qmark_data.id)[0], 1);
+  ASSERT_EQ(t.qmark_start.count, 1);
+  EXPECT_EQ(tv::block_words(m.ws(), m.env(), t.qmark_start.id)[0], 2);
+}
+
+TEST(DataSection, ErrorsOfDataStatements) {
+  struct Case { std::vector<std::string> text; int message; };
+  const std::vector<std::string> sets{"SETS:", " S /A B/: X;", " T: Y;", "ENDSETS"};
+  auto with = [&](std::vector<std::string> lines) {
+    std::vector<std::string> t = sets;
+    t.insert(t.end(), lines.begin(), lines.end());
+    return t;
+  };
+  const Case cases[] = {
+      {with({"DATA:", " X = 1 2 3;", "ENDDATA"}), 29},       // code 19: the required count
+      {with({"DATA:", " X = 1 2;", " X = 3 4;", "ENDDATA"}), 214},  // code 204: twice
+      {with({"DATA:", " S = C D;", "ENDDATA"}), 154},        // code 144: a set with members
+      {with({"INIT:", " T = C D;", "ENDINIT"}), 153},        // code 143: sets in INIT
+      {with({"DATA:", " T = C D C;", "ENDDATA"}), 315},      // a member listed twice
+      {with({"DATA:", " T, Y = C 1 D;", "ENDDATA"}), 156},   // code 146: no multiple of the targets
+  };
+  for (const Case& c : cases) {
+    CompiledModel m(c.text);
+    EXPECT_EQ(m.message_numbers(), std::vector<int>{c.message}) << c.text[5] << "\n" << m.messages();
+  }
+}
+
+TEST(DataSection, TextDataFilesAreReadWhole) {
+  tvtest::TempDir dir;
+  // One line much longer than the engine's 800-character line buffer.
+  std::string line;
+  for (int k = 1; k <= 300; ++k) line += std::to_string(k) + " ";
+  const std::string file = dir.write("values.txt", line + "\r\n");
+  CompiledModel m({"SETS:", " S /1..300/: X;", "ENDSETS", "DATA:", " X = @TEXT( '" + file + "');", "ENDDATA"});
+  ASSERT_EQ(m.messages(), "");
+  const std::vector<double> v = attribute_values(m, 1);
+  ASSERT_EQ(v.size(), 300u);
+  EXPECT_EQ(v.front(), 1.0);
+  EXPECT_EQ(v.back(), 300.0);
+}
+
+TEST(DataSection, OutputStatementsAppendOutputOperations) {
+  CompiledModel m({"SETS:", " S /A B/: X;", "ENDSETS", "DATA:", " @TEXT( 'out.txt') = X, @DUAL( X);",
+                   " @POINTER( 3) = @STATUS();", "ENDDATA"});
+  ASSERT_EQ(m.messages(), "");
+  const tv::OutputOps& o = m.env().data.output;
+  ASSERT_EQ(o.ends.count, 2);
+  const std::int32_t* w = tv::block_words(m.ws(), m.env(), o.list.id);
+  // Target 1, two objects (attribute X, plain and dual), the file name, the mode.
+  const std::vector<std::int32_t> first(w, w + tv::block_words(m.ws(), m.env(), o.ends.id)[0]);
+  std::vector<std::int32_t> expected{1, 2, 1, 1, 4, 5};
+  for (char ch : std::string("out.txt")) expected.push_back(ch);
+  expected.insert(expected.end(), {0, 'W'});
+  EXPECT_EQ(first, expected);
+  const std::int32_t second_end = tv::block_words(m.ws(), m.env(), o.ends.id)[1];
+  const std::vector<std::int32_t> second(w + first.size(), w + second_end);
+  EXPECT_EQ(second, (std::vector<std::int32_t>{5, -1, '3', 0}));
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// The compile driver: expressions recorded, calculation statements run at
+// once, procedures kept apart, submodels, failures and the saved text.
+#include <gtest/gtest.h>
+
+#include "command/params.h"
+#include "compile_fixture.h"
+#include "kernel/memory.h"
+#include "kernel/model_tables.h"
+
+namespace {
+
+using tvtest::CompiledModel;
+using Code = std::vector<std::string>;
+
+TEST(CompileDriver, TheExpressionTableGrowsByDoubling) {
+  std::vector<std::string> lines;
+  for (int k = 1; k <= 130; ++k) lines.push_back("X" + std::to_string(k) + " >= " + std::to_string(k) + ";");
+  CompiledModel m(lines);
+  ASSERT_EQ(m.expressions(), 130);
+  EXPECT_EQ(m.env().compiler.cells.expr_capacity, 256);
+  // Entry k + 1 is one past expression k.
+  const std::int32_t* table = tv::block_words(m.ws(), m.env(), m.env().compiler.tables.expr_table_id);
+  EXPECT_EQ(table[130], m.env().compiler.tables.instruction_count + 1);
+  EXPECT_EQ(m.expression(130)[1], "LINEMARK 130");
+}
+
+TEST(CompileDriver, CalculationStatementsRunAndLeaveNoCode) {
+  CompiledModel m({"X >= 1;", "CALC:", " Y = 2;", " Z = Y + 1;", "ENDCALC", "W >= Z;"});
+  ASSERT_EQ(m.messages(), "");
+  ASSERT_EQ(m.expressions(), 2);
+  EXPECT_EQ(m.expression(2)[1], "LINEMARK 6");
+  // Z was computed when the section ran: variable 3.
+  const double* v = reinterpret_cast<const double*>(
+      tv::block_words(m.ws(), m.env(), m.env().compiler.tables.vars.real_id[tv::VT_VALUE]));
+  EXPECT_EQ(v[2], 3.0);
+}
+
+TEST(CompileDriver, EveryStatementOfAProcedureIsKept) {
+  CompiledModel m({"PROCEDURE P:", " A = 1;", " B = 2;", "ENDPROCEDURE", "X >= 1;"});
+  ASSERT_EQ(m.messages(), "");
+  ASSERT_EQ(m.expressions(), 1);
+  const tv::CompileCells& cells = m.env().compiler.cells;
+  const std::int32_t* index = tv::block_words(m.ws(), m.env(), cells.procedure_index.id);
+  EXPECT_EQ(m.listing(m.env().compiler.tables.procedure_list.id, index[0], index[1] - 1),
+            (Code{"BEGROW", "LINEMARK 2", "PUSHV A", "PUSHN 1.000000000", "ENDROW EQ", "BEGROW", "LINEMARK 3",
+                  "PUSHV B", "PUSHN 2.000000000", "ENDROW EQ"}));
+}
+
+TEST(CompileDriver, SubmodelsRecordTheirExpressionRanges) {
+  CompiledModel m({"X >= 1;", "SUBMODEL S1:", " MAX = X;", " X <= 3;", "ENDSUBMODEL", "Y >= 2;"});
+  ASSERT_EQ(m.messages(), "");
+  ASSERT_EQ(m.expressions(), 4);
+  const tv::WordList& r = m.env().compiler.cells.submodel_ranges;
+  ASSERT_EQ(r.count, 2);
+  EXPECT_EQ(tv::block_words(m.ws(), m.env(), r.id)[0], 2);
+  EXPECT_EQ(tv::block_words(m.ws(), m.env(), r.id)[1], 3);
+}
+
+TEST(CompileDriver, AnOpenSubmodelIsReported) {
+  CompiledModel m({"SUBMODEL S1:", " X >= 1;"});
+  EXPECT_EQ(m.message_numbers(), std::vector<int>{251});
+}
+
+TEST(CompileDriver, CalculationStatementsCompileTheirShapes) {
+  CompiledModel m({"CALC:", "ENDCALC"}, false);
+  // @SOLVE and the other run statements belong to calculation sections only.
+  CompiledModel model_section({"@SOLVE( );"});
+  EXPECT_EQ(model_section.message_numbers(), std::vector<int>{83});
+}
+
+TEST(CompileDriver, AFailedCompilationIsNeverTakenForACompiledOne) {
+  CompiledModel m({"X <= Y <= 1;"}, false);
+  tv::icell(m.env(), tv::prm::MREGEN) = 0;  // compile only when the text changed
+  EXPECT_FALSE(m.compile());
+  // The same text again: compiled again, failing again.
+  EXPECT_FALSE(m.compile());
+  EXPECT_EQ(m.message_numbers(), std::vector<int>{22});
+  // A good text compiles once and is then reused.
+  m.load({"X <= 1;"});
+  EXPECT_TRUE(m.compile());
+  EXPECT_EQ(m.expressions(), 1);
+  EXPECT_TRUE(m.compile());
+  EXPECT_EQ(m.expressions(), 1);
+}
+
+TEST(CompileDriver, StochasticDeclarationsOpenAStochasticModel) {
+  CompiledModel m({"@SPSTGVAR( 0, X);", "@SPSTGRNDV( 1, D);", "@SPDISTNORM( 10, 2, D);", "X >= D;"});
+  ASSERT_EQ(m.messages(), "");
+  ASSERT_EQ(m.expressions(), 4);
+  EXPECT_EQ(m.expression(1), (Code{"BEGROW", "LINEMARK 1", "PUSHN 0.000000000", "PUSHV X", "SPSTGVAR", "ENDROW ST"}));
+  EXPECT_EQ(m.expression(3)[5], "SPDISTNORM");
+}
+
+TEST(CompileDriver, VariableDomainFunctionsAreStatementsOfTheirOwn) {
+  CompiledModel m({"@BIN( X);", "@BND( 1, Y, 2);", "@SOS1( 'G', X);"});
+  ASSERT_EQ(m.messages(), "");
+  EXPECT_EQ(m.expression(1), (Code{"BEGROW", "LINEMARK 1", "PUSHV X", "BIN", "ENDROW VT"}));
+  EXPECT_EQ(m.expression(3), (Code{"BEGROW", "LINEMARK 3", "PUSH STR 1", "PUSHV X", "SOS1", "ENDROW VT"}));
+  CompiledModel inside({"Y >= @ABS( @GIN( X));"});
+  EXPECT_EQ(inside.message_numbers(), std::vector<int>{71});
+}
+
+}  // namespace
