@@ -1,5 +1,6 @@
 #include "executor/user_function.h"
 
+#include <exception>
 #include <string>
 
 #include "command/params.h"
@@ -59,19 +60,27 @@ double USER_DEFAULT(TVKTYPE& env, std::int32_t count, double* values) {
   }
   ExecutorState& ex = env.executor;
   double answer = 0.0;
+  std::exception_ptr failure;
   // Several threads of a symbolic run may meet @USER at once: one asks, the
-  // others wait for its answer.
+  // others wait for its answer. Nothing may leave the critical section by an
+  // exception, so a failure is passed on after it.
 #pragma omp critical(tv_user_question)
   {
     if (ex.user_answered > 0) {
       answer = ex.user_answer;
     } else {
-      answer = ask_user(env, count, values);
-      ex.user_answer = answer;
-      ex.user_prompting = 0;
-      ex.user_answered = 1;
+      try {
+        answer = ask_user(env, count, values);
+        ex.user_answer = answer;
+        ex.user_prompting = 0;
+        ex.user_answered = 1;
+      } catch (...) {
+        ex.user_prompting = 0;
+        failure = std::current_exception();
+      }
     }
   }
+  if (failure) std::rethrow_exception(failure);
   return answer;
 }
 
