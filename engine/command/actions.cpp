@@ -7,20 +7,24 @@
 #include "command/commnd.h"
 #include "command/config.h"
 #include "command/help.h"
+#include "command/hidden_model.h"
+#include "command/model_text.h"
 #include "command/params.h"
 #include "command/scan.h"
 #include "command/set_command.h"
 #include "command/small_commands.h"
 #include "kernel/diversion.h"
-#include "kernel/host_model.h"
+#include "kernel/file_layer.h"
 #include "kernel/fortran_format.h"
 #include "kernel/host.h"
+#include "kernel/host_model.h"
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
 #include "kernel/run_clock.h"
 #include "kernel/user_library.h"
+#include "reports/look.h"
 
 namespace tv {
 namespace {
@@ -114,6 +118,107 @@ void divert_cmd(std::int32_t* ws, TVKTYPE& env) {
   }
 }
 
+// A model is needed: without model text, message 5 and the rest of the line dropped.
+bool need_model(std::int32_t* ws, TVKTYPE& env) {
+  if (env.model.line_count > 0) return true;
+  ERRMSH(ws, env, 5);
+  drop_rest_of_line(env);
+  return false;
+}
+
+void look_cmd(std::int32_t* ws, TVKTYPE& env) {
+  if (!need_model(ws, env)) return;
+  SKIP_TOKEN(env, true);
+  int first = 0, last = 0;
+  ASK_ROW_RANGE(ws, env, first, last);
+  if (first < 1) return;
+  const std::int64_t unit = env.io.output_unit;
+  PRINT_BLANK_LINES(env, unit, 1);
+  LookOptions options;
+  options.numbers = true;
+  LOOK2(ws, env, first, last, options);
+  PRINT_BLANK_LINES(env, unit, 1);
+}
+
+void delete_cmd(std::int32_t* ws, TVKTYPE& env) {
+  if (!need_model(ws, env)) return;
+  SKIP_TOKEN(env, true);
+  int first = 0, last = 0;
+  ASK_ROW_RANGE(ws, env, first, last);
+  if (first < 1) return disregard(ws, env);
+  DELETE_LINES(ws, env, first, last);
+}
+
+// The save file is OUTPUT_UNIT while SAVE writes; closed and the unit put
+// back on every way out.
+class SaveFile {
+ public:
+  SaveFile(TVKTYPE& env, std::int64_t file) : env_(env), file_(file), saved_(env.io.output_unit) {
+    env.io.output_unit = file;
+  }
+  ~SaveFile() {
+    env_.io.output_unit = saved_;
+    FILE_CLOSE(file_);
+  }
+  SaveFile(const SaveFile&) = delete;
+  SaveFile& operator=(const SaveFile&) = delete;
+
+ private:
+  TVKTYPE& env_;
+  std::int64_t file_;
+  std::int64_t saved_;
+};
+
+void save_cmd(std::int32_t* ws, TVKTYPE& env, CommandSession& session) {
+  if (!need_model(ws, env)) return;
+  const std::int64_t file = ASK_FILE(ws, env, FileMode::Write);
+  if (file == 0) return;
+  SaveStatus status = SaveStatus::Written;
+  {
+    SaveFile save(env, file);
+    if (env.host.hidden_state <= 0) {
+      LookOptions options;
+      options.width_allowance = env.host.hidden_state;
+      options.wrapper = true;
+      options.numbers = true;
+      LOOK2(ws, env, 1, env.model.line_count, options);
+      return;
+    }
+    status = SAVE_HIDDEN_MODEL(ws, env, session.password, session.password_len);
+  }
+  // Reported once the file is closed, so that no message text lands in it.
+  if (status == SaveStatus::Memory) ERRMSH(ws, env, env.host.use_cmem ? 175 : 0);
+  if (status == SaveStatus::TooShort) ERRMSH(ws, env, 115);
+}
+
+// HMODEL: "HMODEL:" opens the older hidden form, anything else after the
+// first six letters (as in "HMODEL2:") the current one.
+void hmodel_cmd(std::int32_t* ws, TVKTYPE& env, CommandSession& session) {
+  static constexpr std::string_view OLD_HEADER = "HMODEL:";
+  EntryKind kind = EntryKind::OldHidden;
+  std::size_t matched = 0;
+  for (int p = 1; p <= env.io.input_end && matched < OLD_HEADER.size(); ++p) {
+    const char ch = env.text.input_line.at(static_cast<std::size_t>(p));
+    if (ch == ' ') continue;
+    if (ch != OLD_HEADER[matched]) {
+      kind = EntryKind::Hidden;
+      break;
+    }
+    ++matched;
+  }
+  env.trace_level = 0;
+  env.io.input_cursor = env.io.input_end + 1;
+  ENTER_MODEL_TEXT(ws, env, EntryMode::Replace, kind, 0, 0, session.password, session.password_len);
+}
+
+// INT, GIN, FREE, SLB and SUB: one more line of a model in plain row syntax.
+void row_form_cmd(std::int32_t* ws, TVKTYPE& env, CommandSession& session) {
+  if (!need_model(ws, env)) return;
+  if (env.host.model_syntax != 1 || env.host.hidden_state > 0) return disregard(ws, env);
+  ENTER_MODEL_TEXT(ws, env, EntryMode::Append, EntryKind::Plain, env.host.model_syntax,
+                   ENTRY_COMMAND_LINE_ONLY, session.password, session.password_len);
+}
+
 // FREEZE: the parameters into the configuration file, where it was read or
 // at the first place that takes it.
 void freeze_cmd(std::int32_t* ws, TVKTYPE& env) {
@@ -151,6 +256,42 @@ CommandResult run_command(std::int32_t* ws, TVKTYPE& env, int code, CommandSessi
     case cmd::CAT:
       on_screen_and_output(env, [&](std::int64_t u) { LIST_COMMANDS(env, u, ListForm::Categories); });
       break;
+    case cmd::MODEL:
+      SKIP_TOKEN(env, true);
+      ENTER_MODEL_TEXT(ws, env, EntryMode::Replace, EntryKind::Plain, 0, 0, session.password,
+                       session.password_len);
+      break;
+    case cmd::LOOK: look_cmd(ws, env); break;
+    case cmd::DEL: delete_cmd(ws, env); break;
+    case cmd::EXT:
+      ENTER_MODEL_TEXT(ws, env, EntryMode::Append, EntryKind::Plain, env.host.model_syntax, 0,
+                       session.password, session.password_len);
+      break;
+    case cmd::ALT:
+      if (!need_model(ws, env)) break;
+      ALTER(ws, env);
+      trim_text_block(ws, env);
+      break;
+    case cmd::SAVE: save_cmd(ws, env, session); break;
+    case cmd::MIN:
+    case cmd::MAX:
+      env.io.input_cursor = 1;
+      ENTER_MODEL_TEXT(ws, env, EntryMode::Replace, EntryKind::Plain, 1, 0, session.password,
+                       session.password_len);
+      break;
+    case cmd::HMODEL: hmodel_cmd(ws, env, session); break;
+    case cmd::HIDE:
+      if (need_model(ws, env)) HIDE_CMD(ws, env, session.password, session.password_len);
+      break;
+    case cmd::HEXT:
+      ENTER_MODEL_TEXT(ws, env, EntryMode::Append, EntryKind::Hidden, env.host.model_syntax, 0,
+                       session.password, session.password_len);
+      break;
+    case cmd::INT:
+    case cmd::GIN:
+    case cmd::FREE:
+    case cmd::SLB:
+    case cmd::SUB: row_form_cmd(ws, env, session); break;
     case cmd::TAKE: TAKE_CMD(ws, env); break;
     case cmd::DIV: divert_cmd(ws, env); break;
     case cmd::RVRT:

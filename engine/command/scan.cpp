@@ -157,7 +157,8 @@ void ASK_ROW_RANGE(std::int32_t* ws, TVKTYPE& env, int& first, int& last) {
       return;
     }
     double v = 0;
-    if (!valid(SCAN_NUMBER(env, v), v)) {
+    const bool read = SCAN_NUMBER(env, v);  // before v is looked at
+    if (!valid(read, v)) {
       env.run_error.msg_int[1] = count;
       ERRMSH(ws, env, 4);
       drop_rest_of_line(env);
@@ -171,7 +172,8 @@ void ASK_ROW_RANGE(std::int32_t* ws, TVKTYPE& env, int& first, int& last) {
     const int after_first = io.input_cursor;
     io.input_cursor = p;
     double v2 = 0;
-    if (valid(SCAN_NUMBER(env, v2), v2)) {
+    const bool read2 = SCAN_NUMBER(env, v2);
+    if (valid(read2, v2)) {
       if (v2 < v) {
         env.run_error.msg_int[1] = count;
         ERRMSH(ws, env, 4);

@@ -91,3 +91,21 @@ TV_API void RECTOLS(TVKTYPE* env, const int32_t* count, const double* cur_d,
 // Numbered access to engine state: direction 1 sets, any other gets.
 TV_API int LINKTOTARV(int32_t* ws, TVKTYPE* env, const int32_t* direction, const int32_t* item,
                       double* dvalue, int32_t* ivalue);
+
+// Model text for the host. LOOK2 lists lines first..last on the output unit
+// (the text is not read); GETMODEL needs a buffer of GETMODELSIZE bytes and
+// writes no more than len of them.
+TV_API void LOOK2(int32_t* ws, TVKTYPE* env, const int32_t* first, const int32_t* last,
+                  const int32_t* allowance, const char* text, int len, const int32_t* wrapper,
+                  const int32_t* cut_long, const int32_t* numbers, const int32_t* indent);
+TV_API void GETMODELSIZE(int32_t* ws, TVKTYPE* env, int32_t* size);
+TV_API void GETMODEL(int32_t* ws, TVKTYPE* env, char* buffer, int len);
+// The name of set i (attribute i) and its length; at most 64 characters and
+// never more than len; length 0 and the buffer untouched for an unknown i.
+TV_API void GETSETNAME(int32_t* ws, TVKTYPE* env, const int32_t* i, char* buffer, int len,
+                       int32_t* length);
+TV_API void GTATTR(int32_t* ws, TVKTYPE* env, const int32_t* i, char* buffer, int len, int32_t* length);
+
+// -1 while the engine reads a line that must not be shown as it is typed (a
+// password), else 0: a console host turns its terminal echo off for it.
+TV_API int32_t SECRETINPUT(TVKTYPE* env);

@@ -46,7 +46,7 @@ int read_take_line(std::int64_t unit, char* buf, int cap, bool& read_error) {
 void show_prompt(TVKTYPE& env, std::string_view prompt, int pairs, bool& answered) {
   answered = false;
   host().PRINTB();
-  char text[2 * 40 + 1];  // the longest prompt has nine pairs
+  char text[2 * 40 + 1];  // room for the longest prompt (seventeen pairs)
   const std::size_t n = std::min<std::size_t>(prompt.size(), 2 * static_cast<std::size_t>(pairs));
   std::memcpy(text, prompt.data(), std::min(n, sizeof text - 1));
   text[std::min(n, sizeof text - 1)] = '\0';
@@ -104,6 +104,7 @@ Fetch fetch_line(TVKTYPE& env, std::string_view prompt, int pairs) {
       else host().EVENTLOOP(buf, 1, &count, &quit);
       if (quit) {
         env.text.input_line.set("QUIT");
+        env.text.input_echo = env.text.input_line;
         io.input_end = 4;
         io.input_cursor = 1;
         return Fetch::Quit;
@@ -179,7 +180,8 @@ void READ_CMDLINE(TVKTYPE& env, std::string_view prompt, int pairs, int scan) {
       ERRMSH(nullptr, env, 3);
     }
     // Step 7: echo.
-    if ((io.batch_flag > 0 || icell(env, prm::ECHOIN) > 0) && env.host.output_suppressed <= 0) {
+    if ((io.batch_flag > 0 || icell(env, prm::ECHOIN) > 0) && env.host.output_suppressed <= 0 &&
+        !io.secret_input) {
       std::string echo;
       std::string_view typed(env.text.input_echo.c, static_cast<std::size_t>(end));
       if (pairs == 1 && typed[0] != prompt[0]) {

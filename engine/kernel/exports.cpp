@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <span>
 #include <string_view>
 
 #include "command/commnd.h"
@@ -19,6 +20,7 @@
 #include "kernel/messages.h"
 #include "kernel/model_state.h"
 #include "kernel/startup.h"
+#include "reports/look.h"
 #include "tarvo.h"
 
 namespace {
@@ -59,6 +61,11 @@ std::string_view text_arg(const char* text, int len) {
   if (text == nullptr || len <= 0) return {};
   std::string_view s(text, static_cast<std::size_t>(len));
   return s.substr(0, s.find('\0'));
+}
+
+// A caller's buffer of len bytes (none when it is null or len is not positive).
+std::span<char> caller_buffer(char* buffer, int len) {
+  return buffer != nullptr && len > 0 ? std::span<char>(buffer, static_cast<std::size_t>(len)) : std::span<char>();
 }
 
 }  // namespace
@@ -172,3 +179,33 @@ int LINKTOTARV(int32_t* ws, TVKTYPE* env, const int32_t* direction, const int32_
                double* dvalue, int32_t* ivalue) {
   return guarded(env, 0, [&] { return tv::LINKTOTARV(ws, *env, *direction, *item, *dvalue, *ivalue); });
 }
+
+void LOOK2(int32_t* ws, TVKTYPE* env, const int32_t* first, const int32_t* last,
+           const int32_t* allowance, const char*, int, const int32_t* wrapper,
+           const int32_t* cut_long, const int32_t* numbers, const int32_t* indent) {
+  guarded(env, [&] {
+    tv::LookOptions o;
+    o.width_allowance = *allowance;
+    o.wrapper = *wrapper != 0;
+    o.cut_long = *cut_long != 0;
+    o.numbers = *numbers != 0;
+    o.indent = *indent;
+    tv::LOOK2(ws, *env, *first, *last, o);
+  });
+}
+void GETMODELSIZE(int32_t* ws, TVKTYPE* env, int32_t* size) {
+  guarded(env, [&] { *size = tv::GETMODELSIZE(ws, *env); });
+}
+void GETMODEL(int32_t* ws, TVKTYPE* env, char* buffer, int len) {
+  guarded(env, [&] {
+    tv::GETMODEL(ws, *env, caller_buffer(buffer, len));
+  });
+}
+void GETSETNAME(int32_t* ws, TVKTYPE* env, const int32_t* i, char* buffer, int len, int32_t* length) {
+  guarded(env, [&] { *length = tv::GETSETNAME(ws, *env, *i, caller_buffer(buffer, len)); });
+}
+void GTATTR(int32_t* ws, TVKTYPE* env, const int32_t* i, char* buffer, int len, int32_t* length) {
+  guarded(env, [&] { *length = tv::GTATTR(ws, *env, *i, caller_buffer(buffer, len)); });
+}
+
+int32_t SECRETINPUT(TVKTYPE* env) { return env != nullptr && env->io.secret_input ? -1 : 0; }

@@ -5,6 +5,7 @@ set(TARVO_KERNEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/diversion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_layer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fortran_format.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/hidden_cipher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/line_writer.cpp

@@ -87,6 +87,9 @@ struct IoUnits {
   // writer report its own failed writes without end.
   std::int32_t write_failure_active;
   std::int64_t failed_unit;
+  // Set while a password is read: the line is not echoed, and the console
+  // host does not show it as it is typed.
+  std::int32_t secret_input;
 };
 
 // Region 5: the open-file table of include files.
@@ -177,6 +180,7 @@ struct HostExchange {
   std::int32_t internal_stop;       // an internal stop ended the last run
   std::int32_t host_echoes_prompt;  // the host's console echoes the prompt
   std::int32_t host_quit;           // the host has closed: lines read are its QUIT
+  std::int32_t output_mode;         // the host's output mode (HOST_KIND), set by the host side
   // Counters the host reads and writes by number (state items 25, 28, 40, 51
   // and 61) for parts of the engine that give them their meaning.
   std::int32_t linked_counters[5];

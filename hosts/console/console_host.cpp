@@ -1,5 +1,6 @@
 // The console host: the host services of the engine for a terminal, on
 // standard input and output.
+#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -49,6 +50,20 @@ bool read_stdin_line(std::string& line) {
     line.push_back(static_cast<char>(c));
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  return any;
+}
+
+// A line typed at the terminal without showing it (a password): the
+// terminal's echo is off while it is read, and the line end is shown after.
+bool read_secret_line(std::string& line) {
+  termios saved{};
+  if (tcgetattr(STDIN_FILENO, &saved) != 0) return read_stdin_line(line);
+  termios quiet = saved;
+  quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
+  quiet.c_lflag |= ECHONL;
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+  const bool any = read_stdin_line(line);
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
   return any;
 }
 
@@ -179,9 +194,12 @@ int EVENTLOOP(char* line, int, int32_t* count, int32_t* quit) {
   if (!g_pending.empty()) {
     text = g_pending.front();
     g_pending.pop_front();
-  } else if (!read_stdin_line(text)) {
-    *quit = 1;
-    return 1;
+  } else {
+    const bool secret = g_env != nullptr && SECRETINPUT(g_env) != 0 && isatty(STDIN_FILENO);
+    if (!(secret ? read_secret_line(text) : read_stdin_line(text))) {
+      *quit = 1;
+      return 1;
+    }
   }
   const std::size_t n = std::min<std::size_t>(text.size(), kInputLineLimit);
   std::memcpy(line, text.data(), n);

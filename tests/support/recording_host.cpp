@@ -98,9 +98,15 @@ int EVENTLOOP(char* line, int, int32_t* count, int32_t* quit) {
   *count = static_cast<int32_t>(n);
   return 1;
 }
-int GETRTIC(const char*, int, const int32_t*, double* value, int32_t* cancelled) {
+int GETRTIC(const char* name, int, const int32_t* kind, double* value, int32_t* cancelled) {
+  record("GETRTIC " + std::to_string(*kind) + " " + name);
   *value = 0;
   *cancelled = 1;
+  if (!host().rtic_answers.empty()) {
+    *value = host().rtic_answers.front().first;
+    *cancelled = host().rtic_answers.front().second;
+    host().rtic_answers.pop_front();
+  }
   return 1;
 }
 int PAWS(TVKTYPE*, const char* text, int, const int32_t* len) {

@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kernel/tvktype.h"
@@ -21,6 +22,8 @@ struct RecordingHost {
   bool interrupt = false;            // USERINTERRUPT reports an interrupt
   int interrupt_polls = 0;           // USERINTERRUPT calls so far
   int plain_syntax_answer = 0;       // MARKASPELKAMODEL result
+  // GETRTIC answers in order (value, status); none left: the prompt is cancelled.
+  std::deque<std::pair<double, int>> rtic_answers;
   std::string last_pause_text;
   std::string last_warn_text;
 
