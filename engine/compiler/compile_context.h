@@ -152,6 +152,12 @@ struct Call {
   };
   std::vector<OutputItem> output_items;
   std::int32_t output_modifier = 0;
+  // @TABLE( object [, set ..] [, columns]) as an output list.
+  bool table = false;
+  std::int32_t table_set = 0;
+  std::int32_t table_object = 0;
+  std::vector<std::int32_t> table_order;
+  std::int32_t table_columns = -1;
   // A data-link statement of a calculation section: @TEXT( .. ) = X, Y;
   bool io_output = false;      // its argument list is closed, the '=' comes next
   bool io_list = false;        // the objects after the '=' are read

@@ -19,6 +19,7 @@
 #include "kernel/number_parse.h"
 #include "kernel/set_ranges.h"
 #include "kernel/text_format.h"
+#include "executor/random.h"
 
 namespace tv::cmp {
 namespace {
@@ -180,8 +181,40 @@ void store_set(Call& c, const Call::Target& t, const std::vector<std::string>& n
   if (status != 0) fail(167);
 }
 
+void quasi_random(Call& c);
+
+// The attribute's set is generated so that its variables exist.
+void prepare_target(Call& c, const Call::Target& g) {
+  if (g.kind != NK_ATTRIBUTE) return;
+  std::int32_t status = 0;
+  GENERATE_SET(c.ws, c.env, attribute_set(c, g.index), status);
+  if (status != 0) fail(167);
+}
+
+// Values read target after target are laid out as data statements give
+// them: member by member, the targets in turn.
+void interleave_by_target(Call& c) {
+  std::vector<double> in = c.values;
+  std::vector<double> out(in.size());
+  std::size_t p = 0;
+  const std::size_t n = c.targets.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    const Call::Target& g = c.targets[k];
+    const std::int32_t count =
+        object_variable_count(c.ws, c.env, g.index, g.kind == NK_ATTRIBUTE ? STORE_ATTRIBUTE : STORE_SCALAR);
+    for (std::int32_t m = 0; m < count && p < in.size(); ++m) out[static_cast<std::size_t>(m) * n + k] = in[p++];
+  }
+  c.values = out;
+  c.value_kind.assign(c.values.size(), VALUE_NUMBER);
+  c.value_names.assign(c.values.size(), std::string());
+}
+
 // The values read from a data source on the right of '='.
 void read_source(Call& c) {
+  if (c.data_source == tok::QRAND) {
+    quasi_random(c);
+    return;
+  }
   const std::int32_t t = c.data_source;
   if (t == tok::OLE || t == tok::ODBC || t == tok::WKX || t == tok::IMPORT)
     not_built("data input from spreadsheets and databases in data sections");
@@ -214,7 +247,58 @@ void read_source(Call& c) {
     c.value_names.assign(c.values.size(), std::string());
     return;
   }
-  not_built("data input through @POINTER in data sections");
+  // @POINTER( n): the values from the calling program's memory.
+  std::int32_t pointer = 0;
+  double number = 0.0;
+  int pos = 0;
+  if (c.source_args.empty() || PARSE_DOUBLE(c.env, c.source_args[0], pos, number) != NUM_OK ||
+      !DOUBLE_TO_INT_EXACT(number, pointer))
+    fail(134);
+  std::int32_t expected = 0;
+  for (const Call::Target& g : c.targets) {
+    if (g.kind == NK_SET) fail(274);
+    prepare_target(c, g);
+    expected += object_variable_count(c.ws, c.env, g.index, g.kind == NK_ATTRIBUTE ? STORE_ATTRIBUTE : STORE_SCALAR);
+  }
+  c.values.assign(static_cast<std::size_t>(expected), 0.0);
+  if (host().GETPTRVALS(&c.env.host.host_handle, &pointer, &expected, c.values.data()) != 0) fail(134);
+  interleave_by_target(c);
+}
+
+// @QRAND( seed): stratified values over the attribute's dense set, one row of
+// the unit cube per member of its first parent.
+void quasi_random(Call& c) {
+  if (c.targets.size() != 1) fail(c.targets.empty() || c.targets[0].kind != NK_SET ? 177 : 176);
+  const Call::Target& g = c.targets[0];
+  if (g.kind == NK_SET) fail(176);
+  if (g.kind != NK_ATTRIBUTE) fail(177);
+  prepare_target(c, g);
+  const std::int32_t set = attribute_set(c, g.index);
+  if (set_entry(c.ws, c.env, ST_ITSDNS, set) >= 0 && !SET_IS_PRIMITIVE(c.ws, c.env, set)) fail(178);
+  std::int32_t prim[PARENT_LIMIT + 1] = {};
+  const std::int32_t dims = primitive_sets(c, set, prim);
+  const std::int32_t n = member_count(c.ws, c.env, prim[0]);
+  std::int32_t d = 1;
+  for (std::int32_t k = 1; k < dims; ++k) d *= member_count(c.ws, c.env, prim[k]);
+  std::vector<double> points(static_cast<std::size_t>(n) * static_cast<std::size_t>(d));
+  std::vector<std::int32_t> counts(static_cast<std::size_t>(d) + 1);
+  std::vector<double> work(static_cast<std::size_t>(n) + 1);
+  std::int32_t state = c.qrand_seed;
+  if (n > 0 && d > 0) STRATIFIED_SAMPLE(n, d, points.data(), state, counts.data(), work.data());
+  c.values = points;
+  c.value_kind.assign(c.values.size(), VALUE_NUMBER);
+  c.value_names.assign(c.values.size(), std::string());
+}
+
+void qrand_seed(Call& c, std::int32_t state) {
+  double v = c.sym.int_value;
+  if (state == 92) {
+    const NameRef r = LOOKUP_NAME(c.ws, c.env, c.name());
+    if (r.kind != NK_SCALAR || !scalar_value(c.ws, c.env, r.index, v)) fail(179);
+  }
+  std::int32_t seed = 0;
+  if (!DOUBLE_TO_INT_EXACT(v, seed) || seed < 1) fail(179);
+  c.qrand_seed = seed;
 }
 
 // The ';' that ends a data statement: the values go to their targets.
@@ -371,8 +455,63 @@ void special_output(Call& c) {
   output_end(c);
 }
 
+// @TABLE( object [, primitive set ..] [, columns]).
+void table_name(Call& c) {
+  const NameRef r = LOOKUP_NAME(c.ws, c.env, c.name());
+  if (c.table_set == 0) {
+    if (r.kind == NK_ATTRIBUTE) {
+      c.table_set = attribute_set(c, r.index);
+      c.table_object = r.index - set_entry(c.ws, c.env, ST_LASTUB, c.table_set) + 1;
+    } else if (r.kind == NK_SET) {
+      c.table_set = r.index;
+      c.table_object = 0;
+    } else {
+      fail(230);
+    }
+    return;
+  }
+  // A primitive set of the table's set: that index position goes across.
+  std::int32_t prim[PARENT_LIMIT + 1] = {};
+  const std::int32_t n = primitive_sets(c, c.table_set, prim);
+  for (std::int32_t k = 0; k < n; ++k)
+    if (r.kind == NK_SET && prim[k] == r.index &&
+        std::find(c.table_order.begin(), c.table_order.end(), k + 1) == c.table_order.end()) {
+      c.table_order.push_back(k + 1);
+      return;
+    }
+  fail(230);
+}
+
+void table_columns(Call& c) {
+  std::int32_t n = 0;
+  if (!DOUBLE_TO_INT_EXACT(c.sym.value, n) || n < 0 || c.table_columns >= 0) fail(230);
+  c.table_columns = n;
+}
+
+void table_entry(Call& c) {
+  const std::int32_t code = c.table_order.empty() ? (c.table_columns < 0 ? 1 : 2) : (c.table_columns < 0 ? 3 : 4);
+  put_word(c, 0, output_target(c.output_token, c.output_args.size()));
+  put_word(c, 0, 0);
+  put_word(c, 0, FORM_TABLE);
+  put_word(c, 0, c.table_set);
+  put_word(c, 0, c.table_object);
+  put_word(c, 0, code);
+  for (std::int32_t k : c.table_order) put_word(c, 0, k);
+  if (c.table_columns >= 0) put_word(c, 0, c.table_columns);
+  put_text_field(c, c.output_args.empty() ? std::string_view() : std::string_view(c.output_args[0]));
+  put_word(c, 0, c.output_args.size() > 1 && !c.output_args[1].empty() ? static_cast<unsigned char>(c.output_args[1][0]) : 'W');
+  c.table = false;
+}
+
 // The ';' after an output list: one more entry of the output operations.
 void output_end(Call& c) {
+  if (c.table) {
+    table_entry(c);
+    put_word(c, 1, output(c, 0).count);
+    c.data_context = false;
+    c.end_call = true;
+    return;
+  }
   const std::int32_t target = output_target(c.output_token, c.output_args.size());
   const std::int32_t n = static_cast<std::int32_t>(c.output_items.size());
   if (n == 0) fail(1);
@@ -448,8 +587,13 @@ void data_action(Call& c, std::int32_t state) {
     case 72: c.data_source = c.token; c.source_args.clear(); c.output_args.clear(); return;
     case 75: c.source_args = c.output_args; return;
     case 62: not_built("set members from spreadsheets and databases");
-    case 89: case 90: case 91: case 92: not_built("@QRAND values in data sections");
-    case 101: case 102: case 103: case 104: not_built("@TABLE output operations");
+    case 89: c.data_source = tok::QRAND; c.qrand_seed = 1; return;
+    case 90: return;
+    case 91: case 92: qrand_seed(c, state); return;
+    case 101: c.table = true; c.table_set = 0; c.table_order.clear(); c.table_columns = -1; return;
+    case 102: table_name(c); return;
+    case 103: return;
+    case 104: table_columns(c); return;
   }
 }
 

@@ -127,4 +127,40 @@ TEST(DataSection, OutputStatementsAppendOutputOperations) {
   EXPECT_EQ(second, (std::vector<std::int32_t>{5, -1, '3', 0}));
 }
 
+TEST(DataSection, QuasiRandomValuesAreStratifiedOverTheFirstParent) {
+  CompiledModel m({"SETS:", " P /1..4/;", " D /1..2/;", " PD(P, D): U;", "ENDSETS", "DATA:", " U = @QRAND( 5);",
+                   "ENDDATA"});
+  ASSERT_EQ(m.messages(), "");
+  const std::vector<double> u = attribute_values(m, 1);
+  ASSERT_EQ(u.size(), 8u);
+  for (int d = 0; d < 2; ++d) {
+    std::vector<int> cells(4, 0);
+    for (int p = 0; p < 4; ++p) {
+      const double x = u[static_cast<std::size_t>(p * 2 + d)];
+      ASSERT_GT(x, 0.0);
+      ASSERT_LT(x, 1.0);
+      cells[static_cast<std::size_t>(x * 4)] += 1;
+    }
+    EXPECT_EQ(cells, (std::vector<int>{1, 1, 1, 1}));
+  }
+  CompiledModel sparse({"SETS:", " P /1..4/;", " S(P) /1 3/: U;", "ENDSETS", "DATA:", " U = @QRAND( 5);", "ENDDATA"});
+  EXPECT_EQ(sparse.message_numbers(), std::vector<int>{188});
+}
+
+TEST(DataSection, TablesAreOutputOperationsOfTheirOwnForm) {
+  CompiledModel m({"SETS:", " P /1..4/;", " D /1..2/;", " PD(P, D): U, V;", "ENDSETS", "DATA:",
+                   " @TEXT( 't.txt') = @TABLE( V, D, 3);", "ENDDATA"});
+  ASSERT_EQ(m.messages(), "");
+  const tv::OutputOps& o = m.env().data.output;
+  ASSERT_EQ(o.ends.count, 1);
+  const std::int32_t* w = tv::block_words(m.ws(), m.env(), o.list.id);
+  const std::vector<std::int32_t> entry(w, w + o.list.count);
+  // Target, count, form, set, object (V is PD's second attribute), layout
+  // 4 (an order and a column count), the order (position 2), 3 columns.
+  std::vector<std::int32_t> expected{1, 0, -3, 3, 2, 4, 2, 3};
+  for (char ch : std::string("t.txt")) expected.push_back(ch);
+  expected.insert(expected.end(), {0, 'W'});
+  EXPECT_EQ(entry, expected);
+}
+
 }  // namespace
