@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "compiler/model_objects.h"
+#include "compiler/value_storage.h"
 #include "executor/support.h"
 #include "generator/set_generation.h"
 #include "kernel/internal_stop.h"
@@ -26,11 +26,20 @@ class EngineTables final : public ModelAccess {
   double variable_value(std::int32_t v) override { return value_cell(v); }
   void set_variable_value(std::int32_t v, double x) override { value_cell(v) = x; }
   bool variable_has_value(std::int32_t v) override { return value_cell(v) != VAR_VALUE_UNSET; }
-  void release_variable(std::int32_t v) override { value_cell(v) = VAR_VALUE_UNSET; }
-  std::int32_t variable_kind(std::int32_t v) override {
-    value_cell(v);  // checks the number
-    return int_entry(ws_, env_, vars().int_id[VT_MARK], v);
+  bool variable_is_fixed(std::int32_t v) override {
+    return variable_has_value(v) &&
+           (type_cell(v) >= VAR_TYPE_DATA || int_entry(ws_, env_, vars().int_id[VT_MARK], v) == MARK_SOLVED_OUT);
   }
+  void fix_variable(std::int32_t v, double x) override {
+    value_cell(v) = x;
+    std::int32_t& type = type_cell(v);
+    if (type < VAR_TYPE_DATA) type = VAR_TYPE_DATA;
+  }
+  void release_variable(std::int32_t v) override {
+    std::int32_t& type = type_cell(v);
+    if (type >= VAR_TYPE_DATA) type = 0;
+  }
+  std::int32_t variable_kind(std::int32_t v) override { return type_cell(v); }
 
   std::int32_t attribute_element(std::int32_t a, std::int32_t m) override {
     const std::int32_t s = attribute_set(a);
@@ -103,14 +112,20 @@ class EngineTables final : public ModelAccess {
                       std::int32_t& last) override {
     const WordList& index = env_.compiler.cells.procedure_index;
     if (p < 1 || p + 1 > index.count || index.id <= 0) return false;
-    first = list_word(ws_, env_, index.id, p);
-    last = list_word(ws_, env_, index.id, p + 1) - 1;
+    const std::int32_t* words = block_words(ws_, env_, index.id);
+    first = words[p - 1];
+    last = words[p] - 1;
     block = env_.compiler.tables.procedure_list.id;
     return first >= 1;
   }
 
  private:
   const VariableTables& vars() const { return env_.compiler.tables.vars; }
+  static constexpr std::int32_t MARK_SOLVED_OUT = 4;
+  std::int32_t& type_cell(std::int32_t v) {
+    value_cell(v);  // checks the number
+    return int_entry(ws_, env_, vars().int_id[VT_TYPE], v);
+  }
   double& value_cell(std::int32_t v) {
     if (v < 1 || v > vars().capacity) internal_stop("VARIABLE NUMBER OUT OF RANGE");
     return reinterpret_cast<double*>(block_words(ws_, env_, vars().real_id[VT_VALUE]))[v - 1];

@@ -19,12 +19,16 @@ class ModelAccess {
   virtual std::int32_t variable_count() = 0;
   virtual double variable_value(std::int32_t v) = 0;
   virtual void set_variable_value(std::int32_t v, double value) = 0;
-  // False when the variable has no value yet.
+  // False when the variable has no value yet (a starting value counts).
   virtual bool variable_has_value(std::int32_t v) = 0;
-  // Takes the variable's value away again (@RELEASE).
+  // True when the variable's value is fixed: data, an assignment of a
+  // calculation section, or a variable solved out by the structural analysis.
+  virtual bool variable_is_fixed(std::int32_t v) = 0;
+  // An assignment of a calculation section: the value, fixed.
+  virtual void fix_variable(std::int32_t v, double value) = 0;
+  // @RELEASE: the variable is free again; its value stays as a starting value.
   virtual void release_variable(std::int32_t v) = 0;
-  // The variable's kind code in the generated model (4: fixed by the
-  // structural analysis).
+  // The variable's kind code (4 and above: data).
   virtual std::int32_t variable_kind(std::int32_t v) = 0;
 
   // The variable of attribute a at member m (1-based) of its defining set;

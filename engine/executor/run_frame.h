@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "executor/exec_error.h"
 #include "executor/model_access.h"
@@ -26,6 +27,10 @@ struct RunFrame {
   std::int32_t depth = 0;     // nesting of procedure calls
   // The block of the code this frame runs (held by id: the block may move).
   std::int32_t code_block;
+  // A symbolic run: the variables of the current row whose values are not
+  // known, and whether the run stopped at such a value.
+  std::vector<std::int32_t> row_vars;
+  bool stopped_unfinished = false;
 
   // The word at instruction position p.
   std::int32_t word(std::int32_t p) const { return block_words(m.ws, m.env, code_block)[p - 1]; }
@@ -38,6 +43,10 @@ struct RunFrame {
 // declaration opcode; ip points at the opcode and is left at its last word.
 // Returns false when op is no statement.
 bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t& status);
+
+// Ends the current row of a symbolic run (ENDROW type): its frame, expression,
+// type and variables go to the caller's row lists.
+void define_row(RunFrame& f, std::int32_t type);
 
 // Runs positions first..last of a code block in a frame of its own
 // (procedures).

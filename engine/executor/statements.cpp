@@ -34,8 +34,9 @@ std::int32_t end_statement(RunFrame& f, std::int32_t type) {
   Machine& m = f.m;
   ++f.cells.statements_run;
   if (!m.execute) {
-    ++f.cells.rows_ended;
+    define_row(f, type);
     m.sp = 0;
+    m.release_texts();
     return run_status::OK;
   }
   if (type == ROW_ASSIGNMENT) {
@@ -48,7 +49,7 @@ std::int32_t end_statement(RunFrame& f, std::int32_t type) {
       m.record.code[0] = target.ref;
       return run_status::DOMAIN;
     }
-    f.model.set_variable_value(target.ref, value.value);
+    f.model.fix_variable(target.ref, value.value);
   }
   m.sp = 0;
   m.release_texts();
@@ -280,14 +281,16 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
     // NOP ) w, ROWNAME r, SPDISTTABLE n: one operand, nothing to do here.
     case op::NOP_RPAREN: case op::ROWNAME: case op::SPDISTTABLE: ++ip; return true;
     // Markers of statements, conditions, subscripts and generation.
-    case op::BEGROW: case op::BEGFOR: case op::ENDFOR: case op::BEGCND: case op::ENDCND:
+    // BEGROW: a new row (its variables are collected from here).
+    case op::BEGROW: f.row_vars.clear(); return true;
+    case op::BEGFOR: case op::ENDFOR: case op::BEGCND: case op::ENDCND:
     case op::BEGSUBSCR: case op::ENDSUBSCR: case op::NOP: case op::STOPGEN: case op::BEGINGEN:
       return true;
     // ENDROW type: an assignment stores its value; every statement drops the stack.
     case op::ENDROW: ++ip; status = end_statement(f, w1); return true;
     // CONVEXROW, QCONVEXROW, CONCAVEROW: the relation's convexity.
     case op::CONVEXROW: case op::QCONVEXROW: case op::CONCAVEROW:
-      f.cells.result11 = op;
+      f.cells.convexity = op;
       return true;
     // WRITE n / WRITEFOR n: writes n values.
     case op::WRITE: case op::WRITEFOR:

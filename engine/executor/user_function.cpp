@@ -1,5 +1,6 @@
 #include "executor/user_function.h"
 
+#include <exception>
 #include <string>
 
 #include "command/params.h"
@@ -11,23 +12,11 @@
 namespace tv {
 
 namespace {
+
 constexpr std::int32_t LOGICAL_TRUE = -1;
-}
 
-void RESET_USER_ANSWER(TVKTYPE& env) {
-  env.executor.user_answered = 0;
-  env.executor.user_answer = 0.0;
-  env.executor.user_prompting = 0;
-}
-
-double USER_DEFAULT(TVKTYPE& env, std::int32_t count, double* values) {
-  if (env.run.user_function != 0) {
-    double result = 0.0;
-    CALL_MYUSER(env.run.user_function, count, values, result);
-    return result;
-  }
-  ExecutorState& ex = env.executor;
-  if (ex.user_answered > 0) return ex.user_answer;
+// Shows the arguments (unless TERSEO is 1 or more) and asks for the value.
+double ask_user(TVKTYPE& env, std::int32_t count, const double* values) {
   if (icell(env, prm::TERSEO) < 1) {
     const std::int64_t unit = env.io.screen_unit;
     PRINT_BLANK_LINES(env, unit, 2);
@@ -44,7 +33,7 @@ double USER_DEFAULT(TVKTYPE& env, std::int32_t count, double* values) {
     for (std::int32_t i = 0; i < count; ++i) PRINT_LINE(env, unit, "   " + free_real(values[i]));
     PRINT_BLANK_LINES(env, unit, 2);
   }
-  ex.user_prompting = LOGICAL_TRUE;
+  env.executor.user_prompting = LOGICAL_TRUE;
   drop_rest_of_line(env);
   PROMPT_LINE(env, "Please input a value for @USER to return for this run:");
   int sign = SCAN_SIGN(env);
@@ -52,9 +41,46 @@ double USER_DEFAULT(TVKTYPE& env, std::int32_t count, double* values) {
   double number = 0.0;
   const double answer = SCAN_NUMBER(env, number) ? sign * number : 0.0;
   drop_rest_of_line(env);
-  ex.user_answer = answer;
-  ex.user_prompting = 0;
-  ex.user_answered = 1;
+  return answer;
+}
+
+}  // namespace
+
+void RESET_USER_ANSWER(TVKTYPE& env) {
+  env.executor.user_answered = 0;
+  env.executor.user_answer = 0.0;
+  env.executor.user_prompting = 0;
+}
+
+double USER_DEFAULT(TVKTYPE& env, std::int32_t count, double* values) {
+  if (env.run.user_function != 0) {
+    double result = 0.0;
+    CALL_MYUSER(env.run.user_function, count, values, result);
+    return result;
+  }
+  ExecutorState& ex = env.executor;
+  double answer = 0.0;
+  std::exception_ptr failure;
+  // Several threads of a symbolic run may meet @USER at once: one asks, the
+  // others wait for its answer. Nothing may leave the critical section by an
+  // exception, so a failure is passed on after it.
+#pragma omp critical(tv_user_question)
+  {
+    if (ex.user_answered > 0) {
+      answer = ex.user_answer;
+    } else {
+      try {
+        answer = ask_user(env, count, values);
+        ex.user_answer = answer;
+        ex.user_prompting = 0;
+        ex.user_answered = 1;
+      } catch (...) {
+        ex.user_prompting = 0;
+        failure = std::current_exception();
+      }
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
   return answer;
 }
 

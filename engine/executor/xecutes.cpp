@@ -23,6 +23,8 @@ namespace {
 constexpr std::int32_t OPCODE_SKIPPED_WITH_OPERAND = 1070;
 constexpr std::int32_t STATUS_ITEM_ALIVE = 9;  // keeps the status window alive, no figure
 constexpr std::int32_t UNDEFINED_PUSH_TOLERATED = -2;
+constexpr std::int32_t ROW_MAXIMIZE = 2;
+constexpr std::int32_t ROW_MINIMIZE = -2;
 
 // A full stack ends the run with status 100; the caller's error map reports
 // it as message 85, so that the message shows once.
@@ -34,15 +36,28 @@ void mark_variable(RunFrame& f, std::int32_t v) {
   c.marked_list[c.marked_count++] = v;
 }
 
-// Pushes variable v: its value, or an unresolved slot when it has none yet.
+// Pushes variable v: its value, or an unresolved slot when it has none yet
+// (in a symbolic run such a variable belongs to the row being defined).
 void push_variable(RunFrame& f, std::int32_t v) {
   Slot s{f.model.variable_value(v), tag::SCALAR, v, 0};
-  if (!f.model.variable_has_value(v)) {
+  const bool known = f.m.execute ? f.model.variable_has_value(v) : f.model.variable_is_fixed(v);
+  if (!known) {
     s.value = 0.0;
     s.pending = 1;
+    if (!f.m.execute && std::find(f.row_vars.begin(), f.row_vars.end(), v) == f.row_vars.end())
+      f.row_vars.push_back(v);
   }
   f.m.stack[++f.m.sp] = s;
   if (!f.m.execute) mark_variable(f, v);
+}
+
+// A symbolic run meets a value it cannot know yet: the expression is
+// unfinished; the record names the variable (or -1).
+void stop_unfinished(RunFrame& f, std::int32_t variable) {
+  f.cells.unfinished = 1;
+  f.m.record.code[1] = variable > 0 ? variable : -1;
+  f.m.record.code[2] = f.m.position;
+  f.stopped_unfinished = true;
 }
 
 // PUSHS attribute set: the member tuple on top becomes the attribute element.
@@ -52,6 +67,7 @@ std::int32_t push_attribute_element(RunFrame& f, std::int32_t attribute, std::in
   const std::int32_t v = attribute_element_of_tuple(f.m, f.model, attribute, set);
   if (v < 1) {
     f.m.stack[++f.m.sp] = Slot{0.0, tag::UNRESOLVED, -1, 1};
+    if (v == 0 && !f.m.execute) stop_unfinished(f, -1);  // a subscript not known yet
     return v == 0 ? run_status::OK : run_status::MISSING_VARIABLE;
   }
   push_variable(f, v);
@@ -214,6 +230,11 @@ void dispatch(RunFrame& f, std::int32_t first, std::int32_t& last, std::int32_t&
           return;
         }
         if (c.tag == tag::UNRESOLVED || c.pending > 0) {
+          const bool captured = c.ref == 0 && c.pending >= 1 && c.pending <= f.errors.count;
+          if (!m.execute && !captured) {
+            stop_unfinished(f, c.tag == tag::SCALAR ? c.ref : -1);
+            return;
+          }
           status = undefined_condition(f, c);
           return;
         }
@@ -279,6 +300,7 @@ void dispatch(RunFrame& f, std::int32_t first, std::int32_t& last, std::int32_t&
       status = st;
       return;
     }
+    if (f.stopped_unfinished) return;
   }
 }
 
@@ -301,6 +323,21 @@ void copy_record(const EXEC_ERROR_RECORD& from, EXEC_ERROR_RECORD& to) {
 }
 
 }  // namespace
+
+void define_row(RunFrame& f, std::int32_t type) {
+  XecutesCells& c = f.cells;
+  auto& rows = c.rows;
+  for (int i = 1; i <= f.m.index_count; ++i) rows[RL_FRAME].push_back(f.m.index[i]);
+  rows[RL_FRAME_END].push_back(static_cast<std::int32_t>(rows[RL_FRAME].size()));
+  rows[RL_EXPRESSION].push_back(c.expression);
+  rows[RL_FRAME_HALF].push_back(0);
+  rows[RL_TYPE].push_back(type);
+  rows[RL_VARS].insert(rows[RL_VARS].end(), f.row_vars.begin(), f.row_vars.end());
+  rows[RL_VARS_END].push_back(static_cast<std::int32_t>(rows[RL_VARS].size()));
+  ++c.rows_ended;
+  if (type == ROW_MAXIMIZE || type == ROW_MINIMIZE) c.objective_row = c.rows_ended;
+  f.row_vars.clear();
+}
 
 void run_range(RunFrame& parent, std::int32_t block, std::int32_t first, std::int32_t last,
                std::int32_t& status) {
@@ -327,9 +364,9 @@ void run_range(RunFrame& parent, std::int32_t block, std::int32_t first, std::in
 void XECUTES_P(std::int32_t* ws, TVKTYPE& env, std::int32_t first, std::int32_t& last,
                bool execute, XecutesCells& cells, EXEC_ERROR_RECORD& record,
                std::int32_t& status, ModelAccess* model) {
-  cells.rows_ended = cells.marked_count = cells.result11 = cells.result12 = cells.result15 = 0;
-  cells.statements_run = 0;
-  for (auto& w : cells.work) w = nullptr;
+  cells.rows_ended = cells.marked_count = cells.objective_row = cells.unfinished = 0;
+  cells.convexity = cells.statements_run = cells.line_reached = 0;
+  for (auto& list : cells.rows) list.clear();
   ModelAccess& tables = model != nullptr ? *model : model_tables(ws, env);
   RunFrame f(ws, env, tables, cells, record, main_code_block(env));
   f.m.execute = execute;
@@ -343,6 +380,7 @@ void XECUTES_P(std::int32_t* ws, TVKTYPE& env, std::int32_t first, std::int32_t&
     throw;
   }
   copy_record(f.m.record, record);
+  cells.line_reached = f.m.line;
   finish(f);
 }
 
@@ -351,7 +389,6 @@ void RUN_XECUTES_P(std::int32_t* ws, TVKTYPE& env, std::int32_t first, std::int3
   EXEC_ERROR_RECORD record;
   CLEAR_EXEC_ERROR(record);
   XecutesCells cells;
-  cells.input13 = 1;
   XECUTES_P(ws, env, first, last, true, cells, record, status, model);
   if (status != run_status::OK) {
     // The message of this failure shows its own inserts, never those that an
@@ -362,10 +399,6 @@ void RUN_XECUTES_P(std::int32_t* ws, TVKTYPE& env, std::int32_t first, std::int3
     MERGE_EXEC_ERROR(ws, env, record);
   }
   env.executor.last_run_result = cells.statements_run;
-  for (void*& w : cells.work) {
-    std::free(w);
-    w = nullptr;
-  }
 }
 
 void RUN_XECUTES_EXPR(std::int32_t* ws, TVKTYPE& env, std::int32_t code_block,

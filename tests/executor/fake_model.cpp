@@ -10,6 +10,7 @@ namespace tvtest {
 std::int32_t FakeModel::add_variable(const std::string& name, double v, bool set) {
   values.push_back(v);
   has_value.push_back(set);
+  fixed.push_back(set);
   names.push_back(name);
   return static_cast<std::int32_t>(values.size());
 }

@@ -43,7 +43,13 @@ class FakeModel : public tv::ModelAccess {
     has_value.at(v - 1) = true;
   }
   bool variable_has_value(std::int32_t v) override { return has_value.at(v - 1); }
-  void release_variable(std::int32_t v) override { has_value.at(v - 1) = false; }
+  bool variable_is_fixed(std::int32_t v) override { return has_value.at(v - 1) && fixed.at(v - 1); }
+  void fix_variable(std::int32_t v, double x) override {
+    set_variable_value(v, x);
+    fixed.at(v - 1) = true;
+  }
+  void release_variable(std::int32_t v) override { fixed.at(v - 1) = false; }
+  std::vector<bool> fixed;
   std::int32_t variable_kind(std::int32_t v) override { return kinds.count(v) ? kinds[v] : 0; }
   std::map<std::int32_t, std::int32_t> kinds;
   std::int32_t attribute_element(std::int32_t a, std::int32_t m) override;

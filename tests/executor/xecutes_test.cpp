@@ -224,6 +224,14 @@ TEST_F(Executor, TightLoopStopsOnInterrupt) {
   EXPECT_EQ(r.status, run_status::INTERRUPTED);
   EXPECT_EQ(tvtest::host().interrupt_polls, 1);
   EXPECT_EQ(engine.env().host.stop_code, 1);
+  // The time limit ends it the same way, with its own status.
+  tvtest::host().interrupt = false;
+  engine.env().host.stop_code = 0;
+  auto saved = neighbours().timelimit_reached;
+  neighbours().timelimit_reached = [](TVKTYPE&) { return true; };
+  EXPECT_EQ(run(spin).status, run_status::TIME_LIMIT);
+  neighbours().timelimit_reached = saved;
+  engine.env().host.stop_code = 0;
 }
 
 TEST_F(Executor, ConditionalJumpOnUnknownValue) {
@@ -268,7 +276,8 @@ TEST_F(Executor, StatementsStopSetAndRelease) {
   Code rel;
   rel.op(op::BEGROW).op(op::PUSHV, x).op(op::RELEASE).op(op::ENDROW, 3);
   EXPECT_EQ(run(rel).status, 0);
-  EXPECT_FALSE(model.has_value[x - 1]);
+  EXPECT_FALSE(model.fixed[x - 1]);
+  EXPECT_TRUE(model.has_value[x - 1]);  // kept as a starting value
   Code bad_rel;
   bad_rel.op(op::BEGROW).num(1).op(op::RELEASE).op(op::ENDROW, 3);
   EXPECT_EQ(run(bad_rel).status, run_status::BAD_RELEASE);
@@ -337,46 +346,110 @@ TEST_F(Executor, SymbolicRunMarksTheVariablesItMeets) {
   EXPECT_EQ(r.cells.rows_ended, 1);
 }
 
+TEST_F(Executor, SymbolicRunDefinesRowsWithTheirFramesAndVariables) {
+  const std::int32_t s = model.add_primitive_set(3);
+  const std::int32_t flow = model.add_attribute(s, "FLOW");  // decision variables
+  const std::int32_t cap = model.add_variable("CAP", 10.0);   // data
+  // MAX = FLOW(1);  @FOR( S(I): FLOW(I) * CAP <= 5);
+  Code c;
+  c.op(op::BEGROW).op(op::LINEMARK, 3).num(1).op(op::PUSHS, flow, s).op(op::ENDROW, 2);
+  c.op(op::BEGFOR).op(op::LINEMARK, 4).op(op::SETUP, s);
+  const std::int32_t top = c.here();
+  c.op(op::GETNEXT, 0);
+  const std::int32_t exit_operand = c.last();
+  c.op(op::BEGROW).op(op::LINEMARK, 4).op(op::PUSHX, 1).op(op::PUSHS, flow, s).op(op::PUSHV, cap);
+  c.op(op::MUL).num(5).op(op::SUB).op(op::ENDROW, 1).op(op::GOTO, c.to(top));
+  c.patch(exit_operand, c.here());
+  c.op(op::POPSET).op(op::ENDFOR);
+  c.install(engine.ws(), engine.env());
+  Outcome r;
+  r.cells.expression = 7;
+  std::int32_t last = c.last();
+  XECUTES_P(engine.ws(), engine.env(), 1, last, false, r.cells, r.record, r.status, &model);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.cells.rows_ended, 4);
+  EXPECT_EQ(r.cells.objective_row, 1);
+  EXPECT_EQ(r.cells.unfinished, 0);
+  const auto& rows = r.cells.rows;
+  EXPECT_EQ(rows[RL_TYPE], (std::vector<std::int32_t>{2, 1, 1, 1}));
+  EXPECT_EQ(rows[RL_EXPRESSION], (std::vector<std::int32_t>{7, 7, 7, 7}));
+  EXPECT_EQ(rows[RL_FRAME], (std::vector<std::int32_t>{1, 2, 3}));
+  EXPECT_EQ(rows[RL_FRAME_END], (std::vector<std::int32_t>{0, 1, 2, 3}));
+  const std::int32_t f1 = model.attribute_element(flow, 1);
+  EXPECT_EQ(rows[RL_VARS], (std::vector<std::int32_t>{f1, f1, f1 + 1, f1 + 2}));  // CAP is data
+  EXPECT_EQ(rows[RL_VARS_END], (std::vector<std::int32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(r.cells.line_reached, 4);
+}
+
+TEST_F(Executor, SymbolicRunStopsUnfinishedAtAnUnknownCondition) {
+  const std::int32_t u = model.add_variable("U", 0.0, false);
+  Code c;
+  c.op(op::BEGROW).op(op::PUSHV, u).num(1).op(op::CMPGT).op(op::IFGOTO, 1).op(op::NOP).op(op::ENDROW, 1);
+  const Outcome r = run(c, false);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.cells.unfinished, 1);
+  EXPECT_EQ(r.cells.rows_ended, 0);
+  EXPECT_EQ(r.record.code[1], -1);  // a comparison: no single variable to name
+  Code direct;
+  direct.op(op::BEGROW).op(op::PUSHV, u).op(op::IFGOTO, 1).op(op::NOP).op(op::ENDROW, 1);
+  const Outcome d = run(direct, false);
+  EXPECT_EQ(d.cells.unfinished, 1);
+  EXPECT_EQ(d.record.code[1], u);
+}
+
 TEST_F(Executor, ParallelRunsKeepTheirOwnStacksAndRecords) {
   const std::int32_t s = model.add_primitive_set(40);
   const std::int32_t v = model.add_variable("V", 0.25);
-  // @SUM( S(I): @LOG( I * V) ) + @SUM( S(I): @SQRT( -I)), then a jump on it.
+  // Expression A: @SUM( S(I): @LOG( I * V)) + @SUM( S(I): @SQRT( -I * F)), then a
+  // jump on it, at two different positions of one code block (F = 1 and 2), so
+  // that each run captures 40 errors and ends with the last one.
   Code c;
-  c.op(op::PUSHZ, 1).op(op::SETUP, s);
-  std::int32_t top = c.here();
-  c.op(op::GETNEXT, 0);
-  std::int32_t exit_operand = c.last();
-  c.op(op::PUSHX, 1).op(op::PUSHV, v).op(op::MUL).op(op::LOG).op(op::ADD).op(op::GOTO, c.to(top));
-  c.patch(exit_operand, c.here());
-  c.op(op::POPSET).op(op::PUSHZ, 1).op(op::SETUP, s);
-  top = c.here();
-  c.op(op::GETNEXT, 0);
-  exit_operand = c.last();
-  c.op(op::PUSHX, 1).op(op::NEGATE).op(op::SQRT).op(op::ADD).op(op::GOTO, c.to(top));
-  c.patch(exit_operand, c.here());
-  c.op(op::POPSET).op(op::ADD).op(op::IFGOTO, 1).op(op::NOP);
-  const Outcome serial = run(c, false);
-  ASSERT_EQ(serial.status, run_status::DOMAIN);
-  const std::int32_t before = engine.env().blocks.freeids;
-
-  constexpr int RUNS = 64;
-  std::int32_t status[RUNS];
-  double value[RUNS];
-  std::int32_t position[RUNS];
-#pragma omp parallel for num_threads(8) schedule(dynamic, 1)
-  for (int i = 0; i < RUNS; ++i) {
+  std::int32_t starts[2], ends[2];
+  for (int e = 0; e < 2; ++e) {
+    starts[e] = c.here();
+    c.op(op::PUSHZ, 1).op(op::SETUP, s);
+    std::int32_t top = c.here();
+    c.op(op::GETNEXT, 0);
+    std::int32_t exit_operand = c.last();
+    c.op(op::PUSHX, 1).op(op::PUSHV, v).op(op::MUL).op(op::LOG).op(op::ADD).op(op::GOTO, c.to(top));
+    c.patch(exit_operand, c.here());
+    c.op(op::POPSET).op(op::PUSHZ, 1).op(op::SETUP, s);
+    top = c.here();
+    c.op(op::GETNEXT, 0);
+    exit_operand = c.last();
+    c.op(op::PUSHX, 1).op(op::NEGATE).num(e + 1.0).op(op::MUL).op(op::SQRT).op(op::ADD).op(op::GOTO, c.to(top));
+    c.patch(exit_operand, c.here());
+    c.op(op::POPSET).op(op::ADD).op(op::IFGOTO, 1).op(op::NOP);
+    ends[e] = c.last();
+  }
+  c.install(engine.ws(), engine.env());
+  struct Result {
+    std::int32_t status;
+    double value;
+    std::int32_t position;
+  };
+  auto one_run = [&](int e) {
     EXEC_ERROR_RECORD rec;
     CLEAR_EXEC_ERROR(rec);
     XecutesCells cells;
-    std::int32_t last = c.last();
-    XECUTES_P(engine.ws(), engine.env(), 1, last, false, cells, rec, status[i], &model);
-    value[i] = rec.value[0];
-    position[i] = rec.code[2];
-  }
+    std::int32_t status = -1, last = ends[e];
+    XECUTES_P(engine.ws(), engine.env(), starts[e], last, false, cells, rec, status, &model);
+    return Result{status, rec.value[0], rec.code[2]};
+  };
+  const Result serial[2] = {one_run(0), one_run(1)};
+  ASSERT_EQ(serial[0].status, run_status::DOMAIN);
+  EXPECT_EQ(serial[0].value, -40.0);
+  EXPECT_EQ(serial[1].value, -80.0);
+  const std::int32_t before = engine.env().blocks.freeids;
+
+  constexpr int RUNS = 64;
+  Result parallel[RUNS];
+#pragma omp parallel for num_threads(8) schedule(dynamic, 1)
+  for (int i = 0; i < RUNS; ++i) parallel[i] = one_run(i % 2);
   for (int i = 0; i < RUNS; ++i) {
-    EXPECT_EQ(status[i], serial.status);
-    EXPECT_EQ(value[i], serial.record.value[0]);
-    EXPECT_EQ(position[i], serial.record.code[2]);
+    EXPECT_EQ(parallel[i].status, serial[i % 2].status) << i;
+    EXPECT_EQ(parallel[i].value, serial[i % 2].value) << i;
+    EXPECT_EQ(parallel[i].position, serial[i % 2].position) << i;
   }
   EXPECT_EQ(engine.env().blocks.freeids, before);  // every captured-error list released
 }
