@@ -614,7 +614,6 @@ void data_action(Call& c, std::int32_t state) {
     case 86: output_literal(c); return;
     case 72: c.data_source = c.token; c.source_args.clear(); c.output_args.clear(); return;
     case 75: c.source_args = c.output_args; return;
-    case 62: not_built("set members from spreadsheets and databases");
     case 89: c.data_source = tok::QRAND; c.qrand_seed = 1; return;
     case 90: return;
     case 91: case 92: qrand_seed(c, state); return;
