@@ -42,7 +42,7 @@ void for_loop(Call& c) {
   c.emit(op::BEGFOR);
   c.emit_linemark();
   c.lines_on = true;
-  push_block(c, Block{tok::FOR});
+  push_block(c, Block(tok::FOR));
 }
 
 // @SUM( @MAX( @MIN( @PROD( @WRITEFOR( open a loop inside an expression.
@@ -59,7 +59,7 @@ void set_function(Call& c) {
     default:
       fail(1);  // a function token that opens no set loop
   }
-  push_block(c, Block{c.token});
+  push_block(c, Block(c.token));
 }
 
 StackEntry& current_loop(Call& c) {
@@ -206,7 +206,7 @@ void else_branch(Call& c) {
 
 void while_block(Call& c) {
   if (c.calc_mode == 0) fail(246);
-  Block b{tok::WHILE};
+  Block b(tok::WHILE);
   b.phase = Block::Condition;
   b.top = c.count() + 1;
   push_block(c, b);
@@ -222,7 +222,7 @@ void ifc_block(Call& c) {
     c.env.run_error.msg_int[2] = IFC_NESTING_LIMIT;
     fail(231);
   }
-  Block b{tok::IFC};
+  Block b(tok::IFC);
   b.phase = Block::Condition;
   push_block(c, b);
   c.next_state = 7;

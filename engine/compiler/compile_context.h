@@ -50,6 +50,7 @@ struct StackEntry {
 
 // An open loop or control block.
 struct Block {
+  explicit Block(std::int32_t t) : token(t) {}
   std::int32_t token = 0;        // 38 @FOR, 39..43 set functions, 94 @IFC, 302 @WHILE
   enum Phase { Header, Indices, Condition, Body } phase = Header;
   std::int32_t set = 0;
