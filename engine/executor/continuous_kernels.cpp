@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "executor/kernels.h"
-#include "executor/special_functions.h"
+#include "executor/gamma_beta.h"
 
 namespace tv {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "executor/special_functions.h"
+#include "executor/gamma_beta.h"
 
 namespace tv {
 

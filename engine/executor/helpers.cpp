@@ -92,22 +92,22 @@ int CHECK_NUMBER_FORMAT(std::string& format, bool allow_string, NumberFormat* pa
 
 std::string apply_number_format(const NumberFormat& f, double value) {
   // The format is rebuilt from its checked parts.
-  char spec[16];
+  char pattern[16];
   int n = 0;
-  spec[n++] = '%';
-  if (f.left) spec[n++] = '-';
-  if (f.plus) spec[n++] = '+';
-  if (f.space) spec[n++] = ' ';
-  if (f.alternate) spec[n++] = '#';
-  spec[n++] = '*';
-  spec[n++] = '.';
-  spec[n++] = '*';
-  spec[n++] = f.conversion;
-  spec[n] = '\0';
+  pattern[n++] = '%';
+  if (f.left) pattern[n++] = '-';
+  if (f.plus) pattern[n++] = '+';
+  if (f.space) pattern[n++] = ' ';
+  if (f.alternate) pattern[n++] = '#';
+  pattern[n++] = '*';
+  pattern[n++] = '.';
+  pattern[n++] = '*';
+  pattern[n++] = f.conversion;
+  pattern[n] = '\0';
   char out[160];
   const int width = f.width < 0 ? 0 : f.width;
   const int precision = f.precision < 0 ? 6 : f.precision;
-  std::snprintf(out, sizeof out, spec, width, precision, value);
+  std::snprintf(out, sizeof out, pattern, width, precision, value);
   return out;
 }
 

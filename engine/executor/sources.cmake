@@ -17,7 +17,7 @@ set(TARVO_EXECUTOR_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/queue_kernels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/random.cpp
   ${CMAKE_CURRENT_LIST_DIR}/row_classifier.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/special_functions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gamma_beta.cpp
   ${CMAKE_CURRENT_LIST_DIR}/statements.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stop_check.cpp

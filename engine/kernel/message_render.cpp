@@ -126,13 +126,13 @@ std::string BodyWriter::fill_inserts(std::string_view line) {
     }
     const std::size_t close = line.find('}', i);
     if (close == std::string_view::npos) internal_stop("MESSAGE INSERT");
-    std::string_view spec = line.substr(i + 1, close - i - 1);
+    std::string_view field = line.substr(i + 1, close - i - 1);
     i = close + 1;
     int args[2] = {-1, -1};
-    const std::size_t colon = spec.find(':');
-    const std::string_view key = spec.substr(0, colon);
+    const std::size_t colon = field.find(':');
+    const std::string_view key = field.substr(0, colon);
     if (colon != std::string_view::npos) {
-      std::string rest(spec.substr(colon + 1));
+      std::string rest(field.substr(colon + 1));
       const std::size_t second = rest.find(':');
       args[0] = std::atoi(rest.substr(0, second).c_str());
       if (second != std::string::npos) args[1] = std::atoi(rest.substr(second + 1).c_str());

@@ -4,7 +4,7 @@ set(TARVO_SOLVER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/binding_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/binding_query.cpp
   ${CMAKE_CURRENT_LIST_DIR}/binding_solve.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/binding_special.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/binding_composite.cpp
   ${CMAKE_CURRENT_LIST_DIR}/solve_stats.cpp
   ${CMAKE_CURRENT_LIST_DIR}/time_limit.cpp
 )

@@ -1,4 +1,4 @@
-#include "executor/special_functions.h"
+#include "executor/gamma_beta.h"
 
 #include <cmath>
 #include <limits>
