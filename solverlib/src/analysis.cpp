@@ -170,6 +170,12 @@ int Recognizer::combine(int op, Sym* args, int n, Sym& r) {
       break;
     default: break;
   }
+  if (n == 0) {
+    // A user function of no arguments: a value the library cannot see into.
+    r = Sym{};
+    r.kind = NONLINEAR;
+    return 0;
+  }
   r = args[0];
   absorb(r);
   for (int i = 1; i < n; ++i) {

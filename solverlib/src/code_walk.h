@@ -91,7 +91,9 @@ int walk_row(const EvalContext& ctx, const std::int32_t* code, std::int64_t leng
       default: {
         const InstructionInfo* info = instruction_info(op);
         const int n = info->stack_args == -1 ? code[pos + 1] : info->stack_args;
-        if (info->stack_args == PX_INS_UNDEFINED || n < 0 || v.depth() < n)
+        // MIN, MAX and MULTINV need a value; only a user function may take none.
+        const int least = info->stack_args == -1 && op != PX_INS_USER ? 1 : 0;
+        if (info->stack_args == PX_INS_UNDEFINED || n < least || v.depth() < n)
           return PXERR_INVALID_INSTRUCTION;
         rc = v.apply(op, n);
         break;

@@ -163,6 +163,8 @@ TEST(Code, LoadingRejectsCodeThatDoesNotEvaluate) {
       {"stack underflow", {PX_INS_PUSHVAR, 0, PX_INS_PLUS}},
       {"two values left", {PX_INS_PUSHVAR, 0, PX_INS_PUSHVAR, 0}},
       {"code without evaluation", {PX_INS_PUSHVAR, 0, PX_INS_PUSHVAR, 0, PX_INS_SUM}},
+      {"smallest of no values", {PX_INS_PUSHVAR, 0, PX_INS_MIN, 0, PX_INS_PLUS}},
+      {"largest of no values", {PX_INS_MAX, 0}},
   };
   for (const Case& c : cases) {
     CodeModel cm;
