@@ -101,9 +101,13 @@ class MpiReader {
     if (!next(word) || word != "MPI" || !next(word)) return fail("Not an MPI file");
     while (next(word)) {
       if (word == "TITLE") {
+        // The rest of the line is the title, as it stands when TITLE opens
+        // the line.
         const std::string& line = words_[at_ - 1].line;
-        names.title = trim(line.substr(line.find("TITLE") + 5));
-        while (at_ < words_.size() && words_[at_].line_number == line_) ++at_;
+        std::string title;
+        while (at_ < words_.size() && words_[at_].line_number == line_)
+          title += (title.empty() ? "" : " ") + words_[at_++].text;
+        names.title = line.empty() ? title : trim(line.substr(line.find("TITLE") + 5));
       } else if (word == "VARIABLES") {
         std::int64_t n;
         if (!integer(n) || n < 0) return fail("Bad variable count");

@@ -104,6 +104,7 @@ class Reader {
     if (line[0] != ' ' && line[0] != '\t') return header(line);
     std::vector<std::string> w = words(line);
     if (fixed_ && !fits(w) && section_ != Section::objsense) w = fixed_fields(line);
+    if (w.empty()) return fail("Nothing in the fields of the line");
     switch (section_) {
       case Section::objsense: return objsense(w);
       case Section::rows: return row(w);

@@ -85,6 +85,8 @@ TEST(Files, BadMpsFilesGiveAnErrorWithTheLine) {
       {"bad number", std::string(GOOD_MPS).replace(good.find("4.0"), 3, "4.x"), true},
       {"unknown row", std::string(GOOD_MPS).replace(good.find("LIM2         1.0\n    Y"), 4, "LIMX"), true},
       {"unknown section", std::string(GOOD_MPS).replace(good.find("BOUNDS"), 6, "BOUNCE"), true},
+      {"bound beyond the fixed fields",
+       std::string(GOOD_MPS).replace(good.find(" UP BND"), 0, std::string(70, ' ') + "Z\n"), true},
       {"not an MPS file", "hello\nworld\n", false},
       {"empty", "", false},
   };
@@ -245,6 +247,18 @@ TEST(Files, MpiFilesCarryNonlinearModelsWhole) {
   PXgetFileError(broken.model, &line, message);
   EXPECT_GT(line, 1);
   EXPECT_NE(std::string(message).find("SUN"), std::string::npos) << message;
+
+  // A title that does not open its line is the rest of that line.
+  const std::string joined = pxtest::temp_file("joined.mpi");
+  std::ofstream(joined) << "MPI 1 TITLE Two  words\nVARIABLES 0\nNUMBERS 1\n 0\nOBJECTIVE - MIN 2\n"
+                           "  PUSHNUM 0\nEND\n";
+  Library titled;
+  ASSERT_EQ(PXreadMPIFile(titled.model, joined.c_str()), 0);
+  char title[64] = "", unused[64];
+  ASSERT_EQ(PXgetNameData(titled.model, title, unused, unused, unused, unused, nullptr, nullptr,
+                          nullptr, nullptr),
+            0);
+  EXPECT_STREQ(title, "Two words");
 }
 
 TEST(Files, TextFormatWritesThePlainRowSyntax) {
