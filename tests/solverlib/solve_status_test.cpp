@@ -121,7 +121,7 @@ TEST(SolveStatus, CallbackInterruptAndLimitsStopTheSolve) {
   for (const Case& c : {Case{"interrupt", 0, 0, PXERR_USER_INTERRUPT},
                         Case{"time limit", 1252, 0, PXERR_TIME_LIMIT},
                         Case{"iteration limit", 1030, 5, PXERR_ITERATION_LIMIT}}) {
-    for (int method : {PX_METHOD_PRIMAL, PX_METHOD_DUAL}) {
+    for (int method : {PX_METHOD_FREE, PX_METHOD_PRIMAL, PX_METHOD_DUAL, PX_METHOD_BARRIER}) {
       Library lib;
       ASSERT_EQ(lp.load(lib.model), 0);
       ASSERT_EQ(PXsetModelIntParameter(lib.model, 1041, 0), 0);  // no presolve
@@ -132,7 +132,13 @@ TEST(SolveStatus, CallbackInterruptAndLimitsStopTheSolve) {
       EXPECT_EQ(PXoptimize(lib.model, method, &status), c.expected_rc) << c.what;
       EXPECT_NE(status, PX_STATUS_BASIC_OPT) << c.what;
       if (c.param == 0) {
+        // The stop comes at the first iteration the callback sees, for the
+        // barrier too (not after it has run to its end).
         EXPECT_GE(calls, 1);
+        int simplex = 0, barrier = 0;
+        PXgetInfo(lib.model, PX_IINFO_SIM_ITER, &simplex);
+        PXgetInfo(lib.model, PX_IINFO_BAR_ITER, &barrier);
+        EXPECT_LE(simplex + barrier, 2) << "method " << method;
       }
       std::vector<double> x(900);
       EXPECT_EQ(PXgetPrimalSolution(lib.model, x.data()), 0) << "the solution so far stays readable";

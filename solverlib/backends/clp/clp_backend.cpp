@@ -1,6 +1,7 @@
 // The LP backend on CLP: primal and dual simplex, barrier with crossover,
-// and CLP's own choice. Iteration and time limits and the observer's stop
-// requests are checked at the end of every simplex iteration.
+// and the library's choice (the dual simplex). Iteration and time limits
+// and the observer's stop requests are checked at the end of every simplex
+// and barrier iteration.
 #include <ClpEventHandler.hpp>
 #include <ClpSimplex.hpp>
 #include <ClpSolve.hpp>
@@ -28,6 +29,8 @@ struct StopState {
   Method method = Method::choice;
   Outcome stop = Outcome::optimal;  // optimal: no stop requested
   std::int64_t calls = 0;
+  std::int64_t barrier_iterations = 0;
+  LpFigures last;  // the figures last handed to the observer
 };
 
 class StopHandler : public ClpEventHandler {
@@ -36,9 +39,13 @@ class StopHandler : public ClpEventHandler {
   ClpEventHandler* clone() const override { return new StopHandler(*this); }
 
   int event(Event which) override {
-    if (which != endOfIteration || model_ == nullptr) return -1;
+    if (which != endOfIteration) return -1;
     StopState& s = *state_;
-    const std::int64_t it = model_->numberIterations();
+    if (s.stop != Outcome::optimal) return 0;  // a stop asked for holds in every phase
+    // The barrier's iterations come without a simplex model: they are
+    // counted here and each one is shown to the observer.
+    const bool barrier = model_ == nullptr;
+    const std::int64_t it = barrier ? ++s.barrier_iterations : model_->numberIterations();
     if (s.settings->iteration_limit >= 0 && it >= s.settings->iteration_limit) {
       s.stop = Outcome::iteration_limit;
       return 0;
@@ -50,13 +57,16 @@ class StopHandler : public ClpEventHandler {
         return 0;
       }
     }
-    if (s.observer != nullptr && (s.calls == 0 || it % OBSERVE_EVERY == 0)) {
+    if (s.observer != nullptr && (barrier || s.calls == 0 || it % OBSERVE_EVERY == 0)) {
       ++s.calls;
-      LpFigures f;
+      LpFigures f = s.last;
       f.iterations = it;
-      f.objective = model_->objectiveValue();
-      f.infeasibility = model_->sumPrimalInfeasibilities();
+      if (!barrier) {
+        f.objective = model_->objectiveValue();
+        f.infeasibility = model_->sumPrimalInfeasibilities();
+      }
       f.method = s.method;
+      s.last = f;
       if (s.observer->progress(f) != 0) {
         s.stop = Outcome::interrupted;
         return 0;
@@ -88,9 +98,12 @@ void load(ClpSimplex& clp, const LpProblem& p) {
 ClpSolve options_for(const LpSettings& s) {
   ClpSolve options;
   switch (s.method) {
-    case Method::choice: options.setSolveType(ClpSolve::automatic); break;
-    case Method::primal: options.setSolveType(ClpSolve::usePrimal); break;
+    // The library's choice is the dual simplex: CLP's own automatic choice
+    // runs phases that never reach the event handler, so an interrupt or a
+    // time limit would wait for them.
+    case Method::choice:
     case Method::dual: options.setSolveType(ClpSolve::useDual); break;
+    case Method::primal: options.setSolveType(ClpSolve::usePrimal); break;
     case Method::barrier:
       options.setSolveType(s.crossover ? ClpSolve::useBarrier : ClpSolve::useBarrierNoCross);
       break;
@@ -102,6 +115,7 @@ ClpSolve options_for(const LpSettings& s) {
 Outcome run(ClpSimplex& clp, const LpSettings& settings, StopState& state) {
   state.start = Clock::now();
   state.stop = Outcome::optimal;
+  state.barrier_iterations = 0;
   StopHandler handler(&state);
   clp.passInEventHandler(&handler);
   ClpSolve options = options_for(settings);
