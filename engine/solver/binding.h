@@ -92,7 +92,8 @@ int PXLOADNAMEDATA_TITLE_F(const HandleCell& model, const char* title);
 int PXLOADNAMEDATA_OBJNAME_F(const HandleCell& model, const char* obj_name);
 int PXLOADNAMEDATA_ROWNAMES_F(const HandleCell& model, char* const* row_names);
 int PXLOADNAMEDATA_VARNAMES_F(const HandleCell& model, char* const* var_names);
-int PXLOADSETSDATA_F(const HandleCell& model, const i32& n_sets, i32* set_type, i32* set_card,
+// The set types go one byte each.
+int PXLOADSETSDATA_F(const HandleCell& model, const i32& n_sets, char* set_type, i32* set_card,
                      i32* set_start, i32* set_members);
 int PXLOADSEMICONTDATA_F(const HandleCell& model, const i32& n, i32* var, double* lower,
                          double* upper);

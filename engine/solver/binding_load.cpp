@@ -96,7 +96,7 @@ int PXLOADNAMEDATA_VARNAMES_F(const HandleCell& m, char* const* var_names) {
                         nullptr);
 }
 
-int PXLOADSETSDATA_F(const HandleCell& m, const i32& n_sets, i32* set_type, i32* set_card,
+int PXLOADSETSDATA_F(const HandleCell& m, const i32& n_sets, char* set_type, i32* set_card,
                      i32* set_start, i32* set_members) {
   return PXloadSETSData(model(m), n_sets, set_type, set_card, set_start, set_members);
 }

@@ -450,7 +450,11 @@ PX_API int PXloadNameData(pxModel model, const char* title, const char* obj_name
                           const char* rhs_name, const char* range_name, const char* bound_name,
                           char* const* row_names, char* const* var_names,
                           char* const* cone_names);
-PX_API int PXloadSETSData(pxModel model, int n_sets, const int* set_type, const int* set_card,
+/* Special ordered and cardinality sets: per set its type (one byte: 1, 2, 3
+ * SOS1..SOS3, 4 cardinality) and cardinality (optional); set_start has
+ * n_sets + 1 entries, the 0-based first member of each set in set_members
+ * and, last, the member count; set_members holds 0-based variables. */
+PX_API int PXloadSETSData(pxModel model, int n_sets, const char* set_type, const int* set_card,
                           const int* set_start, const int* set_members);
 PX_API int PXloadSemiContData(pxModel model, int n, const int* var, const double* lower,
                               const double* upper);

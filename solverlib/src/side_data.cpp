@@ -24,7 +24,7 @@ bool valid_var(const Model& m, int j) { return j >= 0 && j < m.program.n_vars; }
 
 }  // namespace
 
-extern "C" int PXloadSETSData(pxModel handle, int n_sets, const int* set_type, const int* set_card,
+extern "C" int PXloadSETSData(pxModel handle, int n_sets, const char* set_type, const int* set_card,
                               const int* set_start, const int* set_members) {
   int rc;
   Model* m = loaded(handle, rc);
@@ -32,15 +32,20 @@ extern "C" int PXloadSETSData(pxModel handle, int n_sets, const int* set_type, c
   if (n_sets < 0) return PXERR_INVALID_INPUT;
   if (n_sets > 0 && (set_type == nullptr || set_start == nullptr || set_members == nullptr))
     return PXERR_INVALID_NULL;
-  SideData& d = m->side;
   const auto n = static_cast<std::size_t>(n_sets);
+  // Check everything before anything is kept.
+  for (std::size_t k = 0; k < n; ++k)
+    if (set_type[k] < 1 || set_type[k] > 4 || (k == 0 && set_start[0] != 0) ||
+        set_start[k] > set_start[k + 1])
+      return PXERR_INVALID_INPUT;
+  const int members = n > 0 ? set_start[n] : 0;
+  for (int k = 0; k < members; ++k)
+    if (!valid_var(*m, set_members[k])) return PXERR_INVALID_INDEX;
+  SideData& d = m->side;
   d.set_type.assign(set_type, set_type + n);
   d.set_card.assign(n, 0);
   if (set_card != nullptr) d.set_card.assign(set_card, set_card + n);
   d.set_start.assign(set_start, set_start + n + (n > 0 ? 1 : 0));
-  const int members = n > 0 ? set_start[n] : 0;
-  for (int k = 0; k < members; ++k)
-    if (!valid_var(*m, set_members[k])) return PXERR_INVALID_INDEX;
   d.set_members.assign(set_members, set_members + members);
   return PXERR_NO_ERROR;
 }

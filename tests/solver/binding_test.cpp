@@ -248,6 +248,24 @@ TEST(Binding, OptionalArraysAndUntouchedCells) {
   ASSERT_EQ(tv::PXGETBLOCKSTRUCTURE_F(c.model, n_blocks, rows_out, cols_out, got_type), 0);
   EXPECT_EQ(cols_out[1], 5);
 
+  // Special sets: the types come one byte each, as the generator builds
+  // them; an SOS2 set of x and y and a cardinality set of y.
+  char set_types[] = {2, 4};
+  i32 cards[] = {-1, 1}, starts[] = {0, 2, 3}, members[] = {0, 1, 1};
+  ASSERT_EQ(tv::PXLOADSETSDATA_F(c.model, two, set_types, cards, starts, members), 0);
+  i32 n_sets = 0, n_members = 0, types_out[2] = {0, 0}, cards_out[2], starts_out[3], counts[2],
+      members_out[3];
+  ASSERT_EQ(tv::PXGETSETSDATA_F(c.model, n_sets, n_members, types_out, cards_out, starts_out,
+                                counts, members_out),
+            0);
+  EXPECT_EQ(n_sets, 2);
+  EXPECT_EQ(n_members, 3);
+  EXPECT_EQ(types_out[0], 2);
+  EXPECT_EQ(types_out[1], 4);
+  EXPECT_EQ(counts[1], 1);
+  char bad_type[] = {2, 9};
+  EXPECT_EQ(tv::PXLOADSETSDATA_F(c.model, two, bad_type, cards, starts, members), PXERR_INVALID_INPUT);
+
   // Branch and price drops the library's status and leaves the cell alone.
   i32 untouched = 1234;
   EXPECT_EQ(tv::PXSOLVEMIPBNP_F(c.model, two, untouched), PXERR_NOT_SUPPORTED);
