@@ -2,9 +2,11 @@
 // rows of linear terms with a relation and a constant, END, then the
 // variable declarations). A row that is not linear is written in infix
 // form after its name, for a reader to see.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,10 +30,20 @@ std::string plain_name(const std::string& s) {
   return out;
 }
 
+// A number as the plain row syntax reads it: 15 significant digits and no
+// exponent part.
 std::string number(double v) {
-  char buf[40];
+  char buf[400];
   std::snprintf(buf, sizeof buf, "%.15g", v);
-  return buf;
+  if (std::strchr(buf, 'e') == nullptr) return buf;
+  const int digits = std::max(0, 14 - static_cast<int>(std::floor(std::log10(std::fabs(v)))));
+  std::snprintf(buf, sizeof buf, "%.*f", digits, v);
+  std::string text = buf;
+  if (text.find('.') != std::string::npos) {
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+  }
+  return text;
 }
 
 // The infix text of a row's code, operators in parentheses.

@@ -278,6 +278,20 @@ TEST(Files, TextFormatWritesThePlainRowSyntax) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "MAX 3 C1 + 2 C2\nST\nR1) C1 + C2 <= 4\nR2) C1 - C2 >= -1\nEND\nINT C1\nSUB C2 4\n");
+
+  // The syntax has no exponent part: very small and very large numbers are
+  // written out in full.
+  CodeModel wide;
+  wide.variables(1, 0.0, 1e30);
+  wide.objective(PX_MIN, [](auto& b) { b.linear({{0, 1.25e-7}}, 0.0); });
+  wide.row('G', [](auto& b) { b.linear({{0, 1.0}}, -2.5e20); });
+  Library w;
+  ASSERT_EQ(wide.load(w.model), 0);
+  ASSERT_EQ(PXwritePELKAFile(w.model, path.c_str()), 0);
+  std::ifstream again(path);
+  std::stringstream wide_text;
+  wide_text << again.rdbuf();
+  EXPECT_EQ(wide_text.str(), "MIN 0.000000125 C1\nST\nR1) C1 >= 250000000000000000000\nEND\n");
 }
 
 }  // namespace
