@@ -124,7 +124,7 @@ typedef struct pxSamplerData* pxSampler;
 #define PX_IINFO_CUR_METHOD 11706        /* int, callbacks: the method iterating */
 #define PX_IINFO_CUR_STEPS 11707         /* int, callbacks: extended steps (0 for LP) */
 #define PX_IINFO_CUR_ACTIVE 11708        /* int, callbacks: active nodes (0 for LP) */
-#define PX_DINFO_LOAD_PROGRESS 11800     /* double, loading: rows handled so far */
+#define PX_DINFO_LOAD_PROGRESS 11800     /* double, loading: percent of the rows handled */
 #define PX_IINFO_LOAD_ROWS 11801         /* int, loading: rows handled so far */
 #define PX_IINFO_LOAD_VARS 11802         /* int, loading: variables */
 #define PX_IINFO_LOAD_NONZ 11804         /* int, loading: linear nonzeros so far */

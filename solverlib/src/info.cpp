@@ -82,7 +82,8 @@ double live_item(const Model& m, int item) {
     case PX_IINFO_CUR_ITER: return static_cast<double>(f.iterations);
     case PX_IINFO_CUR_STATUS: return f.status;
     case PX_IINFO_CUR_METHOD: return f.method;
-    case PX_DINFO_LOAD_PROGRESS:
+    case PX_DINFO_LOAD_PROGRESS:  // percent of the rows, for a progress bar of range 100
+      return f.load_total > 0 ? 100.0 * f.load_rows / f.load_total : 100.0;
     case PX_IINFO_LOAD_ROWS: return f.load_rows;
     case PX_IINFO_LOAD_VARS: return m.program.n_vars;
     case PX_IINFO_LOAD_NONZ: return static_cast<double>(f.load_nonz);

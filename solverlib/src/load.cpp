@@ -77,6 +77,8 @@ extern "C" int PXloadNLPCode(pxModel handle, int n_cons, int n_objs, int n_vars,
   if (int rc = check_variables(n_vars, var_type); rc != 0) return rc;
 
   reset_model_data(*m);
+  m->live = LiveFigures{};
+  m->live.load_total = n_cons;
   Program& p = m->program;
   set_variables(p, n_vars, var_type, lower, upper);
   p.numbers.assign(numbers, numbers + n_numbers);
@@ -136,6 +138,8 @@ extern "C" int PXloadLPInstRowWise(pxModel handle, int n_cons, int n_objs, int n
   if (n_objs > 1) return PXERR_NOT_SUPPORTED;
   if (int rc = check_variables(n_vars, var_type); rc != 0) return rc;
   reset_model_data(*m);
+  m->live = LiveFigures{};
+  m->live.load_total = n_cons;
   Program& p = m->program;
   set_variables(p, n_vars, var_type, lower, upper);
   p.numbers.reserve(static_cast<std::size_t>(numbers_hint));

@@ -129,6 +129,7 @@ struct RowWiseLoad {
 // Figures of a load or solve in progress, for the callbacks.
 struct LiveFigures {
   std::int32_t load_rows = 0;
+  std::int32_t load_total = 0;  // rows the load hands over
   std::int64_t load_nonz = 0;
   std::int64_t iterations = 0;
   double objective = 0.0;

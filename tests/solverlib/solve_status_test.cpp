@@ -169,23 +169,31 @@ int log_to_string(pxModel, const char* text, void* data) {
 
 int loading_figures(pxModel model, int location, void* data) {
   if (location != PX_CALLBACKLOC_LOADING) return 0;
-  int rows = -1, vars = -1;
+  int rows = -1, vars = -1, nonz = -1;
   EXPECT_EQ(PXgetCallbackInfo(model, location, PX_IINFO_LOAD_ROWS, &rows), 0);
+  EXPECT_EQ(PXgetCallbackInfo(model, location, PX_IINFO_LOAD_NONZ, &nonz), 0);
   EXPECT_EQ(PXgetCallbackInfo(model, location, PX_IINFO_LOAD_VARS, &vars), 0);
-  static_cast<std::vector<int>*>(data)->push_back(rows);
+  // The progress figure is a percentage (the engine's bar has range 100);
+  // the model loaded below has 8 rows.
+  double percent = -1;
+  EXPECT_EQ(PXgetCallbackInfo(model, location, PX_DINFO_LOAD_PROGRESS, &percent), 0);
+  EXPECT_DOUBLE_EQ(percent, 100.0 * rows / 8);
+  static_cast<std::vector<std::pair<int, int>>*>(data)->emplace_back(rows, nonz);
   return 0;
 }
 
 TEST(SolveStatus, LoadingReportsProgressAndTheLogSeesTheSolve) {
   const CodeModel lp = transportation(4);
   Library lib;
-  std::vector<int> rows_seen;
+  std::vector<std::pair<int, int>> rows_seen;  // rows and nonzeros so far
   std::string log;
   ASSERT_EQ(PXsetCallback(lib.model, loading_figures, &rows_seen), 0);
   ASSERT_EQ(PXsetModelLogfunc(lib.model, log_to_string, &log), 0);
-  ASSERT_EQ(lp.load(lib.model), 0);
-  ASSERT_FALSE(rows_seen.empty());
-  EXPECT_EQ(rows_seen.back(), 8);
+  for (int load = 0; load < 2; ++load) {  // a second load counts afresh
+    ASSERT_EQ(lp.load(lib.model), 0);
+    ASSERT_FALSE(rows_seen.empty());
+    EXPECT_EQ(rows_seen.back(), std::make_pair(8, 32));
+  }
   int status = 0;
   ASSERT_EQ(PXoptimize(lib.model, PX_METHOD_DUAL, &status), 0);
   EXPECT_NE(log.find("8 rows, 16 columns"), std::string::npos) << log;
