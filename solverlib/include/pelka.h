@@ -377,7 +377,8 @@ PX_API pxModel PXcreateModel(pxEnv env, int* status);
 /* Deletes the model; clears the cell. */
 PX_API int PXdeleteModel(pxModel* model_cell);
 /* A copy of the model in the same environment: data, parameters, names and
- * solution; callbacks are not copied. */
+ * solution, and the callbacks with their user data (a callback learns which
+ * model calls it from its first argument). */
 PX_API pxModel PXcopyModel(pxModel model, int* status);
 /* The row at which the last PXERR_NUMERIC_ERROR arose (-1 the objective). */
 PX_API int PXgetErrorRowIndex(pxModel model, int* row);

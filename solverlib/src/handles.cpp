@@ -82,9 +82,7 @@ Model& new_model(const Env& env) {
 }
 
 Model& register_copy(const Model& model) {
-  auto copy = std::make_unique<Model>(model);
-  copy->callbacks = CallbackSet{};
-  return register_model(std::move(copy));
+  return register_model(std::make_unique<Model>(model));
 }
 
 void delete_model(std::uint64_t id) {

@@ -174,7 +174,7 @@ pxModel handle_of(const Model& model);
 // Registry operations (handles.cpp).
 Env& new_env();
 Model& new_model(const Env& env);
-Model& register_copy(const Model& model);  // a copy without callbacks
+Model& register_copy(const Model& model);  // a copy with the model's callbacks
 void delete_model(std::uint64_t id);
 void delete_env(std::uint64_t id);
 

@@ -200,6 +200,11 @@ TEST(SolveStatus, LoadingReportsProgressAndTheLogSeesTheSolve) {
   EXPECT_NE(log.find("objective"), std::string::npos) << log;
 }
 
+int record_caller(pxModel model, int, void* data) {
+  static_cast<std::vector<pxModel>*>(data)->push_back(model);
+  return 0;
+}
+
 TEST(SolveStatus, CopiesSolveAtTheSameTimeOnSeveralThreads) {
   const CodeModel lp = transportation(25);
   Library lib;
@@ -222,6 +227,16 @@ TEST(SolveStatus, CopiesSolveAtTheSameTimeOnSeveralThreads) {
     EXPECT_TRUE(pxtest::close_relative(objective[k], objective[0])) << "method " << k;
   }
   for (pxModel& c : copies) EXPECT_EQ(PXdeleteModel(&c), 0);
+
+  // A copy keeps the callbacks of its model: the copy's solve reaches them
+  // with the copy's handle.
+  std::vector<pxModel> callers;
+  ASSERT_EQ(PXsetCallback(lib.model, record_caller, &callers), 0);
+  pxModel copy = PXcopyModel(lib.model, &status);
+  ASSERT_EQ(PXoptimize(copy, PX_METHOD_DUAL, &status), 0);
+  ASSERT_FALSE(callers.empty());
+  EXPECT_EQ(callers.back(), copy);
+  EXPECT_EQ(PXdeleteModel(&copy), 0);
 }
 
 }  // namespace
