@@ -199,7 +199,7 @@ std::string ASK_FILE_NAME(TVKTYPE& env, bool& too_long) {
   too_long = false;
   SKIP_TOKEN(env, true);
   PROMPT_LINE(env, "File name?");
-  if (env.io.input_end == 0 || env.io.input_cursor > env.io.input_end) return {};
+  if (!answer_given(env)) return {};
   std::string name = typed_rest_of_line(env);
   // A line that filled the input line lost its end (message 3): the name is
   // only the start of the one typed.
