@@ -184,7 +184,7 @@ void READ_CMDLINE(TVKTYPE& env, std::string_view prompt, int pairs, int scan) {
         !io.secret_input) {
       std::string echo;
       std::string_view typed(env.text.input_echo.c, static_cast<std::size_t>(end));
-      if (pairs == 1 && typed[0] != prompt[0]) {
+      if (pairs == 1 && typed[typed.find_first_not_of(' ')] != prompt[0]) {
         echo.assign(prompt.substr(0, 2));
         echo.append(typed.substr(0, 198));
       } else {

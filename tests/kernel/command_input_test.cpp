@@ -134,10 +134,11 @@ TEST(CommandInput, BatchEchoesLinesAfterThePrompt) {
   tvtest::Engine e(10000);
   host().reset();
   e.env().io.batch_flag = 1;
-  host().input = {"mem", ": typed after an echoed prompt"};
+  host().input = {"mem", ": typed after an echoed prompt", "  : after blanks"};
   next_line(e);
   next_line(e);
-  EXPECT_EQ(host().output, ": : mem\n: : typed after an echoed prompt\n");
+  next_line(e);
+  EXPECT_EQ(host().output, ": : mem\n: : typed after an echoed prompt\n:   : after blanks\n");
 }
 
 }  // namespace
