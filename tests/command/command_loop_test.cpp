@@ -118,6 +118,25 @@ TEST_F(Loop, BoundOnIntegerSolution) {
   EXPECT_TRUE(has(out, "  Command disregarded."));
 }
 
+TEST_F(Loop, DatabaseCredentialsKeepTheirTypedCase) {
+  TVKTYPE& env = e.env();
+  run({"DBUID Scott"});
+  EXPECT_EQ(std::string(env.data.db_user.c, 6), std::string("Scott\0", 6));
+  EXPECT_EQ(env.data.db_user_len, 5);
+  const std::string out = run({"BAT", "DBPWD", "Tiger Pass"});
+  EXPECT_TRUE(has(out, "Database password?"));
+  EXPECT_FALSE(has(out, "Tiger")) << "the password is not echoed";
+  EXPECT_EQ(std::string(env.data.db_password.c, 11), std::string("Tiger Pass\0", 11));
+  EXPECT_EQ(std::string(env.text.input_echo.c, 800).find("Tiger"), std::string::npos);
+  run({"BAT"});
+  run({"DBUID " + std::string(200, 'u')});
+  EXPECT_EQ(env.data.db_user_len, 128) << "cut to the stored length, no NUL";
+  EXPECT_EQ(std::string(env.data.db_user.c, 128), std::string(128, 'u'));
+  run({"DBUID", ""});
+  EXPECT_EQ(env.data.db_user_len, 0) << "an empty answer stores an empty text";
+  EXPECT_EQ(env.data.db_user.c[0], '\0');
+}
+
 TEST_F(Loop, PauseShowsItsTextInTypedCase) {
   run({"PAUSE Check the Data"});
   EXPECT_EQ(host().last_pause_text, "Check the Data");
