@@ -250,7 +250,12 @@ int DOMEMTAKE(TVKTYPE& env) {
 
 void UNDOMEMTAKE(TVKTYPE& env) {
   IoUnits& io = env.io;
-  if (io.take_depth <= 0) return;
+  // Take files still open above the in-memory level (its text quit inside
+  // one) are closed with it; without an in-memory level nothing happens.
+  int level = io.take_depth;
+  while (level > 0 && io.take_is_file[level]) --level;
+  if (level <= 0) return;
+  for (; io.take_depth > level; --io.take_depth) close_level(env, io.take_depth);
   io.input_unit = io.take_stack[io.take_depth];
   io.take_stack[io.take_depth] = 0;
   io.take_is_file[io.take_depth] = 0;

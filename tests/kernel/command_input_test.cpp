@@ -122,6 +122,21 @@ TEST(CommandInput, HostLevelsAndClosingOnlyFiles) {
   EXPECT_EQ(e.env().io.take_depth, 0);
   tv::UNDOMEMTAKE(e.env());  // nothing at depth 0
   EXPECT_EQ(e.env().io.take_depth, 0);
+
+  // The host's text took a file and quit inside it: ending the host level
+  // closes that file too, and input returns to where it was before the level.
+  tv::TAKE(e.ws(), e.env(), f);
+  const std::int64_t outer = e.env().io.input_unit;
+  EXPECT_EQ(tv::DOMEMTAKE(e.env()), 0);
+  tv::TAKE(e.ws(), e.env(), f);
+  EXPECT_EQ(e.env().io.take_depth, 3);
+  tv::UNDOMEMTAKE(e.env());
+  EXPECT_EQ(e.env().io.take_depth, 1);
+  EXPECT_EQ(e.env().io.input_unit, outer);
+  EXPECT_EQ(e.env().io.take_stack[2], 0) << "the inner file is closed";
+  tv::UNDOMEMTAKE(e.env());
+  EXPECT_EQ(e.env().io.take_depth, 1) << "a take file is no host level";
+  EXPECT_EQ(next_line(e), "FROMFILE");
 }
 
 TEST(CommandInput, HostQuitBecomesQuit) {
