@@ -50,7 +50,8 @@ void trace_cmd(TVKTYPE& env) {
   if (sign == 0) sign = 1;
   double v = 0;
   if (!SCAN_NUMBER(env, v)) return;
-  const int level = static_cast<int>(std::trunc(std::min(v * sign, 5.0)));
+  // Capped at 5; no lower bound but the integer's own.
+  const int level = static_cast<int>(std::trunc(std::clamp(v * sign, -2147483648.0, 5.0)));
   old_new(env, fmt_i(env.trace_level, 8), fmt_i(level, 8));
   env.trace_level = level;
 }

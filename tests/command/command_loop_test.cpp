@@ -89,6 +89,10 @@ TEST_F(Loop, ArgumentsOnTheLineOrAtThePrompt) {
   EXPECT_EQ(e.env().trace_level, -2);
   run({"TRACE 9"});
   EXPECT_EQ(e.env().trace_level, 5) << "capped at 5";
+  out = run({"TRACE -1E300"});
+  EXPECT_EQ(e.env().trace_level, -2147483647 - 1) << "no lower bound but the integer's";
+  EXPECT_TRUE(has(out, " New value:********"));
+  run({"TRACE 0"});
   out = run({"PAGE ABC"});
   EXPECT_TRUE(has(out, " Old value:       0 New value:       0")) << "letters read as 0";
   out = run({"PAGE", ""});
