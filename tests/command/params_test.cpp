@@ -6,6 +6,7 @@
 
 #include "command/params.h"
 #include "command/state_access.h"
+#include "support/model_fixture.h"
 #include "support/recording_host.h"
 
 namespace {
@@ -128,6 +129,36 @@ TEST(Parameters, RegenerationTest) {
   env.params.dvalue[prm::SPBIGM] = std::numeric_limits<double>::quiet_NaN();
   env.params.gen_saved_d[17] = env.params.dvalue[prm::SPBIGM];
   EXPECT_TRUE(tv::GEN_PARAMS_CHANGED(env));
+}
+
+// The counts of the compiled model that the host reads by number: scalars,
+// attributes, rows and sets; a set is ignored.
+TEST(StateAccessor, CountsOfTheCompiledModel) {
+  tvtest::Engine e;
+  TVKTYPE& env = e.env();
+  auto get = [&](int item) {
+    double d = 0;
+    std::int32_t i = 0;
+    tv::LINKTOTARV(e.ws(), env, 0, item, d, i);
+    return i;
+  };
+  for (int item : {31, 32, 33, 77}) EXPECT_EQ(get(item), 0) << item;
+  tvtest::ModelFixture m(e);
+  m.primitive_set("CITY", {"A", "B"});
+  m.attribute("X");
+  m.attribute("Y");
+  m.primitive_set("DAY", {"MO"});
+  m.scalar("Z");
+  m.row("R1");
+  m.number_variables();
+  EXPECT_EQ(get(31), 1);
+  EXPECT_EQ(get(32), 2);
+  EXPECT_EQ(get(33), 1);
+  EXPECT_EQ(get(77), 2);
+  double d = 0;
+  std::int32_t v = 40;
+  tv::LINKTOTARV(e.ws(), env, 1, 77, d, v);
+  EXPECT_EQ(get(77), 2);
 }
 
 }  // namespace
