@@ -4,8 +4,10 @@
 #include <limits>
 #include <string>
 
+#include "command/apiset.h"
 #include "command/params.h"
 #include "command/state_access.h"
+#include "generator/compile_services.h"
 #include "support/model_fixture.h"
 #include "support/recording_host.h"
 
@@ -115,9 +117,13 @@ TEST(Parameters, RegenerationTest) {
   EXPECT_TRUE(tv::GEN_PARAMS_CHANGED(env));
   tv::SAVE_GEN_PARAMS(env);
   EXPECT_FALSE(tv::GEN_PARAMS_CHANGED(env));
-  env.params.apiset_changed = -1;
+  // A change of the custom solver-parameter list counts until the model's data is reset.
+  std::int32_t status = 0;
+  tv::APISET_STORE(e.ws(), env, 35, 0, 100, status);
   EXPECT_TRUE(tv::GEN_PARAMS_CHANGED(env));
-  env.params.apiset_changed = 0;
+  tv::RESET_MODEL_DATA(e.ws(), env, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(tv::GEN_PARAMS_CHANGED(env));
   // A change by number counts as one made by SET.
   double d = 0;
   std::int32_t lnrise = 2;
