@@ -94,7 +94,10 @@ Fetch fetch_line(TVKTYPE& env, std::string_view prompt, int pairs) {
     if (answered) return Fetch::Line;
     env.text.input_line.blank();
     io.input_cursor = 0;
-    if (io.input_unit == io.host_console_code || io.input_unit == MEMTEXT_UNIT) {
+    // Unit 0 is the host's console too, also when the host has given its
+    // console another code.
+    if (io.input_unit == io.host_console_code || io.input_unit == MEMTEXT_UNIT ||
+        io.input_unit == 0) {
       char buf[INPUT_LINE_CAPACITY + 8];
       std::memset(buf, ' ', sizeof buf);
       std::int32_t count = 0, quit = 0;

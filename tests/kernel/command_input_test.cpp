@@ -145,6 +145,15 @@ TEST(CommandInput, HostQuitBecomesQuit) {
   EXPECT_EQ(next_line(e), "QUIT");
 }
 
+TEST(CommandInput, AnotherConsoleCodeReadsTheHostWithoutAPrompt) {
+  tvtest::Engine e(10000);
+  host().reset();
+  e.env().io.host_console_code = 6;  // the input unit stays 0
+  host().input = {"mem"};
+  EXPECT_EQ(next_line(e), "MEM");
+  EXPECT_EQ(host().output, "");
+}
+
 TEST(CommandInput, BatchEchoesLinesAfterThePrompt) {
   tvtest::Engine e(10000);
   host().reset();
