@@ -85,7 +85,8 @@ std::string REST_OF_LINE(TVKTYPE& env) {
 
 std::string QUOTED_TEXT(TVKTYPE& env) {
   const int saved = env.io.input_cursor;
-  const int p = SKIP_TOKEN(env, false);
+  // The quote is the character that follows the position past the token.
+  const int p = SKIP_TOKEN(env, false) + 1;
   const char q = at(env, p);
   if (q != '\'' && q != '"') return {};
   for (int e = p + 1; e <= env.io.input_end; ++e) {

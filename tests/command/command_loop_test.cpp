@@ -3,6 +3,7 @@
 #include <string>
 
 #include "command/params.h"
+#include "command/scan.h"
 #include "support/recording_host.h"
 #include "support/temp_files.h"
 
@@ -108,6 +109,37 @@ TEST_F(Loop, ArgumentsOnTheLineOrAtThePrompt) {
   EXPECT_TRUE(has(out, " Old value:      0.10000000E-04 New value:      0.25000000\n"));
   out = run({"IPTOL 2"});
   EXPECT_TRUE(has(out, "  Command disregarded."));
+}
+
+// A header in quotes directly after the command word, then the rest of the
+// line with blanks folded (none inside parentheses).
+TEST_F(Loop, QuotedHeaderAndRestOfLine) {
+  struct Case {
+    const char* line;
+    const char* header;
+    int cursor;  // after the header is read
+    const char* rest;
+  };
+  const Case cases[] = {
+      {"SOLU 'My Header' x  y", "My Header", 16, "X Y"},
+      {"SOLU \"dq\" A( B , C )  D", "dq", 9, "A(B,C) D"},
+      {"SOLU  'two blanks'", "", 1, "'TWO BLANKS'"},
+      {"SOLU 'open", "", 1, "'OPEN"},
+      {"SOLU x ! a comment", "", 1, "X"},
+  };
+  TVKTYPE& env = e.env();
+  for (const Case& c : cases) {
+    const std::string typed = c.line;
+    std::string upper = typed;
+    for (char& ch : upper) ch = tv::UPCASE1(ch);
+    env.text.input_echo.set(typed);
+    env.text.input_line.set(upper);
+    env.io.input_end = static_cast<int>(typed.size());
+    env.io.input_cursor = 1;
+    EXPECT_EQ(tv::QUOTED_TEXT(env), c.header) << c.line;
+    EXPECT_EQ(env.io.input_cursor, c.cursor) << c.line;
+    EXPECT_EQ(tv::REST_OF_LINE(env), c.rest) << c.line;
+  }
 }
 
 TEST_F(Loop, BoundOnIntegerSolution) {
