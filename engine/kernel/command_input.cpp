@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "command/command_table.h"
 #include "command/params.h"
 #include "kernel/file_layer.h"
 #include "kernel/host.h"
@@ -82,6 +83,19 @@ void close_level(TVKTYPE& env, int level) {
 }
 
 enum class Fetch { Line, Empty, Quit };
+
+// The command line up to the end of its first word when that word selects a
+// command whose argument is a password; the whole line otherwise.
+std::string_view without_secret_argument(std::string_view typed) {
+  const std::size_t first = typed.find_first_not_of(' ');
+  if (first == std::string_view::npos) return typed;
+  std::string word(typed.substr(first));
+  for (char& ch : word)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+  if (!takes_secret_argument(match_command_word(word))) return typed;
+  const std::size_t blank = typed.find(' ', first);
+  return blank == std::string_view::npos ? typed : typed.substr(0, blank);
+}
 
 // Steps 2-4: prompt and read one physical line into the input line.
 Fetch fetch_line(TVKTYPE& env, std::string_view prompt, int pairs) {
@@ -187,6 +201,9 @@ void READ_CMDLINE(TVKTYPE& env, std::string_view prompt, int pairs, int scan) {
         !io.secret_input) {
       std::string echo;
       std::string_view typed(env.text.input_echo.c, static_cast<std::size_t>(end));
+      // A password typed after its command word on a command line is not shown.
+      if (scan == 1 && prompt.substr(0, 2) == std::string_view(env.prompts.colon, 2))
+        typed = without_secret_argument(typed);
       if (pairs == 1 && typed[typed.find_first_not_of(' ')] != prompt[0]) {
         echo.assign(prompt.substr(0, 2));
         echo.append(typed.substr(0, 198));

@@ -165,4 +165,14 @@ TEST(CommandInput, BatchEchoesLinesAfterThePrompt) {
   EXPECT_EQ(host().output, ": : mem\n: : typed after an echoed prompt\n:   : after blanks\n");
 }
 
+TEST(CommandInput, TheEchoNeverShowsAPasswordTypedAfterItsCommand) {
+  tvtest::Engine e(10000);
+  host().reset();
+  e.env().io.batch_flag = 1;
+  host().input = {"dbpwd Secret1", "HIDE hush", "DB x", "DBUID someone"};
+  for (int i = 0; i < 4; ++i) next_line(e);
+  EXPECT_EQ(host().output, ": : dbpwd\n: : HIDE\n: : DB x\n: : DBUID someone\n")
+      << "DB is ambiguous and DBUID's argument is no secret";
+}
+
 }  // namespace
