@@ -57,8 +57,11 @@ backend::LpProblem build_lp(const Model& model) {
   for (std::int32_t i = 0; i < lp.n_rows; ++i) {
     const RowForm& f = a.con[static_cast<std::size_t>(i)];
     const double range = p.row_range.empty() ? 0.0 : p.row_range[static_cast<std::size_t>(i)];
-    row_bounds(p.row_type[static_cast<std::size_t>(i)], f.constant, range,
-               lp.row_lower[static_cast<std::size_t>(i)], lp.row_upper[static_cast<std::size_t>(i)]);
+    double& lo = lp.row_lower[static_cast<std::size_t>(i)];
+    double& up = lp.row_upper[static_cast<std::size_t>(i)];
+    row_bounds(p.row_type[static_cast<std::size_t>(i)], f.constant, range, lo, up);
+    lo = inf(lo);
+    up = inf(up);
     for (std::int64_t k = 0; k < f.lin.count; ++k) ++count[static_cast<std::size_t>(a.lin[f.lin.begin + k].var) + 1];
   }
   lp.col_start.assign(n + 1, 0);

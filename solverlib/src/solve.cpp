@@ -94,6 +94,37 @@ void solve_without_variables(Model& m) {
   s.primal_available = s.dual_available = true;
 }
 
+// Settles a program that the LP solver must not see: a number that is not
+// finite gives a numeric error in the row that holds it (-1 the
+// objective), a bound that no value can meet an infeasible program.
+// Returns true when the solution is settled so.
+bool settle_without_solver(Model& m, const backend::LpProblem& lp) {
+  auto settle = [&](std::int32_t status, std::int32_t row) {
+    m.solution = Solution{};
+    m.solution.status = status;
+    m.error_row = row;
+    return true;
+  };
+  for (std::int32_t j = 0; j < lp.n_cols; ++j) {
+    const auto c = static_cast<std::size_t>(j);
+    if (!std::isfinite(lp.obj[c])) return settle(PX_STATUS_NUM_ERR, -1);
+    for (std::int64_t k = lp.col_start[c]; k < lp.col_start[c + 1]; ++k)
+      if (!std::isfinite(lp.values[static_cast<std::size_t>(k)]))
+        return settle(PX_STATUS_NUM_ERR, lp.row_index[static_cast<std::size_t>(k)]);
+  }
+  for (std::int32_t i = 0; i < lp.n_rows; ++i) {
+    const auto r = static_cast<std::size_t>(i);
+    if (!std::isfinite(m.analysis.con[r].constant)) return settle(PX_STATUS_NUM_ERR, i);
+  }
+  // A bound that is not a number counts as one that cannot be met.
+  auto impossible = [](double lo, double up) { return !(lo < backend::INF && up > -backend::INF); };
+  for (std::size_t i = 0; i < lp.row_lower.size(); ++i)
+    if (impossible(lp.row_lower[i], lp.row_upper[i])) return settle(PX_STATUS_INFEASIBLE, -1);
+  for (std::size_t j = 0; j < lp.col_lower.size(); ++j)
+    if (impossible(lp.col_lower[j], lp.col_upper[j])) return settle(PX_STATUS_INFEASIBLE, -1);
+  return false;
+}
+
 }  // namespace
 
 // Hands a line to the model's log function, when one is registered.
@@ -115,14 +146,18 @@ int solve_lp(Model& m, int method, int* status) {
   const Program& p = m.program;
   const Analysis& a = m.analysis;
   m.error_row = -1;
-  if (p.n_vars == 0) {
+  const backend::LpProblem lp = build_lp(m);
+  bool settled = settle_without_solver(m, lp);
+  if (!settled && p.n_vars == 0) {
     solve_without_variables(m);
+    settled = true;
+  }
+  if (settled) {
     if (status) *status = m.solution.status;
     return PXERR_NO_ERROR;
   }
   const double sense = !p.obj_sense.empty() && p.obj_sense[0] == PX_MAX ? -1.0 : 1.0;
   const double obj_const = a.obj.empty() ? 0.0 : a.obj[0].constant;
-  const backend::LpProblem lp = build_lp(m);
   const backend::LpSettings settings = settings_of(m.params, method);
   m.live = LiveFigures{};
   m.live.method = method_code(settings.method);

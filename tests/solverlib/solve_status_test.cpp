@@ -1,6 +1,8 @@
 // How LP solves end: optimal with the sign conventions of duals, reduced
 // costs and slacks; infeasible; unbounded; stopped by the callback, by the
 // time limit and by the iteration limit.
+#include <limits>
+
 #include "library_fixture.h"
 
 namespace {
@@ -94,6 +96,49 @@ TEST(SolveStatus, InfeasibleAndUnboundedProgramsForEveryMethod) {
       int info_status = -1;
       PXgetInfo(lib.model, PX_IINFO_MODEL_STATUS, &info_status);
       EXPECT_EQ(info_status, expected);
+    }
+  }
+}
+
+TEST(SolveStatus, NumbersTheLpSolverCannotTakeAreSettledByTheLibrary) {
+  // min c x + y  s.t.  a x - y >= r,  0 <= x, y <= 10.
+  struct Case {
+    const char* what;
+    double c, a, r;
+    int status, error_row;
+    double objective;
+  };
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  for (const Case& k : {Case{"huge objective coefficient", 1e26, 1, 1, PX_STATUS_BASIC_OPT, -1, 1e26},
+                        Case{"objective coefficient beyond doubles", 1e300, 1, 1, PX_STATUS_BASIC_OPT, -1, 1e300},
+                        Case{"right-hand side no value meets", 1, 1, 1e300, PX_STATUS_INFEASIBLE, -1, 0},
+                        Case{"objective coefficient not a number", nan, 1, 1, PX_STATUS_NUM_ERR, -1, 0},
+                        Case{"infinite coefficient", 1, inf, 1, PX_STATUS_NUM_ERR, 0, 0},
+                        Case{"infinite right-hand side", 1, 1, inf, PX_STATUS_NUM_ERR, 0, 0}}) {
+    CodeModel cm;
+    cm.variables(2, 0.0, 10.0);
+    cm.objective(PX_MIN, [&](auto& b) { b.linear({{0, k.c}, {1, 1.0}}, 0.0); });
+    cm.row('G', [&](auto& b) { b.linear({{0, k.a}, {1, -1.0}}, -k.r); });
+    for (int method = PX_METHOD_FREE; method <= PX_METHOD_BARRIER; ++method) {
+      Library lib;
+      ASSERT_EQ(cm.load(lib.model), 0) << k.what;
+      ASSERT_EQ(PXsetModelIntParameter(lib.model, 1041, 0), 0);  // no presolve
+      int status = -1;
+      EXPECT_EQ(PXoptimize(lib.model, method, &status), 0) << k.what;
+      EXPECT_EQ(status, k.status) << k.what << ", method " << method;
+      if (k.status == PX_STATUS_NUM_ERR) {
+        int row = -2;
+        PXgetErrorRowIndex(lib.model, &row);
+        EXPECT_EQ(row, k.error_row) << k.what;
+      }
+      if (k.status == PX_STATUS_BASIC_OPT) {
+        double objective = 0;
+        PXgetInfo(lib.model, PX_DINFO_POBJ, &objective);
+        EXPECT_DOUBLE_EQ(objective, k.objective) << k.what << ", method " << method;
+        double dual = 0;  // x = r, so the row's dual is c, unscaled
+        ASSERT_EQ(PXgetDualSolution(lib.model, &dual), 0);
+        EXPECT_DOUBLE_EQ(dual, k.c) << k.what << ", method " << method;
+      }
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <CoinMessageHandler.hpp>
 #include <CoinPackedMatrix.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -20,6 +21,19 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::int64_t OBSERVE_EVERY = 50;  // iterations between observer calls
 
+// CLP stops the process on an objective coefficient of 1e25 or more (after
+// its own scaling); a larger objective goes to it scaled down by a power of
+// two, and its figures are scaled back.
+constexpr double OBJECTIVE_LIMIT = 1e12;
+
+double objective_scale(const LpProblem& p) {
+  double largest = 0.0;
+  for (double c : p.obj) largest = std::max(largest, std::fabs(c));
+  double scale = 1.0;
+  while (largest * scale > OBJECTIVE_LIMIT) scale *= 0.5;
+  return scale;
+}
+
 // Shared by the handler and every clone CLP makes of it (presolve works on
 // a model of its own).
 struct StopState {
@@ -31,6 +45,7 @@ struct StopState {
   std::int64_t calls = 0;
   std::int64_t barrier_iterations = 0;
   LpFigures last;  // the figures last handed to the observer
+  double objective_scale = 1.0;
 };
 
 class StopHandler : public ClpEventHandler {
@@ -62,7 +77,7 @@ class StopHandler : public ClpEventHandler {
       LpFigures f = s.last;
       f.iterations = it;
       if (!barrier) {
-        f.objective = model_->objectiveValue();
+        f.objective = model_->objectiveValue() / s.objective_scale;
         f.infeasibility = model_->sumPrimalInfeasibilities();
       }
       f.method = s.method;
@@ -79,7 +94,7 @@ class StopHandler : public ClpEventHandler {
   StopState* state_;
 };
 
-void load(ClpSimplex& clp, const LpProblem& p) {
+void load(ClpSimplex& clp, const LpProblem& p, double objective_scale) {
   std::vector<CoinBigIndex> starts(p.col_start.begin(), p.col_start.end());
   std::vector<int> lengths(static_cast<std::size_t>(p.n_cols));
   for (std::int32_t j = 0; j < p.n_cols; ++j)
@@ -87,12 +102,13 @@ void load(ClpSimplex& clp, const LpProblem& p) {
   CoinPackedMatrix matrix(true, p.n_rows, p.n_cols, static_cast<CoinBigIndex>(p.values.size()),
                           p.values.data(), p.row_index.data(), starts.data(), lengths.data());
   auto bound = [](double v) { return v >= INF ? COIN_DBL_MAX : (v <= -INF ? -COIN_DBL_MAX : v); };
-  std::vector<double> cl(p.col_lower), cu(p.col_upper), rl(p.row_lower), ru(p.row_upper);
+  std::vector<double> cl(p.col_lower), cu(p.col_upper), rl(p.row_lower), ru(p.row_upper), obj(p.obj);
+  for (double& c : obj) c *= objective_scale;
   for (double& v : cl) v = bound(v);
   for (double& v : cu) v = bound(v);
   for (double& v : rl) v = bound(v);
   for (double& v : ru) v = bound(v);
-  clp.loadProblem(matrix, cl.data(), cu.data(), p.obj.data(), rl.data(), ru.data());
+  clp.loadProblem(matrix, cl.data(), cu.data(), obj.data(), rl.data(), ru.data());
 }
 
 ClpSolve options_for(const LpSettings& s) {
@@ -149,7 +165,9 @@ class ClpBackend : public LpBackend {
     ClpSimplex clp;
     clp.setLogLevel(0);
     clp.messageHandler()->setLogLevel(0);
-    load(clp, p);
+    StopState state;
+    state.objective_scale = objective_scale(p);
+    load(clp, p, state.objective_scale);
     clp.setPrimalTolerance(settings.primal_tolerance);
     clp.setDualTolerance(settings.dual_tolerance);
     clp.scaling(settings.scaling ? 3 : 0);
@@ -157,7 +175,6 @@ class ClpBackend : public LpBackend {
       clp.setMaximumIterations(static_cast<int>(std::min<std::int64_t>(settings.iteration_limit, 2147483647)));
     if (settings.time_limit >= 0) clp.setMaximumSeconds(settings.time_limit);
 
-    StopState state;
     state.settings = &settings;
     state.observer = observer;
     state.method = settings.method;
@@ -189,7 +206,7 @@ class ClpBackend : public LpBackend {
     r.basic = !(settings.method == Method::barrier && !settings.crossover);
     r.iterations = clp.numberIterations();
     r.primal_infeasibility = clp.sumPrimalInfeasibilities();
-    r.dual_infeasibility = clp.sumDualInfeasibilities();
+    r.dual_infeasibility = clp.sumDualInfeasibilities() / state.objective_scale;
     r.primal_feasible = r.primal_infeasibility <= settings.primal_tolerance * std::max(1, p.n_rows);
     const double* x = clp.primalColumnSolution();
     const double* dj = clp.dualColumnSolution();
@@ -199,6 +216,8 @@ class ClpBackend : public LpBackend {
     r.reduced_cost.assign(dj, dj + p.n_cols);
     r.row_activity.assign(act, act + p.n_rows);
     r.row_dual.assign(y, y + p.n_rows);
+    for (double& d : r.reduced_cost) d /= state.objective_scale;
+    for (double& d : r.row_dual) d /= state.objective_scale;
     return r;
   }
 };
