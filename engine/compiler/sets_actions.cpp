@@ -122,10 +122,8 @@ void attribute(Call& c) {
 
 bool range_follows(Call& c) { return MATCH_TOKEN(c.env, tok::DOTDOT, c.env.compiler.buffer_cursor) != 0; }
 
-void report_duplicate(Call& c, std::string_view name) {
-  c.env.text.msg_text2.set(name);
-  c.env.run_error.msg_int[3] = static_cast<std::int32_t>(name.size());
-  c.env.run_error.msg_int[2] = c.decl_set;
+[[noreturn]] void report_duplicate(Call& c, std::string_view name) {
+  note_duplicate_member(c.env, c.decl_set, name);
   fail(305);
 }
 
@@ -173,7 +171,7 @@ void derived_list(Call& c) {
   std::int32_t status = 0;
   GENERATE_PARENT_SETS(c.ws, c.env, s, status);
   if (status != 0) {
-    c.env.run_error.msg_int[1] = s;
+    c.env.run_error.msg_int[2] = s;
     fail(167);
   }
   set_word(c, ST_INXNTR, s) = 0;
@@ -198,11 +196,11 @@ void derived_member(Call& c) {
   c.decl_component = 0;
   std::int32_t status = 0;
   SET_HASH_ADD_MEMBER(c.ws, c.env, s, c.decl_tuple, status);
-  c.env.run_error.msg_int[1] = s;
+  c.env.run_error.msg_int[2] = s;
   switch (status) {
     case 0: return;
     case 1: fail(41);
-    case 2: fail(305);
+    case 2: report_duplicate(c, tuple_text(c.ws, c.env, prim, c.decl_tuple, c.decl_dimension));
     case 3: fail(167);
     default: fail(149);
   }
@@ -251,7 +249,7 @@ void declaration_end(Call& c) {
   } else if (member_count(c.ws, c.env, s) > 0) {
     GENERATE_SET(c.ws, c.env, s, status);
     if (status != 0) {
-      c.env.run_error.msg_int[1] = s;
+      c.env.run_error.msg_int[2] = s;
       fail(167);
     }
   }

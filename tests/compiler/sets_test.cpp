@@ -107,6 +107,10 @@ TEST(SetsSection, DuplicateMemberMessageNamesTheMemberAndTheSet) {
   EXPECT_NE(m.messages().find("RED"), std::string::npos) << m.messages();
   EXPECT_NE(m.messages().find("appears more than once in set:"), std::string::npos);
   EXPECT_NE(m.messages().find("COLORS"), std::string::npos);
+  // A tuple of a derived member list given twice: its names and the set.
+  CompiledModel d({"SETS:", " A /A1 A2/;", " B /B1/;", " S(A, B) /A2 B1 A2 B1/;", "ENDSETS"});
+  EXPECT_NE(d.messages().find("member:\n    A2 B1\n  appears more than once in set:\n    S\n"), std::string::npos)
+      << d.messages();
 }
 
 TEST(SetsSection, AConditionMovesOutOfTheMainCode) {
