@@ -244,8 +244,10 @@ void declaration_end(Call& c) {
   std::int32_t status = 0;
   if (c.decl_pointer) {
     POINTER_SET_MEMBERS(c.ws, c.env, s, c.decl_pointer_number, status);
-    static constexpr std::int32_t codes[] = {0, 41, 144, 30, 149, 167, 305, 134};
-    if (status != 0) fail(codes[status <= 7 ? status : 7]);
+    // Its own statuses 1..4, then those of the member assignment plus 4.
+    static constexpr std::int32_t codes[] = {0, 134, 41, 144, 30, 41, 144, 30, 29, 167, 305};
+    c.env.run_error.msg_int[2] = s;
+    if (status != 0) fail(codes[status >= 1 && status <= 10 ? status : 1]);
   } else if (member_count(c.ws, c.env, s) > 0) {
     GENERATE_SET(c.ws, c.env, s, status);
     if (status != 0) {

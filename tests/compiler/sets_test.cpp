@@ -113,6 +113,27 @@ TEST(SetsSection, DuplicateMemberMessageNamesTheMemberAndTheSet) {
       << d.messages();
 }
 
+TEST(SetsSection, MembersFromAPointerOfTheCaller) {
+  struct Case { std::vector<std::string> names; std::vector<std::string> set; int message; };
+  const Case cases[] = {
+      {{"A1", "A2"}, {" S /@POINTER( 1)/;"}, 0},
+      {{"A1", "A1"}, {" S /@POINTER( 1)/;"}, 315},  // a member given twice
+      {{"X1", "Y1", "X2"}, {" X /X1 X2/;", " Y /Y1/;", " S(X, Y) /@POINTER( 1)/;"}, 40},  // code 30
+      {{"X1", "Q"}, {" X /X1 X2/;", " Y /Y1/;", " S(X, Y) /@POINTER( 1)/;"}, 39},        // code 29
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> text{"SETS:"};
+    text.insert(text.end(), c.set.begin(), c.set.end());
+    text.push_back("ENDSETS");
+    CompiledModel m(text, false);
+    tvtest::host().pointer_names = c.names;
+    m.compile();
+    EXPECT_EQ(m.message_numbers(), c.message == 0 ? std::vector<int>{} : std::vector<int>{c.message})
+        << c.names[1] << "\n" << m.messages();
+    if (c.message == 0) EXPECT_EQ(members(m, 1), c.names);
+  }
+}
+
 TEST(SetsSection, AConditionMovesOutOfTheMainCode) {
   CompiledModel m({"SETS:", " A /1..4/;", " S(A) | &1 #GT# 2;", "ENDSETS", "MIN = 1;"}, false);
   m.compile();
