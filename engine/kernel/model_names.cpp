@@ -89,7 +89,6 @@ std::int32_t VAR_NAME(std::int32_t* ws, const TVKTYPE& env, std::int32_t v, char
   const CompiledTables& c = env.compiler.tables;
   const std::int32_t scalars = c.names[NK_SCALAR].count;
   if (v < 1) return deliver({}, name, capacity);
-  if (v > c.vars.count) return deliver(NUMBERED_NAME("_C", env.generator.var_name_width, v - c.vars.count), name, capacity);
   if (v <= scalars) return deliver(std::string(name_cell(ws, env, c.names[NK_SCALAR].names_id, v)), name, capacity);
   for (std::int32_t k = 1; k <= set_count(env); ++k) {
     const std::int32_t first = set_entry(ws, env, ST_INANTR, k);
@@ -111,6 +110,10 @@ std::int32_t VAR_NAME(std::int32_t* ws, const TVKTYPE& env, std::int32_t v, char
     }
     return deliver(text + subscripts(ws, env, sets, indices, std::max(0, dimension)), name, capacity);
   }
+  // The attribute elements of the compiled model are reserved from the top of
+  // the variable tables, above V: a variable is the generator's only when it
+  // is none of theirs.
+  if (v > c.vars.count) return deliver(NUMBERED_NAME("_C", env.generator.var_name_width, v - c.vars.count), name, capacity);
   return deliver({}, name, capacity);
 }
 

@@ -41,6 +41,10 @@ TEST(DataSection, ValuesBecomeFixedDataAndInitValuesStartingPoints) {
   const int y1 = tv::attribute_variable(m.ws(), m.env(), 2, 1);
   EXPECT_EQ(type_of(m, x1), tv::VAR_TYPE_DATA);
   EXPECT_LT(type_of(m, y1), tv::VAR_TYPE_DATA);
+  // The attribute elements are named by their attribute and member.
+  char name[40];
+  const int n = tv::VAR_NAME(m.ws(), m.env(), tv::attribute_variable(m.ws(), m.env(), 2, 3), name, 40);
+  EXPECT_EQ(std::string(name, static_cast<std::size_t>(n)), "Y( C)");
   // The scalar N was entered by its first use.
   EXPECT_EQ(value_of(m, 1), 4.0);
 }
