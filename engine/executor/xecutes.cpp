@@ -396,7 +396,14 @@ void RUN_XECUTES_P(std::int32_t* ws, TVKTYPE& env, std::int32_t first, std::int3
     for (int k = 1; k <= 4; ++k) env.run_error.msg_int[k] = 0;
     for (double& v : env.run_error.msg_real) v = 0.0;
     for (double& v : env.executor.run_error_value45) v = 0.0;
+    env.text.msg_text1.blank();
+    env.text.msg_text2.blank();
     MERGE_EXEC_ERROR(ws, env, record);
+    // The message lists the model line of the failing statement.
+    if (cells.line_reached > 0) {
+      env.host.error_line = cells.line_reached;
+      env.host.error_line_known = 1;
+    }
   }
   env.executor.last_run_result = cells.statements_run;
 }
