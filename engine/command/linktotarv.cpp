@@ -88,6 +88,7 @@ Item item_of(std::int32_t* ws, TVKTYPE& env, int item) {
   };
   const BlockTable& t = env.blocks;
   GeneratorState& g = env.generator;
+  const NameTable* names = env.compiler.tables.names;
   switch (item) {
     case 1: return pi(prm::TERSEO);
     case 2: return pd(prm::IPTOLR);
@@ -116,9 +117,12 @@ Item item_of(std::int32_t* ws, TVKTYPE& env, int item) {
     case 27: return int_cell(g.objective_row);
     case 29: return int_cell(env.trace_level);
     case 30: return report(text_length(ws, env));
-    case 31: owner_not_built(item, "number of scalars of the compiled model");
-    case 32: owner_not_built(item, "number of attributes of the compiled model");
-    case 33: owner_not_built(item, "number of rows of the compiled model");
+    // The counts of the compiled model's name tables belong to the compiler:
+    // reported only, since a count set from outside would send readers of
+    // the names past their blocks.
+    case 31: return report(names[NK_SCALAR].count);
+    case 32: return report(names[NK_ATTRIBUTE].count);
+    case 33: return report(names[NK_ROW].count);
     case 34: return pi(prm::OROUTE);
     case 35: return pi(prm::STAWIN);
     case 36: return pi(prm::WNLINE);
@@ -148,7 +152,7 @@ Item item_of(std::int32_t* ws, TVKTYPE& env, int item) {
     case 73: return pi(prm::LNRISE);
     case 75: return report(t.total / (1LL << 20) * 4);
     case 76: return int_cell(env.host.command_width);
-    case 77: owner_not_built(item, "number of sets of the compiled model");
+    case 77: return report(names[NK_SET].count);
     case 78: return pi(prm::MREGEN);
     case 79: return int_cell(env.solver.stored_solution_count);
     case 80: return report((t.total - t.free) / (1LL << 30));

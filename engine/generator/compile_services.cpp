@@ -73,6 +73,8 @@ void RESET_MODEL_DATA(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
   cells.row_dimension.count = 0;
   cells.text_literals.count = 0;
   env.compiler.input.include_count = 0;
+  // A changed custom solver-parameter list forces generation only until the data is reset.
+  env.params.apiset_changed = 0;
   OutputOps& o = env.data.output;
   o.list.count = o.ends.count = o.code.count = o.expr_starts.count = 0;
   std::int32_t err = 0;

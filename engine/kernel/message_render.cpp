@@ -16,6 +16,7 @@
 #include "kernel/memory.h"
 #include "kernel/message_catalogue.h"
 #include "kernel/messages.h"
+#include "kernel/model_tables.h"
 #include "kernel/object_names.h"
 #include "pelka.h"
 
@@ -204,11 +205,8 @@ bool solver_text(const TVKTYPE& env, int code, std::string& text) {
 // generator's map of solver rows.
 [[noreturn]] void model_row_of_solver_row() { not_built("the map of solver rows to model rows"); }
 
-// Whether a set index names a set needs the set table of the compiled model.
-bool valid_set_index(int index) {
-  if (index < 1) return false;
-  not_built("the number of sets of the compiled model");
-}
+// A set of the compiled model.
+bool valid_set_index(const TVKTYPE& env, int index) { return index >= 1 && index <= set_count(env); }
 
 void write_129(BodyWriter& w) {
   w.write(0);
@@ -331,12 +329,12 @@ void write_custom(BodyWriter& w, int number) {
     case 334: return w.write(ints[1] > 0 ? 0 : 1);
     case 355:
       w.write(0);
-      if (valid_set_index(ints[2])) w.write(1);
+      if (valid_set_index(w.env(), ints[2])) w.write(1);
       return;
     case 356:
       w.write(0);
       w.write(1);
-      if (valid_set_index(ints[2])) {
+      if (valid_set_index(w.env(), ints[2])) {
         w.write(2);
         w.write(3);
       }

@@ -62,7 +62,10 @@ void LOOK2(std::int32_t* ws, TVKTYPE& env, int first, int last, const LookOption
 
 std::int32_t GETMODELSIZE(std::int32_t* ws, const TVKTYPE& env) {
   if (ws == nullptr) ws = workspace(env);
-  const std::int64_t size = env.model.line_count + 2 * (model_characters(ws, env) + 1);
+  const std::int64_t lines = env.model.line_count, characters = model_characters(ws, env);
+  // A text of many short or empty lines needs more than the usual figure:
+  // every line end takes two bytes.
+  const std::int64_t size = std::max(lines + 2 * (characters + 1), characters + 2 * lines + 1);
   return static_cast<std::int32_t>(std::min<std::int64_t>(size, 2147483647));
 }
 

@@ -21,7 +21,8 @@ struct LookOptions {
 // Lists lines first..last (clipped to the text) on OUTPUT_UNIT.
 void LOOK2(std::int32_t* ws, TVKTYPE& env, int first, int last, const LookOptions& options);
 
-// The buffer GETMODEL needs: the line count + 2 x (text length + 1).
+// The buffer GETMODEL needs: the line count + 2 x (text length + 1), or
+// what the text with its line ends and NUL takes when that is more.
 std::int32_t GETMODELSIZE(std::int32_t* ws, const TVKTYPE& env);
 // Every line followed by CR LF, then a NUL; never past the buffer: a text
 // that does not fit is cut, and the last byte of the buffer is the NUL.

@@ -4,8 +4,11 @@
 #include <limits>
 #include <string>
 
+#include "command/apiset.h"
 #include "command/params.h"
 #include "command/state_access.h"
+#include "generator/compile_services.h"
+#include "support/model_fixture.h"
 #include "support/recording_host.h"
 
 namespace {
@@ -114,9 +117,13 @@ TEST(Parameters, RegenerationTest) {
   EXPECT_TRUE(tv::GEN_PARAMS_CHANGED(env));
   tv::SAVE_GEN_PARAMS(env);
   EXPECT_FALSE(tv::GEN_PARAMS_CHANGED(env));
-  env.params.apiset_changed = -1;
+  // A change of the custom solver-parameter list counts until the model's data is reset.
+  std::int32_t status = 0;
+  tv::APISET_STORE(e.ws(), env, 35, 0, 100, status);
   EXPECT_TRUE(tv::GEN_PARAMS_CHANGED(env));
-  env.params.apiset_changed = 0;
+  tv::RESET_MODEL_DATA(e.ws(), env, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(tv::GEN_PARAMS_CHANGED(env));
   // A change by number counts as one made by SET.
   double d = 0;
   std::int32_t lnrise = 2;
@@ -128,6 +135,36 @@ TEST(Parameters, RegenerationTest) {
   env.params.dvalue[prm::SPBIGM] = std::numeric_limits<double>::quiet_NaN();
   env.params.gen_saved_d[17] = env.params.dvalue[prm::SPBIGM];
   EXPECT_TRUE(tv::GEN_PARAMS_CHANGED(env));
+}
+
+// The counts of the compiled model that the host reads by number: scalars,
+// attributes, rows and sets; a set is ignored.
+TEST(StateAccessor, CountsOfTheCompiledModel) {
+  tvtest::Engine e;
+  TVKTYPE& env = e.env();
+  auto get = [&](int item) {
+    double d = 0;
+    std::int32_t i = 0;
+    tv::LINKTOTARV(e.ws(), env, 0, item, d, i);
+    return i;
+  };
+  for (int item : {31, 32, 33, 77}) EXPECT_EQ(get(item), 0) << item;
+  tvtest::ModelFixture m(e);
+  m.primitive_set("CITY", {"A", "B"});
+  m.attribute("X");
+  m.attribute("Y");
+  m.primitive_set("DAY", {"MO"});
+  m.scalar("Z");
+  m.row("R1");
+  m.number_variables();
+  EXPECT_EQ(get(31), 1);
+  EXPECT_EQ(get(32), 2);
+  EXPECT_EQ(get(33), 1);
+  EXPECT_EQ(get(77), 2);
+  double d = 0;
+  std::int32_t v = 40;
+  tv::LINKTOTARV(e.ws(), env, 1, 77, d, v);
+  EXPECT_EQ(get(77), 2);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "command/params.h"
 #include "kernel/line_writer.h"
 #include "support/recording_host.h"
+#include "support/temp_files.h"
 
 namespace {
 
@@ -19,6 +21,31 @@ TEST(LineWriter, CutsAtTheLineWidthAndTrimsBlanks) {
   EXPECT_EQ(host().output, std::string(85, 'x') + "\nabc\n\n");
   tv::PRINT_TEXT(e.env(), 0, "no end ", false);
   EXPECT_EQ(host().calls.back(), "TEXTOUTF 00");
+}
+
+// A file that takes no writes (as a full disk): message 195 once, although
+// the message's own copy for the output unit fails too; output goes on.
+TEST(LineWriter, AFailedFileWriteIsReportedOnce) {
+  tvtest::TempDir dir;
+  std::FILE* f = std::fopen(dir.write("read-only.txt", "").c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  tvtest::Engine e(10000);
+  host().reset();
+  tv::icell(e.env(), tv::prm::ERRDLG) = 0;
+  e.env().io.output_unit = reinterpret_cast<std::int64_t>(f);
+  auto reports = [] {
+    std::size_t n = 0;
+    for (std::size_t p = 0; (p = host().output.find("[Error Code:  195]", p)) != std::string::npos; ++p) ++n;
+    return n;
+  };
+  tv::PRINT_LINE(e.env(), e.env().io.output_unit, "a report line");
+  EXPECT_EQ(reports(), 1u);
+  tv::PRINT_LINE(e.env(), e.env().io.output_unit, "the next line");
+  EXPECT_EQ(reports(), 1u);
+  tv::PRINT_LINE(e.env(), e.env().io.screen_unit, "the console still works");
+  EXPECT_NE(host().output.find("the console still works\n"), std::string::npos);
+  e.env().io.output_unit = 0;
+  std::fclose(f);
 }
 
 TEST(LineWriter, PagesAfterThePageLength) {

@@ -9,6 +9,7 @@
 #include "kernel/internal_stop.h"
 #include "kernel/message_catalogue.h"
 #include "kernel/messages.h"
+#include "support/model_fixture.h"
 #include "support/recording_host.h"
 
 namespace {
@@ -216,6 +217,29 @@ TEST(MessageCatalogue, TextsWithInserts) {
     c.inserts(e.env());
     const Written w = write_message(e, c.number);
     EXPECT_EQ(w.body, c.body);
+  }
+}
+
+// Messages 355 and 356 name the set of MSG_INT2 only when the compiled model has it.
+TEST(MessageCatalogue, SetLineOnlyForASetOfTheModel) {
+  tvtest::Engine e;
+  tvtest::ModelFixture m(e);
+  m.primitive_set("CITY", {"A", "B"});
+  const std::vector<std::string> head355 = {"  Invalid set member for insertion in to set:"};
+  const std::vector<std::string> head356 = {
+      "  Inserting members into primitive sets is not currently",
+      "  supported.  Use a derived set instead."};
+  for (int set : {0, 1, 2}) {
+    SCOPED_TRACE(set);
+    neutral_inserts(e.env());
+    e.env().run_error.msg_int[2] = set;
+    std::vector<std::string> want355 = head355, want356 = head356;
+    if (set == 1) {
+      want355.push_back("    CITY");
+      want356.insert(want356.end(), {"", "  Set name: CITY"});
+    }
+    EXPECT_EQ(write_message(e, 355).body, want355);
+    EXPECT_EQ(write_message(e, 356).body, want356);
   }
 }
 

@@ -103,6 +103,13 @@ TEST(ModelQueries, TextForTheHost) {
   GETMODEL(e.ws(), &e.env(), cut, 5);
   EXPECT_STREQ(cut, "ab\r\n");
   EXPECT_EQ(cut[5], '#');
+  // Empty lines: the size still holds every line end and the NUL.
+  enter(e, {"", "", "", "", "x"});
+  GETMODELSIZE(e.ws(), &e.env(), &size);
+  EXPECT_EQ(size, 1 + 2 * 5 + 1);
+  buf.assign(static_cast<std::size_t>(size), '#');
+  GETMODEL(e.ws(), &e.env(), buf.data(), size);
+  EXPECT_STREQ(buf.data(), "\r\n\r\n\r\n\r\nx\r\n");
 }
 
 TEST(ModelQueries, SecretInputWhileAPasswordIsRead) {
