@@ -522,8 +522,16 @@ void write_piece(TVKTYPE& env, std::string_view text) {
   std::int32_t& linlen = icell(env, prm::LINLEN);
   const std::int32_t saved = linlen;
   linlen = INPUT_LINE_CAPACITY;
-  for (std::size_t at = 0; at < text.size(); at += PIECE)
-    PRINT_TEXT(env, env.io.output_unit, text.substr(at, PIECE), false);
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::string_view piece = text.substr(at, PIECE);
+    // Blanks at the end of a piece begin the next one, so that the line
+    // writer's trimming does not drop them.
+    const std::size_t last = piece.find_last_not_of(' ');
+    if (at + piece.size() < text.size() && last != std::string_view::npos) piece = piece.substr(0, last + 1);
+    PRINT_TEXT(env, env.io.output_unit, piece, false);
+    at += piece.size();
+  }
   linlen = saved;
 }
 
