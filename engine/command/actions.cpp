@@ -1,4 +1,5 @@
 // What each command does once the command loop has matched its word.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -49,7 +50,8 @@ void trace_cmd(TVKTYPE& env) {
   if (sign == 0) sign = 1;
   double v = 0;
   if (!SCAN_NUMBER(env, v)) return;
-  const int level = static_cast<int>(std::trunc(std::min(v * sign, 5.0)));
+  // Capped at 5; no lower bound but the integer's own.
+  const int level = static_cast<int>(std::trunc(std::clamp(v * sign, -2147483648.0, 5.0)));
   old_new(env, fmt_i(env.trace_level, 8), fmt_i(level, 8));
   env.trace_level = level;
 }
@@ -235,6 +237,26 @@ void freeze_cmd(std::int32_t* ws, TVKTYPE& env) {
   PRINT_BLANK_LINES(env, unit, 1);
 }
 
+// DBUID and DBPWD: the answer from the cursor to the line end, in its typed
+// case, up to the stored length; a NUL follows a shorter text. The password
+// is read without echo, and no copy of it stays in the input line.
+void credential_cmd(TVKTYPE& env, std::string_view prompt, FixedText<DB_CREDENTIAL_LEN>& text,
+                    std::int32_t& length, bool secret) {
+  length = 0;
+  env.io.secret_input = secret ? 1 : 0;
+  PROMPT_LINE(env, prompt);
+  env.io.secret_input = 0;
+  const std::string answer = answer_given(env) ? typed_rest_of_line(env) : std::string();
+  length = static_cast<std::int32_t>(std::min<std::size_t>(answer.size(), DB_CREDENTIAL_LEN));
+  text.set(std::string_view(answer).substr(0, static_cast<std::size_t>(length)));
+  if (length < DB_CREDENTIAL_LEN) text.c[length] = '\0';
+  if (secret) {
+    env.text.input_line.blank();
+    env.text.input_echo.blank();
+  }
+  drop_rest_of_line(env);
+}
+
 // On the screen, and again on the output unit when output is diverted.
 template <typename F>
 void on_screen_and_output(TVKTYPE& env, F&& f) {
@@ -333,6 +355,12 @@ CommandResult run_command(std::int32_t* ws, TVKTYPE& env, int code, CommandSessi
     case cmd::SET: DOSET(ws, env); break;
     case cmd::FREEZE: freeze_cmd(ws, env); break;
     case cmd::APISET: APISET_DIALOG(ws, env); break;
+    case cmd::DBUID:
+      credential_cmd(env, "Database user id? ", env.data.db_user, env.data.db_user_len, false);
+      break;
+    case cmd::DBPWD:
+      credential_cmd(env, "Database password?", env.data.db_password, env.data.db_password_len, true);
+      break;
     case cmd::DISABLED31:
     case cmd::DISABLED41:
     case cmd::DISABLED42: break;

@@ -72,4 +72,14 @@ inline constexpr int HELP_CATEGORY_COUNT = 9;
 // The entry of a code, or nullptr.
 const CommandEntry* command_entry(int code);
 
+// The command that an upper-cased word selects (the word ends at a blank or at
+// the end of the text): a full name is taken at once, even when the word goes
+// on; otherwise the one name of which the word is a prefix. 0 when none, -1
+// when the prefix is ambiguous.
+int match_command_word(std::string_view text);
+
+// True for the commands whose argument is a password, which an echo of the
+// command line must not show.
+bool takes_secret_argument(int code);
+
 }  // namespace tv

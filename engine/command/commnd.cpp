@@ -19,27 +19,12 @@
 namespace tv {
 namespace {
 
-char at(const TVKTYPE& env, int pos) {
-  return pos >= 1 && pos <= env.io.input_end ? env.text.input_line.at(static_cast<std::size_t>(pos)) : ' ';
-}
-
-// Matches the word at the cursor against the command names in code order: a
-// full name is taken at once (even when the word goes on); otherwise exactly
-// one name of which the word is a prefix. 0 for none, -1 for ambiguous.
+// Matches the word at the cursor against the command names.
 int match_command(const TVKTYPE& env) {
   const int c = env.io.input_cursor;
-  int candidate = 0;
-  for (const CommandEntry& e : COMMAND_TABLE) {
-    const int len = static_cast<int>(std::strlen(e.name));
-    int i = 0;
-    while (i < len && at(env, c + i) != ' ' && at(env, c + i) == e.name[i]) ++i;
-    if (i == len) return e.code;
-    if (i > 0 && at(env, c + i) == ' ') {
-      if (candidate != 0) return -1;
-      candidate = e.code;
-    }
-  }
-  return candidate;
+  if (c < 1 || c > env.io.input_end) return 0;
+  return match_command_word(std::string_view(env.text.input_line.c + c - 1,
+                                             static_cast<std::size_t>(env.io.input_end - c + 1)));
 }
 
 void start_of_line(TVKTYPE& env, CommandSession& session) {

@@ -85,7 +85,8 @@ std::string REST_OF_LINE(TVKTYPE& env) {
 
 std::string QUOTED_TEXT(TVKTYPE& env) {
   const int saved = env.io.input_cursor;
-  const int p = SKIP_TOKEN(env, false);
+  // The quote is the character that follows the position past the token.
+  const int p = SKIP_TOKEN(env, false) + 1;
   const char q = at(env, p);
   if (q != '\'' && q != '"') return {};
   for (int e = p + 1; e <= env.io.input_end; ++e) {
@@ -199,7 +200,7 @@ std::string ASK_FILE_NAME(TVKTYPE& env, bool& too_long) {
   too_long = false;
   SKIP_TOKEN(env, true);
   PROMPT_LINE(env, "File name?");
-  if (env.io.input_end == 0 || env.io.input_cursor > env.io.input_end) return {};
+  if (!answer_given(env)) return {};
   std::string name = typed_rest_of_line(env);
   // A line that filled the input line lost its end (message 3): the name is
   // only the start of the one typed.

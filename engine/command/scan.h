@@ -50,9 +50,10 @@ int CHECK_MODEL(std::int32_t* ws, TVKTYPE& env, bool report);
 void drop_rest_of_line(TVKTYPE& env);
 // True when nothing but blanks (or a comment) follows the current token.
 bool line_exhausted(TVKTYPE& env);
-// True when the last prompt was answered: the cursor stands on a token.
+// True when the last prompt was answered: the cursor stands on a token. The
+// QUIT that stands for a host that has closed answers no prompt.
 inline bool answer_given(const TVKTYPE& env) {
-  return env.io.input_end > 0 && env.io.input_cursor <= env.io.input_end;
+  return env.io.input_end > 0 && env.io.input_cursor <= env.io.input_end && !env.host.host_quit;
 }
 
 char UPCASE1(char c);

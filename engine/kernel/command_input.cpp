@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "command/command_table.h"
 #include "command/params.h"
 #include "kernel/file_layer.h"
 #include "kernel/host.h"
@@ -83,6 +84,19 @@ void close_level(TVKTYPE& env, int level) {
 
 enum class Fetch { Line, Empty, Quit };
 
+// The command line up to the end of its first word when that word selects a
+// command whose argument is a password; the whole line otherwise.
+std::string_view without_secret_argument(std::string_view typed) {
+  const std::size_t first = typed.find_first_not_of(' ');
+  if (first == std::string_view::npos) return typed;
+  std::string word(typed.substr(first));
+  for (char& ch : word)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+  if (!takes_secret_argument(match_command_word(word))) return typed;
+  const std::size_t blank = typed.find(' ', first);
+  return blank == std::string_view::npos ? typed : typed.substr(0, blank);
+}
+
 // Steps 2-4: prompt and read one physical line into the input line.
 Fetch fetch_line(TVKTYPE& env, std::string_view prompt, int pairs) {
   IoUnits& io = env.io;
@@ -94,7 +108,10 @@ Fetch fetch_line(TVKTYPE& env, std::string_view prompt, int pairs) {
     if (answered) return Fetch::Line;
     env.text.input_line.blank();
     io.input_cursor = 0;
-    if (io.input_unit == io.host_console_code || io.input_unit == MEMTEXT_UNIT) {
+    // Unit 0 is the host's console too, also when the host has given its
+    // console another code.
+    if (io.input_unit == io.host_console_code || io.input_unit == MEMTEXT_UNIT ||
+        io.input_unit == 0) {
       char buf[INPUT_LINE_CAPACITY + 8];
       std::memset(buf, ' ', sizeof buf);
       std::int32_t count = 0, quit = 0;
@@ -184,7 +201,10 @@ void READ_CMDLINE(TVKTYPE& env, std::string_view prompt, int pairs, int scan) {
         !io.secret_input) {
       std::string echo;
       std::string_view typed(env.text.input_echo.c, static_cast<std::size_t>(end));
-      if (pairs == 1 && typed[0] != prompt[0]) {
+      // A password typed after its command word on a command line is not shown.
+      if (scan == 1 && prompt.substr(0, 2) == std::string_view(env.prompts.colon, 2))
+        typed = without_secret_argument(typed);
+      if (pairs == 1 && typed[typed.find_first_not_of(' ')] != prompt[0]) {
         echo.assign(prompt.substr(0, 2));
         echo.append(typed.substr(0, 198));
       } else {
@@ -250,7 +270,12 @@ int DOMEMTAKE(TVKTYPE& env) {
 
 void UNDOMEMTAKE(TVKTYPE& env) {
   IoUnits& io = env.io;
-  if (io.take_depth <= 0) return;
+  // Take files still open above the in-memory level (its text quit inside
+  // one) are closed with it; without an in-memory level nothing happens.
+  int level = io.take_depth;
+  while (level > 0 && io.take_is_file[level]) --level;
+  if (level <= 0) return;
+  for (; io.take_depth > level; --io.take_depth) close_level(env, io.take_depth);
   io.input_unit = io.take_stack[io.take_depth];
   io.take_stack[io.take_depth] = 0;
   io.take_is_file[io.take_depth] = 0;

@@ -90,6 +90,9 @@ std::int32_t VAR_NAME(std::int32_t* ws, const TVKTYPE& env, std::int32_t v, char
   const std::int32_t scalars = c.names[NK_SCALAR].count;
   if (v < 1) return deliver({}, name, capacity);
   if (v <= scalars) return deliver(std::string(name_cell(ws, env, c.names[NK_SCALAR].names_id, v)), name, capacity);
+  // While the model compiles, the attribute elements lie at the top of the
+  // variable tables, above the count: they are looked for before a number
+  // above the count is taken for a variable the generator added.
   for (std::int32_t k = 1; k <= set_count(env); ++k) {
     const std::int32_t first = set_entry(ws, env, ST_INANTR, k);
     const std::int32_t attrs = set_entry(ws, env, ST_LASTUB, k + 1) - set_entry(ws, env, ST_LASTUB, k);
@@ -110,9 +113,6 @@ std::int32_t VAR_NAME(std::int32_t* ws, const TVKTYPE& env, std::int32_t v, char
     }
     return deliver(text + subscripts(ws, env, sets, indices, std::max(0, dimension)), name, capacity);
   }
-  // The attribute elements of the compiled model are reserved from the top of
-  // the variable tables, above V: a variable is the generator's only when it
-  // is none of theirs.
   if (v > c.vars.count) return deliver(NUMBERED_NAME("_C", env.generator.var_name_width, v - c.vars.count), name, capacity);
   return deliver({}, name, capacity);
 }

@@ -135,7 +135,7 @@ int RECORD(TVKTYPE*, const int32_t* on) {
 int EBOX(const int32_t* number) {
   if (!error_dialogs_on()) return 1;
   char header[64];
-  if (*number >= 0 && *number <= 99999)
+  if (*number >= -9999 && *number <= 99999)
     std::snprintf(header, sizeof header, "\n [Error Code:%5d]\n\n", *number);
   else
     std::snprintf(header, sizeof header, "\n [Error Code:*****]\n\n");

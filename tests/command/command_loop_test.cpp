@@ -3,6 +3,7 @@
 #include <string>
 
 #include "command/params.h"
+#include "command/scan.h"
 #include "support/recording_host.h"
 #include "support/temp_files.h"
 
@@ -89,6 +90,10 @@ TEST_F(Loop, ArgumentsOnTheLineOrAtThePrompt) {
   EXPECT_EQ(e.env().trace_level, -2);
   run({"TRACE 9"});
   EXPECT_EQ(e.env().trace_level, 5) << "capped at 5";
+  out = run({"TRACE -1E300"});
+  EXPECT_EQ(e.env().trace_level, -2147483647 - 1) << "no lower bound but the integer's";
+  EXPECT_TRUE(has(out, " New value:********"));
+  run({"TRACE 0"});
   out = run({"PAGE ABC"});
   EXPECT_TRUE(has(out, " Old value:       0 New value:       0")) << "letters read as 0";
   out = run({"PAGE", ""});
@@ -106,6 +111,37 @@ TEST_F(Loop, ArgumentsOnTheLineOrAtThePrompt) {
   EXPECT_TRUE(has(out, "  Command disregarded."));
 }
 
+// A header in quotes directly after the command word, then the rest of the
+// line with blanks folded (none inside parentheses).
+TEST_F(Loop, QuotedHeaderAndRestOfLine) {
+  struct Case {
+    const char* line;
+    const char* header;
+    int cursor;  // after the header is read
+    const char* rest;
+  };
+  const Case cases[] = {
+      {"SOLU 'My Header' x  y", "My Header", 16, "X Y"},
+      {"SOLU \"dq\" A( B , C )  D", "dq", 9, "A(B,C) D"},
+      {"SOLU  'two blanks'", "", 1, "'TWO BLANKS'"},
+      {"SOLU 'open", "", 1, "'OPEN"},
+      {"SOLU x ! a comment", "", 1, "X"},
+  };
+  TVKTYPE& env = e.env();
+  for (const Case& c : cases) {
+    const std::string typed = c.line;
+    std::string upper = typed;
+    for (char& ch : upper) ch = tv::UPCASE1(ch);
+    env.text.input_echo.set(typed);
+    env.text.input_line.set(upper);
+    env.io.input_end = static_cast<int>(typed.size());
+    env.io.input_cursor = 1;
+    EXPECT_EQ(tv::QUOTED_TEXT(env), c.header) << c.line;
+    EXPECT_EQ(env.io.input_cursor, c.cursor) << c.line;
+    EXPECT_EQ(tv::REST_OF_LINE(env), c.rest) << c.line;
+  }
+}
+
 TEST_F(Loop, BoundOnIntegerSolution) {
   std::string out = run({"BIP -5"});
   EXPECT_TRUE(has(out, " Bound on integer solution:      -5.0000000\n"));
@@ -116,6 +152,25 @@ TEST_F(Loop, BoundOnIntegerSolution) {
   EXPECT_EQ(tv::icell(e.env(), tv::prm::HURDLE), 0);
   out = run({"BIP MAYBE"});
   EXPECT_TRUE(has(out, "  Command disregarded."));
+}
+
+TEST_F(Loop, DatabaseCredentialsKeepTheirTypedCase) {
+  TVKTYPE& env = e.env();
+  run({"DBUID Scott"});
+  EXPECT_EQ(std::string(env.data.db_user.c, 6), std::string("Scott\0", 6));
+  EXPECT_EQ(env.data.db_user_len, 5);
+  const std::string out = run({"BAT", "DBPWD", "Tiger Pass"});
+  EXPECT_TRUE(has(out, "Database password?"));
+  EXPECT_FALSE(has(out, "Tiger")) << "the password is not echoed";
+  EXPECT_EQ(std::string(env.data.db_password.c, 11), std::string("Tiger Pass\0", 11));
+  EXPECT_EQ(std::string(env.text.input_echo.c, 800).find("Tiger"), std::string::npos);
+  run({"BAT"});
+  run({"DBUID " + std::string(200, 'u')});
+  EXPECT_EQ(env.data.db_user_len, 128) << "cut to the stored length, no NUL";
+  EXPECT_EQ(std::string(env.data.db_user.c, 128), std::string(128, 'u'));
+  run({"DBUID", ""});
+  EXPECT_EQ(env.data.db_user_len, 0) << "an empty answer stores an empty text";
+  EXPECT_EQ(env.data.db_user.c[0], '\0');
 }
 
 TEST_F(Loop, PauseShowsItsTextInTypedCase) {

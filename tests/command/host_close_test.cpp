@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "command/params.h"
 #include "support/recording_host.h"
+#include "support/temp_files.h"
 
 namespace {
 
@@ -23,6 +25,32 @@ TEST(HostClose, DialoguesEndAndTheLoopReturns) {
     e.run({"SET ITRLIM 5"});
     EXPECT_EQ(tv::icell(e.env(), tv::prm::ITRLIM), 5);
   }
+}
+
+// The QUIT of a host that closes while a command asks for its argument is no
+// answer: no file named QUIT is opened or written, no setting changes.
+TEST(HostClose, ItsQuitAnswersNoPrompt) {
+  namespace fs = std::filesystem;
+  tvtest::TempDir dir;
+  const fs::path cwd = fs::current_path();
+  fs::current_path(dir.path());
+  dir.write("QUIT", "TRACE 4\n");
+  const std::vector<std::string> lines[] = {
+      {"TAKE"}, {"DIV"}, {"MODEL:", "MAX = X;", "END", "SAVE"}, {"PAGE"}, {"WIDTH"}, {"TRACE"}};
+  for (const auto& l : lines) {
+    SCOPED_TRACE(l.back());
+    tvtest::host().reset();
+    tvtest::Engine e;
+    tv::icell(e.env(), tv::prm::LENPAG) = 20;
+    const std::string out = e.run(l);
+    EXPECT_EQ(out.find("Unable to open file:\n    QUIT"), std::string::npos) << out;
+    EXPECT_EQ(dir.read("QUIT"), "TRACE 4\n") << "the file named QUIT is left alone";
+    EXPECT_EQ(e.env().trace_level, 0);
+    EXPECT_EQ(tv::icell(e.env(), tv::prm::LENPAG), 20);
+    EXPECT_EQ(tv::icell(e.env(), tv::prm::LINLEN), 85);
+    EXPECT_EQ(e.env().io.divert_depth, 0);
+  }
+  fs::current_path(cwd);
 }
 
 }  // namespace

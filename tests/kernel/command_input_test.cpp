@@ -122,6 +122,21 @@ TEST(CommandInput, HostLevelsAndClosingOnlyFiles) {
   EXPECT_EQ(e.env().io.take_depth, 0);
   tv::UNDOMEMTAKE(e.env());  // nothing at depth 0
   EXPECT_EQ(e.env().io.take_depth, 0);
+
+  // The host's text took a file and quit inside it: ending the host level
+  // closes that file too, and input returns to where it was before the level.
+  tv::TAKE(e.ws(), e.env(), f);
+  const std::int64_t outer = e.env().io.input_unit;
+  EXPECT_EQ(tv::DOMEMTAKE(e.env()), 0);
+  tv::TAKE(e.ws(), e.env(), f);
+  EXPECT_EQ(e.env().io.take_depth, 3);
+  tv::UNDOMEMTAKE(e.env());
+  EXPECT_EQ(e.env().io.take_depth, 1);
+  EXPECT_EQ(e.env().io.input_unit, outer);
+  EXPECT_EQ(e.env().io.take_stack[2], 0) << "the inner file is closed";
+  tv::UNDOMEMTAKE(e.env());
+  EXPECT_EQ(e.env().io.take_depth, 1) << "a take file is no host level";
+  EXPECT_EQ(next_line(e), "FROMFILE");
 }
 
 TEST(CommandInput, HostQuitBecomesQuit) {
@@ -130,14 +145,34 @@ TEST(CommandInput, HostQuitBecomesQuit) {
   EXPECT_EQ(next_line(e), "QUIT");
 }
 
+TEST(CommandInput, AnotherConsoleCodeReadsTheHostWithoutAPrompt) {
+  tvtest::Engine e(10000);
+  host().reset();
+  e.env().io.host_console_code = 6;  // the input unit stays 0
+  host().input = {"mem"};
+  EXPECT_EQ(next_line(e), "MEM");
+  EXPECT_EQ(host().output, "");
+}
+
 TEST(CommandInput, BatchEchoesLinesAfterThePrompt) {
   tvtest::Engine e(10000);
   host().reset();
   e.env().io.batch_flag = 1;
-  host().input = {"mem", ": typed after an echoed prompt"};
+  host().input = {"mem", ": typed after an echoed prompt", "  : after blanks"};
   next_line(e);
   next_line(e);
-  EXPECT_EQ(host().output, ": : mem\n: : typed after an echoed prompt\n");
+  next_line(e);
+  EXPECT_EQ(host().output, ": : mem\n: : typed after an echoed prompt\n:   : after blanks\n");
+}
+
+TEST(CommandInput, TheEchoNeverShowsAPasswordTypedAfterItsCommand) {
+  tvtest::Engine e(10000);
+  host().reset();
+  e.env().io.batch_flag = 1;
+  host().input = {"dbpwd Secret1", "HIDE hush", "DB x", "DBUID someone"};
+  for (int i = 0; i < 4; ++i) next_line(e);
+  EXPECT_EQ(host().output, ": : dbpwd\n: : HIDE\n: : DB x\n: : DBUID someone\n")
+      << "DB is ambiguous and DBUID's argument is no secret";
 }
 
 }  // namespace

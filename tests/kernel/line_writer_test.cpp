@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "command/params.h"
+#include "kernel/diversion.h"
 #include "kernel/line_writer.h"
 #include "support/recording_host.h"
+#include "support/temp_files.h"
+#include "support/temp_files.h"
 
 namespace {
 
@@ -19,6 +23,31 @@ TEST(LineWriter, CutsAtTheLineWidthAndTrimsBlanks) {
   EXPECT_EQ(host().output, std::string(85, 'x') + "\nabc\n\n");
   tv::PRINT_TEXT(e.env(), 0, "no end ", false);
   EXPECT_EQ(host().calls.back(), "TEXTOUTF 00");
+}
+
+// A file that takes no writes (as a full disk): message 195 once, although
+// the message's own copy for the output unit fails too; output goes on.
+TEST(LineWriter, AFailedFileWriteIsReportedOnce) {
+  tvtest::TempDir dir;
+  std::FILE* f = std::fopen(dir.write("read-only.txt", "").c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  tvtest::Engine e(10000);
+  host().reset();
+  tv::icell(e.env(), tv::prm::ERRDLG) = 0;
+  e.env().io.output_unit = reinterpret_cast<std::int64_t>(f);
+  auto reports = [] {
+    std::size_t n = 0;
+    for (std::size_t p = 0; (p = host().output.find("[Error Code:  195]", p)) != std::string::npos; ++p) ++n;
+    return n;
+  };
+  tv::PRINT_LINE(e.env(), e.env().io.output_unit, "a report line");
+  EXPECT_EQ(reports(), 1u);
+  tv::PRINT_LINE(e.env(), e.env().io.output_unit, "the next line");
+  EXPECT_EQ(reports(), 1u);
+  tv::PRINT_LINE(e.env(), e.env().io.screen_unit, "the console still works");
+  EXPECT_NE(host().output.find("the console still works\n"), std::string::npos);
+  e.env().io.output_unit = 0;
+  std::fclose(f);
 }
 
 TEST(LineWriter, PagesAfterThePageLength) {
@@ -60,6 +89,24 @@ TEST(LineWriter, WarnBoxShowsTheBuiltInNotice) {
   host().warn_answer = 0;
   EXPECT_EQ(tv::WARN_BOX(e.env(), text, 3, 5), 0);
   EXPECT_EQ(host().last_warn_text, "Check");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LineWriter, AHostOutputFileTakesTheScreenLines) {
+  tvtest::TempDir dir;
+  tvtest::Engine e(10000);
+  tvtest::host().reset();
+  const std::string path = dir.path() + "/host.log";
+  ASSERT_EQ(tv::DVRTOUT(e.env(), path), 0);
+  tv::PRINT_LINE(e.env(), e.env().io.screen_unit, "to the host file");
+  tv::PRINT_LINE(e.env(), e.env().io.output_unit, "report line");
+  tv::RVRTOUT(e.env());
+  tv::PRINT_LINE(e.env(), e.env().io.screen_unit, "back on the console");
+  EXPECT_EQ(dir.read("host.log"), "to the host file\nreport line\n");
+  EXPECT_EQ(tvtest::host().output, "back on the console\n");
 }
 
 }  // namespace

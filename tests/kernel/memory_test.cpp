@@ -138,6 +138,53 @@ TEST(Memory, GapOfExactlyTheNewLengthIsNotUsedForAMoveButFillsANewBlock) {
   EXPECT_EQ(n.t().ncompact, 0);
 }
 
+// A block that cannot grow in place moves into the first larger gap from the
+// top; the MEM report counts the move, the peak and the fragmentation.
+TEST(Memory, MoveIntoAGapAndTheReportFigures) {
+  Mem m(100);
+  std::int32_t a = m.alloc(2, 4), b = m.alloc(2, 4), c = m.alloc(2, 4);
+  std::int64_t size = 10;
+  EXPECT_EQ(m.resize(a, 2, size), 0);
+  EXPECT_EQ(m.t().start[a], 13) << "above c, the topmost block";
+  EXPECT_EQ(m.t().prev[tv::TOP_SENTINEL], a);
+  EXPECT_EQ(m.t().compacted, 0);
+  expect_consistent(m.t());
+  auto report = [&] {
+    tvtest::host().output.clear();
+    tv::MEM_REPORT(m.e.env());
+    return tvtest::host().output;
+  };
+  EXPECT_EQ(report(),
+            "\n"
+            "  Total generator memory                   400\n"
+            "  Peak generator memory usage               72\n"
+            "  Current generator memory usage            72\n"
+            "\n"
+            "  Total handles                         100000\n"
+            "  Peak handle usage                          5\n"
+            "  Current handle usage                       5\n"
+            "\n"
+            "  Total bytes moved                         16\n"
+            "  Total blocks moved                         1\n"
+            "  Total heap compacts                        0\n"
+            "\n"
+            "  Fragmentation ratio                    0.049\n"
+            "\n");
+  m.release(b);
+  tv::CMPACT(m.e.ws(), m.e.env());
+  EXPECT_EQ(m.t().start[c], 1);
+  EXPECT_EQ(m.t().start[a], 5);
+  const std::string after = report();
+  for (const char* line : {"  Peak generator memory usage               72\n",
+                           "  Current generator memory usage            56\n",
+                           "  Current handle usage                       4\n",
+                           "  Total bytes moved                         72\n",
+                           "  Total blocks moved                         3\n",
+                           "  Total heap compacts                        1\n",
+                           "  Fragmentation ratio                    0.000\n"})
+    EXPECT_NE(after.find(line), std::string::npos) << line << after;
+}
+
 TEST(Memory, ReleaseKeepsCompactedOnlyForTheTopmostBlock) {
   Mem m(1000);
   std::int32_t a = m.alloc(2, 4), b = m.alloc(2, 4);
