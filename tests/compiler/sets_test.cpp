@@ -130,7 +130,9 @@ TEST(SetsSection, MembersFromAPointerOfTheCaller) {
     m.compile();
     EXPECT_EQ(m.message_numbers(), c.message == 0 ? std::vector<int>{} : std::vector<int>{c.message})
         << c.names[1] << "\n" << m.messages();
-    if (c.message == 0) EXPECT_EQ(members(m, 1), c.names);
+    if (c.message == 0) {
+      EXPECT_EQ(members(m, 1), c.names);
+    }
   }
 }
 
