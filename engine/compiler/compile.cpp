@@ -126,6 +126,7 @@ struct Driver {
   std::int32_t calc_mode = 0, procedure = 0, submodel = 0;
   bool run_stopped_by_limit = false;
   bool run_failed = false;
+  bool sets_failed = false;  // a set of the model could not be built
 
   // Runs a calculation statement at once; false ends the compilation.
   bool run_calculation(std::int32_t start, std::int32_t& insert, std::int32_t& result) {
@@ -273,7 +274,11 @@ struct Driver {
       }
       std::int32_t status = 0;
       GENERATE_SET(ws, env, s, status);
-      if (status > 0) return true;  // step 14 follows
+      if (status > 0) {
+        // The generator has reported it; the compilation fails after step 14.
+        sets_failed = true;
+        return true;
+      }
       if (env.trace_level >= TRACE_STEPS) trace(env, "NUMBER OF VARS: " + fmt_i(t.vars.count, 10));
     }
     if (env.trace_level >= TRACE_STEPS)
@@ -321,6 +326,7 @@ struct Driver {
     if (!run_failed && !finish_sets(result)) return result;
     if (stopped(ws, env)) return FALSE_VALUE;
     trim_blocks();
+    if (sets_failed) return FALSE_VALUE;
     if (run_failed && !usable_after_stop()) return FALSE_VALUE;
     if (POST_COMPILE_CHECK(ws, env, -1)) return FALSE_VALUE;
     CompileCells& cells = env.compiler.cells;

@@ -172,7 +172,7 @@ void store_numbers(Call& c, const Call::Target& t, const std::vector<double>& va
   const std::int32_t n = object_variable_count(c.ws, c.env, t.index, kind);
   if (n == 0 && t.kind == NK_ATTRIBUTE) fail(114);
   if (static_cast<std::int32_t>(values.size()) != n) {
-    c.env.run_error.msg_int[1] = n;
+    c.env.run_error.msg_int[2] = n;
     fail(19);
   }
   std::int32_t status = 0;
@@ -338,8 +338,16 @@ void store_statement(Call& c) {
     return;
   }
   if (c.value_kind.size() % n != 0) {
-    c.env.run_error.msg_int[1] = static_cast<std::int32_t>(n);
-    c.env.run_error.msg_int[2] = static_cast<std::int32_t>(c.value_kind.size());
+    // The values must come in whole rows, one value for each target; the
+    // message names the set the targets belong to.
+    c.env.run_error.msg_int[2] = static_cast<std::int32_t>(n);
+    c.env.run_error.msg_int[3] = static_cast<std::int32_t>(c.value_kind.size());
+    c.env.run_error.msg_int[4] = 0;
+    for (const Call::Target& g : c.targets) {
+      if (g.kind == NK_SET) c.env.run_error.msg_int[4] = g.index;
+      if (g.kind == NK_ATTRIBUTE) c.env.run_error.msg_int[4] = attribute_set(c, g.index);
+      if (c.env.run_error.msg_int[4] > 0) break;
+    }
     fail(146);
   }
   for (std::size_t k = 0; k < n; ++k) {

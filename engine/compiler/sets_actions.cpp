@@ -122,10 +122,8 @@ void attribute(Call& c) {
 
 bool range_follows(Call& c) { return MATCH_TOKEN(c.env, tok::DOTDOT, c.env.compiler.buffer_cursor) != 0; }
 
-void report_duplicate(Call& c, std::string_view name) {
-  c.env.text.msg_text2.set(name);
-  c.env.run_error.msg_int[3] = static_cast<std::int32_t>(name.size());
-  c.env.run_error.msg_int[2] = c.decl_set;
+[[noreturn]] void report_duplicate(Call& c, std::string_view name) {
+  note_duplicate_member(c.env, c.decl_set, name);
   fail(305);
 }
 
@@ -173,7 +171,7 @@ void derived_list(Call& c) {
   std::int32_t status = 0;
   GENERATE_PARENT_SETS(c.ws, c.env, s, status);
   if (status != 0) {
-    c.env.run_error.msg_int[1] = s;
+    c.env.run_error.msg_int[2] = s;
     fail(167);
   }
   set_word(c, ST_INXNTR, s) = 0;
@@ -198,11 +196,11 @@ void derived_member(Call& c) {
   c.decl_component = 0;
   std::int32_t status = 0;
   SET_HASH_ADD_MEMBER(c.ws, c.env, s, c.decl_tuple, status);
-  c.env.run_error.msg_int[1] = s;
+  c.env.run_error.msg_int[2] = s;
   switch (status) {
     case 0: return;
     case 1: fail(41);
-    case 2: fail(305);
+    case 2: report_duplicate(c, tuple_text(c.ws, c.env, prim, c.decl_tuple, c.decl_dimension));
     case 3: fail(167);
     default: fail(149);
   }
@@ -246,12 +244,14 @@ void declaration_end(Call& c) {
   std::int32_t status = 0;
   if (c.decl_pointer) {
     POINTER_SET_MEMBERS(c.ws, c.env, s, c.decl_pointer_number, status);
-    static constexpr std::int32_t codes[] = {0, 41, 144, 30, 149, 167, 305, 134};
-    if (status != 0) fail(codes[status <= 7 ? status : 7]);
+    // Its own statuses 1..4, then those of the member assignment plus 4.
+    static constexpr std::int32_t codes[] = {0, 134, 41, 144, 30, 41, 144, 30, 29, 167, 305};
+    c.env.run_error.msg_int[2] = s;
+    if (status != 0) fail(codes[status >= 1 && status <= 10 ? status : 1]);
   } else if (member_count(c.ws, c.env, s) > 0) {
     GENERATE_SET(c.ws, c.env, s, status);
     if (status != 0) {
-      c.env.run_error.msg_int[1] = s;
+      c.env.run_error.msg_int[2] = s;
       fail(167);
     }
   }

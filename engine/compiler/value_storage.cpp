@@ -128,6 +128,22 @@ std::int32_t object_variable_count(std::int32_t* ws, const TVKTYPE& env, std::in
   return member_count(ws, env, int_entry(ws, env, env.compiler.tables.idownr_id, object));
 }
 
+void note_duplicate_member(TVKTYPE& env, std::int32_t set, std::string_view member) {
+  env.text.msg_text2.set(member);
+  env.run_error.msg_int[3] = static_cast<std::int32_t>(std::min<std::size_t>(member.size(), NAME_WIDTH));
+  env.run_error.msg_int[2] = set;
+}
+
+std::string tuple_text(std::int32_t* ws, const TVKTYPE& env, const std::int32_t* sets,
+                       const std::int32_t* tuple, std::int32_t d) {
+  std::string text;
+  for (std::int32_t k = 0; k < d; ++k) {
+    if (k > 0) text += ' ';
+    text += member_name(ws, env, sets[k], tuple[k]);
+  }
+  return text;
+}
+
 void assign_set_members(std::int32_t* ws, TVKTYPE& env, std::int32_t set,
                         const std::vector<std::string>& names, std::int32_t& status) {
   status = 0;
@@ -139,9 +155,7 @@ void assign_set_members(std::int32_t* ws, TVKTYPE& env, std::int32_t set,
     for (const std::string& name : names) {
       ADD_PRIMITIVE_MEMBER(ws, env, set, name, status);
       if (status == MEMBER_DUPLICATE) {
-        env.text.msg_text2.set(name);
-        env.run_error.msg_int[3] = static_cast<std::int32_t>(name.size());
-        env.run_error.msg_int[2] = set;
+        note_duplicate_member(env, set, name);
         return;
       }
       if (status != 0) {
@@ -163,10 +177,11 @@ void assign_set_members(std::int32_t* ws, TVKTYPE& env, std::int32_t set,
   }
   const CompiledTables& t = env.compiler.tables;
   const std::int32_t base = set_entry(ws, env, ST_LXSTUB, set);
-  std::vector<std::int32_t> tuple(static_cast<std::size_t>(d));
+  std::vector<std::int32_t> tuple(static_cast<std::size_t>(d)), sets(static_cast<std::size_t>(d));
   for (std::size_t i = 0; i < names.size(); i += static_cast<std::size_t>(d)) {
     for (std::int32_t k = 0; k < d; ++k) {
       const std::int32_t p = block_words(ws, env, t.ndxstb.id)[base + k - 1];
+      sets[static_cast<std::size_t>(k)] = p;
       const std::string& name = names[i + static_cast<std::size_t>(k)];
       const std::int32_t m = find_primitive_member(ws, env, p, name);
       if (m <= 0) {
@@ -180,7 +195,10 @@ void assign_set_members(std::int32_t* ws, TVKTYPE& env, std::int32_t set,
     switch (status) {
       case 0: break;
       case 1: status = 1; return;
-      case 2: status = 6; return;
+      case 2:
+        note_duplicate_member(env, set, tuple_text(ws, env, sets.data(), tuple.data(), d));
+        status = 6;
+        return;
       case 3: status = 5; return;
       default: status = 4; return;
     }

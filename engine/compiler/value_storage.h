@@ -34,6 +34,13 @@ void ADD_PRIMITIVE_MEMBER(std::int32_t* ws, TVKTYPE& env, std::int32_t p, std::s
 // not grow; 6 a member the set has already (its name in `duplicate`).
 void ADD_MEMBER_RANGE(std::int32_t* ws, TVKTYPE& env, std::int32_t p, std::string first,
                       std::string last, std::int32_t& status, std::string& duplicate);
+// The inserts of the message of a member listed twice in `set`: the member
+// (a tuple's names separated by blanks) and the set.
+void note_duplicate_member(TVKTYPE& env, std::int32_t set, std::string_view member);
+// The names of a derived set's tuple: component k is member tuple[k] of
+// primitive set sets[k]; separated by blanks.
+std::string tuple_text(std::int32_t* ws, const TVKTYPE& env, const std::int32_t* sets,
+                       const std::int32_t* tuple, std::int32_t d);
 // Member number of `name` within primitive set p, 0 when it is none of its.
 std::int32_t find_primitive_member(std::int32_t* ws, const TVKTYPE& env, std::int32_t p,
                                    std::string_view name);

@@ -11,6 +11,7 @@
 #include "executor/math_functions.h"
 #include "executor/loops.h"
 #include "executor/user_function.h"
+#include "command/params.h"
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
 
@@ -91,7 +92,10 @@ Check check_numeric(const Args& a, std::int32_t& pending) {
 std::int32_t text_join(Machine& m, bool subtract) {
   if (subtract) return run_status::WRONG_KIND;  // a text cannot be subtracted
   const std::string joined = m.text_of(m.below(1)) + m.text_of(m.top());
+  // Both operands are used up: their blocks go when they are the most recent
+  // temporaries, so that a join inside a loop does not pile up texts.
   m.drop_text_if_latest(m.top().ref);
+  m.drop_text_if_latest(m.below(1).ref);
   std::int32_t block;
   const std::int32_t st = m.new_text(joined, block);
   if (st != run_status::OK) return st;
@@ -508,6 +512,31 @@ std::string joined_values(const Machine& m, ModelAccess& model, int n) {
   return text;
 }
 
+namespace {
+
+// Written text is cut into pieces of at most the engine's text-line width
+// less 2, each written with the line width raised to the text-line width, so
+// that text past the terminal width is not lost.
+void write_piece(TVKTYPE& env, std::string_view text) {
+  constexpr std::size_t PIECE = INPUT_LINE_CAPACITY - 2;
+  std::int32_t& linlen = icell(env, prm::LINLEN);
+  const std::int32_t saved = linlen;
+  linlen = INPUT_LINE_CAPACITY;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::string_view piece = text.substr(at, PIECE);
+    // Blanks at the end of a piece begin the next one, so that the line
+    // writer's trimming does not drop them.
+    const std::size_t last = piece.find_last_not_of(' ');
+    if (at + piece.size() < text.size() && last != std::string_view::npos) piece = piece.substr(0, last + 1);
+    PRINT_TEXT(env, env.io.output_unit, piece, false);
+    at += piece.size();
+  }
+  linlen = saved;
+}
+
+}  // namespace
+
 void write_values(Machine& m, ModelAccess& model, int n) {
   TVKTYPE& env = m.env;
   const std::string text = joined_values(m, model, n);
@@ -522,7 +551,7 @@ void write_values(Machine& m, ModelAccess& model, int n) {
     if (keep > 0) {
       std::string out(static_cast<std::size_t>(blanks), ' ');
       out.append(piece.substr(0, keep));
-      PRINT_TEXT(env, env.io.output_unit, out, false);
+      write_piece(env, out);
       blanks = 0;
     }
     blanks += static_cast<std::int32_t>(piece.size() - keep);

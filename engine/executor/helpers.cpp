@@ -104,10 +104,13 @@ std::string apply_number_format(const NumberFormat& f, double value) {
   pattern[n++] = '*';
   pattern[n++] = f.conversion;
   pattern[n] = '\0';
-  char out[160];
   const int width = f.width < 0 ? 0 : f.width;
   const int precision = f.precision < 0 ? 6 : f.precision;
-  std::snprintf(out, sizeof out, pattern, width, precision, value);
+  // A fixed form of a large number is long: the field is sized to fit.
+  const int length = std::snprintf(nullptr, 0, pattern, width, precision, value);
+  std::string out(static_cast<std::size_t>(length < 0 ? 0 : length) + 1, '\0');
+  std::snprintf(out.data(), out.size(), pattern, width, precision, value);
+  out.pop_back();
   return out;
 }
 

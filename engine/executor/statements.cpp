@@ -45,10 +45,10 @@ std::int32_t end_statement(RunFrame& f, std::int32_t type) {
     const Slot value = m.top();
     if (target.tag != tag::SCALAR || target.ref < 1) return STATUS_BAD_ASSIGNMENT;
     if (value.tag == tag::TEXT) return run_status::WRONG_KIND;
-    if (value.tag == tag::UNRESOLVED || value.pending > 0) {
-      m.record.code[0] = target.ref;
-      return run_status::DOMAIN;
-    }
+    // A value that is not known (a name without a value): message 69 reads
+    // its first integer insert as a row of the solver library, so nothing
+    // is put there.
+    if (value.tag == tag::UNRESOLVED || value.pending > 0) return run_status::DOMAIN;
     f.model.fix_variable(target.ref, value.value);
   }
   m.sp = 0;
@@ -235,6 +235,8 @@ std::int32_t run_solver(RunFrame& f, std::int32_t op, std::int32_t count,
   for (std::int32_t i = 0; i < count; ++i) list[i] = submodels[i];
   const double elapsed = std::round(neighbours().clock_runtime(env));
   const std::int32_t limit = icell(env, prm::TIMLIM);
+  // Each solve that a section starts may show its stop message once.
+  env.host.print_once_count = 0;
   if (op == op::DEBUG) {
     neighbours().dodebug(m.ws, env, MODE_DEBUG, count, list);
   } else {

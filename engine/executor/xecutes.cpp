@@ -357,6 +357,8 @@ void run_range(RunFrame& parent, std::int32_t block, std::int32_t first, std::in
     throw;
   }
   copy_record(f.m.record, parent.m.record);
+  // A failure inside a procedure is reported at the procedure's line.
+  if (status != run_status::OK && f.m.line > 0) parent.m.line = f.m.line;
   f.m.release_texts();
   RELEASE_ERROR_LIST(f.m.env, f.errors);
 }
@@ -396,7 +398,13 @@ void RUN_XECUTES_P(std::int32_t* ws, TVKTYPE& env, std::int32_t first, std::int3
     for (int k = 1; k <= 4; ++k) env.run_error.msg_int[k] = 0;
     for (double& v : env.run_error.msg_real) v = 0.0;
     for (double& v : env.executor.run_error_value45) v = 0.0;
+    env.text.msg_text1.blank();
+    env.text.msg_text2.blank();
     MERGE_EXEC_ERROR(ws, env, record);
+    // The message lists the model line of the failing statement (none when
+    // the run met no line mark, never a line of an earlier message).
+    env.host.error_line = cells.line_reached;
+    env.host.error_line_known = cells.line_reached > 0 ? 1 : 0;
   }
   env.executor.last_run_result = cells.statements_run;
 }

@@ -49,7 +49,12 @@ void write(TVKTYPE& env, std::int64_t unit, std::string_view text, bool line_end
   if (env.host.output_suppressed > 0) return;
   Line line(env, text);
   const std::int32_t one = 1, zero = 0;
-  if (unit == env.io.screen_unit) {
+  // A host output file (DVRTOUT, @DIVERT) stands in for the console: what is
+  // written to the screen goes into that file.
+  const bool screen_is_file = env.io.screen_unit != 0 &&
+                              env.io.screen_unit != env.io.host_console_code &&
+                              env.io.screen_unit != MEMTEXT_UNIT;
+  if (unit == env.io.screen_unit && !screen_is_file) {
     if (line_end) page_if_due(env);
     if (line_end) env.io.page_line_count += 1;
     host().TEXTOUTF(line.buf, 1, line_end ? &one : &zero, &zero);

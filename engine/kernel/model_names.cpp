@@ -89,8 +89,10 @@ std::int32_t VAR_NAME(std::int32_t* ws, const TVKTYPE& env, std::int32_t v, char
   const CompiledTables& c = env.compiler.tables;
   const std::int32_t scalars = c.names[NK_SCALAR].count;
   if (v < 1) return deliver({}, name, capacity);
-  if (v > c.vars.count) return deliver(NUMBERED_NAME("_C", env.generator.var_name_width, v - c.vars.count), name, capacity);
   if (v <= scalars) return deliver(std::string(name_cell(ws, env, c.names[NK_SCALAR].names_id, v)), name, capacity);
+  // While the model compiles, the attribute elements lie at the top of the
+  // variable tables, above the count: they are looked for before a number
+  // above the count is taken for a variable the generator added.
   for (std::int32_t k = 1; k <= set_count(env); ++k) {
     const std::int32_t first = set_entry(ws, env, ST_INANTR, k);
     const std::int32_t attrs = set_entry(ws, env, ST_LASTUB, k + 1) - set_entry(ws, env, ST_LASTUB, k);
@@ -111,6 +113,7 @@ std::int32_t VAR_NAME(std::int32_t* ws, const TVKTYPE& env, std::int32_t v, char
     }
     return deliver(text + subscripts(ws, env, sets, indices, std::max(0, dimension)), name, capacity);
   }
+  if (v > c.vars.count) return deliver(NUMBERED_NAME("_C", env.generator.var_name_width, v - c.vars.count), name, capacity);
   return deliver({}, name, capacity);
 }
 

@@ -12,13 +12,9 @@ namespace {
 
 constexpr double CLOCK_RUNNING = -1.0;
 
-// Seconds of the calendar clock. The run clock only ever shows differences
-// of these, so any fixed origin serves.
-double now_seconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+// Seconds of standard time: the run time (CLOCKGETRUNTIME) is the standard
+// time now less the start, so both ends come from the same calendar.
+double now_seconds(const TVKTYPE& env) { return STM_NOW(env); }
 
 }  // namespace
 
@@ -60,7 +56,7 @@ void RUNCLOCK_RESET(TVKTYPE& env) {
 }
 
 double RUNCLOCK_START(TVKTYPE& env) {
-  env.clock.start = now_seconds();
+  env.clock.start = now_seconds(env);
   env.clock.end = CLOCK_RUNNING;
   env.clock.elapsed = CLOCK_RUNNING;
   return env.clock.start;
@@ -73,7 +69,7 @@ void RUNCLOCK_CONTINUE(TVKTYPE& env) {
 
 double RUNCLOCK_STOP(TVKTYPE& env) {
   if (env.clock.end == CLOCK_RUNNING) {
-    env.clock.end = now_seconds();
+    env.clock.end = now_seconds(env);
     env.clock.elapsed = env.clock.end - env.clock.start;
   }
   return env.clock.elapsed;

@@ -41,6 +41,10 @@ TEST(DataSection, ValuesBecomeFixedDataAndInitValuesStartingPoints) {
   const int y1 = tv::attribute_variable(m.ws(), m.env(), 2, 1);
   EXPECT_EQ(type_of(m, x1), tv::VAR_TYPE_DATA);
   EXPECT_LT(type_of(m, y1), tv::VAR_TYPE_DATA);
+  // The attribute elements are named by their attribute and member.
+  char name[40];
+  const int n = tv::VAR_NAME(m.ws(), m.env(), tv::attribute_variable(m.ws(), m.env(), 2, 3), name, 40);
+  EXPECT_EQ(std::string(name, static_cast<std::size_t>(n)), "Y( C)");
   // The scalar N was entered by its first use.
   EXPECT_EQ(value_of(m, 1), 4.0);
 }
@@ -78,7 +82,9 @@ TEST(DataSection, QuestionMarksAreMarkedListedAndDataValuesAsked) {
 }
 
 TEST(DataSection, ErrorsOfDataStatements) {
-  struct Case { std::vector<std::string> text; int message; };
+  // Each error with its message number and a line of its text that shows
+  // the inserts.
+  struct Case { std::vector<std::string> text; int message; const char* shows; };
   const std::vector<std::string> sets{"SETS:", " S /A B/: X;", " T: Y;", "ENDSETS"};
   auto with = [&](std::vector<std::string> lines) {
     std::vector<std::string> t = sets;
@@ -86,16 +92,21 @@ TEST(DataSection, ErrorsOfDataStatements) {
     return t;
   };
   const Case cases[] = {
-      {with({"DATA:", " X = 1 2 3;", "ENDDATA"}), 29},       // code 19: the required count
-      {with({"DATA:", " X = 1 2;", " X = 3 4;", "ENDDATA"}), 214},  // code 204: twice
-      {with({"DATA:", " S = C D;", "ENDDATA"}), 154},        // code 144: a set with members
-      {with({"INIT:", " T = C D;", "ENDINIT"}), 153},        // code 143: sets in INIT
-      {with({"DATA:", " T = C D C;", "ENDDATA"}), 315},      // a member listed twice
-      {with({"DATA:", " T, Y = C 1 D;", "ENDDATA"}), 156},   // code 146: no multiple of the targets
+      // code 19: the required count
+      {with({"DATA:", " X = 1 2 3;", "ENDDATA"}), 29, "The required number of values is:           2."},
+      {with({"DATA:", " X = 1 2;", " X = 3 4;", "ENDDATA"}), 214, ""},  // code 204: twice
+      {with({"DATA:", " S = C D;", "ENDDATA"}), 154, ""},        // code 144: a set with members
+      {with({"INIT:", " T = C D;", "ENDINIT"}), 153, ""},        // code 143: sets in INIT
+      {with({"DATA:", " T = C D C;", "ENDDATA"}), 315, "\n    C\n  appears more than once in set:\n    T\n"},
+      // code 146: no multiple of the targets
+      {with({"DATA:", " T, Y = C 1 D;", "ENDDATA"}), 156,
+       "multiple of:            2\n                 Number of arguments found:            3\n"
+       "                                Parent set: T\n"},
   };
   for (const Case& c : cases) {
     CompiledModel m(c.text);
     EXPECT_EQ(m.message_numbers(), std::vector<int>{c.message}) << c.text[5] << "\n" << m.messages();
+    EXPECT_NE(m.messages().find(c.shows), std::string::npos) << m.messages();
   }
 }
 

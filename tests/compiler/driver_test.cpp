@@ -93,6 +93,10 @@ TEST(CompileDriver, AFailedCompilationIsNeverTakenForACompiledOne) {
   EXPECT_EQ(m.expressions(), 1);
   EXPECT_TRUE(m.compile());
   EXPECT_EQ(m.expressions(), 1);
+  // A set that cannot be built at the end of the text fails the compilation.
+  m.load({"SETS:", " A /1..3/;", " B(A) | &1 / 0 #GT# 1;", "ENDSETS", "MAX = @SUM( B( I): I);"});
+  EXPECT_FALSE(m.compile());
+  EXPECT_FALSE(m.compile());
 }
 
 TEST(CompileDriver, StochasticDeclarationsOpenAStochasticModel) {

@@ -94,6 +94,15 @@ TEST(Expressions, FunctionsPushTheirArgumentsThenTheirInstruction) {
     expected.insert(expected.end(), {"SUB", "ENDROW EQ"});
     EXPECT_EQ(m.expression(1), expected) << c.call;
   }
+  // A statement may begin with a function right after ENDSETS too.
+  CompiledModel after_sets({"SETS:", " S /1..2/;", "ENDSETS", "@SQRT( X) <= 2;"});
+  ASSERT_EQ(after_sets.messages(), "");
+  EXPECT_EQ(after_sets.expression(1),
+            (Code{"BEGROW", "LINEMARK 4", "PUSHV X", "SQRT", "PUSHN 2.000000000", "SUB", "ENDROW LT"}));
+  // And an objective with the last distribution function.
+  CompiledModel objective({"MAX = @PSMSTCDF( 1, X);"});
+  ASSERT_EQ(objective.messages(), "");
+  EXPECT_EQ(objective.expression(1)[4], "PSMSTCDF");
 }
 
 TEST(Expressions, CompileErrorsPrintTheirMessageNumber) {

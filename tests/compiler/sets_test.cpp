@@ -107,6 +107,33 @@ TEST(SetsSection, DuplicateMemberMessageNamesTheMemberAndTheSet) {
   EXPECT_NE(m.messages().find("RED"), std::string::npos) << m.messages();
   EXPECT_NE(m.messages().find("appears more than once in set:"), std::string::npos);
   EXPECT_NE(m.messages().find("COLORS"), std::string::npos);
+  // A tuple of a derived member list given twice: its names and the set.
+  CompiledModel d({"SETS:", " A /A1 A2/;", " B /B1/;", " S(A, B) /A2 B1 A2 B1/;", "ENDSETS"});
+  EXPECT_NE(d.messages().find("member:\n    A2 B1\n  appears more than once in set:\n    S\n"), std::string::npos)
+      << d.messages();
+}
+
+TEST(SetsSection, MembersFromAPointerOfTheCaller) {
+  struct Case { std::vector<std::string> names; std::vector<std::string> set; int message; };
+  const Case cases[] = {
+      {{"A1", "A2"}, {" S /@POINTER( 1)/;"}, 0},
+      {{"A1", "A1"}, {" S /@POINTER( 1)/;"}, 315},  // a member given twice
+      {{"X1", "Y1", "X2"}, {" X /X1 X2/;", " Y /Y1/;", " S(X, Y) /@POINTER( 1)/;"}, 40},  // code 30
+      {{"X1", "Q"}, {" X /X1 X2/;", " Y /Y1/;", " S(X, Y) /@POINTER( 1)/;"}, 39},        // code 29
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> text{"SETS:"};
+    text.insert(text.end(), c.set.begin(), c.set.end());
+    text.push_back("ENDSETS");
+    CompiledModel m(text, false);
+    tvtest::host().pointer_names = c.names;
+    m.compile();
+    EXPECT_EQ(m.message_numbers(), c.message == 0 ? std::vector<int>{} : std::vector<int>{c.message})
+        << c.names[1] << "\n" << m.messages();
+    if (c.message == 0) {
+      EXPECT_EQ(members(m, 1), c.names);
+    }
+  }
 }
 
 TEST(SetsSection, AConditionMovesOutOfTheMainCode) {

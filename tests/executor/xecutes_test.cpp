@@ -469,7 +469,11 @@ TEST_F(Executor, RunOfACalculationSectionMergesOnlyFailures) {
   RUN_XECUTES_P(engine.ws(), env, 1, bad.last(), status, &model);
   EXPECT_EQ(status, run_status::DOMAIN);
   EXPECT_EQ(env.run_error.msg_real[0], -4.0);
-  // A later failure that sets other fields shows none of the earlier inserts.
+  EXPECT_EQ(env.host.error_line, 7);  // the message lists the failing line
+  EXPECT_EQ(env.host.error_line_known, 1);
+  // A later failure that sets other fields shows none of the earlier
+  // inserts, texts and line included.
+  env.text.msg_text2.set("AN EARLIER TEXT");
   const std::int32_t s = model.add_primitive_set(2);
   const std::int32_t a = model.add_attribute(s, "A");
   Code missing;
@@ -479,6 +483,8 @@ TEST_F(Executor, RunOfACalculationSectionMergesOnlyFailures) {
   EXPECT_EQ(status, run_status::MISSING_VARIABLE);
   EXPECT_EQ(env.run_error.msg_int[2], s);
   EXPECT_EQ(env.run_error.msg_real[0], 0.0);
+  EXPECT_EQ(env.text.msg_text2.view().find_first_not_of(' '), std::string_view::npos);
+  EXPECT_EQ(env.host.error_line_known, 0);  // the run met no line mark
 }
 
 TEST_F(Executor, TextTemporariesAreLimited) {

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "command/params.h"
+#include "kernel/diversion.h"
 #include "kernel/line_writer.h"
 #include "support/recording_host.h"
+#include "support/temp_files.h"
 #include "support/temp_files.h"
 
 namespace {
@@ -87,6 +89,24 @@ TEST(LineWriter, WarnBoxShowsTheBuiltInNotice) {
   host().warn_answer = 0;
   EXPECT_EQ(tv::WARN_BOX(e.env(), text, 3, 5), 0);
   EXPECT_EQ(host().last_warn_text, "Check");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LineWriter, AHostOutputFileTakesTheScreenLines) {
+  tvtest::TempDir dir;
+  tvtest::Engine e(10000);
+  tvtest::host().reset();
+  const std::string path = dir.path() + "/host.log";
+  ASSERT_EQ(tv::DVRTOUT(e.env(), path), 0);
+  tv::PRINT_LINE(e.env(), e.env().io.screen_unit, "to the host file");
+  tv::PRINT_LINE(e.env(), e.env().io.output_unit, "report line");
+  tv::RVRTOUT(e.env());
+  tv::PRINT_LINE(e.env(), e.env().io.screen_unit, "back on the console");
+  EXPECT_EQ(dir.read("host.log"), "to the host file\nreport line\n");
+  EXPECT_EQ(tvtest::host().output, "back on the console\n");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "support/recording_host.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -147,7 +148,15 @@ int SETPANE0UNLOCK(const char*, int) { return 1; }
 int NEWOUTLINESREADY(void) { return 1; }
 int SELECTMULTIMIPSOLUTION(void) { return 1; }
 int RECVAR(const char*, int, const double*, const double*) { return 1; }
-int GETPTRVALS(int64_t*, const int32_t*, const int32_t*, double*) { return 0; }
+int GETPTRVALS(int64_t*, const int32_t*, const int32_t* count, double* values) {
+  const std::vector<std::string>& names = host().pointer_names;
+  char* cells = reinterpret_cast<char*>(values);
+  for (std::size_t k = 0; k < names.size() && static_cast<int32_t>(k) < *count; ++k) {
+    std::memset(cells + 64 * k, ' ', 64);
+    std::memcpy(cells + 64 * k, names[k].data(), std::min<std::size_t>(names[k].size(), 64));
+  }
+  return static_cast<int>(names.size());
+}
 int PUTPTRVALS(int64_t*, const int32_t*, const int32_t*, const double*) { return 0; }
 
 }  // extern "C"

@@ -24,6 +24,9 @@ struct RecordingHost {
   int plain_syntax_answer = 0;       // MARKASPELKAMODEL result
   // GETRTIC answers in order (value, status); none left: the prompt is cancelled.
   std::deque<std::pair<double, int>> rtic_answers;
+  // GETPTRVALS: the member names a pointer holds, 64 characters a cell;
+  // the answer is their count (the cells that fit are copied).
+  std::vector<std::string> pointer_names;
   std::string last_pause_text;
   std::string last_warn_text;
 

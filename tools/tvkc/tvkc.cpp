@@ -17,6 +17,7 @@
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/model_state.h"
+#include "kernel/run_clock.h"
 #include "kernel/startup.h"
 
 namespace {
@@ -71,6 +72,9 @@ int main(int argc, char** argv) {
   if (const char* trace = std::getenv("TVKC_TRACE")) env->trace_level = std::atoi(trace);
   std::int32_t compiled = 0;
   try {
+    // As a run of the solve driver, the compilation starts the run clock, so
+    // that calculation sections stop at the time limit.
+    tv::RUNCLOCK_START(*env);
     compiled = tv::COMPILE(ws, *env, 0);
     if (list) tv::LIST_MODEL_CODE(ws, *env);
   } catch (const tv::InternalStop& stop) {
