@@ -113,7 +113,6 @@ void COMMND(std::int32_t* ws, TVKTYPE& env, const std::int64_t* host_handle) {
         drop_rest_of_line(env);
       } catch (const InternalStop& stop) {
         report_stop(env, stop);
-        env.host.internal_stop = 1;
         return;
       }
       if (result == CommandResult::Quit) return;

@@ -27,7 +27,6 @@ namespace {
 
 void report(TVKTYPE* env, const char* text) {
   if (env != nullptr) {
-    env->host.internal_stop = 1;
     try {
       tv::PRINT_LINE(*env, env->io.screen_unit, std::string(" ") + text);
       return;

@@ -169,7 +169,6 @@ void INIT(TVKTYPE& env) {
   env.host.stability = -1;
   env.host.model_syntax = 0;
   env.host.model_syntax_forced = 0;
-  env.host.internal_stop = 0;
   for (int k = 0; k < 16; ++k) {
     env.solver.status_record[k] = 0;
     env.solver.status_values[k] = 0.0;

@@ -177,7 +177,6 @@ struct HostExchange {
   std::int32_t compiling;
   std::int32_t hidden_state;        // 0 plain, 2 hidden
   std::int32_t command_width;       // upper bound of WIDTH
-  std::int32_t internal_stop;       // an internal stop ended the last run
   std::int32_t host_echoes_prompt;  // the host's console echoes the prompt
   std::int32_t host_quit;           // the host has closed: lines read are its QUIT
   std::int32_t output_mode;         // the host's output mode (HOST_KIND), set by the host side

@@ -24,23 +24,22 @@ Registry& registry() {
 
 std::uint64_t id_of(const void* handle) { return reinterpret_cast<std::uintptr_t>(handle); }
 
+// The object of a handle in one of the registry's maps, or null.
+template <typename T>
+T* find_in(std::unordered_map<std::uint64_t, std::unique_ptr<T>> Registry::*map, const void* handle) {
+  if (handle == nullptr) return nullptr;
+  Registry& r = registry();
+  std::shared_lock guard(r.lock);
+  auto& objects = r.*map;
+  auto it = objects.find(id_of(handle));
+  return it == objects.end() ? nullptr : it->second.get();
+}
+
 }  // namespace
 
-Model* find_model(pxModel handle) {
-  if (handle == nullptr) return nullptr;
-  Registry& r = registry();
-  std::shared_lock guard(r.lock);
-  auto it = r.models.find(id_of(handle));
-  return it == r.models.end() ? nullptr : it->second.get();
-}
+Model* find_model(pxModel handle) { return find_in(&Registry::models, handle); }
 
-Env* find_env(pxEnv handle) {
-  if (handle == nullptr) return nullptr;
-  Registry& r = registry();
-  std::shared_lock guard(r.lock);
-  auto it = r.envs.find(id_of(handle));
-  return it == r.envs.end() ? nullptr : it->second.get();
-}
+Env* find_env(pxEnv handle) { return find_in(&Registry::envs, handle); }
 
 Env* env_of(const Model& model) {
   return find_env(reinterpret_cast<pxEnv>(static_cast<std::uintptr_t>(model.env_id)));

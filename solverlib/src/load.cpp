@@ -24,6 +24,20 @@ int loading_progress(Model& m, std::int32_t rows) {
 }
 
 void set_variables(Program& p, std::int32_t n_vars, const char* var_type, const double* lower,
+                   const double* upper);
+
+// Forgets what the model held and starts a load of n_cons rows with its
+// variables; returns the program to fill.
+Program& begin_load(Model& m, std::int32_t n_cons, std::int32_t n_vars, const char* var_type,
+                    const double* lower, const double* upper) {
+  reset_model_data(m);
+  m.live = LiveFigures{};
+  m.live.load_total = n_cons;
+  set_variables(m.program, n_vars, var_type, lower, upper);
+  return m.program;
+}
+
+void set_variables(Program& p, std::int32_t n_vars, const char* var_type, const double* lower,
                    const double* upper) {
   const std::size_t n = static_cast<std::size_t>(n_vars);
   p.n_vars = n_vars;
@@ -76,11 +90,7 @@ extern "C" int PXloadNLPCode(pxModel handle, int n_cons, int n_objs, int n_vars,
       return PXERR_INVALID_INPUT;
   if (int rc = check_variables(n_vars, var_type); rc != 0) return rc;
 
-  reset_model_data(*m);
-  m->live = LiveFigures{};
-  m->live.load_total = n_cons;
-  Program& p = m->program;
-  set_variables(p, n_vars, var_type, lower, upper);
+  Program& p = begin_load(*m, n_cons, n_vars, var_type, lower, upper);
   p.numbers.assign(numbers, numbers + n_numbers);
   p.code.assign(code, code + n_code_words);
   for (int k = 0; k < n_objs; ++k) {
@@ -137,11 +147,7 @@ extern "C" int PXloadLPInstRowWise(pxModel handle, int n_cons, int n_objs, int n
     return PXERR_INVALID_INPUT;
   if (n_objs > 1) return PXERR_NOT_SUPPORTED;
   if (int rc = check_variables(n_vars, var_type); rc != 0) return rc;
-  reset_model_data(*m);
-  m->live = LiveFigures{};
-  m->live.load_total = n_cons;
-  Program& p = m->program;
-  set_variables(p, n_vars, var_type, lower, upper);
+  Program& p = begin_load(*m, n_cons, n_vars, var_type, lower, upper);
   p.numbers.reserve(static_cast<std::size_t>(numbers_hint));
   p.code.reserve(static_cast<std::size_t>(code_hint));
   p.rows.reserve(static_cast<std::size_t>(n_cons));
@@ -277,7 +283,7 @@ extern "C" int PXloadNameData(pxModel handle, const char* title, const char* obj
 extern "C" int PXsetConstraintProperty(pxModel handle, int row, int property) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
-  if (row < 0 || row >= static_cast<int>(m->program.rows.size())) return PXERR_INVALID_INDEX;
+  if (!has_row(*m, row)) return PXERR_INVALID_INDEX;
   m->program.row_property[static_cast<std::size_t>(row)] = property;
   return PXERR_NO_ERROR;
 }
@@ -286,7 +292,7 @@ extern "C" int PXgetConstraintProperty(pxModel handle, int row, int* property) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
   if (property == nullptr) return PXERR_INVALID_NULL;
-  if (row < 0 || row >= static_cast<int>(m->program.rows.size())) return PXERR_INVALID_INDEX;
+  if (!has_row(*m, row)) return PXERR_INVALID_INDEX;
   *property = m->program.row_property[static_cast<std::size_t>(row)];
   return PXERR_NO_ERROR;
 }

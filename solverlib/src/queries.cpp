@@ -115,7 +115,7 @@ extern "C" int PXgetLPConstraintDatai(pxModel handle, int row, char* row_type, d
   int rc;
   Model* m = loaded_model(handle, rc);
   if (m == nullptr) return rc;
-  if (row < 0 || row >= static_cast<int>(m->program.rows.size())) return PXERR_INVALID_INDEX;
+  if (!has_row(*m, row)) return PXERR_INVALID_INDEX;
   const RowForm& f = m->analysis.con[static_cast<std::size_t>(row)];
   if (row_type) *row_type = m->program.row_type[static_cast<std::size_t>(row)];
   if (rhs) *rhs = row_rhs(f);
@@ -132,7 +132,7 @@ extern "C" int PXgetConstraintDatai(pxModel handle, int row, char* row_type, cha
   int rc;
   Model* m = loaded_model(handle, rc);
   if (m == nullptr) return rc;
-  if (row < 0 || row >= static_cast<int>(m->program.rows.size())) return PXERR_INVALID_INDEX;
+  if (!has_row(*m, row)) return PXERR_INVALID_INDEX;
   const RowForm& f = m->analysis.con[static_cast<std::size_t>(row)];
   if (row_type) *row_type = m->program.row_type[static_cast<std::size_t>(row)];
   if (nonlinear) *nonlinear = f.kind == RowKind::linear ? 0 : 1;
@@ -298,7 +298,7 @@ extern "C" int PXgetConstraintNamei(pxModel handle, int row, char* name) {
   int rc;
   Model* m = loaded_model(handle, rc);
   if (m == nullptr) return rc;
-  if (row < 0 || row >= static_cast<int>(m->program.rows.size())) return PXERR_INVALID_INDEX;
+  if (!has_row(*m, row)) return PXERR_INVALID_INDEX;
   if (name == nullptr) return PXERR_INVALID_NULL;
   const std::string s = row_name(*m, row);
   std::memcpy(name, s.c_str(), s.size() + 1);

@@ -181,4 +181,9 @@ void delete_env(std::uint64_t id);
 // Replaces the model's data by an empty program of the given shape.
 void reset_model_data(Model& model);
 
+// True when row is a row of the loaded program (0-based).
+inline bool has_row(const Model& model, int row) {
+  return row >= 0 && row < static_cast<int>(model.program.rows.size());
+}
+
 }  // namespace pelka
