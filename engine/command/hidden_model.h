@@ -8,7 +8,7 @@
 #include <string>
 
 #include "command/model_text.h"
-#include "kernel/tvktype.h"
+#include "state/tvktype.h"
 
 namespace tv {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "command/param_defs.h"
-#include "kernel/tvktype.h"
+#include "state/param_defs.h"
+#include "state/tvktype.h"
 
 namespace tv {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "command/name_lookup.h"
-#include "compiler/compile_cells.h"
-#include "kernel/tvktype.h"
+#include "state/compile_cells.h"
+#include "state/tvktype.h"
 
 namespace tv {
 

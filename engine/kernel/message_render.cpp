@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "command/param_defs.h"
+#include "state/param_defs.h"
 #include "command/params.h"
-#include "kernel/fixed_text.h"
+#include "state/fixed_text.h"
 #include "kernel/fortran_format.h"
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"

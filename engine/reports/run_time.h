@@ -1,7 +1,7 @@
 // The run clock as the run-time queries read it.
 #pragma once
 
-#include "kernel/tvktype.h"
+#include "state/tvktype.h"
 
 namespace tv {
 

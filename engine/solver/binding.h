@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "kernel/tvktype.h"
+#include "state/tvktype.h"
 #include "pelka.h"
 
 namespace tv {

@@ -1,7 +1,7 @@
 // The time-limit test of the run clock.
 #pragma once
 
-#include "kernel/tvktype.h"
+#include "state/tvktype.h"
 
 namespace tv {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "kernel/tvktype.h"
+#include "state/tvktype.h"
 
 namespace tvtest {
 

@@ -9,14 +9,14 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "command/param_defs.h"
-#include "compiler/compiler_state.h"
-#include "data/data_state.h"
-#include "executor/executor_state.h"
-#include "generator/generator_state.h"
-#include "kernel/fixed_text.h"
-#include "reports/reports_state.h"
-#include "solver/solver_state.h"
+#include "state/param_defs.h"
+#include "state/compiler_state.h"
+#include "state/data_state.h"
+#include "state/executor_state.h"
+#include "state/generator_state.h"
+#include "state/fixed_text.h"
+#include "state/reports_state.h"
+#include "state/solver_state.h"
 
 namespace tv {
 

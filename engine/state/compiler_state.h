@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "compiler/compile_cells.h"
-#include "compiler/text_input_state.h"
+#include "state/compile_cells.h"
+#include "state/text_input_state.h"
 
 namespace tv {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "kernel/fixed_text.h"
+#include "state/fixed_text.h"
 
 namespace tv {
 
