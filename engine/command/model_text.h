@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "state/fixed_text.h"
 #include "kernel/hidden_cipher.h"
 #include "kernel/model_lines.h"
+#include "state/fixed_text.h"
 #include "state/tvktype.h"
 
 namespace tv {

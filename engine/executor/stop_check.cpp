@@ -1,7 +1,7 @@
 #include "executor/stop_check.h"
 
-#include "executor/neighbour_services.h"
 #include "kernel/host.h"
+#include "kernel/time_limit.h"
 
 namespace tv {
 
@@ -20,7 +20,7 @@ std::int32_t CHECK_STOP(TVKTYPE& env) {
     code = STOP_INTERRUPT;
     return code;
   }
-  if (neighbours().timelimit_reached(env)) {
+  if (TIMELIMIT_REACHED(env)) {
     code = STOP_TIME_LIMIT;
     return code;
   }

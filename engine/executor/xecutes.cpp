@@ -7,12 +7,11 @@
 #include "compiler/instruction_list.h"
 #include "executor/functions.h"
 #include "executor/loops.h"
-#include "executor/neighbour_services.h"
 #include "executor/run_frame.h"
 #include "executor/stop_check.h"
 #include "kernel/fortran_format.h"
-#include "kernel/internal_stop.h"
 #include "kernel/host.h"
+#include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
 #include "kernel/messages.h"
 

@@ -6,16 +6,15 @@
 
 #include "command/name_lookup.h"
 #include "executor/evalexp.h"
-#include "executor/neighbour_services.h"
 #include "executor/stop_check.h"
 #include "generator/set_hash.h"
+#include "kernel/cmem.h"
 #include "kernel/host.h"
 #include "kernel/internal_stop.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
 #include "kernel/model_names.h"
 #include "kernel/model_tables.h"
-#include "kernel/cmem.h"
 #include "kernel/name_table.h"
 
 namespace tv {
@@ -24,9 +23,6 @@ namespace {
 constexpr std::int32_t WORK_LIST_LIMIT = 256;
 constexpr std::int32_t FIRST_CAPACITY = 100;
 constexpr std::int32_t MIN_VAR_GROWTH = 256;
-
-// The executor generates sets through its table of neighbour services.
-[[maybe_unused]] const bool generate_set_registered = (neighbours().generate_set = GENERATE_SET, true);
 
 std::int32_t dimension(std::int32_t* ws, const TVKTYPE& env, std::int32_t s) {
   return SET_DIMENSION(ws, env, s);

@@ -7,9 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "state/param_defs.h"
 #include "command/params.h"
-#include "state/fixed_text.h"
 #include "kernel/fortran_format.h"
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
@@ -19,6 +17,8 @@
 #include "kernel/model_tables.h"
 #include "kernel/object_names.h"
 #include "pelka.h"
+#include "state/fixed_text.h"
+#include "state/param_defs.h"
 
 namespace tv {
 namespace {

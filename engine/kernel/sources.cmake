@@ -2,6 +2,7 @@
 set(TARVO_KERNEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/cmem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/command_input.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/diversion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_layer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fortran_format.cpp
@@ -21,9 +22,11 @@ set(TARVO_KERNEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/object_names.cpp
   ${CMAKE_CURRENT_LIST_DIR}/row_sort.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_clock.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/run_time.cpp
   ${CMAKE_CURRENT_LIST_DIR}/set_ranges.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/startup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_format.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_scan.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/time_limit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/upward_services.cpp
   ${CMAKE_CURRENT_LIST_DIR}/user_library.cpp
 )

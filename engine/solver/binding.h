@@ -12,8 +12,8 @@
 
 #include <cstdint>
 
-#include "state/tvktype.h"
 #include "pelka.h"
+#include "state/tvktype.h"
 
 namespace tv {
 

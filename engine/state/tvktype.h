@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "state/param_defs.h"
 #include "state/compiler_state.h"
 #include "state/data_state.h"
 #include "state/executor_state.h"
-#include "state/generator_state.h"
 #include "state/fixed_text.h"
+#include "state/generator_state.h"
+#include "state/param_defs.h"
 #include "state/reports_state.h"
 #include "state/solver_state.h"
 

@@ -16,7 +16,7 @@
 
 #include "command/config.h"
 #include "command/params.h"
-#include "kernel/startup.h"
+#include "exports/startup.h"
 #include "support/recording_host.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "command/params.h"
-#include "kernel/startup.h"
+#include "exports/startup.h"
 #include "support/recording_host.h"
 
 namespace {

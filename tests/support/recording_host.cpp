@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "command/commnd.h"
+#include "exports/startup.h"
 #include "kernel/memory.h"
-#include "kernel/startup.h"
 #include "tarvo_host.h"
 
 namespace tvtest {

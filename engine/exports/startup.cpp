@@ -1,4 +1,4 @@
-#include "kernel/startup.h"
+#include "exports/startup.h"
 
 #include <cmath>
 #include <cstdio>
@@ -84,6 +84,7 @@ void set_prompt(char (&cell)[2], const char* text) { std::memcpy(cell, text, 2);
 
 void INIT(TVKTYPE& env) {
   bind_host_services();
+  fill_upward_services();
   // Step 1.
   // (The memory-debug hook does nothing.)
   // Step 2.

@@ -1,6 +1,6 @@
-#include "reports/run_time.h"
+#include "kernel/run_time.h"
 
-#include "executor/dates.h"
+#include "kernel/dates.h"
 
 namespace tv {
 

@@ -7,8 +7,12 @@
 
 namespace tv {
 
-// Puts every start-up default into the record.
+// Puts every start-up default into the record; first binds the host
+// services and fills the table of upward services.
 void INIT(TVKTYPE& env);
+// Fills every entry of the upward services (kernel/upward_services.h) whose
+// owner is built with that owner's routine.
+void fill_upward_services();
 // The console entry: banner, configuration, workspace, command loop, clean-up.
 // 1 after the command loop ran, 0 when no workspace could be had.
 int TARVO(TVKTYPE& env, std::int64_t* host_handle);
@@ -23,9 +27,5 @@ void WNDPARAM(TVKTYPE& env);
 // 0 when not even a probe of 64,000 words can be had. `allocates` tries one
 // allocation (the C heap when null).
 std::int64_t workspace_words(std::int32_t megabytes, bool (*allocates)(std::int64_t words) = nullptr);
-
-// The release: four version numbers and the release date shown in the banner.
-inline constexpr int VERSION_MAJOR = 15, VERSION_MINOR = 0, VERSION_RELEASE = 1,
-                     VERSION_BUILD = 0;
 
 }  // namespace tv

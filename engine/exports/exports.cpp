@@ -12,6 +12,7 @@
 #include "command/params.h"
 #include "command/state_access.h"
 #include "command/tolerances.h"
+#include "exports/startup.h"
 #include "kernel/command_input.h"
 #include "kernel/diversion.h"
 #include "kernel/host_model.h"
@@ -19,7 +20,6 @@
 #include "kernel/memory.h"
 #include "kernel/messages.h"
 #include "kernel/model_state.h"
-#include "kernel/startup.h"
 #include "reports/look.h"
 #include "tarvo.h"
 

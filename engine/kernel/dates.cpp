@@ -1,4 +1,4 @@
-#include "executor/dates.h"
+#include "kernel/dates.h"
 
 #include <cmath>
 #include <ctime>

@@ -1,9 +1,9 @@
-#include "solver/time_limit.h"
+#include "kernel/time_limit.h"
 
 #include <cmath>
 
 #include "command/params.h"
-#include "reports/run_time.h"
+#include "kernel/run_time.h"
 
 namespace tv {
 

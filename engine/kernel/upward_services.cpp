@@ -1,0 +1,39 @@
+#include "kernel/upward_services.h"
+
+#include "kernel/internal_stop.h"
+
+namespace tv {
+
+namespace {
+
+// What every entry holds until the top floor fills it.
+void generate_set_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t&) {
+  not_built("derived-set generation (GENERATE_SET)");
+}
+void eval_row_missing(std::int32_t*, TVKTYPE&, std::int32_t, double&, std::int32_t&) {
+  not_built("the row evaluator (EVAL_ROW)");
+}
+void solver_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t, const std::int32_t*,
+                    std::string_view, std::int32_t&) {
+  not_built("the solve driver (SOLVER)");
+}
+void dodebug_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t, const std::int32_t*) {
+  not_built("the model debugger (DODEBUG)");
+}
+// No solve keeps solution blocks yet: the variable tables hold the value.
+void variable_table_value(std::int32_t*, TVKTYPE&, std::int32_t, double&) {}
+
+}  // namespace
+
+UpwardServices& upward() {
+  static UpwardServices table{
+      .generate_set = generate_set_missing,
+      .eval_row = eval_row_missing,
+      .solver = solver_missing,
+      .dodebug = dodebug_missing,
+      .get_var_solution = variable_table_value,
+  };
+  return table;
+}
+
+}  // namespace tv
