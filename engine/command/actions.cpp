@@ -10,8 +10,6 @@
 #include "command/help.h"
 #include "command/hidden_model.h"
 #include "command/model_text.h"
-#include "command/params.h"
-#include "command/scan.h"
 #include "command/set_command.h"
 #include "command/small_commands.h"
 #include "kernel/diversion.h"
@@ -23,7 +21,9 @@
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
+#include "kernel/params.h"
 #include "kernel/run_clock.h"
+#include "kernel/scan.h"
 #include "kernel/user_library.h"
 #include "reports/look.h"
 

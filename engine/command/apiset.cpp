@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "command/params.h"
-#include "command/scan.h"
 #include "kernel/file_layer.h"
 #include "kernel/fortran_format.h"
 #include "kernel/host.h"
@@ -15,6 +13,8 @@
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
+#include "kernel/params.h"
+#include "kernel/scan.h"
 #include "solver/binding.h"
 
 namespace tv {

@@ -6,8 +6,6 @@
 
 #include "command/command_table.h"
 #include "command/help.h"
-#include "command/params.h"
-#include "command/scan.h"
 #include "command/small_commands.h"
 #include "compiler/model_syntax.h"
 #include "kernel/command_input.h"
@@ -15,6 +13,8 @@
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
 #include "kernel/messages.h"
+#include "kernel/params.h"
+#include "kernel/scan.h"
 
 namespace tv {
 namespace {

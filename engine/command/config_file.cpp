@@ -17,10 +17,10 @@
 #include <string_view>
 
 #include "command/config.h"
-#include "command/params.h"
 #include "kernel/c_locale.h"
 #include "kernel/file_layer.h"
 #include "kernel/fortran_format.h"
+#include "kernel/params.h"
 
 namespace tv {
 namespace {

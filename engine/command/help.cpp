@@ -6,9 +6,9 @@
 #include "command/command_table.h"
 #include "command/config.h"
 #include "command/help_texts.h"
-#include "command/params.h"
 #include "command/set_command.h"
 #include "kernel/line_writer.h"
+#include "kernel/params.h"
 
 namespace tv {
 namespace {

@@ -4,11 +4,11 @@
 #include <new>
 #include <vector>
 
-#include "command/params.h"
-#include "command/scan.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
+#include "kernel/params.h"
+#include "kernel/scan.h"
 
 namespace tv {
 namespace {

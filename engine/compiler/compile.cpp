@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "command/scan.h"
 #include "compiler/compiler.h"
 #include "compiler/getsym.h"
 #include "compiler/listing.h"
@@ -11,7 +10,6 @@
 #include "compiler/model_syntax.h"
 #include "compiler/model_text_input.h"
 #include "compiler/plain_syntax.h"
-#include "executor/stop_check.h"
 #include "executor/xecutes.h"
 #include "generator/compile_services.h"
 #include "generator/set_generation.h"
@@ -26,6 +24,8 @@
 #include "kernel/model_tables.h"
 #include "kernel/name_table.h"
 #include "kernel/run_clock.h"
+#include "kernel/scan.h"
+#include "kernel/stop_check.h"
 
 namespace tv {
 namespace {

@@ -5,24 +5,24 @@
 #include <cstring>
 #include <string>
 
-#include "command/name_lookup.h"
 #include "compiler/actions.h"
 #include "compiler/model_objects.h"
 #include "compiler/value_storage.h"
 #include "generator/set_generation.h"
-#include "generator/set_hash.h"
 #include "kernel/host.h"
 #include "kernel/internal_stop.h"
+#include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/model_names.h"
 #include "kernel/model_tables.h"
+#include "kernel/name_lookup.h"
 #include "kernel/name_table.h"
 #include "kernel/number_parse.h"
+#include "kernel/qmark.h"
+#include "kernel/random.h"
+#include "kernel/set_hash.h"
 #include "kernel/set_ranges.h"
 #include "kernel/text_format.h"
-#include "command/qmark.h"
-#include "kernel/line_writer.h"
-#include "executor/random.h"
 
 namespace tv::cmp {
 namespace {

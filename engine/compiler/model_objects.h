@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "command/name_lookup.h"
+#include "kernel/name_lookup.h"
 #include "state/compile_cells.h"
 #include "state/tvktype.h"
 

@@ -4,17 +4,18 @@
 #include <cstring>
 #include <string>
 
-#include "command/name_lookup.h"
 #include "compiler/actions.h"
 #include "compiler/model_objects.h"
 #include "compiler/value_storage.h"
 #include "generator/set_generation.h"
-#include "generator/set_hash.h"
 #include "kernel/internal_stop.h"
 #include "kernel/memory.h"
 #include "kernel/model_names.h"
 #include "kernel/model_tables.h"
+#include "kernel/name_lookup.h"
 #include "kernel/name_table.h"
+#include "kernel/set_hash.h"
+#include "kernel/set_members.h"
 #include "kernel/set_ranges.h"
 #include "kernel/text_format.h"
 

@@ -2,7 +2,6 @@
 set(TARVO_COMPILER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/actions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/block_actions.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/char_readers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/compile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/compile_context.cpp
   ${CMAKE_CURRENT_LIST_DIR}/compile_errmsg.cpp

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "command/params.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
+#include "kernel/params.h"
 #include "kernel/run_time.h"
 
 namespace tv {

@@ -6,8 +6,8 @@
 
 #include "compiler/instruction_list.h"
 #include "executor/kernels.h"
-#include "executor/random.h"
 #include "kernel/dates.h"
+#include "kernel/random.h"
 #include "kernel/run_time.h"
 
 namespace tv::math {

@@ -14,11 +14,8 @@ set(TARVO_EXECUTOR_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/model_access.cpp
   ${CMAKE_CURRENT_LIST_DIR}/normal_kernels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/queue_kernels.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/random.cpp
   ${CMAKE_CURRENT_LIST_DIR}/row_classifier.cpp
   ${CMAKE_CURRENT_LIST_DIR}/statements.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/stop_check.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/support.cpp
   ${CMAKE_CURRENT_LIST_DIR}/user_function.cpp
   ${CMAKE_CURRENT_LIST_DIR}/value_stack.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xecutes.cpp

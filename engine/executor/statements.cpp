@@ -5,17 +5,17 @@
 #include <string>
 
 #include "command/apiset.h"
-#include "command/params.h"
 #include "compiler/instruction_list.h"
 #include "executor/functions.h"
 #include "executor/integrate.h"
 #include "executor/run_frame.h"
-#include "executor/stop_check.h"
 #include "kernel/diversion.h"
 #include "kernel/host.h"
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
+#include "kernel/params.h"
 #include "kernel/run_time.h"
+#include "kernel/stop_check.h"
 #include "kernel/upward_services.h"
 
 namespace tv {

@@ -8,12 +8,12 @@
 #include "executor/functions.h"
 #include "executor/loops.h"
 #include "executor/run_frame.h"
-#include "executor/stop_check.h"
 #include "kernel/fortran_format.h"
 #include "kernel/host.h"
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
 #include "kernel/messages.h"
+#include "kernel/stop_check.h"
 
 namespace tv {
 

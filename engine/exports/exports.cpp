@@ -9,7 +9,6 @@
 
 #include "command/commnd.h"
 #include "command/config.h"
-#include "command/params.h"
 #include "command/state_access.h"
 #include "command/tolerances.h"
 #include "exports/startup.h"
@@ -20,6 +19,7 @@
 #include "kernel/memory.h"
 #include "kernel/messages.h"
 #include "kernel/model_state.h"
+#include "kernel/params.h"
 #include "reports/look.h"
 #include "tarvo.h"
 

@@ -1,14 +1,20 @@
 // The top floor fills the table of upward services (kernel/upward_services.h)
 // with the routine of the floor that owns each entry. An entry whose owner is
 // not built yet keeps its missing routine, which fails loudly.
+#include "command/command_table.h"
 #include "exports/startup.h"
 #include "generator/set_generation.h"
 #include "kernel/upward_services.h"
+#include "reports/look.h"
 
 namespace tv {
 
 void fill_upward_services() {
   UpwardServices& s = upward();
+  s.list_model_lines = LOOK2;
+  s.takes_secret_argument = [](std::string_view word) {
+    return takes_secret_argument(match_command_word(word));
+  };
   s.generate_set = GENERATE_SET;
   // Not built yet, so left missing: eval_row (the generator's EVAL_ROW), solver
   // and dodebug (the solve driver and the model debugger), get_var_solution

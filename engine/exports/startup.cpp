@@ -8,7 +8,6 @@
 
 #include "command/commnd.h"
 #include "command/config.h"
-#include "command/params.h"
 #include "kernel/command_input.h"
 #include "kernel/diversion.h"
 #include "kernel/host.h"
@@ -16,6 +15,7 @@
 #include "kernel/memory.h"
 #include "kernel/messages.h"
 #include "kernel/model_state.h"
+#include "kernel/params.h"
 #include "kernel/run_clock.h"
 #include "kernel/text_format.h"
 #include "kernel/user_library.h"

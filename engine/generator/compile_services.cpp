@@ -2,16 +2,15 @@
 
 #include <string>
 
-#include "command/params.h"
-#include "generator/set_generation.h"
-#include "generator/set_hash.h"
 #include "kernel/fortran_format.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/model_names.h"
 #include "kernel/model_tables.h"
 #include "kernel/name_table.h"
+#include "kernel/params.h"
 #include "kernel/run_clock.h"
+#include "kernel/set_hash.h"
 #include "kernel/user_library.h"
 #include "solver/binding.h"
 

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "command/command_table.h"
-#include "command/params.h"
 #include "kernel/file_layer.h"
 #include "kernel/host.h"
 #include "kernel/line_writer.h"
 #include "kernel/messages.h"
+#include "kernel/params.h"
+#include "kernel/upward_services.h"
 
 namespace tv {
 namespace {
@@ -92,7 +92,7 @@ std::string_view without_secret_argument(std::string_view typed) {
   std::string word(typed.substr(first));
   for (char& ch : word)
     if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
-  if (!takes_secret_argument(match_command_word(word))) return typed;
+  if (!upward().takes_secret_argument(word)) return typed;
   const std::size_t blank = typed.find(' ', first);
   return blank == std::string_view::npos ? typed : typed.substr(0, blank);
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "command/params.h"
+#include "kernel/params.h"
 
 namespace tv {
 namespace {

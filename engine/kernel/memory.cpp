@@ -6,12 +6,12 @@
 #include <cstring>
 #include <mutex>
 
-#include "generator/thread_count.h"
 #include "kernel/fortran_format.h"
 #include "kernel/host.h"
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
 #include "kernel/model_state.h"
+#include "kernel/thread_count.h"
 
 namespace tv {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "command/params.h"
+#include "kernel/params.h"
 #include "kernel/run_time.h"
 
 namespace tv {

@@ -7,6 +7,12 @@ namespace tv {
 namespace {
 
 // What every entry holds until the top floor fills it.
+void list_model_lines_missing(std::int32_t*, TVKTYPE&, int, int, const LookOptions&) {
+  not_built("the listing of model lines (LOOK2)");
+}
+bool takes_secret_argument_missing(std::string_view) {
+  not_built("the command table (secret arguments)");
+}
 void generate_set_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t&) {
   not_built("derived-set generation (GENERATE_SET)");
 }
@@ -27,6 +33,8 @@ void variable_table_value(std::int32_t*, TVKTYPE&, std::int32_t, double&) {}
 
 UpwardServices& upward() {
   static UpwardServices table{
+      .list_model_lines = list_model_lines_missing,
+      .takes_secret_argument = takes_secret_argument_missing,
       .generate_set = generate_set_missing,
       .eval_row = eval_row_missing,
       .solver = solver_missing,

@@ -13,11 +13,24 @@
 #include <cstdint>
 #include <string_view>
 
+#include "kernel/model_lines.h"
 #include "state/tvktype.h"
 
 namespace tv {
 
 struct UpwardServices {
+  // -------------------------------------------- of the reports (floor 7)
+  // LOOK2: lists model lines first..last on OUTPUT_UNIT. Called by the
+  // message writer for the model line near an error.
+  void (*list_model_lines)(std::int32_t* ws, TVKTYPE& env, int first, int last,
+                           const LookOptions& options);
+
+  // ---------------------------------- of the command interpreter (floor 8)
+  // True when the upper-cased word that starts the text selects a command
+  // whose argument is a password (the command table). Called by the command
+  // line reader, which does not echo such an argument.
+  bool (*takes_secret_argument)(std::string_view command_word);
+
   // ------------------------------------------- of the generator (floor 5)
   // GENERATE_SET: generates the members of a derived set, its parents
   // first; status 0 on success. Called by the kernel (the parents of a set

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "command/apiset.h"
-#include "command/params.h"
 #include "kernel/internal_stop.h"
 #include "kernel/memory.h"
+#include "kernel/params.h"
 #include "solver/binding.h"
 #include "support/recording_host.h"
 

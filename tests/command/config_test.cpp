@@ -15,8 +15,8 @@
 #endif
 
 #include "command/config.h"
-#include "command/params.h"
 #include "exports/startup.h"
+#include "kernel/params.h"
 #include "support/recording_host.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "command/apiset.h"
-#include "command/params.h"
 #include "command/state_access.h"
 #include "generator/compile_services.h"
+#include "kernel/params.h"
 #include "support/model_fixture.h"
 #include "support/recording_host.h"
 

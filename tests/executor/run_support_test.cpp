@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "command/params.h"
 #include "executor/exec_error.h"
 #include "executor/integrate.h"
-#include "executor/stop_check.h"
 #include "executor/user_function.h"
+#include "kernel/params.h"
+#include "kernel/stop_check.h"
 #include "kernel/time_limit.h"
 #include "kernel/user_library.h"
 #include "support/recording_host.h"

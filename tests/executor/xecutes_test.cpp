@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "command/apiset.h"
-#include "command/params.h"
 #include "executor/value_stack.h"
 #include "executor/xecutes.h"
 #include "fake_model.h"
 #include "kernel/internal_stop.h"
 #include "kernel/memory.h"
+#include "kernel/params.h"
 #include "kernel/upward_services.h"
 #include "support/recording_host.h"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "command/params.h"
 #include "kernel/command_input.h"
 #include "kernel/file_layer.h"
+#include "kernel/params.h"
 #include "support/recording_host.h"
 #include "support/temp_files.h"
 

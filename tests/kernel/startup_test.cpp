@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "command/params.h"
 #include "exports/startup.h"
+#include "kernel/params.h"
 #include "support/recording_host.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "generator/set_hash.h"
+#include "kernel/set_hash.h"
 
-#include "command/name_lookup.h"
 #include "kernel/model_tables.h"
+#include "kernel/name_lookup.h"
 #include "kernel/name_table.h"
 
 namespace tv {

@@ -1,4 +1,4 @@
-#include "reports/model_title.h"
+#include "kernel/model_title.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "executor/stop_check.h"
+#include "kernel/stop_check.h"
 
 #include "kernel/host.h"
 #include "kernel/time_limit.h"

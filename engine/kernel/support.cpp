@@ -1,11 +1,11 @@
-#include "executor/support.h"
+#include "kernel/support.h"
 
 #include <cmath>
 #include <cstdlib>
 
-#include "generator/set_hash.h"
 #include "kernel/model_names.h"
 #include "kernel/model_tables.h"
+#include "kernel/set_hash.h"
 
 namespace tv {
 

@@ -1,4 +1,4 @@
-#include "compiler/char_readers.h"
+#include "kernel/char_readers.h"
 
 #include <algorithm>
 #include <string>

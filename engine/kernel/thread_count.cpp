@@ -1,11 +1,11 @@
-#include "generator/thread_count.h"
+#include "kernel/thread_count.h"
 
 #include <omp.h>
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "command/params.h"
+#include "kernel/params.h"
 
 namespace tv {
 

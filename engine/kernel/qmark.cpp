@@ -1,13 +1,13 @@
-#include "command/qmark.h"
+#include "kernel/qmark.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "command/params.h"
 #include "kernel/host.h"
+#include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/model_names.h"
-#include "kernel/line_writer.h"
+#include "kernel/params.h"
 
 namespace tv {
 namespace {

@@ -1,4 +1,4 @@
-#include "command/scan.h"
+#include "kernel/scan.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
-#include "command/name_lookup.h"
+#include "kernel/name_lookup.h"
 
 #include <algorithm>
 #include <string>
 
-#include "executor/support.h"
 #include "kernel/model_names.h"
 #include "kernel/model_tables.h"
 #include "kernel/name_table.h"
+#include "kernel/support.h"
 #include "kernel/text_scan.h"
 
 namespace tv {

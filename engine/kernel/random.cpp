@@ -1,4 +1,4 @@
-#include "executor/random.h"
+#include "kernel/random.h"
 
 #include <cmath>
 #include <vector>

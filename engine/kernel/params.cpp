@@ -1,4 +1,4 @@
-#include "command/params.h"
+#include "kernel/params.h"
 
 #include <cmath>
 #include <cstring>
