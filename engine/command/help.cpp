@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "command/apiset.h"
+#include "binding/api_params.h"
 #include "command/command_table.h"
 #include "command/config.h"
 #include "command/help_texts.h"

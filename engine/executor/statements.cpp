@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "command/apiset.h"
+#include "binding/api_params.h"
 #include "compiler/instruction_list.h"
 #include "executor/functions.h"
 #include "executor/integrate.h"

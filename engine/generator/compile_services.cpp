@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "binding/binding.h"
 #include "kernel/fortran_format.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
@@ -12,7 +13,6 @@
 #include "kernel/run_clock.h"
 #include "kernel/set_hash.h"
 #include "kernel/user_library.h"
-#include "solver/binding.h"
 
 namespace tv {
 namespace {

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "command/apiset.h"
+#include "binding/api_params.h"
 #include "command/state_access.h"
 #include "generator/compile_services.h"
 #include "kernel/params.h"

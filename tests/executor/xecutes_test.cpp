@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "command/apiset.h"
+#include "binding/api_params.h"
 #include "executor/value_stack.h"
 #include "executor/xecutes.h"
 #include "fake_model.h"

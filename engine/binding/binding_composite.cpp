@@ -4,8 +4,8 @@
 #include <new>
 #include <vector>
 
-#include "solver/binding.h"
-#include "solver/binding_cells.h"
+#include "binding/binding.h"
+#include "binding/binding_cells.h"
 
 namespace tv {
 

@@ -1,6 +1,6 @@
 // Binding layer: model and stochastic queries, derived models, analysis.
-#include "solver/binding.h"
-#include "solver/binding_cells.h"
+#include "binding/binding.h"
+#include "binding/binding_cells.h"
 
 namespace tv {
 

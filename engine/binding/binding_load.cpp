@@ -1,6 +1,6 @@
 // Binding layer: model loading and stochastic data.
-#include "solver/binding.h"
-#include "solver/binding_cells.h"
+#include "binding/binding.h"
+#include "binding/binding_cells.h"
 
 namespace tv {
 

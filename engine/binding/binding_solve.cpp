@@ -1,7 +1,7 @@
 // Binding layer: solving, callbacks and the solution.
+#include "binding/binding.h"
+#include "binding/binding_cells.h"
 #include "kernel/internal_stop.h"
-#include "solver/binding.h"
-#include "solver/binding_cells.h"
 
 namespace tv {
 

@@ -1,7 +1,7 @@
 // Reading handles and addresses out of the engine's cells.
 #pragma once
 
-#include "solver/binding.h"
+#include "binding/binding.h"
 
 namespace tv::binding {
 
