@@ -1,5 +1,4 @@
 # Sources of engine/generator.
 set(TARVO_GENERATOR_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/compile_services.cpp
   ${CMAKE_CURRENT_LIST_DIR}/set_generation.cpp
 )

@@ -13,6 +13,9 @@ void list_model_lines_missing(std::int32_t*, TVKTYPE&, int, int, const LookOptio
 bool takes_secret_argument_missing(std::string_view) {
   not_built("the command table (secret arguments)");
 }
+void run_calc_code_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t, std::int32_t&) {
+  not_built("calculation sections (RUN_XECUTES_P)");
+}
 void generate_set_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t&) {
   not_built("derived-set generation (GENERATE_SET)");
 }
@@ -35,6 +38,7 @@ UpwardServices& upward() {
   static UpwardServices table{
       .list_model_lines = list_model_lines_missing,
       .takes_secret_argument = takes_secret_argument_missing,
+      .run_calc_code = run_calc_code_missing,
       .generate_set = generate_set_missing,
       .eval_row = eval_row_missing,
       .solver = solver_missing,

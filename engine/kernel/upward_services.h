@@ -31,6 +31,13 @@ struct UpwardServices {
   // line reader, which does not echo such an argument.
   bool (*takes_secret_argument)(std::string_view command_word);
 
+  // ---------------------------------------------- of the executor (floor 4)
+  // RUN_XECUTES_P: runs the compiled code first..last in execute mode, as a
+  // calculation section; status 0, or the run's failure. Called by the
+  // compile driver for each statement of a calculation section.
+  void (*run_calc_code)(std::int32_t* ws, TVKTYPE& env, std::int32_t first, std::int32_t last,
+                        std::int32_t& status);
+
   // ------------------------------------------- of the generator (floor 5)
   // GENERATE_SET: generates the members of a derived set, its parents
   // first; status 0 on success. Called by the kernel (the parents of a set

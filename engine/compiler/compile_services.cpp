@@ -1,4 +1,4 @@
-#include "generator/compile_services.h"
+#include "compiler/compile_services.h"
 
 #include <string>
 
