@@ -34,8 +34,8 @@ void variable_table_value(std::int32_t*, TVKTYPE&, std::int32_t, double&) {}
 
 }  // namespace
 
-UpwardServices& upward() {
-  static UpwardServices table{
+UpwardServices unfilled_upward_services() {
+  return UpwardServices{
       .list_model_lines = list_model_lines_missing,
       .takes_secret_argument = takes_secret_argument_missing,
       .run_calc_code = run_calc_code_missing,
@@ -45,6 +45,10 @@ UpwardServices& upward() {
       .dodebug = dodebug_missing,
       .get_var_solution = variable_table_value,
   };
+}
+
+UpwardServices& upward() {
+  static UpwardServices table = unfilled_upward_services();
   return table;
 }
 

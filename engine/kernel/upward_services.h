@@ -19,26 +19,26 @@
 namespace tv {
 
 struct UpwardServices {
-  // -------------------------------------------- of the reports (floor 7)
+  // --- of the reports
   // LOOK2: lists model lines first..last on OUTPUT_UNIT. Called by the
   // message writer for the model line near an error.
   void (*list_model_lines)(std::int32_t* ws, TVKTYPE& env, int first, int last,
                            const LookOptions& options);
 
-  // ---------------------------------- of the command interpreter (floor 8)
+  // --- of the command interpreter
   // True when the upper-cased word that starts the text selects a command
   // whose argument is a password (the command table). Called by the command
   // line reader, which does not echo such an argument.
   bool (*takes_secret_argument)(std::string_view command_word);
 
-  // ---------------------------------------------- of the executor (floor 4)
+  // --- of the executor
   // RUN_XECUTES_P: runs the compiled code first..last in execute mode, as a
   // calculation section; status 0, or the run's failure. Called by the
   // compile driver for each statement of a calculation section.
   void (*run_calc_code)(std::int32_t* ws, TVKTYPE& env, std::int32_t first, std::int32_t last,
                         std::int32_t& status);
 
-  // ------------------------------------------- of the generator (floor 5)
+  // --- of the generator
   // GENERATE_SET: generates the members of a derived set, its parents
   // first; status 0 on success. Called by the kernel (the parents of a set
   // that takes a member), the compiler and the executor's set loops.
@@ -48,7 +48,7 @@ struct UpwardServices {
   void (*eval_row)(std::int32_t* ws, TVKTYPE& env, std::int32_t row, double& value,
                    std::int32_t& status);
 
-  // ---------------------------------------------- of the solver (floor 6)
+  // --- of the solver
   // SOLVER: the solve driver in a mode on n submodels (n = 0: the whole
   // model); file is the file name of the statements that write one (empty
   // otherwise). Called by the executor's run statements (@SOLVE, @GEN, ...).
@@ -68,5 +68,7 @@ struct UpwardServices {
 
 // The one table of the process: every engine instance calls the same routines.
 UpwardServices& upward();
+// The table as it stands before the filling: every entry its missing routine.
+UpwardServices unfilled_upward_services();
 
 }  // namespace tv
