@@ -62,6 +62,7 @@ void COMMND(std::int32_t* ws, TVKTYPE& env, const std::int64_t* host_handle) {
   SET_MODEL_SYNTAX(env, 0);
   env.host.command_width = env.io.input_capacity;
   env.host.host_quit = 0;
+  env.host.run_stopped = 0;
   CommandSession session;
   session.password.blank();
 
@@ -113,6 +114,7 @@ void COMMND(std::int32_t* ws, TVKTYPE& env, const std::int64_t* host_handle) {
         drop_rest_of_line(env);
       } catch (const InternalStop& stop) {
         report_stop(env, stop);
+        env.host.run_stopped = 1;
         return;
       }
       if (result == CommandResult::Quit) return;

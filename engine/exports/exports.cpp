@@ -76,8 +76,9 @@ int64_t TARVHEAPSZ(TVKTYPE* env, const int64_t* bytes) {
   return guarded<int64_t>(env, 0, [&] { return tv::TARVHEAPSZ(*env, *bytes); });
 }
 void DEBUGMEMF(void) {}
+// A stop that leaves the command loop is reported here and ends the run.
 int TARVO(TVKTYPE* env, int64_t* host_handle) {
-  return guarded(env, 0, [&] { return tv::TARVO(*env, host_handle); });
+  return guarded(env, tv::TARVO_STOPPED, [&] { return tv::TARVO(*env, host_handle); });
 }
 int DELETEPELKA(TVKTYPE* env) { return guarded(env, 0, [&] { return tv::DELETEPELKA(*env); }); }
 void FREELIBRARY(TVKTYPE* env) { guarded(env, [&] { tv::FREELIBRARY(*env); }); }

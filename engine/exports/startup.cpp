@@ -194,7 +194,7 @@ int TARVO(TVKTYPE& env, std::int64_t* host_handle) {
   }
   env.io.input_unit = env.io.host_console_code;
 
-  int result = 0;
+  int result = TARVO_NO_WORKSPACE;
   const std::int64_t words = workspace_words(icell(env, prm::MXMEMB));
   std::int32_t* ws = words > 0 ? static_cast<std::int32_t*>(std::malloc(static_cast<std::size_t>(words) * 4)) : nullptr;
   if (ws != nullptr) {
@@ -216,7 +216,7 @@ int TARVO(TVKTYPE& env, std::int64_t* host_handle) {
     CLOSE_TAKE_FILES(env);
     RLSCOMPANDGEN(ws, env);
     FREELIBRARY(env);
-    result = 1;
+    result = env.host.run_stopped ? TARVO_STOPPED : TARVO_RAN;
   }
   if (env.run.px_model != 0) {
     pxModel model = reinterpret_cast<pxModel>(env.run.px_model);

@@ -14,8 +14,10 @@ void INIT(TVKTYPE& env);
 // owner is built with that owner's routine.
 void fill_upward_services();
 // The console entry: banner, configuration, workspace, command loop, clean-up.
-// 1 after the command loop ran, 0 when no workspace could be had.
+// TARVO_RAN after the command loop ran to its end, TARVO_STOPPED when an
+// internal stop ended it, TARVO_NO_WORKSPACE when no workspace could be had.
 int TARVO(TVKTYPE& env, std::int64_t* host_handle);
+inline constexpr int TARVO_NO_WORKSPACE = 0, TARVO_RAN = 1, TARVO_STOPPED = 2;
 // Deletes the solver-library environment: 1 when one existed and was deleted.
 int DELETEPELKA(TVKTYPE& env);
 void FREELIBRARY(TVKTYPE& env);
