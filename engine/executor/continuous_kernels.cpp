@@ -3,8 +3,8 @@
 // argument and blends the two values by the fractional part.
 #include <cmath>
 
-#include "executor/gamma_beta.h"
 #include "executor/kernels.h"
+#include "executor/gamma_beta.h"
 
 namespace tv {
 
