@@ -173,7 +173,12 @@ class SaveFile {
 
 void save_cmd(std::int32_t* ws, TVKTYPE& env, CommandSession& session) {
   if (!need_model(ws, env)) return;
-  const std::int64_t file = ASK_FILE(ws, env, FileMode::Write);
+  const std::string name = ask_file_path(ws, env);
+  if (name.empty()) return;
+  // A hidden model too short to encipher is refused before anything is
+  // opened, so that a file of that name stays as it was.
+  if (env.host.hidden_state > 0 && hidden_model_too_short(ws, env)) return ERRMSH(ws, env, 115);
+  const std::int64_t file = open_asked_file(ws, env, name, FileMode::Write);
   if (file == 0) return;
   SaveStatus status = SaveStatus::Written;
   {
@@ -190,7 +195,6 @@ void save_cmd(std::int32_t* ws, TVKTYPE& env, CommandSession& session) {
   }
   // Reported once the file is closed, so that no message text lands in it.
   if (status == SaveStatus::Memory) ERRMSH(ws, env, env.host.use_cmem ? 175 : 0);
-  if (status == SaveStatus::TooShort) ERRMSH(ws, env, 115);
 }
 
 // HMODEL: "HMODEL:" opens the older hidden form, anything else after the

@@ -205,20 +205,30 @@ std::string ASK_FILE_NAME(TVKTYPE& env, bool& too_long) {
   // A line that filled the input line lost its end (message 3): the name is
   // only the start of the one typed.
   const int capacity = env.io.input_capacity > 0 ? env.io.input_capacity : INPUT_LINE_CAPACITY;
-  too_long = env.io.input_end >= capacity - 1;
+  too_long = env.io.input_end >= capacity - 1 || env.io.input_line_cut != 0;
   drop_rest_of_line(env);
   return name;
 }
 
 std::int64_t ASK_FILE(std::int32_t* ws, TVKTYPE& env, FileMode mode) {
+  const std::string name = ask_file_path(ws, env);
+  if (name.empty()) return 0;
+  return open_asked_file(ws, env, name, mode);
+}
+
+std::string ask_file_path(std::int32_t* ws, TVKTYPE& env) {
   bool too_long = false;
   std::string name = ASK_FILE_NAME(env, too_long);
-  if (name.empty()) return 0;
+  if (name.empty()) return {};
   if (too_long) {
     env.text.msg_text1.set(name);
     ERRMSH(ws, env, 7);
-    return 0;
+    return {};
   }
+  return name;
+}
+
+std::int64_t open_asked_file(std::int32_t* ws, TVKTYPE& env, const std::string& name, FileMode mode) {
   const char* m = mode == FileMode::Read ? "rt" : "wt";
   std::int64_t f = FILE_OPEN(name.c_str(), m);
   if (f == 0) {

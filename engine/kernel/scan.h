@@ -42,6 +42,12 @@ enum class FileMode { Read = 1, Write = 2 };
 // name was given or it could not be opened or was cut by an overlong line
 // (message 7).
 std::int64_t ASK_FILE(std::int32_t* ws, TVKTYPE& env, FileMode mode);
+// ASK_FILE in two steps, for a caller that may refuse before anything is
+// opened: the name asked for (empty when none was given, or after message 7
+// when an overlong line cut it), then the opening of that name (0 after
+// message 7).
+std::string ask_file_path(std::int32_t* ws, TVKTYPE& env);
+std::int64_t open_asked_file(std::int32_t* ws, TVKTYPE& env, const std::string& name, FileMode mode);
 // The rest of the command line in its typed case, leading blanks skipped.
 std::string typed_rest_of_line(const TVKTYPE& env);
 // 0 when a model text is stored; -1 otherwise (message 5 when report is set).

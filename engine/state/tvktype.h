@@ -79,9 +79,9 @@ struct IoUnits {
   std::int32_t take_is_file[STACK_LIMIT + 1];
   std::int64_t divert_stack[STACK_LIMIT + 1];
   std::int64_t screen_unit;
-  // Set while the current take-file line was cut at the line capacity: the rest
-  // of that physical line is skipped before the next line is read.
-  std::int32_t take_line_cut;
+  // Set while the current input line lost characters at the line capacity: a
+  // take-file line longer than it, or a line from the host that filled it.
+  std::int32_t input_line_cut;
   // A failed file write is reported once per unit, and not while the report
   // itself is being written, so a failing divert file cannot make the message
   // writer report its own failed writes without end.
