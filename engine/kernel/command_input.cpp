@@ -19,9 +19,9 @@ char& line_at(TVKTYPE& env, int pos) { return env.text.input_line.at(static_cast
 
 // Reads one line of a take file into buf (at most cap - 1 characters). Returns
 // the count, or -1 when nothing could be read (end of file or error). A line
-// longer than that is cut (cut is set when a character other than a blank is
-// lost), and the rest of it is skipped, so that
-// its tail never arrives as a line of its own. NUL bytes read as blanks.
+// longer than that is cut, and the rest of it is skipped, so that its tail
+// never arrives as a line of its own; cut is set when a character other than
+// a blank is lost. NUL bytes read as blanks.
 int read_take_line(std::int64_t unit, char* buf, int cap, bool& read_error, bool& cut) {
   FILE* f = reinterpret_cast<FILE*>(unit);
   read_error = false;

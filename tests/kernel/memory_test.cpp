@@ -7,6 +7,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kernel/internal_stop.h"
@@ -329,16 +330,14 @@ TEST(Memory, RandomOperationsKeepContents) {
 // executor's runs do in a parallel region: every change of the block table
 // takes the one lock, so the chain stays whole and no thread's words are
 // touched by another. Growth may move the thread's own block into free words;
-// nothing else moves while the region runs.
+// no other block moves. (Plain threads, which the thread sanitizer follows.)
 TEST(Memory, EightThreadsChangeTheTableTogether) {
   Mem m(4000000);
   constexpr int THREADS = 8, STEPS = 4000, LIVE = 24;
   std::atomic<int> faults{0};
   std::atomic<int> stops{0};
   const std::int32_t ids_before = m.t().freeids;
-#pragma omp parallel num_threads(THREADS)
-  {
-    const int me = omp_get_thread_num();
+  auto worker = [&](int me) {
     std::mt19937 rng(static_cast<unsigned>(1234 + me));
     std::vector<std::pair<std::int32_t, std::int64_t>> mine;  // id, words in use
     // Word k of a block of thread t holds t * 1000003 + k.
@@ -389,10 +388,14 @@ TEST(Memory, EightThreadsChangeTheTableTogether) {
     } catch (const tv::InternalStop&) {
       ++stops;
     }
-  }
+  };
+  std::vector<std::thread> threads;
+  for (int t = 0; t < THREADS; ++t) threads.emplace_back(worker, t);
+  for (std::thread& t : threads) t.join();
   EXPECT_EQ(stops.load(), 0);
   EXPECT_EQ(faults.load(), 0);
   expect_consistent(m.t());
+  EXPECT_EQ(m.t().ncompact, 0) << "no block but the one resized moved";
   EXPECT_EQ(m.t().freeids, ids_before);
   EXPECT_EQ(m.t().free, m.t().total);
 }

@@ -71,8 +71,9 @@ TEST(Startup, TheConsoleEntryTellsAnInternalStop) {
     tvtest::host().input.assign(c.input.begin(), c.input.end());
     std::int64_t hh = 0;
     EXPECT_EQ(::TARVO(env, &hh), c.result) << c.input.front();
-    if (c.result == tv::TARVO_STOPPED)
+    if (c.result == tv::TARVO_STOPPED) {
       EXPECT_NE(tvtest::host().output.find(" A TEST STOP"), std::string::npos);
+    }
     std::free(env);
   }
   tvtest::host().reset();
