@@ -1,6 +1,7 @@
 #include "executor/stop_check.h"
 
 #include "executor/neighbour_services.h"
+#include "executor/value_stack.h"
 #include "kernel/host.h"
 
 namespace tv {
@@ -25,6 +26,19 @@ std::int32_t CHECK_STOP(TVKTYPE& env) {
     return code;
   }
   return code;
+}
+
+KernelStop kernel_stop(TVKTYPE& env) {
+  return KernelStop([](void* e) { return CHECK_STOP(*static_cast<TVKTYPE*>(e)) != STOP_NONE; },
+                    &env);
+}
+
+std::int32_t STOP_RUN_STATUS(std::int32_t code) {
+  switch (code) {
+    case STOP_INTERRUPT: return run_status::INTERRUPTED;
+    case STOP_TIME_LIMIT: return run_status::TIME_LIMIT;
+    default: return run_status::SOLVER_STOP;
+  }
 }
 
 std::int32_t SET_STOP_FROM_STATUS(TVKTYPE& env, std::int32_t status) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "executor/kernels.h"
 #include "kernel/tvktype.h"
 
 namespace tv {
@@ -17,6 +18,12 @@ enum StopCode : std::int32_t {
 // The stop code: once set it stays (the host is not asked again); else 1 when
 // the host reports a user interrupt, 2 when the time limit is reached.
 std::int32_t CHECK_STOP(TVKTYPE& env);
+
+// The stop that the long loops of the numeric kernels ask: CHECK_STOP of env.
+KernelStop kernel_stop(TVKTYPE& env);
+
+// The run status of an interpreter that a stop code ends (73, 90 or 109).
+std::int32_t STOP_RUN_STATUS(std::int32_t code);
 
 // Records the stop that a solver-library status means (2023 interrupt, 2017
 // time limit, 2016 solver stop) when no stop is set yet; returns the stop code.
