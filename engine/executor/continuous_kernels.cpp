@@ -18,7 +18,6 @@ constexpr double F_NORMAL_DF = 500.0;
 constexpr double F_RATIO = 750.0;
 constexpr double WEIGHT_EPS = 1e-8;
 constexpr double TWO_OVER_PI = 0.6366197723675813;
-constexpr double LN_SQRT_2PI = 0.9189385332046727;
 
 // Chi-square series of whole k. Both series of Abramowitz and Stegun (26.4.4
 // for odd k, 26.4.5 for even k) are sums of the terms
@@ -30,7 +29,6 @@ constexpr double LN_SQRT_2PI = 0.9189385332046727;
 // and h, so that a long series costs a few standard deviations of terms.
 
 constexpr double SERIES_TOL = 1e-17;        // a direction ends below this share of the peak
-constexpr double STIRLING_DIRECT = 15.0;    // below, Stirling's remainder from ln Gamma
 constexpr double PI_2 = 6.283185307179586;
 // Where P = 1 - Q falls below TAIL_HIGH the series loses digits to the
 // cancellation (and, for odd k, to the error of the normal approximation):
@@ -39,19 +37,6 @@ constexpr double PI_2 = 6.283185307179586;
 constexpr double TAIL_CHECK = 1e-3;
 constexpr double TAIL_HIGH = 1e-4;
 constexpr double TAIL_LOW = 1e-5;
-
-// ln Gamma(v + 1) - ((v + 1/2) ln v - v + ln sqrt(2 pi)).
-double stirling_remainder(double v) {
-  if (v <= STIRLING_DIRECT)
-    return special::log_gamma(v + 1.0) - (v + 0.5) * std::log(v) + v - LN_SQRT_2PI;
-  const double vv = v * v;
-  constexpr double S0 = 1.0 / 12, S1 = 1.0 / 360, S2 = 1.0 / 1260, S3 = 1.0 / 1680,
-                   S4 = 1.0 / 1188;
-  if (v > 500.0) return (S0 - S1 / vv) / v;
-  if (v > 80.0) return (S0 - (S1 - S2 / vv) / vv) / v;
-  if (v > 35.0) return (S0 - (S1 - (S2 - S3 / vv) / vv) / vv) / v;
-  return (S0 - (S1 - (S2 - (S3 - S4 / vv) / vv) / vv) / vv) / v;
-}
 
 // v ln(v/h) + h - v without the cancellation near v = h.
 double deviance(double v, double h) {
@@ -73,7 +58,7 @@ double deviance(double v, double h) {
 
 double poisson_term(double v, double h) {
   if (v == 0.0) return std::exp(-h);
-  return std::exp(-stirling_remainder(v) - deviance(v, h)) / std::sqrt(PI_2 * v);
+  return std::exp(-special::stirling_remainder(v) - deviance(v, h)) / std::sqrt(PI_2 * v);
 }
 
 // The sum of T(v) over v = first, first + 1, ..., last (last may be infinite).

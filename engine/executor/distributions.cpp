@@ -315,10 +315,6 @@ Support support(Family f, const double* q) {
   }
 }
 
-double betabin_log_pmf(const double* q, double k) {
-  return log_choose(q[0], k) + log_beta(k + q[1], q[0] - k + q[2]) - log_beta(q[1], q[2]);
-}
-
 double pmf(Family f, const double* q, double k) {
   const Support s = support(f, q);
   if (k < s.lo || k > s.hi || !whole(k)) return 0.0;
@@ -344,7 +340,9 @@ double pmf(Family f, const double* q, double k) {
     }
     case Family::Poisson:
       return std::exp(k * std::log(q[0]) - q[0] - log_gamma(k + 1.0));
-    case Family::BetaBinomial: return std::exp(betabin_log_pmf(q, k));
+    case Family::BetaBinomial:
+      return std::exp(log_choose(q[0], k) + log_beta(k + q[1], q[0] - k + q[2]) -
+                      log_beta(q[1], q[2]));
     default: return 0.0;
   }
 }
@@ -454,7 +452,9 @@ double beta_binomial_cdf(const double* q, const Support& s, TermSums& sums, Kern
   // Two peaks: the falling part up to `last_falling`, the rising part after
   // it; the upper peak's share from the probabilities themselves.
   const double last_falling = std::floor(cross);
-  const double t_hi = std::exp(betabin_log_pmf(q, s.hi) - betabin_log_pmf(q, s.lo));
+  // pmf(n) / pmf(0) = Gamma(n + a) Gamma(b) / (Gamma(a) Gamma(n + b))
+  const double t_hi =
+      std::exp(special::log_gamma_ratio(n, a, b) + log_gamma(b) - log_gamma(a));
   sums.add(s.lo, 1.0);
   walk(s.lo, last_falling, 1.0, up, sums, stop);
   sums.add(s.hi, t_hi);
