@@ -373,6 +373,7 @@ struct CompensatedSum {
 
 // Terms of index <= n and above n.
 struct TermSums {
+  explicit TermSums(double last_below) : n(last_below) {}
   CompensatedSum at_or_below, above;
   double n;
   void add(double k, double t) { (k <= n ? at_or_below : above).add(t); }
@@ -384,14 +385,14 @@ struct TermSums {
 
 // Adds the terms after `from` up to `to` (inclusive, either direction),
 // starting from the term t0 at `from`; ratio(k) is the next term over the
-// term at k.
+// term at k. Indices stop where a step of one no longer changes them.
 template <class Ratio>
 void walk(double from, double to, double t0, Ratio ratio, TermSums& sums, KernelStop* stop) {
   const double step = to >= from ? 1.0 : -1.0;
   double t = t0, block = 0.0;
   int in_block = 0;
   bool block_le = from + step <= sums.n;
-  for (double k = from; step > 0.0 ? k < to : k > to; k += step) {
+  for (double k = from; (step > 0.0 ? k < to : k > to) && k + step != k; k += step) {
     t *= ratio(k);
     if (!(t > SUM_TOL * t0) || stop_now(stop)) break;
     const bool le = k + step <= sums.n;
@@ -465,8 +466,7 @@ double beta_binomial_cdf(const double* q, const Support& s, TermSums& sums, Kern
 // P(X <= n) of a summed family at a whole n inside its support.
 double summed_cdf(Family f, const double* q, double n, KernelStop* stop) {
   const Support s = support(f, q);
-  TermSums sums;
-  sums.n = n;
+  TermSums sums(n);
   switch (f) {
     case Family::Hypergeometric: return hypergeometric_cdf(q, s, sums, stop);
     case Family::Logarithmic: return logarithmic_cdf(q, sums, stop);

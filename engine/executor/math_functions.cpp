@@ -163,8 +163,9 @@ TV_FN(fn_pfs) {
 }
 TV_FN(fn_ptd) {  // @PTD( N, X)
   double v, s;
-  STUDENT_T_DIST(x[1], x[0], v, s);
-  return kernel_result(m, KernelStop(), v, x[0], r);
+  STUDENT_T_DIST(x[1], x[0], v, s);  // at most 50,000 steps
+  const KernelStop none;
+  return kernel_result(m, none, v, x[0], r);
 }
 TV_FN(fn_pcx) {  // @PCX( N, X)
   double v, s;
@@ -289,7 +290,7 @@ constexpr FixedFunction FIXED[] = {
     {op::PEB, 2, fn_peb},         {op::PPS, 2, fn_pps},           {op::PPL, 2, fn_ppl},
     {op::PFS, 3, fn_pfs},         {op::PTD, 2, fn_ptd},           {op::PCX, 2, fn_pcx},
     {op::PFD, 3, fn_pfd},         {op::LGM, 1, fn_lgm},           {op::SIGN, 1, fn_sign},
-    {op::FLOOR, 1, fn_int_part},     {op::PHG, 4, fn_phg},           {op::WRAP, 2, fn_wrap},
+    {op::FLOOR, 1, fn_int_part},  {op::PHG, 4, fn_phg},           {op::WRAP, 2, fn_wrap},
     {op::RAND, 1, fn_rand},       {op::SQRT, 1, fn_sqrt},         {op::POW_FN, 2, fn_pow},
     {op::SQR, 1, fn_sqr},         {op::MOD, 2, fn_mod},           {op::NORMSINV, 1, fn_normsinv},
     {op::LOG10, 1, fn_log10},     {op::PI, 0, fn_pi},             {op::ATAN2, 2, fn_atan2},
@@ -301,7 +302,7 @@ constexpr FixedFunction FIXED[] = {
     {op::TIME, 0, fn_time},       {op::YMD2STM, 6, fn_ymd2stm},   {op::STM2YR, 1, fn_stm2yr},
     {op::STM2MON, 1, fn_stm2mon}, {op::STM2DAY, 1, fn_stm2day},   {op::STM2HR, 1, fn_stm2hr},
     {op::STM2MIN, 1, fn_stm2min}, {op::STM2SEC, 1, fn_stm2sec},   {op::STM2DWK, 1, fn_stm2dwk},
-    {op::STMNOW, 0, fn_stmnow},   {op::INT, 1, fn_int_part},           {op::ROUND, 2, fn_round},
+    {op::STMNOW, 0, fn_stmnow},   {op::INT, 1, fn_int_part},    {op::ROUND, 2, fn_round},
     {op::ROUNDUP, 2, fn_roundup}, {op::ROUNDDOWN, 2, fn_rounddown},
 };
 

@@ -119,14 +119,14 @@ double finite_source_states(double a, double c, double K, KernelStop* stop) {
   }
   const double mode = lo;
   double s = 1.0, l = mode, t = 1.0;
-  for (double j = mode; j > 0.0; j -= 1.0) {
+  for (double j = mode; j > 0.0 && j - 1.0 != j; j -= 1.0) {
     t /= up(j - 1.0);
     if (!(t > FINITE_TOL) || stop_now(stop)) break;
     s += t;
     l += (j - 1.0) * t;
   }
   t = 1.0;
-  for (double j = mode; j < last; j += 1.0) {
+  for (double j = mode; j < last && j + 1.0 != j; j += 1.0) {
     t *= up(j);
     if (!(t > FINITE_TOL) || stop_now(stop)) break;
     s += t;

@@ -414,14 +414,14 @@ double finite_source_states(double a, double c, double K) {
     if (up(mid) > 1.0) lo = mid + 1.0; else hi = mid;
   }
   double s = 1.0, l = lo, t = 1.0;
-  for (double j = lo; j > 0.0; j -= 1.0) {
+  for (double j = lo; j > 0.0 && j - 1.0 != j; j -= 1.0) {
     t /= up(j - 1.0);
     if (!(t > tol)) break;
     s += t;
     l += (j - 1.0) * t;
   }
   t = 1.0;
-  for (double j = lo; j < last; j += 1.0) {
+  for (double j = lo; j < last && j + 1.0 != j; j += 1.0) {
     t *= up(j);
     if (!(t > tol)) break;
     s += t;
