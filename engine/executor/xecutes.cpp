@@ -8,6 +8,7 @@
 #include "executor/functions.h"
 #include "executor/loops.h"
 #include "executor/run_frame.h"
+#include "executor/run_stops.h"
 #include "kernel/fortran_format.h"
 #include "kernel/host.h"
 #include "kernel/internal_stop.h"
@@ -108,14 +109,6 @@ std::int32_t undefined_condition(RunFrame& f, const Slot& s) {
   return run_status::WRONG_KIND;
 }
 
-std::int32_t stop_status(std::int32_t code) {
-  switch (code) {
-    case STOP_INTERRUPT: return run_status::INTERRUPTED;
-    case STOP_TIME_LIMIT: return run_status::TIME_LIMIT;
-    default: return run_status::SOLVER_STOP;
-  }
-}
-
 // One run of the dispatch loop over first..last.
 void dispatch(RunFrame& f, std::int32_t first, std::int32_t& last, std::int32_t& status) {
   Machine& m = f.m;
@@ -208,7 +201,7 @@ void dispatch(RunFrame& f, std::int32_t first, std::int32_t& last, std::int32_t&
         if (++f.jumps >= JUMPS_PER_STOP_CHECK) {
           const std::int32_t code = CHECK_STOP(env);
           if (code != STOP_NONE) {
-            status = stop_status(code);
+            status = STOP_RUN_STATUS(code);
             return;
           }
           f.jumps = 0;

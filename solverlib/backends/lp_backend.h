@@ -58,7 +58,9 @@ enum class Outcome {
   iteration_limit,
   time_limit,
   interrupted,
-  failed             // the solver gave up (numerical trouble)
+  failed,            // the solver gave up (numerical trouble)
+  out_of_memory,     // an allocation failed: no solution
+  error              // the solver or our code stopped on an error: no solution
 };
 
 struct LpResult {
@@ -75,11 +77,14 @@ struct LpResult {
   std::vector<double> row_dual;      // n_rows: d obj / d row bound
 };
 
+// A backend throws nothing: an exception of the solver's or of ours (the
+// observer's included, which never unwinds through the solver) ends the
+// solve with out_of_memory or error.
 class LpBackend {
  public:
   virtual ~LpBackend() = default;
   virtual LpResult solve(const LpProblem& problem, const LpSettings& settings,
-                         LpObserver* observer) = 0;
+                         LpObserver* observer) noexcept = 0;
 };
 
 std::unique_ptr<LpBackend> make_clp_backend();

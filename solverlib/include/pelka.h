@@ -27,6 +27,9 @@ typedef struct pxSamplerData* pxSampler;
 
 /* ------------------------------------------------------------------------
  * Error codes (function results). PXgetErrorMessage has a text for each.
+ * No C++ exception leaves a function of the library: an allocation that
+ * fails gives PXERR_OUT_OF_MEMORY, any other failure of the library's own
+ * PXERR_INTERNAL_ERROR (a creation function then returns a null handle).
  * ---------------------------------------------------------------------- */
 #define PXERR_NO_ERROR 0
 #define PXERR_OUT_OF_MEMORY 2001
@@ -51,6 +54,7 @@ typedef struct pxSamplerData* pxSampler;
 #define PXERR_UNSUPPORTED_FUNCTION 2038
 #define PXERR_BOUNDS_OUT_OF_RANGE 2047
 #define PXERR_NONLINEAR_ROW 2054            /* the row-wise LP family got a nonlinear row */
+#define PXERR_INTERNAL_ERROR 2055          /* the library met an error of its own */
 
 /* ------------------------------------------------------------------------
  * Solution status codes (PXgetSolutionStatus, info items 11205 and 11300).

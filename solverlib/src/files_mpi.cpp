@@ -25,6 +25,7 @@
 
 #include "analysis.h"
 #include "code_walk.h"
+#include "guard.h"
 #include "model_file.h"
 #include "names.h"
 #include "store.h"
@@ -313,11 +314,13 @@ void write_mpi(std::FILE* out, const Model& m) {
 }  // namespace
 }  // namespace pelka
 
-extern "C" int PXwriteMPIFile(pxModel handle, const char* file) {
+namespace pelka::api {
+
+int PXwriteMPIFile(pxModel handle, const char* file) {
   return write_model_file(handle, file, [](std::FILE* out, const Model& model) { write_mpi(out, model); });
 }
 
-extern "C" int PXreadMPIFile(pxModel handle, const char* file) {
+int PXreadMPIFile(pxModel handle, const char* file) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
   if (file == nullptr) return PXERR_INVALID_NULL;
@@ -345,4 +348,14 @@ extern "C" int PXreadMPIFile(pxModel handle, const char* file) {
   m->file_error_line = 0;
   m->file_error_text.clear();
   return 0;
+}
+
+}  // namespace pelka::api
+
+// The exports, each inside the guard (guard.h).
+extern "C" int PXwriteMPIFile(pxModel handle, const char* file) {
+  return guarded([&] { return api::PXwriteMPIFile(handle, file); });
+}
+extern "C" int PXreadMPIFile(pxModel handle, const char* file) {
+  return guarded([&] { return api::PXreadMPIFile(handle, file); });
 }

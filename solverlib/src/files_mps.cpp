@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "guard.h"
 #include "linear_model.h"
 #include "mps_reader.h"
 #include "names.h"
@@ -142,7 +143,9 @@ class MpsWriter {
 }  // namespace
 }  // namespace pelka
 
-extern "C" int PXreadMPSFile(pxModel handle, const char* file, int format) {
+namespace pelka::api {
+
+int PXreadMPSFile(pxModel handle, const char* file, int format) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
   if (file == nullptr) return PXERR_INVALID_NULL;
@@ -161,7 +164,7 @@ extern "C" int PXreadMPSFile(pxModel handle, const char* file, int format) {
   return PXERR_NO_ERROR;
 }
 
-extern "C" int PXwriteMPSFile(pxModel handle, const char* file, int format) {
+int PXwriteMPSFile(pxModel handle, const char* file, int format) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
   if (file == nullptr) return PXERR_INVALID_NULL;
@@ -173,4 +176,14 @@ extern "C" int PXwriteMPSFile(pxModel handle, const char* file, int format) {
   if (out == nullptr) return PXERR_UNABLE_TO_OPEN_FILE;
   MpsWriter(out, *m, lp, format == PX_MPS_FORMAT_FIXED).write();
   return std::fclose(out) == 0 ? PXERR_NO_ERROR : PXERR_UNABLE_TO_OPEN_FILE;
+}
+
+}  // namespace pelka::api
+
+// The exports, each inside the guard (guard.h).
+extern "C" int PXreadMPSFile(pxModel handle, const char* file, int format) {
+  return guarded([&] { return api::PXreadMPSFile(handle, file, format); });
+}
+extern "C" int PXwriteMPSFile(pxModel handle, const char* file, int format) {
+  return guarded([&] { return api::PXwriteMPSFile(handle, file, format); });
 }

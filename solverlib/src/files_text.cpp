@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis.h"
+#include "guard.h"
 #include "lp_form.h"
 #include "model_file.h"
 #include "names.h"
@@ -165,6 +166,15 @@ class TextWriter {
 }  // namespace
 }  // namespace pelka
 
-extern "C" int PXwritePELKAFile(pxModel handle, const char* file) {
+namespace pelka::api {
+
+int PXwritePELKAFile(pxModel handle, const char* file) {
   return write_model_file(handle, file, [](std::FILE* out, const Model& m) { TextWriter(out, m).write(); });
+}
+
+}  // namespace pelka::api
+
+// The exports, each inside the guard (guard.h).
+extern "C" int PXwritePELKAFile(pxModel handle, const char* file) {
+  return guarded([&] { return api::PXwritePELKAFile(handle, file); });
 }

@@ -1,6 +1,7 @@
 // Information items and the callbacks of a model.
 #include <algorithm>
 
+#include "guard.h"
 #include "store.h"
 
 using namespace pelka;
@@ -108,18 +109,6 @@ int info(pxModel handle, int item, void* result, bool live_allowed) {
 }  // namespace
 }  // namespace pelka
 
-extern "C" int PXgetInfo(pxModel handle, int item, void* result) {
-  return info(handle, item, result, false);
-}
-
-extern "C" int PXgetCallbackInfo(pxModel handle, int, int item, void* result) {
-  return info(handle, item, result, true);
-}
-
-extern "C" int PXgetQuickbackInfo(pxModel handle, int, int item, void* result) {
-  return info(handle, item, result, true);
-}
-
 namespace {
 
 template <class F>
@@ -133,18 +122,38 @@ int register_callback(pxModel handle, F CallbackSet::*fn, void* CallbackSet::*da
 
 }  // namespace
 
+// The exports, each inside the guard (guard.h).
+extern "C" int PXgetInfo(pxModel handle, int item, void* result) {
+  return guarded([&] { return info(handle, item, result, false); });
+}
+extern "C" int PXgetCallbackInfo(pxModel handle, int, int item, void* result) {
+  return guarded([&] { return info(handle, item, result, true); });
+}
+extern "C" int PXgetQuickbackInfo(pxModel handle, int, int item, void* result) {
+  return guarded([&] { return info(handle, item, result, true); });
+}
 extern "C" int PXsetCallback(pxModel handle, pxCallback cb, void* data) {
-  return register_callback(handle, &CallbackSet::progress, &CallbackSet::progress_data, cb, data);
+  return guarded([&] {
+    return register_callback(handle, &CallbackSet::progress, &CallbackSet::progress_data, cb, data);
+  });
 }
 extern "C" int PXsetModelLogfunc(pxModel handle, pxLogFunc f, void* data) {
-  return register_callback(handle, &CallbackSet::log, &CallbackSet::log_data, f, data);
+  return guarded([&] {
+    return register_callback(handle, &CallbackSet::log, &CallbackSet::log_data, f, data);
+  });
 }
 extern "C" int PXsetMIPCallback(pxModel handle, pxSolutionCallback cb, void* data) {
-  return register_callback(handle, &CallbackSet::mip, &CallbackSet::mip_data, cb, data);
+  return guarded([&] {
+    return register_callback(handle, &CallbackSet::mip, &CallbackSet::mip_data, cb, data);
+  });
 }
 extern "C" int PXsetGOPCallback(pxModel handle, pxSolutionCallback cb, void* data) {
-  return register_callback(handle, &CallbackSet::gop, &CallbackSet::gop_data, cb, data);
+  return guarded([&] {
+    return register_callback(handle, &CallbackSet::gop, &CallbackSet::gop_data, cb, data);
+  });
 }
 extern "C" int PXsetUsercalc(pxModel handle, pxUsercalc f, void* data) {
-  return register_callback(handle, &CallbackSet::usercalc, &CallbackSet::usercalc_data, f, data);
+  return guarded([&] {
+    return register_callback(handle, &CallbackSet::usercalc, &CallbackSet::usercalc_data, f, data);
+  });
 }

@@ -5,7 +5,10 @@
 #include <cstring>
 #include <ctime>
 
+#include "guard.h"
 #include "pelka.h"
+
+using namespace pelka;
 
 namespace {
 
@@ -38,6 +41,7 @@ constexpr ErrorText ERROR_TEXTS[] = {
     {PXERR_UNSUPPORTED_FUNCTION, "A function of the model is not supported by the solver."},
     {PXERR_BOUNDS_OUT_OF_RANGE, "A lower bound lies above its upper bound."},
     {PXERR_NONLINEAR_ROW, "A nonlinear row was passed to the linear program loader."},
+    {PXERR_INTERNAL_ERROR, "An internal error occurred in the solver library."},
 };
 
 int g_base_year = 2000, g_base_month = 1, g_base_day = 1;
@@ -96,13 +100,15 @@ bool valid_date(int y, int m, int d) {
 
 }  // namespace
 
-extern "C" int PXgetVersionInfo(char* version, char* build) {
+namespace pelka::api {
+
+int PXgetVersionInfo(char* version, char* build) {
   if (version) std::snprintf(version, 800, "%s", "9.0.0");
   if (build) std::snprintf(build, 800, "%s", "Dec 31 2026");
   return PXERR_NO_ERROR;
 }
 
-extern "C" int PXgetErrorMessage(pxEnv, int code, char* text) {
+int PXgetErrorMessage(int code, char* text) {
   for (const ErrorText& e : ERROR_TEXTS) {
     if (e.code == code) {
       if (text) std::snprintf(text, 1000, "%s", e.text);
@@ -112,11 +118,7 @@ extern "C" int PXgetErrorMessage(pxEnv, int code, char* text) {
   return PXERR_INVALID_INPUT;
 }
 
-extern "C" int PXdateIsLeapYear(int year) {
-  return (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) ? 1 : 0;
-}
-
-extern "C" int PXdateSetBaseDate(int year, int month, int day) {
+int PXdateSetBaseDate(int year, int month, int day) {
   if (!valid_date(year, month, day)) return PXERR_INVALID_INPUT;
   g_base_year = year;
   g_base_month = month;
@@ -124,24 +126,24 @@ extern "C" int PXdateSetBaseDate(int year, int month, int day) {
   return PXERR_NO_ERROR;
 }
 
-extern "C" int PXdateDiffSecs(int y1, int mo1, int d1, int h1, int mi1, double s1, int y2, int mo2,
-                              int d2, int h2, int mi2, double s2, double* seconds) {
+int PXdateDiffSecs(int y1, int mo1, int d1, int h1, int mi1, double s1, int y2, int mo2,
+                   int d2, int h2, int mi2, double s2, double* seconds) {
   if (seconds == nullptr) return PXERR_INVALID_NULL;
   if (!valid_date(y1, mo1, d1) || !valid_date(y2, mo2, d2)) return PXERR_INVALID_INPUT;
   *seconds = seconds_of(y2, mo2, d2, h2, mi2, s2) - seconds_of(y1, mo1, d1, h1, mi1, s1);
   return PXERR_NO_ERROR;
 }
 
-extern "C" int PXdateYmdhms(double seconds, int y, int mo, int d, int h, int mi, double s,
-                            int* out_y, int* out_mo, int* out_d, int* out_h, int* out_mi,
-                            double* out_s, int* weekday) {
+int PXdateYmdhms(double seconds, int y, int mo, int d, int h, int mi, double s,
+                 int* out_y, int* out_mo, int* out_d, int* out_h, int* out_mi,
+                 double* out_s, int* weekday) {
   if (!valid_date(y, mo, d) || !std::isfinite(seconds)) return PXERR_INVALID_INPUT;
   fields_of(seconds_of(y, mo, d, h, mi, s) + seconds, out_y, out_mo, out_d, out_h, out_mi, out_s,
             weekday);
   return PXERR_NO_ERROR;
 }
 
-extern "C" int PXdateToday(int* y, int* mo, int* d, int* h, int* mi, double* s, int* weekday) {
+int PXdateToday(int* y, int* mo, int* d, int* h, int* mi, double* s, int* weekday) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   if (localtime_r(&now, &local) == nullptr) return PXERR_INVALID_INPUT;
@@ -149,4 +151,37 @@ extern "C" int PXdateToday(int* y, int* mo, int* d, int* h, int* mi, double* s, 
                        local.tm_min, local.tm_sec),
             y, mo, d, h, mi, s, weekday);
   return PXERR_NO_ERROR;
+}
+
+}  // namespace pelka::api
+
+// The exports, each inside the guard (guard.h).
+extern "C" int PXgetVersionInfo(char* version, char* build) {
+  return guarded([&] { return api::PXgetVersionInfo(version, build); });
+}
+extern "C" int PXgetErrorMessage(pxEnv, int code, char* text) {
+  return guarded([&] { return api::PXgetErrorMessage(code, text); });
+}
+extern "C" int PXdateIsLeapYear(int year) {
+  return guarded([&] { return (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) ? 1 : 0; });
+}
+extern "C" int PXdateSetBaseDate(int year, int month, int day) {
+  return guarded([&] { return api::PXdateSetBaseDate(year, month, day); });
+}
+extern "C" int PXdateDiffSecs(int y1, int mo1, int d1, int h1, int mi1, double s1, int y2, int mo2,
+                              int d2, int h2, int mi2, double s2, double* seconds) {
+  return guarded([&] {
+    return api::PXdateDiffSecs(y1, mo1, d1, h1, mi1, s1, y2, mo2, d2, h2, mi2, s2, seconds);
+  });
+}
+extern "C" int PXdateYmdhms(double seconds, int y, int mo, int d, int h, int mi, double s,
+                            int* out_y, int* out_mo, int* out_d, int* out_h, int* out_mi,
+                            double* out_s, int* weekday) {
+  return guarded([&] {
+    return api::PXdateYmdhms(seconds, y, mo, d, h, mi, s, out_y, out_mo, out_d, out_h, out_mi,
+                             out_s, weekday);
+  });
+}
+extern "C" int PXdateToday(int* y, int* mo, int* d, int* h, int* mi, double* s, int* weekday) {
+  return guarded([&] { return api::PXdateToday(y, mo, d, h, mi, s, weekday); });
 }

@@ -2,12 +2,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "guard.h"
 #include "store.h"
 
 using namespace pelka;
 
-extern "C" pxEnv PXcreateEnvProdCode(int* status, const int* product_code, const char* product_name,
-                                     char* message) {
+namespace pelka::api {
+
+pxEnv PXcreateEnvProdCode(int* status, const int* product_code, const char* product_name,
+                          char* message) {
   Env& env = new_env();
   env.product_code = product_code != nullptr ? *product_code : 0;
   env.product_name = product_name != nullptr ? product_name : "";
@@ -16,7 +19,7 @@ extern "C" pxEnv PXcreateEnvProdCode(int* status, const int* product_code, const
   return reinterpret_cast<pxEnv>(static_cast<std::uintptr_t>(env.id));
 }
 
-extern "C" int PXdeleteEnv(pxEnv* env_cell) {
+int PXdeleteEnv(pxEnv* env_cell) {
   if (env_cell == nullptr) return PXERR_INVALID_NULL;
   Env* env = find_env(*env_cell);
   if (env == nullptr) return PXERR_INVALID_HANDLE;
@@ -25,7 +28,7 @@ extern "C" int PXdeleteEnv(pxEnv* env_cell) {
   return PXERR_NO_ERROR;
 }
 
-extern "C" pxModel PXcreateModel(pxEnv handle, int* status) {
+pxModel PXcreateModel(pxEnv handle, int* status) {
   Env* env = find_env(handle);
   if (env == nullptr) {
     if (status != nullptr) *status = PXERR_INVALID_HANDLE;
@@ -36,7 +39,7 @@ extern "C" pxModel PXcreateModel(pxEnv handle, int* status) {
   return handle_of(m);
 }
 
-extern "C" int PXdeleteModel(pxModel* model_cell) {
+int PXdeleteModel(pxModel* model_cell) {
   if (model_cell == nullptr) return PXERR_INVALID_NULL;
   Model* m = find_model(*model_cell);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
@@ -45,7 +48,7 @@ extern "C" int PXdeleteModel(pxModel* model_cell) {
   return PXERR_NO_ERROR;
 }
 
-extern "C" pxModel PXcopyModel(pxModel handle, int* status) {
+pxModel PXcopyModel(pxModel handle, int* status) {
   Model* m = find_model(handle);
   if (m == nullptr) {
     if (status != nullptr) *status = PXERR_INVALID_HANDLE;
@@ -56,7 +59,7 @@ extern "C" pxModel PXcopyModel(pxModel handle, int* status) {
   return handle_of(copy);
 }
 
-extern "C" int PXgetErrorRowIndex(pxModel handle, int* row) {
+int PXgetErrorRowIndex(pxModel handle, int* row) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
   if (row == nullptr) return PXERR_INVALID_NULL;
@@ -64,10 +67,38 @@ extern "C" int PXgetErrorRowIndex(pxModel handle, int* row) {
   return PXERR_NO_ERROR;
 }
 
-extern "C" int PXgetFileError(pxModel handle, int* line, char* text) {
+int PXgetFileError(pxModel handle, int* line, char* text) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
   if (line != nullptr) *line = m->file_error_line;
   if (text != nullptr) std::snprintf(text, 256, "%s", m->file_error_text.c_str());
   return PXERR_NO_ERROR;
+}
+
+}  // namespace pelka::api
+
+// The exports, each inside the guard (guard.h).
+extern "C" pxEnv PXcreateEnvProdCode(int* status, const int* product_code, const char* product_name,
+                                     char* message) {
+  return guarded_create(status, [&] {
+    return api::PXcreateEnvProdCode(status, product_code, product_name, message);
+  });
+}
+extern "C" int PXdeleteEnv(pxEnv* env_cell) {
+  return guarded([&] { return api::PXdeleteEnv(env_cell); });
+}
+extern "C" pxModel PXcreateModel(pxEnv handle, int* status) {
+  return guarded_create(status, [&] { return api::PXcreateModel(handle, status); });
+}
+extern "C" int PXdeleteModel(pxModel* model_cell) {
+  return guarded([&] { return api::PXdeleteModel(model_cell); });
+}
+extern "C" pxModel PXcopyModel(pxModel handle, int* status) {
+  return guarded_create(status, [&] { return api::PXcopyModel(handle, status); });
+}
+extern "C" int PXgetErrorRowIndex(pxModel handle, int* row) {
+  return guarded([&] { return api::PXgetErrorRowIndex(handle, row); });
+}
+extern "C" int PXgetFileError(pxModel handle, int* line, char* text) {
+  return guarded([&] { return api::PXgetFileError(handle, line, text); });
 }

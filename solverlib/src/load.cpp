@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "analysis.h"
+#include "guard.h"
 #include "store.h"
 
 using namespace pelka;
@@ -64,12 +65,14 @@ void fail_load(Model& m, std::int32_t error_row) {
 }  // namespace
 }  // namespace pelka
 
-extern "C" int PXloadNLPCode(pxModel handle, int n_cons, int n_objs, int n_vars, int n_numbers,
-                             const int* obj_sense, const double* numbers, const int* code,
-                             const int* row_start, int n_code_words, const int* row_property,
-                             const int* row_length, const double* start_point,
-                             const int* obj_start, const int* obj_length, const char* row_type,
-                             const char* var_type, const double* lower, const double* upper) {
+namespace pelka::api {
+
+int PXloadNLPCode(pxModel handle, int n_cons, int n_objs, int n_vars, int n_numbers,
+                  const int* obj_sense, const double* numbers, const int* code,
+                  const int* row_start, int n_code_words, const int* row_property,
+                  const int* row_length, const double* start_point,
+                  const int* obj_start, const int* obj_length, const char* row_type,
+                  const char* var_type, const double* lower, const double* upper) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
   if (n_cons < 0 || n_objs < 0 || n_vars < 0 || n_numbers < 0 || n_code_words < 0)
@@ -138,9 +141,9 @@ extern "C" int PXloadNLPCode(pxModel handle, int n_cons, int n_objs, int n_vars,
   return PXERR_NO_ERROR;
 }
 
-extern "C" int PXloadLPInstRowWise(pxModel handle, int n_cons, int n_objs, int n_vars,
-                                   const char* var_type, int numbers_hint, int code_hint,
-                                   const double* lower, const double* upper) {
+int PXloadLPInstRowWise(pxModel handle, int n_cons, int n_objs, int n_vars,
+                        const char* var_type, int numbers_hint, int code_hint,
+                        const double* lower, const double* upper) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
   if (n_cons < 0 || n_objs < 0 || n_vars < 0 || numbers_hint < 0 || code_hint < 0)
@@ -159,7 +162,7 @@ extern "C" int PXloadLPInstRowWise(pxModel handle, int n_cons, int n_objs, int n
   return PXERR_NO_ERROR;
 }
 
-extern "C" int PXaddLRWNumbers(pxModel handle, int count, const double* values, int* first_index) {
+int PXaddLRWNumbers(pxModel handle, int count, const double* values, int* first_index) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
   if (!m->rowwise.open) return PXERR_NO_MODEL_LOADED;
@@ -169,6 +172,8 @@ extern "C" int PXaddLRWNumbers(pxModel handle, int count, const double* values, 
   m->program.numbers.insert(m->program.numbers.end(), values, values + count);
   return PXERR_NO_ERROR;
 }
+
+}  // namespace pelka::api
 
 namespace pelka {
 namespace {
@@ -201,11 +206,32 @@ RowCode append_code(Program& p, int length, const int* code) {
   return r;
 }
 
+// Appends a row to its span, kind (sense or type) and analysis lists: to
+// all three, or to none when an allocation fails.
+template <class Kind>
+void append_row(Program& p, std::vector<RowCode>& spans, std::vector<Kind>& kinds, Kind kind,
+                std::vector<RowForm>& forms, const RowForm& form, int length, const int* code) {
+  const std::size_t rows = spans.size(), words = p.code.size();
+  try {
+    spans.push_back(append_code(p, length, code));
+    kinds.push_back(kind);
+    forms.push_back(form);
+  } catch (...) {
+    p.code.resize(words);
+    spans.resize(rows);
+    kinds.resize(rows);
+    forms.resize(rows);
+    throw;
+  }
+}
+
 }  // namespace
 }  // namespace pelka
 
-extern "C" int PXaddLRWobjective(pxModel handle, int sense, int length, const int* code,
-                                 int* row_index) {
+namespace pelka::api {
+
+int PXaddLRWobjective(pxModel handle, int sense, int length, const int* code,
+                      int* row_index) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
   if (sense != PX_MIN && sense != PX_MAX) return PXERR_INVALID_INPUT;
@@ -213,15 +239,14 @@ extern "C" int PXaddLRWobjective(pxModel handle, int sense, int length, const in
     return PXERR_INVALID_INPUT;
   RowForm form;
   if (int rc = add_row_wise(*m, length, code, form, -1); rc != 0) return rc;
-  m->program.objectives.push_back(append_code(m->program, length, code));
-  m->program.obj_sense.push_back(sense);
-  m->analysis.obj.push_back(form);
+  Program& p = m->program;
+  append_row(p, p.objectives, p.obj_sense, sense, m->analysis.obj, form, length, code);
   if (row_index != nullptr) *row_index = static_cast<int>(m->program.objectives.size()) - 1;
   return PXERR_NO_ERROR;
 }
 
-extern "C" int PXaddLRWconstraint(pxModel handle, char sense, int length, const int* code,
-                                  int* row_index) {
+int PXaddLRWconstraint(pxModel handle, char sense, int length, const int* code,
+                       int* row_index) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
   if (!valid_row_type(sense)) return PXERR_INVALID_INPUT;
@@ -230,9 +255,7 @@ extern "C" int PXaddLRWconstraint(pxModel handle, char sense, int length, const 
   if (row >= m->rowwise.declared_cons) return PXERR_INVALID_INPUT;
   RowForm form;
   if (int rc = add_row_wise(*m, length, code, form, row); rc != 0) return rc;
-  p.rows.push_back(append_code(p, length, code));
-  p.row_type.push_back(sense);
-  m->analysis.con.push_back(form);
+  append_row(p, p.rows, p.row_type, sense, m->analysis.con, form, length, code);
   m->live.load_nonz += form.lin.count;
   if (row_index != nullptr) *row_index = row;
   if ((row + 1) % PROGRESS_EVERY == 0 && loading_progress(*m, row + 1) != 0)
@@ -240,7 +263,7 @@ extern "C" int PXaddLRWconstraint(pxModel handle, char sense, int length, const 
   return PXERR_NO_ERROR;
 }
 
-extern "C" int PXbuildLRWModel(pxModel handle) {
+int PXbuildLRWModel(pxModel handle) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
   if (!m->rowwise.open) return PXERR_NO_MODEL_LOADED;
@@ -256,9 +279,9 @@ extern "C" int PXbuildLRWModel(pxModel handle) {
   return PXERR_NO_ERROR;
 }
 
-extern "C" int PXloadNameData(pxModel handle, const char* title, const char* obj_name,
-                              const char* rhs_name, const char* range_name, const char* bound_name,
-                              char* const* row_names, char* const* var_names, char* const*) {
+int PXloadNameData(pxModel handle, const char* title, const char* obj_name, const char* rhs_name,
+                   const char* range_name, const char* bound_name, char* const* row_names,
+                   char* const* var_names) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
   Names& n = m->names;
@@ -280,7 +303,7 @@ extern "C" int PXloadNameData(pxModel handle, const char* title, const char* obj
   return PXERR_NO_ERROR;
 }
 
-extern "C" int PXsetConstraintProperty(pxModel handle, int row, int property) {
+int PXsetConstraintProperty(pxModel handle, int row, int property) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
   if (!has_row(*m, row)) return PXERR_INVALID_INDEX;
@@ -288,7 +311,7 @@ extern "C" int PXsetConstraintProperty(pxModel handle, int row, int property) {
   return PXERR_NO_ERROR;
 }
 
-extern "C" int PXgetConstraintProperty(pxModel handle, int row, int* property) {
+int PXgetConstraintProperty(pxModel handle, int row, int* property) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
   if (property == nullptr) return PXERR_INVALID_NULL;
@@ -296,6 +319,8 @@ extern "C" int PXgetConstraintProperty(pxModel handle, int row, int* property) {
   *property = m->program.row_property[static_cast<std::size_t>(row)];
   return PXERR_NO_ERROR;
 }
+
+}  // namespace pelka::api
 
 namespace {
 
@@ -319,22 +344,77 @@ int load_start(pxModel handle, int n, const int* var, const double* values) {
 
 }  // namespace
 
-extern "C" int PXloadVarStartPoint(pxModel handle, const double* values) {
-  return load_start(handle, 0, nullptr, values);
-}
+namespace pelka::api {
 
-extern "C" int PXloadMIPVarStartPoint(pxModel handle, const double* values) {
-  return load_start(handle, 0, nullptr, values);
-}
-
-extern "C" int PXloadVarStartPointPartial(pxModel handle, int n, const int* var,
-                                          const double* values) {
+int PXloadVarStartPointPartial(pxModel handle, int n, const int* var,
+                               const double* values) {
   if (var == nullptr && n > 0) return PXERR_INVALID_NULL;
   return n == 0 ? (find_model(handle) ? PXERR_NO_ERROR : PXERR_INVALID_HANDLE)
                 : load_start(handle, n, var, values);
 }
 
+}  // namespace pelka::api
+
+// The exports, each inside the guard (guard.h).
+extern "C" int PXloadNLPCode(pxModel handle, int n_cons, int n_objs, int n_vars, int n_numbers,
+                             const int* obj_sense, const double* numbers, const int* code,
+                             const int* row_start, int n_code_words, const int* row_property,
+                             const int* row_length, const double* start_point,
+                             const int* obj_start, const int* obj_length, const char* row_type,
+                             const char* var_type, const double* lower, const double* upper) {
+  return guarded([&] {
+    return api::PXloadNLPCode(handle, n_cons, n_objs, n_vars, n_numbers, obj_sense, numbers, code,
+                              row_start, n_code_words, row_property, row_length, start_point,
+                              obj_start, obj_length, row_type, var_type, lower, upper);
+  });
+}
+extern "C" int PXloadLPInstRowWise(pxModel handle, int n_cons, int n_objs, int n_vars,
+                                   const char* var_type, int numbers_hint, int code_hint,
+                                   const double* lower, const double* upper) {
+  return guarded([&] {
+    return api::PXloadLPInstRowWise(handle, n_cons, n_objs, n_vars, var_type, numbers_hint,
+                                    code_hint, lower, upper);
+  });
+}
+extern "C" int PXaddLRWNumbers(pxModel handle, int count, const double* values, int* first_index) {
+  return guarded([&] { return api::PXaddLRWNumbers(handle, count, values, first_index); });
+}
+extern "C" int PXaddLRWobjective(pxModel handle, int sense, int length, const int* code,
+                                 int* row_index) {
+  return guarded([&] { return api::PXaddLRWobjective(handle, sense, length, code, row_index); });
+}
+extern "C" int PXaddLRWconstraint(pxModel handle, char sense, int length, const int* code,
+                                  int* row_index) {
+  return guarded([&] { return api::PXaddLRWconstraint(handle, sense, length, code, row_index); });
+}
+extern "C" int PXbuildLRWModel(pxModel handle) {
+  return guarded([&] { return api::PXbuildLRWModel(handle); });
+}
+extern "C" int PXloadNameData(pxModel handle, const char* title, const char* obj_name,
+                              const char* rhs_name, const char* range_name, const char* bound_name,
+                              char* const* row_names, char* const* var_names, char* const*) {
+  return guarded([&] {
+    return api::PXloadNameData(handle, title, obj_name, rhs_name, range_name, bound_name, row_names,
+                               var_names);
+  });
+}
+extern "C" int PXsetConstraintProperty(pxModel handle, int row, int property) {
+  return guarded([&] { return api::PXsetConstraintProperty(handle, row, property); });
+}
+extern "C" int PXgetConstraintProperty(pxModel handle, int row, int* property) {
+  return guarded([&] { return api::PXgetConstraintProperty(handle, row, property); });
+}
+extern "C" int PXloadVarStartPoint(pxModel handle, const double* values) {
+  return guarded([&] { return load_start(handle, 0, nullptr, values); });
+}
+extern "C" int PXloadMIPVarStartPoint(pxModel handle, const double* values) {
+  return guarded([&] { return load_start(handle, 0, nullptr, values); });
+}
+extern "C" int PXloadVarStartPointPartial(pxModel handle, int n, const int* var,
+                                          const double* values) {
+  return guarded([&] { return api::PXloadVarStartPointPartial(handle, n, var, values); });
+}
 extern "C" int PXloadMIPVarStartPointPartial(pxModel handle, int n, const int* var,
                                              const double* values) {
-  return PXloadVarStartPointPartial(handle, n, var, values);
+  return guarded([&] { return PXloadVarStartPointPartial(handle, n, var, values); });
 }

@@ -2,6 +2,7 @@
 // library add (stochastic programs, integer solutions, ranges, irreducible
 // sets, derived models, sampling). Each checks its handle and answers
 // PXERR_NOT_SUPPORTED: never a success.
+#include "guard.h"
 #include "store.h"
 
 using namespace pelka;
@@ -17,113 +18,178 @@ pxModel no_model(pxModel handle, int* status) {
   return nullptr;
 }
 
+pxSampler no_sampler(pxEnv env, int* status) {
+  if (status != nullptr)
+    *status = find_env(env) == nullptr ? PXERR_INVALID_HANDLE : PXERR_NOT_SUPPORTED;
+  return nullptr;
+}
+
 }  // namespace
 
+// The exports, each inside the guard (guard.h).
+
 // Stochastic data.
-extern "C" int PXsetNumStages(pxModel h, int) { return model_not_supported(h); }
-extern "C" int PXloadVariableStages(pxModel h, const int*) { return model_not_supported(h); }
-extern "C" int PXloadConstraintStages(pxModel h, const int*) { return model_not_supported(h); }
-extern "C" int PXloadStocParData(pxModel h, const int*, const double*) { return model_not_supported(h); }
-extern "C" int PXloadSampleSizes(pxModel h, const int*) { return model_not_supported(h); }
+extern "C" int PXsetNumStages(pxModel h, int) {
+  return guarded([&] { return model_not_supported(h); });
+}
+extern "C" int PXloadVariableStages(pxModel h, const int*) {
+  return guarded([&] { return model_not_supported(h); });
+}
+extern "C" int PXloadConstraintStages(pxModel h, const int*) {
+  return guarded([&] { return model_not_supported(h); });
+}
+extern "C" int PXloadStocParData(pxModel h, const int*, const double*) {
+  return guarded([&] { return model_not_supported(h); });
+}
+extern "C" int PXloadSampleSizes(pxModel h, const int*) {
+  return guarded([&] { return model_not_supported(h); });
+}
 extern "C" int PXaddDiscreteBlocks(pxModel h, int, int, const double*, const int*, const int*,
                                    const int*, const int*, const double*, int) {
-  return model_not_supported(h);
+  return guarded([&] { return model_not_supported(h); });
 }
 extern "C" int PXaddParamDistIndep(pxModel h, int, int, int, int, int, const double*, int) {
-  return model_not_supported(h);
+  return guarded([&] { return model_not_supported(h); });
 }
 extern "C" int PXloadCorrelationMatrix(pxModel h, int, int, int, const int*, const int*,
                                        const double*) {
-  return model_not_supported(h);
+  return guarded([&] { return model_not_supported(h); });
 }
 extern "C" int PXaddChanceConstraint(pxModel h, int, int, const int*, double, double) {
-  return model_not_supported(h);
+  return guarded([&] { return model_not_supported(h); });
 }
 
 // Integer solutions.
-extern "C" int PXgetMIPSolution(pxModel h, double*, double*) { return model_not_supported(h); }
-extern "C" int PXgetMIPSlacks(pxModel h, double*) { return model_not_supported(h); }
+extern "C" int PXgetMIPSolution(pxModel h, double*, double*) {
+  return guarded([&] { return model_not_supported(h); });
+}
+extern "C" int PXgetMIPSlacks(pxModel h, double*) {
+  return guarded([&] { return model_not_supported(h); });
+}
 extern "C" int PXgetDualMIPsolution(pxModel h, double*, double*, double*, int*, int*) {
-  return model_not_supported(h);
+  return guarded([&] { return model_not_supported(h); });
 }
 extern "C" int PXgetCurrentMIPSolutionInfo(pxModel h, double*, double*, double*, double*, double*,
                                            double*, double*, double*, double*, double*, double*,
                                            double*, double*, double*, double*, double*, double*,
                                            double*, double*, double*, double*, double*, double*,
                                            double*, double*) {
-  return model_not_supported(h);
+  return guarded([&] { return model_not_supported(h); });
 }
 
 // Cones: a model of this library holds none.
 extern "C" int PXgetConeDatai(pxModel h, int, char*, int*, int*) {
-  return find_model(h) == nullptr ? PXERR_INVALID_HANDLE : PXERR_INVALID_INDEX;
+  return guarded([&] {
+    return find_model(h) == nullptr ? PXERR_INVALID_HANDLE : PXERR_INVALID_INDEX;
+  });
 }
 extern "C" int PXgetConeNamei(pxModel h, int, char*) {
-  return find_model(h) == nullptr ? PXERR_INVALID_HANDLE : PXERR_INVALID_INDEX;
+  return guarded([&] {
+    return find_model(h) == nullptr ? PXERR_INVALID_HANDLE : PXERR_INVALID_INDEX;
+  });
 }
 
 // Stochastic queries and derived models.
-extern "C" int PXgetVariableStages(pxModel h, int*) { return model_not_supported(h); }
-extern "C" int PXgetConstraintStages(pxModel h, int*) { return model_not_supported(h); }
-extern "C" int PXgetStocParData(pxModel h, int*, double*) { return model_not_supported(h); }
+extern "C" int PXgetVariableStages(pxModel h, int*) {
+  return guarded([&] { return model_not_supported(h); });
+}
+extern "C" int PXgetConstraintStages(pxModel h, int*) {
+  return guarded([&] { return model_not_supported(h); });
+}
+extern "C" int PXgetStocParData(pxModel h, int*, double*) {
+  return guarded([&] { return model_not_supported(h); });
+}
 extern "C" int PXgetCorrelationMatrix(pxModel h, int, int, int*, int*, int*, double*) {
-  return model_not_supported(h);
+  return guarded([&] { return model_not_supported(h); });
 }
-extern "C" int PXgetStocInfo(pxModel h, int, int, void*) { return model_not_supported(h); }
-extern "C" int PXgetStocParOutcomes(pxModel h, int, double*, double*) { return model_not_supported(h); }
+extern "C" int PXgetStocInfo(pxModel h, int, int, void*) {
+  return guarded([&] { return model_not_supported(h); });
+}
+extern "C" int PXgetStocParOutcomes(pxModel h, int, double*, double*) {
+  return guarded([&] { return model_not_supported(h); });
+}
 extern "C" int PXgetChanceConstraint(pxModel h, int, char*, int*, int*, double*, double*) {
-  return model_not_supported(h);
+  return guarded([&] { return model_not_supported(h); });
 }
-extern "C" int PXgetStocCCPInfo(pxModel h, int, int, int, void*) { return model_not_supported(h); }
+extern "C" int PXgetStocCCPInfo(pxModel h, int, int, int, void*) {
+  return guarded([&] { return model_not_supported(h); });
+}
 extern "C" int PXgetHistogram(pxModel h, int, const double*, const double*, double, double, int*,
                               int*, double*, double*, double*, double*, double*) {
-  return model_not_supported(h);
+  return guarded([&] { return model_not_supported(h); });
 }
-extern "C" pxModel PXgetDeteqModel(pxModel h, int, int* status) { return no_model(h, status); }
-extern "C" pxModel PXgetDeteqModelPtr(pxModel h, int, int* status) { return no_model(h, status); }
-extern "C" pxModel PXgetScenarioModel(pxModel h, int, int* status) { return no_model(h, status); }
-extern "C" int PXgetDualModel(pxModel h, pxModel) { return model_not_supported(h); }
+extern "C" pxModel PXgetDeteqModel(pxModel h, int, int* status) {
+  return guarded_create(status, [&] { return no_model(h, status); });
+}
+extern "C" pxModel PXgetDeteqModelPtr(pxModel h, int, int* status) {
+  return guarded_create(status, [&] { return no_model(h, status); });
+}
+extern "C" pxModel PXgetScenarioModel(pxModel h, int, int* status) {
+  return guarded_create(status, [&] { return no_model(h, status); });
+}
+extern "C" int PXgetDualModel(pxModel h, pxModel) {
+  return guarded([&] { return model_not_supported(h); });
+}
 extern "C" int PXgetScenarioPrimalSolution(pxModel h, int, double*, double*) {
-  return model_not_supported(h);
+  return guarded([&] { return model_not_supported(h); });
 }
-extern "C" int PXgetScenarioDualSolution(pxModel h, int, double*) { return model_not_supported(h); }
-extern "C" int PXgetScenarioReducedCost(pxModel h, int, double*) { return model_not_supported(h); }
-extern "C" int PXwriteScenarioSolutionFile(pxModel h, int, const char*) { return model_not_supported(h); }
+extern "C" int PXgetScenarioDualSolution(pxModel h, int, double*) {
+  return guarded([&] { return model_not_supported(h); });
+}
+extern "C" int PXgetScenarioReducedCost(pxModel h, int, double*) {
+  return guarded([&] { return model_not_supported(h); });
+}
+extern "C" int PXwriteScenarioSolutionFile(pxModel h, int, const char*) {
+  return guarded([&] { return model_not_supported(h); });
+}
 
 // Ranges, irreducible sets, orderings.
-extern "C" int PXgetObjectiveRanges(pxModel h, double*, double*) { return model_not_supported(h); }
-extern "C" int PXgetConstraintRanges(pxModel h, double*, double*) { return model_not_supported(h); }
+extern "C" int PXgetObjectiveRanges(pxModel h, double*, double*) {
+  return guarded([&] { return model_not_supported(h); });
+}
+extern "C" int PXgetConstraintRanges(pxModel h, double*, double*) {
+  return guarded([&] { return model_not_supported(h); });
+}
 extern "C" int PXgetNLPRanges(pxModel h, int*, double*, double*, double*, double*, double*,
                               double*) {
-  return model_not_supported(h);
+  return guarded([&] { return model_not_supported(h); });
 }
-extern "C" int PXfindIIS(pxModel h, int) { return model_not_supported(h); }
+extern "C" int PXfindIIS(pxModel h, int) { return guarded([&] { return model_not_supported(h); }); }
 extern "C" int PXgetIIS(pxModel h, int*, int*, int*, int*, int*, int*, int*) {
-  return model_not_supported(h);
+  return guarded([&] { return model_not_supported(h); });
 }
-extern "C" int PXfindIUS(pxModel h, int) { return model_not_supported(h); }
-extern "C" int PXgetIUS(pxModel h, int*, int*, int*) { return model_not_supported(h); }
-extern "C" int PXfindLtf(pxModel h, int*, int*, int*, int*) { return model_not_supported(h); }
+extern "C" int PXfindIUS(pxModel h, int) { return guarded([&] { return model_not_supported(h); }); }
+extern "C" int PXgetIUS(pxModel h, int*, int*, int*) {
+  return guarded([&] { return model_not_supported(h); });
+}
+extern "C" int PXfindLtf(pxModel h, int*, int*, int*, int*) {
+  return guarded([&] { return model_not_supported(h); });
+}
 extern "C" int PXdisplayBlockStructure(pxModel h, int*, int*, int*, int*, int*) {
-  return model_not_supported(h);
+  return guarded([&] { return model_not_supported(h); });
 }
 
 // Files of other formats.
-extern "C" int PXreadLPFile(pxModel h, const char*) { return model_not_supported(h); }
+extern "C" int PXreadLPFile(pxModel h, const char*) {
+  return guarded([&] { return model_not_supported(h); });
+}
 extern "C" int PXwriteSMPSFile(pxModel h, const char*, const char*, const char*, int) {
-  return model_not_supported(h);
+  return guarded([&] { return model_not_supported(h); });
 }
 extern "C" int PXwriteSMPIFile(pxModel h, const char*, const char*, const char*) {
-  return model_not_supported(h);
+  return guarded([&] { return model_not_supported(h); });
 }
 
 // Sampling.
 extern "C" pxSampler PXsampCreate(pxEnv env, int, int* status) {
-  if (status != nullptr) *status = find_env(env) == nullptr ? PXERR_INVALID_HANDLE : PXERR_NOT_SUPPORTED;
-  return nullptr;
+  return guarded_create(status, [&] { return no_sampler(env, status); });
 }
 extern "C" int PXsampDelete(pxSampler* cell) {
-  return cell == nullptr ? PXERR_INVALID_NULL : PXERR_INVALID_HANDLE;
+  return guarded([&] { return cell == nullptr ? PXERR_INVALID_NULL : PXERR_INVALID_HANDLE; });
 }
-extern "C" int PXsampSetDistrParam(pxSampler, int, double) { return PXERR_INVALID_HANDLE; }
-extern "C" int PXsampEvalDistr(pxSampler, int, double, double*) { return PXERR_INVALID_HANDLE; }
+extern "C" int PXsampSetDistrParam(pxSampler, int, double) {
+  return guarded([&] { return PXERR_INVALID_HANDLE; });
+}
+extern "C" int PXsampEvalDistr(pxSampler, int, double, double*) {
+  return guarded([&] { return PXERR_INVALID_HANDLE; });
+}

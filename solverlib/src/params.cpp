@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "guard.h"
+
 namespace pelka {
 namespace {
 
@@ -103,19 +105,21 @@ double double_param(const ParamMap& params, int number) {
 
 using namespace pelka;
 
-extern "C" int PXsetEnvIntParameter(pxEnv handle, int param, int value) {
+namespace pelka::api {
+
+int PXsetEnvIntParameter(pxEnv handle, int param, int value) {
   Env* env = find_env(handle);
   if (env == nullptr) return PXERR_INVALID_HANDLE;
   return set_param(env->params, param, true, value, true, false);
 }
 
-extern "C" int PXsetEnvDouParameter(pxEnv handle, int param, double value) {
+int PXsetEnvDouParameter(pxEnv handle, int param, double value) {
   Env* env = find_env(handle);
   if (env == nullptr) return PXERR_INVALID_HANDLE;
   return set_param(env->params, param, false, value, true, false);
 }
 
-extern "C" int PXsetModelIntParameter(pxModel handle, int param, int value) {
+int PXsetModelIntParameter(pxModel handle, int param, int value) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
   const ParamDef* def = find_param(param);
@@ -123,7 +127,7 @@ extern "C" int PXsetModelIntParameter(pxModel handle, int param, int value) {
   return set_param(m->params, param, true, value, false, stoc);
 }
 
-extern "C" int PXsetModelDouParameter(pxModel handle, int param, double value) {
+int PXsetModelDouParameter(pxModel handle, int param, double value) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
   const ParamDef* def = find_param(param);
@@ -131,19 +135,19 @@ extern "C" int PXsetModelDouParameter(pxModel handle, int param, double value) {
   return set_param(m->params, param, false, value, false, stoc);
 }
 
-extern "C" int PXsetModelStocIntParameter(pxModel handle, int param, int value) {
+int PXsetModelStocIntParameter(pxModel handle, int param, int value) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
   return set_param(m->params, param, true, value, false, true);
 }
 
-extern "C" int PXsetModelStocDouParameter(pxModel handle, int param, double value) {
+int PXsetModelStocDouParameter(pxModel handle, int param, double value) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
   return set_param(m->params, param, false, value, false, true);
 }
 
-extern "C" int PXgetModelIntParameter(pxModel handle, int param, int* value) {
+int PXgetModelIntParameter(pxModel handle, int param, int* value) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
   if (value == nullptr) return PXERR_INVALID_NULL;
@@ -153,7 +157,7 @@ extern "C" int PXgetModelIntParameter(pxModel handle, int param, int* value) {
   return PXERR_NO_ERROR;
 }
 
-extern "C" int PXgetModelDouParameter(pxModel handle, int param, double* value) {
+int PXgetModelDouParameter(pxModel handle, int param, double* value) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
   if (value == nullptr) return PXERR_INVALID_NULL;
@@ -163,7 +167,7 @@ extern "C" int PXgetModelDouParameter(pxModel handle, int param, double* value) 
   return PXERR_NO_ERROR;
 }
 
-extern "C" int PXreadModelParameter(pxModel handle, const char* file) {
+int PXreadModelParameter(pxModel handle, const char* file) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
   if (file == nullptr) return PXERR_INVALID_NULL;
@@ -199,7 +203,7 @@ extern "C" int PXreadModelParameter(pxModel handle, const char* file) {
   return PXERR_NO_ERROR;
 }
 
-extern "C" int PXwriteModelParameter(pxModel handle, const char* file) {
+int PXwriteModelParameter(pxModel handle, const char* file) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
   if (file == nullptr) return PXERR_INVALID_NULL;
@@ -213,7 +217,7 @@ extern "C" int PXwriteModelParameter(pxModel handle, const char* file) {
   return std::fclose(out) == 0 ? PXERR_NO_ERROR : PXERR_UNABLE_TO_OPEN_FILE;
 }
 
-extern "C" int PXsetXSolverLibrary(pxEnv handle, int solver, const char* path) {
+int PXsetXSolverLibrary(pxEnv handle, int solver, const char* path) {
   Env* env = find_env(handle);
   if (env == nullptr) return PXERR_INVALID_HANDLE;
   // Outside solver modules cannot be loaded on this platform; the choice is
@@ -221,4 +225,41 @@ extern "C" int PXsetXSolverLibrary(pxEnv handle, int solver, const char* path) {
   env->xsolver = solver;
   env->xsolver_path = path != nullptr ? path : "";
   return PXERR_NO_ERROR;
+}
+
+}  // namespace pelka::api
+
+// The exports, each inside the guard (guard.h).
+extern "C" int PXsetEnvIntParameter(pxEnv handle, int param, int value) {
+  return guarded([&] { return api::PXsetEnvIntParameter(handle, param, value); });
+}
+extern "C" int PXsetEnvDouParameter(pxEnv handle, int param, double value) {
+  return guarded([&] { return api::PXsetEnvDouParameter(handle, param, value); });
+}
+extern "C" int PXsetModelIntParameter(pxModel handle, int param, int value) {
+  return guarded([&] { return api::PXsetModelIntParameter(handle, param, value); });
+}
+extern "C" int PXsetModelDouParameter(pxModel handle, int param, double value) {
+  return guarded([&] { return api::PXsetModelDouParameter(handle, param, value); });
+}
+extern "C" int PXsetModelStocIntParameter(pxModel handle, int param, int value) {
+  return guarded([&] { return api::PXsetModelStocIntParameter(handle, param, value); });
+}
+extern "C" int PXsetModelStocDouParameter(pxModel handle, int param, double value) {
+  return guarded([&] { return api::PXsetModelStocDouParameter(handle, param, value); });
+}
+extern "C" int PXgetModelIntParameter(pxModel handle, int param, int* value) {
+  return guarded([&] { return api::PXgetModelIntParameter(handle, param, value); });
+}
+extern "C" int PXgetModelDouParameter(pxModel handle, int param, double* value) {
+  return guarded([&] { return api::PXgetModelDouParameter(handle, param, value); });
+}
+extern "C" int PXreadModelParameter(pxModel handle, const char* file) {
+  return guarded([&] { return api::PXreadModelParameter(handle, file); });
+}
+extern "C" int PXwriteModelParameter(pxModel handle, const char* file) {
+  return guarded([&] { return api::PXwriteModelParameter(handle, file); });
+}
+extern "C" int PXsetXSolverLibrary(pxEnv handle, int solver, const char* path) {
+  return guarded([&] { return api::PXsetXSolverLibrary(handle, solver, path); });
 }

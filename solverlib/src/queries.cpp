@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "guard.h"
 #include "lp_form.h"
 #include "names.h"
 #include "store.h"
@@ -52,10 +53,12 @@ std::int64_t name_chars(const Model& m, bool rows) {
 }  // namespace
 }  // namespace pelka
 
-extern "C" int PXgetDimensions(pxModel handle, int* n_vars, int* n_cons, int* n_cones, int* n_nonz,
-                               int* n_qc_nonz, int* n_cone_nonz, int* n_nlp_nonz,
-                               int* n_nlp_obj_nonz, int* var_name_len, int* con_name_len,
-                               int* cone_name_len) {
+namespace pelka::api {
+
+int PXgetDimensions(pxModel handle, int* n_vars, int* n_cons, int* n_cones, int* n_nonz,
+                    int* n_qc_nonz, int* n_cone_nonz, int* n_nlp_nonz,
+                    int* n_nlp_obj_nonz, int* var_name_len, int* con_name_len,
+                    int* cone_name_len) {
   int rc;
   Model* m = loaded_model(handle, rc);
   if (m == nullptr) return rc;
@@ -75,9 +78,9 @@ extern "C" int PXgetDimensions(pxModel handle, int* n_vars, int* n_cons, int* n_
   return PXERR_NO_ERROR;
 }
 
-extern "C" int PXgetLPData(pxModel handle, int* obj_sense, double* obj_const, double* obj,
-                           double* rhs, char* row_type, int* col_start, int* col_length,
-                           double* values, int* row_index, double* lower, double* upper) {
+int PXgetLPData(pxModel handle, int* obj_sense, double* obj_const, double* obj,
+                double* rhs, char* row_type, int* col_start, int* col_length,
+                double* values, int* row_index, double* lower, double* upper) {
   int rc;
   Model* m = loaded_model(handle, rc);
   if (m == nullptr) return rc;
@@ -110,8 +113,8 @@ extern "C" int PXgetLPData(pxModel handle, int* obj_sense, double* obj_const, do
   return PXERR_NO_ERROR;
 }
 
-extern "C" int PXgetLPConstraintDatai(pxModel handle, int row, char* row_type, double* rhs,
-                                      int* nnz, int* var, double* values) {
+int PXgetLPConstraintDatai(pxModel handle, int row, char* row_type, double* rhs,
+                           int* nnz, int* var, double* values) {
   int rc;
   Model* m = loaded_model(handle, rc);
   if (m == nullptr) return rc;
@@ -127,8 +130,8 @@ extern "C" int PXgetLPConstraintDatai(pxModel handle, int row, char* row_type, d
   return PXERR_NO_ERROR;
 }
 
-extern "C" int PXgetConstraintDatai(pxModel handle, int row, char* row_type, char* nonlinear,
-                                    double* rhs) {
+int PXgetConstraintDatai(pxModel handle, int row, char* row_type, char* nonlinear,
+                         double* rhs) {
   int rc;
   Model* m = loaded_model(handle, rc);
   if (m == nullptr) return rc;
@@ -140,7 +143,7 @@ extern "C" int PXgetConstraintDatai(pxModel handle, int row, char* row_type, cha
   return PXERR_NO_ERROR;
 }
 
-extern "C" int PXgetQCData(pxModel handle, int* row, int* var1, int* var2, double* coef) {
+int PXgetQCData(pxModel handle, int* row, int* var1, int* var2, double* coef) {
   int rc;
   Model* m = loaded_model(handle, rc);
   if (m == nullptr) return rc;
@@ -160,8 +163,8 @@ extern "C" int PXgetQCData(pxModel handle, int* row, int* var1, int* var2, doubl
   return PXERR_NO_ERROR;
 }
 
-extern "C" int PXgetQCDatai(pxModel handle, int row, int* n_terms, int* var1, int* var2,
-                            double* coef) {
+int PXgetQCDatai(pxModel handle, int row, int* n_terms, int* var1, int* var2,
+                 double* coef) {
   int rc;
   Model* m = loaded_model(handle, rc);
   if (m == nullptr) return rc;
@@ -182,9 +185,9 @@ extern "C" int PXgetQCDatai(pxModel handle, int row, int* n_terms, int* var1, in
   return PXERR_NO_ERROR;
 }
 
-extern "C" int PXgetNLPData(pxModel handle, int* col_start, int* row_index, int* col_nnz,
-                            int* n_nlp_vars, int* nlp_vars, int* n_obj_vars, int* obj_vars,
-                            int* n_nlp_cons, char* con_nonlinear) {
+int PXgetNLPData(pxModel handle, int* col_start, int* row_index, int* col_nnz,
+                 int* n_nlp_vars, int* nlp_vars, int* n_obj_vars, int* obj_vars,
+                 int* n_nlp_cons, char* con_nonlinear) {
   int rc;
   Model* m = loaded_model(handle, rc);
   if (m == nullptr) return rc;
@@ -227,8 +230,8 @@ extern "C" int PXgetNLPData(pxModel handle, int* col_start, int* row_index, int*
   return PXERR_NO_ERROR;
 }
 
-extern "C" int PXgetNLPObjectiveData(pxModel handle, int* n_obj_vars, int* obj_vars,
-                                     char* var_in_objective) {
+int PXgetNLPObjectiveData(pxModel handle, int* n_obj_vars, int* obj_vars,
+                          char* var_in_objective) {
   int rc;
   Model* m = loaded_model(handle, rc);
   if (m == nullptr) return rc;
@@ -244,10 +247,10 @@ extern "C" int PXgetNLPObjectiveData(pxModel handle, int* n_obj_vars, int* obj_v
   return PXERR_NO_ERROR;
 }
 
-extern "C" int PXgetInstruct(pxModel handle, int* obj_sense, char* row_type, char* var_type,
-                             int* code, double* numbers, double* start_point, int* obj_start,
-                             int* obj_length, int* row_start, int* row_length, double* lower,
-                             double* upper) {
+int PXgetInstruct(pxModel handle, int* obj_sense, char* row_type, char* var_type,
+                  int* code, double* numbers, double* start_point, int* obj_start,
+                  int* obj_length, int* row_start, int* row_length, double* lower,
+                  double* upper) {
   int rc;
   Model* m = loaded_model(handle, rc);
   if (m == nullptr) return rc;
@@ -274,7 +277,7 @@ extern "C" int PXgetInstruct(pxModel handle, int* obj_sense, char* row_type, cha
   return PXERR_NO_ERROR;
 }
 
-extern "C" int PXgetVarType(pxModel handle, char* var_type) {
+int PXgetVarType(pxModel handle, char* var_type) {
   int rc;
   Model* m = loaded_model(handle, rc);
   if (m == nullptr) return rc;
@@ -283,7 +286,7 @@ extern "C" int PXgetVarType(pxModel handle, char* var_type) {
   return PXERR_NO_ERROR;
 }
 
-extern "C" int PXgetVariableNamej(pxModel handle, int var, char* name) {
+int PXgetVariableNamej(pxModel handle, int var, char* name) {
   int rc;
   Model* m = loaded_model(handle, rc);
   if (m == nullptr) return rc;
@@ -294,7 +297,7 @@ extern "C" int PXgetVariableNamej(pxModel handle, int var, char* name) {
   return PXERR_NO_ERROR;
 }
 
-extern "C" int PXgetConstraintNamei(pxModel handle, int row, char* name) {
+int PXgetConstraintNamei(pxModel handle, int row, char* name) {
   int rc;
   Model* m = loaded_model(handle, rc);
   if (m == nullptr) return rc;
@@ -305,9 +308,9 @@ extern "C" int PXgetConstraintNamei(pxModel handle, int row, char* name) {
   return PXERR_NO_ERROR;
 }
 
-extern "C" int PXgetNameData(pxModel handle, char* title, char* obj_name, char* rhs_name,
-                             char* range_name, char* bound_name, char** row_name_addr,
-                             char* row_name_text, char** var_name_addr, char* var_name_text) {
+int PXgetNameData(pxModel handle, char* title, char* obj_name, char* rhs_name,
+                  char* range_name, char* bound_name, char** row_name_addr,
+                  char* row_name_text, char** var_name_addr, char* var_name_text) {
   int rc;
   Model* m = loaded_model(handle, rc);
   if (m == nullptr) return rc;
@@ -335,6 +338,8 @@ extern "C" int PXgetNameData(pxModel handle, char* title, char* obj_name, char* 
   return PXERR_NO_ERROR;
 }
 
+}  // namespace pelka::api
+
 // ------------------------------------------------------------------ solution
 
 namespace {
@@ -353,7 +358,9 @@ int solution_vector(pxModel handle, double* out, const std::vector<double> Solut
 
 }  // namespace
 
-extern "C" int PXgetSolutionStatus(pxModel handle, int* status) {
+namespace pelka::api {
+
+int PXgetSolutionStatus(pxModel handle, int* status) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
   if (status == nullptr) return PXERR_INVALID_NULL;
@@ -361,15 +368,98 @@ extern "C" int PXgetSolutionStatus(pxModel handle, int* status) {
   return PXERR_NO_ERROR;
 }
 
+}  // namespace pelka::api
+
+// The exports, each inside the guard (guard.h).
+extern "C" int PXgetDimensions(pxModel handle, int* n_vars, int* n_cons, int* n_cones, int* n_nonz,
+                               int* n_qc_nonz, int* n_cone_nonz, int* n_nlp_nonz,
+                               int* n_nlp_obj_nonz, int* var_name_len, int* con_name_len,
+                               int* cone_name_len) {
+  return guarded([&] {
+    return api::PXgetDimensions(handle, n_vars, n_cons, n_cones, n_nonz, n_qc_nonz, n_cone_nonz,
+                                n_nlp_nonz, n_nlp_obj_nonz, var_name_len, con_name_len,
+                                cone_name_len);
+  });
+}
+extern "C" int PXgetLPData(pxModel handle, int* obj_sense, double* obj_const, double* obj,
+                           double* rhs, char* row_type, int* col_start, int* col_length,
+                           double* values, int* row_index, double* lower, double* upper) {
+  return guarded([&] {
+    return api::PXgetLPData(handle, obj_sense, obj_const, obj, rhs, row_type, col_start, col_length,
+                            values, row_index, lower, upper);
+  });
+}
+extern "C" int PXgetLPConstraintDatai(pxModel handle, int row, char* row_type, double* rhs,
+                                      int* nnz, int* var, double* values) {
+  return guarded([&] {
+    return api::PXgetLPConstraintDatai(handle, row, row_type, rhs, nnz, var, values);
+  });
+}
+extern "C" int PXgetConstraintDatai(pxModel handle, int row, char* row_type, char* nonlinear,
+                                    double* rhs) {
+  return guarded([&] { return api::PXgetConstraintDatai(handle, row, row_type, nonlinear, rhs); });
+}
+extern "C" int PXgetQCData(pxModel handle, int* row, int* var1, int* var2, double* coef) {
+  return guarded([&] { return api::PXgetQCData(handle, row, var1, var2, coef); });
+}
+extern "C" int PXgetQCDatai(pxModel handle, int row, int* n_terms, int* var1, int* var2,
+                            double* coef) {
+  return guarded([&] { return api::PXgetQCDatai(handle, row, n_terms, var1, var2, coef); });
+}
+extern "C" int PXgetNLPData(pxModel handle, int* col_start, int* row_index, int* col_nnz,
+                            int* n_nlp_vars, int* nlp_vars, int* n_obj_vars, int* obj_vars,
+                            int* n_nlp_cons, char* con_nonlinear) {
+  return guarded([&] {
+    return api::PXgetNLPData(handle, col_start, row_index, col_nnz, n_nlp_vars, nlp_vars,
+                             n_obj_vars, obj_vars, n_nlp_cons, con_nonlinear);
+  });
+}
+extern "C" int PXgetNLPObjectiveData(pxModel handle, int* n_obj_vars, int* obj_vars,
+                                     char* var_in_objective) {
+  return guarded([&] {
+    return api::PXgetNLPObjectiveData(handle, n_obj_vars, obj_vars, var_in_objective);
+  });
+}
+extern "C" int PXgetInstruct(pxModel handle, int* obj_sense, char* row_type, char* var_type,
+                             int* code, double* numbers, double* start_point, int* obj_start,
+                             int* obj_length, int* row_start, int* row_length, double* lower,
+                             double* upper) {
+  return guarded([&] {
+    return api::PXgetInstruct(handle, obj_sense, row_type, var_type, code, numbers, start_point,
+                              obj_start, obj_length, row_start, row_length, lower, upper);
+  });
+}
+extern "C" int PXgetVarType(pxModel handle, char* var_type) {
+  return guarded([&] { return api::PXgetVarType(handle, var_type); });
+}
+extern "C" int PXgetVariableNamej(pxModel handle, int var, char* name) {
+  return guarded([&] { return api::PXgetVariableNamej(handle, var, name); });
+}
+extern "C" int PXgetConstraintNamei(pxModel handle, int row, char* name) {
+  return guarded([&] { return api::PXgetConstraintNamei(handle, row, name); });
+}
+extern "C" int PXgetNameData(pxModel handle, char* title, char* obj_name, char* rhs_name,
+                             char* range_name, char* bound_name, char** row_name_addr,
+                             char* row_name_text, char** var_name_addr, char* var_name_text) {
+  return guarded([&] {
+    return api::PXgetNameData(handle, title, obj_name, rhs_name, range_name, bound_name,
+                              row_name_addr, row_name_text, var_name_addr, var_name_text);
+  });
+}
+extern "C" int PXgetSolutionStatus(pxModel handle, int* status) {
+  return guarded([&] { return api::PXgetSolutionStatus(handle, status); });
+}
 extern "C" int PXgetPrimalSolution(pxModel handle, double* primal) {
-  return solution_vector(handle, primal, &Solution::primal, false);
+  return guarded([&] { return solution_vector(handle, primal, &Solution::primal, false); });
 }
 extern "C" int PXgetDualSolution(pxModel handle, double* dual) {
-  return solution_vector(handle, dual, &Solution::dual, true);
+  return guarded([&] { return solution_vector(handle, dual, &Solution::dual, true); });
 }
 extern "C" int PXgetSlacks(pxModel handle, double* slacks) {
-  return solution_vector(handle, slacks, &Solution::slack, false);
+  return guarded([&] { return solution_vector(handle, slacks, &Solution::slack, false); });
 }
 extern "C" int PXgetReducedCosts(pxModel handle, double* reduced_costs) {
-  return solution_vector(handle, reduced_costs, &Solution::reduced_cost, true);
+  return guarded([&] {
+    return solution_vector(handle, reduced_costs, &Solution::reduced_cost, true);
+  });
 }

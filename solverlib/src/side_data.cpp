@@ -3,6 +3,7 @@
 // the block structure of the rows and columns.
 #include <algorithm>
 
+#include "guard.h"
 #include "store.h"
 
 using namespace pelka;
@@ -24,8 +25,10 @@ bool valid_var(const Model& m, int j) { return j >= 0 && j < m.program.n_vars; }
 
 }  // namespace
 
-extern "C" int PXloadSETSData(pxModel handle, int n_sets, const char* set_type, const int* set_card,
-                              const int* set_start, const int* set_members) {
+namespace pelka::api {
+
+int PXloadSETSData(pxModel handle, int n_sets, const char* set_type, const int* set_card,
+                   const int* set_start, const int* set_members) {
   int rc;
   Model* m = loaded(handle, rc);
   if (m == nullptr) return rc;
@@ -50,8 +53,8 @@ extern "C" int PXloadSETSData(pxModel handle, int n_sets, const char* set_type, 
   return PXERR_NO_ERROR;
 }
 
-extern "C" int PXgetSETSData(pxModel handle, int* n_sets, int* n_members, int* set_type,
-                             int* set_card, int* set_start, int* set_count, int* set_members) {
+int PXgetSETSData(pxModel handle, int* n_sets, int* n_members, int* set_type,
+                  int* set_card, int* set_start, int* set_count, int* set_members) {
   int rc;
   Model* m = loaded(handle, rc);
   if (m == nullptr) return rc;
@@ -67,8 +70,8 @@ extern "C" int PXgetSETSData(pxModel handle, int* n_sets, int* n_members, int* s
   return PXERR_NO_ERROR;
 }
 
-extern "C" int PXloadSemiContData(pxModel handle, int n, const int* var, const double* lower,
-                                  const double* upper) {
+int PXloadSemiContData(pxModel handle, int n, const int* var, const double* lower,
+                       const double* upper) {
   int rc;
   Model* m = loaded(handle, rc);
   if (m == nullptr) return rc;
@@ -88,7 +91,7 @@ extern "C" int PXloadSemiContData(pxModel handle, int n, const int* var, const d
   return PXERR_NO_ERROR;
 }
 
-extern "C" int PXgetSemiContData(pxModel handle, int* n, int* var, double* lower, double* upper) {
+int PXgetSemiContData(pxModel handle, int* n, int* var, double* lower, double* upper) {
   int rc;
   Model* m = loaded(handle, rc);
   if (m == nullptr) return rc;
@@ -99,7 +102,7 @@ extern "C" int PXgetSemiContData(pxModel handle, int* n, int* var, double* lower
   return PXERR_NO_ERROR;
 }
 
-extern "C" int PXloadVarPriorities(pxModel handle, const int* priority) {
+int PXloadVarPriorities(pxModel handle, const int* priority) {
   int rc;
   Model* m = loaded(handle, rc);
   if (m == nullptr) return rc;
@@ -108,8 +111,8 @@ extern "C" int PXloadVarPriorities(pxModel handle, const int* priority) {
   return PXERR_NO_ERROR;
 }
 
-extern "C" int PXloadBlockStructure(pxModel handle, int n_blocks, const int* row_block,
-                                    const int* col_block, int type) {
+int PXloadBlockStructure(pxModel handle, int n_blocks, const int* row_block,
+                         const int* col_block, int type) {
   int rc;
   Model* m = loaded(handle, rc);
   if (m == nullptr) return rc;
@@ -128,8 +131,8 @@ extern "C" int PXloadBlockStructure(pxModel handle, int n_blocks, const int* row
   return PXERR_NO_ERROR;
 }
 
-extern "C" int PXgetBlockStructure(pxModel handle, int* n_blocks, int* row_block, int* col_block,
-                                   int* type) {
+int PXgetBlockStructure(pxModel handle, int* n_blocks, int* row_block, int* col_block,
+                        int* type) {
   int rc;
   Model* m = loaded(handle, rc);
   if (m == nullptr) return rc;
@@ -145,4 +148,43 @@ extern "C" int PXgetBlockStructure(pxModel handle, int* n_blocks, int* row_block
   }
   if (type) *type = d.block_type;
   return PXERR_NO_ERROR;
+}
+
+}  // namespace pelka::api
+
+// The exports, each inside the guard (guard.h).
+extern "C" int PXloadSETSData(pxModel handle, int n_sets, const char* set_type, const int* set_card,
+                              const int* set_start, const int* set_members) {
+  return guarded([&] {
+    return api::PXloadSETSData(handle, n_sets, set_type, set_card, set_start, set_members);
+  });
+}
+extern "C" int PXgetSETSData(pxModel handle, int* n_sets, int* n_members, int* set_type,
+                             int* set_card, int* set_start, int* set_count, int* set_members) {
+  return guarded([&] {
+    return api::PXgetSETSData(handle, n_sets, n_members, set_type, set_card, set_start, set_count,
+                              set_members);
+  });
+}
+extern "C" int PXloadSemiContData(pxModel handle, int n, const int* var, const double* lower,
+                                  const double* upper) {
+  return guarded([&] { return api::PXloadSemiContData(handle, n, var, lower, upper); });
+}
+extern "C" int PXgetSemiContData(pxModel handle, int* n, int* var, double* lower, double* upper) {
+  return guarded([&] { return api::PXgetSemiContData(handle, n, var, lower, upper); });
+}
+extern "C" int PXloadVarPriorities(pxModel handle, const int* priority) {
+  return guarded([&] { return api::PXloadVarPriorities(handle, priority); });
+}
+extern "C" int PXloadBlockStructure(pxModel handle, int n_blocks, const int* row_block,
+                                    const int* col_block, int type) {
+  return guarded([&] {
+    return api::PXloadBlockStructure(handle, n_blocks, row_block, col_block, type);
+  });
+}
+extern "C" int PXgetBlockStructure(pxModel handle, int* n_blocks, int* row_block, int* col_block,
+                                   int* type) {
+  return guarded([&] {
+    return api::PXgetBlockStructure(handle, n_blocks, row_block, col_block, type);
+  });
 }

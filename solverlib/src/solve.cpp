@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
+#include "guard.h"
 #include "lp_form.h"
 #include "params.h"
 #include "store.h"
@@ -163,11 +165,13 @@ int solve_lp(Model& m, int method, int* status) {
   m.live.method = method_code(settings.method);
   CallbackObserver observer(m, sense, obj_const);
   int rc = PXERR_NO_ERROR;
-  Solution& s = m.solution;
-  s = Solution{};
+  // The solution is filled aside and taken over whole, so that a failure
+  // on the way never leaves half of one.
+  m.solution = Solution{};
+  Solution s;
   if (observer.progress(backend::LpFigures{}) != 0) {
-    s.status = PX_STATUS_UNKNOWN2;
-    if (status) *status = s.status;
+    m.solution.status = PX_STATUS_UNKNOWN2;
+    if (status) *status = m.solution.status;
     return PXERR_USER_INTERRUPT;
   }
   log_line(m, "LP: " + std::to_string(lp.n_rows) + " rows, " + std::to_string(lp.n_cols) +
@@ -176,6 +180,11 @@ int solve_lp(Model& m, int method, int* status) {
   const backend::LpResult r = backend::make_clp_backend()->solve(lp, settings, &observer);
 
   using backend::Outcome;
+  if (r.outcome == Outcome::out_of_memory || r.outcome == Outcome::error) {
+    m.solution.status = m.live.status = PX_STATUS_UNKNOWN2;
+    if (status) *status = m.solution.status;
+    return r.outcome == Outcome::out_of_memory ? PXERR_OUT_OF_MEMORY : PXERR_INTERNAL_ERROR;
+  }
   switch (r.outcome) {
     case Outcome::optimal: s.status = r.basic ? PX_STATUS_BASIC_OPT : PX_STATUS_OPTIMAL; break;
     case Outcome::infeasible: s.status = PX_STATUS_INFEASIBLE; break;
@@ -189,7 +198,9 @@ int solve_lp(Model& m, int method, int* status) {
            : r.outcome == Outcome::time_limit    ? PXERR_TIME_LIMIT
                                                  : PXERR_USER_INTERRUPT;
       break;
-    case Outcome::failed: s.status = PX_STATUS_UNKNOWN2; break;
+    case Outcome::failed:
+    case Outcome::out_of_memory:
+    case Outcome::error: s.status = PX_STATUS_UNKNOWN2; break;
   }
   s.method_used = method_code(r.method_used);
   if (settings.method == backend::Method::barrier) s.barrier_iterations = static_cast<std::int32_t>(r.iterations);
@@ -212,22 +223,25 @@ int solve_lp(Model& m, int method, int* status) {
   s.dual_objective = obj;  // equal at an optimum; only read after one
   s.primal_available = true;
   s.dual_available = r.outcome == Outcome::optimal;
-  m.live.status = s.status;
-  m.live.objective = s.objective;
-  m.live.iterations = r.iterations;
   char figures[160];
   std::snprintf(figures, sizeof figures, "LP: status %d after %lld iterations, objective %.12g", s.status,
                 static_cast<long long>(r.iterations), s.objective);
   log_line(m, figures);
+  m.live.status = s.status;
+  m.live.objective = s.objective;
+  m.live.iterations = r.iterations;
+  if (status) *status = s.status;
+  m.solution = std::move(s);
   if (m.callbacks.progress != nullptr)
     m.callbacks.progress(handle_of(m), PX_CALLBACKLOC_DONE, m.callbacks.progress_data);
-  if (status) *status = s.status;
   return rc;
 }
 
 }  // namespace pelka
 
-extern "C" int PXoptimize(pxModel handle, int method, int* status) {
+namespace pelka::api {
+
+int PXoptimize(pxModel handle, int method, int* status) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
   if (!m->loaded) return PXERR_NO_MODEL_LOADED;
@@ -238,6 +252,8 @@ extern "C" int PXoptimize(pxModel handle, int method, int* status) {
   }
   return solve_lp(*m, method, status);
 }
+
+}  // namespace pelka::api
 
 namespace {
 
@@ -250,13 +266,25 @@ int not_supported_yet(pxModel handle, int* status) {
 
 }  // namespace
 
-extern "C" int PXoptimizeQP(pxModel handle, int* status) { return not_supported_yet(handle, status); }
-extern "C" int PXsolveMIP(pxModel handle, int* status) { return not_supported_yet(handle, status); }
-extern "C" int PXsolveMipBnp(pxModel handle, int, const char*, int* status) {
-  return not_supported_yet(handle, status);
+// The exports, each inside the guard (guard.h).
+extern "C" int PXoptimize(pxModel handle, int method, int* status) {
+  return guarded([&] { return api::PXoptimize(handle, method, status); });
 }
-extern "C" int PXsolveGOP(pxModel handle, int* status) { return not_supported_yet(handle, status); }
-extern "C" int PXsolveSP(pxModel handle, int* status) { return not_supported_yet(handle, status); }
+extern "C" int PXoptimizeQP(pxModel handle, int* status) {
+  return guarded([&] { return not_supported_yet(handle, status); });
+}
+extern "C" int PXsolveMIP(pxModel handle, int* status) {
+  return guarded([&] { return not_supported_yet(handle, status); });
+}
+extern "C" int PXsolveMipBnp(pxModel handle, int, const char*, int* status) {
+  return guarded([&] { return not_supported_yet(handle, status); });
+}
+extern "C" int PXsolveGOP(pxModel handle, int* status) {
+  return guarded([&] { return not_supported_yet(handle, status); });
+}
+extern "C" int PXsolveSP(pxModel handle, int* status) {
+  return guarded([&] { return not_supported_yet(handle, status); });
+}
 extern "C" int PXgetNextBestMIPSol(pxModel handle, int* status) {
-  return not_supported_yet(handle, status);
+  return guarded([&] { return not_supported_yet(handle, status); });
 }

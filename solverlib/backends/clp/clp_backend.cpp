@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <exception>
+#include <new>
+#include <stdexcept>
 
 #include "../lp_backend.h"
 
@@ -46,6 +49,7 @@ struct StopState {
   std::int64_t barrier_iterations = 0;
   LpFigures last;  // the figures last handed to the observer
   double objective_scale = 1.0;
+  std::exception_ptr error;  // thrown in the handler, rethrown once CLP has returned
 };
 
 class StopHandler : public ClpEventHandler {
@@ -53,7 +57,20 @@ class StopHandler : public ClpEventHandler {
   explicit StopHandler(StopState* state) : state_(state) {}
   ClpEventHandler* clone() const override { return new StopHandler(*this); }
 
+  // Nothing unwinds through CLP: an exception stops the solve and waits
+  // in the state until CLP has returned.
   int event(Event which) override {
+    try {
+      return checked_event(which);
+    } catch (...) {
+      state_->error = std::current_exception();
+      state_->stop = Outcome::error;
+      return 0;
+    }
+  }
+
+ private:
+  int checked_event(Event which) {
     if (which != endOfIteration) return -1;
     StopState& s = *state_;
     if (s.stop != Outcome::optimal) return 0;  // a stop asked for holds in every phase
@@ -90,7 +107,6 @@ class StopHandler : public ClpEventHandler {
     return -1;
   }
 
- private:
   StopState* state_;
 };
 
@@ -136,6 +152,7 @@ Outcome run(ClpSimplex& clp, const LpSettings& settings, StopState& state) {
   clp.passInEventHandler(&handler);
   ClpSolve options = options_for(settings);
   clp.initialSolve(options);
+  if (state.error) std::rethrow_exception(state.error);
   if (state.stop != Outcome::optimal) return state.stop;
   if (clp.isProvenOptimal()) return Outcome::optimal;
   if (clp.isProvenPrimalInfeasible()) return Outcome::infeasible;
@@ -161,7 +178,25 @@ bool barrier_diverged(const ClpSimplex& clp) {
 
 class ClpBackend : public LpBackend {
  public:
-  LpResult solve(const LpProblem& p, const LpSettings& settings, LpObserver* observer) override {
+  LpResult solve(const LpProblem& p, const LpSettings& settings,
+                 LpObserver* observer) noexcept override {
+    LpResult failure;
+    try {
+      return solve_with_clp(p, settings, observer);
+    } catch (const std::bad_alloc&) {
+      failure.outcome = Outcome::out_of_memory;
+    } catch (const std::length_error&) {
+      failure.outcome = Outcome::out_of_memory;
+    } catch (...) {  // a CoinError of CLP's, or any other
+      failure.outcome = Outcome::error;
+    }
+    failure.method_used = settings.method == Method::choice ? Method::dual : settings.method;
+    return failure;
+  }
+
+ private:
+  static LpResult solve_with_clp(const LpProblem& p, const LpSettings& settings,
+                                 LpObserver* observer) {
     ClpSimplex clp;
     clp.setLogLevel(0);
     clp.messageHandler()->setLogLevel(0);
