@@ -138,7 +138,7 @@ TEST(Generation, InstructionCodeAndLinearProgramGiveTheSameLp) {
   EXPECT_EQ(code.var_names[y], "Y(A)");
   EXPECT_EQ(code.var_types[y], 'I');
   EXPECT_EQ(code.upper[y], 2.0);
-  EXPECT_LE(code.lower[9], -1e30);  // X(C,4) is free
+  EXPECT_LE(code.lower[8], -1e30);  // X(C,3) is free
 }
 
 // A model with filtered sums over a sparse set, nonlinear terms and @MAX.
