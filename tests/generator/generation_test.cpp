@@ -277,3 +277,31 @@ TEST(Generation, AnInterruptStopsGenerationAndTheNextOneRuns) {
 }
 
 }  // namespace
+
+#include <cstdlib>
+
+#include "kernel/thread_count.h"
+
+namespace {
+
+TEST(ThreadCount, FollowsNthrdsAndOmpNumThreads) {
+  tvtest::Engine e;
+  TVKTYPE& env = e.env();
+  tv::icell(env, tv::prm::NTHRDS) = 40;
+  EXPECT_EQ(tv::THREAD_COUNT(env), 32);
+  tv::icell(env, tv::prm::NTHRDS) = -5;
+  EXPECT_EQ(tv::THREAD_COUNT(env), 1);
+  tv::icell(env, tv::prm::NTHRDS) = -1;
+  const struct {
+    const char* value;
+    int threads;
+  } cases[] = {{"8", 8}, {" 12", 12}, {"4,2", 4}, {"abc", 1}, {"0000000000000008", 1}, {"100", 32}, {"+3", 1}};
+  for (const auto& c : cases) {
+    setenv("OMP_NUM_THREADS", c.value, 1);
+    EXPECT_EQ(tv::THREAD_COUNT(env), c.threads) << c.value;
+  }
+  unsetenv("OMP_NUM_THREADS");
+  EXPECT_EQ(tv::THREAD_COUNT(env), 1);
+}
+
+}  // namespace
