@@ -102,6 +102,31 @@ TEST(SetsSection, DeclarationErrorsHaveTheirCodes) {
   }
 }
 
+// A name of more than 64 characters is refused with message 291, never cut
+// into a name of 64 characters and a second name of the rest; 64 characters
+// are a name.
+TEST(SetsSection, NamesLongerThan64CharactersAreRefused) {
+  const std::string n64(64, 'M'), n65 = std::string(65, 'N'), n70(70, 'M');
+  const std::vector<std::vector<std::string>> refused = {
+      {"SETS:", " S /" + n70 + " B/;", "ENDSETS"},              // a member
+      {"SETS:", " S;", "ENDSETS", "DATA:", " S = " + n70 + " B;", "ENDDATA"},
+      {"SETS:", " " + n65 + " /A B/;", "ENDSETS"},              // a set
+      {"SETS:", " S /A B/: " + n65 + ";", "ENDSETS"},           // an attribute
+      {n65 + " = 3;"},                                          // a scalar
+      {"SETS:", " S /A B/: X;", "ENDSETS", "@FOR( S( " + n65 + "): X = 1);"},  // an index
+  };
+  for (const auto& text : refused) {
+    CompiledModel m(text);
+    EXPECT_EQ(m.message_numbers(), std::vector<int>{291}) << text[1] << "\n" << m.messages();
+    EXPECT_NE(m.messages().find("Name is too long.  Max allowed length is:          64"),
+              std::string::npos);
+  }
+  CompiledModel m({"SETS:", " " + n64 + " /" + n64 + " B/: " + std::string(64, 'A') + ";",
+                   "ENDSETS", std::string(64, 'X') + " = 3;"});
+  EXPECT_TRUE(m.message_numbers().empty()) << m.messages();
+  EXPECT_EQ(members(m, 1), (std::vector<std::string>{n64, "B"}));
+}
+
 TEST(SetsSection, DuplicateMemberMessageNamesTheMemberAndTheSet) {
   CompiledModel m({"SETS:", " COLORS /RED BLUE RED/;", "ENDSETS"});
   EXPECT_NE(m.messages().find("RED"), std::string::npos) << m.messages();
