@@ -132,6 +132,16 @@ TEST(SetsSection, DuplicateMemberMessageNamesTheMemberAndTheSet) {
   EXPECT_NE(m.messages().find("RED"), std::string::npos) << m.messages();
   EXPECT_NE(m.messages().find("appears more than once in set:"), std::string::npos);
   EXPECT_NE(m.messages().find("COLORS"), std::string::npos);
+  // The message lists the model line of the member given again, in a member
+  // list and in a data section.
+  CompiledModel lines({"SETS:", " COLORS /RED BLUE", "   RED/;", " SHAPES;", "ENDSETS", "DATA:",
+                       " SHAPES = BOX", " BALL BOX;", "ENDDATA"});
+  EXPECT_NE(lines.messages().find("  The error occurred on or near the following line:\n     3]   RED/;\n"),
+            std::string::npos)
+      << lines.messages();
+  CompiledModel data({"SETS:", " SHAPES;", "ENDSETS", "DATA:", " SHAPES = BOX", " BALL BOX;", "ENDDATA"});
+  EXPECT_NE(data.messages().find("following line:\n     6] BALL BOX;\n"), std::string::npos)
+      << data.messages();
   // A tuple of a derived member list given twice: its names and the set.
   CompiledModel d({"SETS:", " A /A1 A2/;", " B /B1/;", " S(A, B) /A2 B1 A2 B1/;", "ENDSETS"});
   EXPECT_NE(d.messages().find("member:\n    A2 B1\n  appears more than once in set:\n    S\n"), std::string::npos)
