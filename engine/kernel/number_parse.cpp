@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <limits>
 
 #include "kernel/cmem.h"
@@ -14,10 +13,9 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 // The number syntax over any character source: at(p) is the character at
-// 1-based position p, for p = 1..end.
-// The characters scanned are gathered in their plain decimal form (digits,
-// the point, the exponent) and converted once, so that the value is the
-// double nearest to the decimal text.
+// 1-based position p, for p = 1..end. The characters scanned are gathered in
+// their plain decimal form (digits, the point, the exponent) and converted
+// once, so that the value is the double nearest to the decimal text.
 template <typename At>
 int parse_double(const TVKTYPE& env, At at, int end, int& position, double& value, bool no_exponent) {
   value = 0.0;
@@ -25,11 +23,11 @@ int parse_double(const TVKTYPE& env, At at, int end, int& position, double& valu
   int status = NUM_NONE;
   int digits = 0;
   bool point = false, in_exponent = false;
-  // Mantissa digits, a point and an exponent of at most six digits.
+  // The mantissa's digits and point, then 'e', a sign and at most six digits.
   char text[MANTISSA_DIGIT_LIMIT + 16];
   int length = 0;
-  int leading = 0;          // the mantissa's leading zeros, before and after a point
-  int whole = 0;            // its digits before the point, leading zeros left out
+  int leading = 0;  // the mantissa's leading zeros, before and after a point
+  int whole = 0;    // its digits before the point, leading zeros left out
   long exponent = 0;
   int exp_sign = 1;
   int last = position;  // last character of the number
@@ -83,9 +81,10 @@ int parse_double(const TVKTYPE& env, At at, int end, int& position, double& valu
   if (status != NUM_OK) return NUM_NONE;
   double v = 0.0;
   if (digits > 0) {
-    length += std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), "e%ld",
-                            exp_sign * exponent);
-    const std::from_chars_result r = std::from_chars(text, text + length, v);
+    char* e = text + length;
+    *e++ = 'e';
+    e = std::to_chars(e, text + sizeof text, exp_sign * exponent).ptr;
+    const std::from_chars_result r = std::from_chars(text, e, v);
     // Out of range: too large when the first significant digit stands above
     // the units, too small (zero) otherwise.
     if (r.ec == std::errc::result_out_of_range)
