@@ -55,6 +55,8 @@ typedef struct pxSamplerData* pxSampler;
 #define PXERR_BOUNDS_OUT_OF_RANGE 2047
 #define PXERR_NONLINEAR_ROW 2054            /* the row-wise LP family got a nonlinear row */
 #define PXERR_INTERNAL_ERROR 2055          /* the library met an error of its own */
+#define PXERR_NAMES_NOT_WRITABLE 2066      /* a name cannot be written in the file's form;
+                                              PXgetFileError names it */
 
 /* ------------------------------------------------------------------------
  * Solution status codes (PXgetSolutionStatus, info items 11205 and 11300).
@@ -387,7 +389,8 @@ PX_API pxModel PXcopyModel(pxModel model, int* status);
 /* The row at which the last PXERR_NUMERIC_ERROR arose (-1 the objective). */
 PX_API int PXgetErrorRowIndex(pxModel model, int* row);
 /* The line (1-based, 0 when none) and the text of the last file-reading
- * error; the text's first four characters are blank (at least 256). */
+ * error, or of the last refusal of a writer; the text's first four
+ * characters are blank (at least 256). */
 PX_API int PXgetFileError(pxModel model, int* line, char* text);
 
 /* ------------------------------------------------------------- parameters */
