@@ -144,16 +144,6 @@ extern "C" int PXwriteScenarioSolutionFile(pxModel h, int, const char*) {
 }
 
 // Ranges, irreducible sets, orderings.
-extern "C" int PXgetObjectiveRanges(pxModel h, double*, double*) {
-  return guarded([&] { return model_not_supported(h); });
-}
-extern "C" int PXgetConstraintRanges(pxModel h, double*, double*) {
-  return guarded([&] { return model_not_supported(h); });
-}
-extern "C" int PXgetNLPRanges(pxModel h, int*, double*, double*, double*, double*, double*,
-                              double*) {
-  return guarded([&] { return model_not_supported(h); });
-}
 extern "C" int PXfindIIS(pxModel h, int) { return guarded([&] { return model_not_supported(h); }); }
 extern "C" int PXgetIIS(pxModel h, int*, int*, int*, int*, int*, int*, int*) {
   return guarded([&] { return model_not_supported(h); });
