@@ -144,14 +144,6 @@ extern "C" int PXwriteScenarioSolutionFile(pxModel h, int, const char*) {
 }
 
 // Ranges, irreducible sets, orderings.
-extern "C" int PXfindIIS(pxModel h, int) { return guarded([&] { return model_not_supported(h); }); }
-extern "C" int PXgetIIS(pxModel h, int*, int*, int*, int*, int*, int*, int*) {
-  return guarded([&] { return model_not_supported(h); });
-}
-extern "C" int PXfindIUS(pxModel h, int) { return guarded([&] { return model_not_supported(h); }); }
-extern "C" int PXgetIUS(pxModel h, int*, int*, int*) {
-  return guarded([&] { return model_not_supported(h); });
-}
 extern "C" int PXfindLtf(pxModel h, int*, int*, int*, int*) {
   return guarded([&] { return model_not_supported(h); });
 }
