@@ -1,6 +1,6 @@
 // Entry points of the model classes and services that later parts of the
-// library add (stochastic programs, integer solutions, ranges, irreducible
-// sets, derived models, sampling). Each checks its handle and answers
+// library add (stochastic programs, integer solutions, derived models,
+// sampling). Each checks its handle and answers
 // PXERR_NOT_SUPPORTED: never a success.
 #include "guard.h"
 #include "store.h"
@@ -140,14 +140,6 @@ extern "C" int PXgetScenarioReducedCost(pxModel h, int, double*) {
   return guarded([&] { return model_not_supported(h); });
 }
 extern "C" int PXwriteScenarioSolutionFile(pxModel h, int, const char*) {
-  return guarded([&] { return model_not_supported(h); });
-}
-
-// Ranges, irreducible sets, orderings.
-extern "C" int PXfindLtf(pxModel h, int*, int*, int*, int*) {
-  return guarded([&] { return model_not_supported(h); });
-}
-extern "C" int PXdisplayBlockStructure(pxModel h, int*, int*, int*, int*, int*) {
   return guarded([&] { return model_not_supported(h); });
 }
 
