@@ -144,9 +144,6 @@ extern "C" int PXwriteScenarioSolutionFile(pxModel h, int, const char*) {
 }
 
 // Files of other formats.
-extern "C" int PXreadLPFile(pxModel h, const char*) {
-  return guarded([&] { return model_not_supported(h); });
-}
 extern "C" int PXwriteSMPSFile(pxModel h, const char*, const char*, const char*, int) {
   return guarded([&] { return model_not_supported(h); });
 }
