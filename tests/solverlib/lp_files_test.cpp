@@ -151,6 +151,18 @@ TEST(LpFiles, ErrorsNameTheirLine) {
   }
   Library lib;
   EXPECT_EQ(PXreadLPFile(lib.model, pxtest::temp_file("missing.lp").c_str()), PXERR_UNABLE_TO_OPEN_FILE);
+
+  // Every cut of a file, and every one with a character changed, reads or
+  // fails with a file error; none may crash.
+  const std::string good =
+      "max\n obj: 2 x + [ x ^ 2 ] / 2 - 3\nst\n c: -1 <= x + y <= 4\n x - y >= -2\nbounds\n y free\n"
+      "gen\n y\nsos\n S1:: x:1 y:2\nend\n";
+  for (std::size_t cut = 0; cut <= good.size(); ++cut)
+    for (const std::string& text : {good.substr(0, cut), std::string(good).replace(std::min(cut, good.size() - 1), 1, ":")}) {
+      Library one;
+      const int rc = PXreadLPFile(one.model, write_file("cut.lp", text).c_str());
+      EXPECT_TRUE(rc == 0 || rc == PXERR_BAD_FILE || rc == PXERR_INVALID_INSTRUCTION) << cut << ": " << rc;
+    }
 }
 
 }  // namespace

@@ -188,6 +188,38 @@ TEST(Ranges, NetlibRangesAgreeWithGlpsolOnTheSameBasis) {
   EXPECT_GT(compared, 500);
 }
 
+TEST(Ranges, AMaximisedModelIsRangedInItsOwnSense) {
+  // max 3x + 2y  s.t.  x + y <= 4, x + 3y <= 9, x <= 3: x = 3, y = 1.
+  std::vector<double> numbers = {3.0, 2.0, -4.0, 3.0, -9.0};
+  std::vector<int> code = {PX_INS_PUSHNUM, 0, PX_INS_PUSHVAR, 0, PX_INS_MULTIPLY, PX_INS_PUSHNUM, 1, PX_INS_PUSHVAR, 1,
+                           PX_INS_MULTIPLY, PX_INS_PLUS,
+                           PX_INS_PUSHVAR, 0, PX_INS_PUSHVAR, 1, PX_INS_PLUS, PX_INS_PUSHNUM, 2, PX_INS_PLUS,
+                           PX_INS_PUSHVAR, 0, PX_INS_PUSHNUM, 3, PX_INS_PUSHVAR, 1, PX_INS_MULTIPLY, PX_INS_PLUS,
+                           PX_INS_PUSHNUM, 4, PX_INS_PLUS};
+  int sense = PX_MAX, obj_start = 0, obj_length = 11;
+  int row_start[] = {11, 19}, row_length[] = {8, 11};
+  char row_type[] = {'L', 'L'};
+  std::vector<double> lower = {0, 0}, upper = {3, 1e30};
+  Lib lib;
+  ASSERT_EQ(PXloadNLPCode(lib.model, 2, 1, 2, 5, &sense, numbers.data(), code.data(), row_start, 30, nullptr,
+                          row_length, nullptr, &obj_start, &obj_length, row_type, nullptr, lower.data(), upper.data()),
+            0);
+  int status = 0;
+  ASSERT_EQ(PXoptimize(lib.model, PX_METHOD_DUAL, &status), 0);
+  ASSERT_EQ(status, PX_STATUS_BASIC_OPT);
+  double dec[2], inc[2], rdec[2], rinc[2];
+  ASSERT_EQ(PXgetObjectiveRanges(lib.model, dec, inc), 0);
+  ASSERT_EQ(PXgetConstraintRanges(lib.model, rdec, rinc), 0);
+  EXPECT_NEAR(dec[0], 1, 1e-9);  // x stays at its bound while 3 - 1 >= 2
+  EXPECT_EQ(inc[0], 1e30);
+  EXPECT_NEAR(dec[1], 2, 1e-9);  // y stays in the basis for 0 <= c <= 3
+  EXPECT_NEAR(inc[1], 1, 1e-9);
+  EXPECT_NEAR(rdec[0], 1, 1e-9);  // 3 <= x + y <= 5
+  EXPECT_NEAR(rinc[0], 1, 1e-9);
+  EXPECT_NEAR(rdec[1], 3, 1e-9);  // x + 3y is 6: slack 3
+  EXPECT_EQ(rinc[1], 1e30);
+}
+
 TEST(Ranges, QuadraticModelsGetUnlimitedRangesAndRangesNeedAnOptimum) {
   // min x^2 + y  s.t.  x + y >= 1.
   std::vector<double> numbers = {1.0, -1.0};
