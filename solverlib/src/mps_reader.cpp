@@ -3,7 +3,8 @@
 //
 // The fixed form reads a data line by its columns (fields at 2-3, 5-12,
 // 15-22, 25-36, 40-47 and 50-61), so that names may hold blanks; a number
-// may run past its field when nothing follows it. A line that is not laid
+// may run past its field when nothing follows it, and what stands after
+// column 62 is not read. A line that is not laid
 // out in those columns is read by its words, as the free form reads every
 // line. Lines are taken from the file's buffer as they stand: nothing is
 // allocated per line and names are looked up without copying them.
@@ -89,7 +90,8 @@ bool column_fields(Field line, Fields& out) {
   out.f[4] = columns(line, 40, 47);
   if (!blank_columns(line, 48, 49)) return false;
   if (!number_field(line, 50, 61, out.f[5], to)) return false;
-  return to == 0 || blank_from(line, 61);
+  // Past column 61 a card holds nothing of the model (sequence numbers).
+  return to == 0 || blank_columns(line, 62, 62);
 }
 
 class Reader {

@@ -122,7 +122,7 @@ std::string fixed_line(const char* f1, const char* f2, const char* f3 = "", cons
 const std::string BLANK_NAMES = "NAME          WITH BLANKS\nROWS\n" + fixed_line("N", "TOT COST") +
                                 fixed_line("G", "NEED 1") + fixed_line("L", "CAP A") + "COLUMNS\n" +
                                 fixed_line("", "X 1", "TOT COST", "1", "NEED 1", "1") +
-                                fixed_line("", "X 1", "CAP A", "1") +
+                                fixed_line("", "X 1", "CAP A", "1").insert(36, std::string(40, ' ') + "SEQ00042") +
                                 fixed_line("", "X_1", "TOT COST", "2", "NEED 1", "1") + "RHS\n" +
                                 fixed_line("", "RHS", "NEED 1", "2", "CAP A", "0.5") + "BOUNDS\n" +
                                 fixed_line("UP", "BND", "X 1", "5") + "ENDATA\n";
