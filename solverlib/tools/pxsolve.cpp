@@ -1,8 +1,9 @@
 // pxsolve [-m METHOD] [-f FORMAT] FILE: reads an MPS file through the
 // library, solves it and prints "STATUS name" and "OBJECTIVE value".
 // METHOD is 0 (the library's choice), 1 primal, 2 dual, 3 barrier;
-// FORMAT is "fixed" (the default) or "free". Exit status 0 when the solve
-// call succeeded.
+// FORMAT is "fixed" (the default) or "free". Exit status 0 only when the
+// solve ended optimal; 1 otherwise (an error, or a status such as
+// INFEASIBLE or UNBOUNDED).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,5 +62,6 @@ int main(int argc, char** argv) {
   std::printf("OBJECTIVE %.12g\n", objective);
   if (rc != 0) fail(model, rc, "PXoptimize");
   PXdeleteEnv(&env);
-  return rc == 0 ? 0 : 1;
+  const bool optimal = solution_status == PX_STATUS_OPTIMAL || solution_status == PX_STATUS_BASIC_OPT;
+  return rc == 0 && optimal ? 0 : 1;
 }
