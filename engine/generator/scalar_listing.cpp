@@ -52,8 +52,6 @@ std::string at_column(std::string s, std::size_t column, const std::string& text
   return s + text;
 }
 
-std::string row_letter_of(std::int32_t type) { return type == -1 ? "G" : type == 1 ? "L" : "E"; }
-
 }  // namespace
 
 void PRINT_SCALAR_ROW_HEAD(std::int32_t* ws, TVKTYPE& env) {
@@ -156,7 +154,6 @@ void DUMP_SCALAR_MODEL(std::int32_t* ws, TVKTYPE& env) {
   for (std::int32_t k = 1; k <= s.constant_count; ++k)
     line(env, fmt_i(k - 1, 7) + fmt_g(heap<double>(s.constants)[k - 1], 24, 15));
   const std::int32_t* rorder = block_words(ws, env, gen.tables.row_int_id[RT_ORDER]);
-  const std::int32_t* types = block_words(ws, env, gen.tables.row_int_id[RT_TYPE]);
   std::int32_t g = 0;
   for (std::int32_t i = gen.tables.nfixed + 1; i <= gen.tables.numcon; ++i) {
     const std::int32_t r = rorder[i - 1];
@@ -175,7 +172,6 @@ void DUMP_SCALAR_MODEL(std::int32_t* ws, TVKTYPE& env) {
       type = std::string(1, heap<char>(s.row_type)[j - 1]);
       start = heap<std::int32_t>(s.row_start)[j - 1];
       count = heap<std::int32_t>(s.row_length)[j - 1];
-      (void)types;
     }
     line(env, " TARVO INTERNAL ROW: " + fmt_i(r, 8));
     line(env, " TARVO ROW NAME    : " + row_name(ws, env, r));

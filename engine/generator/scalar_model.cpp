@@ -15,6 +15,7 @@
 #include "kernel/host.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
+#include "kernel/model_state.h"
 #include "kernel/model_tables.h"
 #include "kernel/run_time.h"
 #include "kernel/stop_check.h"
@@ -72,20 +73,9 @@ char row_letter(std::int32_t type) { return type == -1 ? 'G' : type == 1 ? 'L' :
 
 }  // namespace
 
-void RLS_SCALAR_MODEL(TVKTYPE& env) {
-  ScalarModel& s = env.generator.scalar;
-  for (std::int64_t* cell : {&s.constants, &s.code, &s.row_start, &s.row_length, &s.row_type, &s.var_type,
-                             &s.lower, &s.upper, &s.row_map})
-    CMEM_RELEASE(*cell);
-  s = ScalarModel{};
-}
+void RLS_SCALAR_MODEL(TVKTYPE& env) { release_scalar_model(env); }
 
-void FREE_CONVEX_ROW_LISTS(TVKTYPE& env) {
-  ConvexRows& c = env.generator.convex;
-  CMEM_RELEASE(c.rows);
-  CMEM_RELEASE(c.kinds);
-  c = ConvexRows{};
-}
+void FREE_CONVEX_ROW_LISTS(TVKTYPE& env) { release_convex_rows(env); }
 
 void ADD_CONVEX_ROW(TVKTYPE& env, std::int32_t row, std::int32_t convexity, std::int32_t& status) {
   status = 0;
