@@ -14,7 +14,7 @@
 namespace pelka {
 namespace {
 
-enum class Section { none, name, objsense, rows, columns, rhs, ranges, bounds, end };
+enum class Section { none, name, objsense, rows, columns, rhs, ranges, bounds, quadobj, qmatrix, end };
 
 class Reader {
  public:
@@ -112,6 +112,8 @@ class Reader {
       case Section::rhs:
       case Section::ranges: return rhs_or_range(w);
       case Section::bounds: return bound(w);
+      case Section::quadobj:
+      case Section::qmatrix: return quadratic(w);
       default: return fail("Data outside a section");
     }
   }
@@ -125,6 +127,8 @@ class Reader {
       case Section::rhs:
       case Section::ranges: return n >= 2 && n <= 5;
       case Section::bounds: return n >= 2 && n <= 4;
+      case Section::quadobj:
+      case Section::qmatrix: return n == 3;
       default: return true;
     }
   }
@@ -150,6 +154,10 @@ class Reader {
       section_ = Section::ranges;
     } else if (key == "BOUNDS") {
       section_ = Section::bounds;
+    } else if (key == "QUADOBJ" || key == "QMATRIX") {
+      // The quadratic objective 1/2 x'Qx: QUADOBJ lists each entry of one
+      // triangle, QMATRIX every entry of the matrix.
+      section_ = key == "QUADOBJ" ? Section::quadobj : Section::qmatrix;
     } else if (key == "ENDATA") {
       if (!have_objective_) return fail("No objective row");
       section_ = Section::end;
@@ -250,6 +258,20 @@ class Reader {
       kept = set;
     }
     return first == (set.empty() ? " " : set);
+  }
+
+  bool quadratic(const std::vector<std::string>& w) {
+    if (w.size() != 3) return fail("Bad quadratic line");
+    const auto i = cols_.find(w[0]), j = cols_.find(w[1]);
+    if (i == cols_.end()) return fail("Unknown column " + w[0]);
+    if (j == cols_.end()) return fail("Unknown column " + w[1]);
+    double v;
+    if (!number(w[2], v)) return false;
+    const std::int32_t a = std::min(i->second, j->second), b = std::max(i->second, j->second);
+    // The coefficient of x_a x_b in the objective.
+    const double coef = a == b || section_ == Section::qmatrix ? 0.5 * v : v;
+    lp_.quad_obj.push_back({a, b, coef});
+    return true;
   }
 
   bool bound(const std::vector<std::string>& w) {

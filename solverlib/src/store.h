@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pelka.h"
+#include "mip_state.h"
 #include "solution.h"
 
 namespace pelka {
@@ -136,6 +137,10 @@ struct LiveFigures {
   double infeasibility = 0.0;
   std::int32_t status = PX_STATUS_UNKNOWN2;
   std::int32_t method = 0;
+  bool has_bound = false;  // an integer search: its bound, branches and open nodes
+  double bound = 0.0;
+  std::int64_t steps = 0;
+  std::int64_t active = 0;
 };
 
 struct Env {
@@ -159,6 +164,7 @@ struct Model {
   RowWiseLoad rowwise;
   CallbackSet callbacks;
   Solution solution;
+  MipState mip;
   LiveFigures live;
   std::int32_t error_row = -1;
   std::int32_t file_error_line = 0;
