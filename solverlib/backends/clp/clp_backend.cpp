@@ -119,20 +119,18 @@ class StopHandler : public ClpEventHandler {
 };
 
 void load(ClpSimplex& clp, const LpProblem& p, double objective_scale) {
+  // CLP copies what it is given once and takes bounds beyond 1e27 as
+  // infinite, so the arrays go to it as they stand; only the column starts
+  // change their type, and the objective when it is scaled.
   std::vector<CoinBigIndex> starts(p.col_start.begin(), p.col_start.end());
-  std::vector<int> lengths(static_cast<std::size_t>(p.n_cols));
-  for (std::int32_t j = 0; j < p.n_cols; ++j)
-    lengths[static_cast<std::size_t>(j)] = static_cast<int>(p.col_start[j + 1] - p.col_start[j]);
-  CoinPackedMatrix matrix(true, p.n_rows, p.n_cols, static_cast<CoinBigIndex>(p.values.size()),
-                          p.values.data(), p.row_index.data(), starts.data(), lengths.data());
-  auto bound = [](double v) { return v >= INF ? COIN_DBL_MAX : (v <= -INF ? -COIN_DBL_MAX : v); };
-  std::vector<double> cl(p.col_lower), cu(p.col_upper), rl(p.row_lower), ru(p.row_upper), obj(p.obj);
-  for (double& c : obj) c *= objective_scale;
-  for (double& v : cl) v = bound(v);
-  for (double& v : cu) v = bound(v);
-  for (double& v : rl) v = bound(v);
-  for (double& v : ru) v = bound(v);
-  clp.loadProblem(matrix, cl.data(), cu.data(), obj.data(), rl.data(), ru.data());
+  std::vector<double> scaled;
+  if (objective_scale != 1.0) {
+    scaled = p.obj;
+    for (double& c : scaled) c *= objective_scale;
+  }
+  clp.loadProblem(p.n_cols, p.n_rows, starts.data(), p.row_index.data(), p.values.data(),
+                  p.col_lower.data(), p.col_upper.data(), scaled.empty() ? p.obj.data() : scaled.data(),
+                  p.row_lower.data(), p.row_upper.data());
   if (!p.q_start.empty()) {
     std::vector<CoinBigIndex> q_starts(p.q_start.begin(), p.q_start.end());
     std::vector<double> q(p.q_values);
