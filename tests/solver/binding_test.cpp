@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "solver/binding.h"
+#include "binding/binding.h"
 
 namespace {
 
