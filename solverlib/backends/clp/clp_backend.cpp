@@ -162,6 +162,13 @@ void install_abort_handler() {
   (void)installed;
 }
 
+// The models CLP aborted in: never touched again, kept only so that they
+// are not lost from sight.
+std::vector<ClpSimplex*>& given_up_models() {
+  static std::vector<ClpSimplex*> models;
+  return models;
+}
+
 // Runs CLP's initialSolve; false when CLP aborted (the model is then
 // unusable and must not be touched again, not even destroyed).
 bool initial_solve_guarded(ClpSimplex& clp, ClpSolve& options) {
@@ -321,9 +328,9 @@ class ClpBackend : public LpBackend {
     bool aborted = false;
     r.outcome = run(*holder, settings, state, &aborted);
     if (aborted) {
-      // CLP's state is lost with the jump: the model is given up (leaked,
-      // as destroying it could fail too) and the simplex solves afresh.
-      (void)holder.release();
+      // CLP's state is lost with the jump: the model is given up (kept, as
+      // destroying it could fail too) and the simplex solves afresh.
+      given_up_models().push_back(holder.release());
       settings.method = p.q_start.empty() ? Method::dual : Method::primal;
       holder = loaded(p, settings, state.objective_scale);
       state.method = settings.method;
