@@ -123,6 +123,7 @@ void reset_model_data(Model& model) {
   model.rowwise = RowWiseLoad{};
   model.solution = Solution{};
   model.mip = MipState{};
+  model.diagnosis = Diagnosis{};
   model.error_row = -1;
 }
 

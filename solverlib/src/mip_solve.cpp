@@ -461,11 +461,6 @@ int solution_of(pxModel handle, Model*& m) {
   return PXERR_NO_ERROR;
 }
 
-template <class T>
-void put(T* out, const std::vector<T>& v) {
-  if (out != nullptr) std::copy(v.begin(), v.end(), out);
-}
-
 }  // namespace
 }  // namespace pelka
 

@@ -24,6 +24,13 @@ struct Solution {
   std::vector<double> reduced_cost;   // per variable: d obj / d x_j
   std::vector<double> dual;           // per constraint: d obj / d rhs
   std::vector<double> slack;          // per constraint, see PXgetSlacks
+  // The final basis of an LP solve (backend::BasisStatus per column and
+  // per row), empty when the solve ended at none.
+  std::vector<std::uint8_t> col_status, row_status;
+  // The ranges of this solution, once they were asked for (ranges.cpp).
+  bool ranges_known = false;
+  std::int32_t range_kind = 0;
+  std::vector<double> obj_decrease, obj_increase, rhs_decrease, rhs_increase;
 };
 
 }  // namespace pelka

@@ -2,12 +2,14 @@
 // program of a model and the analysis of its rows.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "diagnosis.h"
 #include "pelka.h"
 #include "mip_state.h"
 #include "solution.h"
@@ -15,6 +17,12 @@
 namespace pelka {
 
 inline constexpr double PX_INFINITY = 1e30;  // bounds at or beyond are infinite
+
+// Copies v into a caller's array, when one is given.
+template <class T>
+void put(T* out, const std::vector<T>& v) {
+  if (out != nullptr) std::copy(v.begin(), v.end(), out);
+}
 
 // One parameter value; the kind is fixed by the parameter table.
 struct ParamValue {
@@ -166,6 +174,7 @@ struct Model {
   Solution solution;
   MipState mip;
   LiveFigures live;
+  Diagnosis diagnosis;  // the last irreducible set found
   std::int32_t error_row = -1;
   std::int32_t file_error_line = 0;
   std::string file_error_text;

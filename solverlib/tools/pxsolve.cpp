@@ -5,7 +5,8 @@
 // METHOD is 0 (the library's choice), 1 primal, 2 dual, 3 barrier;
 // FORMAT is "fixed" (the default) or "free"; SECONDS a time limit of an
 // integer solve; PARAMS a parameter file of the library read before the
-// solve. Exit status 0 when the solve call succeeded.
+// solve. Exit status 0 only when the solve ended optimal; 1 otherwise (an
+// error, or a status such as INFEASIBLE, UNBOUNDED or FEASIBLE at a limit).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -83,5 +84,6 @@ int main(int argc, char** argv) {
   std::printf("OBJECTIVE %.12g\n", objective);
   if (rc != 0) fail(model, rc, routine);
   PXdeleteEnv(&env);
-  return rc == 0 ? 0 : 1;
+  const bool optimal = solution_status == PX_STATUS_OPTIMAL || solution_status == PX_STATUS_BASIC_OPT;
+  return rc == 0 && optimal ? 0 : 1;
 }

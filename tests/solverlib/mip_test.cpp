@@ -3,8 +3,9 @@
 // integer search, and convex quadratic programs.
 #include <csignal>
 #include <cstdlib>
-#include <memory>
 #include <set>
+
+#include <sys/wait.h>
 
 #include "library_fixture.h"
 
@@ -28,15 +29,23 @@ MipRun solve_mip(pxModel m, int n) {
   return r;
 }
 
-// Runs pxsolve on a file; its status word and objective.
-std::pair<std::string, double> pxsolve(const std::string& file) {
-  const std::string command = std::string(PXSOLVE_PATH) + " '" + file + "'";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  char status[64] = "";
+// Runs pxsolve on a file: its status word, objective and exit status.
+struct PxsolveRun {
+  std::string status = "NO OUTPUT";
   double objective = 0.0;
-  if (!pipe || std::fscanf(pipe.get(), "STATUS %63s OBJECTIVE %lf", status, &objective) != 2)
-    return {"NO OUTPUT", 0.0};
-  return {status, objective};
+  int exit = -1;
+};
+
+PxsolveRun pxsolve(const std::string& file) {
+  const std::string command = std::string(PXSOLVE_PATH) + " '" + file + "'";
+  PxsolveRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char status[64] = "";
+  if (std::fscanf(pipe, "STATUS %63s OBJECTIVE %lf", status, &run.objective) == 2) run.status = status;
+  const int rc = pclose(pipe);
+  if (WIFEXITED(rc)) run.exit = WEXITSTATUS(rc);
+  return run;
 }
 
 void expect_instances_reach_their_values(const std::string& folder) {
@@ -45,9 +54,10 @@ void expect_instances_reach_their_values(const std::string& folder) {
   const auto table = pxtest::instances(dir);
   ASSERT_FALSE(table.empty());
   for (const auto& [file, value] : table) {
-    const auto [status, objective] = pxsolve(dir + "/" + file);
-    EXPECT_EQ(status, "OPTIMAL") << file;
-    EXPECT_TRUE(pxtest::close_relative(objective, value)) << file << ": " << objective << " for " << value;
+    const PxsolveRun run = pxsolve(dir + "/" + file);
+    EXPECT_EQ(run.status, "OPTIMAL") << file;
+    EXPECT_EQ(run.exit, 0) << file;
+    EXPECT_TRUE(pxtest::close_relative(run.objective, value)) << file << ": " << run.objective << " for " << value;
   }
 }
 
