@@ -42,6 +42,7 @@ namespace {
 
 constexpr std::int32_t TRUE_VALUE = -1, FALSE_VALUE = 0;
 constexpr std::int32_t STATUS_UNKNOWN = 12;  // solution status before a solve
+constexpr std::int32_t DATA_VARS_PER_FIGURE = 4096;
 
 void trace(TVKTYPE& env, int level, const std::string& text) {
   if (env.trace_level < level) return;
@@ -409,16 +410,25 @@ bool order_variables(std::int32_t* ws, TVKTYPE& env, ModelView& view) {
   const std::int32_t* type = n > 0 ? ints(ws, env, VT_TYPE) : nullptr;
   view.column.assign(static_cast<std::size_t>(n) + 1, -1);
   std::int32_t explicit_count = 0, last = n;
+  // The status window follows the variables not yet known to be data (a
+  // figure the host shows at its own pace: posted every so many of them).
+  const std::int32_t figure = 1;
+  auto post_unknown = [&] {
+    const double unknown = last;
+    host().STATUPD(&env.host.host_handle, &figure, &unknown);
+  };
   for (std::int32_t v = 1; v <= n; ++v) {
     if (type[v - 1] >= VAR_TYPE_DATA) {
       order[last - 1] = v;
       position[v - 1] = last--;
+      if ((n - last) % DATA_VARS_PER_FIGURE == 1) post_unknown();
       continue;
     }
     order[explicit_count] = v;
     position[v - 1] = ++explicit_count;
     view.column[static_cast<std::size_t>(v)] = explicit_count - 1;
   }
+  if (last < n) post_unknown();
   gen.explicit_vars = explicit_count;
   return true;
 }

@@ -54,6 +54,7 @@ bool condition_value(std::int32_t* ws, TVKTYPE& env, std::int32_t c, std::int32_
     status = 1;
     return false;
   }
+  NZELKUPC_RELAY(env);
   const std::int32_t stop_code = CHECK_STOP(env);
   if (stop_code == STOP_INTERRUPT || stop_code == STOP_TIME_LIMIT) {
     env.run_error.msg_int[2] = c;
