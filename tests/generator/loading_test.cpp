@@ -162,6 +162,9 @@ TEST(Loading, OnlyTheEngineThreadTouchesTheHostsProgressServices) {
   host().interrupt_polls = host().progress_updates = host().status_relays = host().loading_reports = 0;
   ASSERT_TRUE(m.generate()) << host().output;
   EXPECT_EQ(tvtest::foreign_thread_calls(), 0);
+  // On one thread the engine's thread scalarizes every row and polls.
+  tv::icell(m.env(), tv::prm::NTHRDS) = 1;
+  ASSERT_TRUE(m.generate()) << host().output;
   EXPECT_GT(host().progress_updates, 1);
   EXPECT_GT(host().status_relays, 0);
   EXPECT_GT(host().interrupt_polls, 0);
