@@ -763,6 +763,9 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
     }
   }
   SLIDE_VECTORS(ws, env);
+  // The stages, random variables and chance constraints of a stochastic
+  // model go to the library with the stochastic solver.
+  if (is_stochastic(env)) not_built("stochastic models in the model generator");
   if (env.compiler.tables.qmark_data.count > 0) {
     const std::int32_t asked = ASK_QMARK_VALUES(ws, env, 1);
     // The list goes whatever the answers were.

@@ -2,19 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <vector>
 
 #include "binding/binding.h"
 #include "compiler/instruction_list.h"
+#include "kernel/cmem.h"
 #include "kernel/host.h"
 #include "kernel/memory.h"
 #include "kernel/model_state.h"
+#include "kernel/thread_count.h"
 
 namespace tv {
 namespace {
 
 constexpr std::int64_t MIN_ENTRIES = 1024;
+constexpr std::int32_t PARALLEL_COLUMNS = 10000;  // columns from which the fill runs in parallel
 
 struct Reader {
   std::int32_t* ws;
@@ -69,16 +73,17 @@ void READ_SOLVER_MODEL(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
   }
   std::fill_n(r.ints(SMB_QUADRATIC_ROWS), cons + 1, 0);
   std::fill_n(r.ints(SMB_NONLINEAR_VARS), vars, 0);
-  std::vector<char> row_type;
-  std::vector<std::int32_t> col_start, col_length, row_index;
-  std::vector<double> values;
+  // The library's arrays: written by it in full, so never cleared first.
+  std::unique_ptr<char[]> row_type;
+  std::unique_ptr<std::int32_t[]> col_start, col_length, row_index;
+  std::unique_ptr<double[]> values;
   NonlinearRows nonlinear;
   try {
-    row_type.resize(static_cast<std::size_t>(cons) + 1);
-    col_start.resize(static_cast<std::size_t>(vars) + 1);
-    col_length.resize(static_cast<std::size_t>(vars) + 1);
-    row_index.resize(static_cast<std::size_t>(nz) + 1);
-    values.resize(static_cast<std::size_t>(nz) + 1);
+    row_type.reset(new char[static_cast<std::size_t>(cons) + 1]);
+    col_start.reset(new std::int32_t[static_cast<std::size_t>(vars) + 1]);
+    col_length.reset(new std::int32_t[static_cast<std::size_t>(vars) + 1]);
+    row_index.reset(new std::int32_t[static_cast<std::size_t>(nz) + 1]);
+    values.reset(new double[static_cast<std::size_t>(nz) + 1]);
   } catch (const std::bad_alloc&) {
     status = 1;
     return;
@@ -88,8 +93,8 @@ void READ_SOLVER_MODEL(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
   double constant = 0.0;
   if (library_failure(env,
                       PXGETLPDATA_F(model, sense, constant, r.reals(SMB_OBJECTIVE), r.reals(SMB_RHS) + 1,
-                                    row_type.data(), col_start.data(), col_length.data(), values.data(),
-                                    row_index.data(), r.reals(SMB_LOWER), r.reals(SMB_UPPER)),
+                                    row_type.get(), col_start.get(), col_length.get(), values.get(),
+                                    row_index.get(), r.reals(SMB_LOWER), r.reals(SMB_UPPER)),
                       "PXgetLPData", status))
     return;
 
@@ -102,7 +107,7 @@ void READ_SOLVER_MODEL(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
     std::int32_t* types = r.ints(SMB_ROW_TYPES);
     types[0] = objective == 0 ? 1 : objective_type / -2;
     for (std::int32_t i = 0; i < cons; ++i)
-      types[i + 1] = row_type[static_cast<std::size_t>(i)] == 'L' ? 1 : row_type[static_cast<std::size_t>(i)] == 'G' ? -1 : 0;
+      types[i + 1] = row_type[i] == 'L' ? 1 : row_type[i] == 'G' ? -1 : 0;
     r.reals(SMB_RHS)[0] = constant;
     const double inf = env.constants.infinity;
     double* lower = r.reals(SMB_LOWER);
@@ -188,12 +193,24 @@ void READ_SOLVER_MODEL(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
     if (!has_nonlinear) return 0;
     return nonlinear.start[static_cast<std::size_t>(j) + 1] - nonlinear.start[static_cast<std::size_t>(j)];
   };
+  // Where each column's entries start (1-based), then the columns filled
+  // in parallel.
+  std::int32_t* starts = r.ints(SMB_STARTS);
   std::int64_t entries = 0;
   {
     const double* obj = r.reals(SMB_OBJECTIVE);
-    for (std::int32_t j = 0; j < vars; ++j)
-      entries += (nonlinear_in_objective(j) || obj[j] != 0.0 ? 1 : 0) + col_length[static_cast<std::size_t>(j)] +
-                 nonlinear_rows(j);
+    for (std::int32_t j = 0; j < vars; ++j) {
+      if (entries >= CAP_LIMIT) {
+        status = 1;
+        return;
+      }
+      starts[j] = static_cast<std::int32_t>(entries + 1);
+      entries += (nonlinear_in_objective(j) || obj[j] != 0.0 ? 1 : 0) + col_length[j] + nonlinear_rows(j);
+    }
+    if (entries >= CAP_LIMIT) {
+      status = 1;
+      return;
+    }
   }
   if (!r.allocate(SMB_VALUES, BT_DOUBLE, std::max(entries, MIN_ENTRIES)) ||
       !r.allocate(SMB_CODES, BT_INT, std::max(entries, MIN_ENTRIES))) {
@@ -202,12 +219,13 @@ void READ_SOLVER_MODEL(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
   }
   double* value = r.reals(SMB_VALUES);
   std::int32_t* code = r.ints(SMB_CODES);
-  std::int32_t* starts = r.ints(SMB_STARTS);
+  starts = r.ints(SMB_STARTS);
   std::int32_t* nonlinear_vars = r.ints(SMB_NONLINEAR_VARS);
   const double* obj = r.reals(SMB_OBJECTIVE);
-  std::int64_t at = 0;
+  const std::int32_t threads = vars > PARALLEL_COLUMNS ? THREAD_COUNT(env) : 1;
+#pragma omp parallel for schedule(static) num_threads(threads)
   for (std::int32_t j = 0; j < vars; ++j) {
-    starts[j] = static_cast<std::int32_t>(at + 1);
+    std::int64_t at = starts[j] - 1;
     if (nonlinear_in_objective(j)) {
       value[at] = maximize ? -1.0 : 1.0;
       code[at++] = -1;
@@ -215,18 +233,18 @@ void READ_SOLVER_MODEL(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
       value[at] = maximize ? -obj[j] : obj[j];
       code[at++] = 1;
     }
-    const std::int32_t s = col_start[static_cast<std::size_t>(j)];
-    for (std::int32_t k = 0; k < col_length[static_cast<std::size_t>(j)]; ++k) {
-      value[at] = values[static_cast<std::size_t>(s + k)];
-      code[at++] = row_index[static_cast<std::size_t>(s + k)] + 2;
+    const std::int32_t s0 = col_start[j];
+    for (std::int32_t k = 0; k < col_length[j]; ++k) {
+      value[at] = values[s0 + k];
+      code[at++] = row_index[s0 + k] + 2;
     }
-    if (nonlinear_in_objective(j) || nonlinear_rows(j) > 0) nonlinear_vars[j] = 1;
+    nonlinear_vars[j] = nonlinear_in_objective(j) || nonlinear_rows(j) > 0 ? 1 : 0;
     for (std::int64_t k = 0; k < nonlinear_rows(j); ++k) {
       value[at] = 1.0;
       code[at++] = -(nonlinear.rows[static_cast<std::size_t>(nonlinear.start[static_cast<std::size_t>(j)] + k)] + 2);
     }
   }
-  starts[vars] = static_cast<std::int32_t>(at + 1);
+  starts[vars] = static_cast<std::int32_t>(entries + 1);
   host().WINDOZ();
 }
 
