@@ -683,6 +683,10 @@ bool model_statistics(std::int32_t* ws, TVKTYPE& env) {
   gen.quadratic = gen.quadratic_nonzeros >= 1 ? 1 : 0;
   gen.row_print_width = static_cast<std::int32_t>(std::log10(static_cast<float>(c + 2)) + 3.0f);
   gen.var_print_width = static_cast<std::int32_t>(std::log10(static_cast<float>(std::max(v, 1))) + 3.0f);
+  // Names made for variables and rows beyond the model's own (_C..., _R...)
+  // take the same widths.
+  gen.var_name_width = gen.var_print_width;
+  gen.row_name_width = gen.row_print_width;
   const std::int32_t figures[2] = {v - x, (gen.objective_row != 0 ? 1 : 0) + c - x};
   for (std::int32_t k = 0; k < 2; ++k) {
     const std::int32_t code = -(k + 1);

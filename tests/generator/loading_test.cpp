@@ -209,6 +209,10 @@ TEST(Loading, TheEightFiguresComeLastAndCountTheSemicontinuousVariables) {
   // may skip), down to the explicit ones.
   EXPECT_EQ(f[0].first, 1);
   EXPECT_EQ(f[1], (std::pair<int, double>{1, 13}));
+  // Names of variables and rows beyond the model's own get widths from the
+  // counts: int(log10(13) + 3) and int(log10(7 + 2) + 3).
+  EXPECT_EQ(g.var_name_width, 4);
+  EXPECT_EQ(g.row_name_width, 3);
   int mpi = -1;
   ASSERT_EQ(PXgetModelIntParameter(m.model(), 1039, &mpi), 0);
   EXPECT_EQ(mpi, 1);
