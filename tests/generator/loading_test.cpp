@@ -187,8 +187,7 @@ TEST(Loading, AnInterruptAskedWhileTheLibraryLoadsStopsTheGeneration) {
   EXPECT_NE(host().output.find("A user interrupt occurred."), std::string::npos) << host().output;
   EXPECT_EQ(m.env().generator.scalar.code, 0);
   EXPECT_EQ(tv::NEEDTOGENERATE(m.ws(), m.env()), -1);
-  // The request is the host's to withdraw; then the model generates.
-  m.env().solver.status_record[5] = 0;
+  // Once the host withdraws the request the model generates again.
   m.env().host.stop_code = 0;
   EXPECT_TRUE(m.generate()) << host().output;
 }

@@ -150,7 +150,7 @@ int NZELKUPC(int64_t*, int32_t*, double*) {
 int ZELKUPGEN(int64_t*, int32_t* record, double*, const int32_t*) {
   if (!tvtest::on_test_thread()) return 1;
   ++host().loading_reports;
-  if (host().interrupt_while_loading) record[5] = 1;
+  record[5] = host().interrupt_while_loading ? 1 : 0;
   return 1;
 }
 int STSMEM(const int64_t*, const int64_t*) { return 1; }
