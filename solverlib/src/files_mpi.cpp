@@ -27,6 +27,7 @@
 #include "code_walk.h"
 #include "guard.h"
 #include "model_file.h"
+#include "row_code.h"
 #include "names.h"
 #include "store.h"
 
@@ -281,7 +282,8 @@ namespace pelka {
 namespace {
 
 void write_mpi(std::FILE* out, const Model& m) {
-  const Program& p = m.program;
+  Program whole;
+  const Program& p = program_with_code(m, whole);
   std::fprintf(out, "* Model in instruction code\nMPI 1\n");
   if (!m.names.title.empty()) std::fprintf(out, "TITLE %s\n", m.names.title.c_str());
   std::fprintf(out, "VARIABLES %d\n", p.n_vars);

@@ -7,32 +7,6 @@
 #include "lp_form.h"
 
 namespace pelka {
-namespace {
-
-// Appends sum coef_k x_k + constant: PUSHNUM, PUSHVAR, MULTIPLY per term,
-// PLUS between terms.
-void emit_linear(Program& p, const std::vector<LinearTerm>& terms, double constant) {
-  auto push_number = [&](double v) {
-    p.code.push_back(PX_INS_PUSHNUM);
-    p.code.push_back(static_cast<std::int32_t>(p.numbers.size()));
-    p.numbers.push_back(v);
-  };
-  bool first = true;
-  for (const LinearTerm& t : terms) {
-    push_number(t.coef);
-    p.code.push_back(PX_INS_PUSHVAR);
-    p.code.push_back(t.var);
-    p.code.push_back(PX_INS_MULTIPLY);
-    if (!first) p.code.push_back(PX_INS_PLUS);
-    first = false;
-  }
-  if (first || constant != 0.0) {
-    push_number(constant);
-    if (!first) p.code.push_back(PX_INS_PLUS);
-  }
-}
-
-}  // namespace
 
 void set_linear_model(Model& m, const LinearModel& lp) {
   reset_model_data(m);
@@ -67,21 +41,15 @@ void set_linear_model(Model& m, const LinearModel& lp) {
     f.lin = {static_cast<std::int64_t>(a.lin.size()), static_cast<std::int64_t>(terms.size())};
     a.lin.insert(a.lin.end(), terms.begin(), terms.end());
   };
-  const auto start = static_cast<std::int64_t>(p.code.size());
-  emit_linear(p, obj_terms, lp.obj_const);
-  p.objectives.push_back({start, static_cast<std::int32_t>(p.code.size() - static_cast<std::size_t>(start))});
+  // The rows are linear: they keep no code.
+  p.objectives.resize(1);
   p.obj_sense.push_back(lp.sense);
   a.obj.resize(1);
   add_form(obj_terms, lp.obj_const, a.obj[0]);
   a.con.resize(rows);
   p.rows.resize(rows);
-  for (std::size_t i = 0; i < rows; ++i) {
-    const auto s = static_cast<std::int64_t>(p.code.size());
-    const double constant = lp.rhs[i] == 0.0 ? 0.0 : -lp.rhs[i];
-    emit_linear(p, row_terms[i], constant);
-    p.rows[i] = {s, static_cast<std::int32_t>(p.code.size() - static_cast<std::size_t>(s))};
-    add_form(row_terms[i], constant, a.con[i]);
-  }
+  for (std::size_t i = 0; i < rows; ++i)
+    add_form(row_terms[i], lp.rhs[i] == 0.0 ? 0.0 : -lp.rhs[i], a.con[i]);
   finish_analysis(a);
   m.names = lp.names;
   m.loaded = true;

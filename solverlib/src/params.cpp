@@ -87,6 +87,7 @@ int set_param(ParamMap& params, int number, bool is_int, double value, bool env,
   if (def->scope == ParamScope::regular && stochastic_setter) return PXERR_INVALID_PARAMETER;
   ParamValue& v = params[number];
   v.is_int = is_int;
+  v.given = true;
   if (is_int) v.i = static_cast<int>(value); else v.d = value;
   return PXERR_NO_ERROR;
 }

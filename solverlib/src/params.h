@@ -23,6 +23,7 @@ inline constexpr int OPTIMALITY_TOLERANCE = 1257;
 inline constexpr int BARRIER_CROSSOVER = 1251;   // 1: cross over to a basis
 inline constexpr int SCALING = 1029;             // 0: none
 inline constexpr int PRESOLVE = 1041;            // 0: none
+inline constexpr int THREADS = 1048;             // threads of a load (and of the solvers)
 }  // namespace param
 
 const ParamDef* find_param(int number);
