@@ -166,6 +166,9 @@ int Recognizer::multiply(Sym a, Sym b, Sym& r) {
   if (b.kind == CONST) std::swap(a, b);
   if (a.kind == CONST) {
     if (a.c == 0.0) {
+      // The form is gone; its terms, the last ones written, go too (so
+      // that the sum around it still joins in place).
+      if (b.lin.begin + b.lin.count == static_cast<std::int64_t>(lin_.size())) lin_.resize(static_cast<std::size_t>(b.lin.begin));
       r = Sym{};
       return 0;
     }
