@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "command/scan.h"
+#include "compiler/compile_services.h"
 #include "compiler/compiler.h"
 #include "compiler/getsym.h"
 #include "compiler/listing.h"
@@ -11,10 +11,7 @@
 #include "compiler/model_syntax.h"
 #include "compiler/model_text_input.h"
 #include "compiler/plain_syntax.h"
-#include "executor/stop_check.h"
-#include "executor/xecutes.h"
-#include "generator/compile_services.h"
-#include "generator/set_generation.h"
+#include "kernel/char_readers.h"
 #include "kernel/diversion.h"
 #include "kernel/fortran_format.h"
 #include "kernel/host.h"
@@ -26,6 +23,9 @@
 #include "kernel/model_tables.h"
 #include "kernel/name_table.h"
 #include "kernel/run_clock.h"
+#include "kernel/scan.h"
+#include "kernel/stop_check.h"
+#include "kernel/upward_services.h"
 
 namespace tv {
 namespace {
@@ -38,6 +38,7 @@ constexpr std::int32_t MIN_EXPRESSION_CAPACITY = 64;
 constexpr std::int32_t MIN_TRIMMED_CODE = 1000;
 constexpr std::int32_t PLAIN_START_STATE = 1;
 constexpr int COMPILE_CAPTION_LENGTH = 21;
+constexpr std::int32_t STATUS_NOT_AN_ASSIGNMENT = 18;  // (225) of a calculation statement
 
 void trace(TVKTYPE& env, const std::string& text) { PRINT_LINE(env, env.io.output_unit, text); }
 
@@ -49,6 +50,23 @@ bool stopped(std::int32_t* ws, TVKTYPE& env) {
     case STOP_SOLVER: ERRMSH(ws, env, 109); return true;
   }
   return false;
+}
+
+// The compile-buffer position of the first character of model line `line`
+// up to `limit` (the last token read), or `limit` when the buffer does not
+// hold that line there.
+std::int32_t line_start_position(const TVKTYPE& env, std::int32_t line, std::int32_t limit) {
+  const CompilerState& cb = env.compiler;
+  const int end = std::min({limit, cb.buffer_end, COMPILE_BUFFER_CAPACITY});
+  std::int32_t found = 0;
+  for (int p = 1; p + LINE_MARK_LEN - 1 <= end; ++p) {
+    if (cb.buffer[p - 1] != '\0' || line_mark_number(&cb.buffer[p - 1]) != line) continue;
+    int q = p + LINE_MARK_LEN;
+    while (q < end && cb.buffer[q - 1] == ' ') ++q;
+    found = q;
+    p += LINE_MARK_LEN - 1;
+  }
+  return found > 0 ? found : limit;
 }
 
 // The plain row syntax is asked for when the text begins MAX or MIN without
@@ -135,7 +153,7 @@ struct Driver {
     env.host.compiling = 0;
     env.compiler.cells.calc_running = 1;
     std::int32_t status = 0;
-    RUN_XECUTES_P(ws, env, start + 1, t.instruction_count, status);
+    upward().run_calc_code(ws, env, start + 1, t.instruction_count, status);
     if (status == 9 || status == 10 || status == 11) run_stopped_by_limit = true;
     if (t.vars.relayout > 0) {
       std::int32_t err = 0;
@@ -149,7 +167,14 @@ struct Driver {
     while (env.io.divert_depth > divert_level) DORVRT(env);
     host().PRINTB();
     if (status > 0) {
-      if (status == 18) env.run_error.msg_int[1] = insert;
+      if (status == STATUS_NOT_AN_ASSIGNMENT) {
+        // Message 225 shows the statement in the compile buffer: the start
+        // of the line the run failed on.
+        env.run_error.msg_int[1] =
+            env.host.error_line_known == 1 ? line_start_position(env, env.host.error_line, insert)
+                                           : insert;
+        env.host.compiling = 1;
+      }
       COMPILE_ERRMSG(ws, env, status);
       env.compiler.cells.calc_running = 0;
       run_failed = true;
@@ -273,7 +298,7 @@ struct Driver {
         trace(env, "ALLOCATE SET: " + fmt_i(s, 6) + "   (" + name + ")");
       }
       std::int32_t status = 0;
-      GENERATE_SET(ws, env, s, status);
+      upward().generate_set(ws, env, s, status);
       if (status > 0) {
         // The generator has reported it; the compilation fails after step 14.
         sets_failed = true;

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <string>
 
-#include "command/name_lookup.h"
-#include "compiler/char_readers.h"
 #include "compiler/compile_context.h"
 #include "compiler/getsym.h"
 #include "compiler/model_objects.h"
 #include "compiler/model_text_input.h"
 #include "compiler/value_storage.h"
-#include "reports/model_title.h"
+#include "kernel/char_readers.h"
+#include "kernel/model_title.h"
+#include "kernel/name_lookup.h"
 
 namespace tv {
 namespace {
@@ -282,6 +282,7 @@ void PARSE_PLAIN_MODEL(std::int32_t* ws, TVKTYPE& env, std::int32_t& state,
       }
       position = c.sym.start;
       if (c.sym.index == 0) cmp::fail(1);
+      if (c.sym.name_too_long) cmp::fail(cmp::NAME_TOO_LONG);
       const Transition t = list[static_cast<std::size_t>(c.sym.index - 1)];
       // The line of each token that writes code is marked; the words that
       // end a statement or open the declarations write none.

@@ -4,19 +4,20 @@
 #include <cstring>
 #include <string>
 
-#include "command/name_lookup.h"
 #include "compiler/actions.h"
 #include "compiler/model_objects.h"
 #include "compiler/value_storage.h"
-#include "generator/set_generation.h"
-#include "generator/set_hash.h"
 #include "kernel/internal_stop.h"
 #include "kernel/memory.h"
 #include "kernel/model_names.h"
 #include "kernel/model_tables.h"
+#include "kernel/name_lookup.h"
 #include "kernel/name_table.h"
+#include "kernel/set_hash.h"
+#include "kernel/set_members.h"
 #include "kernel/set_ranges.h"
 #include "kernel/text_format.h"
+#include "kernel/upward_services.h"
 
 namespace tv::cmp {
 namespace {
@@ -88,12 +89,15 @@ void parent(Call& c) {
     fail(14);
   }
   const std::int32_t s = c.decl_set;
-  if (set_word(c, ST_PARENT_START, s + 1) - set_word(c, ST_PARENT_START, s) >= PARENT_LIMIT) fail(31);
+  // More than 48 parents (or primitive components): the message says the
+  // number of index elements is wrong (code 31's message speaks of
+  // attributes).
+  if (set_word(c, ST_PARENT_START, s + 1) - set_word(c, ST_PARENT_START, s) >= PARENT_LIMIT) fail(30);
   if (!list_append(c.ws, c.env, t.parent_list, p)) fail(41);
   set_word(c, ST_PARENT_START, s + 1) = t.parent_list.count + 1;
   std::int32_t prim[PARENT_LIMIT + 1] = {};
   const std::int32_t n = primitive_sets(c, p, prim);
-  if (t.ndxstb.count + n - (set_word(c, ST_LXSTUB, s)) + 1 > PARENT_LIMIT) fail(31);
+  if (t.ndxstb.count + n - (set_word(c, ST_LXSTUB, s)) + 1 > PARENT_LIMIT) fail(30);
   for (std::int32_t k = 0; k < n; ++k)
     if (!list_append(c.ws, c.env, t.ndxstb, prim[k])) fail(41);
   set_word(c, ST_LXSTUB, s + 1) = t.ndxstb.count + 1;
@@ -249,7 +253,7 @@ void declaration_end(Call& c) {
     c.env.run_error.msg_int[2] = s;
     if (status != 0) fail(codes[status >= 1 && status <= 10 ? status : 1]);
   } else if (member_count(c.ws, c.env, s) > 0) {
-    GENERATE_SET(c.ws, c.env, s, status);
+    upward().generate_set(c.ws, c.env, s, status);
     if (status != 0) {
       c.env.run_error.msg_int[2] = s;
       fail(167);

@@ -6,13 +6,13 @@
 #include "executor/exec_error.h"
 #include "executor/functions.h"
 #include "executor/loops.h"
-#include "executor/neighbour_services.h"
 #include "executor/value_stack.h"
 #include "kernel/fortran_format.h"
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
+#include "kernel/upward_services.h"
 
 namespace tv {
 
@@ -82,8 +82,7 @@ struct Evaluator {
 
   void push_variable(std::int32_t v) {
     double value = model.variable_value(v);
-    if (neighbours().get_var_solution != nullptr)
-      neighbours().get_var_solution(m.ws, m.env, v, value);
+    upward().get_var_solution(m.ws, m.env, v, value);
     if (model.variable_kind(v) < FIXED_KIND) free_variable = true;
     m.stack[++m.sp] = Slot{value, tag::SCALAR, v, 0};
   }
@@ -169,9 +168,12 @@ struct Evaluator {
         m.push_number(m.env.constants.infinity > 0.0 ? m.env.constants.infinity : ENGINE_INFINITY);
         return true;
       case op::PUSH_STR: {
-        const auto* chars = reinterpret_cast<const char*>(words_at(ip + 2));
+        // A copy: making the temporary may compact the workspace, which
+        // moves the code block.
+        const std::string text(reinterpret_cast<const char*>(words_at(ip + 2)),
+                               static_cast<std::size_t>(std::max(w1, 0)));
         std::int32_t block;
-        st = m.new_text(std::string_view(chars, static_cast<std::size_t>(std::max(w1, 0))), block);
+        st = m.new_text(text, block);
         ip += text_operand_words(w1);
         if (st != run_status::OK) {
           m.push_number(0.0);

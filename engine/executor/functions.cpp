@@ -8,13 +8,13 @@
 #include "compiler/instruction_list.h"
 #include "executor/distributions.h"
 #include "executor/helpers.h"
-#include "executor/math_functions.h"
 #include "executor/loops.h"
-#include "executor/stop_check.h"
+#include "executor/math_functions.h"
+#include "executor/run_stops.h"
 #include "executor/user_function.h"
-#include "command/params.h"
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
+#include "kernel/params.h"
 
 namespace tv {
 

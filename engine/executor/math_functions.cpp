@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "compiler/instruction_list.h"
-#include "executor/dates.h"
 #include "executor/kernels.h"
-#include "executor/neighbour_services.h"
-#include "executor/random.h"
-#include "executor/stop_check.h"
+#include "executor/run_stops.h"
+#include "kernel/dates.h"
+#include "kernel/random.h"
+#include "kernel/run_time.h"
 
 namespace tv::math {
 
@@ -248,7 +248,7 @@ TV_FN(fn_logb) {  // @LOGB( X, B)
 TV_FN(fn_round) { (void)m; r = ROUND_NEAR(x[0], x[1]); return 0; }
 TV_FN(fn_roundup) { (void)m; r = ROUND_UP(x[0], x[1]); return 0; }
 TV_FN(fn_rounddown) { (void)m; r = ROUND_DOWN(x[0], x[1]); return 0; }
-TV_FN(fn_time) { (void)x; r = neighbours().clock_runtime(m.env); return 0; }
+TV_FN(fn_time) { (void)x; r = CLOCKGETRUNTIME(m.env); return 0; }
 TV_FN(fn_stmnow) { (void)x; r = STM_NOW(m.env); return 0; }
 TV_FN(fn_ymd2stm) {
   auto whole = [](double v) { return static_cast<std::int32_t>(std::trunc(v)); };

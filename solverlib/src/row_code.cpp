@@ -1,6 +1,11 @@
 // The instruction code of rows that a model keeps no code of (row_code.h).
 #include "row_code.h"
 
+#include <cmath>
+
+#include "analysis.h"
+#include "evaluator.h"
+
 namespace pelka {
 namespace {
 
@@ -92,6 +97,22 @@ void program_code_size(const Model& m, std::int64_t& words, std::int64_t& number
     words += w;
     numbers += n;
   });
+}
+
+int row_value(const Model& m, const RowCode& code, const RowForm& form, const double* x,
+              std::vector<double>& stack, double& value) {
+  if (keeps_code(code))
+    return evaluate(context_of(m.program), m.program.code.data() + code.start, code.length, x, value, stack);
+  // In the order of the code emit_linear writes: the terms, then the constant.
+  double v = 0.0;
+  for (std::int64_t k = 0; k < form.lin.count; ++k) {
+    const LinearTerm& t = m.analysis.lin[static_cast<std::size_t>(form.lin.begin + k)];
+    v = k == 0 ? t.coef * x[t.var] : v + t.coef * x[t.var];
+  }
+  if (form.lin.count == 0 || form.constant != 0.0) v = form.lin.count == 0 ? form.constant : v + form.constant;
+  if (std::isnan(v) || std::fabs(v) > 1e307) return PXERR_NUMERIC_ERROR;
+  value = v;
+  return 0;
 }
 
 }  // namespace pelka

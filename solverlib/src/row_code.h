@@ -24,4 +24,10 @@ const Program& program_with_code(const Model& m, Program& whole);
 // The code words and constants of that program.
 void program_code_size(const Model& m, std::int64_t& words, std::int64_t& numbers);
 
+// The value at x of a row (its constant included): its code run, or its
+// linear form summed when it keeps no code. Returns 0 or the evaluation's
+// error (PXERR_NUMERIC_ERROR for a value out of range).
+int row_value(const Model& m, const RowCode& code, const RowForm& form, const double* x,
+              std::vector<double>& stack, double& value);
+
 }  // namespace pelka

@@ -1,8 +1,8 @@
 // Rows and expressions of model sections: the code each form compiles to.
 #include <gtest/gtest.h>
 
-#include "command/params.h"
 #include "compile_fixture.h"
+#include "kernel/params.h"
 
 namespace {
 
@@ -122,6 +122,32 @@ TEST(Expressions, CompileErrorsPrintTheirMessageNumber) {
     CompiledModel m(c.text);
     ASSERT_EQ(m.message_numbers(), std::vector<int>{c.message}) << c.text[0] << "\n" << m.messages();
   }
+}
+
+// An attribute or a set without a subscript outside loops is refused in
+// @WRITE as everywhere else (messages 21 and 20); inside a loop it takes the
+// loop's index.
+TEST(Expressions, AWrittenAttributeOrSetNeedsASubscriptOutsideLoops) {
+  const std::vector<std::string> sets = {"SETS:", " C /A B/: DEMAND;", "ENDSETS", "CALC:"};
+  struct Case { std::string statement; int message; };
+  const Case cases[] = {
+      {"@WRITE( DEMAND);", 21},
+      {"@WRITE( 'D ', DEMAND, @NEWLINE(1));", 21},
+      {"@WRITE( C);", 20},
+      {"X = DEMAND;", 21},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> text = sets;
+    text.push_back(c.statement);
+    text.push_back("ENDCALC");
+    CompiledModel m(text);
+    EXPECT_EQ(m.message_numbers(), std::vector<int>{c.message}) << c.statement << "\n" << m.messages();
+  }
+  std::vector<std::string> text = sets;
+  text.push_back("@WRITEFOR( C(I): DEMAND);");
+  text.push_back("ENDCALC");
+  CompiledModel m(text);
+  EXPECT_TRUE(m.message_numbers().empty()) << m.messages();
 }
 
 TEST(Expressions, AMessageShowsItsModelLine) {

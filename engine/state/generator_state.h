@@ -1,0 +1,184 @@
+// The generator region of the environment record: the member hash of each
+// set and the tables of the generated rows.
+//
+// Like the compiler's tables these are workspace blocks held by id; the
+// kernel's model object tables (kernel/model_tables.h) size each group
+// together, RLSCOMPANDGEN releases them and INTMEM forgets them.
+#pragma once
+
+#include <cstdint>
+
+namespace tv {
+
+// SET_HASH: per-set int32 tables beside the compiler's SET_TABLE, one block
+// each, grown with it (set capacity entries).
+enum SetHashTable : int {
+  SH_IHSMNMEMS,     // member count
+  SH_IHSMLIST,      // id of the set's member store: member m's tuple at
+                    // dimension x (m-1) + 1 .. dimension x m
+  SH_CAPACITY,      // members the member store can hold
+  SH_BUCKETS,       // id of the set's bucket array (0 = empty, else a member number)
+  SH_BUCKET_COUNT,  // buckets; a prime once created
+  SH_AUX_ID,        // id of the executor's auxiliary member block of the set
+  SH_AUX_SIZE,      // its size
+  SET_HASH_TABLES
+};
+
+// Generated rows 1..numcon. Every table holds row_capacity entries, the
+// frame starts row_capacity + 1.
+enum RowIntTable : int {
+  RT_FRAME_START,  // ROW_FRAME start: row r's frame values from start(r) to start(r+1)-1
+  RT_EXPR,         // ROW_EXPR: the expression that defined the row
+  RT_TYPE,         // NRTYPE: the row type code, 0 an equality
+  RT_ORDER,        // ROW_ORDER: position to row
+  RT_POSITION,     // ROW_POSITION: row to position
+  RT_FRAME_HALF,   // ROW_FRAME_HALF: positive when the frame holds two halves
+  RT_VARS_START,   // ROW_VARS start
+  RT_EQVARS,       // ROW_EQVARS: the row's variable count for an equality, else 0
+  RT_CODE,         // the position of the row's BEGROW in the compiled code, where the
+                   // row scalarizer starts
+  RT_RANDOM,       // 1 when the row refers to a random variable
+  ROW_INT_TABLES
+};
+enum RowRealTable : int {
+  RT_RESIDUAL,  // ROW_RESIDUAL: the row value at the last root; new entries 0.0
+  RT_REAL2,     // a second per-row value; new entries 0.0
+  ROW_REAL_TABLES
+};
+enum RowStocTable : int {  // only while the model is stochastic
+  RT_STAGE,      // ROW_STAGE: new entries 2147483640 (no stage yet)
+  RT_STAGE_SET,  // ROW_STAGE_SET: 1 once a stage is assigned; new entries 0
+  RT_STAGE3,
+  ROW_STOC_TABLES
+};
+
+struct GeneratedTables {
+  std::int32_t set_hash_id[SET_HASH_TABLES];  // type 2 blocks; see SetHashTable
+  std::int64_t hash_lookups;
+  std::int64_t hash_collisions;
+  std::int64_t hash_rehashes;
+
+  std::int32_t row_int_id[ROW_INT_TABLES];    // type 2 blocks
+  std::int32_t row_real_id[ROW_REAL_TABLES];  // type 6 blocks
+  std::int32_t row_stoc_id[ROW_STOC_TABLES];  // type 2 blocks
+  // ROW_BLOCK: the decomposition block of each row; exists while
+  // row_block_count (the block declarations applied) is above 0.
+  std::int32_t row_block_id;
+  std::int32_t row_block_count;
+  std::int32_t row_capacity;
+  std::int32_t numcon;  // NUMCON: generated rows
+  std::int32_t nfixed;  // NFIXED: variables fixed by the structural analysis
+  // ROW_FRAME values (type 2 block): row r's frame is entries
+  // RT_FRAME_START(r) .. RT_FRAME_START(r+1)-1.
+  std::int32_t frame_values_id;
+  std::int32_t frame_values_count;
+  std::int32_t frame_values_capacity;
+};
+
+// SCALAR_MODEL: the generated model as one instruction program in the
+// solver library's instruction code. The arrays are heap arrays (8-byte
+// pointer cells, 0 when not allocated); indices written into the code and
+// the row and objective starts are 0-based.
+struct ScalarModel {
+  std::int32_t constant_capacity;
+  std::int32_t constant_count;
+  std::int32_t code_capacity;
+  std::int32_t code_count;
+  std::int32_t objective_sense;      // 1 minimize, -1 maximize
+  std::int32_t constant_base;        // added to every constant operand as it is emitted
+  std::int64_t constants;            // doubles
+  std::int64_t code;                 // 32-bit instruction words
+  std::int64_t row_start;            // 32-bit, per solver row
+  std::int64_t row_length;           // 32-bit, per solver row
+  std::int64_t row_type;             // bytes 'G', 'L', 'E'
+  std::int64_t var_type;             // VTYPE_ARRAY: bytes 'C', 'I', 'B'
+  std::int64_t lower;                // doubles per variable
+  std::int64_t upper;                // doubles per variable
+  std::int64_t row_map;              // 32-bit, per row position: the solver's row (0 the objective)
+  std::int32_t objective_start;
+  std::int32_t objective_length;
+  std::int32_t row_count;            // solver rows held (the dummy row and the constraints)
+  std::int32_t var_count;            // variables described (v + 1 entries)
+  std::int32_t dummy_row;            // 1 when the model got the dummy equality row
+};
+
+// Rows declared convex (1) or concave (2): two heap arrays with one count.
+struct ConvexRows {
+  std::int64_t rows;
+  std::int64_t kinds;
+  std::int32_t count;
+  std::int32_t capacity;
+};
+
+// A growing list in one workspace block (4-byte or 8-byte entries).
+struct GenList {
+  std::int32_t id;
+  std::int32_t count;
+  std::int32_t capacity;
+};
+
+// The declarations of variable domains gathered while the rows are defined.
+struct Declarations {
+  GenList semic_vars;     // @SEMIC: the variables (4-byte)
+  GenList semic_bounds;   // their lower and upper bounds, two doubles each
+  GenList sos_members;    // @SOS1..3, @CARD: (set, variable) pairs (4-byte)
+  GenList sos_type;       // per SOS set: its type 1..4 (4-byte)
+  GenList sos_card;       // per SOS set: its cardinality, -1 none (4-byte)
+  GenList priorities;     // @PRIORITY: (variable, priority) pairs (4-byte)
+};
+
+struct GeneratorState {
+  GeneratedTables tables;
+  ScalarModel scalar;
+  ConvexRows convex;
+  Declarations declarations;
+  // VAR_ORDER (position to variable) and VAR_POSITION (variable to
+  // position), 4-byte blocks of the variable count.
+  std::int32_t var_order_id;
+  std::int32_t var_position_id;
+  std::int32_t var_order_count;
+  // Counts of the generated model: explicit variables E, rows R, the
+  // solver's variables and constraints, nonzeros and the model class.
+  std::int32_t explicit_vars;
+  std::int32_t explicit_rows;
+  std::int32_t solver_vars;
+  std::int32_t solver_cons;
+  std::int32_t nonzeros;
+  std::int32_t nonlinear_nonzeros;
+  std::int32_t nonlinear_rows;
+  std::int32_t nonlinear_vars;
+  std::int32_t quadratic_nonzeros;
+  std::int32_t binary_var_count;
+  std::int32_t model_class;
+  std::int32_t row_print_width;
+  std::int32_t var_print_width;
+  std::int32_t empty_columns;
+  // The generation copy of the model text (NEEDTOGENERATE compares with it).
+  std::int32_t saved_text_id;
+  std::int64_t saved_text_len;
+  // The error-context mark: while 1, messages show where in the model text an
+  // error lies.
+  std::int32_t error_context;
+  // Widths of the numbered names of variables (_C...) and rows (_R...) that
+  // the generator adds beyond the model's own.
+  std::int32_t var_name_width;
+  std::int32_t row_name_width;
+  // Figures of the generated model that the host reads by number.
+  std::int32_t integer_var_count;  // integer variables of the generated model
+  std::int32_t quadratic;          // above 0: the generated model is quadratic
+  std::int32_t objective_row;      // the objective row, 0 when there is none
+  std::int32_t matrix_value_id;    // generated matrix: values (doubles)
+  std::int32_t matrix_row_id;      // row indices, negative for a nonlinear entry
+  std::int32_t matrix_start_id;    // column starts (columns + 1 entries, 1-based)
+  std::int32_t matrix_columns;
+  std::int32_t matrix_rows;        // including the extra rows below
+  std::int32_t posd_rows;          // extra rows of semidefinite terms
+  std::int32_t extra_rows;         // further extra rows
+  std::int32_t global_count;       // the generated model's count for the global solver
+  // Rows whose fixed variable had no unique root: (row, variable) pairs of
+  // 4-byte integers in one block, and their count.
+  std::int32_t nonunique_roots_id;
+  std::int32_t nonunique_roots_count;
+};
+
+}  // namespace tv
