@@ -8,8 +8,10 @@
 // family), on 1 and 8 threads. Beside it, in the same run, CLP loads the
 // same LP from CSR arrays (ClpSimplex::loadProblem). For each load it prints
 // the time per nonzero, nonzeros per second and the peak memory it added per
-// nonzero, and their ratios to CLP's; then the time from the loaded model
-// until CLP can iterate (PXoptimize stopped at iteration 0, presolve off).
+// nonzero, and their ratios to CLP's. Then the way from the instruction code
+// in hand until CLP can iterate (the load on the most threads given, and a
+// dual simplex stopped at iteration 0, presolve off; integer variables
+// taken as continuous) against CLP's own load and the same stop.
 //
 // Nonzeros count every coefficient, the objective's included. The code
 // follows the generator's shapes: every row opens with the marker pair
@@ -382,7 +384,9 @@ int constraint_nonzeros(pxModel model) {
   return nonz;
 }
 
-Measure load_code(pxEnv env, const Model& m, int threads, pxModel* keep = nullptr) {
+// var_type, when given, replaces the model's variable types.
+Measure load_code(pxEnv env, const Model& m, int threads, pxModel* keep = nullptr,
+                  const char* var_type = nullptr) {
   pxModel model = new_model(env, threads);
   const int sense = PX_MIN;
   Measure r;
@@ -392,8 +396,8 @@ Measure load_code(pxEnv env, const Model& m, int threads, pxModel* keep = nullpt
   r.rc = PXloadNLPCode(model, static_cast<int>(m.row_type.size()), 1, m.n_vars,
                        static_cast<int>(m.numbers.size()), &sense, m.numbers.data(), m.code.data(),
                        m.row_start.data(), static_cast<int>(m.code.size()), nullptr, m.row_length.data(),
-                       nullptr, &m.obj_start, &m.obj_length, m.row_type.data(), m.var_type.data(),
-                       m.lower.data(), m.upper.data());
+                       nullptr, &m.obj_start, &m.obj_length, m.row_type.data(),
+                       var_type != nullptr ? var_type : m.var_type.data(), m.lower.data(), m.upper.data());
   r.seconds = seconds_since(t0);
   r.bytes = peak.bytes();
   r.nonz = constraint_nonzeros(model);
@@ -431,7 +435,9 @@ Measure load_rows(pxEnv env, const Model& m, int threads) {
   return r;
 }
 
-Measure load_clp(const Model& m) {
+// CLP's own load of the LP from CSR; with `iterate`, then its dual simplex
+// stopped at iteration 0.
+Measure load_clp(const Model& m, bool iterate = false) {
   const std::vector<double> lower(m.lower.size(), 0.0), upper(m.upper.size(), COIN_DBL_MAX);
   Measure r;
   Peak peak;
@@ -442,7 +448,12 @@ Measure load_clp(const Model& m) {
     CoinPackedMatrix matrix(false, m.n_vars, rows, m.csr_start.back(), m.csr_value.data(), m.csr_index.data(),
                             m.csr_start.data(), nullptr);
     ClpSimplex clp;
+    clp.setLogLevel(0);
     clp.loadProblem(matrix, lower.data(), upper.data(), m.obj.data(), m.row_lower.data(), m.row_upper.data());
+    if (iterate) {
+      clp.setMaximumIterations(0);
+      clp.dual();
+    }
     r.seconds = seconds_since(t0);
     r.nonz = clp.getNumElements();
   }
@@ -450,19 +461,23 @@ Measure load_clp(const Model& m) {
   return r;
 }
 
-// From the loaded model until CLP stands at its first iteration.
-Measure until_clp_iterates(pxModel model) {
-  PXsetModelIntParameter(model, 1030, 0);  // iteration limit
-  PXsetModelIntParameter(model, 1041, 0);  // no presolve
-  Measure r;
+// From the instruction code in hand until CLP stands at its first
+// iteration: the load, then PXoptimize stopped at iteration 0.
+Measure code_until_clp_iterates(pxEnv env, const Model& m, int threads) {
+  const std::vector<char> continuous(m.var_type.size(), 'C');
   Peak peak;
   peak.start();
   const auto t0 = Clock::now();
+  pxModel model = nullptr;
+  Measure r = load_code(env, m, threads, &model, continuous.data());
+  PXsetModelIntParameter(model, 1030, 0);  // iteration limit
+  PXsetModelIntParameter(model, 1041, 0);  // no presolve
   int status = 0;
-  r.rc = PXoptimize(model, PX_METHOD_DUAL, &status);
-  if (r.rc == PXERR_ITERATION_LIMIT) r.rc = 0;
+  const int rc = PXoptimize(model, PX_METHOD_DUAL, &status);
+  if (r.rc == 0 && rc != PXERR_ITERATION_LIMIT && rc != 0) r.rc = rc;
   r.seconds = seconds_since(t0);
   r.bytes = peak.bytes();
+  PXdeleteModel(&model);
   return r;
 }
 
@@ -537,11 +552,11 @@ int main(int argc, char** argv) {
         if (rows.nonz != con_nz) std::printf("  the library counted %d constraint nonzeros, not %lld\n", rows.nonz, con_nz);
       }
       if (!measured("ready")) continue;
-      pxModel model = nullptr;
-      load_code(env, m, thread_counts.back(), &model);
-      const Measure ready = until_clp_iterates(model);
-      print("loaded -> CLP iterates", 1, ready, clp, nz);
-      PXdeleteModel(&model);
+      const Measure clp_ready = median(r, [&] { return load_clp(m, true); });
+      print("CLP: load, iteration 0", 1, clp_ready, clp_ready, nz);
+      const int t = thread_counts.back();
+      const Measure ready = median(r, [&] { return code_until_clp_iterates(env, m, t); });
+      print("code to CLP iteration 0", t, ready, clp_ready, nz);
     }
   PXdeleteEnv(&env);
   return 0;

@@ -5,8 +5,6 @@
 // of every row, and the code (with its constants) of the rows that are not
 // linear or that refer to random values. The caller's code is recognised
 // where it lies, in parallel over the rows.
-#include <omp.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -22,18 +20,12 @@ namespace pelka {
 namespace {
 
 constexpr std::int32_t PROGRESS_EVERY = 10000;  // rows between row-wise loading callbacks
-constexpr int MOST_THREADS = 64;
 
 bool valid_row_type(char t) { return t == 'G' || t == 'L' || t == 'E' || t == 'N'; }
 bool valid_var_type(char t) { return t == 'C' || t == 'I' || t == 'B'; }
 
-// The threads of a load: the model's thread parameter when a caller set
-// it, else the OpenMP run time's default.
-int load_threads(const Model& m) {
-  const auto it = m.params.find(param::THREADS);
-  const int n = it != m.params.end() && it->second.given ? it->second.i : omp_get_max_threads();
-  return std::clamp(n, 1, MOST_THREADS);
-}
+// The threads of a load (params.h).
+int load_threads(const Model& m) { return thread_count(m.params); }
 
 // Tells the progress callback how far loading has got; nonzero asks to stop.
 int loading_progress(Model& m, std::int32_t rows) {
@@ -370,8 +362,9 @@ int PXbuildLRWModel(pxModel handle) {
   if (static_cast<std::int32_t>(p.rows.size()) != m->rowwise.declared_cons ||
       static_cast<std::int32_t>(p.objectives.size()) != m->rowwise.declared_objs)
     return PXERR_INVALID_INPUT;
-  p.row_property.assign(p.rows.size(), 0);
-  finish_analysis(m->analysis);
+  const int threads = load_threads(*m);
+  fill<std::int32_t>(p.row_property, nullptr, p.rows.size(), 0, threads);
+  finish_analysis(m->analysis, threads);
   // The constants were for the rows as they came; only kept code needs them.
   if (p.code.empty()) std::vector<double>().swap(p.numbers);
   m->rowwise.open = false;

@@ -36,6 +36,11 @@ int set_param(ParamMap& params, int number, bool is_int, double value, bool env,
               bool stochastic_setter);
 
 int int_param(const ParamMap& params, int number);
+
+// The threads of the library's own parallel work (loading, laying out the
+// LP): the thread parameter when a caller set it, else the OpenMP run
+// time's default; 1 to 64.
+int thread_count(const ParamMap& params);
 double double_param(const ParamMap& params, int number);
 
 }  // namespace pelka
