@@ -580,12 +580,23 @@ bool LinearScanner::scan(const EvalContext& ctx, const std::int32_t* code, std::
 namespace {
 
 constexpr int MAX_THREADS = 64;
-constexpr std::int64_t LONG_ROW_WORDS = 1 << 16;  // rows this long are split into pieces
+constexpr std::int64_t LONG_ROW_WORDS = 1 << 16;  // rows this long are cut into pieces
 constexpr std::int64_t PIECE_WORDS = 1 << 14;     // at least this long each
 constexpr std::int64_t CUT_SEARCH = 1 << 12;      // words searched for a cut
-constexpr std::int64_t BLOCK_WORDS = 1 << 22;     // words between progress calls
-constexpr std::int64_t BLOCK_ROWS = 1 << 16;      // rows between progress calls
 constexpr std::int64_t CHUNK_WORDS = 1 << 13;     // words a thread takes at a time
+constexpr std::int64_t PROGRESS_ROWS = 10000;     // rows between progress calls
+
+// The words equal to PUSHVAR (a piece's bound: pieces cut through
+// instructions when the cut is not one, so no halving).
+std::int64_t pushvar_words(const std::int32_t* code, std::int64_t length) {
+  std::int64_t n = 0;
+#pragma omp simd reduction(+ : n)
+  for (std::int64_t i = 0; i < length; ++i) n += code[i] == PX_INS_PUSHVAR ? 1 : 0;
+  return n;
+}
+
+// Populates the whole pages of a range (on the calling thread).
+void populate_pages(void* data, std::size_t bytes);
 
 // One thread's share: its recognizer, the quadratic terms and nonlinear
 // variables of the rows it recognised (and which rows those are), its
@@ -602,15 +613,25 @@ struct Worker {
   std::exception_ptr error;
 };
 
-// A piece of a long row: its cut, its terms and what it adds to the value
-// before it.
-struct Piece {
-  std::int64_t from = 0, to = 0;   // words
-  std::int64_t offset = 0;         // of its terms in the row's buffer
-  std::int64_t bound = 0, n = 0;
+// A share of the work that a thread takes at once: rows first .. last-1,
+// or one piece of a long row (words from .. to-1 of row `first`). Its terms
+// go to the arena from `base`, `bound` of them at most.
+struct Chunk {
+  std::int64_t first = 0, last = 0;
+  std::int64_t from = 0, to = 0;
+  bool piece = false;
+  std::int64_t base = 0, bound = 0;
+  // What a piece gave: its terms, the value it left (the first piece) or
+  // the additions it made to the value before it (the others).
+  std::int64_t n = 0;
   bool ok = false, sorted = false;
   LinearScanner::Entry top{};
   std::vector<LinearScanner::UOp> uops;
+};
+
+// A row cut into pieces: chunks first .. first + count - 1.
+struct LongRow {
+  std::int64_t row = 0, first = 0, count = 0;
 };
 
 class Recognition {
@@ -621,36 +642,31 @@ class Recognition {
         threads_(std::clamp(threads, 1, MAX_THREADS)), a_(a), keep_(keep),
         workers_(static_cast<std::size_t>(threads_)) {}
 
+  // Two passes over the chunks, each one parallel region: the bounds (and
+  // from them each chunk's share of the arena), then the rows and pieces;
+  // then, on the calling thread, the long rows are joined up.
   int run(const RecognitionProgress& progress, std::int32_t* error_row) {
     size_arrays();
     if (progress && progress(0, 0) != 0) return stop(error_row, -1, PXERR_USER_INTERRUPT);
-    for (std::int64_t r = 0; r < total_;) {
-      std::int64_t last = r + 1;
-      if (is_long(r)) {
-        long_row(r);
-      } else {
-        std::int64_t words = 0;
-        for (last = r; last < total_ && last - r < BLOCK_ROWS && words < BLOCK_WORDS && !is_long(last); ++last)
-          words += length(last);
-        block(r, last);
-      }
-      std::int64_t failed = std::numeric_limits<std::int64_t>::max();
-      int rc = 0;
-      for (const Worker& w : workers_)
-        if (w.failed_row < failed) {
-          failed = w.failed_row;
-          rc = w.failed_rc;
-        }
-      if (rc != 0) return stop(error_row, failed < n_obj_ ? -1 : failed - n_obj_, rc);
-      r = last;
-      if (progress && r < total_) {
-        std::int64_t nonz = 0;
-        for (const Worker& w : workers_) nonz += w.con_nonz;
-        if (progress(static_cast<std::int32_t>(std::max<std::int64_t>(0, r - n_obj_)), nonz) != 0)
-          return stop(error_row, -1, PXERR_USER_INTERRUPT);
-      }
+    plan();
+    const auto n_chunks = static_cast<std::int64_t>(chunks_.size());
+#pragma omp parallel for num_threads(threads_) if (threads_ > 1 && n_chunks > 1) schedule(dynamic, 1)
+    for (std::int64_t c = 0; c < n_chunks; ++c) {
+      Chunk& ch = chunks_[static_cast<std::size_t>(c)];
+      ch.bound = ch.piece ? pushvar_words(code_of(ch.first) + ch.from, ch.to - ch.from) : chunk_bound(ch.first, ch.last);
     }
-    a_.lin.resize(static_cast<std::size_t>(used_));
+    std::int64_t used = 0;
+    for (Chunk& ch : chunks_) {
+      ch.base = used;
+      used += ch.bound;
+    }
+    a_.lin.resize(static_cast<std::size_t>(used));
+    if (!recognise_chunks(progress)) return stop(error_row, -1, PXERR_USER_INTERRUPT);
+    rethrow();
+    for (const LongRow& l : long_rows_)
+      if (l.row < first_failure().first) join(l);
+    const auto [failed, rc] = first_failure();
+    if (rc != 0) return stop(error_row, failed < n_obj_ ? -1 : failed - n_obj_, rc);
     gather();
     counts();
     return 0;
@@ -662,6 +678,14 @@ class Recognition {
     return rc;
   }
 
+  // The first row that failed and its status (0 when none did).
+  std::pair<std::int64_t, int> first_failure() const {
+    std::pair<std::int64_t, int> first{std::numeric_limits<std::int64_t>::max(), 0};
+    for (const Worker& w : workers_)
+      if (w.failed_row < first.first) first = {w.failed_row, w.failed_rc};
+    return first;
+  }
+
   RowForm& form(std::int64_t r) {
     return r < n_obj_ ? a_.obj[static_cast<std::size_t>(r)] : a_.con[static_cast<std::size_t>(r - n_obj_)];
   }
@@ -671,78 +695,70 @@ class Recognition {
   std::int64_t length(std::int64_t r) const {
     return r < n_obj_ ? rows_.obj_length[r] : rows_.row_length[r - n_obj_];
   }
-  bool is_long(std::int64_t r) const { return threads_ > 1 && length(r) >= LONG_ROW_WORDS; }
 
-  // The forms and flags, and the term arena: its size is an upper bound
-  // (a term takes two words at least), but only the pages that the rows'
-  // terms take are ever touched.
+  // The forms and flags, in memory populated at once.
   void size_arrays() {
     a_ = Analysis{};
     const auto n_rows = static_cast<std::size_t>(rows_.n_rows);
     a_.obj.resize(static_cast<std::size_t>(n_obj_));
     a_.con.reserve(n_rows);
-    prefault(a_.con.data(), n_rows * sizeof(RowForm), threads_);
-    a_.con.resize(n_rows);
     keep_.reserve(static_cast<std::size_t>(total_));
-    prefault(keep_.data(), static_cast<std::size_t>(total_), threads_);
+    prefault_all({{a_.con.data(), n_rows * sizeof(RowForm)}, {keep_.data(), static_cast<std::size_t>(total_)}}, threads_);
+    a_.con.resize(n_rows);
     keep_.assign(static_cast<std::size_t>(total_), 0);
-    std::int64_t words = 0;
-#pragma omp parallel for num_threads(threads_) if (threads_ > 1 && total_ > 100000) reduction(+ : words)
-    for (std::int64_t r = 0; r < total_; ++r) words += length(r) / 2 + 1;
-    a_.lin.resize(static_cast<std::size_t>(words));
   }
 
-  // Rows first .. last-1 by chunks of about CHUNK_WORDS words that the
-  // threads take in turn: first each chunk's share of the arena (the bound
-  // of its terms), then the rows, whose terms follow each other in their
-  // chunk's share. A failing row stops the chunks after it.
-  void block(std::int64_t first, std::int64_t last) {
+  // The chunks: rows in turn, about CHUNK_WORDS words each; a long row (on
+  // more than one thread) in pieces, each but the first starting right
+  // after a PLUS or MINUS and before a push. Such a cut is checked as the
+  // pieces run: the piece before must end on it.
+  void plan() {
     chunks_.clear();
+    long_rows_.clear();
     std::int64_t words = 0;
-    for (std::int64_t r = first; r < last; ++r) {
-      if (words == 0) chunks_.push_back(r);
-      words += length(r);
-      if (words >= CHUNK_WORDS) words = 0;
-    }
-    chunks_.push_back(last);
-    const auto n_chunks = static_cast<std::int64_t>(chunks_.size()) - 1;
-    chunk_base_.assign(static_cast<std::size_t>(n_chunks) + 1, 0);
-    std::atomic<std::int64_t> failed{std::numeric_limits<std::int64_t>::max()};
-#pragma omp parallel num_threads(threads_) if (threads_ > 1 && n_chunks > 1)
-    {
-      const int id = omp_get_thread_num();
-      Worker& w = workers_[static_cast<std::size_t>(id)];
-#pragma omp for schedule(dynamic, 1)
-      for (std::int64_t c = 0; c < n_chunks; ++c)
-        chunk_base_[static_cast<std::size_t>(c) + 1] = chunk_bound(chunk(c), chunk(c + 1));
-#pragma omp single
-      {
-        chunk_base_[0] = used_;
-        for (std::size_t c = 1; c < chunk_base_.size(); ++c) chunk_base_[c] += chunk_base_[c - 1];
+    for (std::int64_t r = 0; r < total_; ++r) {
+      const std::int64_t length = this->length(r);
+      if (threads_ > 1 && length >= LONG_ROW_WORDS && cut(r)) {
+        words = 0;
+        continue;
       }
-      populate(chunk_base_.front(), chunk_base_.back());
-#pragma omp for schedule(dynamic, 1)
-      for (std::int64_t c = 0; c < n_chunks; ++c) {
-        if (chunk(c) > failed.load() || w.error) continue;
-        try {
-          std::int64_t at = chunk_base_[static_cast<std::size_t>(c)];
-          for (std::int64_t r = chunk(c); r < chunk(c + 1); ++r) {
-            RowForm& f = form(r);
-            f.lin.begin = at;
-            if (one_row(w, id, r) != 0) {
-              std::int64_t seen = failed.load();
-              while (r < seen && !failed.compare_exchange_weak(seen, r)) {}
-              break;
-            }
-            at += f.lin.count;
-          }
-        } catch (...) {
-          w.error = std::current_exception();
-        }
+      if (words == 0 || words + length > CHUNK_WORDS) {
+        chunks_.emplace_back();
+        chunks_.back().first = r;
+        words = 0;
       }
+      chunks_.back().last = r + 1;
+      words += length;
     }
-    rethrow();
-    used_ = chunk_base_.back();
+  }
+
+  // Cuts row r into pieces; false when it has no cuts where they belong.
+  bool cut(std::int64_t r) {
+    const std::int32_t* code = code_of(r);
+    const std::int64_t length = this->length(r);
+    const auto n_pieces = std::min<std::int64_t>(threads_, length / PIECE_WORDS);
+    std::vector<std::int64_t> cuts{0};
+    for (std::int64_t t = 1; t < n_pieces; ++t) {
+      std::int64_t q = std::max(cuts.back() + 1, length * t / n_pieces);
+      const std::int64_t end = std::min(length, q + CUT_SEARCH);
+      for (; q < end; ++q)
+        if ((code[q - 1] == PX_INS_PLUS || code[q - 1] == PX_INS_MINUS) &&
+            (code[q] == PX_INS_PUSHNUM || code[q] == PX_INS_PUSHVAR))
+          break;
+      if (q >= end) return false;
+      cuts.push_back(q);
+    }
+    cuts.push_back(length);
+    long_rows_.push_back({r, static_cast<std::int64_t>(chunks_.size()), n_pieces});
+    for (std::int64_t t = 0; t < n_pieces; ++t) {
+      Chunk& ch = chunks_.emplace_back();
+      ch.first = r;
+      ch.last = r + 1;
+      ch.piece = true;
+      ch.from = cuts[static_cast<std::size_t>(t)];
+      ch.to = cuts[static_cast<std::size_t>(t) + 1];
+    }
+    return true;
   }
 
   // The terms that rows first .. last-1 can give: counted over their code
@@ -756,14 +772,57 @@ class Recognition {
     return bound;
   }
 
-  std::int64_t chunk(std::int64_t c) const { return chunks_[static_cast<std::size_t>(c)]; }
-
-  // Populates the arena's pages from..to (terms), inside a parallel region.
-  void populate(std::int64_t from, std::int64_t to) {
-    constexpr std::int64_t PART = (std::int64_t{1} << 20) / static_cast<std::int64_t>(sizeof(LinearTerm));
-#pragma omp for schedule(static)
-    for (std::int64_t at = from; at < to; at += PART)
-      prefault(a_.lin.data() + at, static_cast<std::size_t>(std::min(PART, to - at)) * sizeof(LinearTerm), 1);
+  // The rows and pieces of every chunk, which the threads take in turn; the
+  // calling thread tells the progress callback between its chunks. A row
+  // that fails stops the chunks after it. False when the callback asked to
+  // stop.
+  bool recognise_chunks(const RecognitionProgress& progress) {
+    const auto n_chunks = static_cast<std::int64_t>(chunks_.size());
+    std::atomic<std::int64_t> next{0}, rows_done{0}, nonz_done{0};
+    std::atomic<std::int64_t> failed{std::numeric_limits<std::int64_t>::max()};
+    std::atomic<bool> stopped{false};
+    std::int64_t reported = 0;
+#pragma omp parallel num_threads(threads_) if (threads_ > 1 && n_chunks > 1)
+    {
+      const int id = omp_get_thread_num();
+      Worker& w = workers_[static_cast<std::size_t>(id)];
+      for (std::int64_t c; !stopped.load(std::memory_order_relaxed) && (c = next.fetch_add(1)) < n_chunks;) {
+        Chunk& ch = chunks_[static_cast<std::size_t>(c)];
+        if (ch.first > failed.load() || w.error) continue;
+        try {
+          LinearTerm* lin = a_.lin.data() + ch.base;
+          populate_pages(lin, static_cast<std::size_t>(ch.bound) * sizeof(LinearTerm));
+          if (ch.piece) {
+            run_piece(w, ch, lin);
+            continue;
+          }
+          const std::int64_t nonz_before = w.con_nonz;
+          for (std::int64_t r = ch.first, at = ch.base; r < ch.last; ++r) {
+            RowForm& f = form(r);
+            f.lin.begin = at;
+            if (one_row(w, id, r) != 0) {
+              std::int64_t seen = failed.load();
+              while (r < seen && !failed.compare_exchange_weak(seen, r)) {}
+              break;
+            }
+            at += f.lin.count;
+          }
+          rows_done.fetch_add(ch.last - ch.first, std::memory_order_relaxed);
+          nonz_done.fetch_add(w.con_nonz - nonz_before, std::memory_order_relaxed);
+        } catch (...) {
+          w.error = std::current_exception();
+        }
+        if (id == 0 && progress) {
+          const std::int64_t done = rows_done.load(std::memory_order_relaxed);
+          if (done - reported >= PROGRESS_ROWS) {
+            reported = done;
+            const auto rows = static_cast<std::int32_t>(std::max<std::int64_t>(0, done - n_obj_));
+            if (progress(rows, nonz_done.load(std::memory_order_relaxed)) != 0) stopped = true;
+          }
+        }
+      }
+    }
+    return !stopped.load();
   }
 
   void rethrow() {
@@ -791,8 +850,6 @@ class Recognition {
     f.kind = res.kind;
     f.constant = res.constant;
     f.lin.count = static_cast<std::int32_t>(res.n_lin);
-    f.quad = {};
-    f.nl = {};
     if (res.n_quad > 0 || res.n_nl > 0) {
       // Into the worker's arenas for now: gather() puts them in row order.
       f.quad = {static_cast<std::int64_t>(w.quad.size()), res.n_quad};
@@ -813,112 +870,61 @@ class Recognition {
     }
   }
 
-  // A long row: in pieces on every thread when it is a sum of the linear
-  // shapes, else whole on one.
-  void long_row(std::int64_t r) {
-    Worker& w = workers_[0];
-    form(r).lin.begin = used_;
-    RowResult res;
-    std::int64_t bound = 0;
-    if (pieces(r, res, bound)) {
-      store(w, 0, r, res);
-    } else {
-      bound = linear_bound(code_of(r), length(r));
-      one_row(w, 0, r);
-    }
-    used_ += bound;
+  // A piece on the scanner: the first on its stack, the others adding to
+  // the value below them; each checks that it starts and ends on a cut.
+  void run_piece(Worker& w, Chunk& ch, LinearTerm* lin) {
+    const bool first = ch.from == 0;
+    LinearScanner& sc = w.rec.scanner();
+    sc.clear();
+    ch.uops.clear();
+    ch.n = 0;
+    ch.ok = sc.run(ctx_, code_of(ch.first) + ch.from, ch.to - ch.from, lin, ch.n, !first, &ch.uops) &&
+            sc.depth() == (first ? 1 : 0);
+    if (ch.ok && first) ch.top = sc.top();
+    ch.sorted = true;
+    for (std::int64_t i = 0; i < ch.n && ch.sorted; ++i)
+      ch.sorted = lin[i].coef != 0.0 && (i == 0 || lin[i - 1].var < lin[i].var);
   }
 
-  // The pieces of a long row. Each piece but the first starts right after
-  // a PLUS or MINUS and before a push (a cut that is checked: the piece
-  // before must end on it); the first runs on the scanner's stack and must
-  // leave one value there, the others may only add to that value (their
-  // additions are replayed in order afterwards, so that the constant sums
-  // as in one pass) and must leave nothing. Their terms lie in code order.
-  bool pieces(std::int64_t r, RowResult& res, std::int64_t& bound) {
-    const std::int32_t* code = code_of(r);
-    const std::int64_t length = this->length(r);
-    LinearTerm* out = a_.lin.data() + used_;
-    const int n_pieces = static_cast<int>(std::min<std::int64_t>(threads_, length / PIECE_WORDS));
-    if (n_pieces < 2) return false;
-    pieces_.resize(static_cast<std::size_t>(n_pieces));
-    std::int64_t from = 0;
-    for (int t = 0; t < n_pieces; ++t) {
-      Piece& p = pieces_[static_cast<std::size_t>(t)];
-      p.from = from;
-      if (t + 1 == n_pieces) {
-        p.to = length;
-      } else {
-        std::int64_t q = std::max(from + 1, length * (t + 1) / n_pieces);
-        const std::int64_t end = std::min(length, q + CUT_SEARCH);
-        for (; q < end; ++q)
-          if ((code[q - 1] == PX_INS_PLUS || code[q - 1] == PX_INS_MINUS) &&
-              (code[q] == PX_INS_PUSHNUM || code[q] == PX_INS_PUSHVAR))
-            break;
-        if (q >= end) return false;
-        p.to = q;
-      }
-      from = p.to;
-    }
-#pragma omp parallel for num_threads(n_pieces) schedule(static, 1)
-    for (int t = 0; t < n_pieces; ++t) {
-      Piece& p = pieces_[static_cast<std::size_t>(t)];
-      p.bound = linear_bound(code + p.from, p.to - p.from);
-    }
-    bound = 0;
-    for (Piece& p : pieces_) {
-      p.offset = bound;
-      bound += p.bound;
-    }
-#pragma omp parallel for num_threads(n_pieces) schedule(static, 1)
-    for (int t = 0; t < n_pieces; ++t) {
-      Piece& p = pieces_[static_cast<std::size_t>(t)];
-      LinearScanner& sc = workers_[static_cast<std::size_t>(omp_get_thread_num())].rec.scanner();
-      sc.clear();
-      p.uops.clear();
-      p.n = 0;
-      LinearTerm* lin = out + p.offset;
-      prefault(lin, static_cast<std::size_t>(p.bound) * sizeof(LinearTerm), 1);
-      try {
-        p.ok = sc.run(ctx_, code + p.from, p.to - p.from, lin, p.n, t > 0, &p.uops) &&
-               sc.depth() == (t == 0 ? 1 : 0);
-      } catch (...) {
-        p.ok = false;  // no room for the additions: the row goes whole
-      }
-      if (p.ok && t == 0) p.top = sc.top();
-      p.sorted = true;
-      for (std::int64_t i = 0; i < p.n && p.sorted; ++i)
-        p.sorted = lin[i].coef != 0.0 && (i == 0 || lin[i - 1].var < lin[i].var);
-    }
-    for (const Piece& p : pieces_)
-      if (!p.ok) return false;
-
-    // The constant: the first piece's value, then each addition in order.
-    LinearScanner::Entry u = pieces_[0].top;
-    for (std::size_t t = 1; t < pieces_.size(); ++t)
-      for (const LinearScanner::UOp& op : pieces_[t].uops) {
+  // A long row from its pieces: the constant is the first piece's value
+  // with each addition replayed in order (so that it sums as in one pass),
+  // the terms are joined up in code order. A row whose pieces left the
+  // shapes they take (or a failed row before it) goes whole, on this thread.
+  void join(const LongRow& l) {
+    Worker& w = workers_[0];
+    const auto first = chunks_.begin() + l.first, last = first + l.count;
+    LinearTerm* out = a_.lin.data() + first->base;
+    form(l.row).lin.begin = first->base;
+    bool ok = true;
+    for (auto ch = first; ch != last && ok; ++ch) ok = ch->ok;
+    LinearScanner::Entry u = first->top;
+    for (auto ch = first + 1; ch != last && ok; ++ch)
+      for (const LinearScanner::UOp& op : ch->uops) {
         if (!u.linear && !op.linear) {
           const double args[2] = {u.c, op.c};
-          if (apply_function(op.op, args, 2, u.c) != 0) return false;
+          if (apply_function(op.op, args, 2, u.c) != 0) ok = false;
         } else {
           u.c = u.c + (op.op == PX_INS_MINUS ? op.c * -1.0 : op.c);
           u.linear = true;
         }
       }
-
-    // The terms, joined up, in normal form.
+    if (!ok) {
+      one_row(w, 0, l.row);
+      return;
+    }
     std::int64_t n = 0;
     bool sorted = true;
-    for (const Piece& p : pieces_) {
-      if (p.n == 0) continue;
-      if (p.offset != n) std::memmove(out + n, out + p.offset, static_cast<std::size_t>(p.n) * sizeof(LinearTerm));
-      sorted = sorted && p.sorted && (n == 0 || out[n - 1].var < out[n].var);
-      n += p.n;
+    for (auto ch = first; ch != last; ++ch) {
+      if (ch->n == 0) continue;
+      const std::int64_t at = ch->base - first->base;
+      if (at != n) std::memmove(out + n, out + at, static_cast<std::size_t>(ch->n) * sizeof(LinearTerm));
+      sorted = sorted && ch->sorted && (n == 0 || out[n - 1].var < out[n].var);
+      n += ch->n;
     }
-    res = RowResult{};
+    RowResult res;
     res.constant = u.c;
     res.n_lin = sorted ? n : normal_linear(out, n);
-    return true;
+    store(w, 0, l.row, res);
   }
 
   // The quadratic terms and nonlinear variables of the workers, in row order.
@@ -975,9 +981,8 @@ class Recognition {
   Analysis& a_;
   std::vector<std::uint8_t>& keep_;
   std::vector<Worker> workers_;
-  std::vector<std::int64_t> chunks_, chunk_base_;
-  std::vector<Piece> pieces_;
-  std::int64_t used_ = 0;  // terms of the arena given to rows
+  std::vector<Chunk> chunks_;
+  std::vector<LongRow> long_rows_;
 };
 
 }  // namespace
@@ -989,25 +994,38 @@ int recognise_rows(const EvalContext& ctx, const std::int32_t* code, const CodeR
   return rec.run(progress, error_row);
 }
 
-void prefault(void* data, std::size_t bytes, int threads) {
+namespace {
+
+void populate_pages(void* data, std::size_t bytes) {
   // Populating a range in one call costs about half of faulting its pages
   // in one by one; where the kernel cannot, the pages are touched.
   constexpr std::uintptr_t PAGE = 4096;
-  if (data == nullptr || bytes < (std::size_t{1} << 20)) return;
   const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(data) + PAGE - 1) & ~(PAGE - 1);
   const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(PAGE - 1);
-  if (last <= first) return;
-  const std::int64_t pages = static_cast<std::int64_t>((last - first) / PAGE);
-  const int parts = std::clamp(threads, 1, MAX_THREADS) * 4;
-#pragma omp parallel for num_threads(std::clamp(threads, 1, MAX_THREADS)) if (threads > 1) schedule(static)
-  for (int k = 0; k < parts; ++k) {
-    const std::uintptr_t from = first + static_cast<std::uintptr_t>(pages * k / parts) * PAGE;
-    const std::uintptr_t to = first + static_cast<std::uintptr_t>(pages * (k + 1) / parts) * PAGE;
-    if (to <= from) continue;
-    if (madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) == 0) continue;
-    for (std::uintptr_t at = from; at < to; at += PAGE) *reinterpret_cast<volatile unsigned char*>(at) = 0;
-  }
+  if (data == nullptr || last <= first) return;
+  if (madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE) == 0) return;
+  for (std::uintptr_t at = first; at < last; at += PAGE) *reinterpret_cast<volatile unsigned char*>(at) = 0;
 }
+
+}  // namespace
+
+void prefault_all(std::initializer_list<std::pair<void*, std::size_t>> ranges, int threads) {
+  constexpr std::size_t PART = std::size_t{1} << 20;
+  struct Part {
+    void* data;
+    std::size_t bytes;
+  };
+  std::vector<Part> parts;
+  for (const auto& [data, bytes] : ranges)
+    if (data != nullptr && bytes >= PART)
+      for (std::size_t at = 0; at < bytes; at += PART)
+        parts.push_back({static_cast<char*>(data) + at, std::min(PART, bytes - at)});
+  const auto n = static_cast<std::int64_t>(parts.size());
+#pragma omp parallel for num_threads(std::clamp(threads, 1, MAX_THREADS)) if (threads > 1 && n > 1) schedule(dynamic, 4)
+  for (std::int64_t k = 0; k < n; ++k) populate_pages(parts[static_cast<std::size_t>(k)].data, parts[static_cast<std::size_t>(k)].bytes);
+}
+
+void prefault(void* data, std::size_t bytes, int threads) { prefault_all({{data, bytes}}, threads); }
 
 namespace {
 

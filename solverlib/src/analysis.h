@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "evaluator.h"
@@ -180,9 +181,10 @@ int analyse_program(const Program& program, const EvalContext& ctx, Analysis& an
 // The evaluation context of a model's program (no user function).
 EvalContext context_of(const Program& program);
 
-// Touches every page of a fresh allocation from `threads` threads, so that
-// the cost of first touch is shared (a serial fill then runs at the speed
-// of memory).
+// Populates the pages of fresh allocations (of a megabyte or more) before
+// they are written, on `threads` threads: first touch is the dearest part of
+// filling memory, and a serial fill then runs at the speed of memory.
 void prefault(void* data, std::size_t bytes, int threads);
+void prefault_all(std::initializer_list<std::pair<void*, std::size_t>> ranges, int threads);
 
 }  // namespace pelka

@@ -7,6 +7,7 @@
 // where it lies, in parallel over the rows.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "analysis.h"
 #include "code_walk.h"
@@ -34,15 +35,19 @@ int loading_progress(Model& m, std::int32_t rows) {
   return m.callbacks.progress(handle_of(m), PX_CALLBACKLOC_LOADING, m.callbacks.progress_data);
 }
 
-// v = src[0 .. n-1], or n copies of fill when src is null, in memory that
-// the threads touched first.
+// v = src[0 .. n-1], or n copies of value when src is null, in memory that
+// is populated at once (see prefault).
 template <class T>
-void fill(std::vector<T>& v, const T* src, std::size_t n, T value, int threads) {
-  v.clear();
-  v.reserve(n);
-  prefault(v.data(), n * sizeof(T), threads);
+void fill(std::vector<T>& v, const T* src, std::size_t n, T value) {
   if (src != nullptr) v.assign(src, src + n);
   else v.assign(n, value);
+}
+
+template <class T>
+std::pair<void*, std::size_t> room_for(std::vector<T>& v, std::size_t n) {
+  v.clear();
+  v.reserve(n);
+  return {v.data(), n * sizeof(T)};
 }
 
 // Forgets what the model held and starts a load of n_cons rows with its
@@ -55,9 +60,10 @@ Program& begin_load(Model& m, std::int32_t n_cons, std::int32_t n_vars, const ch
   Program& p = m.program;
   const auto n = static_cast<std::size_t>(n_vars);
   p.n_vars = n_vars;
-  fill(p.var_type, var_type, n, 'C', threads);
-  fill(p.lower, lower, n, 0.0, threads);
-  fill(p.upper, upper, n, PX_INFINITY, threads);
+  prefault_all({room_for(p.var_type, n), room_for(p.lower, n), room_for(p.upper, n)}, threads);
+  fill(p.var_type, var_type, n, 'C');
+  fill(p.lower, lower, n, 0.0);
+  fill(p.upper, upper, n, PX_INFINITY);
   return p;
 }
 
@@ -172,13 +178,14 @@ int PXloadNLPCode(pxModel handle, int n_cons, int n_objs, int n_vars, int n_numb
   Program& p = begin_load(*m, n_cons, n_vars, var_type, lower, upper, threads);
   p.objectives.resize(static_cast<std::size_t>(n_objs));
   p.obj_sense.assign(obj_sense, obj_sense + n_objs);
-  const auto rows = static_cast<std::size_t>(n_cons);
-  p.rows.reserve(rows);
-  prefault(p.rows.data(), rows * sizeof(RowCode), threads);
+  const auto rows = static_cast<std::size_t>(n_cons), vars = static_cast<std::size_t>(n_vars);
+  prefault_all({room_for(p.rows, rows), room_for(p.row_type, rows), room_for(p.row_property, rows),
+                room_for(p.start_point, start_point != nullptr ? vars : 0)},
+               threads);
   p.rows.resize(rows);
-  fill(p.row_type, row_type, rows, 'E', threads);
-  fill<std::int32_t>(p.row_property, row_property, rows, 0, threads);
-  if (start_point != nullptr) fill(p.start_point, start_point, static_cast<std::size_t>(n_vars), 0.0, threads);
+  fill(p.row_type, row_type, rows, 'E');
+  fill<std::int32_t>(p.row_property, row_property, rows, 0);
+  if (start_point != nullptr) fill(p.start_point, start_point, vars, 0.0);
 
   // The caller's code is recognised where it lies.
   EvalContext ctx;
@@ -226,12 +233,10 @@ int PXloadLPInstRowWise(pxModel handle, int n_cons, int n_objs, int n_vars,
   p.numbers.reserve(static_cast<std::size_t>(numbers_hint));
   // The rows' records, in memory populated at once.
   const auto rows = static_cast<std::size_t>(n_cons);
-  p.rows.reserve(rows);
-  prefault(p.rows.data(), rows * sizeof(RowCode), threads);
-  p.row_type.reserve(rows);
-  prefault(p.row_type.data(), rows, threads);
   m->analysis.con.reserve(rows);
-  prefault(m->analysis.con.data(), rows * sizeof(RowForm), threads);
+  prefault_all({room_for(p.rows, rows), room_for(p.row_type, rows),
+                {m->analysis.con.data(), rows * sizeof(RowForm)}},
+               threads);
   m->analysis.lin.reserve(static_cast<std::size_t>(code_hint / 2));  // a term takes two words or more
   m->rowwise.open = true;
   m->rowwise.declared_cons = n_cons;
@@ -363,7 +368,8 @@ int PXbuildLRWModel(pxModel handle) {
       static_cast<std::int32_t>(p.objectives.size()) != m->rowwise.declared_objs)
     return PXERR_INVALID_INPUT;
   const int threads = load_threads(*m);
-  fill<std::int32_t>(p.row_property, nullptr, p.rows.size(), 0, threads);
+  prefault_all({room_for(p.row_property, p.rows.size())}, threads);
+  fill<std::int32_t>(p.row_property, nullptr, p.rows.size(), 0);
   finish_analysis(m->analysis, threads);
   // The constants were for the rows as they came; only kept code needs them.
   if (p.code.empty()) std::vector<double>().swap(p.numbers);
