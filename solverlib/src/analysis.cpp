@@ -475,8 +475,11 @@ bool LinearScanner::run(const EvalContext& ctx, const std::int32_t* code, std::i
         break;
       }
       case PX_INS_PLUS:
-      case PX_INS_MINUS: {
-        if (depth == 1 && below) {
+      case PX_INS_MINUS:
+      case PX_INS_MULTIPLY:
+      case PX_INS_DIVIDE: {
+        const bool sum = op == PX_INS_PLUS || op == PX_INS_MINUS;
+        if (sum && depth == 1 && below) {
           // An addition to the value below the piece.
           Entry& b = st[0];
           if (b.linear) {
@@ -491,28 +494,20 @@ bool LinearScanner::run(const EvalContext& ctx, const std::int32_t* code, std::i
         if (depth < 2) { ok = false; break; }
         Entry& a = st[depth - 2];
         Entry& b = st[depth - 1];
+        --depth;
         if (!a.linear && !b.linear) {
           const double args[2] = {a.c, b.c};
-          if (apply_function(op, args, 2, a.c) != 0) { ok = false; break; }
-        } else {
+          ok = apply_function(op, args, 2, a.c) == 0;
+        } else if (sum) {
           if (op == PX_INS_MINUS) scale_entry(b, -1.0, lin);
           a.c = a.c + b.c;
           a.count += b.count;
           a.linear = true;
-        }
-        --depth;
-        break;
-      }
-      case PX_INS_MULTIPLY: {
-        if (depth < 2) { ok = false; break; }
-        Entry& a = st[depth - 2];
-        Entry& b = st[depth - 1];
-        if (!a.linear && !b.linear) {
-          const double args[2] = {a.c, b.c};
-          if (apply_function(op, args, 2, a.c) != 0) { ok = false; break; }
-        } else if (a.linear && b.linear) {
-          ok = false;  // a product of forms: quadratic
-          break;
+        } else if (b.linear && (op == PX_INS_DIVIDE || a.linear)) {
+          ok = false;  // a product of forms, or a quotient by one: not linear
+        } else if (op == PX_INS_DIVIDE) {
+          ok = b.c != 0.0;
+          if (ok) scale_entry(a, 1.0 / b.c, lin);
         } else {
           const double s = a.linear ? b.c : a.c;
           if (s == 0.0) {
@@ -524,22 +519,6 @@ bool LinearScanner::run(const EvalContext& ctx, const std::int32_t* code, std::i
             a = {f.c, a.begin, f.count, true};
           }
         }
-        --depth;
-        break;
-      }
-      case PX_INS_DIVIDE: {
-        if (depth < 2) { ok = false; break; }
-        Entry& a = st[depth - 2];
-        Entry& b = st[depth - 1];
-        if (b.linear) { ok = false; break; }
-        if (!a.linear) {
-          const double args[2] = {a.c, b.c};
-          if (apply_function(op, args, 2, a.c) != 0) { ok = false; break; }
-        } else {
-          if (b.c == 0.0) { ok = false; break; }
-          scale_entry(a, 1.0 / b.c, lin);
-        }
-        --depth;
         break;
       }
       case PX_INS_NEGATE:
