@@ -81,30 +81,37 @@ std::int64_t normal_linear(LinearTerm* lin, std::int64_t n) {
     return kept;
   }
   constexpr std::int64_t FEW = 16;
+  if (n > FEW) {
+    std::sort(lin, lin + n, by_var);
+    for (std::int64_t i = 0; i < n;) {
+      const std::int32_t v = lin[i].var;
+      double c = 0.0;
+      for (; i < n && lin[i].var == v; ++i) c += lin[i].coef;
+      if (c != 0.0) {
+        lin[kept].var = v;
+        lin[kept++].coef = c;
+      }
+    }
+    return kept;
+  }
+  // What std::sort does with so few: a stable insertion sort.
   std::int32_t var[FEW];
   double coef[FEW];
-  if (n <= FEW) {
-    // What std::sort does with so few: a stable insertion sort.
-    for (std::int64_t i = 0; i < n; ++i) {
-      const std::int32_t v = lin[i].var;
-      const double c = lin[i].coef;
-      std::int64_t j = i;
-      for (; j > 0 && v < var[j - 1]; --j) {
-        var[j] = var[j - 1];
-        coef[j] = coef[j - 1];
-      }
-      var[j] = v;
-      coef[j] = c;
+  for (std::int64_t i = 0; i < n; ++i) {
+    const std::int32_t v = lin[i].var;
+    const double c = lin[i].coef;
+    std::int64_t j = i;
+    for (; j > 0 && v < var[j - 1]; --j) {
+      var[j] = var[j - 1];
+      coef[j] = coef[j - 1];
     }
-  } else {
-    std::sort(lin, lin + n, by_var);
+    var[j] = v;
+    coef[j] = c;
   }
-  auto var_at = [&](std::int64_t i) { return n <= FEW ? var[i] : lin[i].var; };
-  auto coef_at = [&](std::int64_t i) { return n <= FEW ? coef[i] : lin[i].coef; };
   for (std::int64_t i = 0; i < n;) {
-    const std::int32_t v = var_at(i);
+    const std::int32_t v = var[i];
     double c = 0.0;
-    for (; i < n && var_at(i) == v; ++i) c += coef_at(i);
+    for (; i < n && var[i] == v; ++i) c += coef[i];
     if (c != 0.0) {
       lin[kept].var = v;
       lin[kept++].coef = c;
@@ -777,14 +784,13 @@ class Recognition {
           }
           const std::int64_t nonz_before = w.con_nonz;
           for (std::int64_t r = ch.first, at = ch.base; r < ch.last; ++r) {
-            RowForm& f = form(r);
-            f.lin.begin = at;
-            if (one_row(w, id, r) != 0) {
+            std::int64_t n = 0;
+            if (one_row(w, id, r, at, n) != 0) {
               std::int64_t seen = failed.load();
               while (r < seen && !failed.compare_exchange_weak(seen, r)) {}
               break;
             }
-            at += f.lin.count;
+            at += n;
           }
           rows_done.fetch_add(ch.last - ch.first, std::memory_order_relaxed);
           nonz_done.fetch_add(w.con_nonz - nonz_before, std::memory_order_relaxed);
@@ -809,10 +815,11 @@ class Recognition {
       if (w.error) std::rethrow_exception(std::exchange(w.error, nullptr));
   }
 
-  // Recognises row r on worker w (its terms to their place in the arena).
-  int one_row(Worker& w, int id, std::int64_t r) {
+  // Recognises row r on worker w, its terms to the arena from `at`; n
+  // receives their count.
+  int one_row(Worker& w, int id, std::int64_t r, std::int64_t at, std::int64_t& n) {
     RowResult res;
-    const int rc = w.rec.recognize(ctx_, code_of(r), length(r), a_.lin.data() + form(r).lin.begin, res);
+    const int rc = w.rec.recognize(ctx_, code_of(r), length(r), a_.lin.data() + at, res);
     if (rc != 0) {
       if (r < w.failed_row) {
         w.failed_row = r;
@@ -820,15 +827,16 @@ class Recognition {
       }
       return rc;
     }
-    store(w, id, r, res);
+    store(w, id, r, at, res);
+    n = res.n_lin;
     return 0;
   }
 
-  void store(Worker& w, int id, std::int64_t r, const RowResult& res) {
+  void store(Worker& w, int id, std::int64_t r, std::int64_t at, const RowResult& res) {
     RowForm& f = form(r);
     f.kind = res.kind;
     f.constant = res.constant;
-    f.lin.count = static_cast<std::int32_t>(res.n_lin);
+    f.lin = {at, res.n_lin};
     if (res.n_quad > 0 || res.n_nl > 0) {
       // Into the worker's arenas for now: gather() puts them in row order.
       f.quad = {static_cast<std::int64_t>(w.quad.size()), res.n_quad};
@@ -873,7 +881,6 @@ class Recognition {
     Worker& w = workers_[0];
     const auto first = chunks_.begin() + l.first, last = first + l.count;
     LinearTerm* out = a_.lin.data() + first->base;
-    form(l.row).lin.begin = first->base;
     bool ok = true;
     for (auto ch = first; ch != last && ok; ++ch) ok = ch->ok;
     LinearScanner::Entry u = first->top;
@@ -888,7 +895,8 @@ class Recognition {
         }
       }
     if (!ok) {
-      one_row(w, 0, l.row);
+      std::int64_t n = 0;
+      one_row(w, 0, l.row, first->base, n);
       return;
     }
     std::int64_t n = 0;
@@ -903,7 +911,7 @@ class Recognition {
     RowResult res;
     res.constant = u.c;
     res.n_lin = sorted ? n : normal_linear(out, n);
-    store(w, 0, l.row, res);
+    store(w, 0, l.row, first->base, res);
   }
 
   // The quadratic terms and nonlinear variables of the workers, in row order.
