@@ -115,7 +115,7 @@ void body(Call& c) {
   c.unwind(0);
   if (c.decl_condition && c.stack.empty()) {
     finish_condition(c);
-    c.next_state = 41;
+    c.next_state = S::AttributeList;
     return;
   }
   StackEntry& m = current_loop(c);
@@ -210,7 +210,7 @@ void while_block(Call& c) {
   b.phase = Block::Condition;
   b.top = c.count() + 1;
   push_block(c, b);
-  c.next_state = 7;
+  c.next_state = S::FunctionOpen;
 }
 
 void ifc_block(Call& c) {
@@ -225,7 +225,7 @@ void ifc_block(Call& c) {
   Block b(tok::IFC);
   b.phase = Block::Condition;
   push_block(c, b);
-  c.next_state = 7;
+  c.next_state = S::FunctionOpen;
 }
 
 void break_statement(Call& c) {
@@ -270,22 +270,22 @@ void loop_set(Call& c) {
   c.emit(op::GETNEXT, 0);
 }
 
-void block_action(Call& c, std::int32_t state) {
+void block_action(Call& c, State state) {
   switch (state) {
-    case 8: set_function(c); return;
-    case 9: loop_set(c); return;
-    case 10: block_of(c, current_loop(c)).phase = Block::Indices; return;
-    case 11: index_name(c); return;
-    case 12: return;
-    case 13: index_list_end(c); return;
-    case 14: body(c); return;
-    case 18: close_block(c); return;
-    case 19: for_loop(c); return;
-    case 20: condition(c); return;
-    case 106: else_branch(c); return;
-    case 113: while_block(c); return;
-    case 122: break_statement(c); return;
-    case 125: ifc_block(c); return;
+    case S::SetFunction: set_function(c); return;
+    case S::LoopSet: loop_set(c); return;
+    case S::IndexListOpen: block_of(c, current_loop(c)).phase = Block::Indices; return;
+    case S::IndexName: index_name(c); return;
+    case S::IndexListClose: index_list_end(c); return;
+    case S::LoopBody: body(c); return;
+    case S::CloseParenthesis: close_block(c); return;
+    case S::ForLoop: for_loop(c); return;
+    case S::LoopCondition: condition(c); return;
+    case S::Else: else_branch(c); return;
+    case S::While: while_block(c); return;
+    case S::Break: break_statement(c); return;
+    case S::Ifc: ifc_block(c); return;
+    default: return;  // S::IndexComma
   }
 }
 

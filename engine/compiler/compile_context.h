@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compiler/getsym.h"
+#include "compiler/grammar.h"
 #include "compiler/instruction_list.h"
 #include "state/tvktype.h"
 
@@ -77,7 +78,7 @@ struct Call {
   TVKTYPE& env;
 
   // The arguments of COMPILER.
-  std::int32_t state = 0;
+  State state = State::ByAction;
   std::int32_t calc_mode = 0;
   std::int32_t procedure = 0;
   std::int32_t submodel = 0;
@@ -89,7 +90,7 @@ struct Call {
   Symbol sym;
   std::int32_t token = 0;
   std::int32_t previous_token = 0;
-  std::int32_t next_state = 0;
+  State next_state = State::ByAction;  // set by an action that chooses the next state
   bool end_call = false;  // an action ends the call (the statement is complete)
 
   // The statement.

@@ -5,13 +5,15 @@
 
 #include <cstdint>
 
+#include "compiler/grammar.h"
 #include "state/tvktype.h"
 
 namespace tv {
 
-// The compiler state at the start of a model text and of the plain row syntax.
-inline constexpr std::int32_t START_STATE = 126;
-inline constexpr std::int32_t END_STATE = 15;
+// The compiler state at the start of a model text, and the state of its END.
+inline constexpr std::int32_t START_STATE = state_number(State::ModelTextStart);
+inline constexpr std::int32_t END_STATE = state_number(State::EndOfModel);
+static_assert(START_STATE == 126 && END_STATE == 15);
 
 // state: in, the state to start from; out, the state the call ended in.
 // insert: out, the compile-buffer position of the token an error names.

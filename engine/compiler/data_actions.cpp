@@ -318,9 +318,9 @@ void quasi_random(Call& c) {
   c.value_names.assign(c.values.size(), std::string());
 }
 
-void qrand_seed(Call& c, std::int32_t state) {
+void qrand_seed(Call& c, State state) {
   double v = c.sym.int_value;
-  if (state == 92) {
+  if (state == S::QrandSeedName) {
     const NameRef r = LOOKUP_NAME(c.ws, c.env, c.name());
     if (r.kind != NK_SCALAR || !scalar_value(c.ws, c.env, r.index, v)) fail(179);
   }
@@ -595,40 +595,48 @@ void output_write_list_end(Call& c) {
   c.data_context = false;
   c.output_token = 0;
   c.end_call = true;
-  c.next_state = 67;
+  c.next_state = S::OutputStatementEnd;
 }
 
-void data_action(Call& c, std::int32_t state) {
+void data_action(Call& c, State state) {
   switch (state) {
-    case 25: data_section(c); return;
-    case 26: target(c); return;
-    case 27: end_data(c); return;
-    case 28: case 32: case 76: return;
-    case 30: number_value(c); return;
-    case 31: question_value(c); return;
-    case 34: case 95: store_statement(c); return;
-    case 58: if (c.token == tok::MINUS) c.value_sign = -c.value_sign; return;
-    case 85: name_value(c); return;
-    case 96: return;
-    case 97: data_range_end(c); return;
-    case 63: output_start(c); return;
-    case 64: case 73: c.output_args.push_back(c.sym.text); return;
-    case 65: case 66: case 68: case 70: case 74: return;
-    case 67: output_end(c); return;
-    case 69: output_object(c); return;
-    case 71: output_modifier(c); return;
-    case 78: return;
-    case 79: special_output(c); return;
-    case 86: output_literal(c); return;
-    case 72: c.data_source = c.token; c.source_args.clear(); c.output_args.clear(); return;
-    case 75: c.source_args = c.output_args; return;
-    case 89: c.data_source = tok::QRAND; c.qrand_seed = 1; return;
-    case 90: return;
-    case 91: case 92: qrand_seed(c, state); return;
-    case 101: c.table = true; c.table_set = 0; c.table_order.clear(); c.table_columns = -1; return;
-    case 102: table_name(c); return;
-    case 103: return;
-    case 104: table_columns(c); return;
+    case S::DataSection: data_section(c); return;
+    case S::DataTarget: target(c); return;
+    case S::EndData: end_data(c); return;
+    case S::DataNumber: number_value(c); return;
+    case S::DataQuestion: question_value(c); return;
+    case S::DataStatementEnd: case S::DataRangeStatementEnd: store_statement(c); return;
+    case S::DataSign: if (c.token == tok::MINUS) c.value_sign = -c.value_sign; return;
+    case S::DataName: name_value(c); return;
+    case S::DataRangeEnd: data_range_end(c); return;
+    case S::OutputFunction: output_start(c); return;
+    case S::OutputArgument: case S::SourceArgument: c.output_args.push_back(c.sym.text); return;
+    case S::OutputStatementEnd: output_end(c); return;
+    case S::OutputObject: output_object(c); return;
+    case S::OutputModifier: output_modifier(c); return;
+    case S::OutputSpecial: special_output(c); return;
+    case S::OutputText: output_literal(c); return;
+    case S::DataSource:
+      c.data_source = c.token;
+      c.source_args.clear();
+      c.output_args.clear();
+      return;
+    case S::SourceClose: c.source_args = c.output_args; return;
+    case S::QrandSource: c.data_source = tok::QRAND; c.qrand_seed = 1; return;
+    case S::QrandSeedNumber: case S::QrandSeedName: qrand_seed(c, state); return;
+    case S::TableFunction:
+      c.table = true;
+      c.table_set = 0;
+      c.table_order.clear();
+      c.table_columns = -1;
+      return;
+    case S::TableName: table_name(c); return;
+    case S::TableColumns: table_columns(c); return;
+    default:
+      // S::DataEquals, S::DataComma, S::TargetComma, S::DataRange, S::OutputArgumentComma,
+      // S::OutputFunctionClose, S::OutputEquals, S::OutputComma, S::SourceComma,
+      // S::OutputModifierClose, S::QrandClose, S::TableComma: the token alone.
+      return;
   }
 }
 

@@ -284,12 +284,12 @@ void set_first_argument(Call& c) {
 }
 
 // @INDEX( [set,] member ): the member's position, found by its name.
-void index_function(Call& c, std::int32_t state) {
+void index_function(Call& c, State state) {
   switch (state) {
-    case 80:
+    case S::IndexFunction:
       c.push({Entry::Arguments, tok::INDEX});
       return;
-    case 81: {
+    case S::IndexFirstArgument: {
       StackEntry* m = c.top_marker();
       const std::string_view name = c.token == tok::NAME ? c.name() : std::string_view(c.sym.text);
       const NameRef r = c.token == tok::NAME ? LOOKUP_NAME(c.ws, c.env, name) : NameRef{};
@@ -303,10 +303,10 @@ void index_function(Call& c, std::int32_t state) {
       m->object_kind = 1;
       return;
     }
-    case 82:
+    case S::IndexArgumentComma:
       if (c.top_marker()->object == 0) fail(9);
       return;
-    default:
+    default:  // S::IndexMemberName, S::IndexMemberText
       c.emit_text(c.token == tok::NAME ? c.name() : std::string_view(c.sym.text));
       c.top_marker()->object_kind = 1;
       return;
@@ -315,13 +315,13 @@ void index_function(Call& c, std::int32_t state) {
 
 // @TEXT( @OLE( @ODBC( @POINTER( in a calculation statement: input after
 // an '=', output at the start of the statement.
-void calc_io(Call& c, std::int32_t state) {
+void calc_io(Call& c, State state) {
   if (c.calc_mode == 0) fail(271);
   StackEntry e{Entry::Arguments, c.token};
-  e.object = state == 135 ? 1 : 0;
+  e.object = state == S::CalcIoOutput ? 1 : 0;
   e.first_word = c.count();
   c.push(e);
-  c.next_state = 7;
+  c.next_state = S::FunctionOpen;
 }
 
 void attribute_index(Call& c) {
@@ -411,7 +411,7 @@ void close_parenthesis(Call& c) {
   StackEntry* m = c.top_marker();
   if (m == nullptr) fail(197);
   if (m->kind == Entry::Block) {
-    block_action(c, 18);
+    block_action(c, S::CloseParenthesis);
     return;
   }
   StackEntry e = *m;
@@ -473,7 +473,7 @@ void close_parenthesis(Call& c) {
       return;
     case tok::BREAK_CALL:
       if (e.count != 0) fail(13);
-      block_action(c, 122);
+      block_action(c, S::Break);
       return;
   }
   if (e.count < f.min_args || e.count > f.max_args) fail(e.token == tok::WARN ? 55 : 13);
@@ -482,27 +482,31 @@ void close_parenthesis(Call& c) {
   if ((f.flags & (FN_DECLARATION | FN_STOCHASTIC | FN_STATEMENT)) == 0) c.operand_seen();
 }
 
-void expression_action(Call& c, std::int32_t state) {
+void expression_action(Call& c, State state) {
   switch (state) {
-    case 2: unary(c); return;
-    case 3: operand(c); return;
-    case 4: binary(c); return;
-    case 5: objective(c); return;
-    case 6: relation(c); return;
-    case 7: open_function(c, c.token); return;
-    case 16: open_subscript(c); return;
-    case 17: comma(c); return;
-    case 18: close_parenthesis(c); return;
-    case 21: row_bracket(c); return;
-    case 22: row_name(c); return;
-    case 23: c.emit_linemark(); return;
-    case 24: size_function(c); return;
-    case 57: attribute_index(c); return;
-    case 59: case 61: set_first_argument(c); return;
-    case 80: case 81: case 82: case 83: case 118: index_function(c, state); return;
-    case 134: case 135: calc_io(c, state); return;
-    case 140: open_function(c, c.token); c.next_state = 7; return;
-    case 141: case 142: fail(13);
+    case S::UnaryOperator: unary(c); return;
+    case S::Operand: operand(c); return;
+    case S::BinaryOperator: binary(c); return;
+    case S::Objective: objective(c); return;
+    case S::Relation: relation(c); return;
+    case S::FunctionOpen: open_function(c, c.token); return;
+    case S::SubscriptOpen: open_subscript(c); return;
+    case S::ArgumentComma: comma(c); return;
+    case S::CloseParenthesis: close_parenthesis(c); return;
+    case S::RowNameOpen: row_bracket(c); return;
+    case S::RowName: row_name(c); return;
+    case S::RowNameClose: c.emit_linemark(); return;
+    case S::SizeFunction: size_function(c); return;
+    case S::ConditionIndex: attribute_index(c); return;
+    case S::SetFirstArgument: case S::WarnFunction: set_first_argument(c); return;
+    case S::IndexFunction: case S::IndexFirstArgument: case S::IndexArgumentComma:
+    case S::IndexMemberName: case S::IndexMemberText:
+      index_function(c, state);
+      return;
+    case S::CalcIoInput: case S::CalcIoOutput: calc_io(c, state); return;
+    case S::SpDistTable: open_function(c, c.token); c.next_state = S::FunctionOpen; return;
+    case S::EmptyArgumentComma: case S::EmptyArgumentClose: fail(13);
+    default: return;
   }
 }
 

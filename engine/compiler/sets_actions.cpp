@@ -269,27 +269,28 @@ void pointer_number(Call& c) {
 
 }  // namespace
 
-void sets_action(Call& c, std::int32_t state) {
+void sets_action(Call& c, State state) {
   switch (state) {
-    case 35: sets_section(c); return;
-    case 36: declare_set(c); return;
-    case 37: case 39: case 40: case 41: case 43: case 47: case 51: return;
-    case 38: parent(c); return;
-    case 42: attribute(c); return;
-    case 44: declaration_end(c); return;
-    case 45: c.decl_derived_list = false; return;
-    case 46: member(c); return;
-    case 49: derived_list(c); return;
-    case 50: derived_member(c); return;
-    case 52: member_list_end(c); return;
-    case 54: return;
-    case 55: c.env.compiler.cells.sets_section = 0; c.end_call = true; return;
-    case 56: condition_start(c); return;
-    case 87: return;
-    case 88: member_range(c); return;
-    case 136: case 138: return;
-    case 137: pointer_number(c); return;
-    case 62: not_built("set members from a spreadsheet or a database");
+    case S::SetsSection: sets_section(c); return;
+    case S::SetName: declare_set(c); return;
+    case S::ParentName: parent(c); return;
+    case S::AttributeName: attribute(c); return;
+    case S::SetDeclarationEnd: declaration_end(c); return;
+    case S::MemberListOpen: c.decl_derived_list = false; return;
+    case S::MemberName: member(c); return;
+    case S::DerivedListOpen: derived_list(c); return;
+    case S::DerivedMember: derived_member(c); return;
+    case S::MemberListClose: member_list_end(c); return;
+    case S::EndSets: c.env.compiler.cells.sets_section = 0; c.end_call = true; return;
+    case S::SetCondition: condition_start(c); return;
+    case S::MemberRangeEnd: member_range(c); return;
+    case S::MemberPointerNumber: pointer_number(c); return;
+    case S::MemberSource: not_built("set members from a spreadsheet or a database");
+    default:
+      // S::ParentListOpen, S::ParentComma, S::ParentListClose, S::AttributeList,
+      // S::AttributeComma, S::MemberComma, S::DerivedComma, S::MemberListEnd, S::MemberRange,
+      // S::MemberPointer, S::MemberPointerClose: the token alone.
+      return;
   }
 }
 

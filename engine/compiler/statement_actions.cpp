@@ -13,8 +13,6 @@
 namespace tv::cmp {
 namespace {
 
-constexpr std::int32_t AFTER_LIST_STATE = 133;  // accepts ";" only
-
 void expect_colon(Call& c) {
   Symbol s;
   if (!read_token(c, tok::COLON, s)) fail(1);
@@ -81,7 +79,7 @@ void run_statement_end(Call& c) {
   for (const Call::OutputItem& i : c.output_items) c.emit(i.object);
   c.output_items.clear();
   if (c.token == tok::RPAREN_SEMI) end_of_statement(c);
-  else c.next_state = AFTER_LIST_STATE;
+  else c.next_state = S::RankClose;  // accepts ";" only
 }
 
 // The name of a submodel or procedure and its colon: a new object of the kind.
@@ -103,7 +101,7 @@ void submodel_name(Call& c) {
       !list_append(c.ws, c.env, cells.submodel_ranges, c.env.compiler.tables.numexp))
     fail(41);
   c.submodel = k;
-  c.next_state = 1;
+  c.next_state = S::StatementEnd;
   c.end_call = true;
 }
 
@@ -112,7 +110,7 @@ void end_submodel(Call& c) {
   CompileCells& cells = c.env.compiler.cells;
   list_word(c.ws, c.env, cells.submodel_ranges.id, 2 * c.submodel) = c.env.compiler.tables.numexp;
   c.submodel = 0;
-  c.next_state = 1;
+  c.next_state = S::StatementEnd;
   c.end_call = true;
 }
 
@@ -127,7 +125,7 @@ void file_statement(Call& c) {
   if (c.calc_mode == 0) fail(236);
   if ((c.token == tok::SMPS || c.token == tok::SMPI) && IS_CALLABLE_BUILD()) fail(322);
   open_function(c, c.token);
-  c.next_state = 7;
+  c.next_state = S::FunctionOpen;
 }
 
 // @RANK( [-]name, .. ) and @SORT: pairs of object and order code.
@@ -166,7 +164,7 @@ void procedure_name(Call& c) {
   c.calc_mode = 1;
   c.env.compiler.cells.open_procedure = p;
   c.env.compiler.cells.procedure_started = 0;
-  c.next_state = 99;
+  c.next_state = S::CalcSection;
   c.end_call = true;
 }
 
@@ -175,7 +173,7 @@ void end_procedure(Call& c) {
   c.procedure = 0;
   c.calc_mode = 0;
   c.env.compiler.cells.open_procedure = 0;
-  c.next_state = 100;
+  c.next_state = S::EndCalc;
   c.end_call = true;
 }
 
@@ -201,8 +199,8 @@ void end_of_statement(Call& c) {
     return;
   }
   if (c.decl_condition) {
-    sets_action(c, 44);
-    c.next_state = 44;
+    sets_action(c, S::SetDeclarationEnd);
+    c.next_state = S::SetDeclarationEnd;
     return;
   }
   if (c.data_context && c.output_token != 0) {
@@ -228,37 +226,35 @@ void end_of_statement(Call& c) {
   c.end_call = true;
 }
 
-void statement_action(Call& c, std::int32_t state) {
+void statement_action(Call& c, State state) {
   switch (state) {
-    case 1: end_of_statement(c); return;
-    case 15: end_of_text(c); return;
-    case 33: c.title = true; return;
-    case 60: title_text(c); return;
-    case 99: calc_section(c); return;
-    case 100: end_calc(c); return;
-    case 105: run_statement(c); return;
-    case 108: run_submodel(c); return;
-    case 109: run_statement_end(c); return;
-    case 110: return;
-    case 111: end_submodel(c); return;
-    case 112: submodel_name(c); return;
-    case 116: statement_function(c); return;
-    case 117: case 139: file_statement(c); return;
-    case 123: return;
-    case 126: case 127: case 128: return;
-    case 129: c.end_call = true; return;
-    case 130: rank_start(c); return;
-    case 131: rank_name(c); return;
-    case 132: return;
-    case 133: rank_end(c); return;
-    case 150: c.output_modifier = -1; return;
-    case 143: return;
-    case 144: end_procedure(c); return;
-    case 145: procedure_name(c); return;
-    case 146: posd_start(c); return;
-    case 147: posd_name(c); return;
-    case 148: return;
-    case 149: c.end_call = true; return;
+    case S::StatementEnd: end_of_statement(c); return;
+    case S::EndOfModel: end_of_text(c); return;
+    case S::Title: c.title = true; return;
+    case S::TitleText: title_text(c); return;
+    case S::CalcSection: calc_section(c); return;
+    case S::EndCalc: end_calc(c); return;
+    case S::RunStatement: run_statement(c); return;
+    case S::RunSubmodel: run_submodel(c); return;
+    case S::RunStatementClose: run_statement_end(c); return;
+    case S::EndSubmodel: end_submodel(c); return;
+    case S::SubmodelName: submodel_name(c); return;
+    case S::StatementFunction: statement_function(c); return;
+    case S::FileStatement: case S::GenScene: file_statement(c); return;
+    case S::ModelHeaderEnd: c.end_call = true; return;
+    case S::Rank: rank_start(c); return;
+    case S::RankName: rank_name(c); return;
+    case S::RankClose: rank_end(c); return;
+    case S::RankDescending: c.output_modifier = -1; return;
+    case S::EndProcedure: end_procedure(c); return;
+    case S::ProcedureName: procedure_name(c); return;
+    case S::Posd: posd_start(c); return;
+    case S::PosdName: posd_name(c); return;
+    case S::PosdEnd: c.end_call = true; return;
+    default:
+      // S::Submodel, S::RunSubmodelComma, S::ModelTextStart, S::ModelHeader, S::ModelName,
+      // S::RankComma, S::Procedure, S::PosdClose: the token alone.
+      return;
   }
 }
 
