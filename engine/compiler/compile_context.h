@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compiler/compile_codes.h"
 #include "compiler/getsym.h"
 #include "compiler/grammar.h"
 #include "compiler/instruction_list.h"
@@ -28,7 +29,10 @@ inline constexpr std::int32_t NO_RELATION = -16;
 struct CompileError {
   std::int32_t code;
 };
-[[noreturn]] inline void fail(std::int32_t code) { throw CompileError{code}; }
+// Ends the call with the compile error that message m reports.
+[[noreturn]] inline void fail(Msg m) { throw CompileError{compile_code(m)}; }
+// Ends the call with a compile code that a routine of the compiler returned.
+[[noreturn]] inline void fail_with(std::int32_t code) { throw CompileError{code}; }
 
 // Kinds of operator-stack entries.
 enum class Entry : std::int8_t {

@@ -86,14 +86,15 @@ void COMPILER(std::int32_t* ws, TVKTYPE& env, std::int32_t& state, std::int32_t&
                        " " + fmt_g(c.sym.value, 16, 8) + " " +
                        std::string(c.sym.name.c, static_cast<std::size_t>(c.sym.name_length)) +
                        fmt_i(scan_status, 6));
-      if (scan_status > 0) cmp::fail(scan_status + 35);
+      if (scan_status > 0) cmp::fail(include_message(scan_status));
       if (c.sym.index > 0 || c.sym.index == 0) insert = c.sym.start;
-      if (c.sym.index <= 0) cmp::fail(c.sym.index < 0 && parenthesis_open(c) ? 2 : 1);
+      if (c.sym.index <= 0)
+        cmp::fail(c.sym.index < 0 && parenthesis_open(c) ? Msg::MissingRightParenthesis : Msg::SyntaxError);
       const std::int32_t t = c.sym.token;
       if (c.calc_mode == 0 && !c.data_context && env.compiler.cells.data_section == 0 &&
           env.compiler.cells.sets_section == 0 && t >= 44 &&
           !model_section_ok(t))
-        cmp::fail(73);
+        cmp::fail(Msg::FunctionNotInModelSection);
       if (t >= tok::FIRST_STOCHASTIC && t <= tok::LAST_STOCHASTIC_DECLARATION)
         env.compiler.cells.stochastic_declared = 1;  // the declarations open a stochastic model
       if (c.token_class == 1) c.token_class = token_class(t);
@@ -109,7 +110,7 @@ void COMPILER(std::int32_t* ws, TVKTYPE& env, std::int32_t& state, std::int32_t&
       c.next_state = State::ByAction;
       cmp::run_action(c, next);
       if (c.next_state != State::ByAction) c.state = c.next_state;
-      if (static_cast<int>(c.stack.size()) >= cmp::OPERATOR_STACK_LIMIT) cmp::fail(4);
+      if (static_cast<int>(c.stack.size()) >= cmp::OPERATOR_STACK_LIMIT) cmp::fail(Msg::OperatorStackFull);
     }
   } catch (const cmp::CompileError& e) {
     status = e.code;

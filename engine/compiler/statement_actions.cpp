@@ -15,45 +15,45 @@ namespace {
 
 void expect_colon(Call& c) {
   Symbol s;
-  if (!read_token(c, tok::COLON, s)) fail(1);
+  if (!read_token(c, tok::COLON, s)) fail(Msg::SyntaxError);
 }
 
 // "SETS name :", "DATA name :", "CALC name :": the name up to the colon.
 void section_name(Call& c) {
   Symbol s;
-  if (!read_token(c, tok::NAME, s)) fail(1);
+  if (!read_token(c, tok::NAME, s)) fail(Msg::SyntaxError);
   expect_colon(c);
 }
 
 void end_of_text(Call& c) {
   if (!c.stack.empty() || c.env.compiler.cells.data_section != 0 || c.calc_mode != 0 ||
       c.procedure != 0)
-    fail(1);
+    fail(Msg::SyntaxError);
   c.end_call = true;
 }
 
 void title_text(Call& c) {
   std::int32_t status = 0;
   SET_MODEL_TITLE(c.ws, c.env, c.sym.text, status);
-  if (status > 0) fail(41);
+  if (status > 0) fail(Msg::CompilerOutOfMemory);
 }
 
 void calc_section(Call& c) {
-  if (c.calc_mode != 0 || c.procedure != 0) fail(342);
+  if (c.calc_mode != 0 || c.procedure != 0) fail(Msg::SectionsNested);
   if (c.token == tok::CALC_BLANK) section_name(c);
   c.calc_mode = 1;
   c.end_call = true;
 }
 
 void end_calc(Call& c) {
-  if (c.calc_mode == 0 || c.procedure != 0) fail(1);
+  if (c.calc_mode == 0 || c.procedure != 0) fail(Msg::SyntaxError);
   c.calc_mode = 0;
   c.end_call = true;
 }
 
 // @SOLVE( @GEN( @PIC( @DEBUG( @GENDUAL( @GENXDET( @STATS( and their submodels.
 void run_statement(Call& c) {
-  if (c.calc_mode == 0) fail(236);
+  if (c.calc_mode == 0) fail(Msg::SolveOutsideCalc);
   c.output_token = c.token;
   c.output_items.clear();
 }
@@ -61,7 +61,7 @@ void run_statement(Call& c) {
 void run_submodel(Call& c) {
   const NameTable& t = c.env.compiler.tables.names[NK_SUBMODEL];
   const std::int32_t k = t.count > 0 ? NAMETAB_FIND(c.ws, c.env, t, c.name()) : 0;
-  if (k <= 0) fail(240);
+  if (k <= 0) fail(Msg::SubmodelUndefined);
   c.output_items.push_back({k, 0});
 }
 
@@ -85,28 +85,28 @@ void run_statement_end(Call& c) {
 // The name of a submodel or procedure and its colon: a new object of the kind.
 std::int32_t section_object(Call& c, NameKind kind) {
   const std::string_view name = c.name();
-  if (LOOKUP_NAME(c.ws, c.env, name).kind != NK_UNKNOWN) fail(238);
+  if (LOOKUP_NAME(c.ws, c.env, name).kind != NK_UNKNOWN) fail(Msg::SubmodelNameNotUnique);
   std::int32_t status = 0;
   const std::int32_t k = enter_name(c.ws, c.env, kind, name, status);
-  if (status != 0) fail(status);
+  if (status != 0) fail_with(status);
   expect_colon(c);
   return k;
 }
 
 void submodel_name(Call& c) {
-  if (c.calc_mode != 0 || c.submodel > 0 || c.procedure != 0) fail(239);
+  if (c.calc_mode != 0 || c.submodel > 0 || c.procedure != 0) fail(Msg::SubmodelNotValidHere);
   const std::int32_t k = section_object(c, NK_SUBMODEL);
   CompileCells& cells = c.env.compiler.cells;
   if (!list_append(c.ws, c.env, cells.submodel_ranges, c.env.compiler.tables.numexp + 1) ||
       !list_append(c.ws, c.env, cells.submodel_ranges, c.env.compiler.tables.numexp))
-    fail(41);
+    fail(Msg::CompilerOutOfMemory);
   c.submodel = k;
   c.next_state = S::StatementEnd;
   c.end_call = true;
 }
 
 void end_submodel(Call& c) {
-  if (c.submodel <= 0) fail(1);
+  if (c.submodel <= 0) fail(Msg::SyntaxError);
   CompileCells& cells = c.env.compiler.cells;
   list_word(c.ws, c.env, cells.submodel_ranges.id, 2 * c.submodel) = c.env.compiler.tables.numexp;
   c.submodel = 0;
@@ -115,22 +115,22 @@ void end_submodel(Call& c) {
 }
 
 void statement_function(Call& c) {
-  if (c.calc_mode == 0) fail(243);
+  if (c.calc_mode == 0) fail(Msg::CalcOnlyOperation);
   const bool chart = c.token == tok::CHART || (c.token >= tok::FIRST_CHART_KIND && c.token <= tok::LAST_CHART_KIND);
-  if (chart && IS_CALLABLE_BUILD()) fail(322);
+  if (chart && IS_CALLABLE_BUILD()) fail(Msg::ChartInApi);
   open_function(c, c.token);
 }
 
 void file_statement(Call& c) {
-  if (c.calc_mode == 0) fail(236);
-  if ((c.token == tok::SMPS || c.token == tok::SMPI) && IS_CALLABLE_BUILD()) fail(322);
+  if (c.calc_mode == 0) fail(Msg::SolveOutsideCalc);
+  if ((c.token == tok::SMPS || c.token == tok::SMPI) && IS_CALLABLE_BUILD()) fail(Msg::ChartInApi);
   open_function(c, c.token);
   c.next_state = S::FunctionOpen;
 }
 
 // @RANK( [-]name, .. ) and @SORT: pairs of object and order code.
 void rank_start(Call& c) {
-  if (c.calc_mode == 0) fail(275);
+  if (c.calc_mode == 0) fail(Msg::RankMisused);
   c.output_token = c.token;
   c.output_items.clear();
   c.output_modifier = 1;
@@ -142,7 +142,7 @@ void rank_name(Call& c) {
   std::int32_t code = 0;
   if (r.kind == NK_ATTRIBUTE) code = 4;
   else if (r.kind == NK_SET) code = 1;
-  else fail(275);
+  else fail(Msg::RankMisused);
   c.output_items.push_back({r.index, code * c.output_modifier});
   c.output_modifier = 1;
 }
@@ -158,7 +158,7 @@ void rank_end(Call& c) {
 }
 
 void procedure_name(Call& c) {
-  if (c.calc_mode != 0 || c.procedure != 0) fail(342);
+  if (c.calc_mode != 0 || c.procedure != 0) fail(Msg::SectionsNested);
   const std::int32_t p = section_object(c, NK_PROCEDURE);
   c.procedure = p;
   c.calc_mode = 1;
@@ -169,7 +169,7 @@ void procedure_name(Call& c) {
 }
 
 void end_procedure(Call& c) {
-  if (c.procedure == 0) fail(235);
+  if (c.procedure == 0) fail(Msg::IfcUnterminated);
   c.procedure = 0;
   c.calc_mode = 0;
   c.env.compiler.cells.open_procedure = 0;
@@ -182,13 +182,13 @@ void posd_start(Call& c) {
   if (c.row_open && c.count() == c.row_start + 2) c.take_back_to(c.row_start - 1);
   c.row_open = false;
   c.no_row = true;
-  if (!c.stack.empty() || c.calc_mode != 0) fail(352);
+  if (!c.stack.empty() || c.calc_mode != 0) fail(Msg::PosdMisused);
 }
 
 void posd_name(Call& c) {
   const NameRef r = LOOKUP_NAME(c.ws, c.env, c.name());
-  if (r.kind != NK_ATTRIBUTE) fail(352);
-  if (!list_append(c.ws, c.env, c.env.compiler.cells.posd_list, r.index)) fail(41);
+  if (r.kind != NK_ATTRIBUTE) fail(Msg::PosdMisused);
+  if (!list_append(c.ws, c.env, c.env.compiler.cells.posd_list, r.index)) fail(Msg::CompilerOutOfMemory);
 }
 
 }  // namespace
@@ -214,12 +214,12 @@ void end_of_statement(Call& c) {
     // A ";" inside an argument list: the statement goes on when ")" follows.
     std::int32_t status = 0;
     if (peek_char(c.ws, c.env, status) == ')' && c.env.compiler.cells.data_section == 0) return;
-    fail(2);
+    fail(Msg::MissingRightParenthesis);
   }
   c.close_row();
   if (m != nullptr) {
     // The next statement of the block's body.
-    if (c.blocks[static_cast<std::size_t>(m->block)].phase != Block::Body) fail(1);
+    if (c.blocks[static_cast<std::size_t>(m->block)].phase != Block::Body) fail(Msg::SyntaxError);
     c.reset_row();
     return;
   }
