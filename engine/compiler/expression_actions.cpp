@@ -392,7 +392,7 @@ void open_function(Call& c, std::int32_t t) {
     c.push({Entry::Arguments, tok::LPAREN});
     return;
   }
-  const FunctionInfo f = function_info(t);
+  const AtFunction f = function_info(t);
   if ((f.flags & (FN_DECLARATION | FN_STOCHASTIC)) != 0) {
     // A declaration is a statement of its own.
     if (!row_start_at_statement_level(c)) fail(Msg::DomainFunctionMisused);
@@ -437,7 +437,7 @@ void close_parenthesis(Call& c) {
     c.operand_seen();
     return;
   }
-  const FunctionInfo f = function_info(e.token);
+  const AtFunction f = function_info(e.token);
   switch (e.token) {
     case tok::SIZE:
       c.emit(op::SIZE, e.object);
