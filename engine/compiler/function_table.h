@@ -109,7 +109,7 @@ inline constexpr AtFunction AT_FUNCTIONS[] = {
     {token_of("@SYSTEM("), op::SYSTEM, 1, 1, 0, Eval::Statement},
     {token_of("@ITERS("), op::ITERS, 0, 0, 0, Eval::Query},
     {token_of("@NAME("), op::NAME, 1, 1, 0, Eval::Value},
-    {token_of("@WRITE("), op::WRITE, 0, ANY, COUNT | WHOLE | STATEMENT, Eval::Statement},
+    {token_of("@WRITE("), op::WRITE, 0, ANY, COUNT | STATEMENT, Eval::Statement},
     {token_of("@RIM("), op::RIM, 0, ANY, 0, Eval::None},
     {token_of("@NONZ("), op::NONZ, 1, 1, 0, Eval::None},
     {token_of("@TYPE("), op::TYPE, 1, 1, 0, Eval::None},

@@ -20,6 +20,12 @@ struct LpProblem {
   std::vector<std::int64_t> col_start;       // n_cols + 1
   std::vector<std::int32_t> row_index;
   std::vector<double> values;
+  // A quadratic objective 1/2 x'Hx (empty: none): the lower triangle of H
+  // column-wise, column j holding the rows i >= j (q_start has n_cols + 1
+  // entries). Such a program is solved by the barrier or the primal method.
+  std::vector<std::int64_t> q_start;
+  std::vector<std::int32_t> q_index;
+  std::vector<double> q_values;
 };
 
 enum class Method { choice, primal, dual, barrier };
@@ -68,14 +74,34 @@ struct LpResult {
   bool basic = true;            // the solution is a vertex
   bool primal_feasible = false;
   Method method_used = Method::dual;
-  std::int64_t iterations = 0;
+  std::int64_t iterations = 0;          // as CLP counts them (simplex, crossover)
+  std::int64_t barrier_iterations = 0;  // iterations of the barrier
   double primal_infeasibility = 0.0;
   double dual_infeasibility = 0.0;
   std::vector<double> x;             // n_cols
   std::vector<double> reduced_cost;  // n_cols
   std::vector<double> row_activity;  // n_rows
   std::vector<double> row_dual;      // n_rows: d obj / d row bound
+  // The final basis, when the solve ended at one: per column and per row
+  // a BasisStatus.
+  std::vector<std::uint8_t> col_status, row_status;
 };
+
+enum BasisStatus : std::uint8_t { at_free = 0, at_basic = 1, at_upper = 2, at_lower = 3, at_super = 4, at_fixed = 5 };
+
+// Ranges of an optimal basis of a program: how far each cost and each row's
+// bounds (moved together) may go down or up before the basis changes;
+// INF for no limit.
+struct LpRanges {
+  std::vector<double> cost_decrease, cost_increase;  // n_cols
+  std::vector<double> rhs_decrease, rhs_increase;    // n_rows
+};
+
+// An optimal basis from the basis given (or from scratch when none is
+// given), and its ranges. Outcome::optimal when the ranges were filled.
+Outcome lp_ranges(const LpProblem& problem, const LpSettings& settings,
+                  const std::vector<std::uint8_t>& col_status,
+                  const std::vector<std::uint8_t>& row_status, LpRanges& ranges) noexcept;
 
 // A backend throws nothing: an exception of the solver's or of ours (the
 // observer's included, which never unwinds through the solver) ends the

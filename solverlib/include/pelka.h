@@ -55,6 +55,8 @@ typedef struct pxSamplerData* pxSampler;
 #define PXERR_BOUNDS_OUT_OF_RANGE 2047
 #define PXERR_NONLINEAR_ROW 2054            /* the row-wise LP family got a nonlinear row */
 #define PXERR_INTERNAL_ERROR 2055          /* the library met an error of its own */
+#define PXERR_NAMES_NOT_WRITABLE 2066      /* a name cannot be written in the file's form;
+                                              PXgetFileError names it */
 
 /* ------------------------------------------------------------------------
  * Solution status codes (PXgetSolutionStatus, info items 11205 and 11300).
@@ -74,6 +76,17 @@ typedef struct pxSamplerData* pxSampler;
 #define PX_STATUS_UNKNOWN2 12       /* "UNKNOWN": nothing could be concluded */
 #define PX_STATUS_UNLOADED 13
 #define PX_STATUS_LOADED 14
+
+/* Kinds of program solved (info item 12956). */
+#define PX_KIND_LP 1
+#define PX_KIND_MILP 3
+#define PX_KIND_QP 11                /* a quadratic program, not known to be convex */
+#define PX_KIND_CONVEX_QP 20         /* a quadratic program found convex */
+
+/* Basis status of a column or row (PXgetDualMIPsolution). */
+#define PX_BASIS_BASIC 0
+#define PX_BASIS_AT_LOWER 1
+#define PX_BASIS_AT_UPPER 2
 
 /* Objective senses and LP methods of PXoptimize. */
 #define PX_MIN 1
@@ -119,6 +132,13 @@ typedef struct pxSamplerData* pxSampler;
 #define PX_IINFO_MIP_STATUS 11300        /* int: solution status of the MIP solution */
 #define PX_DINFO_MIP_OBJ 11301
 #define PX_DINFO_MIP_BESTBOUND 11302
+#define PX_IINFO_MIP_BRANCHCOUNT 11303   /* int: branches of the last integer search */
+#define PX_IINFO_MIP_ACTIVENODES 11304   /* int: open nodes when the search ended */
+#define PX_IINFO_MIP_LPITER 11305        /* int: LP iterations of the integer search */
+#define PX_IINFO_MIP_NUM_KBEST 11306     /* int: solutions of the K-best sequence so far */
+#define PX_DINFO_MIP_PINFEAS 11353       /* double: sum of row infeasibilities, MIP solution */
+#define PX_DINFO_MIP_INTPINFEAS 11354    /* double: sum of integrality infeasibilities */
+#define PX_IINFO_SOLVED_KIND 12956       /* int: the kind of program last solved (PX_KIND_*) */
 #define PX_DINFO_CUR_OBJ 11700           /* double, callbacks: current objective */
 #define PX_DINFO_CUR_INFEAS 11701        /* double, callbacks: current infeasibility */
 #define PX_DINFO_CUR_BEST_BOUND 11702    /* double, callbacks */
@@ -387,7 +407,8 @@ PX_API pxModel PXcopyModel(pxModel model, int* status);
 /* The row at which the last PXERR_NUMERIC_ERROR arose (-1 the objective). */
 PX_API int PXgetErrorRowIndex(pxModel model, int* row);
 /* The line (1-based, 0 when none) and the text of the last file-reading
- * error; the text's first four characters are blank (at least 256). */
+ * error, or of the last refusal of a writer; the text's first four
+ * characters are blank (at least 256). */
 PX_API int PXgetFileError(pxModel model, int* line, char* text);
 
 /* ------------------------------------------------------------- parameters */
@@ -501,12 +522,50 @@ PX_API int PXaddChanceConstraint(pxModel model, int sense, int n_rows, const int
  * read. A model with integer, quadratic or nonlinear parts gives
  * PXERR_NOT_SUPPORTED. */
 PX_API int PXoptimize(pxModel model, int method, int* status);
+/* Solves a quadratic program with linear rows and a convex quadratic
+ * objective (convex for a minimisation, concave for a maximisation). A
+ * factorisation of the quadratic matrix tests convexity first: a program
+ * that is not convex gives PXERR_NOT_CONVEX and is not solved. Quadratic
+ * rows and integer variables give PXERR_NOT_SUPPORTED. Info item 12956
+ * says PX_KIND_CONVEX_QP after a solve. */
 PX_API int PXoptimizeQP(pxModel model, int* status);
+/* Solves an integer program by branch and cut: integer and binary
+ * variables, special ordered sets (types 1 and 2 as branching objects,
+ * type 3 and cardinality sets reformulated with binaries), semicontinuous
+ * variables and branching priorities (a larger priority branches first).
+ * Rows with ABS, MIN, MAX, IF and logic over linear terms are linearised
+ * (parameter 2514: 0 the library decides, 1 none, 2 ABS, MIN and MAX, 3
+ * those and IF and logic; big M 5338, delta 5339). Parameters 5314 and
+ * 5315 are the cut masks at the root and in the tree (bits: 2 GUB/clique,
+ * 4 flow cover and mixed-integer rounding, 8 lift-and-project, 16 and 32
+ * probing, 64 knapsack cover, 128 two-step rounding, 256 Gomory, 512
+ * simple rounding, 1024 zero-half, 2048 objective integrality, 4096
+ * reduce-and-split; 16384 is always set); 5319 the heuristic level; 5300
+ * the time limit, 5342 the LP iteration limit, 3166 the branch limit.
+ * A stop by a limit or a callback answers PXERR_TIME_LIMIT,
+ * PXERR_ITERATION_LIMIT or PXERR_USER_INTERRUPT with the best solution
+ * found (status FEASIBLE) readable. A program without an objective stops
+ * at its first feasible solution (status FEASIBLE). Quadratic parts give
+ * PXERR_NOT_SUPPORTED. */
 PX_API int PXsolveMIP(pxModel model, int* status);
+/* Finds the blocks of rows that share no column once the rows touching a
+ * quarter of the columns or more are set aside as linking rows (n_blocks
+ * -1 or 0: as many as fall apart; 1: the structure loaded with
+ * PXloadBlockStructure; above 1: merged into that many), keeps them for
+ * PXgetBlockStructure (block 0 the linking rows; the count includes it and
+ * is 1 when the rows do not fall apart), and solves the program whole by
+ * branch and cut as PXsolveMIP does. out_file is not used. */
 PX_API int PXsolveMipBnp(pxModel model, int n_blocks, const char* out_file, int* status);
 PX_API int PXsolveGOP(pxModel model, int* status);
 PX_API int PXsolveSP(pxModel model, int* status);
+/* The next best solution of a K-best sequence that PXsolveMIP began: the
+ * last solution found is excluded by a no-good row over the binary
+ * variables (the model gains a constraint) and the program is solved
+ * again. Each solution found is kept (PXgetKBestMIPSolution). */
 PX_API int PXgetNextBestMIPSol(pxModel model, int* status);
+/* Solution k (1-based) of the K-best sequence: its objective and values;
+ * PXERR_INVALID_INDEX outside 1 .. info item 11306. */
+PX_API int PXgetKBestMIPSolution(pxModel model, int k, double* objective, double* primal);
 
 /* -------------------------------------------------------------- callbacks */
 /* A null function removes the registration. */
@@ -530,9 +589,15 @@ PX_API int PXgetSlacks(pxModel model, double* slacks);
 PX_API int PXgetReducedCosts(pxModel model, double* reduced_costs);
 PX_API int PXgetMIPSolution(pxModel model, double* objective, double* primal);
 PX_API int PXgetMIPSlacks(pxModel model, double* slacks);
+/* The duals of an integer solution: the LP with the integers fixed at
+ * their values is solved again; its primal values, row duals, reduced
+ * costs and basis status (PX_BASIS_*) per column and row. */
 PX_API int PXgetDualMIPsolution(pxModel model, double* primal, double* dual,
                                 double* reduced_costs, int* col_status, int* row_status);
-/* Figures of the current MIP solution: objective, bound and 23 more. */
+/* Figures of the current MIP solution, after a search or inside a callback
+ * while it runs: objective, bound, branches, LP iterations, open nodes,
+ * row infeasibility, integrality infeasibility, relative gap; the other 17
+ * are 0. */
 PX_API int PXgetCurrentMIPSolutionInfo(
     pxModel model, double* objective, double* bound, double* f3, double* f4, double* f5,
     double* f6, double* f7, double* f8, double* f9, double* f10, double* f11, double* f12,
@@ -626,29 +691,85 @@ PX_API int PXgetScenarioReducedCost(pxModel model, int scenario, double* reduced
 PX_API int PXwriteScenarioSolutionFile(pxModel model, int scenario, const char* file);
 
 /* --------------------------------------------------------------- analysis */
+/* Ranges of the optimal solution: per variable how far its objective
+ * coefficient, per constraint how far its right-hand side (a ranged row's
+ * two ends together) may fall (decrease) or rise (increase) before the
+ * optimal basis changes; 1e30 for no limit. A linear model is ranged on the
+ * basis of its last solve; a nonlinear one on its linearisation at its
+ * (local) optimum; a quadratic model gets 1e30 everywhere. Without an
+ * optimal solution: PXERR_NO_SOLUTION; a model with integer variables:
+ * PXERR_NOT_SUPPORTED. */
 PX_API int PXgetObjectiveRanges(pxModel model, double* decrease, double* increase);
 PX_API int PXgetConstraintRanges(pxModel model, double* decrease, double* increase);
+/* The same ranges in one call: a the right-hand sides, b the objective
+ * coefficients; c is reserved and must be null. kind receives 1 for the
+ * ranges of a linear model, 2 for those of a linearisation, 0 when none
+ * were computed (all 1e30). */
 PX_API int PXgetNLPRanges(pxModel model, int* kind, double* a_dec, double* a_inc,
                           double* b_dec, double* b_inc, double* c_dec, double* c_inc);
+/* Irreducible infeasible set of a linear model (its continuous relaxation
+ * when it has integers; a nonlinear model: PXERR_NOT_SUPPORTED): rows and
+ * column bounds that together are infeasible, and feasible without any
+ * one of them. Sufficient members (dropping one of them alone makes the
+ * whole model feasible) come first, then the necessary ones; bound_type
+ * is -1 for a lower bound, 1 for an upper bound. A feasible model gives
+ * an empty set. level (1..15) is the detail of the lines handed to the
+ * model's log function. The progress callback, the time limit and the
+ * iteration limit stop the search with PXERR_USER_INTERRUPT,
+ * PXERR_TIME_LIMIT or PXERR_ITERATION_LIMIT; PXgetIIS then gives the set
+ * found so far. Before a search PXgetIIS gives PXERR_NO_SOLUTION. */
 PX_API int PXfindIIS(pxModel model, int level);
 PX_API int PXgetIIS(pxModel model, int* n_suf_rows, int* n_iis_rows, int* rows,
                     int* n_suf_cols, int* n_iis_cols, int* cols, int* bound_type);
+/* Irreducible unbounded set: the columns along which the objective falls
+ * without limit, such that with any one of them bounded no such direction
+ * is left; the sufficient ones (bounding one of them alone makes the whole
+ * model bounded) first. As PXfindIIS otherwise. */
 PX_API int PXfindIUS(pxModel model, int level);
 PX_API int PXgetIUS(pxModel model, int* n_suf, int* n_ius, int* cols);
+/* Orderings of the constraint matrix (linear coefficients and nonlinear
+ * occurrences; the objective is not part of it): the columns and rows in
+ * display order, and the display position of each column and row.
+ * PXfindLtf orders it as near to lower-triangular as it can.
+ * PXdisplayBlockStructure orders it into blocks by the decomposition of
+ * model parameter 8016: 1 independent blocks, 2 blocks with linking rows,
+ * 4 blocks with linking columns, 5 the row blocks given by
+ * PXloadBlockStructure (another value: PXERR_INVALID_PARAMETER); *n_blocks
+ * is the number of blocks wanted (below 2: as the matrix falls apart, for
+ * linking rows or columns two). Blocks come in order, the linking part
+ * last; the structure found becomes the model's (PXgetBlockStructure: the
+ * blocks + 1, block 0 the linking rows and columns). */
 PX_API int PXfindLtf(pxModel model, int* col_order, int* row_order, int* col_position,
                      int* row_position);
 PX_API int PXdisplayBlockStructure(pxModel model, int* n_blocks, int* col_order,
                                    int* row_order, int* col_position, int* row_position);
 
 /* ------------------------------------------------------------------ files */
-/* MPS files, fixed or free (PX_MPS_FORMAT_*), gzip-compressed ones too. */
+/* Readers take plain or gzip-compressed files. A file that cannot be
+ * opened (or a folder) gives PXERR_UNABLE_TO_OPEN_FILE, one that cannot be
+ * read PXERR_BAD_FILE; PXgetFileError tells why and where. A writer checks
+ * everything before it opens its file: a refusal leaves a file already
+ * there as it was. */
+/* MPS files, fixed or free (PX_MPS_FORMAT_*). The fixed form reads a line
+ * laid out in its columns by the columns (names may hold blanks), others
+ * by their words. A duplicate matrix entry and a coefficient that is not
+ * finite are refused. The writer keeps the model's names; rows and columns
+ * without one get R1, C1, OBJ (numbered on where the model uses those);
+ * the fixed form writes such names for all when the model's do not fit
+ * its columns, the free form refuses a name with a blank, and a name given
+ * twice, with PXERR_NAMES_NOT_WRITABLE. */
 PX_API int PXreadMPSFile(pxModel model, const char* file, int format);
 PX_API int PXwriteMPSFile(pxModel model, const char* file, int format);
 /* MPI files: the model's instruction code as text. */
 PX_API int PXreadMPIFile(pxModel model, const char* file);
 PX_API int PXwriteMPIFile(pxModel model, const char* file);
+/* LP files: the algebraic form of linear and quadratic programs
+ * (objective, constraints, bounds, general, binary and semi-continuous
+ * variables, SOS sets); see files_lp.cpp. */
 PX_API int PXreadLPFile(pxModel model, const char* file);
-/* The library's own text format: the plain row syntax. */
+/* The library's own text format: the plain row syntax; names are made
+ * names of the syntax and kept apart, the objective's constant is the
+ * coefficient of a variable fixed at 1. */
 PX_API int PXwritePELKAFile(pxModel model, const char* file);
 PX_API int PXwriteSMPSFile(pxModel model, const char* core, const char* time,
                            const char* stoc, int format);

@@ -268,18 +268,23 @@ TEST(Binding, OptionalArraysAndUntouchedCells) {
 
   // Branch and price drops the library's status and leaves the cell alone.
   i32 untouched = 1234;
-  EXPECT_EQ(tv::PXSOLVEMIPBNP_F(c.model, two, untouched), PXERR_NOT_SUPPORTED);
+  EXPECT_EQ(tv::PXSOLVEMIPBNP_F(c.model, two, untouched), 0);
   EXPECT_EQ(untouched, 1234);
-  // A search that fails outright hands over no set.
+  // A search that fails outright (a nonlinear model is not searched)
+  // hands over no set.
+  Cells nonlinear;
+  Program q;
+  q.row({V, 0, PX_INS_EXP});
+  q.row({V, 0, V, 1, PX_INS_PLUS});
+  ASSERT_EQ(q.load(nonlinear.model, 2, "G"), 0);
   i32 n_suf = -1, n_iis = -1, n_suf_cols = -1, n_iis_cols = -1, level = 1;
   i32 rows[2], cols[2], bounds[2];
-  EXPECT_EQ(tv::PXFINDIIS_F(c.model, n_suf, n_iis, rows, n_suf_cols, n_iis_cols, cols, bounds, level),
+  EXPECT_EQ(tv::PXFINDIIS_F(nonlinear.model, n_suf, n_iis, rows, n_suf_cols, n_iis_cols, cols, bounds, level),
             PXERR_NOT_SUPPORTED);
   EXPECT_EQ(n_suf, -1);
   EXPECT_EQ(tv::WRITEMODELFILE3_STUB(c.model, "x"), 2029);
   // Classes that later solvers handle answer "not supported", never success.
   i32 status = 0;
-  EXPECT_EQ(tv::PXSOLVEMIP_F(c.model, status), PXERR_NOT_SUPPORTED);
   EXPECT_EQ(tv::PXSOLVEGOP_F(c.model, status), PXERR_NOT_SUPPORTED);
   EXPECT_EQ(tv::PXSOLVESP_F(c.model, status), PXERR_NOT_SUPPORTED);
   EXPECT_EQ(tv::PXOPTIMIZEQP_F(c.model, status), PXERR_NOT_SUPPORTED);
