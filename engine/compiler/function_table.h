@@ -1,7 +1,7 @@
 // The @ functions: one table gives each function its token, the instruction
 // it compiles to, the argument counts it accepts and where the executor
 // evaluates it. The compiler's view (function_info, by token) and the
-// executor's (function_of_opcode and stack_arguments, by opcode) are derived
+// executor's (function_row and stack_arguments, by opcode) are derived
 // from it; static_asserts hold it to the fixed token and opcode numbering.
 #pragma once
 
@@ -445,22 +445,22 @@ constexpr AtFunction function_info(int t) {
   return AT_FUNCTIONS[r];
 }
 
-// The executor's view: the function that compiles to opcode op, or nullptr.
-constexpr const AtFunction* function_of_opcode(std::int32_t op) {
-  if (!is_opcode(op)) return nullptr;
-  const int r = functions::BY_OPCODE[static_cast<std::size_t>(op - FIRST_OPCODE)];
-  return r < 0 ? nullptr : &AT_FUNCTIONS[r];
+// The executor's view: the row of AT_FUNCTIONS that compiles to opcode op
+// (-1: none).
+constexpr int function_row(std::int32_t op) {
+  return is_opcode(op) ? functions::BY_OPCODE[static_cast<std::size_t>(op - FIRST_OPCODE)] : -1;
 }
 
 // The value-stack slots that the function library takes for opcode op (w1:
 // its count word): its argument count; -1 for an opcode that it does not
 // evaluate (statements, queries, declarations, set queries).
 constexpr int stack_arguments(std::int32_t op, std::int32_t w1) {
-  const AtFunction* f = function_of_opcode(op);
-  if (f == nullptr) return -1;
-  switch (f->eval) {
+  const int r = function_row(op);
+  if (r < 0) return -1;
+  const AtFunction& f = AT_FUNCTIONS[r];
+  switch (f.eval) {
     case Eval::Kernel: case Eval::Distribution: case Eval::Value:
-      return (f->flags & FN_COUNT_WORD) != 0 ? w1 : f->max_args;
+      return (f.flags & FN_COUNT_WORD) != 0 ? w1 : f.max_args;
     default:
       return -1;
   }

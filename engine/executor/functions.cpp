@@ -186,9 +186,9 @@ constexpr bool distribution_counts_agree() {
   int rows = 0;
   for (const AtFunction& f : AT_FUNCTIONS) rows += f.eval == Eval::Distribution ? 1 : 0;
   for (std::int32_t code = op::PBETAPDF; code <= op::PSMSTCDF; ++code) {
-    const AtFunction* f = function_of_opcode(code);
-    if (f == nullptr || f->eval != Eval::Distribution) return false;
-    if (f->max_args != family_info(distribution_family(code)).params + 1) return false;
+    const int r = function_row(code);
+    if (r < 0 || AT_FUNCTIONS[r].eval != Eval::Distribution) return false;
+    if (AT_FUNCTIONS[r].max_args != family_info(distribution_family(code)).params + 1) return false;
   }
   return rows == 3 * FAMILY_COUNT;
 }
