@@ -89,12 +89,16 @@ void parent(Call& c) {
     fail(Msg::SetNameInvalid);
   }
   const std::int32_t s = c.decl_set;
-  if (set_word(c, ST_PARENT_START, s + 1) - set_word(c, ST_PARENT_START, s) >= PARENT_LIMIT) fail(Msg::AttributeSpaceExhausted);
+  // More than 48 parents (or primitive components): the number of index
+  // elements is wrong (the message of attribute space would mislead).
+  if (set_word(c, ST_PARENT_START, s + 1) - set_word(c, ST_PARENT_START, s) >= PARENT_LIMIT)
+    fail(Msg::DerivedIndexCountWrong);
   if (!list_append(c.ws, c.env, t.parent_list, p)) fail(Msg::CompilerOutOfMemory);
   set_word(c, ST_PARENT_START, s + 1) = t.parent_list.count + 1;
   std::int32_t prim[PARENT_LIMIT + 1] = {};
   const std::int32_t n = primitive_sets(c, p, prim);
-  if (t.ndxstb.count + n - (set_word(c, ST_LXSTUB, s)) + 1 > PARENT_LIMIT) fail(Msg::AttributeSpaceExhausted);
+  if (t.ndxstb.count + n - (set_word(c, ST_LXSTUB, s)) + 1 > PARENT_LIMIT)
+    fail(Msg::DerivedIndexCountWrong);
   for (std::int32_t k = 0; k < n; ++k)
     if (!list_append(c.ws, c.env, t.ndxstb, prim[k])) fail(Msg::CompilerOutOfMemory);
   set_word(c, ST_LXSTUB, s + 1) = t.ndxstb.count + 1;

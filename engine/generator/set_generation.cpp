@@ -26,7 +26,7 @@ constexpr std::int32_t MIN_VAR_GROWTH = 256;
 
 void out_of_memory(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int32_t& status) {
   ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
-  env.run_error.msg_int[1] = set;
+  env.run_error.msg_int[2] = set;
   ERRMSH(ws, env, Msg::SetOutOfMemory);
   status = 1;
 }
@@ -60,7 +60,7 @@ bool condition_value(std::int32_t* ws, TVKTYPE& env, std::int32_t c, std::int32_
     }
     if (st <= 18 && st != eval_status::SET_NOT_READY) ERRMSH(ws, env, MESSAGE[st]);
     if (st != eval_status::SET_NOT_READY) {
-      env.run_error.msg_int[1] = c;
+      env.run_error.msg_int[2] = c;
       ERRMSH(ws, env, Msg::SetConditionFailed);
     }
     status = 1;
@@ -68,7 +68,7 @@ bool condition_value(std::int32_t* ws, TVKTYPE& env, std::int32_t c, std::int32_
   }
   const std::int32_t stop_code = CHECK_STOP(env);
   if (stop_code == STOP_INTERRUPT || stop_code == STOP_TIME_LIMIT) {
-    env.run_error.msg_int[1] = c;
+    env.run_error.msg_int[2] = c;
     ERRMSH(ws, env, stop_code == STOP_INTERRUPT ? Msg::UserInterrupt : Msg::SolverTimeLimit);
     status = 1;
     return false;
@@ -194,7 +194,7 @@ void GENERATE_SET(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int32_t
       if (set_entry(ws, env, ST_GENERATED, p) > 0) continue;
       if (static_cast<std::int32_t>(work.size()) >= WORK_LIST_LIMIT) {
         ERRMSH(ws, env, Msg::ValueStackOverflow);
-        env.run_error.msg_int[1] = c;
+        env.run_error.msg_int[2] = c;
         ERRMSH(ws, env, Msg::SetConditionFailed);
         status = 1;
         return;
