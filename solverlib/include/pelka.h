@@ -87,6 +87,18 @@ typedef struct pxSamplerData* pxSampler;
 #define PX_MPS_FORMAT_FREE 0
 #define PX_MPS_FORMAT_FIXED 1
 
+/* Kinds of model a solve took a model for (info item 12956). */
+#define PX_KIND_QP 11                /* quadratic program */
+#define PX_KIND_CONE 12              /* second-order cone or semidefinite program */
+#define PX_KIND_NLP 14               /* nonlinear program, solved locally */
+#define PX_KIND_IQP 16               /* quadratic program with integer variables */
+#define PX_KIND_MICONE 17            /* cone program with integer variables */
+#define PX_KIND_MINLP 19             /* nonlinear program with integer variables */
+#define PX_KIND_CONVEX_QP 20         /* convex quadratic program */
+#define PX_KIND_GLOBAL_NLP 21        /* nonlinear program solved by the global solver */
+#define PX_KIND_CONVEX_IQP 22        /* convex quadratic program with integer variables */
+#define PX_KIND_GLOBAL_MINLP 23      /* integer nonlinear program solved by the global solver */
+
 /* Callback locations (the second argument of a progress callback). */
 #define PX_CALLBACKLOC_LOADING 7    /* model loading and recognition */
 #define PX_CALLBACKLOC_SOLVING 8    /* an LP method is iterating */
@@ -116,9 +128,17 @@ typedef struct pxSamplerData* pxSampler;
 #define PX_IINFO_BAR_ITER 11209          /* int: barrier iterations */
 #define PX_IINFO_SIM_ITER 11210          /* int: simplex iterations */
 #define PX_IINFO_METHOD 11224            /* int: last method used (PX_METHOD_*) */
+#define PX_IINFO_MS_BEST_START 11238     /* int: the multistart attempt (0-based) of the solution */
 #define PX_IINFO_MIP_STATUS 11300        /* int: solution status of the MIP solution */
 #define PX_DINFO_MIP_OBJ 11301
 #define PX_DINFO_MIP_BESTBOUND 11302
+#define PX_DINFO_MIP_PINFEAS 11353       /* double: largest row violation of the MIP solution */
+#define PX_DINFO_MIP_INTINFEAS 11354     /* double: integrality violation of the MIP solution */
+#define PX_DINFO_GOP_OBJ 11600           /* double: objective of the global solver's solution */
+#define PX_DINFO_GOP_BOUND 11604         /* double: the global solver's bound on the objective */
+#define PX_IINFO_GOP_STATUS 11605        /* int: solution status of the global solver */
+#define PX_IINFO_STEPS 11607             /* int: branch-and-bound nodes or multistart attempts */
+#define PX_IINFO_MODEL_KIND 12956        /* int: the kind of model the last solve took (PX_KIND_*) */
 #define PX_DINFO_CUR_OBJ 11700           /* double, callbacks: current objective */
 #define PX_DINFO_CUR_INFEAS 11701        /* double, callbacks: current infeasibility */
 #define PX_DINFO_CUR_BEST_BOUND 11702    /* double, callbacks */

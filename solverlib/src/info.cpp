@@ -29,6 +29,12 @@ constexpr Item ITEMS[] = {
     {PX_IINFO_MODEL_STATUS, true, Source::model},   {PX_IINFO_BAR_ITER, true, Source::model},
     {PX_IINFO_SIM_ITER, true, Source::model},       {PX_IINFO_METHOD, true, Source::model},
     {PX_IINFO_NUM_CHANCE_SETS, true, Source::model},
+    {PX_IINFO_MS_BEST_START, true, Source::model},  {PX_IINFO_MIP_STATUS, true, Source::model},
+    {PX_DINFO_MIP_OBJ, false, Source::model},       {PX_DINFO_MIP_BESTBOUND, false, Source::model},
+    {PX_DINFO_MIP_PINFEAS, false, Source::model},   {PX_DINFO_MIP_INTINFEAS, false, Source::model},
+    {PX_DINFO_GOP_OBJ, false, Source::model},       {PX_DINFO_GOP_BOUND, false, Source::model},
+    {PX_IINFO_GOP_STATUS, true, Source::model},     {PX_IINFO_MODEL_KIND, true, Source::model},
+    {PX_IINFO_STEPS, true, Source::model},
     {PX_DINFO_CUR_OBJ, false, Source::live},        {PX_DINFO_CUR_INFEAS, false, Source::live},
     {PX_DINFO_CUR_BEST_BOUND, false, Source::live}, {PX_IINFO_CUR_ITER, true, Source::live},
     {PX_DINFO_CUR_BOUND, false, Source::live},      {PX_IINFO_CUR_STATUS, true, Source::live},
@@ -69,6 +75,17 @@ double model_item(const Model& m, int item) {
     case PX_IINFO_BAR_ITER: return s.barrier_iterations;
     case PX_IINFO_SIM_ITER: return s.simplex_iterations;
     case PX_IINFO_METHOD: return s.method_used;
+    case PX_IINFO_MS_BEST_START: return s.best_start;
+    case PX_IINFO_MIP_STATUS:
+    case PX_IINFO_GOP_STATUS: return s.status;
+    case PX_DINFO_MIP_OBJ:
+    case PX_DINFO_GOP_OBJ: return s.objective;
+    case PX_DINFO_MIP_BESTBOUND:
+    case PX_DINFO_GOP_BOUND: return s.bound;
+    case PX_DINFO_MIP_PINFEAS: return s.primal_infeasibility;
+    case PX_DINFO_MIP_INTINFEAS: return 0.0;  // the integer solvers report integral points
+    case PX_IINFO_MODEL_KIND: return s.model_kind;
+    case PX_IINFO_STEPS: return static_cast<double>(s.steps);
     default: return 0.0;  // PX_IINFO_NUM_CHANCE_SETS: no chance constraints
   }
 }
@@ -78,8 +95,10 @@ double live_item(const Model& m, int item) {
   switch (item) {
     case PX_DINFO_CUR_OBJ: return f.objective;
     case PX_DINFO_CUR_INFEAS: return f.infeasibility;
-    case PX_DINFO_CUR_BEST_BOUND:
-    case PX_DINFO_CUR_BOUND: return f.objective;
+    case PX_DINFO_CUR_BEST_BOUND: return f.has_bound ? f.best_bound : f.objective;
+    case PX_DINFO_CUR_BOUND: return f.has_bound ? f.bound : f.objective;
+    case PX_IINFO_CUR_STEPS: return static_cast<double>(f.steps);
+    case PX_IINFO_CUR_ACTIVE: return static_cast<double>(f.active);
     case PX_IINFO_CUR_ITER: return static_cast<double>(f.iterations);
     case PX_IINFO_CUR_STATUS: return f.status;
     case PX_IINFO_CUR_METHOD: return f.method;

@@ -8,6 +8,7 @@
 
 #include "guard.h"
 #include "lp_form.h"
+#include "nonlinear.h"
 #include "params.h"
 #include "store.h"
 
@@ -223,17 +224,7 @@ int solve_lp(Model& m, int method, int* status) {
   s.dual_objective = obj;  // equal at an optimum; only read after one
   s.primal_available = true;
   s.dual_available = r.outcome == Outcome::optimal;
-  char figures[160];
-  std::snprintf(figures, sizeof figures, "LP: status %d after %lld iterations, objective %.12g", s.status,
-                static_cast<long long>(r.iterations), s.objective);
-  log_line(m, figures);
-  m.live.status = s.status;
-  m.live.objective = s.objective;
-  m.live.iterations = r.iterations;
-  if (status) *status = s.status;
-  m.solution = std::move(s);
-  if (m.callbacks.progress != nullptr)
-    m.callbacks.progress(handle_of(m), PX_CALLBACKLOC_DONE, m.callbacks.progress_data);
+  finish_solve(m, std::move(s), "LP", r.iterations, status);
   return rc;
 }
 
@@ -246,10 +237,12 @@ int PXoptimize(pxModel handle, int method, int* status) {
   if (m == nullptr) return PXERR_INVALID_HANDLE;
   if (!m->loaded) return PXERR_NO_MODEL_LOADED;
   if (method < PX_METHOD_FREE || method > PX_METHOD_BARRIER) return PXERR_INVALID_INPUT;
-  if (has_integers(m->program) || !is_linear(m->analysis)) {
+  if (has_integers(m->program)) {
     if (status) *status = PX_STATUS_UNKNOWN2;
     return PXERR_NOT_SUPPORTED;
   }
+  if (!is_linear(m->analysis))
+    return has_semidefinite_rows(*m) ? solve_conic(*m, status) : solve_nlp(*m, status);
   return solve_lp(*m, method, status);
 }
 

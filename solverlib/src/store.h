@@ -136,6 +136,12 @@ struct LiveFigures {
   double infeasibility = 0.0;
   std::int32_t status = PX_STATUS_UNKNOWN2;
   std::int32_t method = 0;
+  // Searches that keep a bound: branch and bound, the global solver.
+  bool has_bound = false;
+  double bound = 0.0;
+  double best_bound = 0.0;
+  std::int64_t steps = 0;   // nodes, or multistart attempts
+  std::int64_t active = 0;  // open nodes
 };
 
 struct Env {
