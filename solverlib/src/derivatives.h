@@ -74,6 +74,21 @@ class RowTape {
   // hs = H s, with s and hs per local index.
   int hessian_vector(const EvalContext& ctx, const double* x, const double* s, double* hs);
 
+  // The tree, node by node (arguments before their instruction; the last
+  // node is the row's value): for the solvers that reason about the
+  // functions themselves.
+  std::size_t size() const { return nodes_.size(); }
+  bool is_constant(std::size_t k) const { return nodes_[k].op == CONST; }
+  bool is_variable(std::size_t k) const { return nodes_[k].op == VAR; }
+  bool is_active(std::size_t k) const { return nodes_[k].active; }
+  int op(std::size_t k) const { return nodes_[k].op; }
+  double constant(std::size_t k) const { return nodes_[k].constant; }
+  std::int32_t variable(std::size_t k) const { return vars_[static_cast<std::size_t>(nodes_[k].local)]; }
+  std::int32_t n_args(std::size_t k) const { return nodes_[k].n_args; }
+  std::int32_t arg(std::size_t k, std::int32_t i) const {
+    return args_[static_cast<std::size_t>(nodes_[k].first + i)];
+  }
+
   // The structure of the row's Hessian: local index pairs (i >= j).
   // False when it would hold more than `limit` entries.
   bool hessian_pattern(std::vector<std::pair<std::int32_t, std::int32_t>>& pattern,

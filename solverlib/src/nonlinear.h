@@ -86,7 +86,14 @@ int solve_global(Model& m, int* status);      // spatial branch and bound
 // figures, the status and the callback's last call.
 void finish_solve(Model& m, Solution&& s, const char* what, std::int64_t iterations, int* status);
 
+// One LP solve of a linear model (solve.cpp).
+int solve_lp(Model& m, int method, int* status);
+
 // The model's solution after a solve that could not start.
 int fail_solve(Model& m, int* status, int rc, std::int32_t solution_status);
 
 }  // namespace pelka
+
+namespace pelka::api {
+int PXsolveGOP(pxModel handle, int* status);
+}  // namespace pelka::api

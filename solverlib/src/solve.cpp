@@ -273,7 +273,7 @@ extern "C" int PXsolveMipBnp(pxModel handle, int, const char*, int* status) {
   return guarded([&] { return not_supported_yet(handle, status); });
 }
 extern "C" int PXsolveGOP(pxModel handle, int* status) {
-  return guarded([&] { return not_supported_yet(handle, status); });
+  return guarded([&] { return api::PXsolveGOP(handle, status); });
 }
 extern "C" int PXsolveSP(pxModel handle, int* status) {
   return guarded([&] { return not_supported_yet(handle, status); });
