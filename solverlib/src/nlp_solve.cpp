@@ -204,19 +204,28 @@ bool stopped(backend::NlpOutcome o) { return rc_of(o) != 0; }
 
 }  // namespace
 
-int solve_nlp(Model& m, int* status) {
+bool prepare_nlp(Model& m, NlpProblem& nlp, int* status, int& rc) {
   m.error_row = -1;
   m.live = LiveFigures{};
   const EvalContext ctx = solve_context(m);
-  NlpProblem nlp;
-  if (int rc = nlp.build(m, ctx, nlp_options_of(m.params)); rc != 0) {
+  rc = nlp.build(m, ctx, nlp_options_of(m.params));
+  if (rc != 0) {
     m.error_row = nlp.error_row;
-    if (rc == PXERR_NUMERIC_ERROR) return fail_solve(m, status, 0, PX_STATUS_NUM_ERR);
-    return fail_solve(m, status, rc, PX_STATUS_UNKNOWN2);
+    rc = rc == PXERR_NUMERIC_ERROR ? fail_solve(m, status, 0, PX_STATUS_NUM_ERR)
+                                   : fail_solve(m, status, rc, PX_STATUS_UNKNOWN2);
+    return false;
   }
   // A user function needs the caller's usercalc.
-  if (nlp.uses_user_function && ctx.usercalc == nullptr)
-    return fail_solve(m, status, PXERR_UNSUPPORTED_FUNCTION, PX_STATUS_UNKNOWN2);
+  if (nlp.uses_user_function && ctx.usercalc == nullptr) {
+    rc = fail_solve(m, status, PXERR_UNSUPPORTED_FUNCTION, PX_STATUS_UNKNOWN2);
+    return false;
+  }
+  return true;
+}
+
+int solve_nlp(Model& m, int* status) {
+  NlpProblem nlp;
+  if (int rc = 0; !prepare_nlp(m, nlp, status, rc)) return rc;
   const SolveLimits limits = limits_of(m.params, SolverClass::nlp);
   backend::NlpSettings settings = nlp_settings_of(m.params);
   const int attempts = std::max(1, int_param(m.params, param::MULTISTART));

@@ -33,7 +33,6 @@ inline constexpr int MIP_ITERATION_LIMIT = 5342;        // double
 inline constexpr int MIP_ABS_INTEGRALITY = 5305;        // double
 inline constexpr int MIP_ABS_GAP = 5347;                // double
 inline constexpr int MIP_REL_GAP = 5308;                // double
-inline constexpr int MIP_CUTOFF = 5322;                 // double: hurdle
 inline constexpr int MIP_NODE_SELECTION = 5304;
 inline constexpr int GOP_REL_GAP = 6400;                // double
 inline constexpr int GOP_DELTA = 6404;                  // double: feasibility of the rows
@@ -61,6 +60,10 @@ backend::NlpSettings nlp_settings_of(const ParamMap& params);
 
 // True when the model holds a semidefinite block.
 bool has_semidefinite_rows(const Model& m);
+// True when every quadratic row is a second-order cone (or a convex
+// quadratic row, which is one) and the objective linear or convex
+// quadratic: a model for the cone solver.
+bool conic_model(const Model& m);
 // True when every quadratic row and the objective are linear or quadratic.
 bool quadratic_only(const Analysis& a);
 
@@ -75,6 +78,10 @@ void log_line(const Model& m, const std::string& text);
 // given (lambda, z_lower, z_upper as the NLP backend gives them).
 void store_point(Model& m, NlpProblem& nlp, const std::vector<double>& x, const double* lambda,
                  const double* z_lower, const double* z_upper, Solution& s);
+
+// Builds the NLP of a model for a solve. False when the solve cannot
+// start; rc is then the solve's result and the model's solution says why.
+bool prepare_nlp(Model& m, NlpProblem& nlp, int* status, int& rc);
 
 // The solvers.
 int solve_nlp(Model& m, int* status);         // local, with multistart
@@ -96,4 +103,6 @@ int fail_solve(Model& m, int* status, int rc, std::int32_t solution_status);
 
 namespace pelka::api {
 int PXsolveGOP(pxModel handle, int* status);
+int PXsolveMIP(pxModel handle, int* status);
+int PXoptimizeQP(pxModel handle, int* status);
 }  // namespace pelka::api

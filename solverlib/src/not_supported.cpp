@@ -59,24 +59,6 @@ extern "C" int PXaddChanceConstraint(pxModel h, int, int, const int*, double, do
   return guarded([&] { return model_not_supported(h); });
 }
 
-// Integer solutions.
-extern "C" int PXgetMIPSolution(pxModel h, double*, double*) {
-  return guarded([&] { return model_not_supported(h); });
-}
-extern "C" int PXgetMIPSlacks(pxModel h, double*) {
-  return guarded([&] { return model_not_supported(h); });
-}
-extern "C" int PXgetDualMIPsolution(pxModel h, double*, double*, double*, int*, int*) {
-  return guarded([&] { return model_not_supported(h); });
-}
-extern "C" int PXgetCurrentMIPSolutionInfo(pxModel h, double*, double*, double*, double*, double*,
-                                           double*, double*, double*, double*, double*, double*,
-                                           double*, double*, double*, double*, double*, double*,
-                                           double*, double*, double*, double*, double*, double*,
-                                           double*, double*) {
-  return guarded([&] { return model_not_supported(h); });
-}
-
 // Cones: a model of this library holds none.
 extern "C" int PXgetConeDatai(pxModel h, int, char*, int*, int*) {
   return guarded([&] {

@@ -264,10 +264,10 @@ extern "C" int PXoptimize(pxModel handle, int method, int* status) {
   return guarded([&] { return api::PXoptimize(handle, method, status); });
 }
 extern "C" int PXoptimizeQP(pxModel handle, int* status) {
-  return guarded([&] { return not_supported_yet(handle, status); });
+  return guarded([&] { return api::PXoptimizeQP(handle, status); });
 }
 extern "C" int PXsolveMIP(pxModel handle, int* status) {
-  return guarded([&] { return not_supported_yet(handle, status); });
+  return guarded([&] { return api::PXsolveMIP(handle, status); });
 }
 extern "C" int PXsolveMipBnp(pxModel handle, int, const char*, int* status) {
   return guarded([&] { return not_supported_yet(handle, status); });

@@ -7,6 +7,7 @@
 
 #include "IpIpoptApplication.hpp"
 #include "IpTNLP.hpp"
+#include "../backend_guard.h"
 #include "../nlp_backend.h"
 
 namespace pelka::backend {
@@ -193,8 +194,7 @@ class IpoptBackend : public NlpBackend {
  public:
   NlpResult solve(NlpFunctions& problem, const NlpSettings& settings,
                   NlpObserver* observer) noexcept override {
-    NlpResult result;
-    try {
+    return run_guarded<NlpResult>(NlpOutcome::out_of_memory, NlpOutcome::error, [&](NlpResult& result) {
       Ipopt::SmartPtr<Adapter> adapter = new Adapter(problem, settings, observer, result);
       Ipopt::SmartPtr<Ipopt::IpoptApplication> app = new Ipopt::IpoptApplication(false);
       Ipopt::OptionsList& o = *app->Options();
@@ -212,7 +212,7 @@ class IpoptBackend : public NlpBackend {
       if (problem.hessian_nonzeros() < 0) o.SetStringValue("hessian_approximation", "limited-memory");
       if (app->Initialize() != Ipopt::Solve_Succeeded) {
         result.outcome = NlpOutcome::error;
-        return result;
+        return;
       }
       const Ipopt::ApplicationReturnStatus status = app->OptimizeTNLP(Ipopt::SmartPtr<Ipopt::TNLP>(GetRawPtr(adapter)));
       result.outcome = outcome_of(status, *adapter);
@@ -223,14 +223,7 @@ class IpoptBackend : public NlpBackend {
         result.x.clear();
         if (result.outcome == NlpOutcome::optimal) result.outcome = NlpOutcome::failed;
       }
-    } catch (const std::bad_alloc&) {
-      result = NlpResult{};
-      result.outcome = NlpOutcome::out_of_memory;
-    } catch (...) {
-      result = NlpResult{};
-      result.outcome = NlpOutcome::error;
-    }
-    return result;
+    });
   }
 };
 
