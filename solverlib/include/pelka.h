@@ -164,10 +164,13 @@ typedef struct pxSamplerData* pxSampler;
  *
  * Columns of the table: identifier, code, name as listed, operand words
  * (0 none, 1 one word, M the marker, P the semidefinite block), and the
- * number of stack values taken (-1: the operand word gives the count; U:
- * an instruction that the generator never writes and that has no
- * evaluation, so that a row holding it is rejected). Every instruction
- * leaves one value on the stack, except NOOP, the marker and EP_POSD.
+ * number of stack values taken (-1: the operand word gives the count).
+ * Every instruction leaves one value on the stack, except NOOP, the marker
+ * and EP_POSD. The instructions the generator never writes (SUM ... the
+ * second PUSHNUM and PUSHVAR ... EP_MLTNMINV) take fixed arguments as the
+ * comments say; the n-ary forms chain them (SUM of x1 x2 x3 is x1 x2 SUM
+ * x3 SUM). The second PUSHNUM and PUSHVAR push the constant or variable
+ * whose index is the value below them, which must be a PUSHNUM constant.
  * ---------------------------------------------------------------------- */
 #define PX_INS_UNDEFINED (-2)
 #define PX_INSTRUCTION_LIST(X)                                       \
@@ -226,13 +229,13 @@ typedef struct pxSamplerData* pxSampler;
   X(PHG, 1052, "PHG", 0, 4)            /* hypergeometric cdf */     \
   X(RAND, 1053, "RAND", 0, 1)          /* pseudo-random of seed */  \
   X(USER, 1054, "USER", 1, -1)         /* user function, n args */  \
-  X(SUM, 1055, "SUM", 0, PX_INS_UNDEFINED)                                         \
-  X(AVG, 1056, "AVG", 0, PX_INS_UNDEFINED)                                         \
+  X(SUM, 1055, "SUM", 0, 2)            /* a + b */                  \
+  X(AVG, 1056, "AVG", 0, 2)            /* (a + b) / 2 */            \
   X(MIN, 1057, "MIN", 1, -1)           /* smallest of n */          \
   X(MAX, 1058, "MAX", 1, -1)           /* largest of n */           \
-  X(NPV, 1059, "NPV", 0, PX_INS_UNDEFINED)                                         \
-  X(EXTAND, 1060, "EXTAND", 0, PX_INS_UNDEFINED)                                   \
-  X(EXTOR, 1061, "EXTOR", 0, PX_INS_UNDEFINED)                                     \
+  X(NPV, 1059, "NPV", 0, 2)            /* (r, v): v / (1 + r) */    \
+  X(EXTAND, 1060, "EXTAND", 0, 2)      /* as AND */                 \
+  X(EXTOR, 1061, "EXTOR", 0, 2)        /* as OR */                  \
   X(PUSHNUM, 1062, "PUSHNUM", 1, 0)    /* pushes constant k */      \
   X(PUSHVAR, 1063, "PUSHVAR", 1, 0)    /* pushes variable j */      \
   X(NORMSDENS, 1064, "NORMSDENS", 0, 1)                             \
@@ -242,12 +245,12 @@ typedef struct pxSamplerData* pxSampler;
   X(UNIFINV, 1068, "UNIFINV", 0, 3)    /* (p, low, high) */         \
   X(MULTINV, 1069, "MULTINV", 1, -1)                                \
   X(USER_MARKER, 1070, "USER", 2, 0)   /* marker, see below */      \
-  X(SUMPROD, 1071, "SUMPROD", 0, PX_INS_UNDEFINED)                                 \
-  X(SUMIF, 1072, "SUMIF", 0, PX_INS_UNDEFINED)                                     \
-  X(VLOOK, 1073, "VLOOK", 0, PX_INS_UNDEFINED)                                     \
-  X(PUSHNUM2, 1074, "PUSHNUM", 0, PX_INS_UNDEFINED)                                \
-  X(PUSHVAR2, 1075, "PUSHVAR", 0, PX_INS_UNDEFINED)                                \
-  X(MULTMULT, 1076, "MULTMULT", 0, PX_INS_UNDEFINED)                               \
+  X(SUMPROD, 1071, "SUMPROD", 0, 3)    /* (s, a, b): s + a b */     \
+  X(SUMIF, 1072, "SUMIF", 0, 3)        /* (s, c, v): s + (c ? v : 0) */ \
+  X(VLOOK, 1073, "VLOOK", 0, 4)        /* (r, x, k, v): x >= k ? v : r */ \
+  X(PUSHNUM2, 1074, "PUSHNUM", 0, 1)   /* constant of a stack index */ \
+  X(PUSHVAR2, 1075, "PUSHVAR", 0, 1)   /* variable of a stack index */ \
+  X(MULTMULT, 1076, "MULTMULT", 0, 2)  /* a * b */                  \
   X(SQR, 1077, "SQR", 0, 1)                                         \
   X(SINH, 1078, "SINH", 0, 1)                                       \
   X(COSH, 1079, "COSH", 0, 1)                                       \
@@ -256,21 +259,21 @@ typedef struct pxSamplerData* pxSampler;
   X(ACOSH, 1082, "ACOSH", 0, 1)                                     \
   X(ATANH, 1083, "ATANH", 0, 1)                                     \
   X(LOGB, 1084, "LOGB", 0, 2)          /* log of x to base b */     \
-  X(LOGX, 1085, "LOGX", 0, PX_INS_UNDEFINED)                                       \
-  X(LNX, 1086, "LNX", 0, PX_INS_UNDEFINED)                                         \
+  X(LOGX, 1085, "LOGX", 0, 1)          /* x log10 x */              \
+  X(LNX, 1086, "LNX", 0, 1)            /* x ln x */                 \
   X(TRUNC, 1087, "TRUNC", 0, 1)                                     \
   X(NORMSINV, 1088, "NORMSINV", 0, 1)                               \
   X(INT, 1089, "INT", 0, 1)            /* largest integer <= x */   \
-  X(PUSHSTR, 1090, "PUSHSTR", 0, PX_INS_UNDEFINED)                                 \
-  X(VPUSHSTR, 1091, "VPUSHSTR", 0, PX_INS_UNDEFINED)                               \
+  X(PUSHSTR, 1090, "PUSHSTR", 0, 1)    /* a text by its number */   \
+  X(VPUSHSTR, 1091, "VPUSHSTR", 0, 1)  /* a text by its number */   \
   X(PUSHRNDV, 1092, "PUSHRNDV", 1, 0)  /* pushes random var k */    \
   X(PNORMPDF, 1093, "PNORMPDF", 0, 3)                               \
   X(PNORMCDF, 1094, "PNORMCDF", 0, 3)                               \
-  X(LSQ, 1095, "LSQ", 0, PX_INS_UNDEFINED)                                         \
-  X(LNPSNX, 1096, "LNPSNX", 0, PX_INS_UNDEFINED)                                   \
-  X(LNCPSN, 1097, "LNCPSN", 0, PX_INS_UNDEFINED)                                   \
-  X(XEXPNAX, 1098, "XEXPNAX", 0, PX_INS_UNDEFINED)                                 \
-  X(XNEXPMX, 1099, "XNEXPMX", 0, PX_INS_UNDEFINED)                                 \
+  X(LSQ, 1095, "LSQ", 0, 2)            /* (a - b) ^ 2 */            \
+  X(LNPSNX, 1096, "LNPSNX", 0, 1)      /* ln of the normal cdf */   \
+  X(LNCPSN, 1097, "LNCPSN", 0, 1)      /* ln of 1 - normal cdf */   \
+  X(XEXPNAX, 1098, "XEXPNAX", 0, 2)    /* (x, a): x exp(-a x) */    \
+  X(XNEXPMX, 1099, "XNEXPMX", 0, 2)    /* (x, n): x^n exp(-x) */    \
   X(EP_PBT, 1100, "EP_PBT", 0, 3)                                   \
   X(EP_PBTINV, 1101, "EP_PBTINV", 0, 3)                             \
   X(EP_PBNINV, 1102, "EP_PBNINV", 0, 3)                             \
@@ -309,7 +312,7 @@ typedef struct pxSamplerData* pxSampler;
   X(EP_TRIANINV, 1135, "EP_TRIANINV", 0, 4)                         \
   X(EP_EXPNINV, 1136, "EP_EXPNINV", 0, 2)                           \
   X(EP_UNIFMINV, 1137, "EP_UNIFMINV", 0, 3)                         \
-  X(EP_MLTNMINV, 1138, "EP_MLTNMINV", 0, PX_INS_UNDEFINED)                         \
+  X(EP_MLTNMINV, 1138, "EP_MLTNMINV", 0, 2) /* (p, n): ceil(p n) */ \
   X(EP_BTDENS, 1139, "EP_BTDENS", 0, 3)                             \
   X(EP_BNDENS, 1140, "EP_BNDENS", 0, 3)                             \
   X(EP_CCDENS, 1141, "EP_CCDENS", 0, 3)                             \

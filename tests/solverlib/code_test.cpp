@@ -161,7 +161,7 @@ TEST(Code, LoadingRejectsCodeThatDoesNotEvaluate) {
       {"variable out of range", {PX_INS_PUSHVAR, 5}},
       {"stack underflow", {PX_INS_PUSHVAR, 0, PX_INS_PLUS}},
       {"two values left", {PX_INS_PUSHVAR, 0, PX_INS_PUSHVAR, 0}},
-      {"code without evaluation", {PX_INS_PUSHVAR, 0, PX_INS_PUSHVAR, 0, PX_INS_SUM}},
+      {"an index that is no constant", {PX_INS_PUSHVAR, 0, PX_INS_PUSHVAR2}},
       {"smallest of no values", {PX_INS_PUSHVAR, 0, PX_INS_MIN, 0, PX_INS_PLUS}},
       {"largest of no values", {PX_INS_MAX, 0}},
   };

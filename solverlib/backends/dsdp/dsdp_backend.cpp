@@ -5,9 +5,7 @@
 #include <chrono>
 #include <cmath>
 
-extern "C" {
-#include "dsdp5.h"
-}
+#include "dsdp_c.h"
 #include "../backend_guard.h"
 #include "../conic_backend.h"
 
