@@ -247,6 +247,7 @@ int solve_nlp(Model& m, int* status) {
   backend::NlpResult best;
   bool have_best = false, best_optimal = false;
   int best_attempt = 0;
+  std::int32_t best_error_row = -1;
   int rc = 0;
   std::int64_t used = 0;
   backend::NlpOutcome last = backend::NlpOutcome::failed;
@@ -264,6 +265,14 @@ int solve_nlp(Model& m, int* status) {
     if (r.outcome == backend::NlpOutcome::error) return fail_solve(m, status, PXERR_INTERNAL_ERROR, PX_STATUS_UNKNOWN2);
     if (r.outcome == backend::NlpOutcome::evaluation_error && r.x.empty() && nlp.last_error == PXERR_UNSUPPORTED_FUNCTION)
       return fail_solve(m, status, PXERR_UNSUPPORTED_FUNCTION, PX_STATUS_UNKNOWN2);
+    if (r.outcome == backend::NlpOutcome::evaluation_error) {
+      // No usable point: the functions failed where the solver stood.
+      if (!have_best) {
+        best.outcome = r.outcome;
+        best_error_row = nlp.error_row;
+      }
+      continue;
+    }
     const bool optimal = r.outcome == backend::NlpOutcome::optimal;
     const bool feasible = !r.x.empty() && r.infeasibility <= settings.constraint_tolerance;
     bool better = false;
@@ -286,7 +295,7 @@ int solve_nlp(Model& m, int* status) {
       break;
     }
   }
-  if (!have_best) best.outcome = last;
+  if (!have_best && last != backend::NlpOutcome::evaluation_error) best.outcome = last;
 
   Solution s;
   s.model_kind = PX_KIND_NLP;
@@ -304,7 +313,7 @@ int solve_nlp(Model& m, int* status) {
     if (best_optimal) s.status = PX_STATUS_LOCAL_OPT;
   } else if (best.outcome == backend::NlpOutcome::evaluation_error) {
     s.status = PX_STATUS_NUM_ERR;
-    m.error_row = nlp.error_row;
+    m.error_row = best_error_row;
   } else {
     s.status = PX_STATUS_UNKNOWN2;
   }

@@ -97,3 +97,208 @@ TEST(NonlinearProblems, EveryInstanceReachesItsKnownOptimum) {
 }
 
 }  // namespace
+
+namespace {
+
+// A progress callback that asks the search to stop at its n-th call.
+struct StopAt {
+  int calls = 0;
+  int at = 1;
+  static int callback(pxModel, int location, void* data) {
+    auto* s = static_cast<StopAt*>(data);
+    if (location != PX_CALLBACKLOC_SOLVING) return 0;  // the last call after the solve
+    return ++s->calls >= s->at ? 1 : 0;
+  }
+};
+
+struct StopCase {
+  const char* what;
+  const char* file;
+  std::string solve;
+};
+
+const StopCase SOLVERS[] = {
+    {"local", "hs071.txt", "local"},         {"multistart", "camel.txt", "multistart:5"},
+    {"global", "floudas.txt", "global"},     {"integer nonlinear", "synthes1.txt", "mip"},
+    {"cone", "socp_distance.txt", "qp"},     {"semidefinite", "theta_c5.txt", "local"},
+    {"mixed-integer cone", "micone.txt", "qp"},
+};
+
+TEST(NonlinearStops, InterruptsStopEverySolverWithTheSolutionSoFar) {
+  for (const StopCase& c : SOLVERS) {
+    for (int at : {1, 3}) {
+      Library lib;
+      load_file(lib, c.file);
+      StopAt stop;
+      stop.at = at;
+      ASSERT_EQ(PXsetCallback(lib.model, &StopAt::callback, &stop), 0);
+      int status = -1;
+      double objective = 0;
+      EXPECT_EQ(solve_by(lib.model, c.solve, status, objective), PXERR_USER_INTERRUPT) << c.what << " at call " << at;
+      EXPECT_EQ(stop.calls, at) << c.what << ": no call after the stop";
+      EXPECT_TRUE(status == PX_STATUS_FEASIBLE || status == PX_STATUS_UNKNOWN2 || status == PX_STATUS_LOCAL_OPT)
+          << c.what << " status " << status;
+    }
+  }
+}
+
+TEST(NonlinearStops, TimeAndIterationLimitsStopEverySolver) {
+  for (const StopCase& c : SOLVERS) {
+    {
+      Library lib;
+      load_file(lib, c.file);
+      ASSERT_EQ(PXsetModelIntParameter(lib.model, 1559, 0), 0);  // no time at all
+      int status = -1;
+      double objective = 0;
+      EXPECT_EQ(solve_by(lib.model, c.solve, status, objective), PXERR_TIME_LIMIT) << c.what;
+    }
+    {
+      Library lib;
+      load_file(lib, c.file);
+      ASSERT_EQ(PXsetModelIntParameter(lib.model, 3166, 2), 0);  // two iterations
+      int status = -1;
+      double objective = 0;
+      EXPECT_EQ(solve_by(lib.model, c.solve, status, objective), PXERR_ITERATION_LIMIT) << c.what;
+      int iterations = -1;
+      EXPECT_EQ(PXgetInfo(lib.model, PX_IINFO_STEPS, &iterations), 0);
+    }
+  }
+  // The class's own limit counts too: the NLP iteration limit.
+  Library lib;
+  load_file(lib, "hs071.txt");
+  ASSERT_EQ(PXsetModelIntParameter(lib.model, 2513, 1), 0);
+  int status = -1;
+  EXPECT_EQ(PXoptimize(lib.model, PX_METHOD_FREE, &status), PXERR_ITERATION_LIMIT);
+  std::vector<double> x(4);
+  EXPECT_EQ(PXgetPrimalSolution(lib.model, x.data()), 0) << "the point so far can be read";
+}
+
+// The user function: x * x of its one argument, counting its calls.
+struct UserSquare {
+  int calls = 0;
+  static int calc(pxModel, int nargs, const double* args, void* data, double* result) {
+    auto* u = static_cast<UserSquare*>(data);
+    ++u->calls;
+    if (nargs != 1) return 1;
+    *result = args[0] * args[0];
+    return 0;
+  }
+};
+
+TEST(NonlinearUser, TheUserFunctionIsReachedDuringTheSolve) {
+  const std::string text = "VAR x 0 10 1\nMIN = (user(x) - 2)^2 + x\n";
+  for (const std::string how : {"local", "mip"}) {
+    Library lib;
+    const ProblemText p = pxtest::parse_problem_text(text);
+    ASSERT_EQ(p.load(lib.model), 0);
+    UserSquare u;
+    ASSERT_EQ(PXsetUsercalc(lib.model, &UserSquare::calc, &u), 0);
+    int status = -1;
+    double objective = 0;
+    EXPECT_EQ(solve_by(lib.model, how, status, objective), 0) << how;
+    EXPECT_GT(u.calls, 0);
+    EXPECT_EQ(status, PX_STATUS_LOCAL_OPT);
+    double x = 0;
+    ASSERT_EQ(PXgetPrimalSolution(lib.model, &x), 0);
+    // d/dx: 4 x (x^2 - 2) + 1 = 0
+    EXPECT_NEAR(4 * x * (x * x - 2) + 1, 0.0, 1e-5);
+  }
+  // Without a usercalc, or in the global solver, the function is not supported.
+  Library lib;
+  ASSERT_EQ(pxtest::parse_problem_text(text).load(lib.model), 0);
+  int status = -1;
+  EXPECT_EQ(PXoptimize(lib.model, PX_METHOD_FREE, &status), PXERR_UNSUPPORTED_FUNCTION);
+  UserSquare u;
+  ASSERT_EQ(PXsetUsercalc(lib.model, &UserSquare::calc, &u), 0);
+  EXPECT_EQ(PXsolveGOP(lib.model, &status), PXERR_UNSUPPORTED_FUNCTION);
+}
+
+TEST(NonlinearGlobal, FunctionsWithoutAnIntervalFormAreNotSupported) {
+  Library lib;
+  ASSERT_EQ(pxtest::parse_problem_text("VAR x -1 1\nMIN = ep_nrm(0, 1, x) + x^2\n").load(lib.model), 0);
+  int status = -1;
+  EXPECT_EQ(PXsolveGOP(lib.model, &status), PXERR_UNSUPPORTED_FUNCTION);
+  // The local solver has derivatives of every function.
+  EXPECT_EQ(PXoptimize(lib.model, PX_METHOD_FREE, &status), 0);
+  EXPECT_EQ(status, PX_STATUS_LOCAL_OPT);
+}
+
+TEST(NonlinearGlobal, EveryNewIncumbentReachesTheCallbackAndTheBoundClosesTheGap) {
+  Library lib;
+  load_file(lib, "camel.txt");
+  struct Seen {
+    int calls = 0;
+    double last = 1e30;
+    static int cb(pxModel, void* data, double objective, const double* primal) {
+      auto* s = static_cast<Seen*>(data);
+      EXPECT_NE(primal, nullptr);
+      EXPECT_LE(objective, s->last + 1e-12) << "incumbents only improve";
+      s->last = objective;
+      ++s->calls;
+      return 0;
+    }
+  } seen;
+  ASSERT_EQ(PXsetGOPCallback(lib.model, &Seen::cb, &seen), 0);
+  int status = -1;
+  ASSERT_EQ(PXsolveGOP(lib.model, &status), 0);
+  EXPECT_EQ(status, PX_STATUS_OPTIMAL);
+  EXPECT_GE(seen.calls, 1);
+  double objective = 0, bound = 0;
+  PXgetInfo(lib.model, PX_DINFO_GOP_OBJ, &objective);
+  PXgetInfo(lib.model, PX_DINFO_GOP_BOUND, &bound);
+  EXPECT_NEAR(seen.last, objective, 1e-12);
+  EXPECT_LE(bound, objective + 1e-9);
+  EXPECT_GE(bound, objective - 2e-5 * std::fabs(objective));
+}
+
+TEST(NonlinearLocal, DualsAndSlacksFollowTheLinearConventions) {
+  // min (x - 3)^2 s.t. x <= 1: the row is active with dual d obj / d rhs = -4
+  // (+4 for the maximisation of its negation), as for a linear program.
+  for (const auto& [sense, text] : {std::pair{1.0, "VAR x -inf inf 0\nMIN = (x - 3)^2\nROW x <= 1\n"},
+                                    std::pair{-1.0, "VAR x -inf inf 0\nMAX = -(x - 3)^2\nROW x <= 1\n"}}) {
+    Library lib;
+    ASSERT_EQ(pxtest::parse_problem_text(text).load(lib.model), 0);
+    int status = -1;
+    ASSERT_EQ(PXoptimize(lib.model, PX_METHOD_FREE, &status), 0);
+    ASSERT_EQ(status, PX_STATUS_LOCAL_OPT);
+    double dual = 0, slack = -1, x = 0;
+    ASSERT_EQ(PXgetDualSolution(lib.model, &dual), 0);
+    ASSERT_EQ(PXgetSlacks(lib.model, &slack), 0);
+    ASSERT_EQ(PXgetPrimalSolution(lib.model, &x), 0);
+    EXPECT_NEAR(x, 1.0, 1e-6);
+    EXPECT_NEAR(dual, -sense * 4.0, 1e-5);
+    EXPECT_NEAR(slack, 0.0, 1e-6);
+  }
+}
+
+TEST(NonlinearLocal, DerivativeMethodsAndQuasiNewtonReachTheSameOptimum) {
+  // Forward mode, forward and central differences, exact and quasi-Newton Hessians.
+  const std::vector<std::pair<int, int>> methods = {{2, 0}, {1, 0}, {0, 1}, {0, 3}};
+  for (auto [deriv, diff] : methods)
+    for (int second : {1, 2}) {
+      Library lib;
+      load_file(lib, "hs071.txt");
+      ASSERT_EQ(PXsetModelIntParameter(lib.model, 2520, deriv), 0);
+      ASSERT_EQ(PXsetModelIntParameter(lib.model, 2505, diff), 0);
+      ASSERT_EQ(PXsetModelIntParameter(lib.model, 2526, second), 0);
+      int status = -1;
+      ASSERT_EQ(PXoptimize(lib.model, PX_METHOD_FREE, &status), 0);
+      EXPECT_EQ(status, PX_STATUS_LOCAL_OPT) << deriv << " " << diff << " " << second;
+      double objective = 0;
+      PXgetInfo(lib.model, PX_DINFO_POBJ, &objective);
+      EXPECT_NEAR(objective, 17.0140172891, 1e-5) << deriv << " " << diff << " " << second;
+    }
+}
+
+TEST(NonlinearLocal, AStartWhereARowDoesNotEvaluateNamesTheRow) {
+  Library lib;
+  ASSERT_EQ(pxtest::parse_problem_text("VAR x -inf inf -1\nMIN = x^2\nROW ln(x) >= -5\n").load(lib.model), 0);
+  int status = -1;
+  EXPECT_EQ(PXoptimize(lib.model, PX_METHOD_FREE, &status), 0);
+  EXPECT_EQ(status, PX_STATUS_NUM_ERR);
+  int row = -2;
+  EXPECT_EQ(PXgetErrorRowIndex(lib.model, &row), 0);
+  EXPECT_EQ(row, 0);
+}
+
+}  // namespace

@@ -207,7 +207,13 @@ class BonminBackend : public MinlpBackend {
       setup.initialize(Ipopt::GetRawPtr(p));
       Bonmin::Bab bab;
       p->bab = &bab;
-      bab(setup);
+      try {
+        bab(setup);
+      } catch (...) {
+        // A stop fails the node solve under way, which Bonmin may answer by
+        // throwing; the stop decides the outcome then.
+        if (p->stop == Stop::none) throw;
+      }
       p->bab = nullptr;
       result.nodes = bab.numNodes();
       result.iterations = p->iterations;
