@@ -1,8 +1,10 @@
-// pxsolve [-m METHOD] [-f FORMAT] FILE: reads an MPS file through the
+// pxsolve [-m METHOD] [-f FORMAT] [-s SOLVE] FILE: reads an MPS file (or,
+// for a name ending in ".mpi", an MPI file of instruction code) through the
 // library, solves it and prints "STATUS name" and "OBJECTIVE value".
 // METHOD is 0 (the library's choice), 1 primal, 2 dual, 3 barrier;
-// FORMAT is "fixed" (the default) or "free". Exit status 0 when the solve
-// call succeeded.
+// FORMAT is "fixed" (the default) or "free"; SOLVE is "optimize" (the
+// default: PXoptimize with METHOD), "qp", "mip" or "global". Exit status 0
+// when the solve call succeeded.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,14 +38,16 @@ int main(int argc, char** argv) {
   int method = PX_METHOD_FREE;
   int format = PX_MPS_FORMAT_FIXED;
   const char* file = nullptr;
+  const char* solve = "optimize";
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "-m") == 0 && i + 1 < argc) method = std::atoi(argv[++i]);
+    else if (std::strcmp(argv[i], "-s") == 0 && i + 1 < argc) solve = argv[++i];
     else if (std::strcmp(argv[i], "-f") == 0 && i + 1 < argc)
       format = std::strcmp(argv[++i], "free") == 0 ? PX_MPS_FORMAT_FREE : PX_MPS_FORMAT_FIXED;
     else file = argv[i];
   }
   if (file == nullptr) {
-    std::fprintf(stderr, "usage: pxsolve [-m METHOD] [-f fixed|free] FILE\n");
+    std::fprintf(stderr, "usage: pxsolve [-m METHOD] [-f fixed|free] [-s optimize|qp|mip|global] FILE\n");
     return 2;
   }
   int status = 0;
@@ -51,15 +55,28 @@ int main(int argc, char** argv) {
   if (env == nullptr) return fail(nullptr, status, "PXcreateEnvProdCode");
   pxModel model = PXcreateModel(env, &status);
   if (model == nullptr) return fail(nullptr, status, "PXcreateModel");
-  int rc = PXreadMPSFile(model, file, format);
-  if (rc != 0) return fail(model, rc, "PXreadMPSFile");
+  const std::size_t length = std::strlen(file);
+  const bool mpi = length > 4 && std::strcmp(file + length - 4, ".mpi") == 0;
+  int rc = mpi ? PXreadMPIFile(model, file) : PXreadMPSFile(model, file, format);
+  if (rc != 0) return fail(model, rc, mpi ? "PXreadMPIFile" : "PXreadMPSFile");
   int solution_status = 0;
-  rc = PXoptimize(model, method, &solution_status);
+  int objective_item = PX_DINFO_POBJ;
+  if (std::strcmp(solve, "qp") == 0) {
+    rc = PXoptimizeQP(model, &solution_status);
+  } else if (std::strcmp(solve, "mip") == 0) {
+    rc = PXsolveMIP(model, &solution_status);
+    objective_item = PX_DINFO_MIP_OBJ;
+  } else if (std::strcmp(solve, "global") == 0) {
+    rc = PXsolveGOP(model, &solution_status);
+    objective_item = PX_DINFO_GOP_OBJ;
+  } else {
+    rc = PXoptimize(model, method, &solution_status);
+  }
   double objective = 0.0;
-  PXgetInfo(model, PX_DINFO_POBJ, &objective);
+  PXgetInfo(model, objective_item, &objective);
   std::printf("STATUS %s\n", status_name(solution_status));
   std::printf("OBJECTIVE %.12g\n", objective);
-  if (rc != 0) fail(model, rc, "PXoptimize");
+  if (rc != 0) fail(model, rc, "the solve");
   PXdeleteEnv(&env);
   return rc == 0 ? 0 : 1;
 }

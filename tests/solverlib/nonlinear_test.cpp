@@ -302,3 +302,38 @@ TEST(NonlinearLocal, AStartWhereARowDoesNotEvaluateNamesTheRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The problems travel as MPI files (instruction code as text) and pxsolve
+// solves them by each entry.
+TEST(NonlinearFiles, ProblemsWrittenAsMpiFilesSolveThroughPxsolve) {
+  struct Case {
+    const char* file;
+    const char* solve;
+    const char* status;
+    double objective;
+  };
+  const Case cases[] = {{"hs071.txt", "optimize", "LOCAL_OPT", 17.0140172891},
+                        {"camel.txt", "global", "OPTIMAL", -1.0316284535},
+                        {"ex1221.txt", "mip", "LOCAL_OPT", 7.66718},
+                        {"iqp1.txt", "qp", "OPTIMAL", -4.9},
+                        {"theta_c5.txt", "optimize", "OPTIMAL", 2.2360679775}};
+  for (const Case& c : cases) {
+    Library lib;
+    load_file(lib, c.file);
+    const std::string mpi = pxtest::temp_file(std::string(c.file) + ".mpi");
+    ASSERT_EQ(PXwriteMPIFile(lib.model, mpi.c_str()), 0) << c.file;
+    const std::string out = pxtest::temp_file(std::string(c.file) + ".out");
+    const std::string command = std::string(PXSOLVE_PATH) + " -s " + c.solve + " " + mpi + " > " + out;
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(out);
+    std::string word, status;
+    double objective = 0;
+    in >> word >> status >> word >> objective;
+    EXPECT_EQ(status, c.status) << c.file;
+    EXPECT_NEAR(objective, c.objective, 2e-5 * std::max(1.0, std::fabs(c.objective))) << c.file;
+  }
+}
+
+}  // namespace
