@@ -1,7 +1,7 @@
 // The MINLP backend on Bonmin: NLP-based branch and bound (B-BB) over the
 // problem's functions. Progress, the limits and interrupts are checked in
 // the function evaluations: a stop tells Bonmin's tree search to end
-// (sayEventHappened) and fails the node solve under way.
+// (sayEventHappened) after the node solve under way.
 #include <chrono>
 #include <csignal>
 #include <cmath>
@@ -78,8 +78,11 @@ class Problem : public Bonmin::TMINLP {
     return eval([&] { return f_.eval_f(x, obj); });
   }
   bool eval_grad_f(Index, const Number* x, bool, Number* grad) override {
-    // Once per iteration of a node's solve: the place for the checks.
+    // Once per iteration of a node's solve: the place for the checks. After
+    // a stop the tree search is told again until it has ended (it clears
+    // the event when it starts).
     if (stop == Stop::none) check();
+    else if (bab != nullptr) bab->model().sayEventHappened();
     return eval([&] { return f_.eval_grad_f(x, grad); });
   }
   bool eval_g(Index, const Number* x, bool, Index, Number* g) override {
@@ -145,9 +148,11 @@ class Problem : public Bonmin::TMINLP {
     }
     return false;
   }
+  // A stop lets the node solve under way finish (Bonmin throws, and loses
+  // memory, when a node solve fails); an error of ours fails it.
   template <class Body>
   bool eval(Body&& body) noexcept {
-    if (stop != Stop::none) return false;
+    if (stop == Stop::memory || stop == Stop::error) return false;
     return guard(body);
   }
 
@@ -210,8 +215,8 @@ class BonminBackend : public MinlpBackend {
       try {
         bab(setup);
       } catch (...) {
-        // A stop fails the node solve under way, which Bonmin may answer by
-        // throwing; the stop decides the outcome then.
+        // After an error of ours the node solve failed, which Bonmin may
+        // answer by throwing; the stop decides the outcome then.
         if (p->stop == Stop::none) throw;
       }
       p->bab = nullptr;
