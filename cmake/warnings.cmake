@@ -1,4 +1,5 @@
-# The one warning set of the project, and the sanitizer switch of the asan preset.
+# The one warning set of the project, and the sanitizer switches of the asan
+# and tsan presets.
 add_library(tarvo_warnings INTERFACE)
 target_compile_options(tarvo_warnings INTERFACE
   $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wshadow -Wconversion -Wno-sign-conversion>
@@ -8,4 +9,10 @@ option(TARVO_SANITIZE "Build with address and undefined-behaviour sanitizers" OF
 if(TARVO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+endif()
+
+option(TARVO_SANITIZE_THREAD "Build with the thread sanitizer" OFF)
+if(TARVO_SANITIZE_THREAD)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
 endif()

@@ -10,8 +10,6 @@
 #include "command/help.h"
 #include "command/hidden_model.h"
 #include "command/model_text.h"
-#include "command/params.h"
-#include "command/scan.h"
 #include "command/set_command.h"
 #include "command/small_commands.h"
 #include "kernel/diversion.h"
@@ -23,7 +21,9 @@
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
+#include "kernel/params.h"
 #include "kernel/run_clock.h"
+#include "kernel/scan.h"
 #include "kernel/user_library.h"
 #include "reports/look.h"
 
@@ -173,7 +173,12 @@ class SaveFile {
 
 void save_cmd(std::int32_t* ws, TVKTYPE& env, CommandSession& session) {
   if (!need_model(ws, env)) return;
-  const std::int64_t file = ASK_FILE(ws, env, FileMode::Write);
+  const std::string name = ask_file_path(ws, env);
+  if (name.empty()) return;
+  // A hidden model too short to encipher is refused before anything is
+  // opened, so that a file of that name stays as it was.
+  if (env.host.hidden_state > 0 && hidden_model_too_short(ws, env)) return ERRMSH(ws, env, 115);
+  const std::int64_t file = open_asked_file(ws, env, name, FileMode::Write);
   if (file == 0) return;
   SaveStatus status = SaveStatus::Written;
   {
@@ -190,7 +195,6 @@ void save_cmd(std::int32_t* ws, TVKTYPE& env, CommandSession& session) {
   }
   // Reported once the file is closed, so that no message text lands in it.
   if (status == SaveStatus::Memory) ERRMSH(ws, env, env.host.use_cmem ? 175 : 0);
-  if (status == SaveStatus::TooShort) ERRMSH(ws, env, 115);
 }
 
 // HMODEL: "HMODEL:" opens the older hidden form, anything else after the

@@ -1,34 +1,15 @@
-// The custom solver-parameter list: (parameter id, type, value) entries that
-// the engine hands to the solver library beside its own parameters, set by
-// the APISET command and by models; and the solver library's parameter file
-// PELKA.PAR in the working directory.
+// The APISET command, which edits the custom solver-parameter list
+// (binding/api_params.h).
 #pragma once
 
 #include <cstdint>
 
-#include "kernel/tvktype.h"
+#include "state/tvktype.h"
 
 namespace tv {
-
-struct ApiParam {
-  double id;
-  double type;  // 0 integer, any other value double
-  double value;
-};
 
 // The APISET command: id, type and value from the command line or asked for;
 // DEFAULT empties the list; no id lists it.
 void APISET_DIALOG(std::int32_t* ws, TVKTYPE& env);
-// Writes the list to the screen unit (nothing when it is empty).
-void APISET_LIST(std::int32_t* ws, TVKTYPE& env);
-// Replaces the entry with the same id or appends one; status 1 when the list
-// cannot grow (nothing changes then).
-void APISET_STORE(std::int32_t* ws, TVKTYPE& env, double id, double type, double value,
-                  std::int32_t& status);
-void APISET_CLEAR(TVKTYPE& env);
-// Entry k (0-based) of the list.
-ApiParam apiset_entry(std::int32_t* ws, const TVKTYPE& env, int k);
-// Applies PELKA.PAR and then the list to the solver library's environment and model.
-void READ_API_PARAMS(std::int32_t* ws, TVKTYPE& env);
 
 }  // namespace tv

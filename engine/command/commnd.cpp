@@ -6,8 +6,6 @@
 
 #include "command/command_table.h"
 #include "command/help.h"
-#include "command/params.h"
-#include "command/scan.h"
 #include "command/small_commands.h"
 #include "compiler/model_syntax.h"
 #include "kernel/command_input.h"
@@ -15,6 +13,8 @@
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
 #include "kernel/messages.h"
+#include "kernel/params.h"
+#include "kernel/scan.h"
 
 namespace tv {
 namespace {
@@ -62,6 +62,7 @@ void COMMND(std::int32_t* ws, TVKTYPE& env, const std::int64_t* host_handle) {
   SET_MODEL_SYNTAX(env, 0);
   env.host.command_width = env.io.input_capacity;
   env.host.host_quit = 0;
+  env.host.run_stopped = 0;
   CommandSession session;
   session.password.blank();
 
@@ -113,6 +114,7 @@ void COMMND(std::int32_t* ws, TVKTYPE& env, const std::int64_t* host_handle) {
         drop_rest_of_line(env);
       } catch (const InternalStop& stop) {
         report_stop(env, stop);
+        env.host.run_stopped = 1;
         return;
       }
       if (result == CommandResult::Quit) return;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "command/params.h"
 #include "kernel/line_writer.h"
-#include "kernel/startup.h"
+#include "kernel/params.h"
+#include "kernel/text_format.h"
 
 namespace tv {
 namespace {

@@ -6,7 +6,7 @@
 // Characters 1 to 6 are the keyword (upper case), character 7 is ignored and
 // the rest is read in free form: items separated by blanks or a comma, a name
 // bare or between apostrophes or quotes. Lines whose first six characters are
-// no keyword are skipped.
+// no keyword are skipped; a keyword without a value is a bad line.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -17,10 +17,10 @@
 #include <string_view>
 
 #include "command/config.h"
-#include "command/params.h"
 #include "kernel/c_locale.h"
 #include "kernel/file_layer.h"
 #include "kernel/fortran_format.h"
+#include "kernel/params.h"
 
 namespace tv {
 namespace {
@@ -99,7 +99,7 @@ bool parse_real(const std::string& item, double& v) {
   return r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty();
 }
 
-enum class LineResult { Applied, Skipped, Error };
+enum class LineResult { Applied, Error };
 
 // One parameter line: the value by the parameter's type through the setter,
 // which checks its bounds.
@@ -108,8 +108,9 @@ LineResult read_line(TVKTYPE& env, int p, std::string_view rest) {
   FreeItems items(rest);
   std::string item;
   const FreeItems::Item got = items.next(item);
-  // A keyword without a value changes nothing; the lines after it are still read.
-  if (got == FreeItems::Item::None) return LineResult::Skipped;
+  // A keyword without a value changes nothing and is reported as a bad line
+  // (message 132 after reading); the lines after it are still read.
+  if (got == FreeItems::Item::None) return LineResult::Error;
   if (got == FreeItems::Item::Bad) return LineResult::Error;
   std::int32_t iv = 0;
   double dv = 0.0;

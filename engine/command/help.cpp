@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "command/apiset.h"
+#include "binding/api_params.h"
 #include "command/command_table.h"
 #include "command/config.h"
 #include "command/help_texts.h"
-#include "command/params.h"
 #include "command/set_command.h"
 #include "kernel/line_writer.h"
+#include "kernel/params.h"
 
 namespace tv {
 namespace {

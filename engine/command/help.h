@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "kernel/tvktype.h"
+#include "state/tvktype.h"
 
 namespace tv {
 

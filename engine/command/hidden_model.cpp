@@ -4,11 +4,11 @@
 #include <new>
 #include <vector>
 
-#include "command/params.h"
-#include "command/scan.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
+#include "kernel/params.h"
+#include "kernel/scan.h"
 
 namespace tv {
 namespace {
@@ -105,11 +105,15 @@ DecodeStatus DECODE_HIDDEN_MODEL(std::int32_t* ws, TVKTYPE& env, int first_line,
   return DecodeStatus::Done;
 }
 
+bool hidden_model_too_short(std::int32_t* ws, const TVKTYPE& env) {
+  return model_characters(ws, env) < HIDDEN_MIN_CHARACTERS;
+}
+
 SaveStatus SAVE_HIDDEN_MODEL(std::int32_t* ws, TVKTYPE& env, const HeldPassword& password,
                              int password_len) {
   if (ws == nullptr) ws = workspace(env);
+  if (hidden_model_too_short(ws, env)) return SaveStatus::TooShort;
   const std::int64_t characters = model_characters(ws, env);
-  if (characters < HIDDEN_MIN_CHARACTERS) return SaveStatus::TooShort;
   try {
     std::string plain;
     plain.reserve(static_cast<std::size_t>(characters + env.model.line_count));

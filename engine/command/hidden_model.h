@@ -8,7 +8,7 @@
 #include <string>
 
 #include "command/model_text.h"
-#include "kernel/tvktype.h"
+#include "state/tvktype.h"
 
 namespace tv {
 
@@ -30,6 +30,9 @@ SaveStatus SAVE_HIDDEN_MODEL(std::int32_t* ws, TVKTYPE& env, const HeldPassword&
                              int password_len);
 inline constexpr int HIDDEN_DIGITS_PER_LINE = 80;
 inline constexpr std::int64_t HIDDEN_MIN_CHARACTERS = 64;
+// True when the model is too short to be enciphered (SAVE_HIDDEN_MODEL's
+// TooShort).
+bool hidden_model_too_short(std::int32_t* ws, const TVKTYPE& env);
 
 // The HIDE command: hides the model behind a verified password, or shows it
 // again when the held password is typed.

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "command/params.h"
 #include "command/state_access.h"
 #include "compiler/model_syntax.h"
 #include "kernel/internal_stop.h"
 #include "kernel/memory.h"
+#include "kernel/params.h"
 
 namespace tv {
 namespace {

@@ -4,15 +4,15 @@
 #include <cstring>
 
 #include "command/hidden_model.h"
-#include "command/scan.h"
 #include "compiler/model_syntax.h"
-#include "kernel/command_input.h"
 #include "kernel/cmem.h"
+#include "kernel/command_input.h"
 #include "kernel/host.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
 #include "kernel/model_state.h"
+#include "kernel/scan.h"
 #include "reports/look.h"
 
 namespace tv {

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "kernel/fixed_text.h"
 #include "kernel/hidden_cipher.h"
 #include "kernel/model_lines.h"
-#include "kernel/tvktype.h"
+#include "state/fixed_text.h"
+#include "state/tvktype.h"
 
 namespace tv {
 

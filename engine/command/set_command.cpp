@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "command/params.h"
-#include "command/scan.h"
 #include "kernel/fortran_format.h"
 #include "kernel/line_writer.h"
 #include "kernel/messages.h"
+#include "kernel/params.h"
+#include "kernel/scan.h"
 
 namespace tv {
 namespace {

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "command/command_table.h"
-#include "command/params.h"
-#include "command/scan.h"
 #include "kernel/command_input.h"
 #include "kernel/fortran_format.h"
 #include "kernel/host.h"
 #include "kernel/line_writer.h"
 #include "kernel/messages.h"
+#include "kernel/params.h"
+#include "kernel/scan.h"
 
 namespace tv {
 namespace {

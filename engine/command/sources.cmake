@@ -12,10 +12,6 @@ set(TARVO_COMMAND_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/linktotarv.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_help.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_text.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/name_lookup.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/params.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/qmark.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/scan.cpp
   ${CMAKE_CURRENT_LIST_DIR}/set_command.cpp
   ${CMAKE_CURRENT_LIST_DIR}/small_commands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tolerances.cpp

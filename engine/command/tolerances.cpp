@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "command/params.h"
+#include "kernel/params.h"
 
 namespace tv {
 

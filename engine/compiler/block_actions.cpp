@@ -1,9 +1,9 @@
 // Set loops (@FOR, @SUM, @PROD, @MAX, @MIN, @WRITEFOR) and the control blocks
 // of calculation sections (@IFC, @ELSE, @WHILE, @BREAK).
-#include "command/name_lookup.h"
 #include "compiler/actions.h"
 #include "compiler/model_objects.h"
 #include "kernel/model_names.h"
+#include "kernel/name_lookup.h"
 #include "kernel/name_table.h"
 
 namespace tv::cmp {

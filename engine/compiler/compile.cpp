@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "command/scan.h"
+#include "compiler/compile_services.h"
 #include "compiler/compiler.h"
 #include "compiler/getsym.h"
 #include "compiler/listing.h"
@@ -11,10 +11,6 @@
 #include "compiler/model_syntax.h"
 #include "compiler/model_text_input.h"
 #include "compiler/plain_syntax.h"
-#include "executor/stop_check.h"
-#include "executor/xecutes.h"
-#include "generator/compile_services.h"
-#include "generator/set_generation.h"
 #include "kernel/diversion.h"
 #include "kernel/fortran_format.h"
 #include "kernel/host.h"
@@ -26,6 +22,9 @@
 #include "kernel/model_tables.h"
 #include "kernel/name_table.h"
 #include "kernel/run_clock.h"
+#include "kernel/scan.h"
+#include "kernel/stop_check.h"
+#include "kernel/upward_services.h"
 
 namespace tv {
 namespace {
@@ -135,7 +134,7 @@ struct Driver {
     env.host.compiling = 0;
     env.compiler.cells.calc_running = 1;
     std::int32_t status = 0;
-    RUN_XECUTES_P(ws, env, start + 1, t.instruction_count, status);
+    upward().run_calc_code(ws, env, start + 1, t.instruction_count, status);
     if (status == 9 || status == 10 || status == 11) run_stopped_by_limit = true;
     if (t.vars.relayout > 0) {
       std::int32_t err = 0;
@@ -273,7 +272,7 @@ struct Driver {
         trace(env, "ALLOCATE SET: " + fmt_i(s, 6) + "   (" + name + ")");
       }
       std::int32_t status = 0;
-      GENERATE_SET(ws, env, s, status);
+      upward().generate_set(ws, env, s, status);
       if (status > 0) {
         // The generator has reported it; the compilation fails after step 14.
         sets_failed = true;

@@ -11,7 +11,7 @@
 
 #include "compiler/getsym.h"
 #include "compiler/instruction_list.h"
-#include "kernel/tvktype.h"
+#include "state/tvktype.h"
 
 namespace tv::cmp {
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "command/params.h"
 #include "compiler/actions.h"
 #include "compiler/compile_context.h"
 #include "compiler/grammar.h"
 #include "kernel/fortran_format.h"
 #include "kernel/line_writer.h"
+#include "kernel/params.h"
 
 namespace tv {
 namespace {

@@ -5,24 +5,24 @@
 #include <cstring>
 #include <string>
 
-#include "command/name_lookup.h"
 #include "compiler/actions.h"
 #include "compiler/model_objects.h"
 #include "compiler/value_storage.h"
-#include "generator/set_generation.h"
-#include "generator/set_hash.h"
 #include "kernel/host.h"
 #include "kernel/internal_stop.h"
+#include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/model_names.h"
 #include "kernel/model_tables.h"
+#include "kernel/name_lookup.h"
 #include "kernel/name_table.h"
 #include "kernel/number_parse.h"
+#include "kernel/qmark.h"
+#include "kernel/random.h"
+#include "kernel/set_hash.h"
 #include "kernel/set_ranges.h"
 #include "kernel/text_format.h"
-#include "command/qmark.h"
-#include "kernel/line_writer.h"
-#include "executor/random.h"
+#include "kernel/upward_services.h"
 
 namespace tv::cmp {
 namespace {
@@ -166,7 +166,7 @@ void store_numbers(Call& c, const Call::Target& t, const std::vector<double>& va
   const std::int32_t kind = t.kind == NK_ATTRIBUTE ? STORE_ATTRIBUTE : STORE_SCALAR;
   if (t.kind == NK_ATTRIBUTE) {
     std::int32_t status = 0;
-    GENERATE_SET(c.ws, c.env, attribute_set(c, t.index), status);
+    upward().generate_set(c.ws, c.env, attribute_set(c, t.index), status);
     if (status != 0) fail(167);
   }
   const std::int32_t n = object_variable_count(c.ws, c.env, t.index, kind);
@@ -193,7 +193,7 @@ void store_set(Call& c, const Call::Target& t, const std::vector<std::string>& n
   if (status != 0) fail(codes[std::min(status, 6)]);
   // A set generated while it had no members is generated again with them.
   if (set_entry(c.ws, c.env, ST_INANTR, t.index) <= 0) set_entry(c.ws, c.env, ST_GENERATED, t.index) = 0;
-  GENERATE_SET(c.ws, c.env, t.index, status);
+  upward().generate_set(c.ws, c.env, t.index, status);
   if (status != 0) fail(167);
 }
 
@@ -203,7 +203,7 @@ void quasi_random(Call& c);
 void prepare_target(Call& c, const Call::Target& g) {
   if (g.kind != NK_ATTRIBUTE) return;
   std::int32_t status = 0;
-  GENERATE_SET(c.ws, c.env, attribute_set(c, g.index), status);
+  upward().generate_set(c.ws, c.env, attribute_set(c, g.index), status);
   if (status != 0) fail(167);
 }
 

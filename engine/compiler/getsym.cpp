@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "compiler/char_readers.h"
 #include "compiler/model_text_input.h"
+#include "kernel/char_readers.h"
 #include "kernel/fortran_format.h"
 #include "kernel/line_writer.h"
 #include "kernel/number_parse.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "compiler/token_table.h"
-#include "kernel/fixed_text.h"
-#include "kernel/tvktype.h"
+#include "state/fixed_text.h"
+#include "state/tvktype.h"
 
 namespace tv {
 

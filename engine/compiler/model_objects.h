@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "command/name_lookup.h"
-#include "compiler/compile_cells.h"
-#include "kernel/tvktype.h"
+#include "kernel/name_lookup.h"
+#include "state/compile_cells.h"
+#include "state/tvktype.h"
 
 namespace tv {
 

@@ -1,6 +1,6 @@
 #include "compiler/model_syntax.h"
 
-#include "command/params.h"
+#include "kernel/params.h"
 
 namespace tv {
 

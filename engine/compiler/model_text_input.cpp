@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "compiler/char_readers.h"
+#include "kernel/char_readers.h"
 #include "kernel/file_layer.h"
 #include "kernel/fortran_format.h"
 #include "kernel/line_writer.h"

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <string>
 
-#include "command/name_lookup.h"
-#include "compiler/char_readers.h"
 #include "compiler/compile_context.h"
 #include "compiler/getsym.h"
 #include "compiler/model_objects.h"
 #include "compiler/model_text_input.h"
 #include "compiler/value_storage.h"
-#include "reports/model_title.h"
+#include "kernel/char_readers.h"
+#include "kernel/model_title.h"
+#include "kernel/name_lookup.h"
 
 namespace tv {
 namespace {

@@ -4,19 +4,20 @@
 #include <cstring>
 #include <string>
 
-#include "command/name_lookup.h"
 #include "compiler/actions.h"
 #include "compiler/model_objects.h"
 #include "compiler/value_storage.h"
-#include "generator/set_generation.h"
-#include "generator/set_hash.h"
 #include "kernel/internal_stop.h"
 #include "kernel/memory.h"
 #include "kernel/model_names.h"
 #include "kernel/model_tables.h"
+#include "kernel/name_lookup.h"
 #include "kernel/name_table.h"
+#include "kernel/set_hash.h"
+#include "kernel/set_members.h"
 #include "kernel/set_ranges.h"
 #include "kernel/text_format.h"
+#include "kernel/upward_services.h"
 
 namespace tv::cmp {
 namespace {
@@ -249,7 +250,7 @@ void declaration_end(Call& c) {
     c.env.run_error.msg_int[2] = s;
     if (status != 0) fail(codes[status >= 1 && status <= 10 ? status : 1]);
   } else if (member_count(c.ws, c.env, s) > 0) {
-    GENERATE_SET(c.ws, c.env, s, status);
+    upward().generate_set(c.ws, c.env, s, status);
     if (status != 0) {
       c.env.run_error.msg_int[2] = s;
       fail(167);

@@ -2,10 +2,10 @@
 set(TARVO_COMPILER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/actions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/block_actions.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/char_readers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/compile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/compile_context.cpp
   ${CMAKE_CURRENT_LIST_DIR}/compile_errmsg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/compile_services.cpp
   ${CMAKE_CURRENT_LIST_DIR}/compiler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/data_actions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/expression_actions.cpp

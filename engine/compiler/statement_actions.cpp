@@ -1,14 +1,14 @@
 // Statements and sections: the end of a statement, END, TITLE, the MODEL
 // header, calculation sections, submodels, procedures, run statements,
 // statement functions, @RANK and @SORT, @POSD.
-#include "command/name_lookup.h"
 #include "compiler/actions.h"
 #include "compiler/compile.h"
 #include "compiler/function_table.h"
 #include "compiler/model_objects.h"
 #include "kernel/model_tables.h"
+#include "kernel/model_title.h"
+#include "kernel/name_lookup.h"
 #include "kernel/name_table.h"
-#include "reports/model_title.h"
 
 namespace tv::cmp {
 namespace {

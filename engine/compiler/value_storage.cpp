@@ -6,14 +6,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "generator/set_generation.h"
-#include "generator/set_hash.h"
 #include "kernel/host.h"
 #include "kernel/memory.h"
 #include "kernel/model_names.h"
 #include "kernel/model_tables.h"
 #include "kernel/name_table.h"
 #include "kernel/number_parse.h"
+#include "kernel/set_hash.h"
+#include "kernel/set_members.h"
 #include "kernel/set_ranges.h"
 
 namespace tv {

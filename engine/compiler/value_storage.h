@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kernel/tvktype.h"
+#include "state/tvktype.h"
 
 namespace tv {
 

@@ -17,14 +17,75 @@ constexpr double F_INFINITE_DF = 9999999.0;
 constexpr double F_NORMAL_DF = 500.0;
 constexpr double F_RATIO = 750.0;
 constexpr double WEIGHT_EPS = 1e-8;
-constexpr double CHISQ_LOG_TERMS = 40.0;
 constexpr double TWO_OVER_PI = 0.6366197723675813;
-constexpr double LN_SQRT_2PI = 0.9189385332046727;
 
-// P(chi-square with k degrees of freedom <= x) for whole k (Abramowitz and
-// Stegun 26.4.4 for odd k, 26.4.5 for even k), cut to 0 and 1 beyond five
-// standard deviations.
-double chisq_whole(double k, double x, bool& error) {
+// Chi-square series of whole k. Both series of Abramowitz and Stegun (26.4.4
+// for odd k, 26.4.5 for even k) are sums of the terms
+//   T(v) = e^-h h^v / Gamma(v + 1),  h = x/2,
+// over v = 0, 1, ..., k/2 - 1 (even k) or v = 1/2, 3/2, ..., k/2 - 1 (odd k,
+// with 2 Q(sqrt x) added): Q = 1 - P. The complement P is the same sum over
+// v = k/2, k/2 + 1, ... It is summed from its largest term outward, the
+// largest term taken in the deviance form that keeps its digits for large v
+// and h, so that a long series costs a few standard deviations of terms.
+
+constexpr double SERIES_TOL = 1e-17;        // a direction ends below this share of the peak
+constexpr double PI_2 = 6.283185307179586;
+// Where P = 1 - Q falls below TAIL_HIGH the series loses digits to the
+// cancellation (and, for odd k, to the error of the normal approximation):
+// below TAIL_LOW the complement is summed directly, between them the two are
+// blended by the direct value.
+constexpr double TAIL_CHECK = 1e-3;
+constexpr double TAIL_HIGH = 1e-4;
+constexpr double TAIL_LOW = 1e-5;
+
+// v ln(v/h) + h - v without the cancellation near v = h.
+double deviance(double v, double h) {
+  if (std::fabs(v - h) < 0.1 * (v + h)) {
+    double r = (v - h) / (v + h);
+    double sum = (v - h) * r;
+    double e = 2.0 * v * r;
+    r *= r;
+    for (int j = 1; j < 1000; ++j) {
+      e *= r;
+      const double next = sum + e / (2 * j + 1);
+      if (next == sum) return next;
+      sum = next;
+    }
+    return sum;
+  }
+  return v * std::log(v / h) + h - v;
+}
+
+double poisson_term(double v, double h) {
+  if (v == 0.0) return std::exp(-h);
+  return std::exp(-special::stirling_remainder(v) - deviance(v, h)) / std::sqrt(PI_2 * v);
+}
+
+// The sum of T(v) over v = first, first + 1, ..., last (last may be infinite).
+double poisson_terms(double first, double last, double h, KernelStop* stop) {
+  if (last < first) return 0.0;
+  // T(v + 1) / T(v) = h / (v + 1): the terms grow while v + 1 < h.
+  double peak = first + std::fmax(0.0, std::ceil(h - 1.0 - first));
+  if (peak > last) peak = last;
+  const double top = poisson_term(peak, h);
+  double sum = top, t = top;
+  for (double v = peak; v > first; v -= 1.0) {
+    t *= v / h;
+    if (!(t > SERIES_TOL * top) || stop_now(stop)) break;
+    sum += t;
+  }
+  t = top;
+  for (double v = peak; v < last; v += 1.0) {
+    t *= h / (v + 1.0);
+    if (!(t > SERIES_TOL * top) || stop_now(stop)) break;
+    sum += t;
+  }
+  return sum;
+}
+
+// P(chi-square with k degrees of freedom <= x) for whole k, cut to 0 and 1
+// beyond five standard deviations.
+double chisq_whole(double k, double x, bool& error, KernelStop* stop) {
   if (k < 1.0) {
     error = true;
     return 0.0;
@@ -33,36 +94,17 @@ double chisq_whole(double k, double x, bool& error) {
   const double spread = 5.0 * std::sqrt(2.0 * k);
   if (x <= k - spread) return 0.0;
   if (x >= k + spread) return 1.0;
-  const long kk = static_cast<long>(k);
-  const bool logs = x > CHISQ_LOG_TERMS;
-  double q = 0.0;
-  if (kk % 2 == 0) {
-    // Q = exp(-x/2) sum_{j < k/2} (x/2)^j / j!
-    const double half = x / 2.0;
-    double log_t = -half, t = std::exp(-half);
-    for (long j = 0; j < kk / 2; ++j) {
-      if (j > 0) {
-        log_t += std::log(half / static_cast<double>(j));
-        t *= half / static_cast<double>(j);
-      }
-      q += logs ? std::exp(log_t) : t;
-    }
-  } else {
-    // Q = 2 Q(sqrt x) + 2 phi(sqrt x) sum_{r=1}^{(k-1)/2} x^(r - 1/2) / (1 3 ... (2r - 1))
-    const double chi = std::sqrt(x);
-    q = 2.0 * NORMAL_CDF(-chi);
-    double log_t = std::log(2.0) - x / 2.0 - LN_SQRT_2PI + std::log(chi);
-    double t = 2.0 * INV_SQRT_2PI * std::exp(-x / 2.0) * chi;
-    for (long r = 1; r <= (kk - 1) / 2; ++r) {
-      if (r > 1) {
-        const double f = x / static_cast<double>(2 * r - 1);
-        log_t += std::log(f);
-        t *= f;
-      }
-      q += logs ? std::exp(log_t) : t;
-    }
-  }
-  return 1.0 - q;
+  const bool odd = static_cast<long>(k) % 2 == 1;
+  const double half_k = k / 2.0, h = x / 2.0;
+  double q = poisson_terms(odd ? 0.5 : 0.0, half_k - 1.0, h, stop);
+  if (odd) q += 2.0 * NORMAL_CDF(-std::sqrt(x));
+  const double p = 1.0 - q;
+  if (p >= TAIL_CHECK) return p;
+  const double direct = poisson_terms(half_k, INFINITY, h, stop);
+  if (direct >= TAIL_HIGH) return p;
+  if (direct <= TAIL_LOW) return direct;
+  const double w = (direct - TAIL_LOW) / (TAIL_HIGH - TAIL_LOW);
+  return w * p + (1.0 - w) * direct;
 }
 
 // Two-sided tail 1 - A(t|k) of Student's t for whole k (Abramowitz and Stegun
@@ -127,7 +169,7 @@ double f_whole(double d1, double d2, double x) {
 
 }  // namespace
 
-void CHISQ_DIST(double d, double x, double& result, double& shortfall) {
+void CHISQ_DIST(double d, double x, double& result, double& shortfall, KernelStop* stop) {
   if (d < 1.0) {
     result = d - 1.0;
     shortfall = 1.0 - d;
@@ -139,7 +181,7 @@ void CHISQ_DIST(double d, double x, double& result, double& shortfall) {
     return;
   }
   bool error = false;
-  result = blend_df(d, [&](double k) { return chisq_whole(k, x, error); });
+  result = blend_df(d, [&](double k) { return chisq_whole(k, x, error, stop); });
 }
 
 void STUDENT_T_DIST(double t, double d, double& result, double& tail_marker) {
@@ -158,7 +200,7 @@ void STUDENT_T_DIST(double t, double d, double& result, double& tail_marker) {
   tail_marker = std::fabs(t) > 3.0 ? t : 0.0;
 }
 
-void F_DIST(double d1, double d2, double x, double& result, double& aux) {
+void F_DIST(double d1, double d2, double x, double& result, double& aux, KernelStop* stop) {
   double v = 0.0;
   if (d1 < 1.0) v += d1 - 1.0;
   if (d2 < 1.0) v += d2 - 1.0;
@@ -182,11 +224,11 @@ void F_DIST(double d1, double d2, double x, double& result, double& aux) {
   }
   double s;
   if (d2 >= F_RATIO * d1) {
-    CHISQ_DIST(d1, d1 * x, result, s);
+    CHISQ_DIST(d1, d1 * x, result, s, stop);
     return;
   }
   if (d1 >= F_RATIO * d2) {
-    CHISQ_DIST(d2, d2 / x, result, s);
+    CHISQ_DIST(d2, d2 / x, result, s, stop);
     result = 1.0 - result;
     return;
   }

@@ -38,14 +38,14 @@ struct ModeSum {
 
 template <class Up, class Down>
 ModeSum mode_sum(long mode, long lo_limit, long hi_limit, double tol, long max_up, long n,
-                 double x, Up up, Down down) {
+                 double x, Up up, Down down, KernelStop* stop) {
   ModeSum m;
   m.add(mode, 1.0, n, x);
   m.low = m.high = mode;
   double t = 1.0;
   for (long k = mode; k > lo_limit; --k) {
     t *= down(k);
-    if (!(t > tol)) break;
+    if (!(t > tol) || stop_now(stop)) break;
     m.add(k - 1, t, n, x);
     m.low = k - 1;
   }
@@ -53,7 +53,7 @@ ModeSum mode_sum(long mode, long lo_limit, long hi_limit, double tol, long max_u
   long steps = 0;
   for (long k = mode; k < hi_limit && steps < max_up; ++k, ++steps) {
     t *= up(k);
-    if (!(t > tol)) break;
+    if (!(t > tol) || stop_now(stop)) break;
     m.add(k + 1, t, n, x);
     m.high = k + 1;
   }
@@ -62,7 +62,7 @@ ModeSum mode_sum(long mode, long lo_limit, long hi_limit, double tol, long max_u
 
 }  // namespace
 
-PoissonResult POISSON_DIST(double lambda, double x) {
+PoissonResult POISSON_DIST(double lambda, double x, KernelStop* stop) {
   PoissonResult r{};
   r.shortfall = x - lambda;
   if (lambda < 0.0) {
@@ -107,7 +107,7 @@ PoissonResult POISSON_DIST(double lambda, double x) {
   const ModeSum s = mode_sum(
       m, 0, top, POISSON_TOL, top + 1, n, x,
       [&](long k) { return lambda / static_cast<double>(k + 1); },
-      [&](long k) { return static_cast<double>(k) / lambda; });
+      [&](long k) { return static_cast<double>(k) / lambda; }, stop);
   const double frac = x - static_cast<double>(n);
   r.p = (s.s_le + frac * s.t_n1) / s.s;
   r.loss = std::fmax(0.0, lambda - x + s.c / s.s);
@@ -131,7 +131,7 @@ PoissonResult POISSON_DIST(double lambda, double x) {
 namespace {
 
 // P(X <= x) of the binomial distribution for whole n.
-double binomial_whole(double n, double p, double x) {
+double binomial_whole(double n, double p, double x, KernelStop* stop) {
   double v = 0.0;
   if (n < 0.0) v += 100.0 * n - 0.5;
   if (p < 0.0) v += 100.0 * p - 0.5;
@@ -148,13 +148,15 @@ double binomial_whole(double n, double p, double x) {
       [&](long j) { return static_cast<double>(nn - j) / static_cast<double>(j + 1) * odds; },
       [&](long j) {
         return static_cast<double>(j) / static_cast<double>(nn - j + 1) / odds;
-      });
+      },
+      stop);
   return (s.s_le + s.t_n1 * (x - static_cast<double>(k))) / s.s;
 }
 
 }  // namespace
 
-void BINOMIAL_DIST(double n, double p, double x, double& result, double& shortfall) {
+void BINOMIAL_DIST(double n, double p, double x, double& result, double& shortfall,
+                   KernelStop* stop) {
   const double mu = n * p;
   const double var = (1.0 - p) * mu;
   shortfall = 4.0 * var <= (x - mu) * (x - mu) ? std::fabs(x - mu) : 0.0;
@@ -165,9 +167,9 @@ void BINOMIAL_DIST(double n, double p, double x, double& result, double& shortfa
     return;
   }
   const double whole = n >= TWO_30 ? n : std::floor(n);
-  result = binomial_whole(whole, p, x);
+  result = binomial_whole(whole, p, x, stop);
   if (whole < n) {
-    const double upper = binomial_whole(whole + 1.0, p, x);
+    const double upper = binomial_whole(whole + 1.0, p, x, stop);
     const double f = n - whole;
     result = (1.0 - f) * result + f * upper;
   }
@@ -176,7 +178,7 @@ void BINOMIAL_DIST(double n, double p, double x, double& result, double& shortfa
 namespace {
 
 void hypergeom_whole(double N, double G, double n, double x, double& result,
-                     double& shortfall) {
+                     double& shortfall, KernelStop* stop) {
   double v = 0.0;
   if (n < 0.0) v += 100.0 * n - 0.5;
   if (n > N) v += (N - n) * 100.0 - 0.5;
@@ -217,26 +219,27 @@ void hypergeom_whole(double N, double G, double n, double x, double& result,
       [&](long j) {
         const double jd = static_cast<double>(j);
         return jd * (N - G - n + jd) / ((G - jd + 1.0) * (n - jd + 1.0));
-      });
+      },
+      stop);
   result = (s.s_le + s.t_n1 * (x - static_cast<double>(k))) / s.s;
-  const double stop = static_cast<double>(s.low);
-  shortfall = stop > x ? stop - x : 0.0;
+  const double ended_at = static_cast<double>(s.low);
+  shortfall = ended_at > x ? ended_at - x : 0.0;
 }
 
 }  // namespace
 
 void HYPERGEOM_DIST(double N, double G, double n, double x, double& result,
-                    double& shortfall) {
+                    double& shortfall, KernelStop* stop) {
   if (n > HYPERGEOM_MAX_N) {
     result = HYPERGEOM_MAX_N - n;
     shortfall = 0.0;
     return;
   }
   const double whole = std::floor(n);
-  hypergeom_whole(N, G, whole, x, result, shortfall);
+  hypergeom_whole(N, G, whole, x, result, shortfall, stop);
   if (whole < n) {
     double r2, s2;
-    hypergeom_whole(N, G, whole + 1.0, x, r2, s2);
+    hypergeom_whole(N, G, whole + 1.0, x, r2, s2, stop);
     const double f = n - whole;
     result = (1.0 - f) * result + f * r2;
     shortfall = (1.0 - f) * shortfall + f * s2;

@@ -347,7 +347,135 @@ double pmf(Family f, const double* q, double k) {
   }
 }
 
-double discrete_cdf(Family f, const double* q, double x) {
+// ---- families summed from their largest terms ----
+//
+// The hypergeometric, logarithmic and beta-binomial distribution functions
+// have no closed form here. Their probabilities are summed outward from the
+// largest one, which is taken as 1, by the ratios of neighbouring
+// probabilities; a direction ends where its terms fall below SUM_TOL of the
+// start, and the sums are normalised at the end. No factorial is formed, and
+// the work is the width of the distribution, not the length of its support.
+
+constexpr double SUM_TOL = 1e-17;
+constexpr int SUM_BLOCK = 256;  // terms summed plainly before they join the compensated sum
+
+// A sum of many terms of slowly changing size, whose rounding errors would
+// otherwise pile up in one direction.
+struct CompensatedSum {
+  double sum = 0.0, carry = 0.0;
+  void add(double v) {
+    const double t = sum + v;
+    carry += std::fabs(sum) >= std::fabs(v) ? (sum - t) + v : (v - t) + sum;
+    sum = t;
+  }
+  double value() const { return sum + carry; }
+};
+
+// Terms of index <= n and above n.
+struct TermSums {
+  explicit TermSums(double last_below) : n(last_below) {}
+  CompensatedSum at_or_below, above;
+  double n;
+  void add(double k, double t) { (k <= n ? at_or_below : above).add(t); }
+  double cdf() const {
+    const double le = at_or_below.value();
+    return le / (le + above.value());
+  }
+};
+
+// Adds the terms after `from` up to `to` (inclusive, either direction),
+// starting from the term t0 at `from`; ratio(k) is the next term over the
+// term at k. Indices stop where a step of one no longer changes them.
+template <class Ratio>
+void walk(double from, double to, double t0, Ratio ratio, TermSums& sums, KernelStop* stop) {
+  const double step = to >= from ? 1.0 : -1.0;
+  double t = t0, block = 0.0;
+  int in_block = 0;
+  bool block_le = from + step <= sums.n;
+  for (double k = from; (step > 0.0 ? k < to : k > to) && k + step != k; k += step) {
+    t *= ratio(k);
+    if (!(t > SUM_TOL * t0) || stop_now(stop)) break;
+    const bool le = k + step <= sums.n;
+    if (le != block_le || in_block == SUM_BLOCK) {
+      (block_le ? sums.at_or_below : sums.above).add(block);
+      block = 0.0;
+      in_block = 0;
+      block_le = le;
+    }
+    block += t;
+    ++in_block;
+  }
+  (block_le ? sums.at_or_below : sums.above).add(block);
+}
+
+// The terms of a single-peaked family from its peak `mode` to both ends.
+template <class Up, class Down>
+double from_peak(double mode, const Support& s, Up up, Down down, TermSums& sums,
+                 KernelStop* stop) {
+  mode = std::fmin(std::fmax(mode, s.lo), s.hi);
+  sums.add(mode, 1.0);
+  walk(mode, s.lo, 1.0, down, sums, stop);
+  walk(mode, s.hi, 1.0, up, sums, stop);
+  return sums.cdf();
+}
+
+double hypergeometric_cdf(const double* q, const Support& s, TermSums& sums, KernelStop* stop) {
+  const double N = q[0], G = q[1], n = q[2];
+  return from_peak(
+      std::floor((n + 1.0) * (G + 1.0) / (N + 2.0)), s,
+      [=](double k) { return (G - k) * (n - k) / ((k + 1.0) * (N - G - n + k + 1.0)); },
+      [=](double k) { return k * (N - G - n + k) / ((G - k + 1.0) * (n - k + 1.0)); }, sums,
+      stop);
+}
+
+// Decreasing from k = 1, whose probability is known: only the terms up to n
+// are needed.
+double logarithmic_cdf(const double* q, TermSums& sums, KernelStop* stop) {
+  const double p = q[0];
+  sums.add(1.0, 1.0);
+  walk(1.0, sums.n, 1.0, [=](double k) { return p * k / (k + 1.0); }, sums, stop);
+  return std::fmin(pmf(Family::Logarithmic, q, 1.0) * sums.at_or_below.value(), 1.0);
+}
+
+// The ratio pmf(k + 1) / pmf(k) crosses 1 once, where
+// (a - 1) n + 1 - b + k (2 - a - b) changes sign: for a + b above 2 there is
+// one peak; below it the probabilities fall and then rise, and both ends are
+// peaks.
+double beta_binomial_cdf(const double* q, const Support& s, TermSums& sums, KernelStop* stop) {
+  const double n = q[0], a = q[1], b = q[2];
+  auto up = [=](double k) { return (n - k) * (k + a) / ((k + 1.0) * (n - k - 1.0 + b)); };
+  auto down = [=](double k) { return k * (n - k + b) / ((n - k + 1.0) * (k - 1.0 + a)); };
+  const double slope = 2.0 - a - b, level = (a - 1.0) * n + 1.0 - b;
+  const double cross = slope != 0.0 ? -level / slope : 0.0;
+  if (slope < 0.0) return from_peak(std::ceil(cross), s, up, down, sums, stop);
+  if (slope == 0.0 || cross <= s.lo || cross >= s.hi)
+    return from_peak(level > 0.0 ? s.hi : s.lo, s, up, down, sums, stop);
+  // Two peaks: the falling part up to `last_falling`, the rising part after
+  // it; the upper peak's share from the probabilities themselves.
+  const double last_falling = std::floor(cross);
+  // pmf(n) / pmf(0) = Gamma(n + a) Gamma(b) / (Gamma(a) Gamma(n + b))
+  const double t_hi =
+      std::exp(special::log_gamma_ratio(n, a, b) + log_gamma(b) - log_gamma(a));
+  sums.add(s.lo, 1.0);
+  walk(s.lo, last_falling, 1.0, up, sums, stop);
+  sums.add(s.hi, t_hi);
+  walk(s.hi, last_falling + 1.0, t_hi, down, sums, stop);
+  return sums.cdf();
+}
+
+// P(X <= n) of a summed family at a whole n inside its support.
+double summed_cdf(Family f, const double* q, double n, KernelStop* stop) {
+  const Support s = support(f, q);
+  TermSums sums(n);
+  switch (f) {
+    case Family::Hypergeometric: return hypergeometric_cdf(q, s, sums, stop);
+    case Family::Logarithmic: return logarithmic_cdf(q, sums, stop);
+    case Family::BetaBinomial: return beta_binomial_cdf(q, s, sums, stop);
+    default: return 0.0;
+  }
+}
+
+double discrete_cdf(Family f, const double* q, double x, KernelStop* stop) {
   const Support s = support(f, q);
   const double k = std::floor(x);
   if (k < s.lo) return 0.0;
@@ -360,27 +488,25 @@ double discrete_cdf(Family f, const double* q, double x) {
     case Family::Geometric: return -std::expm1((k + 1.0) * std::log1p(-q[0]));
     case Family::NegativeBinomial: return beta_i(q[0], k + 1.0, q[1]);
     case Family::Poisson: return gamma_q(k + 1.0, q[0]);
-    default: {
-      double sum = 0.0;
-      for (double j = s.lo; j <= k; j += 1.0) sum += pmf(f, q, j);
-      return std::fmin(sum, 1.0);
-    }
+    default: return summed_cdf(f, q, k, stop);
   }
 }
 
 // The smallest whole k of the support with cdf(k) >= p.
-bool discrete_inverse(Family f, const double* q, double p, double& x) {
+bool discrete_inverse(Family f, const double* q, double p, double& x, KernelStop* stop) {
   const Support s = support(f, q);
-  auto reached = [&](double k) { return discrete_cdf(f, q, k) >= p - INVERSE_SLACK; };
+  auto reached = [&](double k) { return discrete_cdf(f, q, k, stop) >= p - INVERSE_SLACK; };
   if (reached(s.lo)) { x = s.lo; return true; }
   if (p >= 1.0 && std::isinf(s.hi)) return false;
   double lo = s.lo, hi = s.lo + 1.0;
   while (!reached(hi)) {
+    if (stop != nullptr && stop->stopped()) return false;
     lo = hi;
     hi = std::fmin(s.lo + 2.0 * (hi - s.lo), s.hi);
     if (hi > DISCRETE_SEARCH_LIMIT) return false;
   }
   while (hi - lo > 1.0) {
+    if (stop != nullptr && stop->stopped()) return false;
     const double mid = std::floor(lo + (hi - lo) / 2.0);
     if (reached(mid)) hi = mid; else lo = mid;
   }
@@ -393,7 +519,7 @@ bool discrete_inverse(Family f, const double* q, double p, double& x) {
 const FamilyInfo& family_info(Family f) { return FAMILIES[static_cast<int>(f)]; }
 
 DistStatus EVAL_DISTRIBUTION(Family f, DistFunction fn, const double* params, double x,
-                             double& result) {
+                             double& result, KernelStop* stop) {
   result = 0.0;
   if (!valid(f, params)) return DistStatus::BadParameter;
   const bool discrete = family_info(f).discrete;
@@ -402,11 +528,11 @@ DistStatus EVAL_DISTRIBUTION(Family f, DistFunction fn, const double* params, do
       result = discrete ? pmf(f, params, x) : continuous_pdf(f, params, x);
       return std::isfinite(result) ? DistStatus::Ok : DistStatus::BadArgument;
     case DistFunction::Distribution:
-      result = discrete ? discrete_cdf(f, params, x) : continuous_cdf(f, params, x);
+      result = discrete ? discrete_cdf(f, params, x, stop) : continuous_cdf(f, params, x);
       return DistStatus::Ok;
     case DistFunction::Inverse: {
       if (!(x >= 0.0 && x <= 1.0)) return DistStatus::BadArgument;
-      const bool ok = discrete ? discrete_inverse(f, params, x, result)
+      const bool ok = discrete ? discrete_inverse(f, params, x, result, stop)
                                : continuous_inverse(f, params, x, result);
       return ok && std::isfinite(result) ? DistStatus::Ok : DistStatus::BadArgument;
     }

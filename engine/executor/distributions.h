@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "executor/kernels.h"
+
 namespace tv {
 
 // In the order of the function names (BETA first, SMST last).
@@ -32,8 +34,11 @@ struct FamilyInfo {
 };
 const FamilyInfo& family_info(Family f);
 
-// Evaluates one function of one family; params holds family_info(f).params values.
+// Evaluates one function of one family; params holds family_info(f).params
+// values. The distribution functions and inverses of the families without a
+// closed form sum their probabilities and ask `stop` as they go; when it
+// answers stop, the result is to be discarded.
 DistStatus EVAL_DISTRIBUTION(Family f, DistFunction fn, const double* params, double x,
-                             double& result);
+                             double& result, KernelStop* stop = nullptr);
 
 }  // namespace tv

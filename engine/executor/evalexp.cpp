@@ -6,13 +6,13 @@
 #include "executor/exec_error.h"
 #include "executor/functions.h"
 #include "executor/loops.h"
-#include "executor/neighbour_services.h"
 #include "executor/value_stack.h"
 #include "kernel/fortran_format.h"
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
+#include "kernel/upward_services.h"
 
 namespace tv {
 
@@ -82,8 +82,7 @@ struct Evaluator {
 
   void push_variable(std::int32_t v) {
     double value = model.variable_value(v);
-    if (neighbours().get_var_solution != nullptr)
-      neighbours().get_var_solution(m.ws, m.env, v, value);
+    upward().get_var_solution(m.ws, m.env, v, value);
     if (model.variable_kind(v) < FIXED_KIND) free_variable = true;
     m.stack[++m.sp] = Slot{value, tag::SCALAR, v, 0};
   }

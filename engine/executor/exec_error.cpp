@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "command/params.h"
-#include "executor/neighbour_services.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
+#include "kernel/params.h"
+#include "kernel/run_time.h"
 
 namespace tv {
 
@@ -128,7 +128,7 @@ void TIGHTEN_TIME_LIMIT(TVKTYPE& env) {
   env.executor.saved_time_limit = limit;
   const std::int32_t own = env.executor.statement_time_limit;
   if (own == 0) return;
-  const double until = std::trunc(neighbours().clock_runtime(env) + 0.5 + own);
+  const double until = std::trunc(CLOCKGETRUNTIME(env) + 0.5 + own);
   if (limit == 0 || limit > until) limit = static_cast<std::int32_t>(until);
 }
 

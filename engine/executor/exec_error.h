@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "kernel/fixed_text.h"
-#include "kernel/tvktype.h"
+#include "state/fixed_text.h"
+#include "state/tvktype.h"
 
 namespace tv {
 

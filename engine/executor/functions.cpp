@@ -8,12 +8,13 @@
 #include "compiler/instruction_list.h"
 #include "executor/distributions.h"
 #include "executor/helpers.h"
-#include "executor/math_functions.h"
 #include "executor/loops.h"
+#include "executor/math_functions.h"
+#include "executor/run_stops.h"
 #include "executor/user_function.h"
-#include "command/params.h"
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
+#include "kernel/params.h"
 
 namespace tv {
 
@@ -456,8 +457,10 @@ bool apply_function(Machine& m, ModelAccess& model, std::int32_t code, std::int3
   } else if (is_distribution(code)) {
     status = numeric(m, n, [&](const double* x) {
       double r;
+      KernelStop stop = kernel_stop(m.env);
       const DistStatus st = EVAL_DISTRIBUTION(distribution_family(code), distribution_function(code),
-                                              x, x[n - 1], r);
+                                              x, x[n - 1], r, &stop);
+      if (stop.stopped()) return STOP_RUN_STATUS(m.env.host.stop_code);
       if (st != DistStatus::Ok) return domain_error(m, x[n - 1]);
       leave_number(m, n, r);
       return run_status::OK;

@@ -11,11 +11,35 @@ constexpr double SERIES_EPS = 1e-16;
 constexpr double TINY = 1e-300;
 constexpr int BISECTION_LIMIT = 400;
 constexpr int BRACKET_LIMIT = 200;
+constexpr double STIRLING_DIRECT = 15.0;  // below, Stirling's remainder from ln Gamma
+constexpr double LN_SQRT_2PI = 0.9189385332046727;
 }  // namespace
 
 double log_gamma(double x) {
   int sign = 0;
   return ::lgamma_r(x, &sign);
+}
+
+double stirling_remainder(double v) {
+  if (v <= STIRLING_DIRECT) return log_gamma(v + 1.0) - (v + 0.5) * std::log(v) + v - LN_SQRT_2PI;
+  const double vv = v * v;
+  constexpr double S0 = 1.0 / 12, S1 = 1.0 / 360, S2 = 1.0 / 1260, S3 = 1.0 / 1680,
+                   S4 = 1.0 / 1188;
+  if (v > 500.0) return (S0 - S1 / vv) / v;
+  if (v > 80.0) return (S0 - (S1 - S2 / vv) / vv) / v;
+  if (v > 35.0) return (S0 - (S1 - (S2 - S3 / vv) / vv) / vv) / v;
+  return (S0 - (S1 - (S2 - (S3 - S4 / vv) / vv) / vv) / vv) / v;
+}
+
+double log_gamma_ratio(double n, double a, double b) {
+  const double u = n + a, w = n + b;
+  if (u <= STIRLING_DIRECT || w <= STIRLING_DIRECT) return log_gamma(u) - log_gamma(w);
+  // ln Gamma(x) = (x - 1/2) ln x - x + ln sqrt(2 pi) + stirling_remainder(x),
+  // and (u - 1/2) ln u - (w - 1/2) ln w = (u - 1/2) ln(1 + d/w) + d ln w, with
+  // d = a - b taken as given rather than as u - w.
+  const double d = a - b;
+  return (u - 0.5) * std::log1p(d / w) + d * std::log(w) - d + stirling_remainder(u) -
+         stirling_remainder(w);
 }
 
 double log_beta(double a, double b) { return log_gamma(a) + log_gamma(b) - log_gamma(a + b); }

@@ -9,6 +9,12 @@ namespace tv::special {
 
 // ln |Gamma(x)|, reentrant.
 double log_gamma(double x);
+// ln Gamma(v + 1) - ((v + 1/2) ln v - v + ln sqrt(2 pi)), Stirling's
+// remainder, for v > 0.
+double stirling_remainder(double v);
+// ln Gamma(n + a) - ln Gamma(n + b), without the cancellation of the two
+// logarithms for large n.
+double log_gamma_ratio(double n, double a, double b);
 // ln B(a, b).
 double log_beta(double a, double b);
 // Regularized lower incomplete gamma P(a, x) and its complement Q(a, x).

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "executor/model_access.h"
-#include "executor/neighbour_services.h"
 #include "kernel/internal_stop.h"
 #include "kernel/memory.h"
+#include "kernel/upward_services.h"
 
 namespace tv {
 
@@ -169,7 +169,7 @@ void ROW_DERIVATIVE(std::int32_t* ws, TVKTYPE& env, std::int32_t row, std::int32
   tables.set_variable_value(variable, x + STEP);
   double shifted = 0.0;
   std::int32_t st = 0;
-  neighbours().eval_row(ws, env, row, shifted, st);
+  upward().eval_row(ws, env, row, shifted, st);
   if (st != 0) {
     status = 1;
     return;

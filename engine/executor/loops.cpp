@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "executor/neighbour_services.h"
 #include "kernel/internal_stop.h"
+#include "kernel/upward_services.h"
 
 namespace tv {
 
 std::int32_t ensure_generated(Machine& m, ModelAccess& model, std::int32_t set) {
   if (model.set_generated(set)) return run_status::OK;
   std::int32_t st = 0;
-  neighbours().generate_set(m.ws, m.env, set, st);
+  upward().generate_set(m.ws, m.env, set, st);
   if (st != 0) {
     m.record.code[1] = set;
     return run_status::SET_NOT_GENERATED;

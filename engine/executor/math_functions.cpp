@@ -5,17 +5,18 @@
 #include <cmath>
 
 #include "compiler/instruction_list.h"
-#include "executor/dates.h"
 #include "executor/kernels.h"
-#include "executor/neighbour_services.h"
-#include "executor/random.h"
+#include "executor/run_stops.h"
+#include "kernel/dates.h"
+#include "kernel/random.h"
+#include "kernel/run_time.h"
 
 namespace tv::math {
 
 namespace {
 
 constexpr double LOG_ARG_MIN = 1e-30;
-constexpr double INT_LIMIT = 2147483640.0;
+constexpr double DATE_FIELD_LIMIT = 2147483640.0;
 constexpr double PI_VALUE = 3.14159265358979323846;
 
 double log_limit(const TVKTYPE& env) { return std::log(infinity_of(env)); }
@@ -87,12 +88,8 @@ TV_FN(fn_sqrt) {
 }
 TV_FN(fn_sqr) { (void)m; r = x[0] * x[0]; return 0; }
 TV_FN(fn_sign) { (void)m; r = x[0] > 0.0 ? 1.0 : (x[0] < 0.0 ? -1.0 : 0.0); return 0; }
-TV_FN(fn_floor) { (void)m; r = INT_PART(x[0]); return 0; }
-TV_FN(fn_int) {
-  if (std::fabs(x[0]) >= INT_LIMIT) return domain_error(m, x[0]);
-  r = INT_PART(x[0]);
-  return 0;
-}
+// @FLOOR and @INT: the same integer part, for every magnitude.
+TV_FN(fn_int_part) { (void)m; r = INT_PART(x[0]); return 0; }
 TV_FN(fn_pow) { return power(m, x[0], x[1], r); }
 TV_FN(fn_mod) {
   if (std::fabs(x[1]) < LOG_ARG_MIN) return domain_error(m, x[0]);
@@ -118,61 +115,75 @@ TV_FN(fn_fpl) {
 TV_FN(fn_psn) { (void)m; r = NORMAL_CDF(x[0]); return 0; }
 TV_FN(fn_psl) {
   (void)m;
-  r = INV_SQRT_2PI * std::exp(-x[0] * x[0] / 2.0) - x[0] * (1.0 - NORMAL_CDF(x[0]));
+  r = INV_SQRT_2PI * std::exp(-x[0] * x[0] / 2.0) - x[0] * NORMAL_TAIL(x[0]);
   return 0;
 }
-// A forward kernel's negative main result is its argument error.
-std::int32_t kernel_result(Machine& m, double v, double arg, double& r) {
+// A forward kernel's negative main result is its argument error; a stop of
+// its long loops ends the run.
+std::int32_t kernel_result(Machine& m, const KernelStop& stop, double v, double arg, double& r) {
+  if (stop.stopped()) return STOP_RUN_STATUS(m.env.host.stop_code);
   if (v < 0.0) return domain_error(m, arg);
   r = v;
   return 0;
 }
 TV_FN(fn_pbn) {  // @PBN( P, N, X)
   double v, s;
-  BINOMIAL_DIST(x[1], x[0], x[2], v, s);
-  return kernel_result(m, v, x[0], r);
+  KernelStop stop = kernel_stop(m.env);
+  BINOMIAL_DIST(x[1], x[0], x[2], v, s, &stop);
+  return kernel_result(m, stop, v, x[0], r);
 }
 TV_FN(fn_pel) {
   double v, s;
-  ERLANG_LOSS(x[0], x[1], v, s);
-  return kernel_result(m, v, x[0], r);
+  KernelStop stop = kernel_stop(m.env);
+  ERLANG_LOSS(x[0], x[1], v, s, &stop);
+  return kernel_result(m, stop, v, x[0], r);
 }
 TV_FN(fn_peb) {
   double v, s;
-  ERLANG_BUSY(x[0], x[1], v, s);
-  return kernel_result(m, v, x[0], r);
+  KernelStop stop = kernel_stop(m.env);
+  ERLANG_BUSY(x[0], x[1], v, s, &stop);
+  return kernel_result(m, stop, v, x[0], r);
 }
-TV_FN(fn_pps) { return kernel_result(m, POISSON_DIST(x[0], x[1]).p, x[0], r); }
+TV_FN(fn_pps) {
+  KernelStop stop = kernel_stop(m.env);
+  return kernel_result(m, stop, POISSON_DIST(x[0], x[1], &stop).p, x[0], r);
+}
 TV_FN(fn_ppl) {
-  const PoissonResult p = POISSON_DIST(x[0], x[1]);
-  if (p.p < 0.0) return domain_error(m, x[0]);
-  r = p.loss;
-  return 0;
+  KernelStop stop = kernel_stop(m.env);
+  const PoissonResult p = POISSON_DIST(x[0], x[1], &stop);
+  const std::int32_t st = kernel_result(m, stop, p.p, x[0], r);
+  if (st == 0) r = p.loss;
+  return st;
 }
 TV_FN(fn_pfs) {
   double v, s;
-  FINITE_SOURCE(x[0], x[1], x[2], v, s);
-  return kernel_result(m, v, x[0], r);
+  KernelStop stop = kernel_stop(m.env);
+  FINITE_SOURCE(x[0], x[1], x[2], v, s, &stop);
+  return kernel_result(m, stop, v, x[0], r);
 }
 TV_FN(fn_ptd) {  // @PTD( N, X)
   double v, s;
-  STUDENT_T_DIST(x[1], x[0], v, s);
-  return kernel_result(m, v, x[0], r);
+  STUDENT_T_DIST(x[1], x[0], v, s);  // at most 50,000 steps
+  const KernelStop none;
+  return kernel_result(m, none, v, x[0], r);
 }
 TV_FN(fn_pcx) {  // @PCX( N, X)
   double v, s;
-  CHISQ_DIST(x[0], x[1], v, s);
-  return kernel_result(m, v, x[0], r);
+  KernelStop stop = kernel_stop(m.env);
+  CHISQ_DIST(x[0], x[1], v, s, &stop);
+  return kernel_result(m, stop, v, x[0], r);
 }
 TV_FN(fn_pfd) {  // @PFD( N, D, X)
   double v, s;
-  F_DIST(x[0], x[1], x[2], v, s);
-  return kernel_result(m, v, x[0], r);
+  KernelStop stop = kernel_stop(m.env);
+  F_DIST(x[0], x[1], x[2], v, s, &stop);
+  return kernel_result(m, stop, v, x[0], r);
 }
 TV_FN(fn_phg) {  // @PHG( POP, G, N, X)
   double v, s;
-  HYPERGEOM_DIST(x[0], x[1], x[2], x[3], v, s);
-  return kernel_result(m, v, x[0], r);
+  KernelStop stop = kernel_stop(m.env);
+  HYPERGEOM_DIST(x[0], x[1], x[2], x[3], v, s, &stop);
+  return kernel_result(m, stop, v, x[0], r);
 }
 TV_FN(fn_lgm) {
   double e;
@@ -237,12 +248,12 @@ TV_FN(fn_logb) {  // @LOGB( X, B)
 TV_FN(fn_round) { (void)m; r = ROUND_NEAR(x[0], x[1]); return 0; }
 TV_FN(fn_roundup) { (void)m; r = ROUND_UP(x[0], x[1]); return 0; }
 TV_FN(fn_rounddown) { (void)m; r = ROUND_DOWN(x[0], x[1]); return 0; }
-TV_FN(fn_time) { (void)x; r = neighbours().clock_runtime(m.env); return 0; }
+TV_FN(fn_time) { (void)x; r = CLOCKGETRUNTIME(m.env); return 0; }
 TV_FN(fn_stmnow) { (void)x; r = STM_NOW(m.env); return 0; }
 TV_FN(fn_ymd2stm) {
   auto whole = [](double v) { return static_cast<std::int32_t>(std::trunc(v)); };
   for (int i = 0; i < 5; ++i)
-    if (std::fabs(x[i]) > INT_LIMIT) return domain_error(m, x[i]);
+    if (std::fabs(x[i]) > DATE_FIELD_LIMIT) return domain_error(m, x[i]);
   if (!YMDHMS_TO_STM(m.env, whole(x[0]), whole(x[1]), whole(x[2]), whole(x[3]), whole(x[4]), x[5], r))
     return domain_error(m, x[0]);
   return 0;
@@ -279,7 +290,7 @@ constexpr FixedFunction FIXED[] = {
     {op::PEB, 2, fn_peb},         {op::PPS, 2, fn_pps},           {op::PPL, 2, fn_ppl},
     {op::PFS, 3, fn_pfs},         {op::PTD, 2, fn_ptd},           {op::PCX, 2, fn_pcx},
     {op::PFD, 3, fn_pfd},         {op::LGM, 1, fn_lgm},           {op::SIGN, 1, fn_sign},
-    {op::FLOOR, 1, fn_floor},     {op::PHG, 4, fn_phg},           {op::WRAP, 2, fn_wrap},
+    {op::FLOOR, 1, fn_int_part},  {op::PHG, 4, fn_phg},           {op::WRAP, 2, fn_wrap},
     {op::RAND, 1, fn_rand},       {op::SQRT, 1, fn_sqrt},         {op::POW_FN, 2, fn_pow},
     {op::SQR, 1, fn_sqr},         {op::MOD, 2, fn_mod},           {op::NORMSINV, 1, fn_normsinv},
     {op::LOG10, 1, fn_log10},     {op::PI, 0, fn_pi},             {op::ATAN2, 2, fn_atan2},
@@ -291,7 +302,7 @@ constexpr FixedFunction FIXED[] = {
     {op::TIME, 0, fn_time},       {op::YMD2STM, 6, fn_ymd2stm},   {op::STM2YR, 1, fn_stm2yr},
     {op::STM2MON, 1, fn_stm2mon}, {op::STM2DAY, 1, fn_stm2day},   {op::STM2HR, 1, fn_stm2hr},
     {op::STM2MIN, 1, fn_stm2min}, {op::STM2SEC, 1, fn_stm2sec},   {op::STM2DWK, 1, fn_stm2dwk},
-    {op::STMNOW, 0, fn_stmnow},   {op::INT, 1, fn_int},           {op::ROUND, 2, fn_round},
+    {op::STMNOW, 0, fn_stmnow},   {op::INT, 1, fn_int_part},    {op::ROUND, 2, fn_round},
     {op::ROUNDUP, 2, fn_roundup}, {op::ROUNDDOWN, 2, fn_rounddown},
 };
 

@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "compiler/value_storage.h"
-#include "executor/support.h"
-#include "generator/set_generation.h"
 #include "kernel/internal_stop.h"
 #include "kernel/model_names.h"
 #include "kernel/model_tables.h"
+#include "kernel/set_members.h"
+#include "kernel/support.h"
 
 namespace tv {
 

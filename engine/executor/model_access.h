@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "kernel/tvktype.h"
+#include "state/tvktype.h"
 
 namespace tv {
 

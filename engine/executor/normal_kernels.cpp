@@ -8,6 +8,12 @@ namespace tv {
 
 namespace {
 constexpr double NORMAL_CLAMP = 8.0;
+// Below -TAIL_DIRECT the lower tail is the complementary error function; from
+// -TAIL_BLEND on it is blended in linearly, so that the function stays
+// continuous. Above -TAIL_BLEND the approximation keeps its digits.
+constexpr double TAIL_BLEND = 6.0;
+constexpr double TAIL_DIRECT = 7.0;
+constexpr double SQRT_HALF = 0.70710678118654752440;
 constexpr double LGAMMA_MAX_ARG = 1e31;
 constexpr double LGAMMA_MIN_ARG = 8e-8;
 constexpr double LGAMMA_AT_MIN = 16.635549545288086;
@@ -27,8 +33,17 @@ double NORMAL_CDF(double x) {
       INV_SQRT_2PI * std::exp(-t * t / 2.0) * k *
       (0.31938153 + k * (-0.356563782 + k * (1.781477937 + k * (-1.821255978 + k * 1.330274429))));
   const double p = std::fmax(1.0 - q, 0.5);
-  return x >= 0.0 ? p : 1.0 - p;
+  if (x >= 0.0) return p;
+  // 1 - p is q again, but rounded through 1 - q: far out it loses every digit.
+  const double lower = 1.0 - p;
+  if (t <= TAIL_BLEND) return lower;
+  const double direct = 0.5 * std::erfc(t * SQRT_HALF);
+  if (t >= TAIL_DIRECT) return direct;
+  const double w = (t - TAIL_BLEND) / (TAIL_DIRECT - TAIL_BLEND);
+  return (1.0 - w) * lower + w * direct;
 }
+
+double NORMAL_TAIL(double x) { return x > 0.0 ? NORMAL_CDF(-x) : 1.0 - NORMAL_CDF(x); }
 
 void NORMAL_CDF(double x, double& p, double& x_copy) {
   p = NORMAL_CDF(x);
@@ -205,7 +220,7 @@ double NORMS_DENS(double x, double* cdf, double* density, double* loss) {
   const double big_phi = NORMAL_CDF(x);
   if (cdf) *cdf = big_phi;
   if (density) *density = phi;
-  if (loss) *loss = std::fmax(phi - x * (1.0 - big_phi), 0.0);
+  if (loss) *loss = std::fmax(phi - x * NORMAL_TAIL(x), 0.0);
   return phi;
 }
 

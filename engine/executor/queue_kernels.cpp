@@ -12,12 +12,11 @@ constexpr double TWO_31 = 2147483648.0;
 constexpr double ERLANG_TOL = 1e-14;
 constexpr double SQRT_2PI = 2.5066282749176025;
 constexpr double FINITE_TOL = 1e-12;
-constexpr long FINITE_MAX_STEPS = 32766;
 constexpr double FINITE_SPLIT_LIMIT = 32700.0;
 
 // Poisson-like terms t(k) = a^k / k! relative to the term at the mode,
 // summed for k = 0..n; returns S and t(n).
-void truncated_poisson_terms(double a, long n, double& s, double& t_n) {
+void truncated_poisson_terms(double a, long n, double& s, double& t_n, KernelStop* stop) {
   long mode = static_cast<long>(std::floor(a));
   if (mode > n) mode = n;
   s = 1.0;
@@ -25,13 +24,13 @@ void truncated_poisson_terms(double a, long n, double& s, double& t_n) {
   double t = 1.0;
   for (long k = mode; k >= 1; --k) {
     t *= static_cast<double>(k) / a;
-    if (!(t > ERLANG_TOL)) break;
+    if (!(t > ERLANG_TOL) || stop_now(stop)) break;
     s += t;
   }
   t = 1.0;
   for (long k = mode; k < n; ++k) {
     t *= a / static_cast<double>(k + 1);
-    if (!(t > ERLANG_TOL)) {
+    if (!(t > ERLANG_TOL) || stop_now(stop)) {
       t = 0.0;
       break;
     }
@@ -49,7 +48,8 @@ double invalid_load(double a, double c) {
 
 enum class ErlangKind { Loss, Busy };
 
-void erlang(double a, double c, ErlangKind kind, double& result, double& shortfall) {
+void erlang(double a, double c, ErlangKind kind, double& result, double& shortfall,
+            KernelStop* stop) {
   shortfall = kind == ErlangKind::Loss ? c - a : c - 1.0 - a;
   const double v = invalid_load(a, c);
   if (v < 0.0) {
@@ -87,7 +87,7 @@ void erlang(double a, double c, ErlangKind kind, double& result, double& shortfa
   }
   const long n = static_cast<long>(std::floor(c));
   double s, t_n;
-  truncated_poisson_terms(a, n, s, t_n);
+  truncated_poisson_terms(a, n, s, t_n, stop);
   const double t_n1 = t_n * a / static_cast<double>(n + 1);
   const double nd = static_cast<double>(n);
   if (kind == ErlangKind::Loss) {
@@ -102,49 +102,52 @@ void erlang(double a, double c, ErlangKind kind, double& result, double& shortfa
 }
 
 // Expected number of customers waiting or in service in a queue of c servers
-// fed by K sources with total load a (each source a/K), for whole c: the
-// state probabilities p(j), j = 0..K, follow
-// p(j+1)/p(j) = (K - j)(a/K) / min(j + 1, c), summed from the mode.
-double finite_source_whole(double a, double c, double K) {
+// fed by K sources of total load a (each source a/K): the state
+// probabilities p(j), j = 0 .. ceil(K), follow
+//   p(j+1)/p(j) = (K - j)(a/K) / min(j + 1, c),
+// summed outward from the most likely state. The ratio falls with j, so that
+// state is found by bisection. A fractional K adds the state ceil(K) with the
+// weight K - floor(K) (continuous in K); c need not be whole.
+double finite_source_states(double a, double c, double K, KernelStop* stop) {
   const double r = a / K;
-  const long kk = static_cast<long>(std::floor(K));
-  auto up = [&](long j) {
-    return (K - static_cast<double>(j)) * r / std::fmin(static_cast<double>(j + 1), c);
-  };
-  // The mode: the first state whose successor is not larger.
-  long mode = 0;
-  while (mode < kk && mode < FINITE_MAX_STEPS && up(mode) > 1.0) ++mode;
-  double s = 1.0, l = static_cast<double>(mode), t = 1.0;
-  long steps = 0;
-  for (long j = mode; j > 0 && steps < FINITE_MAX_STEPS; --j, ++steps) {
-    t /= up(j - 1);
-    if (!(t > FINITE_TOL)) break;
+  const double last = std::ceil(K);
+  auto up = [&](double j) { return (K - j) * r / std::fmin(j + 1.0, c); };
+  double lo = 0.0, hi = last;  // the mode: the first state whose successor is not larger
+  while (lo < hi) {
+    const double mid = std::floor(lo + (hi - lo) / 2.0);
+    if (up(mid) > 1.0) lo = mid + 1.0; else hi = mid;
+  }
+  const double mode = lo;
+  double s = 1.0, l = mode, t = 1.0;
+  for (double j = mode; j > 0.0 && j - 1.0 != j; j -= 1.0) {
+    t /= up(j - 1.0);
+    if (!(t > FINITE_TOL) || stop_now(stop)) break;
     s += t;
-    l += static_cast<double>(j - 1) * t;
+    l += (j - 1.0) * t;
   }
   t = 1.0;
-  steps = 0;
-  for (long j = mode; j < kk && steps < FINITE_MAX_STEPS; ++j, ++steps) {
+  for (double j = mode; j < last && j + 1.0 != j; j += 1.0) {
     t *= up(j);
-    if (!(t > FINITE_TOL)) break;
+    if (!(t > FINITE_TOL) || stop_now(stop)) break;
     s += t;
-    l += static_cast<double>(j + 1) * t;
+    l += (j + 1.0) * t;
   }
   return l / s;
 }
 
 }  // namespace
 
-void ERLANG_LOSS(double a, double c, double& result, double& shortfall) {
-  erlang(a, c, ErlangKind::Loss, result, shortfall);
+void ERLANG_LOSS(double a, double c, double& result, double& shortfall, KernelStop* stop) {
+  erlang(a, c, ErlangKind::Loss, result, shortfall, stop);
 }
 
-void ERLANG_BUSY(double a, double c, double& result, double& shortfall) {
-  erlang(a, c, ErlangKind::Busy, result, shortfall);
+void ERLANG_BUSY(double a, double c, double& result, double& shortfall, KernelStop* stop) {
+  erlang(a, c, ErlangKind::Busy, result, shortfall, stop);
 }
 
-void FINITE_SOURCE(double a, double c, double K, double& result, double& shortfall) {
-  double v = a >= 1.0 ? 0.0 : 100.0 * a - 101.0;
+void FINITE_SOURCE(double a, double c, double K, double& result, double& shortfall,
+                   KernelStop* stop) {
+  double v = a >= 0.0 ? 0.0 : 100.0 * a - 1.0;
   if (c < 0.0) v -= (1.0 - c) * 1000.0;
   if (K < 0.0) v -= (1.0 - K) * 1000.0;
   if (v < 0.0) {
@@ -152,35 +155,24 @@ void FINITE_SOURCE(double a, double c, double K, double& result, double& shortfa
     shortfall = 0.0;
     return;
   }
-  double b = K / (K / c + 1.0);
-  if (a >= c) {
-    shortfall = a - c;
-    result = b;
+  shortfall = a >= c ? a - c : 0.0;
+  if (a == 0.0 || K == 0.0) {
+    result = 0.0;
     return;
   }
-  shortfall = 0.0;
-  const double e = K > 0.0 ? (1.0 - a / K) * c : 0.0;
-  b = std::fmax(b, e);
-  if (a >= b + 4.0 * std::sqrt(b) || (a < b && b > a + 25.0 && K * (1.0 / a - 1.0 / c) > 15.0) ||
-      a > FINITE_SPLIT_LIMIT) {
-    result = b;
+  if (c == 0.0) {  // nobody is served: every source ends up waiting
+    result = std::ceil(K);
     return;
   }
-  // Bilinear interpolation over the whole values of a and c.
-  const double a0 = std::floor(a), fa = a - a0;
-  const bool split_c = c <= FINITE_SPLIT_LIMIT;
-  const double c0 = split_c ? std::floor(c) : c, fc = split_c ? c - c0 : 0.0;
-  auto at = [&](double aa, double cc) { return finite_source_whole(aa, std::fmax(cc, 1.0), K); };
-  const double v00 = at(a0, c0);
-  const double v10 = fa > 0.0 ? at(a0 + 1.0, c0) : v00;
-  double low_c = (1.0 - fa) * v00 + fa * v10;
+  // Whole server counts on both sides of c are interpolated; below one server
+  // and above FINITE_SPLIT_LIMIT c is taken as it stands.
+  const bool split = c >= 1.0 && c <= FINITE_SPLIT_LIMIT;
+  const double c0 = split ? std::floor(c) : c, fc = c - c0;
+  result = finite_source_states(a, c0, K, stop);
   if (fc > 0.0) {
-    const double v01 = at(a0, c0 + 1.0);
-    const double v11 = fa > 0.0 ? at(a0 + 1.0, c0 + 1.0) : v01;
-    const double high_c = (1.0 - fa) * v01 + fa * v11;
-    low_c = (1.0 - fc) * low_c + fc * high_c;
+    const double upper = finite_source_states(a, c0 + 1.0, K, stop);
+    result = (1.0 - fc) * result + fc * upper;
   }
-  result = low_c;
 }
 
 }  // namespace tv

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "executor/model_access.h"
-#include "kernel/tvktype.h"
+#include "state/tvktype.h"
 
 namespace tv {
 

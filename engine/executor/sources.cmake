@@ -1,26 +1,22 @@
 # Sources of engine/executor.
 set(TARVO_EXECUTOR_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/continuous_kernels.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/dates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/discrete_kernels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/distributions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/evalexp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/exec_error.cpp
   ${CMAKE_CURRENT_LIST_DIR}/functions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gamma_beta.cpp
   ${CMAKE_CURRENT_LIST_DIR}/helpers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/integrate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/loops.cpp
   ${CMAKE_CURRENT_LIST_DIR}/math_functions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_access.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/neighbour_services.cpp
   ${CMAKE_CURRENT_LIST_DIR}/normal_kernels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/queue_kernels.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/random.cpp
   ${CMAKE_CURRENT_LIST_DIR}/row_classifier.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/gamma_beta.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/run_stops.cpp
   ${CMAKE_CURRENT_LIST_DIR}/statements.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/support.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/stop_check.cpp
   ${CMAKE_CURRENT_LIST_DIR}/user_function.cpp
   ${CMAKE_CURRENT_LIST_DIR}/value_stack.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xecutes.cpp

@@ -4,18 +4,19 @@
 #include <cmath>
 #include <string>
 
-#include "command/apiset.h"
-#include "command/params.h"
+#include "binding/api_params.h"
 #include "compiler/instruction_list.h"
 #include "executor/functions.h"
 #include "executor/integrate.h"
-#include "executor/neighbour_services.h"
 #include "executor/run_frame.h"
-#include "executor/stop_check.h"
 #include "kernel/diversion.h"
 #include "kernel/host.h"
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
+#include "kernel/params.h"
+#include "kernel/run_time.h"
+#include "kernel/stop_check.h"
+#include "kernel/upward_services.h"
 
 namespace tv {
 
@@ -233,15 +234,15 @@ std::int32_t run_solver(RunFrame& f, std::int32_t op, std::int32_t count,
   if (m.sp + count >= VALUE_STACK_SLOTS) return run_status::STACK_OVERFLOW;
   std::int32_t list[VALUE_STACK_SLOTS];
   for (std::int32_t i = 0; i < count; ++i) list[i] = submodels[i];
-  const double elapsed = std::round(neighbours().clock_runtime(env));
+  const double elapsed = std::round(CLOCKGETRUNTIME(env));
   const std::int32_t limit = icell(env, prm::TIMLIM);
   // Each solve that a section starts may show its stop message once.
   env.host.print_once_count = 0;
   if (op == op::DEBUG) {
-    neighbours().dodebug(m.ws, env, MODE_DEBUG, count, list);
+    upward().dodebug(m.ws, env, MODE_DEBUG, count, list);
   } else {
     std::int32_t st = 0;
-    neighbours().solver(m.ws, env, solver_mode(op), count, list, file, st);
+    upward().solver(m.ws, env, solver_mode(op), count, list, file, st);
   }
   host().PRINTB();
   switch (env.host.stop_code) {

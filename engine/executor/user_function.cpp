@@ -3,10 +3,10 @@
 #include <exception>
 #include <string>
 
-#include "command/params.h"
-#include "command/scan.h"
 #include "kernel/fortran_format.h"
 #include "kernel/line_writer.h"
+#include "kernel/params.h"
+#include "kernel/scan.h"
 #include "kernel/user_library.h"
 
 namespace tv {

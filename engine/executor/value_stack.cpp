@@ -13,7 +13,6 @@ std::int32_t Machine::new_text(std::string_view text, std::int32_t& block) {
   if (text_count >= TEXT_TEMPORARY_LIMIT) return run_status::TOO_MANY_TEXTS;
   std::int64_t size = static_cast<std::int64_t>(text.size()) + 1;
   std::int32_t err = 0, id = 0;
-#pragma omp critical(tv_executor_errors)
   GETBLK(BT_CHAR, size, ws, env, id, err);
   if (err != 0 || id == 0) return run_status::NO_TEXT_MEMORY;
   auto* bytes = reinterpret_cast<char*>(block_words(ws, env, id));
@@ -33,7 +32,6 @@ std::string Machine::text_of(const Slot& s) const {
 void Machine::drop_text_if_latest(std::int32_t block) {
   if (text_count > 0 && texts[text_count - 1] == block) {
     std::int32_t id = block;
-#pragma omp critical(tv_executor_errors)
     RLSBLK(env, id);
     --text_count;
   }
@@ -41,10 +39,7 @@ void Machine::drop_text_if_latest(std::int32_t block) {
 
 void Machine::release_texts() {
   if (text_count == 0) return;
-#pragma omp critical(tv_executor_errors)
-  {
-    for (int i = 0; i < text_count; ++i) RLSBLK(env, texts[i]);
-  }
+  for (int i = 0; i < text_count; ++i) RLSBLK(env, texts[i]);
   text_count = 0;
 }
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "executor/exec_error.h"
-#include "kernel/tvktype.h"
+#include "state/tvktype.h"
 
 namespace tv {
 

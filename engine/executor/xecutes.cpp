@@ -7,14 +7,14 @@
 #include "compiler/instruction_list.h"
 #include "executor/functions.h"
 #include "executor/loops.h"
-#include "executor/neighbour_services.h"
 #include "executor/run_frame.h"
-#include "executor/stop_check.h"
+#include "executor/run_stops.h"
 #include "kernel/fortran_format.h"
-#include "kernel/internal_stop.h"
 #include "kernel/host.h"
+#include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
 #include "kernel/messages.h"
+#include "kernel/stop_check.h"
 
 namespace tv {
 
@@ -109,14 +109,6 @@ std::int32_t undefined_condition(RunFrame& f, const Slot& s) {
   return run_status::WRONG_KIND;
 }
 
-std::int32_t stop_status(std::int32_t code) {
-  switch (code) {
-    case STOP_INTERRUPT: return run_status::INTERRUPTED;
-    case STOP_TIME_LIMIT: return run_status::TIME_LIMIT;
-    default: return run_status::SOLVER_STOP;
-  }
-}
-
 // One run of the dispatch loop over first..last.
 void dispatch(RunFrame& f, std::int32_t first, std::int32_t& last, std::int32_t& status) {
   Machine& m = f.m;
@@ -209,7 +201,7 @@ void dispatch(RunFrame& f, std::int32_t first, std::int32_t& last, std::int32_t&
         if (++f.jumps >= JUMPS_PER_STOP_CHECK) {
           const std::int32_t code = CHECK_STOP(env);
           if (code != STOP_NONE) {
-            status = stop_status(code);
+            status = STOP_RUN_STATUS(code);
             return;
           }
           f.jumps = 0;

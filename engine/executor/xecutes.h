@@ -9,7 +9,7 @@
 
 #include "executor/exec_error.h"
 #include "executor/model_access.h"
-#include "kernel/tvktype.h"
+#include "state/tvktype.h"
 
 namespace tv {
 

@@ -4,94 +4,25 @@
 #include <string>
 #include <vector>
 
-#include "command/name_lookup.h"
 #include "executor/evalexp.h"
-#include "executor/neighbour_services.h"
-#include "executor/stop_check.h"
-#include "generator/set_hash.h"
+#include "kernel/cmem.h"
 #include "kernel/host.h"
 #include "kernel/internal_stop.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
 #include "kernel/model_names.h"
 #include "kernel/model_tables.h"
-#include "kernel/cmem.h"
+#include "kernel/name_lookup.h"
 #include "kernel/name_table.h"
+#include "kernel/set_hash.h"
+#include "kernel/set_members.h"
+#include "kernel/stop_check.h"
 
 namespace tv {
 namespace {
 
 constexpr std::int32_t WORK_LIST_LIMIT = 256;
-constexpr std::int32_t FIRST_CAPACITY = 100;
 constexpr std::int32_t MIN_VAR_GROWTH = 256;
-
-// The executor generates sets through its table of neighbour services.
-[[maybe_unused]] const bool generate_set_registered = (neighbours().generate_set = GENERATE_SET, true);
-
-std::int32_t dimension(std::int32_t* ws, const TVKTYPE& env, std::int32_t s) {
-  return SET_DIMENSION(ws, env, s);
-}
-
-// Resizes the per-set block whose id stands in hash table t (the id is
-// copied out first: the table itself may move).
-bool resize_set_block(std::int32_t* ws, TVKTYPE& env, SetHashTable t, std::int32_t set,
-                      std::int64_t words) {
-  std::int32_t id = hash_entry(ws, env, t, set);
-  std::int32_t err = 0;
-  SETBLK(BT_INT, words, ws, env, id, err);
-  if (err != 0) return false;
-  hash_entry(ws, env, t, set) = id;
-  return true;
-}
-
-std::int32_t* member_store(std::int32_t* ws, const TVKTYPE& env, std::int32_t set) {
-  return block_words(ws, env, hash_entry(ws, env, SH_IHSMLIST, set));
-}
-
-// The text of a member: a primitive member's name, or its components' names
-// in parentheses.
-std::string member_text(std::int32_t* ws, const TVKTYPE& env, std::int32_t set, const std::int32_t* tuple) {
-  const std::int32_t d = dimension(ws, env, set);
-  const std::int32_t base = set_entry(ws, env, ST_LXSTUB, set);
-  std::string out = "(";
-  for (std::int32_t k = 0; k < d; ++k) {
-    const std::int32_t p = block_words(ws, env, env.compiler.tables.ndxstb.id)[base + k - 1];
-    if (k > 0) out += ",";
-    out += member_name(ws, env, p, tuple[k]);
-  }
-  return out + ")";
-}
-
-void enter_bucket(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int32_t m) {
-  const std::int32_t d = dimension(ws, env, set);
-  const std::int32_t b = hash_entry(ws, env, SH_BUCKET_COUNT, set);
-  std::int32_t h = HASH_TUPLE(member_store(ws, env, set) + static_cast<std::ptrdiff_t>(d) * (m - 1), d, b);
-  std::int32_t* buckets = block_words(ws, env, hash_entry(ws, env, SH_BUCKETS, set));
-  for (std::int32_t k = 0; k < b; ++k) {
-    if (buckets[h - 1] == 0) {
-      buckets[h - 1] = m;
-      return;
-    }
-    h = h == b ? 1 : h + 1;
-  }
-}
-
-// Rebuilds the hash at the next capacity; false when the workspace is short.
-bool grow_hash(std::int32_t* ws, TVKTYPE& env, std::int32_t set) {
-  env.generator.tables.hash_rehashes += 1;
-  const std::int32_t k = hash_entry(ws, env, SH_CAPACITY, set);
-  const std::int32_t capacity = NEXT_PRIME(2 * k > FIRST_CAPACITY ? 2 * k : FIRST_CAPACITY);
-  const std::int32_t buckets = NEXT_PRIME(4 * capacity);
-  const std::int32_t d = dimension(ws, env, set);
-  if (!resize_set_block(ws, env, SH_IHSMLIST, set, std::int64_t{capacity} * d)) return false;
-  hash_entry(ws, env, SH_CAPACITY, set) = capacity;
-  if (!resize_set_block(ws, env, SH_BUCKETS, set, buckets)) return false;
-  hash_entry(ws, env, SH_BUCKET_COUNT, set) = buckets;
-  std::fill_n(block_words(ws, env, hash_entry(ws, env, SH_BUCKETS, set)), buckets, 0);
-  const std::int32_t c = hash_entry(ws, env, SH_IHSMNMEMS, set);
-  for (std::int32_t m = 1; m <= c; ++m) enter_bucket(ws, env, set, m);
-  return true;
-}
 
 void out_of_memory(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int32_t& status) {
   ERRMSH(ws, env, 0);
@@ -201,7 +132,7 @@ bool build_derived_set(std::int32_t* ws, TVKTYPE& env, std::int32_t c, std::int3
     // A dense set keeps its tuples but no hash.
     const std::int32_t n = member_count(ws, env, c);
     hash_entry(ws, env, SH_CAPACITY, c) = n;
-    if (n > 0) resize_set_block(ws, env, SH_IHSMLIST, c, std::int64_t{n} * dimension(ws, env, c));
+    if (n > 0) resize_set_block(ws, env, SH_IHSMLIST, c, std::int64_t{n} * SET_DIMENSION(ws, env, c));
     for (SetHashTable h : {SH_BUCKETS, SH_AUX_ID}) {
       std::int32_t id = hash_entry(ws, env, h, c);
       RLSBLK(env, id);
@@ -237,91 +168,6 @@ bool reserve_attribute_variables(std::int32_t* ws, TVKTYPE& env, std::int32_t c,
 }
 
 }  // namespace
-
-bool SET_TUPLE_VALID(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std::int32_t* tuple) {
-  if (SET_IS_PRIMITIVE(ws, env, set)) return tuple[0] >= 1 && tuple[0] <= member_count(ws, env, set);
-  const CompiledTables& t = env.compiler.tables;
-  const std::int32_t a = set_entry(ws, env, ST_PARENT_START, set);
-  const std::int32_t b = set_entry(ws, env, ST_PARENT_START, set + 1);
-  const std::int32_t* slice = tuple;
-  for (std::int32_t k = a; k < b; ++k) {
-    const std::int32_t p = block_words(ws, env, t.parent_list.id)[k - 1];
-    const std::int32_t d = dimension(ws, env, p);
-    if (SET_IS_PRIMITIVE(ws, env, p)) {
-      if (slice[0] < 1 || slice[0] > member_count(ws, env, p)) return false;
-    } else if (set_entry(ws, env, ST_ITSDNS, p) >= 0) {
-      std::int32_t out = 0;
-      if (!SET_HASH_FIND(ws, env, p, slice, out)) return false;
-    } else {
-      const std::int32_t base = set_entry(ws, env, ST_LXSTUB, p);
-      for (std::int32_t i = 0; i < d; ++i) {
-        const std::int32_t q = block_words(ws, env, t.ndxstb.id)[base + i - 1];
-        if (slice[i] < 1 || slice[i] > member_count(ws, env, q)) return false;
-      }
-    }
-    slice += d;
-  }
-  return true;
-}
-
-void SET_HASH_ADD_MEMBER(std::int32_t* ws, TVKTYPE& env, std::int32_t set,
-                         const std::int32_t* tuple, std::int32_t& status) {
-  status = 0;
-  if (SET_IS_PRIMITIVE(ws, env, set)) {
-    status = 5;
-    return;
-  }
-  GENERATE_PARENT_SETS(ws, env, set, status);
-  if (status != 0) {
-    status = 3;
-    return;
-  }
-  if (!SET_TUPLE_VALID(ws, env, set, tuple)) {
-    status = 4;
-    return;
-  }
-  const std::int32_t c = hash_entry(ws, env, SH_IHSMNMEMS, set);
-  if (c >= hash_entry(ws, env, SH_CAPACITY, set) / 2 && !grow_hash(ws, env, set)) {
-    status = 1;
-    return;
-  }
-  std::int32_t out = 0;
-  if (SET_HASH_FIND(ws, env, set, tuple, out)) {
-    const std::string text = member_text(ws, env, set, member_store(ws, env, set) +
-                                                          static_cast<std::ptrdiff_t>(dimension(ws, env, set)) * (out - 1));
-    env.text.msg_text2.set(text);
-    env.run_error.msg_int[0] = env.run_error.msg_int[2] = static_cast<std::int32_t>(text.size());
-    env.run_error.msg_int[1] = set;
-    status = 2;
-    return;
-  }
-  const std::int32_t d = dimension(ws, env, set);
-  hash_entry(ws, env, SH_IHSMNMEMS, set) = c + 1;
-  block_words(ws, env, hash_entry(ws, env, SH_BUCKETS, set))[out - 1] = c + 1;
-  std::copy_n(tuple, d, member_store(ws, env, set) + static_cast<std::ptrdiff_t>(d) * c);
-}
-
-void SET_HASH_APPEND(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std::int32_t* tuple,
-                     std::int32_t& status) {
-  status = 0;
-  if (SET_IS_PRIMITIVE(ws, env, set)) {
-    status = 5;
-    return;
-  }
-  const std::int32_t c = hash_entry(ws, env, SH_IHSMNMEMS, set);
-  const std::int32_t k = hash_entry(ws, env, SH_CAPACITY, set);
-  const std::int32_t d = dimension(ws, env, set);
-  if (c >= k) {
-    const std::int32_t capacity = 2 * k > FIRST_CAPACITY ? 2 * k : FIRST_CAPACITY;
-    if (!resize_set_block(ws, env, SH_IHSMLIST, set, std::int64_t{capacity} * d)) {
-      status = 1;
-      return;
-    }
-    hash_entry(ws, env, SH_CAPACITY, set) = capacity;
-  }
-  hash_entry(ws, env, SH_IHSMNMEMS, set) = c + 1;
-  std::copy_n(tuple, d, member_store(ws, env, set) + static_cast<std::ptrdiff_t>(d) * c);
-}
 
 void GENERATE_SET(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int32_t& status) {
   status = 0;
@@ -360,21 +206,6 @@ void GENERATE_SET(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int32_t
     if (SET_IS_PRIMITIVE(ws, env, c)) set_entry(ws, env, ST_ITSDNS, c) = -1;
     if (!reserve_attribute_variables(ws, env, c, status)) return;
     set_entry(ws, env, ST_GENERATED, c) = 1;
-  }
-}
-
-void GENERATE_PARENT_SETS(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int32_t& status) {
-  status = 0;
-  const std::int32_t a = set_entry(ws, env, ST_PARENT_START, set);
-  const std::int32_t b = set_entry(ws, env, ST_PARENT_START, set + 1);
-  for (std::int32_t k = a; k < b; ++k) {
-    const std::int32_t p = block_words(ws, env, env.compiler.tables.parent_list.id)[k - 1];
-    GENERATE_SET(ws, env, p, status);
-    if (status != 0) {
-      env.run_error.msg_int[1] = p;
-      status = 1;
-      return;
-    }
   }
 }
 

@@ -1,32 +1,17 @@
-// Adding member tuples to derived sets, and generating sets: a derived set
-// whose members are not listed takes every combination of its parents'
-// members; each generated set reserves the variables of its attributes.
+// Generating sets: a derived set whose members are not listed takes every
+// combination of its parents' members that meets its membership condition;
+// each generated set reserves the variables of its attributes. Adding one
+// member is the kernel's (kernel/set_members.h).
 #pragma once
 
 #include <cstdint>
 
-#include "kernel/tvktype.h"
+#include "state/tvktype.h"
 
 namespace tv {
-
-// Adds the tuple as the set's next member. status: 0 added; 1 no workspace;
-// 2 the tuple is a member already (its text in MSG_TEXT2, its length in
-// MSG_INT1 and MSG_INT3, the set in MSG_INT2); 3 a parent set could not be
-// generated; 4 a component lies outside its parent; 5 the set is primitive.
-void SET_HASH_ADD_MEMBER(std::int32_t* ws, TVKTYPE& env, std::int32_t set,
-                         const std::int32_t* tuple, std::int32_t& status);
-// Appends the tuple without hash, duplicate or range test (dense sets).
-// status 0, 1 (no workspace) or 5 (primitive set).
-void SET_HASH_APPEND(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std::int32_t* tuple,
-                     std::int32_t& status);
-// True when every component lies in its parent's range.
-bool SET_TUPLE_VALID(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std::int32_t* tuple);
 
 // Generates the set (its parents first) and reserves its attribute
 // variables. status 0, or 1 after a printed message.
 void GENERATE_SET(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int32_t& status);
-// GENERATE_SET on each immediate parent; on a failure status 1 and the
-// parent in MSG_INT2.
-void GENERATE_PARENT_SETS(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int32_t& status);
 
 }  // namespace tv

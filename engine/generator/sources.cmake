@@ -1,7 +1,4 @@
 # Sources of engine/generator.
 set(TARVO_GENERATOR_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/compile_services.cpp
   ${CMAKE_CURRENT_LIST_DIR}/set_generation.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/set_hash.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/thread_count.cpp
 )

@@ -24,6 +24,8 @@ TV_API void INIT(TVKTYPE* env);
 TV_API void WNDPARAM(TVKTYPE* env);
 TV_API int64_t TARVHEAPSZ(TVKTYPE* env, const int64_t* bytes);
 TV_API void DEBUGMEMF(void);
+// The console entry: 1 after the command loop ran to its end, 2 when an
+// internal stop ended it, 0 when no workspace could be had.
 TV_API int TARVO(TVKTYPE* env, int64_t* host_handle);
 TV_API int DELETEPELKA(TVKTYPE* env);
 TV_API void FREELIBRARY(TVKTYPE* env);

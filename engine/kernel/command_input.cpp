@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "command/command_table.h"
-#include "command/params.h"
 #include "kernel/file_layer.h"
 #include "kernel/host.h"
 #include "kernel/line_writer.h"
 #include "kernel/messages.h"
+#include "kernel/params.h"
+#include "kernel/upward_services.h"
 
 namespace tv {
 namespace {
@@ -20,10 +20,12 @@ char& line_at(TVKTYPE& env, int pos) { return env.text.input_line.at(static_cast
 // Reads one line of a take file into buf (at most cap - 1 characters). Returns
 // the count, or -1 when nothing could be read (end of file or error). A line
 // longer than that is cut, and the rest of it is skipped, so that its tail
-// never arrives as a line of its own. NUL bytes read as blanks.
-int read_take_line(std::int64_t unit, char* buf, int cap, bool& read_error) {
+// never arrives as a line of its own; cut is set when a character other than
+// a blank is lost. NUL bytes read as blanks.
+int read_take_line(std::int64_t unit, char* buf, int cap, bool& read_error, bool& cut) {
   FILE* f = reinterpret_cast<FILE*>(unit);
   read_error = false;
+  cut = false;
   int n = 0, c = 0;
   bool any = false;
   while (n < cap - 1 && (c = std::getc(f)) != EOF) {
@@ -33,6 +35,7 @@ int read_take_line(std::int64_t unit, char* buf, int cap, bool& read_error) {
   }
   if (n == cap - 1 && c != '\n') {
     while ((c = std::getc(f)) != EOF && c != '\n') {
+      if (c != '\r' && c != ' ' && c != '\t') cut = true;
     }
   }
   if (!any) {
@@ -44,7 +47,7 @@ int read_take_line(std::int64_t unit, char* buf, int cap, bool& read_error) {
 }
 
 // The prompt, when commands come from the host's console.
-void show_prompt(TVKTYPE& env, std::string_view prompt, int pairs, bool& answered) {
+void show_prompt(TVKTYPE& env, std::string_view prompt, int pairs, bool& answered, bool& filled) {
   answered = false;
   host().PRINTB();
   char text[2 * 40 + 1];  // room for the longest prompt (seventeen pairs)
@@ -56,6 +59,7 @@ void show_prompt(TVKTYPE& env, std::string_view prompt, int pairs, bool& answere
     answer[0] = '\0';
     std::int32_t count = 0;
     host().GETRSPC(text, 2, answer, 1, &count);
+    filled = count >= INPUT_LINE_CAPACITY - 1;
     count = std::clamp(count, 0, INPUT_LINE_CAPACITY - 1);
     env.text.input_line.blank();
     std::memcpy(env.text.input_line.c, answer, static_cast<std::size_t>(count));
@@ -92,19 +96,23 @@ std::string_view without_secret_argument(std::string_view typed) {
   std::string word(typed.substr(first));
   for (char& ch : word)
     if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
-  if (!takes_secret_argument(match_command_word(word))) return typed;
+  if (!upward().takes_secret_argument(word)) return typed;
   const std::size_t blank = typed.find(' ', first);
   return blank == std::string_view::npos ? typed : typed.substr(0, blank);
 }
 
-// Steps 2-4: prompt and read one physical line into the input line.
-Fetch fetch_line(TVKTYPE& env, std::string_view prompt, int pairs) {
+// Steps 2-4: prompt and read one physical line into the input line. filled is
+// set when characters of the line were lost: a take-file line longer than the
+// input line holds, or a line from the host that filled it (the host may have
+// dropped the rest).
+Fetch fetch_line(TVKTYPE& env, std::string_view prompt, int pairs, bool& filled) {
   IoUnits& io = env.io;
   const int cap = io.input_capacity > 0 ? io.input_capacity : INPUT_LINE_CAPACITY;
+  filled = false;
   while (true) {
     bool answered = false;
     if (io.input_unit == io.host_console_code && io.host_console_code == 0)
-      show_prompt(env, prompt, pairs, answered);
+      show_prompt(env, prompt, pairs, answered, filled);
     if (answered) return Fetch::Line;
     env.text.input_line.blank();
     io.input_cursor = 0;
@@ -126,6 +134,7 @@ Fetch fetch_line(TVKTYPE& env, std::string_view prompt, int pairs) {
         io.input_cursor = 1;
         return Fetch::Quit;
       }
+      filled = count >= cap - 1;
       count = std::clamp(count, 0, cap - 1);
       for (int i = 0; i < count; ++i) line_at(env, i + 1) = buf[i] == '\0' ? ' ' : buf[i];
       if (pairs == 1 && env.host.host_echoes_prompt) {
@@ -141,7 +150,7 @@ Fetch fetch_line(TVKTYPE& env, std::string_view prompt, int pairs) {
     }
     char buf[INPUT_LINE_CAPACITY + 8];
     bool read_error = false;
-    const int n = read_take_line(io.input_unit, buf, cap, read_error);
+    const int n = read_take_line(io.input_unit, buf, cap, read_error, filled);
     if (n >= 0) {
       std::memcpy(env.text.input_line.c, buf, static_cast<std::size_t>(n));
       return Fetch::Line;
@@ -173,7 +182,9 @@ void READ_CMDLINE(TVKTYPE& env, std::string_view prompt, int pairs, int scan) {
   if (c <= io.input_end && !(line_at(env, c) == env.prompts.comment && scan == 1)) return;
 
   while (true) {
-    const Fetch f = fetch_line(env, prompt, pairs);
+    bool filled = false;
+    const Fetch f = fetch_line(env, prompt, pairs, filled);
+    io.input_line_cut = filled ? 1 : 0;
     if (f == Fetch::Quit) {
       // The host has closed: dialogues that would ask again end instead, and
       // the command loop reads the QUIT.
@@ -189,13 +200,14 @@ void READ_CMDLINE(TVKTYPE& env, std::string_view prompt, int pairs, int scan) {
     while (end > 0 && line_at(env, end) == ' ') --end;
     io.input_end = end;
     io.input_cursor = 0;
-    if (end == 0) return;
-    // Step 6: a line that fills the input line was probably cut.
+    // Step 6: a line that fills the input line was probably cut, and one that
+    // lost characters was, even when the part kept ends in blanks.
     const int cap = io.input_capacity > 0 ? io.input_capacity : INPUT_LINE_CAPACITY;
-    if (end >= cap - 1) {
+    if (end >= cap - 1 || filled) {
       env.text.msg_text2.set(env.text.input_line.view().substr(0, 40));
       ERRMSH(nullptr, env, 3);
     }
+    if (end == 0) return;
     // Step 7: echo.
     if ((io.batch_flag > 0 || icell(env, prm::ECHOIN) > 0) && env.host.output_suppressed <= 0 &&
         !io.secret_input) {

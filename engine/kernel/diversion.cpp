@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "command/scan.h"
 #include "kernel/file_layer.h"
 #include "kernel/line_writer.h"
 #include "kernel/messages.h"
+#include "kernel/scan.h"
 
 namespace tv {
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "command/name_lookup.h"
-#include "command/params.h"
-#include "command/scan.h"
 #include "kernel/cmem.h"
 #include "kernel/internal_stop.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
+#include "kernel/name_lookup.h"
 #include "kernel/name_table.h"
+#include "kernel/params.h"
+#include "kernel/scan.h"
 #include "kernel/text_scan.h"
 
 namespace tv {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "command/params.h"
 #include "kernel/file_layer.h"
 #include "kernel/host.h"
 #include "kernel/messages.h"
+#include "kernel/params.h"
 
 namespace tv {
 namespace {

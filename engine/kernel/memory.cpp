@@ -6,19 +6,20 @@
 #include <cstring>
 #include <mutex>
 
-#include "generator/thread_count.h"
 #include "kernel/fortran_format.h"
 #include "kernel/host.h"
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
 #include "kernel/model_state.h"
+#include "kernel/thread_count.h"
 
 namespace tv {
 namespace {
 
-// One lock per routine; they nest only as SETBLK -> GETBLK -> CMPACT,
-// SETBLK -> RLSBLK and SETBLK -> CMPACT.
-std::mutex g_setblk_lock, g_getblk_lock, g_rlsblk_lock, g_cmpact_lock;
+// One lock for every change of the block table: SETBLK, GETBLK, RLSBLK,
+// CMPACT and INTMEM take it; the routines they call one another through run
+// unlocked under it.
+std::mutex g_block_table_lock;
 
 // Words a block of n elements of the type needs; n is rounded up to whole
 // 8-byte units first and written back.
@@ -49,12 +50,26 @@ void unlink(BlockTable& t, std::int32_t id) {
   if (n > 0) t.prev[n] = p;
 }
 
+// The threads of a parallel region read blocks by address, so no block may
+// move under them while one runs. There the memory manager moves at most the
+// block being resized, into free words (its owner holds it by id); a
+// compaction or a shift of other blocks stops the run.
+void check_no_parallel_readers() {
+  if (omp_in_parallel()) internal_stop("WORKSPACE BLOCK MOVED IN A PARALLEL REGION");
+}
+
+void getblk(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& env,
+            std::int32_t& id, std::int32_t& err);
+void rlsblk(TVKTYPE& env, std::int32_t& id);
+void cmpact(std::int32_t* ws, TVKTYPE& env);
+
 }  // namespace
 
 void INTMEM(std::int32_t* ws, TVKTYPE& env) {
   (void)ws;
   BlockTable& t = env.blocks;
   release_set_data(env);
+  std::unique_lock<std::mutex> lock(g_block_table_lock);
   t.free_min = t.total;
   t.total -= t.total % 2;
   t.start[BOTTOM_SENTINEL] = 1;
@@ -82,26 +97,27 @@ void INTMEM(std::int32_t* ws, TVKTYPE& env) {
   t.ncompact = 0;
   t.nmoves = 0;
   t.compacted = 1;
+  lock.unlock();
   reset_model_state(env);
 }
 
 void SETBLK(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& env,
             std::int32_t& id, std::int32_t& err) {
   check_type(type);
+  std::lock_guard<std::mutex> lock(g_block_table_lock);
   if (size <= 0) {
-    RLSBLK(env, id);
+    rlsblk(env, id);
     err = MEM_OK;
     return;
   }
   if (id <= 0) {
     const std::int64_t asked = size;
-    GETBLK(type, size, ws, env, id, err);
+    getblk(type, size, ws, env, id, err);
     if (err == MEM_EXHAUSTED || err == MEM_NO_ID) size = asked;
     return;
   }
   BlockTable& t = env.blocks;
   if (id > t.nmax || t.start[id] < 1) internal_stop("SETBLK");
-  std::lock_guard<std::mutex> lock(g_setblk_lock);
 
   const std::int64_t w = round_to_words(type, size);
   const std::int64_t d = w - t.length[id];
@@ -139,7 +155,7 @@ void SETBLK(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& en
       t.free -= d;
       t.compacted = 0;
     } else {
-      CMPACT(ws, env);
+      cmpact(ws, env);
       if (t.free <= 0) {
         err = MEM_EXHAUSTED;
         report_memory(t);
@@ -153,6 +169,7 @@ void SETBLK(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& en
         size = new_length * BLOCK_ELEMENT_SIZE[BT_INT] / BLOCK_ELEMENT_SIZE[type];
       }
       if (t.prev[TOP_SENTINEL] != id) {
+        check_no_parallel_readers();
         const std::int32_t top = t.prev[TOP_SENTINEL];
         const std::int64_t from = t.start[t.next[id]];
         const std::int64_t end = t.start[top] + t.length[top] - 1;
@@ -175,7 +192,25 @@ void SETBLK(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& en
 void GETBLK(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& env,
             std::int32_t& id, std::int32_t& err) {
   check_type(type);
-  std::lock_guard<std::mutex> lock(g_getblk_lock);
+  std::lock_guard<std::mutex> lock(g_block_table_lock);
+  getblk(type, size, ws, env, id, err);
+}
+
+void RLSBLK(TVKTYPE& env, std::int32_t& id) {
+  if (id < 1) return;
+  std::lock_guard<std::mutex> lock(g_block_table_lock);
+  rlsblk(env, id);
+}
+
+void CMPACT(std::int32_t* ws, TVKTYPE& env) {
+  std::lock_guard<std::mutex> lock(g_block_table_lock);
+  cmpact(ws, env);
+}
+
+namespace {
+
+void getblk(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& env,
+            std::int32_t& id, std::int32_t& err) {
   BlockTable& t = env.blocks;
   if (t.free * 4 < 8) {
     err = MEM_EXHAUSTED;
@@ -199,7 +234,7 @@ void GETBLK(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& en
   const std::int64_t e = BLOCK_ELEMENT_SIZE[type];
   std::int64_t w = round_to_words(type, size);
   if (w > t.free) {
-    CMPACT(ws, env);
+    cmpact(ws, env);
     if (w > t.free) {
       err = MEM_PARTIAL;
       size = 8 * ((4 * t.free) / 8) / e;
@@ -224,17 +259,16 @@ void GETBLK(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& en
       break;
     }
     if (attempt > 0) internal_stop("GETBLK");
-    CMPACT(ws, env);
+    cmpact(ws, env);
   }
   t.free_min = std::min(t.free_min, t.free);
   report_memory(t);
 }
 
-void RLSBLK(TVKTYPE& env, std::int32_t& id) {
+void rlsblk(TVKTYPE& env, std::int32_t& id) {
   if (id < 1) return;
   BlockTable& t = env.blocks;
   if (id > t.nmax || t.start[id] < 1) internal_stop("RLSBLK");
-  std::lock_guard<std::mutex> lock(g_rlsblk_lock);
   if (t.next[id] != TOP_SENTINEL) t.compacted = 0;
   t.free += t.length[id];
   t.start[id] = 0;
@@ -249,14 +283,14 @@ void RLSBLK(TVKTYPE& env, std::int32_t& id) {
   report_memory(t);
 }
 
-void CMPACT(std::int32_t* ws, TVKTYPE& env) {
+void cmpact(std::int32_t* ws, TVKTYPE& env) {
   BlockTable& t = env.blocks;
   if (t.compacted > 0) return;
-  std::lock_guard<std::mutex> lock(g_cmpact_lock);
   t.ncompact += 1;
   std::int64_t s = 0;
   for (std::int32_t b = t.first; b != TOP_SENTINEL && b > 0; b = t.next[b]) {
     if (t.start[b] != s + 1) {
+      check_no_parallel_readers();
       MOVBLK(ws, env, s + 1, t.start[b], t.length[b]);
       t.start[b] = s + 1;
       t.length[0] += t.length[b];
@@ -266,6 +300,8 @@ void CMPACT(std::int32_t* ws, TVKTYPE& env) {
   }
   t.compacted = 1;
 }
+
+}  // namespace
 
 void MOVBLK(std::int32_t* ws, TVKTYPE& env, std::int64_t to, std::int64_t from,
             std::int64_t length) {

@@ -7,9 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "command/param_defs.h"
-#include "command/params.h"
-#include "kernel/fixed_text.h"
 #include "kernel/fortran_format.h"
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
@@ -18,7 +15,10 @@
 #include "kernel/messages.h"
 #include "kernel/model_tables.h"
 #include "kernel/object_names.h"
+#include "kernel/params.h"
 #include "pelka.h"
+#include "state/fixed_text.h"
+#include "state/param_defs.h"
 
 namespace tv {
 namespace {

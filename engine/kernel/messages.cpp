@@ -4,13 +4,13 @@
 #include <cstring>
 #include <string>
 
-#include "command/params.h"
 #include "kernel/fortran_format.h"
 #include "kernel/host.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/message_catalogue.h"
-#include "reports/look.h"
+#include "kernel/params.h"
+#include "kernel/upward_services.h"
 
 namespace tv {
 namespace {
@@ -64,7 +64,7 @@ void write_ending(std::int32_t* ws, TVKTYPE& env, std::int64_t unit, MsgEnding e
         look.cut_long = true;
         look.numbers = true;
         look.indent = 5;
-        LOOK2(ws, env, env.host.error_line, env.host.error_line, look);
+        upward().list_model_lines(ws, env, env.host.error_line, env.host.error_line, look);
         env.io.output_unit = saved_output;
         linlen = saved;
         host().GOTOLF(&env.host.error_line);

@@ -7,9 +7,18 @@
 #include <string_view>
 
 #include "kernel/memory.h"
-#include "kernel/tvktype.h"
+#include "state/tvktype.h"
 
 namespace tv {
+
+// The form of a listing of model lines (LOOK2).
+struct LookOptions {
+  int width_allowance = 0;  // m: a line reaching LINLEN - 2m is too long
+  bool wrapper = false;     // " MODEL:" before and " END" after
+  bool cut_long = false;    // cut a line at the width instead of refusing it
+  bool numbers = false;     // "n]" in front of each line
+  int indent = 0;           // blanks before the line number
+};
 
 // The position after the last stored character (1 for an empty text).
 inline std::int32_t model_next_free(std::int32_t* ws, const TVKTYPE& env) {

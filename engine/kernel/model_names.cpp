@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "executor/support.h"
 #include "kernel/model_tables.h"
 #include "kernel/name_table.h"
+#include "kernel/support.h"
 #include "kernel/text_format.h"
 
 namespace tv {

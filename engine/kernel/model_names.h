@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "kernel/tvktype.h"
+#include "state/tvktype.h"
 
 namespace tv {
 

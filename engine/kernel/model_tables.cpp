@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "command/params.h"
 #include "kernel/cmem.h"
+#include "kernel/params.h"
 
 namespace tv {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "kernel/memory.h"
-#include "kernel/tvktype.h"
+#include "state/tvktype.h"
 
 namespace tv {
 

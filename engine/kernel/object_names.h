@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "kernel/tvktype.h"
+#include "state/tvktype.h"
 
 namespace tv {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "executor/dates.h"
+#include "kernel/dates.h"
 #include "kernel/file_layer.h"
 #include "kernel/memory.h"
 

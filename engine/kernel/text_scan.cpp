@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "compiler/char_readers.h"
+#include "kernel/char_readers.h"
 #include "kernel/memory.h"
 
 namespace tv {

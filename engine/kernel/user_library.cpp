@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "command/scan.h"
 #include "kernel/file_layer.h"
 #include "kernel/host.h"
 #include "kernel/messages.h"
+#include "kernel/scan.h"
 #include "pelka.h"
 
 namespace tv {

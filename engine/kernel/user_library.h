@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "kernel/tvktype.h"
+#include "state/tvktype.h"
 
 namespace tv {
 

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "command/params.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
 #include "kernel/model_lines.h"
 #include "kernel/name_table.h"
+#include "kernel/params.h"
 
 namespace tv {
 namespace {

@@ -1,6 +1,4 @@
 # Sources of engine/reports.
 set(TARVO_REPORTS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/look.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/model_title.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/run_time.cpp
 )

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kernel/tvktype.h"
+#include "state/tvktype.h"
 
 namespace tv {
 

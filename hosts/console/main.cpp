@@ -1,6 +1,8 @@
 // tarvo [FILE]: the console engine. With FILE, it takes FILE as a command
 // script and then quits; without, it reads commands from standard input until
-// QUIT or the end of input.
+// QUIT or the end of input. Exit status: 0 after a run to its end; 1 when an
+// internal stop ended the run, FILE could not be run or no workspace could be
+// had; 2 for arguments it does not take (the usage is shown).
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -9,15 +11,42 @@
 #include "console_host.h"
 #include "tarvo.h"
 
+namespace {
+
+constexpr const char* USAGE =
+    "usage: tarvo [COMMAND-FILE]\n"
+    "  Without COMMAND-FILE, reads commands from standard input until QUIT or the\n"
+    "  end of input (COM lists the commands). With COMMAND-FILE, takes it as a\n"
+    "  command script and then quits.\n"
+    "  Exit status: 0 after a run to its end; 1 when an internal stop ended the\n"
+    "  run or COMMAND-FILE could not be run; 2 for arguments it does not take.\n";
+
+// True when the file opens and its first byte can be read (an empty file too).
+bool readable(const char* path) {
+  std::FILE* f = std::fopen(path, "r");
+  if (f == nullptr) return false;
+  std::fgetc(f);
+  const bool ok = std::ferror(f) == 0;
+  std::fclose(f);
+  return ok;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");
-  const char* script = nullptr;
-  if (argc > 2 || (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0))) {
-    std::fprintf(stderr, "usage: tarvo [COMMAND-FILE]\n");
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(USAGE, stdout);
+    return 0;
+  }
+  // An option it does not know is refused, never taken as a file name.
+  if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+    std::fputs(USAGE, stderr);
     return 2;
   }
-  if (argc == 2) script = argv[1];
+  const char* script = argc == 2 ? argv[1] : nullptr;
+  const bool script_runs = script == nullptr || readable(script);
 
   TVKTYPE* env = static_cast<TVKTYPE*>(std::calloc(1, static_cast<std::size_t>(SIZEOFTVKTYPE())));
   if (env == nullptr) {
@@ -31,8 +60,16 @@ int main(int argc, char** argv) {
   console::finish();
   DELETEPELKA(env);
   std::free(env);
-  if (!ran) {
+  if (ran == 0) {
     std::fprintf(stderr, "tarvo: no workspace could be allocated\n");
+    return 1;
+  }
+  if (ran == 2) {
+    std::fprintf(stderr, "tarvo: an internal stop ended the run\n");
+    return 1;
+  }
+  if (!script_runs) {
+    std::fprintf(stderr, "tarvo: the command file %s could not be run\n", script);
     return 1;
   }
   return 0;

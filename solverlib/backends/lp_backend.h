@@ -75,7 +75,26 @@ struct LpResult {
   std::vector<double> reduced_cost;  // n_cols
   std::vector<double> row_activity;  // n_rows
   std::vector<double> row_dual;      // n_rows: d obj / d row bound
+  // The final basis, when the solve ended at one: per column and per row
+  // a BasisStatus.
+  std::vector<std::uint8_t> col_status, row_status;
 };
+
+enum BasisStatus : std::uint8_t { at_free = 0, at_basic = 1, at_upper = 2, at_lower = 3, at_super = 4, at_fixed = 5 };
+
+// Ranges of an optimal basis of a program: how far each cost and each row's
+// bounds (moved together) may go down or up before the basis changes;
+// INF for no limit.
+struct LpRanges {
+  std::vector<double> cost_decrease, cost_increase;  // n_cols
+  std::vector<double> rhs_decrease, rhs_increase;    // n_rows
+};
+
+// An optimal basis from the basis given (or from scratch when none is
+// given), and its ranges. Outcome::optimal when the ranges were filled.
+Outcome lp_ranges(const LpProblem& problem, const LpSettings& settings,
+                  const std::vector<std::uint8_t>& col_status,
+                  const std::vector<std::uint8_t>& row_status, LpRanges& ranges) noexcept;
 
 // A backend throws nothing: an exception of the solver's or of ours (the
 // observer's included, which never unwinds through the solver) ends the

@@ -55,6 +55,8 @@ typedef struct pxSamplerData* pxSampler;
 #define PXERR_BOUNDS_OUT_OF_RANGE 2047
 #define PXERR_NONLINEAR_ROW 2054            /* the row-wise LP family got a nonlinear row */
 #define PXERR_INTERNAL_ERROR 2055          /* the library met an error of its own */
+#define PXERR_NAMES_NOT_WRITABLE 2066      /* a name cannot be written in the file's form;
+                                              PXgetFileError names it */
 
 /* ------------------------------------------------------------------------
  * Solution status codes (PXgetSolutionStatus, info items 11205 and 11300).
@@ -410,7 +412,8 @@ PX_API pxModel PXcopyModel(pxModel model, int* status);
 /* The row at which the last PXERR_NUMERIC_ERROR arose (-1 the objective). */
 PX_API int PXgetErrorRowIndex(pxModel model, int* row);
 /* The line (1-based, 0 when none) and the text of the last file-reading
- * error; the text's first four characters are blank (at least 256). */
+ * error, or of the last refusal of a writer; the text's first four
+ * characters are blank (at least 256). */
 PX_API int PXgetFileError(pxModel model, int* line, char* text);
 
 /* ------------------------------------------------------------- parameters */
@@ -649,29 +652,85 @@ PX_API int PXgetScenarioReducedCost(pxModel model, int scenario, double* reduced
 PX_API int PXwriteScenarioSolutionFile(pxModel model, int scenario, const char* file);
 
 /* --------------------------------------------------------------- analysis */
+/* Ranges of the optimal solution: per variable how far its objective
+ * coefficient, per constraint how far its right-hand side (a ranged row's
+ * two ends together) may fall (decrease) or rise (increase) before the
+ * optimal basis changes; 1e30 for no limit. A linear model is ranged on the
+ * basis of its last solve; a nonlinear one on its linearisation at its
+ * (local) optimum; a quadratic model gets 1e30 everywhere. Without an
+ * optimal solution: PXERR_NO_SOLUTION; a model with integer variables:
+ * PXERR_NOT_SUPPORTED. */
 PX_API int PXgetObjectiveRanges(pxModel model, double* decrease, double* increase);
 PX_API int PXgetConstraintRanges(pxModel model, double* decrease, double* increase);
+/* The same ranges in one call: a the right-hand sides, b the objective
+ * coefficients; c is reserved and must be null. kind receives 1 for the
+ * ranges of a linear model, 2 for those of a linearisation, 0 when none
+ * were computed (all 1e30). */
 PX_API int PXgetNLPRanges(pxModel model, int* kind, double* a_dec, double* a_inc,
                           double* b_dec, double* b_inc, double* c_dec, double* c_inc);
+/* Irreducible infeasible set of a linear model (its continuous relaxation
+ * when it has integers; a nonlinear model: PXERR_NOT_SUPPORTED): rows and
+ * column bounds that together are infeasible, and feasible without any
+ * one of them. Sufficient members (dropping one of them alone makes the
+ * whole model feasible) come first, then the necessary ones; bound_type
+ * is -1 for a lower bound, 1 for an upper bound. A feasible model gives
+ * an empty set. level (1..15) is the detail of the lines handed to the
+ * model's log function. The progress callback, the time limit and the
+ * iteration limit stop the search with PXERR_USER_INTERRUPT,
+ * PXERR_TIME_LIMIT or PXERR_ITERATION_LIMIT; PXgetIIS then gives the set
+ * found so far. Before a search PXgetIIS gives PXERR_NO_SOLUTION. */
 PX_API int PXfindIIS(pxModel model, int level);
 PX_API int PXgetIIS(pxModel model, int* n_suf_rows, int* n_iis_rows, int* rows,
                     int* n_suf_cols, int* n_iis_cols, int* cols, int* bound_type);
+/* Irreducible unbounded set: the columns along which the objective falls
+ * without limit, such that with any one of them bounded no such direction
+ * is left; the sufficient ones (bounding one of them alone makes the whole
+ * model bounded) first. As PXfindIIS otherwise. */
 PX_API int PXfindIUS(pxModel model, int level);
 PX_API int PXgetIUS(pxModel model, int* n_suf, int* n_ius, int* cols);
+/* Orderings of the constraint matrix (linear coefficients and nonlinear
+ * occurrences; the objective is not part of it): the columns and rows in
+ * display order, and the display position of each column and row.
+ * PXfindLtf orders it as near to lower-triangular as it can.
+ * PXdisplayBlockStructure orders it into blocks by the decomposition of
+ * model parameter 8016: 1 independent blocks, 2 blocks with linking rows,
+ * 4 blocks with linking columns, 5 the row blocks given by
+ * PXloadBlockStructure (another value: PXERR_INVALID_PARAMETER); *n_blocks
+ * is the number of blocks wanted (below 2: as the matrix falls apart, for
+ * linking rows or columns two). Blocks come in order, the linking part
+ * last; the structure found becomes the model's (PXgetBlockStructure: the
+ * blocks + 1, block 0 the linking rows and columns). */
 PX_API int PXfindLtf(pxModel model, int* col_order, int* row_order, int* col_position,
                      int* row_position);
 PX_API int PXdisplayBlockStructure(pxModel model, int* n_blocks, int* col_order,
                                    int* row_order, int* col_position, int* row_position);
 
 /* ------------------------------------------------------------------ files */
-/* MPS files, fixed or free (PX_MPS_FORMAT_*), gzip-compressed ones too. */
+/* Readers take plain or gzip-compressed files. A file that cannot be
+ * opened (or a folder) gives PXERR_UNABLE_TO_OPEN_FILE, one that cannot be
+ * read PXERR_BAD_FILE; PXgetFileError tells why and where. A writer checks
+ * everything before it opens its file: a refusal leaves a file already
+ * there as it was. */
+/* MPS files, fixed or free (PX_MPS_FORMAT_*). The fixed form reads a line
+ * laid out in its columns by the columns (names may hold blanks), others
+ * by their words. A duplicate matrix entry and a coefficient that is not
+ * finite are refused. The writer keeps the model's names; rows and columns
+ * without one get R1, C1, OBJ (numbered on where the model uses those);
+ * the fixed form writes such names for all when the model's do not fit
+ * its columns, the free form refuses a name with a blank, and a name given
+ * twice, with PXERR_NAMES_NOT_WRITABLE. */
 PX_API int PXreadMPSFile(pxModel model, const char* file, int format);
 PX_API int PXwriteMPSFile(pxModel model, const char* file, int format);
 /* MPI files: the model's instruction code as text. */
 PX_API int PXreadMPIFile(pxModel model, const char* file);
 PX_API int PXwriteMPIFile(pxModel model, const char* file);
+/* LP files: the algebraic form of linear and quadratic programs
+ * (objective, constraints, bounds, general, binary and semi-continuous
+ * variables, SOS sets); see files_lp.cpp. */
 PX_API int PXreadLPFile(pxModel model, const char* file);
-/* The library's own text format: the plain row syntax. */
+/* The library's own text format: the plain row syntax; names are made
+ * names of the syntax and kept apart, the objective's constant is the
+ * coefficient of a variable fixed at 1. */
 PX_API int PXwritePELKAFile(pxModel model, const char* file);
 PX_API int PXwriteSMPSFile(pxModel model, const char* core, const char* time,
                            const char* stoc, int format);

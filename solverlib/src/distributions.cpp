@@ -1,9 +1,10 @@
 // Probability distributions of the instruction code: the distribution
 // function, density and inverse of 23 families, and the queueing and loss
-// functions. Parameters come first, the point (or the probability of an
-// inverse) last. Discrete distributions are continuous in the point: their
-// distribution function and density are interpolated linearly between
-// neighbouring whole numbers, so that a solver sees no steps.
+// functions (Erlang's loss and delay, the finite-source queue). Parameters
+// come first, the point (or the probability of an inverse) last. Discrete
+// distributions are continuous in the point: their distribution function and
+// density are interpolated linearly between neighbouring whole numbers, so
+// that a solver sees no steps.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -399,6 +400,53 @@ double erlang_b(double a, double c) {
   return at(n) + (c - n) * (at(n + 1) - at(n));
 }
 
+// Expected number of customers waiting or in service in a queue of c servers
+// fed by K sources of total load a (each source a/K): the state
+// probabilities p(j), j = 0 .. ceil(K), follow
+//   p(j+1)/p(j) = (K - j)(a/K) / min(j + 1, c),
+// summed outward from the most likely state (the ratio falls with j, so it
+// is found by bisection). A fractional K adds the state ceil(K) with the
+// weight K - floor(K).
+double finite_source_states(double a, double c, double K) {
+  constexpr double tol = 1e-12;
+  const double r = a / K, last = std::ceil(K);
+  auto up = [&](double j) { return (K - j) * r / std::min(j + 1.0, c); };
+  double lo = 0.0, hi = last;
+  while (lo < hi) {
+    const double mid = std::floor(lo + (hi - lo) / 2.0);
+    if (up(mid) > 1.0) lo = mid + 1.0; else hi = mid;
+  }
+  double s = 1.0, l = lo, t = 1.0;
+  for (double j = lo; j > 0.0 && j - 1.0 != j; j -= 1.0) {
+    t /= up(j - 1.0);
+    if (!(t > tol)) break;
+    s += t;
+    l += (j - 1.0) * t;
+  }
+  t = 1.0;
+  for (double j = lo; j < last && j + 1.0 != j; j += 1.0) {
+    t *= up(j);
+    if (!(t > tol)) break;
+    s += t;
+    l += (j + 1.0) * t;
+  }
+  return l / s;
+}
+
+// The finite-source queue for every load a >= 0; whole server counts on
+// both sides of c (from 1 to 32,700) are interpolated, so that the value is
+// continuous in all three arguments.
+int finite_source(double a, double c, double K, double& out) {
+  if (a < 0 || c < 0 || K < 0) return PXERR_NUMERIC_ERROR;
+  if (a == 0 || K == 0) { out = 0.0; return 0; }
+  if (c == 0) { out = std::ceil(K); return 0; }  // nobody is served
+  const bool split = c >= 1 && c <= 32700;
+  const double c0 = split ? std::floor(c) : c, fc = c - c0;
+  out = finite_source_states(a, c0, K);
+  if (fc > 0) out = (1 - fc) * out + fc * finite_source_states(a, c0 + 1, K);
+  return 0;
+}
+
 }  // namespace
 
 int apply_distribution(int code, const double* a, int n, double& out) {
@@ -428,6 +476,7 @@ int apply_distribution(int code, const double* a, int n, double& out) {
       out = std::max(0.0, lambda - x + c);
       return 0;
     }
+    case PX_INS_PFS: return finite_source(a[0], a[1], a[2], out);
     default: break;
   }
   for (const CodeEntry& e : CODES) {

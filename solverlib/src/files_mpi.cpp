@@ -14,20 +14,21 @@
 // Code is written as words separated by blanks over as many lines as it
 // takes: an instruction by its name (or "#code" for the second of two
 // codes of one name), followed by its operand words as integers.
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 #include "analysis.h"
 #include "code_walk.h"
 #include "guard.h"
+#include "line_source.h"
 #include "model_file.h"
-#include "names.h"
+#include "number_text.h"
 #include "store.h"
 
 using namespace pelka;
@@ -35,11 +36,42 @@ using namespace pelka;
 namespace pelka {
 namespace {
 
-std::string token_name(std::string s) {
+// A name as one word: "-" for a row or variable without a name; a blank,
+// a control character, "%" and a name "-" itself are written as %XX, so
+// that every name reads back as it was.
+std::string token_name(const std::string& s) {
   if (s.empty()) return "-";
-  for (char& c : s)
-    if (c == ' ' || c == '\t') c = '_';
-  return s;
+  std::string out;
+  for (unsigned char c : s) {
+    if (c <= 0x20 || c == 0x7f || c == '%' || (c == '-' && s.size() == 1)) {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+std::string read_name(const std::string& word) {
+  if (word == "-") return "";
+  std::string out;
+  for (std::size_t k = 0; k < word.size(); ++k) {
+    if (word[k] == '%' && k + 2 < word.size() && std::isxdigit(static_cast<unsigned char>(word[k + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(word[k + 2]))) {
+      out += static_cast<char>(std::stoi(word.substr(k + 1, 2), nullptr, 16));
+      k += 2;
+    } else {
+      out += word[k];
+    }
+  }
+  return out;
+}
+
+template <class T>
+std::string own_name(const std::vector<T>& names, std::size_t k) {
+  return k < names.size() ? names[k] : std::string();
 }
 
 // The name a code is written with.
@@ -53,11 +85,6 @@ std::string code_word(int code) {
   return info->name;
 }
 
-std::string number_text(double v) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.17g", v);
-  return buf;
-}
 
 void write_code(std::FILE* out, const Program& p, const RowCode& r) {
   const std::int32_t* code = p.code.data() + r.start;
@@ -78,21 +105,29 @@ void write_code(std::FILE* out, const Program& p, const RowCode& r) {
 
 class MpiReader {
  public:
-  explicit MpiReader(std::istream& in) {
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-      ++number;
-      if (!line.empty() && line.back() == '\r') line.pop_back();
+  // The words of the file; false (with the source's error) when it cannot
+  // be read to its end.
+  bool load(LineSource& in) {
+    std::string_view line;
+    while (in.next(line)) {
       if (!line.empty() && line[0] == '*') continue;
-      std::istringstream words(line);
-      std::string w;
       bool first = true;
-      while (words >> w) {
-        words_.push_back({w, number, first ? line : std::string()});
-        first = false;
+      std::size_t i = 0;
+      while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        std::size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+        if (j > i) {
+          words_.push_back({std::string(line.substr(i, j - i)), in.line_number(), first ? std::string(line) : std::string()});
+          first = false;
+        }
+        i = j;
       }
     }
+    if (in.error() == 0) return true;
+    line_ = in.line_number();
+    text_ = in.error_text();
+    return false;
   }
 
   int read(Model& m) {
@@ -119,7 +154,7 @@ class MpiReader {
           if (!next(name) || !next(type) || type.size() != 1 || !number(lo) || !number(up))
             return fail("Bad variable line");
           if (type[0] != 'C' && type[0] != 'I' && type[0] != 'B') return fail("Bad variable type");
-          names.vars.push_back(name == "-" ? "" : name);
+          names.vars.push_back(read_name(name));
           p.var_type.push_back(type[0]);
           p.lower.push_back(lo);
           p.upper.push_back(up);
@@ -137,7 +172,7 @@ class MpiReader {
         std::int64_t length;
         if (!next(name) || !next(sense) || !integer(length) || (sense != "MIN" && sense != "MAX"))
           return fail("Bad objective line");
-        names.obj_name = name == "-" ? "" : name;
+        names.obj_name = read_name(name);
         p.obj_sense.push_back(sense == "MAX" ? PX_MAX : PX_MIN);
         RowCode r;
         if (int rc = code(p, length, r); rc != 0) return rc;
@@ -150,7 +185,7 @@ class MpiReader {
             !integer(property))
           return fail("Bad row line");
         if (std::string("GLEN").find(type[0]) == std::string::npos) return fail("Bad row type");
-        names.rows.push_back(name == "-" ? "" : name);
+        names.rows.push_back(read_name(name));
         p.row_type.push_back(type[0]);
         p.row_range.push_back(range);
         p.row_property.push_back(static_cast<std::int32_t>(property));
@@ -201,10 +236,7 @@ class MpiReader {
   bool number(double& v) {
     std::string w;
     if (!next(w)) return false;
-    char* end = nullptr;
-    errno = 0;
-    v = std::strtod(w.c_str(), &end);
-    return end != w.c_str() && *end == '\0' && errno != ERANGE;
+    return parse_number(w, v);
   }
 
   bool integer(std::int64_t& v) {
@@ -283,23 +315,26 @@ namespace {
 void write_mpi(std::FILE* out, const Model& m) {
   const Program& p = m.program;
   std::fprintf(out, "* Model in instruction code\nMPI 1\n");
-  if (!m.names.title.empty()) std::fprintf(out, "TITLE %s\n", m.names.title.c_str());
+  std::string title = m.names.title;
+  for (char& c : title)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  if (!title.empty()) std::fprintf(out, "TITLE %s\n", title.c_str());
   std::fprintf(out, "VARIABLES %d\n", p.n_vars);
   for (std::int32_t j = 0; j < p.n_vars; ++j) {
     const auto k = static_cast<std::size_t>(j);
-    std::fprintf(out, "  %s %c %s %s\n", token_name(var_name(m, j)).c_str(), p.var_type[k],
+    std::fprintf(out, "  %s %c %s %s\n", token_name(own_name(m.names.vars, k)).c_str(), p.var_type[k],
                  number_text(p.lower[k]).c_str(), number_text(p.upper[k]).c_str());
   }
   std::fprintf(out, "NUMBERS %zu\n", p.numbers.size());
   for (double v : p.numbers) std::fprintf(out, "  %s\n", number_text(v).c_str());
   for (std::size_t k = 0; k < p.objectives.size(); ++k) {
-    std::fprintf(out, "OBJECTIVE %s %s %d\n", token_name(objective_name(m)).c_str(),
+    std::fprintf(out, "OBJECTIVE %s %s %d\n", token_name(m.names.obj_name).c_str(),
                  p.obj_sense[k] == PX_MAX ? "MAX" : "MIN", p.objectives[k].length);
     write_code(out, p, p.objectives[k]);
   }
   for (std::size_t i = 0; i < p.rows.size(); ++i) {
     std::fprintf(out, "ROW %s %c %d %s %d\n",
-                 token_name(row_name(m, static_cast<std::int32_t>(i))).c_str(), p.row_type[i],
+                 token_name(own_name(m.names.rows, i)).c_str(), p.row_type[i],
                  p.rows[i].length, number_text(p.row_range.empty() ? 0.0 : p.row_range[i]).c_str(),
                  p.row_property[i]);
     write_code(out, p, p.rows[i]);
@@ -324,11 +359,16 @@ int PXreadMPIFile(pxModel handle, const char* file) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
   if (file == nullptr) return PXERR_INVALID_NULL;
-  std::ifstream in(file);
-  if (!in) return PXERR_UNABLE_TO_OPEN_FILE;
+  LineSource in;
+  if (int rc = in.open(file); rc != 0) {
+    reset_model_data(*m);
+    m->file_error_line = 0;
+    m->file_error_text = in.error_text();
+    return rc;
+  }
   reset_model_data(*m);
-  MpiReader reader(in);
-  int rc = reader.read(*m);
+  MpiReader reader;
+  int rc = reader.load(in) ? reader.read(*m) : PXERR_BAD_FILE;
   if (rc != 0) {
     reset_model_data(*m);
     m->file_error_line = reader.line();

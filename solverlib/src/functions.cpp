@@ -131,14 +131,11 @@ int apply_function(int code, const double* a, int n, double& out) {
     case PX_INS_IF: out = a[0] != 0.0 ? a[1] : a[2]; return 0;
     case PX_INS_PSN: out = normal_cdf(a[0]); return 0;
     case PX_INS_PSL:
-      return ok(out, normal_density(a[0]) - a[0] * (1.0 - normal_cdf(a[0])));
+      return ok(out, normal_density(a[0]) - a[0] * normal_cdf(-a[0]));  // the tail kept whole
     case PX_INS_LGM: return a[0] <= 8e-8 ? PXERR_NUMERIC_ERROR : ok(out, std::lgamma(a[0]));
     case PX_INS_SIGN: out = a[0] > 0 ? 1.0 : (a[0] < 0 ? -1.0 : 0.0); return 0;
     case PX_INS_FLOOR: return ok(out, integer_part(a[0]));
-    case PX_INS_INT: {
-      const double i = integer_part(a[0]);
-      return ok(out, a[0] < 0 && i != a[0] ? i - 1 : i);
-    }
+    case PX_INS_INT: return ok(out, integer_part(a[0]));  // the same integer part as FLOOR
     case PX_INS_TRUNC: return ok(out, std::trunc(a[0]));
     case PX_INS_FPA:
       if (a[0] < 0 || a[1] < 0) return PXERR_NUMERIC_ERROR;

@@ -14,8 +14,8 @@ int apply_function(int code, const double* args, int nargs, double& out);
 // The probability distributions (distributions.cpp); same contract.
 int apply_distribution(int code, const double* args, int nargs, double& out);
 
-// The instructions the generator never writes and the finite-source queue
-// (more_functions.cpp); same contract.
+// The instructions the generator never writes (more_functions.cpp); same
+// contract.
 int apply_more_function(int code, const double* args, int nargs, double& out);
 
 // The symmetric stable distribution of index alpha = p[0] (more_functions.cpp).

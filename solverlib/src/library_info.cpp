@@ -42,6 +42,7 @@ constexpr ErrorText ERROR_TEXTS[] = {
     {PXERR_BOUNDS_OUT_OF_RANGE, "A lower bound lies above its upper bound."},
     {PXERR_NONLINEAR_ROW, "A nonlinear row was passed to the linear program loader."},
     {PXERR_INTERNAL_ERROR, "An internal error occurred in the solver library."},
+    {PXERR_NAMES_NOT_WRITABLE, "A name of the model cannot be written in this file format."},
 };
 
 int g_base_year = 2000, g_base_month = 1, g_base_day = 1;

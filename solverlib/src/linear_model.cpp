@@ -11,14 +11,15 @@ namespace {
 
 // Appends sum coef_k x_k + constant: PUSHNUM, PUSHVAR, MULTIPLY per term,
 // PLUS between terms.
-void emit_linear(Program& p, const std::vector<LinearTerm>& terms, double constant) {
+void emit_linear(Program& p, const LinearTerm* terms, std::int64_t count, double constant) {
   auto push_number = [&](double v) {
     p.code.push_back(PX_INS_PUSHNUM);
     p.code.push_back(static_cast<std::int32_t>(p.numbers.size()));
     p.numbers.push_back(v);
   };
   bool first = true;
-  for (const LinearTerm& t : terms) {
+  for (const LinearTerm* t_at = terms; t_at != terms + count; ++t_at) {
+    const LinearTerm& t = *t_at;
     push_number(t.coef);
     p.code.push_back(PX_INS_PUSHVAR);
     p.code.push_back(t.var);
@@ -48,40 +49,46 @@ void set_linear_model(Model& m, const LinearModel& lp) {
   if (std::any_of(lp.range.begin(), lp.range.end(), [](double r) { return r != 0.0; }))
     p.row_range = lp.range;
 
-  // Rows from the columns: count, then fill.
+  // The terms go into the analysis' arena row by row, the objective first:
+  // a counting sort of the columns, so that each row's terms come in
+  // column order.
   const auto rows = static_cast<std::size_t>(lp.n_rows);
-  std::vector<std::vector<LinearTerm>> row_terms(rows);
-  for (std::int32_t j = 0; j < lp.n_cols; ++j)
-    for (std::int64_t k = lp.col_start[static_cast<std::size_t>(j)]; k < lp.col_start[static_cast<std::size_t>(j) + 1]; ++k)
-      if (lp.values[static_cast<std::size_t>(k)] != 0.0)
-        row_terms[static_cast<std::size_t>(lp.row_index[static_cast<std::size_t>(k)])].push_back(
-            {j, lp.values[static_cast<std::size_t>(k)]});
-
-  std::vector<LinearTerm> obj_terms;
-  for (std::int32_t j = 0; j < lp.n_cols; ++j)
-    if (lp.obj[static_cast<std::size_t>(j)] != 0.0) obj_terms.push_back({j, lp.obj[static_cast<std::size_t>(j)]});
-
-  auto add_form = [&](const std::vector<LinearTerm>& terms, double constant, RowForm& f) {
+  const auto cols = static_cast<std::size_t>(lp.n_cols);
+  std::vector<std::int64_t> start(rows + 2, 0);
+  for (std::size_t j = 0; j < cols; ++j) {
+    if (lp.obj[j] != 0.0) ++start[1];
+    for (std::int64_t k = lp.col_start[j]; k < lp.col_start[j + 1]; ++k)
+      if (lp.values[static_cast<std::size_t>(k)] != 0.0) ++start[static_cast<std::size_t>(lp.row_index[static_cast<std::size_t>(k)]) + 2];
+  }
+  for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+  a.lin.resize(static_cast<std::size_t>(start.back()));
+  std::vector<std::int64_t> next(start.begin(), start.end() - 1);
+  for (std::size_t j = 0; j < cols; ++j) {
+    const auto var = static_cast<std::int32_t>(j);
+    if (lp.obj[j] != 0.0) a.lin[static_cast<std::size_t>(next[0]++)] = {var, lp.obj[j]};
+    for (std::int64_t k = lp.col_start[j]; k < lp.col_start[j + 1]; ++k) {
+      const double v = lp.values[static_cast<std::size_t>(k)];
+      if (v != 0.0) a.lin[static_cast<std::size_t>(next[static_cast<std::size_t>(lp.row_index[static_cast<std::size_t>(k)]) + 1]++)] = {var, v};
+    }
+  }
+  p.code.reserve(static_cast<std::size_t>(5 * start.back()) + 3 * (rows + 1));
+  p.numbers.reserve(static_cast<std::size_t>(start.back()) + rows + 1);
+  auto add_row = [&](std::size_t slot, double constant, RowCode& code, RowForm& f) {
     f.kind = RowKind::linear;
     f.constant = constant;
-    f.lin = {static_cast<std::int64_t>(a.lin.size()), static_cast<std::int64_t>(terms.size())};
-    a.lin.insert(a.lin.end(), terms.begin(), terms.end());
+    f.lin = {start[slot], start[slot + 1] - start[slot]};
+    const auto s = static_cast<std::int64_t>(p.code.size());
+    emit_linear(p, a.lin.data() + f.lin.begin, f.lin.count, constant);
+    code = {s, static_cast<std::int32_t>(p.code.size() - static_cast<std::size_t>(s))};
   };
-  const auto start = static_cast<std::int64_t>(p.code.size());
-  emit_linear(p, obj_terms, lp.obj_const);
-  p.objectives.push_back({start, static_cast<std::int32_t>(p.code.size() - static_cast<std::size_t>(start))});
+  p.objectives.resize(1);
   p.obj_sense.push_back(lp.sense);
   a.obj.resize(1);
-  add_form(obj_terms, lp.obj_const, a.obj[0]);
+  add_row(0, lp.obj_const, p.objectives[0], a.obj[0]);
   a.con.resize(rows);
   p.rows.resize(rows);
-  for (std::size_t i = 0; i < rows; ++i) {
-    const auto s = static_cast<std::int64_t>(p.code.size());
-    const double constant = lp.rhs[i] == 0.0 ? 0.0 : -lp.rhs[i];
-    emit_linear(p, row_terms[i], constant);
-    p.rows[i] = {s, static_cast<std::int32_t>(p.code.size() - static_cast<std::size_t>(s))};
-    add_form(row_terms[i], constant, a.con[i]);
-  }
+  for (std::size_t i = 0; i < rows; ++i)
+    add_row(i + 1, lp.rhs[i] == 0.0 ? 0.0 : -lp.rhs[i], p.rows[i], a.con[i]);
   finish_analysis(a);
   m.names = lp.names;
   m.loaded = true;

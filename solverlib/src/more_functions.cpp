@@ -1,6 +1,6 @@
 // The evaluations of the instructions that the generator never writes
-// (their arguments are listed in pelka.h), the finite-source queue and
-// the symmetric stable distribution.
+// (their arguments are listed in pelka.h) and the symmetric stable
+// distribution.
 #include <algorithm>
 #include <cmath>
 
@@ -11,8 +11,6 @@ namespace pelka {
 namespace {
 
 constexpr double PI_VALUE = 3.141592653589793;
-constexpr double QUEUE_TOL = 1e-12;       // terms below this share of the largest are left out
-constexpr double QUEUE_SPLIT_LIMIT = 32700.0;  // server counts interpolated up to here
 constexpr double STABLE_NEAR_ONE = 1e-6;  // alpha this close to 1 is the Cauchy law
 constexpr int STABLE_PANELS = 400;        // Gauss-Legendre panels over (0, pi/2)
 
@@ -20,52 +18,6 @@ int ok(double& out, double v) {
   if (!std::isfinite(v)) return PXERR_NUMERIC_ERROR;
   out = v;
   return 0;
-}
-
-// The expected number of customers of a finite-source queue (waiting or in
-// service): K sources, each asking at rate a / K while it is not in the
-// system, c servers. States j = 0 .. ceil(K); a fractional K adds the last
-// state with the weight K - floor(K), so the value is continuous in K; a
-// fractional c is interpolated between whole server counts (continuous in
-// c), and the value is continuous in a.
-double queue_states(double a, double c, double K) {
-  const double r = a / K;
-  const double last = std::ceil(K);
-  auto up = [&](double j) { return (K - j) * r / std::min(j + 1.0, c); };  // p(j+1) / p(j)
-  // The most likely state: the ratio falls with j.
-  double lo = 0.0, hi = last;
-  while (lo < hi) {
-    const double mid = std::floor(lo + (hi - lo) / 2.0);
-    if (up(mid) > 1.0) lo = mid + 1.0;
-    else hi = mid;
-  }
-  const double mode = lo;
-  double sum = 1.0, weighted = mode, t = 1.0;
-  for (double j = mode; j > 0.0; j -= 1.0) {
-    t /= up(j - 1.0);
-    if (!(t > QUEUE_TOL)) break;
-    sum += t;
-    weighted += (j - 1.0) * t;
-  }
-  t = 1.0;
-  for (double j = mode; j < last; j += 1.0) {
-    t *= up(j);
-    if (!(t > QUEUE_TOL)) break;
-    sum += t;
-    weighted += (j + 1.0) * t;
-  }
-  return weighted / sum;
-}
-
-int finite_source(double a, double c, double K, double& out) {
-  if (a < 0 || c < 0 || K < 0 || K > 1e9) return PXERR_NUMERIC_ERROR;
-  if (a == 0.0 || K == 0.0) return ok(out, 0.0);
-  if (c == 0.0) return ok(out, std::ceil(K));  // nobody is served
-  const bool split = c >= 1.0 && c <= QUEUE_SPLIT_LIMIT;
-  const double c0 = split ? std::floor(c) : c, f = c - c0;
-  double v = queue_states(a, c0, K);
-  if (f > 0.0) v = (1.0 - f) * v + f * queue_states(a, c0 + 1.0, K);
-  return ok(out, v);
 }
 
 // The symmetric stable law with characteristic function exp(-|t|^alpha),
@@ -127,7 +79,6 @@ bool stable_valid(const double* p) { return p[0] > 0.0 && p[0] <= 2.0; }
 int apply_more_function(int code, const double* a, int n, double& out) {
   (void)n;
   switch (code) {
-    case PX_INS_PFS: return finite_source(a[0], a[1], a[2], out);
     case PX_INS_SUM: return ok(out, a[0] + a[1]);
     case PX_INS_AVG: return ok(out, 0.5 * (a[0] + a[1]));
     case PX_INS_MULTMULT: return ok(out, a[0] * a[1]);

@@ -13,8 +13,10 @@ struct MpsError {
   std::string text;
 };
 
-// Reads `file` into `lp`. `fixed` reads fields by their columns where a
-// line does not split into the right number of words.
+// Reads `file` into `lp`. `fixed` reads a line laid out in the fixed
+// columns by its columns (names may hold blanks), any other line by its
+// words. A duplicate matrix entry and a coefficient that is not finite
+// are refused with their line.
 MpsError read_mps(const std::string& file, bool fixed, LinearModel& lp);
 
 }  // namespace pelka

@@ -1,6 +1,6 @@
 // Entry points of the model classes and services that later parts of the
-// library add (stochastic programs, integer solutions, ranges, irreducible
-// sets, derived models, sampling). Each checks its handle and answers
+// library add (stochastic programs, integer solutions, derived models,
+// sampling). Each checks its handle and answers
 // PXERR_NOT_SUPPORTED: never a success.
 #include "guard.h"
 #include "store.h"
@@ -125,36 +125,7 @@ extern "C" int PXwriteScenarioSolutionFile(pxModel h, int, const char*) {
   return guarded([&] { return model_not_supported(h); });
 }
 
-// Ranges, irreducible sets, orderings.
-extern "C" int PXgetObjectiveRanges(pxModel h, double*, double*) {
-  return guarded([&] { return model_not_supported(h); });
-}
-extern "C" int PXgetConstraintRanges(pxModel h, double*, double*) {
-  return guarded([&] { return model_not_supported(h); });
-}
-extern "C" int PXgetNLPRanges(pxModel h, int*, double*, double*, double*, double*, double*,
-                              double*) {
-  return guarded([&] { return model_not_supported(h); });
-}
-extern "C" int PXfindIIS(pxModel h, int) { return guarded([&] { return model_not_supported(h); }); }
-extern "C" int PXgetIIS(pxModel h, int*, int*, int*, int*, int*, int*, int*) {
-  return guarded([&] { return model_not_supported(h); });
-}
-extern "C" int PXfindIUS(pxModel h, int) { return guarded([&] { return model_not_supported(h); }); }
-extern "C" int PXgetIUS(pxModel h, int*, int*, int*) {
-  return guarded([&] { return model_not_supported(h); });
-}
-extern "C" int PXfindLtf(pxModel h, int*, int*, int*, int*) {
-  return guarded([&] { return model_not_supported(h); });
-}
-extern "C" int PXdisplayBlockStructure(pxModel h, int*, int*, int*, int*, int*) {
-  return guarded([&] { return model_not_supported(h); });
-}
-
 // Files of other formats.
-extern "C" int PXreadLPFile(pxModel h, const char*) {
-  return guarded([&] { return model_not_supported(h); });
-}
 extern "C" int PXwriteSMPSFile(pxModel h, const char*, const char*, const char*, int) {
   return guarded([&] { return model_not_supported(h); });
 }

@@ -28,6 +28,13 @@ struct Solution {
   double bound = 0.0;                 // best bound on the objective (integer and global solvers)
   std::int32_t best_start = 0;        // multistart: the attempt (0-based) that found the solution
   std::int64_t steps = 0;             // branch-and-bound nodes or multistart attempts
+  // The final basis of an LP solve (backend::BasisStatus per column and
+  // per row), empty when the solve ended at none.
+  std::vector<std::uint8_t> col_status, row_status;
+  // The ranges of this solution, once they were asked for (ranges.cpp).
+  bool ranges_known = false;
+  std::int32_t range_kind = 0;
+  std::vector<double> obj_decrease, obj_increase, rhs_decrease, rhs_increase;
 };
 
 }  // namespace pelka

@@ -130,6 +130,8 @@ bool settle_without_solver(Model& m, const backend::LpProblem& lp) {
 
 }  // namespace
 
+backend::LpSettings lp_settings(const Model& m, int method) { return settings_of(m.params, method); }
+
 // Hands a line to the model's log function, when one is registered.
 void log_line(const Model& m, const std::string& text) {
   if (m.callbacks.log != nullptr) m.callbacks.log(handle_of(m), (text + "\n").c_str(), m.callbacks.log_data);
@@ -209,6 +211,8 @@ int solve_lp(Model& m, int method, int* status) {
   s.primal_infeasibility = r.primal_infeasibility;
   s.dual_infeasibility = r.dual_infeasibility;
   s.primal = r.x;
+  s.col_status = r.col_status;
+  s.row_status = r.row_status;
   s.reduced_cost.resize(r.reduced_cost.size());
   for (std::size_t j = 0; j < r.reduced_cost.size(); ++j) s.reduced_cost[j] = sense * r.reduced_cost[j];
   s.dual.resize(r.row_dual.size());

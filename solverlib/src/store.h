@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnosis.h"
 #include "pelka.h"
 #include "solution.h"
 
@@ -166,6 +167,7 @@ struct Model {
   CallbackSet callbacks;
   Solution solution;
   LiveFigures live;
+  Diagnosis diagnosis;  // the last irreducible set found
   std::int32_t error_row = -1;
   std::int32_t file_error_line = 0;
   std::string file_error_text;

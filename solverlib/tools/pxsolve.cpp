@@ -4,7 +4,8 @@
 // METHOD is 0 (the library's choice), 1 primal, 2 dual, 3 barrier;
 // FORMAT is "fixed" (the default) or "free"; SOLVE is "optimize" (the
 // default: PXoptimize with METHOD), "qp", "mip" or "global". Exit status 0
-// when the solve call succeeded.
+// only when the solve ended optimal (a local optimum for a local solve); 1
+// otherwise (an error, or a status such as INFEASIBLE or UNBOUNDED).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -78,5 +79,7 @@ int main(int argc, char** argv) {
   std::printf("OBJECTIVE %.12g\n", objective);
   if (rc != 0) fail(model, rc, "the solve");
   PXdeleteEnv(&env);
-  return rc == 0 ? 0 : 1;
+  const bool optimal = solution_status == PX_STATUS_OPTIMAL || solution_status == PX_STATUS_BASIC_OPT ||
+                       solution_status == PX_STATUS_LOCAL_OPT;
+  return rc == 0 && optimal ? 0 : 1;
 }

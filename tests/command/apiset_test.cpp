@@ -5,11 +5,11 @@
 #include <fstream>
 #include <string>
 
-#include "command/apiset.h"
-#include "command/params.h"
+#include "binding/api_params.h"
+#include "binding/binding.h"
 #include "kernel/internal_stop.h"
 #include "kernel/memory.h"
-#include "solver/binding.h"
+#include "kernel/params.h"
 #include "support/recording_host.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "command/params.h"
-#include "command/scan.h"
+#include "kernel/params.h"
+#include "kernel/scan.h"
 #include "support/recording_host.h"
 #include "support/temp_files.h"
 

@@ -15,8 +15,8 @@
 #endif
 
 #include "command/config.h"
-#include "command/params.h"
-#include "kernel/startup.h"
+#include "exports/startup.h"
+#include "kernel/params.h"
 #include "support/recording_host.h"
 
 namespace {
@@ -74,7 +74,7 @@ TEST_F(ConfigTest, ReadsLinesByTheirKeyword) {
        }},
       {"keyword in lower case", "itrlim=  5\n", 0,
        [](TVKTYPE& env) { EXPECT_EQ(tv::icell(env, prm::ITRLIM), 0); }},
-      {"no value: the next line still applies", "ITRLIM=\nTIMLIM=  60\n", 0,
+      {"no value: a bad line, and the next line still applies", "ITRLIM=\nTIMLIM=  60\n", 1,
        [](TVKTYPE& env) {
          EXPECT_EQ(tv::icell(env, prm::ITRLIM), 0);
          EXPECT_EQ(tv::icell(env, prm::TIMLIM), 60);
@@ -108,7 +108,7 @@ TEST_F(ConfigTest, ReadsLinesByTheirKeyword) {
          EXPECT_EQ(tv::dcell(env, prm::FNFTOL), 1e99);
          EXPECT_EQ(tv::dcell(env, prm::LNDLTA), 2.5e-3);
        }},
-      {"line ends CR LF, values after a comma", "ITRLIM=  7\r\nTIMLIM=  ,\r\n", 0,
+      {"line ends CR LF, no value before a comma", "ITRLIM=  7\r\nTIMLIM=  ,\r\n", 1,
        [](TVKTYPE& env) {
          EXPECT_EQ(tv::icell(env, prm::ITRLIM), 7);
          EXPECT_EQ(tv::icell(env, prm::TIMLIM), 0);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "command/params.h"
 #include "kernel/diversion.h"
+#include "kernel/params.h"
 #include "support/recording_host.h"
 #include "support/temp_files.h"
 

@@ -7,7 +7,7 @@
 #include "command/command_table.h"
 #include "command/help.h"
 #include "command/help_texts.h"
-#include "command/params.h"
+#include "kernel/params.h"
 #include "support/model_helpers.h"
 #include "support/temp_files.h"
 

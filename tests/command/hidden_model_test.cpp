@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "command/model_text.h"
-#include "command/params.h"
+#include "kernel/params.h"
+#include "support/model_helpers.h"
 #include "support/old_hidden_format.h"
 #include "support/temp_files.h"
-#include "support/model_helpers.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "command/params.h"
+#include "kernel/params.h"
 #include "support/recording_host.h"
 #include "support/temp_files.h"
 

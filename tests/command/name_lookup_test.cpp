@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "command/name_lookup.h"
+#include "kernel/name_lookup.h"
 #include "support/model_fixture.h"
 
 namespace {

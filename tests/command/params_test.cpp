@@ -4,10 +4,10 @@
 #include <limits>
 #include <string>
 
-#include "command/apiset.h"
-#include "command/params.h"
+#include "binding/api_params.h"
 #include "command/state_access.h"
-#include "generator/compile_services.h"
+#include "compiler/compile_services.h"
+#include "kernel/params.h"
 #include "support/model_fixture.h"
 #include "support/recording_host.h"
 

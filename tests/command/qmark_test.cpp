@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "command/params.h"
-#include "command/qmark.h"
 #include "kernel/memory.h"
 #include "kernel/model_tables.h"
+#include "kernel/params.h"
+#include "kernel/qmark.h"
 #include "support/model_fixture.h"
 #include "support/recording_host.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "command/params.h"
 #include "command/set_command.h"
+#include "kernel/params.h"
 #include "support/recording_host.h"
 
 namespace {

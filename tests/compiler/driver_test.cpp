@@ -2,10 +2,10 @@
 // once, procedures kept apart, submodels, failures and the saved text.
 #include <gtest/gtest.h>
 
-#include "command/params.h"
 #include "compile_fixture.h"
 #include "kernel/memory.h"
 #include "kernel/model_tables.h"
+#include "kernel/params.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Rows and expressions of model sections: the code each form compiles to.
 #include <gtest/gtest.h>
 
-#include "command/params.h"
 #include "compile_fixture.h"
+#include "kernel/params.h"
 
 namespace {
 

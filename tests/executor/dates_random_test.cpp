@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "executor/dates.h"
-#include "executor/random.h"
+#include "kernel/dates.h"
+#include "kernel/random.h"
 #include "support/recording_host.h"
 
 using namespace tv;

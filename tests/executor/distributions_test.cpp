@@ -186,3 +186,63 @@ TEST(DistributionFamilies, DomainErrors) {
   EXPECT_EQ(EVAL_DISTRIBUTION(Family::Uniform, DistFunction::Inverse, unif, 0.0, v), DistStatus::Ok);
   EXPECT_EQ(v, 2.0);
 }
+
+TEST(DistributionFamilies, SummedFamiliesFromTheirPeaks) {
+  // mpmath 1.3 at 40 digits: sums of the probabilities from ln Gamma (the
+  // first by symmetry, 1/2 + P(X = 5e8)/2).
+  struct Case {
+    Family f;
+    std::vector<double> params;
+    double x, expected;
+  };
+  const Case cases[] = {
+      {Family::Hypergeometric, {2e9, 1e9, 1e9}, 5e8, 0.50001784124115484},
+      {Family::Hypergeometric, {1e6, 3e5, 2e5}, 60100.0, 0.70829992098212392},
+      {Family::BetaBinomial, {2000.0, 2.0, 3.0}, 700.0, 0.4375725514862584},
+      {Family::BetaBinomial, {10000.0, 0.5, 0.7}, 3000.0, 0.45217406619611918},  // two peaks
+      {Family::BetaBinomial, {1e6, 1e-3, 2e-3}, 999000.0, 0.6712387648488888},   // a deep trough
+      {Family::Logarithmic, {0.999}, 5000.0, 0.99983435176809507},
+      {Family::Logarithmic, {0.9999999}, 1e9, 1.0},
+  };
+  for (const Case& c : cases) {
+    double v;
+    ASSERT_EQ(EVAL_DISTRIBUTION(c.f, DistFunction::Distribution, c.params.data(), c.x, v),
+              DistStatus::Ok);
+    EXPECT_NEAR(v, c.expected, 1e-11) << family_info(c.f).code << " " << c.x;
+  }
+  const double big[3] = {2e9, 1e9, 1e9};
+  double median;
+  ASSERT_EQ(EVAL_DISTRIBUTION(Family::Hypergeometric, DistFunction::Inverse, big, 0.5, median),
+            DistStatus::Ok);
+  EXPECT_EQ(median, 5e8);
+}
+
+TEST(DistributionFamilies, LongSumsStopWhenAsked) {
+  struct Case {
+    Family f;
+    std::vector<double> params;
+    DistFunction fn;
+    double x;
+  };
+  const Case cases[] = {
+      {Family::BetaBinomial, {1e15, 2.0, 3.0}, DistFunction::Distribution, 5e14},
+      {Family::Logarithmic, {1.0 - 1e-15}, DistFunction::Distribution, 1e15},
+      {Family::BetaBinomial, {1e15, 2.0, 3.0}, DistFunction::Inverse, 0.5},
+  };
+  for (const Case& c : cases) {
+    int asks = 0;
+    KernelStop stop([](void* n) { return ++*static_cast<int*>(n) > 0; }, &asks);
+    double v;
+    EVAL_DISTRIBUTION(c.f, c.fn, c.params.data(), c.x, v, &stop);
+    EXPECT_TRUE(stop.stopped()) << family_info(c.f).code;
+    EXPECT_EQ(asks, 1) << family_info(c.f).code;
+  }
+  // A short sum is not asked.
+  int asks = 0;
+  KernelStop stop([](void* n) { return ++*static_cast<int*>(n) > 0; }, &asks);
+  const double small[3] = {20.0, 6.0, 8.0};
+  double v;
+  EVAL_DISTRIBUTION(Family::Hypergeometric, DistFunction::Distribution, small, 3.0, v, &stop);
+  EXPECT_FALSE(stop.stopped());
+  EXPECT_EQ(asks, 0);
+}

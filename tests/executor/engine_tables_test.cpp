@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "executor/helpers.h"
-#include "executor/neighbour_services.h"
 #include "executor/value_stack.h"
 #include "executor/xecutes.h"
 #include "fake_model.h"
 #include "kernel/model_tables.h"
+#include "kernel/upward_services.h"
 #include "support/model_fixture.h"
 
 using namespace tv;
@@ -68,8 +68,8 @@ TEST(EngineTables, RowDerivativeByForwardDifference) {
   ModelAccess& tables = model_tables(e.ws(), e.env());
   tables.set_variable_value(x, 2.0);
   reinterpret_cast<double*>(block_words(e.ws(), e.env(), g.row_real_id[RT_RESIDUAL]))[0] = 12.0;  // 3 x^2
-  auto saved = neighbours().eval_row;
-  neighbours().eval_row = [](std::int32_t* ws, TVKTYPE& env, std::int32_t, double& value, std::int32_t& st) {
+  auto saved = upward().eval_row;
+  upward().eval_row = [](std::int32_t* ws, TVKTYPE& env, std::int32_t, double& value, std::int32_t& st) {
     const double v = model_tables(ws, env).variable_value(1);
     value = 3 * v * v;
     st = 0;
@@ -81,8 +81,8 @@ TEST(EngineTables, RowDerivativeByForwardDifference) {
   const double h = 0.000244140625;
   EXPECT_DOUBLE_EQ(d, (3 * (2 + h) * (2 + h) - 12.0) / h);
   EXPECT_EQ(tables.variable_value(x), 2.0);
-  neighbours().eval_row = [](std::int32_t*, TVKTYPE&, std::int32_t, double&, std::int32_t& st) { st = 3; };
+  upward().eval_row = [](std::int32_t*, TVKTYPE&, std::int32_t, double&, std::int32_t& st) { st = 3; };
   ROW_DERIVATIVE(e.ws(), e.env(), 1, x, d, status);
   EXPECT_EQ(status, 1);
-  neighbours().eval_row = saved;
+  upward().eval_row = saved;
 }

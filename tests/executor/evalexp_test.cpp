@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "executor/evalexp.h"
-#include "executor/neighbour_services.h"
 #include "fake_model.h"
+#include "kernel/upward_services.h"
 #include "support/recording_host.h"
 
 using namespace tv;
@@ -116,10 +116,10 @@ TEST_F(Evaluator, StopsAtTheNextRowAndReportsFreeVariables) {
 TEST_F(Evaluator, SetThatCannotBeGenerated) {
   const std::int32_t s = model.add_primitive_set(3);
   model.sets[s - 1].generated = false;
-  auto saved = neighbours().generate_set;
-  neighbours().generate_set = [](std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t& st) { st = 1; };
+  auto saved = upward().generate_set;
+  upward().generate_set = [](std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t& st) { st = 1; };
   const Eval e = eval(Code().op(op::PUSHZ, 1).op(op::SETUP, s));
-  neighbours().generate_set = saved;
+  upward().generate_set = saved;
   EXPECT_EQ(e.status, eval_status::SET_NOT_READY);
   EXPECT_EQ(e.result, s);
 }

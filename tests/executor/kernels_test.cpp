@@ -34,7 +34,8 @@ double erlang_c(double a, int c) {
 TEST(NormalKernel, ApproximationAndClamp) {
   EXPECT_NEAR(NORMAL_CDF(0.0), 0.5, 1e-9);
   EXPECT_DOUBLE_EQ(NORMAL_CDF(9.0), NORMAL_CDF(8.0));
-  EXPECT_DOUBLE_EQ(NORMAL_CDF(-9.0), 1.0 - NORMAL_CDF(8.0));
+  EXPECT_EQ(NORMAL_CDF(-9.0), NORMAL_CDF(-8.0));
+  EXPECT_NEAR(NORMAL_CDF(-9.0), 1.0 - NORMAL_CDF(8.0), 1e-16);
   const bm::normal n;
   for (double x : {-3.1, -1.0, -0.2, 0.4, 1.7, 2.5}) {
     EXPECT_NEAR(NORMAL_CDF(x), bm::cdf(n, x), 1e-7) << x;
@@ -46,6 +47,44 @@ TEST(NormalKernel, ApproximationAndClamp) {
   EXPECT_NEAR(NORMS_DENS(1.0, &cdf, &dens, &loss), bm::pdf(n, 1.0), 1e-10);
   EXPECT_NEAR(loss, bm::pdf(n, 1.0) - (1.0 - bm::cdf(n, 1.0)), 1e-7);
   EXPECT_DOUBLE_EQ(NORMS_DENS(-20.0, nullptr, nullptr, nullptr), NORMS_DENS(8.0, nullptr, nullptr, nullptr));
+}
+
+// Reference values of this file marked "mpmath" were computed with mpmath 1.3
+// at 40 digits: ncdf, the regularized incomplete gamma function (its series
+// 1F1), and the exact sums of the finite-source states.
+
+TEST(NormalKernel, FarLowerTailKeepsItsDigits) {
+  struct Case {
+    double x, expected, rel;
+  };
+  const Case cases[] = {
+      // mpmath; the far tail is the complementary error function
+      {-7.0, 1.279812543885835e-12, 1e-13},
+      {-7.5, 3.1908916729108962e-14, 1e-13},
+      {-7.9, 1.3945171466592683e-15, 1e-13},
+      {-8.0, 6.2209605742717841e-16, 1e-13},
+      {-9.0, 6.2209605742717841e-16, 1e-13},  // clamped to 8
+      {-6.5, 4.0160005838591178e-11, 5e-3},    // blended
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(NORMAL_CDF(c.x), c.expected, c.rel * c.expected) << c.x;
+    EXPECT_NEAR(NORMAL_TAIL(-c.x), c.expected, c.rel * c.expected) << c.x;
+  }
+  // Up to 6 the approximation stands as it is (Abramowitz and Stegun 26.2.17
+  // evaluated in double precision).
+  EXPECT_DOUBLE_EQ(NORMAL_CDF(-6.0), 9.901218733787687e-10);
+  EXPECT_DOUBLE_EQ(NORMAL_CDF(-5.0), 2.8710499944129e-07);
+  EXPECT_DOUBLE_EQ(NORMAL_CDF(-2.0), 0.02275006200846763);
+  // Continuous where the tail is blended in.
+  for (double x : {-6.0, -7.0}) {
+    EXPECT_NEAR(NORMAL_CDF(x - 1e-9), NORMAL_CDF(x), 1e-18) << x;
+    EXPECT_NEAR(NORMAL_CDF(x + 1e-9), NORMAL_CDF(x), 1e-18) << x;
+  }
+  // The loss output of the density kernel uses the same tail: mpmath 4.1151778345837655e-15
+  // (phi(7.5) - 7.5 (1 - Phi(7.5))); the density's ten-digit constant limits it.
+  double loss;
+  NORMS_DENS(7.5, nullptr, nullptr, &loss);
+  EXPECT_NEAR(loss, 4.1151778345837655e-15, 1e-7 * 4.1151778345837655e-15);
 }
 
 TEST(NormalKernel, InverseApproximation) {
@@ -183,27 +222,107 @@ TEST(ChiSquareStudentF, WithinTheirCutOffs) {
   EXPECT_EQ(r, -0.5);
 }
 
-TEST(FiniteSourceKernel, ExactSumAndShortcuts) {
-  // c servers and K sources of total load a: the machine-repair model.
-  auto mean_in_system = [](double a, int c, int K) {
-    double p = 1.0, sum = 1.0, mean = 0.0;
-    for (int j = 0; j < K; ++j) {
-      p *= (K - j) * (a / K) / std::min(j + 1, c);
-      sum += p;
-      mean += (j + 1) * p;
-    }
-    return mean / sum;
+TEST(ChiSquareKernel, SmallTailsKeepTheirDigits) {
+  struct Case {
+    double k, x, expected, rel;
   };
+  const Case cases[] = {
+      // mpmath: P(k/2, x/2)
+      {7.0, 0.001, 2.4020490518976899e-13, 1e-12},
+      {1.0, 1e-12, 7.9788456080273237e-7, 1e-12},
+      {2.0, 1e-8, 4.9999999875000001e-9, 1e-12},
+      {10.0, 0.5, 6.611710561034247e-6, 1e-12},
+      {31.0, 6.0, 2.9061301748356286e-7, 1e-12},
+      {100.0, 40.0, 1.2458926079719379e-8, 1e-12},
+      {1001.0, 800.0, 7.221363016767824e-7, 1e-11},
+      {6.5, 0.01, 1.075615266626055e-8, 1e-12},  // halfway between 6 and 7
+      // Between 1e-5 and 1e-4 the direct tail is blended with the series,
+      // whose normal approximation (odd k) errs by up to 1.5e-7.
+      {3.0, 0.004, 6.7202851321541898e-5, 2e-7 / 6.72e-5},
+      // Above, the series stands.
+      {3.0, 0.05, 0.002929332764619927, 2e-7 / 0.00293},
+      {5.0, 0.2, 0.00088613878881244261, 2e-7 / 0.000886},
+  };
+  for (const Case& c : cases) {
+    double r, s;
+    CHISQ_DIST(c.k, c.x, r, s);
+    EXPECT_NEAR(r, c.expected, c.rel * c.expected) << c.k << " " << c.x;
+  }
+}
+
+TEST(ChiSquareKernel, LongSeriesFromTheirLargestTerm) {
+  // mpmath; the series has about 1e8 terms, of which a few standard
+  // deviations around the largest count.
   double r, s;
-  FINITE_SOURCE(1.0, 2.0, 10.0, r, s);
-  EXPECT_NEAR(r, mean_in_system(1.0, 2, 10), 1e-10);
-  EXPECT_EQ(s, 0.0);
-  FINITE_SOURCE(1.5, 2.0, 10.0, r, s);
-  EXPECT_NEAR(r, (mean_in_system(1.0, 2, 10) + mean_in_system(2.0, 2, 10)) / 2.0, 1e-10);
-  FINITE_SOURCE(2.0, 2.0, 10.0, r, s);  // a >= c: the base value
-  EXPECT_NEAR(r, 10.0 / (5.0 + 1.0), 1e-12);
-  FINITE_SOURCE(0.5, 2.0, 10.0, r, s);
-  EXPECT_EQ(r, 100.0 * 0.5 - 101.0);
+  CHISQ_DIST(214747999.5, 214747999.5, r, s);
+  EXPECT_NEAR(r, 0.50001283332655922, 1e-12);
+  CHISQ_DIST(1e8, 1e8 + 3e4, r, s);
+  EXPECT_NEAR(r, 0.98304563593487518, 1e-12);
+}
+
+TEST(FiniteSourceKernel, ExpectedNumberForEveryLoad) {
+  struct Case {
+    double a, c, K, expected;
+  };
+  const Case cases[] = {
+      // mpmath: sum of j p(j) over the states of c servers and K sources of
+      // total load a, p(j+1)/p(j) = (K - j)(a/K)/min(j + 1, c)
+      {2.0, 2.0, 20.0, 3.4520942437478538},
+      {1000.0, 2.0, 20.0, 19.96},
+      {0.5, 2.0, 20.0, 0.51293260206580962},
+      {0.25, 1.0, 3.0, 0.26541554959785523},
+      {7.3, 3.0, 12.0, 7.1166637204427741},
+      {5.0, 10.0, 1000.0, 5.008715108359802},
+      {9.5, 10.0, 1000.0, 18.211512676058973},
+      {50.0, 10.0, 1000.0, 800.0},
+      {900.0, 100.0, 1000.0, 888.88888888888889},
+      {40000.0, 150.0, 50000.0, 49812.5},
+      {0.5, 0.5, 4.0, 1.2427184466019417},  // below one server, c as it stands
+      {2.0, 2.0, 10.5, 2.4662836577110202},  // the state 11 with weight 1/2
+      // servers interpolated: halfway between 2 and 3
+      {3.0, 2.5, 10.0, 3.312269826070697},
+      // as many servers as sources: binomial, K a / (K + a)
+      {3e11, 1e12, 1e12, 230769230769.23076},
+  };
+  for (const Case& c : cases) {
+    double r, s;
+    FINITE_SOURCE(c.a, c.c, c.K, r, s);
+    EXPECT_NEAR(r, c.expected, 1e-10 * c.expected) << c.a << " " << c.c << " " << c.K;
+  }
+  // Continuous in the load where the rules used to change, and in the sources.
+  for (double a : {1.0, 2.0, 6.0}) {
+    double below, above, s;
+    FINITE_SOURCE(a - 1e-9, 2.0, 20.0, below, s);
+    FINITE_SOURCE(a + 1e-9, 2.0, 20.0, above, s);
+    EXPECT_NEAR(below, above, 1e-7) << a;
+    EXPECT_GT(above, below) << a;
+  }
+  double at11, near11, s;
+  FINITE_SOURCE(2.0, 2.0, 11.0, at11, s);
+  FINITE_SOURCE(2.0, 2.0, 11.0 - 1e-9, near11, s);
+  EXPECT_NEAR(at11, near11, 1e-7);
+  double r;
+  FINITE_SOURCE(0.0, 2.0, 10.0, r, s);
+  EXPECT_EQ(r, 0.0);
+  FINITE_SOURCE(3.0, 2.0, 10.0, r, s);
+  EXPECT_EQ(s, 1.0);  // the load above the servers
+  FINITE_SOURCE(-0.5, 2.0, 10.0, r, s);
+  EXPECT_EQ(r, -51.0);
+  FINITE_SOURCE(1.0, -1.0, 10.0, r, s);
+  EXPECT_EQ(r, -2000.0);
+}
+
+TEST(KernelStopTest, AsksEveryFewTenThousandStepsAndStaysStopped) {
+  int asks = 0;
+  KernelStop stop([](void* n) { return ++*static_cast<int*>(n) >= 2; }, &asks);
+  long steps = 0;
+  while (!stop.step()) ++steps;
+  EXPECT_EQ(asks, 2);
+  EXPECT_EQ(steps, 2 * 65536 - 1);
+  EXPECT_TRUE(stop.stopped());
+  EXPECT_TRUE(stop.step());
+  EXPECT_EQ(asks, 2);  // not asked again
+  EXPECT_FALSE(stop_now(nullptr));
 }
 
 TEST(InverseKernels, ValuesStatusesAndDerivatives) {

@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "command/params.h"
 #include "executor/exec_error.h"
 #include "executor/integrate.h"
-#include "executor/neighbour_services.h"
-#include "executor/stop_check.h"
 #include "executor/user_function.h"
+#include "kernel/params.h"
+#include "kernel/stop_check.h"
+#include "kernel/time_limit.h"
 #include "kernel/user_library.h"
 #include "support/recording_host.h"
 
@@ -71,8 +71,7 @@ TEST(ErrorRecords, CapturedListGrowsAndReadsBack) {
 TEST(TimeLimit, TightenedAroundAStatementAndRestored) {
   tvtest::Engine e;
   TVKTYPE& env = e.env();
-  auto saved_clock = neighbours().clock_runtime;
-  neighbours().clock_runtime = [](TVKTYPE&) { return 10.2; };
+  env.clock.elapsed = 10.2;  // a stopped clock
   struct Case {
     std::int32_t limit, own, tightened;
   };
@@ -84,7 +83,6 @@ TEST(TimeLimit, TightenedAroundAStatementAndRestored) {
     RESTORE_TIME_LIMIT(env);
     EXPECT_EQ(icell(env, prm::TIMLIM), c.limit);
   }
-  neighbours().clock_runtime = saved_clock;
 }
 
 TEST(StopChecks, CodesStayOnceSet) {
@@ -93,10 +91,10 @@ TEST(StopChecks, CodesStayOnceSet) {
   tvtest::host().reset();
   EXPECT_EQ(CHECK_STOP(env), STOP_NONE);
   EXPECT_EQ(tvtest::host().interrupt_polls, 1);
-  auto saved = neighbours().timelimit_reached;
-  neighbours().timelimit_reached = [](TVKTYPE&) { return true; };
+  env.clock.elapsed = 5.0;  // a stopped clock past the limit
+  icell(env, prm::TIMLIM) = 1;
   EXPECT_EQ(CHECK_STOP(env), STOP_TIME_LIMIT);
-  neighbours().timelimit_reached = saved;
+  icell(env, prm::TIMLIM) = 0;
   tvtest::host().interrupt = true;
   EXPECT_EQ(CHECK_STOP(env), STOP_TIME_LIMIT);  // the host is not asked again
   EXPECT_EQ(tvtest::host().interrupt_polls, 2);
@@ -117,11 +115,11 @@ TEST(StopChecks, TimeLimitOfTheRunClock) {
   TVKTYPE& env = e.env();
   env.clock.elapsed = 7.9;  // a stopped clock
   icell(env, prm::TIMLIM) = 0;
-  EXPECT_FALSE(neighbours().timelimit_reached(env));
+  EXPECT_FALSE(TIMELIMIT_REACHED(env));
   icell(env, prm::TIMLIM) = 7;
-  EXPECT_TRUE(neighbours().timelimit_reached(env));
+  EXPECT_TRUE(TIMELIMIT_REACHED(env));
   icell(env, prm::TIMLIM) = 8;
-  EXPECT_FALSE(neighbours().timelimit_reached(env));
+  EXPECT_FALSE(TIMELIMIT_REACHED(env));
 }
 
 TEST(UserFunction, AsksOnceAndKeepsTheAnswer) {

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "command/apiset.h"
-#include "command/params.h"
-#include "executor/neighbour_services.h"
+#include "binding/api_params.h"
 #include "executor/value_stack.h"
 #include "executor/xecutes.h"
-#include "kernel/memory.h"
-#include "kernel/internal_stop.h"
 #include "fake_model.h"
+#include "kernel/internal_stop.h"
+#include "kernel/memory.h"
+#include "kernel/params.h"
+#include "kernel/upward_services.h"
 #include "support/recording_host.h"
 
 using namespace tv;
@@ -227,11 +227,59 @@ TEST_F(Executor, TightLoopStopsOnInterrupt) {
   // The time limit ends it the same way, with its own status.
   tvtest::host().interrupt = false;
   engine.env().host.stop_code = 0;
-  auto saved = neighbours().timelimit_reached;
-  neighbours().timelimit_reached = [](TVKTYPE&) { return true; };
+  const tv::RunClock saved_clock = engine.env().clock;
+  engine.env().clock.elapsed = 5.0;  // a stopped clock past the limit
+  icell(engine.env(), prm::TIMLIM) = 1;
   EXPECT_EQ(run(spin).status, run_status::TIME_LIMIT);
-  neighbours().timelimit_reached = saved;
+  icell(engine.env(), prm::TIMLIM) = 0;
+  engine.env().clock = saved_clock;
   engine.env().host.stop_code = 0;
+}
+
+TEST_F(Executor, LongKernelStopsOnInterruptAndTimeLimit) {
+  // Some 1e15 terms: only the stop ends it.
+  const std::int32_t x = model.add_variable("X", 0.0, false);
+  const Code value = Code().num(1e15).num(2).num(3).num(5e14).op(op::PBTBNCDF);
+  tvtest::host().interrupt = true;
+  EXPECT_EQ(run(assign(x, value)).status, run_status::INTERRUPTED);
+  EXPECT_EQ(engine.env().host.stop_code, 1);
+  tvtest::host().interrupt = false;
+  engine.env().host.stop_code = 0;
+  const tv::RunClock saved_clock = engine.env().clock;
+  engine.env().clock.elapsed = 5.0;  // a stopped clock past the limit
+  icell(engine.env(), prm::TIMLIM) = 1;
+  // A kernel that ends within its first few ten thousand steps is not asked.
+  EXPECT_EQ(run(assign(x, Code().num(1e15).num(2).num(3).op(op::PFS))).status, run_status::OK);
+  EXPECT_EQ(run(assign(x, value)).status, run_status::TIME_LIMIT);
+  icell(engine.env(), prm::TIMLIM) = 0;
+  engine.env().clock = saved_clock;
+  engine.env().host.stop_code = 0;
+}
+
+TEST_F(Executor, IntAndFloorGiveOneIntegerPart) {
+  const std::int32_t x = model.add_variable("X", 0.0, false);
+  struct Case {
+    double arg, expected;
+  };
+  const Case cases[] = {
+      {-2.5, -2.0},          {2.9999999999999996, 3.0}, {2147483639.5, 2147483639.0},
+      {2147483645.5, 2147483645.0}, {-2147483645.5, -2147483645.0}, {3e9 + 0.5, 3e9},
+      {-1e300, -1e300},
+  };
+  for (const Case& c : cases) {
+    for (std::int32_t code : {op::INT, op::FLOOR}) {
+      ASSERT_EQ(run(assign(x, Code().num(c.arg).op(code))).status, 0) << c.arg << " " << code;
+      EXPECT_EQ(model.values[x - 1], c.expected) << c.arg << " " << code;
+    }
+  }
+}
+
+TEST_F(Executor, NormalLinearLossInTheFarTail) {
+  // mpmath 1.3: phi(7.5) - 7.5 (1 - Phi(7.5)); the density's ten-digit
+  // constant limits the agreement.
+  const std::int32_t x = model.add_variable("X", 0.0, false);
+  ASSERT_EQ(run(assign(x, Code().num(7.5).op(op::PSL))).status, 0);
+  EXPECT_NEAR(model.values[x - 1], 4.1151778345837655e-15, 1e-7 * 4.1151778345837655e-15);
 }
 
 TEST_F(Executor, ConditionalJumpOnUnknownValue) {
@@ -514,10 +562,10 @@ void recording_solver(std::int32_t*, TVKTYPE& env, std::int32_t mode, std::int32
 }  // namespace
 
 TEST_F(Executor, SolveStatementsCallTheDriverWithTheirSubmodels) {
-  auto saved = neighbours().solver;
-  auto saved_clock = neighbours().clock_runtime;
-  neighbours().solver = recording_solver;
-  neighbours().clock_runtime = [](TVKTYPE&) { return 3.0; };
+  auto saved = upward().solver;
+  const tv::RunClock saved_clock = engine.env().clock;
+  upward().solver = recording_solver;
+  engine.env().clock.elapsed = 3.0;  // a stopped clock
   solve_calls.clear();
   Code c;
   c.op(op::BEGROW).op(op::SOLVE, 0).op(op::ENDROW, 3);
@@ -546,8 +594,8 @@ TEST_F(Executor, SolveStatementsCallTheDriverWithTheirSubmodels) {
   EXPECT_EQ(run(c).status, run_status::INTERRUPTED);
   stop_after_solve = 0;
   engine.env().host.stop_code = 0;
-  neighbours().solver = saved;
-  neighbours().clock_runtime = saved_clock;
+  upward().solver = saved;
+  engine.env().clock = saved_clock;
 }
 
 TEST_F(Executor, SeparateExpressionCodeRunsByNumber) {

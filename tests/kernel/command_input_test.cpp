@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "command/params.h"
 #include "kernel/command_input.h"
 #include "kernel/file_layer.h"
+#include "kernel/params.h"
 #include "support/recording_host.h"
 #include "support/temp_files.h"
 
@@ -54,6 +54,39 @@ TEST(CommandInput, OverlongLineIsReportedOnceAndItsTailDropped) {
   EXPECT_NE(host().output.find("so that line length does not exceed: 800"), std::string::npos);
   EXPECT_NE(host().output.find("\n TRACE 9999"), std::string::npos) << "the start of the line is shown";
   EXPECT_EQ(next_line(e), "NEXT") << "the tail of the long line never runs as a command";
+}
+
+// Characters lost past the line capacity give message 3 also when the part
+// kept ends in blanks; blanks alone lost past it do not.
+TEST(CommandInput, LostCharactersAreReportedWhenTheKeptPartEndsInBlanks) {
+  const std::string kept = "TRACE " + std::string(780, '9') + std::string(13, ' ');
+  struct Case {
+    std::string line;
+    bool from_host;
+    bool reported;
+  };
+  const Case cases[] = {
+      {kept + "TAIL", false, true},
+      {kept + "      ", false, false},
+      {"TRACE 99   ", false, false},
+      {kept + "TAIL", true, true},  // the host hands over what fills the line
+      {"TRACE 99   ", true, false},
+  };
+  for (const Case& c : cases) {
+    tvtest::TempDir dir;
+    tvtest::Engine e(10000);
+    host().reset();
+    tv::icell(e.env(), tv::prm::ERRDLG) = 0;
+    if (c.from_host) {
+      host().input = {c.line};
+    } else {
+      tv::TAKE(e.ws(), e.env(), dir.write("long.tvf", c.line + "\nNEXT\n"));
+    }
+    EXPECT_EQ(next_line(e).substr(0, 6), "TRACE ");
+    EXPECT_EQ(host().output.find("[Error Code:    3]") != std::string::npos, c.reported)
+        << c.line.size() << (c.from_host ? " from the host" : " from a take file");
+    EXPECT_EQ(e.env().io.input_line_cut != 0, c.reported);
+  }
 }
 
 TEST(CommandInput, BinaryBytesAndEmptyFile) {

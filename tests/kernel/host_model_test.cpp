@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "command/params.h"
 #include "kernel/host_model.h"
 #include "kernel/internal_stop.h"
 #include "kernel/memory.h"
+#include "kernel/params.h"
 #include "support/model_fixture.h"
 
 namespace {

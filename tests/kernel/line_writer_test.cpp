@@ -3,11 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "command/params.h"
 #include "kernel/diversion.h"
 #include "kernel/line_writer.h"
+#include "kernel/params.h"
 #include "support/recording_host.h"
-#include "support/temp_files.h"
 #include "support/temp_files.h"
 
 namespace {

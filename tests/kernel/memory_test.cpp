@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <omp.h>
+
+#include <algorithm>
+#include <atomic>
 #include <map>
 #include <random>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "kernel/internal_stop.h"
@@ -318,6 +324,132 @@ TEST(Memory, RandomOperationsKeepContents) {
   for (auto& [id, s] : shadow) ASSERT_TRUE(std::equal(s.begin(), s.end(), m.words(id)));
   EXPECT_GT(m.t().nmoves, 0);
   EXPECT_EQ(m.t().nmax - m.t().freeids, static_cast<int>(shadow.size()) + 2);
+}
+
+// Eight threads allocate, grow, shrink and release blocks together, as the
+// executor's runs do in a parallel region: every change of the block table
+// takes the one lock, so the chain stays whole and no thread's words are
+// touched by another. Growth may move the thread's own block into free words;
+// no other block moves. (Plain threads, which the thread sanitizer follows.)
+TEST(Memory, EightThreadsChangeTheTableTogether) {
+  Mem m(4000000);
+  constexpr int THREADS = 8, STEPS = 4000, LIVE = 24;
+  std::atomic<int> faults{0};
+  std::atomic<int> stops{0};
+  const std::int32_t ids_before = m.t().freeids;
+  auto worker = [&](int me) {
+    std::mt19937 rng(static_cast<unsigned>(1234 + me));
+    std::vector<std::pair<std::int32_t, std::int64_t>> mine;  // id, words in use
+    // Word k of a block of thread t holds t * 1000003 + k.
+    auto stamp = [&](std::int32_t id, std::int64_t from, std::int64_t to) {
+      std::int32_t* w = m.words(id);
+      for (std::int64_t k = from; k < to; ++k) w[k] = static_cast<std::int32_t>(me * 1000003 + k);
+    };
+    auto intact = [&](std::int32_t id, std::int64_t n) {
+      const std::int32_t* w = m.words(id);
+      for (std::int64_t k = 0; k < n; ++k)
+        if (w[k] != static_cast<std::int32_t>(me * 1000003 + k)) return false;
+      return true;
+    };
+    try {
+      for (int step = 0; step < STEPS; ++step) {
+        const unsigned op = rng() % 4;
+        if (mine.size() < LIVE && (op == 0 || mine.empty())) {
+          std::int64_t size = 2 + rng() % 64;
+          std::int32_t id = 0, err = 0;
+          if (rng() % 2) tv::GETBLK(tv::BT_INT, size, m.e.ws(), m.e.env(), id, err);
+          else tv::SETBLK(tv::BT_INT, size, m.e.ws(), m.e.env(), id, err);
+          if (err != 0 || id == 0) { ++faults; continue; }
+          stamp(id, 0, size);
+          mine.emplace_back(id, size);
+          continue;
+        }
+        const std::size_t pick = rng() % mine.size();
+        auto& [id, n] = mine[pick];
+        if (!intact(id, n)) ++faults;
+        if (op == 1) {
+          tv::RLSBLK(m.e.env(), id);
+          if (id != 0) ++faults;
+          mine.erase(mine.begin() + static_cast<std::ptrdiff_t>(pick));
+        } else {
+          std::int64_t size = op == 2 ? std::max<std::int64_t>(2, n / 2) : n + 2 + rng() % 64;
+          std::int32_t err = 0;
+          tv::SETBLK(tv::BT_INT, size, m.e.ws(), m.e.env(), id, err);
+          if (err != 0) { ++faults; continue; }
+          if (!intact(id, std::min(n, size))) ++faults;
+          if (size > n) stamp(id, n, size);
+          n = size;
+        }
+      }
+      for (auto& [id, n] : mine) {
+        if (!intact(id, n)) ++faults;
+        tv::RLSBLK(m.e.env(), id);
+      }
+    } catch (const tv::InternalStop&) {
+      ++stops;
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int t = 0; t < THREADS; ++t) threads.emplace_back(worker, t);
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(stops.load(), 0);
+  EXPECT_EQ(faults.load(), 0);
+  expect_consistent(m.t());
+  EXPECT_EQ(m.t().ncompact, 0) << "no block but the one resized moved";
+  EXPECT_EQ(m.t().freeids, ids_before);
+  EXPECT_EQ(m.t().free, m.t().total);
+}
+
+// A compaction would move other threads' blocks under them: inside a
+// parallel region it stops the run; outside one the same growth compacts.
+TEST(Memory, NoBlockMovesUnderAParallelRegion) {
+  auto fragmented = [](Mem& m, std::int32_t& grown) {
+    std::int32_t a = m.alloc(tv::BT_INT, 4000);
+    std::int32_t hole = m.alloc(tv::BT_INT, 2000);
+    grown = m.alloc(tv::BT_INT, 3000);
+    m.release(hole);
+    (void)a;
+  };
+  Mem serial(10000);
+  std::int32_t c = 0;
+  fragmented(serial, c);
+  std::int64_t size = 4500;
+  EXPECT_EQ(serial.resize(c, tv::BT_INT, size), tv::MEM_OK);
+  EXPECT_EQ(serial.t().ncompact, 1);
+
+  Mem m(10000);
+  fragmented(m, c);
+  std::string stop;
+  std::int32_t err = 0;
+#pragma omp parallel num_threads(2)
+  {
+    if (omp_get_thread_num() == 0) {
+      try {
+        std::int64_t grow = 4500;
+        tv::SETBLK(tv::BT_INT, grow, m.e.ws(), m.e.env(), c, err);
+      } catch (const tv::InternalStop& s) {
+        stop = s.what();
+      }
+    }
+  }
+  EXPECT_EQ(stop, "WORKSPACE BLOCK MOVED IN A PARALLEL REGION");
+  EXPECT_EQ(m.t().ncompact, 1);  // the compaction began and stopped at its first move
+  expect_consistent(m.t());
+  // A move of the resized block alone, into free words, is its owner's.
+  Mem own(10000);
+  std::int32_t x = own.alloc(tv::BT_INT, 100), y = own.alloc(tv::BT_INT, 100);
+  (void)y;
+  std::int32_t moved_err = -1;
+#pragma omp parallel num_threads(2)
+  {
+    if (omp_get_thread_num() == 0) {
+      std::int64_t grow = 200;
+      tv::SETBLK(tv::BT_INT, grow, own.e.ws(), own.e.env(), x, moved_err);
+    }
+  }
+  EXPECT_EQ(moved_err, tv::MEM_OK);
+  EXPECT_EQ(own.t().nmoves, 1);
+  expect_consistent(own.t());
 }
 
 }  // namespace

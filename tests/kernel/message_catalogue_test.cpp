@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "command/params.h"
 #include "kernel/internal_stop.h"
 #include "kernel/message_catalogue.h"
 #include "kernel/messages.h"
+#include "kernel/params.h"
 #include "support/model_fixture.h"
 #include "support/recording_host.h"
 

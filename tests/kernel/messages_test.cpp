@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "command/params.h"
 #include "kernel/file_layer.h"
 #include "kernel/messages.h"
+#include "kernel/params.h"
 #include "support/recording_host.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "executor/support.h"
 #include "kernel/model_names.h"
 #include "kernel/model_tables.h"
 #include "kernel/object_names.h"
+#include "kernel/support.h"
 #include "support/model_fixture.h"
 
 namespace {

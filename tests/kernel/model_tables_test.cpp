@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "command/params.h"
 #include "kernel/cmem.h"
 #include "kernel/memory.h"
 #include "kernel/model_state.h"
 #include "kernel/model_tables.h"
 #include "kernel/name_table.h"
+#include "kernel/params.h"
 #include "support/recording_host.h"
 
 namespace {

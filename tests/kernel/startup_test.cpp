@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "command/params.h"
-#include "kernel/startup.h"
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "exports/startup.h"
+#include "kernel/params.h"
 #include "support/recording_host.h"
+#include "tarvo.h"
 
 namespace {
 
@@ -44,6 +49,34 @@ TEST(Startup, WorkspaceSizing) {
   g_limit = 64000;
   const std::int64_t probe_only = tv::workspace_words(32, below_limit);
   EXPECT_EQ(probe_only, static_cast<std::int64_t>(64000 * 0.9f) / 8 * 8);
+}
+
+// The console entry tells a run that an internal stop ended from one that ran
+// to its end: the stop inside a command (the model text being read) ends the
+// command loop; a stop outside one leaves it, and the export reports it.
+TEST(Startup, TheConsoleEntryTellsAnInternalStop) {
+  struct Case {
+    std::vector<std::string> input;
+    int result;
+  };
+  const Case cases[] = {
+      {{"TERSE"}, tv::TARVO_RAN},
+      {{"MODEL:", tvtest::INTERNAL_STOP_LINE, "TERSE"}, tv::TARVO_STOPPED},
+      {{tvtest::INTERNAL_STOP_LINE}, tv::TARVO_STOPPED},
+  };
+  for (const Case& c : cases) {
+    TVKTYPE* env = static_cast<TVKTYPE*>(std::calloc(1, sizeof(TVKTYPE)));
+    ::INIT(env);
+    tvtest::host().reset();
+    tvtest::host().input.assign(c.input.begin(), c.input.end());
+    std::int64_t hh = 0;
+    EXPECT_EQ(::TARVO(env, &hh), c.result) << c.input.front();
+    if (c.result == tv::TARVO_STOPPED) {
+      EXPECT_NE(tvtest::host().output.find(" A TEST STOP"), std::string::npos);
+    }
+    std::free(env);
+  }
+  tvtest::host().reset();
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/char_readers.h"
+#include "kernel/char_readers.h"
 #include "kernel/memory.h"
 #include "kernel/number_parse.h"
 #include "kernel/text_scan.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "command/params.h"
+#include "kernel/params.h"
 #include "reports/look.h"
 #include "support/model_fixture.h"
 #include "support/model_helpers.h"

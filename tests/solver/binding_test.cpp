@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "solver/binding.h"
+#include "binding/binding.h"
 
 namespace {
 
@@ -270,10 +270,16 @@ TEST(Binding, OptionalArraysAndUntouchedCells) {
   i32 untouched = 1234;
   EXPECT_EQ(tv::PXSOLVEMIPBNP_F(c.model, two, untouched), PXERR_NOT_SUPPORTED);
   EXPECT_EQ(untouched, 1234);
-  // A search that fails outright hands over no set.
+  // A search that fails outright (a nonlinear model is not searched)
+  // hands over no set.
+  Cells nonlinear;
+  Program q;
+  q.row({V, 0, PX_INS_EXP});
+  q.row({V, 0, V, 1, PX_INS_PLUS});
+  ASSERT_EQ(q.load(nonlinear.model, 2, "G"), 0);
   i32 n_suf = -1, n_iis = -1, n_suf_cols = -1, n_iis_cols = -1, level = 1;
   i32 rows[2], cols[2], bounds[2];
-  EXPECT_EQ(tv::PXFINDIIS_F(c.model, n_suf, n_iis, rows, n_suf_cols, n_iis_cols, cols, bounds, level),
+  EXPECT_EQ(tv::PXFINDIIS_F(nonlinear.model, n_suf, n_iis, rows, n_suf_cols, n_iis_cols, cols, bounds, level),
             PXERR_NOT_SUPPORTED);
   EXPECT_EQ(n_suf, -1);
   EXPECT_EQ(tv::WRITEMODELFILE3_STUB(c.model, "x"), 2029);

@@ -45,7 +45,9 @@ TEST(Evaluator, ValuesOfRowsAtAPoint) {
       {"min of three", {{}, {V, 0, V, 1, V, 2, PX_INS_MIN, 3}}, -3},
       {"abs(y) * sign(y)", {{}, {V, 1, PX_INS_ABS, V, 1, PX_INS_SIGN, PX_INS_MULTIPLY}}, -3},
       {"log10(100) + pi - pi", {{100}, {N, 0, PX_INS_LOG10, PX_INS_PI, PX_INS_PLUS, PX_INS_PI, PX_INS_MINUS}}, 2},
-      {"floor(-2.5) toward zero, int(-2.5) below", {{-2.5}, {N, 0, PX_INS_FLOOR, N, 0, PX_INS_INT, PX_INS_MINUS}}, 1},
+      {"floor(-2.5) and int(-2.5): one integer part", {{-2.5}, {N, 0, PX_INS_FLOOR, N, 0, PX_INS_INT, PX_INS_MINUS}}, 0},
+      {"int(-2147483645.5)", {{-2147483645.5}, {N, 0, PX_INS_INT}}, -2147483645},
+      {"int(3e9 + 0.5)", {{3e9 + 0.5}, {N, 0, PX_INS_INT}}, 3e9},
       {"round(1234.5, -2)", {{1234.5, -2}, {N, 0, N, 1, PX_INS_EP_ROUND}}, 1200},
       {"round(2.5, 0)", {{2.5, 0}, {N, 0, N, 1, PX_INS_EP_ROUND}}, 3},
       {"normal cdf at 0", {{0}, {N, 0, PX_INS_PSN}}, 0.5},
@@ -160,6 +162,12 @@ TEST(Evaluator, DistributionsMatchKnownValues) {
       {"ln of the normal cdf far out", PX_INS_LNCPSN, {40}, -800 - std::log(40.0) - 0.9189385332046727},
       {"uniform outcome of four", PX_INS_EP_MLTNMINV, {0.5, 4}, 2},
       {"Poisson linear loss", PX_INS_PPL, {2, 0}, 2},
+      // mpmath 1.3: the exact sums of the finite-source states (load, servers, sources)
+      {"finite source below one", PX_INS_PFS, {0.5, 2, 20}, 0.51293260206580962},
+      {"finite source at the servers", PX_INS_PFS, {2, 2, 20}, 3.4520942437478538},
+      {"finite source overloaded", PX_INS_PFS, {1000, 2, 20}, 19.96},
+      {"finite source between server counts", PX_INS_PFS, {3, 2.5, 10}, 3.312269826070697},
+      {"finite source, many sources", PX_INS_PFS, {900, 100, 1000}, 888.88888888888889},
   };
   for (const Case& c : cases) {
     double v = -1;
@@ -171,6 +179,9 @@ TEST(Evaluator, DistributionsMatchKnownValues) {
   EXPECT_EQ(function_of(PX_INS_EP_PBNINV, {10, 0.5, 1.5}, v), PXERR_NUMERIC_ERROR) << "probability";
   EXPECT_EQ(function_of(PX_INS_EP_PSS, {2.5, 0}, v), PXERR_NUMERIC_ERROR) << "stable index above 2";
   EXPECT_EQ(function_of(PX_INS_PFS, {-1, 1, 3}, v), PXERR_NUMERIC_ERROR) << "negative load";
+  // The linear loss keeps its small upper tail (mpmath: phi(7.5) - 7.5 (1 - Phi(7.5))).
+  ASSERT_EQ(function_of(PX_INS_PSL, {7.5}, v), 0);
+  EXPECT_NEAR(v, 4.1151778345837655e-15, 1e-12 * 4.1151778345837655e-15);
 }
 
 }  // namespace

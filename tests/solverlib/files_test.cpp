@@ -302,11 +302,13 @@ TEST(Files, EveryPrefixOfAModelFileReadsOrFailsCleanly) {
   // MPS: every cut of the file either reads (a cut at a line end after
   // ENDATA) or is reported with its text; none may crash.
   const std::string mps = GOOD_MPS;
-  for (std::size_t cut = 0; cut < mps.size(); ++cut) {
-    Library lib;
-    const int rc = PXreadMPSFile(lib.model, write_file("cut.mps", mps.substr(0, cut)).c_str(), PX_MPS_FORMAT_FREE);
-    EXPECT_TRUE(rc == PXERR_BAD_FILE || rc == 0) << cut;
-  }
+  for (int format : {PX_MPS_FORMAT_FREE, PX_MPS_FORMAT_FIXED})
+    for (std::size_t cut = 0; cut < mps.size(); ++cut)
+      for (const std::string& text : {mps.substr(0, cut), std::string(mps).replace(cut, 1, cut % 2 ? " " : "\t")}) {
+        Library lib;
+        const int rc = PXreadMPSFile(lib.model, write_file("cut.mps", text).c_str(), format);
+        EXPECT_TRUE(rc == PXERR_BAD_FILE || rc == 0) << cut;
+      }
   // MPI of a small nonlinear model, cut and with one character changed.
   CodeModel cm;
   cm.variables(2);

@@ -5,8 +5,9 @@
 #include <cstring>
 
 #include "command/commnd.h"
+#include "exports/startup.h"
+#include "kernel/internal_stop.h"
 #include "kernel/memory.h"
-#include "kernel/startup.h"
 #include "tarvo_host.h"
 
 namespace tvtest {
@@ -94,6 +95,7 @@ int EVENTLOOP(char* line, int, int32_t* count, int32_t* quit) {
   }
   std::string l = host().input.front();
   host().input.pop_front();
+  if (l == tvtest::INTERNAL_STOP_LINE) tv::internal_stop("A TEST STOP");
   const std::size_t n = std::min<std::size_t>(l.size(), 799);
   std::memcpy(line, l.data(), n);
   *count = static_cast<int32_t>(n);

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "kernel/tvktype.h"
+#include "state/tvktype.h"
 
 namespace tvtest {
 
@@ -36,6 +36,10 @@ struct RecordingHost {
 };
 
 RecordingHost& host();
+
+// A line of RecordingHost::input that EVENTLOOP does not hand out: it throws
+// an internal stop with the text "A TEST STOP" instead.
+inline constexpr const char* INTERNAL_STOP_LINE = "\x01internal stop";
 
 // An engine instance with its record and workspace, as a host creates them.
 class Engine {

@@ -12,13 +12,13 @@
 #include "compiler/compile.h"
 #include "compiler/listing.h"
 #include "console_host.h"
+#include "exports/startup.h"
 #include "kernel/host_model.h"
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/model_state.h"
 #include "kernel/run_clock.h"
-#include "kernel/startup.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "../lp_backend.h"
+#include "clp_common.h"
 
 namespace pelka::backend {
 namespace {
@@ -251,6 +252,12 @@ class ClpBackend : public LpBackend {
     r.reduced_cost.assign(dj, dj + p.n_cols);
     r.row_activity.assign(act, act + p.n_rows);
     r.row_dual.assign(y, y + p.n_rows);
+    if (r.outcome == Outcome::optimal && r.basic) {
+      r.col_status.resize(static_cast<std::size_t>(p.n_cols));
+      r.row_status.resize(static_cast<std::size_t>(p.n_rows));
+      for (int j = 0; j < p.n_cols; ++j) r.col_status[static_cast<std::size_t>(j)] = static_cast<std::uint8_t>(clp.getColumnStatus(j));
+      for (int i = 0; i < p.n_rows; ++i) r.row_status[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(clp.getRowStatus(i));
+    }
     for (double& d : r.reduced_cost) d /= state.objective_scale;
     for (double& d : r.row_dual) d /= state.objective_scale;
     return r;
@@ -260,5 +267,8 @@ class ClpBackend : public LpBackend {
 }  // namespace
 
 std::unique_ptr<LpBackend> make_clp_backend() { return std::make_unique<ClpBackend>(); }
+
+void load_into_clp(ClpSimplex& clp, const LpProblem& p, double scale) { load(clp, p, scale); }
+double clp_objective_scale(const LpProblem& p) { return objective_scale(p); }
 
 }  // namespace pelka::backend

@@ -1,0 +1,211 @@
+// The engine's exported C interface: one-line forwards inside one catch-all
+// wrapper that reports an internal stop and ends the call.
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <span>
+#include <string_view>
+
+#include "command/commnd.h"
+#include "command/config.h"
+#include "command/state_access.h"
+#include "command/tolerances.h"
+#include "exports/startup.h"
+#include "kernel/command_input.h"
+#include "kernel/diversion.h"
+#include "kernel/host_model.h"
+#include "kernel/line_writer.h"
+#include "kernel/memory.h"
+#include "kernel/messages.h"
+#include "kernel/model_state.h"
+#include "kernel/params.h"
+#include "reports/look.h"
+#include "tarvo.h"
+
+namespace {
+
+void report(TVKTYPE* env, const char* text) {
+  if (env != nullptr) {
+    try {
+      tv::PRINT_LINE(*env, env->io.screen_unit, std::string(" ") + text);
+      return;
+    } catch (...) {
+    }
+  }
+  std::fprintf(stderr, " %s\n", text);
+}
+
+template <typename R, typename F>
+R guarded(TVKTYPE* env, R fallback, F&& f) {
+  try {
+    return f();
+  } catch (const std::exception& e) {
+    report(env, e.what());
+  } catch (...) {
+    report(env, "UNEXPECTED EXCEPTION");
+  }
+  return fallback;
+}
+
+template <typename F>
+void guarded(TVKTYPE* env, F&& f) {
+  guarded(env, 0, [&] {
+    f();
+    return 0;
+  });
+}
+
+std::string_view text_arg(const char* text, int len) {
+  if (text == nullptr || len <= 0) return {};
+  std::string_view s(text, static_cast<std::size_t>(len));
+  return s.substr(0, s.find('\0'));
+}
+
+// A caller's buffer of len bytes (none when it is null or len is not positive).
+std::span<char> caller_buffer(char* buffer, int len) {
+  return buffer != nullptr && len > 0 ? std::span<char>(buffer, static_cast<std::size_t>(len)) : std::span<char>();
+}
+
+}  // namespace
+
+int64_t SIZEOFTVKTYPE(void) { return static_cast<int64_t>(sizeof(TVKTYPE)); }
+void INIT(TVKTYPE* env) { guarded(env, [&] { tv::INIT(*env); }); }
+void WNDPARAM(TVKTYPE* env) { guarded(env, [&] { tv::WNDPARAM(*env); }); }
+int64_t TARVHEAPSZ(TVKTYPE* env, const int64_t* bytes) {
+  return guarded<int64_t>(env, 0, [&] { return tv::TARVHEAPSZ(*env, *bytes); });
+}
+void DEBUGMEMF(void) {}
+// A stop that leaves the command loop is reported here and ends the run.
+int TARVO(TVKTYPE* env, int64_t* host_handle) {
+  return guarded(env, tv::TARVO_STOPPED, [&] { return tv::TARVO(*env, host_handle); });
+}
+int DELETEPELKA(TVKTYPE* env) { return guarded(env, 0, [&] { return tv::DELETEPELKA(*env); }); }
+void FREELIBRARY(TVKTYPE* env) { guarded(env, [&] { tv::FREELIBRARY(*env); }); }
+
+void INTMEM(int32_t* ws, TVKTYPE* env) {
+  guarded(env, [&] {
+    tv::INTMEM(ws, *env);
+    env->blocks.start[0] = reinterpret_cast<int64_t>(ws);
+  });
+}
+void SETBLK(const int32_t* type, int64_t* size, int32_t* ws, TVKTYPE* env, int32_t* id,
+            int32_t* err) {
+  guarded(env, [&] { tv::SETBLK(*type, *size, ws, *env, *id, *err); });
+}
+void RLSBLK(TVKTYPE* env, int32_t* id) { guarded(env, [&] { tv::RLSBLK(*env, *id); }); }
+void RLSCOMPANDGEN(int32_t* ws, TVKTYPE* env) { guarded(env, [&] { tv::RLSCOMPANDGEN(ws, *env); }); }
+void RLSGENERATED(int32_t* ws, TVKTYPE* env) { guarded(env, [&] { tv::RLSGENERATED(ws, *env); }); }
+void GETBLKADDR(int32_t* ws, TVKTYPE* env, const int32_t* id, int64_t* address) {
+  guarded(env, [&] { *address = tv::GETBLKADDR(ws, *env, *id); });
+}
+
+void LOADMODEL(int32_t* ws, TVKTYPE* env, const char* text, int len, const int32_t* count) {
+  guarded(env, [&] { tv::LOADMODEL(ws, *env, text_arg(text, len), *count); });
+}
+void GTLINE(int32_t* ws, TVKTYPE* env, const int32_t* n, int32_t* position, char* buffer, int len) {
+  guarded(env, [&] { tv::GTLINE(ws, *env, *n, *position, buffer, len); });
+}
+int GETTITLE(int32_t* ws, TVKTYPE* env, char* buffer, int len) {
+  return guarded(env, 0, [&] { return tv::GETTITLE(ws, *env, buffer, len); });
+}
+void GTSCLR(int32_t* ws, TVKTYPE* env, const int32_t* index, char* buffer, int len, int32_t* length) {
+  guarded(env, [&] { tv::GTSCLR(ws, *env, *index, buffer, len, *length); });
+}
+void GTROWN(int32_t* ws, TVKTYPE* env, const int32_t* index, char* buffer, int len, int32_t* length) {
+  guarded(env, [&] { tv::GTROWN(ws, *env, *index, buffer, len, *length); });
+}
+int32_t GETSCALARCLASS(int32_t* ws, TVKTYPE* env, const char* name, int len) {
+  return guarded(env, -1, [&] { return tv::GETSCALARCLASS(ws, *env, text_arg(name, len)); });
+}
+int GETPTRNAMES(int64_t*, const void*, const void*, const void*, int32_t* count1, int32_t* count2) {
+  *count1 = 0;
+  *count2 = 0;
+  return 1;
+}
+void DORANGE(int32_t* ws, TVKTYPE* env) { guarded(env, [&] { tv::DORANGE(ws, *env); }); }
+
+void ERRMSH(int32_t* ws, TVKTYPE* env, const int32_t* number) {
+  guarded(env, [&] { tv::ERRMSH(ws, *env, *number); });
+}
+void DVRTOUT(TVKTYPE* env, const char* name, int len, int32_t* status) {
+  guarded(env, [&] { *status = tv::DVRTOUT(*env, text_arg(name, len)); });
+}
+void RVRTOUT(TVKTYPE* env) { guarded(env, [&] { tv::RVRTOUT(*env); }); }
+
+void TAKE(int32_t* ws, TVKTYPE* env, const char* name, int len) {
+  guarded(env, [&] { tv::TAKE(ws, *env, text_arg(name, len)); });
+}
+void DOMEMTAKE(TVKTYPE* env, int32_t* status) {
+  guarded(env, [&] { *status = tv::DOMEMTAKE(*env); });
+}
+void UNDOMEMTAKE(TVKTYPE* env) { guarded(env, [&] { tv::UNDOMEMTAKE(*env); }); }
+void COMMND(int32_t* ws, TVKTYPE* env, const int64_t* host_handle) {
+  guarded(env, [&] { tv::COMMND(ws, *env, host_handle); });
+}
+
+void DEFPARAM(TVKTYPE* env) { guarded(env, [&] { tv::DEFPARAM(*env); }); }
+void GETCONFIG(TVKTYPE* env, const char* dir1, int len1, const char* dir2, int len2,
+               const int32_t* dirlen, int32_t* found, int32_t* status) {
+  guarded(env, [&] {
+    const int n = dirlen ? *dirlen : 0;
+    tv::GETCONFIG(*env, text_arg(dir1, std::min(len1, n)), text_arg(dir2, std::min(len2, n)),
+                  *found, *status);
+  });
+}
+
+void PUTCONFIG(TVKTYPE* env, const char* dir1, int len1, const char* dir2, int len2,
+               const int32_t* dirlen, int32_t* status) {
+  guarded(env, [&] {
+    const int n = dirlen ? *dirlen : 0;
+    tv::PUTCONFIG(*env, text_arg(dir1, std::min(len1, n)), text_arg(dir2, std::min(len2, n)), *status);
+  });
+}
+void GETCFGLOC(TVKTYPE* env, char* buffer, int len) {
+  guarded(env, [&] { tv::GETCFGLOC(*env, buffer, len); });
+}
+void RETTOLS(TVKTYPE* env, int32_t* count, int32_t* kind, double* cur_d, double* def_d,
+             double* min_d, double* max_d, int32_t* cur_i, int32_t* def_i, int32_t* min_i,
+             int32_t* max_i) {
+  guarded(env, [&] {
+    *count = tv::RETTOLS(*env, {kind, cur_d, def_d, min_d, max_d, cur_i, def_i, min_i, max_i});
+  });
+}
+void RECTOLS(TVKTYPE* env, const int32_t* count, const double* cur_d, const int32_t* cur_i) {
+  guarded(env, [&] { tv::RECTOLS(*env, *count, cur_d, cur_i); });
+}
+
+int LINKTOTARV(int32_t* ws, TVKTYPE* env, const int32_t* direction, const int32_t* item,
+               double* dvalue, int32_t* ivalue) {
+  return guarded(env, 0, [&] { return tv::LINKTOTARV(ws, *env, *direction, *item, *dvalue, *ivalue); });
+}
+
+void LOOK2(int32_t* ws, TVKTYPE* env, const int32_t* first, const int32_t* last,
+           const int32_t* allowance, const char*, int, const int32_t* wrapper,
+           const int32_t* cut_long, const int32_t* numbers, const int32_t* indent) {
+  guarded(env, [&] {
+    tv::LookOptions o;
+    o.width_allowance = *allowance;
+    o.wrapper = *wrapper != 0;
+    o.cut_long = *cut_long != 0;
+    o.numbers = *numbers != 0;
+    o.indent = *indent;
+    tv::LOOK2(ws, *env, *first, *last, o);
+  });
+}
+void GETMODELSIZE(int32_t* ws, TVKTYPE* env, int32_t* size) {
+  guarded(env, [&] { *size = tv::GETMODELSIZE(ws, *env); });
+}
+void GETMODEL(int32_t* ws, TVKTYPE* env, char* buffer, int len) {
+  guarded(env, [&] {
+    tv::GETMODEL(ws, *env, caller_buffer(buffer, len));
+  });
+}
+void GETSETNAME(int32_t* ws, TVKTYPE* env, const int32_t* i, char* buffer, int len, int32_t* length) {
+  guarded(env, [&] { *length = tv::GETSETNAME(ws, *env, *i, caller_buffer(buffer, len)); });
+}
+void GTATTR(int32_t* ws, TVKTYPE* env, const int32_t* i, char* buffer, int len, int32_t* length) {
+  guarded(env, [&] { *length = tv::GTATTR(ws, *env, *i, caller_buffer(buffer, len)); });
+}
+
+int32_t SECRETINPUT(TVKTYPE* env) { return env != nullptr && env->io.secret_input ? -1 : 0; }

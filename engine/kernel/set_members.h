@@ -1,0 +1,36 @@
+// Adding member tuples to derived sets: the member hash grows as members
+// come, from the compiler's set declarations and data sections, the
+// executor's @INSERT and the generator's derived sets. A parent set not
+// generated yet is generated first (GENERATE_SET, through the upward
+// services).
+#pragma once
+
+#include <cstdint>
+
+#include "state/tvktype.h"
+
+namespace tv {
+
+// Adds the tuple as the set's next member. status: 0 added; 1 no workspace;
+// 2 the tuple is a member already (its text in MSG_TEXT2, its length in
+// MSG_INT1 and MSG_INT3, the set in MSG_INT2); 3 a parent set could not be
+// generated; 4 a component lies outside its parent; 5 the set is primitive.
+void SET_HASH_ADD_MEMBER(std::int32_t* ws, TVKTYPE& env, std::int32_t set,
+                         const std::int32_t* tuple, std::int32_t& status);
+// Appends the tuple without hash, duplicate or range test (dense sets).
+// status 0, 1 (no workspace) or 5 (primitive set).
+void SET_HASH_APPEND(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std::int32_t* tuple,
+                     std::int32_t& status);
+// True when every component lies in its parent's range.
+bool SET_TUPLE_VALID(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std::int32_t* tuple);
+
+// GENERATE_SET on each immediate parent; on a failure status 1 and the
+// parent in MSG_INT2.
+void GENERATE_PARENT_SETS(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int32_t& status);
+
+// Resizes the per-set block whose id stands in hash table t to the given
+// words; false when the workspace is short.
+bool resize_set_block(std::int32_t* ws, TVKTYPE& env, SetHashTable t, std::int32_t set,
+                      std::int64_t words);
+
+}  // namespace tv

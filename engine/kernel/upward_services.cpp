@@ -1,0 +1,55 @@
+#include "kernel/upward_services.h"
+
+#include "kernel/internal_stop.h"
+
+namespace tv {
+
+namespace {
+
+// What every entry holds until the top floor fills it.
+void list_model_lines_missing(std::int32_t*, TVKTYPE&, int, int, const LookOptions&) {
+  not_built("the listing of model lines (LOOK2)");
+}
+bool takes_secret_argument_missing(std::string_view) {
+  not_built("the command table (secret arguments)");
+}
+void run_calc_code_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t, std::int32_t&) {
+  not_built("calculation sections (RUN_XECUTES_P)");
+}
+void generate_set_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t&) {
+  not_built("derived-set generation (GENERATE_SET)");
+}
+void eval_row_missing(std::int32_t*, TVKTYPE&, std::int32_t, double&, std::int32_t&) {
+  not_built("the row evaluator (EVAL_ROW)");
+}
+void solver_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t, const std::int32_t*,
+                    std::string_view, std::int32_t&) {
+  not_built("the solve driver (SOLVER)");
+}
+void dodebug_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t, const std::int32_t*) {
+  not_built("the model debugger (DODEBUG)");
+}
+// No solve keeps solution blocks yet: the variable tables hold the value.
+void variable_table_value(std::int32_t*, TVKTYPE&, std::int32_t, double&) {}
+
+}  // namespace
+
+UpwardServices unfilled_upward_services() {
+  return UpwardServices{
+      .list_model_lines = list_model_lines_missing,
+      .takes_secret_argument = takes_secret_argument_missing,
+      .run_calc_code = run_calc_code_missing,
+      .generate_set = generate_set_missing,
+      .eval_row = eval_row_missing,
+      .solver = solver_missing,
+      .dodebug = dodebug_missing,
+      .get_var_solution = variable_table_value,
+  };
+}
+
+UpwardServices& upward() {
+  static UpwardServices table = unfilled_upward_services();
+  return table;
+}
+
+}  // namespace tv

@@ -1,0 +1,74 @@
+// The one table of upward services: the calls that a lower floor of the
+// engine makes into a higher one (engine/README.md holds the floors). A lower
+// floor knows the routine only through its entry here; the top floor fills
+// every entry with the routine of the floor that owns it when the engine
+// starts (exports/fill_services.cpp, called by INIT). An entry that nobody
+// filled fails loudly: it stops the call with "NOT BUILT YET: ..." naming
+// the routine that is missing.
+//
+// A new upward service is one entry here, its missing routine in
+// upward_services.cpp and one line in the filling.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "kernel/model_lines.h"
+#include "state/tvktype.h"
+
+namespace tv {
+
+struct UpwardServices {
+  // --- of the reports
+  // LOOK2: lists model lines first..last on OUTPUT_UNIT. Called by the
+  // message writer for the model line near an error.
+  void (*list_model_lines)(std::int32_t* ws, TVKTYPE& env, int first, int last,
+                           const LookOptions& options);
+
+  // --- of the command interpreter
+  // True when the upper-cased word that starts the text selects a command
+  // whose argument is a password (the command table). Called by the command
+  // line reader, which does not echo such an argument.
+  bool (*takes_secret_argument)(std::string_view command_word);
+
+  // --- of the executor
+  // RUN_XECUTES_P: runs the compiled code first..last in execute mode, as a
+  // calculation section; status 0, or the run's failure. Called by the
+  // compile driver for each statement of a calculation section.
+  void (*run_calc_code)(std::int32_t* ws, TVKTYPE& env, std::int32_t first, std::int32_t last,
+                        std::int32_t& status);
+
+  // --- of the generator
+  // GENERATE_SET: generates the members of a derived set, its parents
+  // first; status 0 on success. Called by the kernel (the parents of a set
+  // that takes a member), the compiler and the executor's set loops.
+  void (*generate_set)(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int32_t& status);
+  // EVAL_ROW: the value of one generated row at the current variable values.
+  // Called by the executor.
+  void (*eval_row)(std::int32_t* ws, TVKTYPE& env, std::int32_t row, double& value,
+                   std::int32_t& status);
+
+  // --- of the solver
+  // SOLVER: the solve driver in a mode on n submodels (n = 0: the whole
+  // model); file is the file name of the statements that write one (empty
+  // otherwise). Called by the executor's run statements (@SOLVE, @GEN, ...).
+  void (*solver)(std::int32_t* ws, TVKTYPE& env, std::int32_t mode, std::int32_t count,
+                 const std::int32_t* submodels, std::string_view file, std::int32_t& status);
+  // DODEBUG: the model debugger. Called by the executor's @DEBUG.
+  void (*dodebug)(std::int32_t* ws, TVKTYPE& env, std::int32_t mode, std::int32_t count,
+                  const std::int32_t* submodels);
+  // GET_VAR_SOLUTION: the current solution value of a variable. Called by
+  // the executor's serial evaluator for every variable it pushes. Until a
+  // solve keeps solution blocks the value in the variable tables is the
+  // current one, so this entry starts as a routine that leaves the value as
+  // it is; the solve driver fills it together with `solver`.
+  void (*get_var_solution)(std::int32_t* ws, TVKTYPE& env, std::int32_t variable,
+                           double& value);
+};
+
+// The one table of the process: every engine instance calls the same routines.
+UpwardServices& upward();
+// The table as it stands before the filling: every entry its missing routine.
+UpwardServices unfilled_upward_services();
+
+}  // namespace tv

@@ -1,0 +1,25 @@
+// What the CLP files of the backend share: loading a program into CLP.
+#pragma once
+
+#include <ClpSimplex.hpp>
+
+#include "../lp_backend.h"
+
+namespace pelka::backend {
+
+// The scale that keeps the objective's coefficients within CLP's reach.
+double clp_objective_scale(const LpProblem& p);
+
+// Loads the program, its objective multiplied by `scale`.
+void load_into_clp(ClpSimplex& clp, const LpProblem& p, double scale);
+
+// CLP with its output switched off and the settings' tolerances.
+inline void quiet_clp(ClpSimplex& clp, const LpSettings& settings) {
+  clp.setLogLevel(0);
+  clp.messageHandler()->setLogLevel(0);
+  clp.setPrimalTolerance(settings.primal_tolerance);
+  clp.setDualTolerance(settings.dual_tolerance);
+  clp.scaling(settings.scaling ? 3 : 0);
+}
+
+}  // namespace pelka::backend

@@ -1,0 +1,31 @@
+// What the analyses of a model (ranges, irreducible sets) share with the
+// LP solve: the settings of the model's parameters, the log, and the
+// linear program of a model at a point.
+#pragma once
+
+#include <string>
+
+#include "../backends/lp_backend.h"
+#include "store.h"
+
+namespace pelka {
+
+// The LP settings of the model's parameters for a method (PX_METHOD_*).
+backend::LpSettings lp_settings(const Model& m, int method);
+
+// Hands a line to the model's log function, when one is registered.
+void log_line(const Model& m, const std::string& text);
+
+// Whether every row and the objective are linear, or some are quadratic
+// (none nonlinear), or some nonlinear.
+enum class ModelForm { linear, quadratic, nonlinear };
+ModelForm model_form(const Model& m);
+bool has_integers(const Model& m);
+
+// The linear program of the model (a minimisation), the nonlinear rows
+// and objective replaced by their linearisation at x (central differences
+// of the rows' code). PXERR_NUMERIC_ERROR when a row does not evaluate
+// there.
+int linearised_lp(const Model& m, const double* x, backend::LpProblem& lp);
+
+}  // namespace pelka

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "kernel/internal_stop.h"
+#include "kernel/upward_services.h"
+#include "support/recording_host.h"
+
+namespace {
+
+using tv::UpwardServices;
+
+// An entry that nobody filled stops the call and names what is missing.
+TEST(UpwardServices, AnEntryNobodyFilledStopsNamingTheMissingRoutine) {
+  tvtest::Engine e;
+  std::int32_t* ws = e.ws();
+  TVKTYPE& env = e.env();
+  const UpwardServices s = tv::unfilled_upward_services();
+  std::int32_t status = 0;
+  double value = 0.0;
+  const std::int32_t submodels[1] = {1};
+  struct Case {
+    std::function<void()> call;
+    const char* text;
+  };
+  const Case cases[] = {
+      {[&] { s.list_model_lines(ws, env, 1, 1, tv::LookOptions{}); },
+       "NOT BUILT YET: the listing of model lines (LOOK2)"},
+      {[&] { s.takes_secret_argument("HIDE"); }, "NOT BUILT YET: the command table (secret arguments)"},
+      {[&] { s.run_calc_code(ws, env, 1, 1, status); }, "NOT BUILT YET: calculation sections (RUN_XECUTES_P)"},
+      {[&] { s.generate_set(ws, env, 1, status); }, "NOT BUILT YET: derived-set generation (GENERATE_SET)"},
+      {[&] { s.eval_row(ws, env, 1, value, status); }, "NOT BUILT YET: the row evaluator (EVAL_ROW)"},
+      {[&] { s.solver(ws, env, 8, 1, submodels, "", status); }, "NOT BUILT YET: the solve driver (SOLVER)"},
+      {[&] { s.dodebug(ws, env, -1, 1, submodels); }, "NOT BUILT YET: the model debugger (DODEBUG)"},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.call();
+      ADD_FAILURE() << c.text << ": no stop";
+    } catch (const tv::NotBuilt& stop) {
+      EXPECT_STREQ(stop.what(), c.text);
+    }
+  }
+  // Until a solve keeps solutions, the variable tables hold the value.
+  value = 2.5;
+  s.get_var_solution(ws, env, 1, value);
+  EXPECT_EQ(value, 2.5);
+}
+
+// Start-up fills the entries whose owners are built; the others stay missing.
+TEST(UpwardServices, StartUpFillsTheEntriesOfBuiltOwners) {
+  tvtest::Engine e;
+  const UpwardServices unfilled = tv::unfilled_upward_services();
+  const UpwardServices& filled = tv::upward();
+  EXPECT_NE(filled.list_model_lines, unfilled.list_model_lines);
+  EXPECT_NE(filled.takes_secret_argument, unfilled.takes_secret_argument);
+  EXPECT_NE(filled.run_calc_code, unfilled.run_calc_code);
+  EXPECT_NE(filled.generate_set, unfilled.generate_set);
+  EXPECT_EQ(filled.eval_row, unfilled.eval_row);
+  EXPECT_EQ(filled.solver, unfilled.solver);
+  EXPECT_EQ(filled.dodebug, unfilled.dodebug);
+  EXPECT_TRUE(filled.takes_secret_argument("DBPWD"));
+  EXPECT_TRUE(filled.takes_secret_argument("HI"));
+  EXPECT_FALSE(filled.takes_secret_argument("LOOK"));
+}
+
+}  // namespace
