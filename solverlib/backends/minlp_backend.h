@@ -27,6 +27,7 @@ struct MinlpFigures {
   std::int64_t nodes = 0;
   bool has_solution = false;
   double objective = 0.0;  // of the best solution so far (minimisation)
+  const double* x = nullptr;  // its values (n), while the call lasts
   double bound = 0.0;      // best bound so far
 };
 

@@ -520,22 +520,38 @@ PX_API int PXaddChanceConstraint(pxModel model, int sense, int n_rows, const int
                                  double probability, double weight);
 
 /* ---------------------------------------------------------------- solving */
-/* Solves a linear model with the method given (PX_METHOD_*); status gets
- * the solution status. Iteration and time limits and interrupts from the
- * progress callback end the search with PXERR_ITERATION_LIMIT,
- * PXERR_TIME_LIMIT or PXERR_USER_INTERRUPT; the solution so far can then be
- * read. A model with integer, quadratic or nonlinear parts gives
- * PXERR_NOT_SUPPORTED. */
+/* Every solve: status gets the solution status. Iteration and time limits
+ * and interrupts from the progress callback end the search with
+ * PXERR_ITERATION_LIMIT, PXERR_TIME_LIMIT or PXERR_USER_INTERRUPT; the
+ * solution so far can then be read.
+ *
+ * PXoptimize solves a linear model with the method given (PX_METHOD_*); a
+ * continuous model with quadratic or nonlinear rows is solved locally
+ * (PX_STATUS_LOCAL_OPT; parameter 2521 above 1 gives that many starts), one
+ * with semidefinite blocks by the cone solver. A model with integer
+ * variables gives PXERR_NOT_SUPPORTED. */
 PX_API int PXoptimize(pxModel model, int method, int* status);
+/* A model of quadratic rows and objective: a cone program (second-order
+ * cones, semidefinite blocks, with or without integer variables) by the
+ * cone solver, an integer quadratic program by the integer nonlinear
+ * solver, any other nonconvex one locally. */
 PX_API int PXoptimizeQP(pxModel model, int* status);
+/* A model with integer variables and nonlinear or quadratic parts. */
 PX_API int PXsolveMIP(pxModel model, int* status);
 PX_API int PXsolveMipBnp(pxModel model, int n_blocks, const char* out_file, int* status);
+/* The global solver: PX_STATUS_OPTIMAL only when the gap between its
+ * solution and its bound (info items 11600, 11604) has closed to the
+ * tolerance (parameter 6400); PXERR_UNSUPPORTED_FUNCTION for a function of
+ * the variables without an interval form, or a user function. */
 PX_API int PXsolveGOP(pxModel model, int* status);
 PX_API int PXsolveSP(pxModel model, int* status);
 PX_API int PXgetNextBestMIPSol(pxModel model, int* status);
 
 /* -------------------------------------------------------------- callbacks */
-/* A null function removes the registration. */
+/* A null function removes the registration. The solution callbacks get
+ * every new incumbent of the search (objective and values); a nonzero
+ * result stops it. The usercalc evaluates the user function (USER) with
+ * its argument count and values; a nonzero result is an evaluation error. */
 PX_API int PXsetCallback(pxModel model, pxCallback callback, void* user_data);
 PX_API int PXsetModelLogfunc(pxModel model, pxLogFunc log_func, void* user_data);
 PX_API int PXsetMIPCallback(pxModel model, pxSolutionCallback callback, void* user_data);

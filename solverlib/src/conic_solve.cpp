@@ -560,6 +560,10 @@ int solve_conic(Model& m, int* status) {
         best = value;
         best_x = x;
         have = true;
+        if (integers && report_incumbent(m, m.callbacks.mip, m.callbacks.mip_data, sense * value, x.data()) != 0) {
+          rc = PXERR_USER_INTERRUPT;
+          break;
+        }
       }
       continue;
     }

@@ -735,8 +735,7 @@ void GlobalSolver::take_incumbent(const std::vector<double>& x, double value, co
   have_incumbent_ = true;
   best_has_duals_ = r != nullptr;
   if (r != nullptr) best_nlp_ = *r;
-  if (m_.callbacks.gop != nullptr &&
-      m_.callbacks.gop(handle_of(m_), m_.callbacks.gop_data, sense_ * value, x.data()) != 0)
+  if (report_incumbent(m_, m_.callbacks.gop, m_.callbacks.gop_data, sense_ * value, x.data()) != 0)
     stop_ = PXERR_USER_INTERRUPT;
 }
 

@@ -25,6 +25,10 @@ class MinlpRelay : public backend::MinlpObserver {
     if (f.has_solution) {
       l.objective = sense_ * f.objective;
       l.status = PX_STATUS_FEASIBLE;
+      if (f.objective < best_ - 1e-12 * (1 + std::fabs(f.objective))) {
+        best_ = f.objective;
+        if (report_incumbent(m_, m_.callbacks.mip, m_.callbacks.mip_data, l.objective, f.x) != 0) return 1;
+      }
     }
     return report_progress(m_);
   }
@@ -32,6 +36,7 @@ class MinlpRelay : public backend::MinlpObserver {
  private:
   Model& m_;
   double sense_;
+  double best_ = 1e300;
 };
 
 bool has_integers(const Program& p) {

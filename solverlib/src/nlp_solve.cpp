@@ -107,6 +107,11 @@ int report_progress(Model& m) {
   return m.callbacks.progress(handle_of(m), PX_CALLBACKLOC_SOLVING, m.callbacks.progress_data);
 }
 
+int report_incumbent(Model& m, pxSolutionCallback cb, void* data, double objective, const double* x) {
+  if (cb == nullptr || x == nullptr) return 0;
+  return cb(handle_of(m), data, objective, x);
+}
+
 void store_point(Model& m, NlpProblem& nlp, const std::vector<double>& x, const double* lambda,
                  const double* z_lower, const double* z_upper, Solution& s) {
   const Program& p = m.program;

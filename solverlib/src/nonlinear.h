@@ -70,6 +70,9 @@ bool quadratic_only(const Analysis& a);
 // Relays a solver's figures to the model's progress callback; nonzero asks
 // the solver to stop.
 int report_progress(Model& m);
+// Hands a new incumbent (objective in the model's sense, its values) to a
+// solution callback; nonzero asks the search to stop.
+int report_incumbent(Model& m, pxSolutionCallback cb, void* data, double objective, const double* x);
 // Logs a line through the model's log function (solve.cpp).
 void log_line(const Model& m, const std::string& text);
 

@@ -337,3 +337,35 @@ TEST(NonlinearFiles, ProblemsWrittenAsMpiFilesSolveThroughPxsolve) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NonlinearIntegers, NewIncumbentsReachTheMipCallbackAndItsResultCanStop) {
+  struct Seen {
+    int calls = 0;
+    int stop_at = 0;
+    static int cb(pxModel, void* data, double, const double* primal) {
+      auto* s = static_cast<Seen*>(data);
+      EXPECT_NE(primal, nullptr);
+      return ++s->calls == s->stop_at ? 1 : 0;
+    }
+  };
+  for (const char* file : {"synthes1.txt", "micone.txt"}) {
+    Library lib;
+    load_file(lib, file);
+    Seen seen;
+    ASSERT_EQ(PXsetMIPCallback(lib.model, &Seen::cb, &seen), 0);
+    int status = -1;
+    ASSERT_EQ(PXsolveMIP(lib.model, &status), 0) << file;
+    EXPECT_GE(seen.calls, 1) << file;
+    Library again;
+    load_file(again, file);
+    Seen stopper;
+    stopper.stop_at = 1;
+    ASSERT_EQ(PXsetMIPCallback(again.model, &Seen::cb, &stopper), 0);
+    EXPECT_EQ(PXsolveMIP(again.model, &status), PXERR_USER_INTERRUPT) << file;
+    EXPECT_EQ(status, PX_STATUS_FEASIBLE) << file;
+  }
+}
+
+}  // namespace

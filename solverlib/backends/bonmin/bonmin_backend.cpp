@@ -133,6 +133,7 @@ class Problem : public Bonmin::TMINLP {
       fig.nodes = cbc.getNodeCount();
       fig.has_solution = cbc.bestSolution() != nullptr;
       fig.objective = fig.has_solution ? cbc.getObjValue() : 0.0;
+      fig.x = cbc.bestSolution();
       fig.bound = cbc.getBestPossibleObjValue();
     }
     if (!guard([&] { return observer_->progress(fig) == 0; }) && stop == Stop::none) halt(Stop::interrupt);
