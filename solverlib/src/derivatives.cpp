@@ -31,16 +31,25 @@ int evaluate_op(const EvalContext& ctx, int op, const double* a, int n, double& 
 // domain). An argument at which no difference can be formed gets 0.
 void numeric_partials(const EvalContext& ctx, int op, const double* a, int n, double value,
                       double* grad, double* hess) {
-  std::vector<double> p(a, a + n);
-  auto f = [&](double& out) { return evaluate_op(ctx, op, p.data(), n, out); };
+  // The perturbed point: on the stack for the usual few arguments.
+  double small[8];
+  std::vector<double> large;
+  double* p = small;
+  if (n > 8) {
+    large.assign(a, a + n);
+    p = large.data();
+  } else {
+    std::copy(a, a + n, small);
+  }
+  auto f = [&](double& out) { return evaluate_op(ctx, op, p, n, out); };
   for (int i = 0; i < n; ++i) {
     const double h = 1e-6 * std::max(1.0, std::fabs(a[i]));
     double up = 0, down = 0;
-    p[static_cast<std::size_t>(i)] = a[i] + h;
+    p[i] = a[i] + h;
     const bool ok_up = f(up) == 0;
-    p[static_cast<std::size_t>(i)] = a[i] - h;
+    p[i] = a[i] - h;
     const bool ok_down = f(down) == 0;
-    p[static_cast<std::size_t>(i)] = a[i];
+    p[i] = a[i];
     if (ok_up && ok_down) grad[i] = (up - down) / (2 * h);
     else if (ok_up) grad[i] = (up - value) / h;
     else if (ok_down) grad[i] = (value - down) / h;
@@ -54,22 +63,22 @@ void numeric_partials(const EvalContext& ctx, int op, const double* a, int n, do
       double r = 0.0;
       if (i == j) {
         double up = 0, down = 0;
-        p[static_cast<std::size_t>(i)] = a[i] + hi;
+        p[i] = a[i] + hi;
         const bool ok = f(up) == 0;
-        p[static_cast<std::size_t>(i)] = a[i] - hi;
+        p[i] = a[i] - hi;
         if (ok && f(down) == 0) r = (up - 2 * value + down) / (hi * hi);
-        p[static_cast<std::size_t>(i)] = a[i];
+        p[i] = a[i];
       } else {
         double v[4];
         bool ok = true;
         const double si[4] = {hi, hi, -hi, -hi}, sj[4] = {hj, -hj, hj, -hj};
         for (int k = 0; k < 4 && ok; ++k) {
-          p[static_cast<std::size_t>(i)] = a[i] + si[k];
-          p[static_cast<std::size_t>(j)] = a[j] + sj[k];
+          p[i] = a[i] + si[k];
+          p[j] = a[j] + sj[k];
           ok = f(v[k]) == 0;
         }
-        p[static_cast<std::size_t>(i)] = a[i];
-        p[static_cast<std::size_t>(j)] = a[j];
+        p[i] = a[i];
+        p[j] = a[j];
         if (ok) r = (v[0] - v[1] - v[2] + v[3]) / (4 * hi * hj);
       }
       hess[i * n + j] = hess[j * n + i] = r;

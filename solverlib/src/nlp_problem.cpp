@@ -211,16 +211,14 @@ int NlpProblem::gradient_of(Function& f, const double* x, double* grad) {
   switch (options_.method) {
     case DerivativeMethod::reverse: return f.tape.gradient(ctx_, x, v, grad);
     case DerivativeMethod::forward: {
-      // One pass of the evaluator per variable, each carrying its direction.
-      std::vector<Tangent> tx(static_cast<std::size_t>(n_));
-      for (std::int32_t j = 0; j < n_; ++j) tx[static_cast<std::size_t>(j)] = {x[j], 0.0};
-      std::vector<Tangent> stack;
+      // One pass of the evaluator per variable, each carrying its direction
+      // (the point is in tangent_x_, see prepare_point).
       for (std::size_t i = 0; i < k; ++i) {
         const auto j = static_cast<std::size_t>(f.vars[i]);
-        tx[j].d = 1.0;
+        tangent_x_[j].d = 1.0;
         Tangent out;
-        const int rc = evaluate(ctx_, f.code, f.length, tx.data(), out, stack);
-        tx[j].d = 0.0;
+        const int rc = evaluate(ctx_, f.code, f.length, tangent_x_.data(), out, tangent_stack_);
+        tangent_x_[j].d = 0.0;
         if (rc != 0) return rc;
         grad[i] = out.d;
       }
@@ -228,9 +226,9 @@ int NlpProblem::gradient_of(Function& f, const double* x, double* grad) {
     }
     case DerivativeMethod::forward_differences:
     case DerivativeMethod::central_differences: {
+      // The point is in xwork_ (see prepare_point); each step is undone.
       const bool central = options_.method == DerivativeMethod::central_differences;
-      xwork_.assign(x, x + n_);
-      std::vector<double> stack;
+      std::vector<double>& stack = value_stack_;
       double f0 = 0.0;
       if (int rc = evaluate(ctx_, f.code, f.length, xwork_.data(), f0, stack); rc != 0) return rc;
       for (std::size_t i = 0; i < k; ++i) {
@@ -310,9 +308,19 @@ bool NlpProblem::eval_f(const double* x, double& f) {
   return true;
 }
 
+void NlpProblem::prepare_point(const double* x) {
+  if (options_.method == DerivativeMethod::forward) {
+    tangent_x_.resize(static_cast<std::size_t>(n_));
+    for (std::int32_t j = 0; j < n_; ++j) tangent_x_[static_cast<std::size_t>(j)] = {x[j], 0.0};
+  } else if (options_.method != DerivativeMethod::reverse) {
+    xwork_.assign(x, x + n_);
+  }
+}
+
 bool NlpProblem::eval_grad_f(const double* x, double* grad) {
   std::fill(grad, grad + n_, 0.0);
   if (!has_objective) return true;
+  prepare_point(x);
   work_.resize(obj_.vars.size());
   if (int rc = gradient_of(obj_, x, work_.data()); rc != 0) return fail(-1, rc);
   for (std::size_t k = 0; k < obj_.vars.size(); ++k) grad[obj_.vars[k]] = sense * work_[k];
@@ -329,6 +337,7 @@ bool NlpProblem::eval_g(const double* x, double* g) {
 }
 
 bool NlpProblem::eval_jac(const double* x, double* values) {
+  prepare_point(x);
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     double* out = values + jac_row_start_[i];
     if (int rc = gradient_of(rows_[i], x, out); rc != 0) return fail(static_cast<std::int32_t>(i), rc);

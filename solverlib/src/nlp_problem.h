@@ -103,7 +103,10 @@ class NlpProblem : public backend::NlpFunctions {
 
   int build_function(const Model& model, const RowForm& form, const RowCode& code, Function& f);
   int value_of(Function& f, const double* x, double& v);
+  // The gradient of f at x; the forward and difference methods read the
+  // point that prepare_point(x) laid out for them.
   int gradient_of(Function& f, const double* x, double* grad);
+  void prepare_point(const double* x);
   void add_hessian(Function& f, const double* x, double weight, double* values, bool& ok);
   bool fail(std::int32_t row, int rc) {
     error_row = row;
@@ -120,7 +123,8 @@ class NlpProblem : public backend::NlpFunctions {
   std::vector<std::int32_t> jac_row_start_;
   bool exact_hessian_ = false;
   std::vector<std::int32_t> hess_row_, hess_col_;
-  std::vector<double> work_, work2_, xwork_;
+  std::vector<double> work_, work2_, xwork_, value_stack_;
+  std::vector<Tangent> tangent_x_, tangent_stack_;
 };
 
 // The evaluation context of a model for a solve: its constants and the
