@@ -120,6 +120,19 @@ void divert_cmd(std::int32_t* ws, TVKTYPE& env) {
   }
 }
 
+// The commands that work on the model text or on a model built from it.
+bool needs_model(int code) {
+  switch (code) {
+    case cmd::LOOK: case cmd::DEL: case cmd::ALT: case cmd::SOLU: case cmd::NONZ:
+    case cmd::SAVE: case cmd::HIDE: case cmd::INT: case cmd::GIN: case cmd::FREE:
+    case cmd::SLB: case cmd::SUB: case cmd::DUAL: case cmd::VECTOR: case cmd::XDETEQ:
+    case cmd::SCENE:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // A model is needed: without model text, message 5 and the rest of the line dropped.
 bool need_model(std::int32_t* ws, TVKTYPE& env) {
   if (env.model.line_count > 0) return true;
@@ -129,7 +142,6 @@ bool need_model(std::int32_t* ws, TVKTYPE& env) {
 }
 
 void look_cmd(std::int32_t* ws, TVKTYPE& env) {
-  if (!need_model(ws, env)) return;
   SKIP_TOKEN(env, true);
   int first = 0, last = 0;
   ASK_ROW_RANGE(ws, env, first, last);
@@ -143,7 +155,6 @@ void look_cmd(std::int32_t* ws, TVKTYPE& env) {
 }
 
 void delete_cmd(std::int32_t* ws, TVKTYPE& env) {
-  if (!need_model(ws, env)) return;
   SKIP_TOKEN(env, true);
   int first = 0, last = 0;
   ASK_ROW_RANGE(ws, env, first, last);
@@ -172,7 +183,6 @@ class SaveFile {
 };
 
 void save_cmd(std::int32_t* ws, TVKTYPE& env, CommandSession& session) {
-  if (!need_model(ws, env)) return;
   const std::string name = ask_file_path(ws, env);
   if (name.empty()) return;
   // A hidden model too short to encipher is refused before anything is
@@ -219,7 +229,6 @@ void hmodel_cmd(std::int32_t* ws, TVKTYPE& env, CommandSession& session) {
 
 // INT, GIN, FREE, SLB and SUB: one more line of a model in plain row syntax.
 void row_form_cmd(std::int32_t* ws, TVKTYPE& env, CommandSession& session) {
-  if (!need_model(ws, env)) return;
   if (env.host.model_syntax != 1 || env.host.hidden_state > 0) return disregard(ws, env);
   ENTER_MODEL_TEXT(ws, env, EntryMode::Append, EntryKind::Plain, env.host.model_syntax,
                    ENTRY_COMMAND_LINE_ONLY, session.password, session.password_len);
@@ -271,6 +280,8 @@ void on_screen_and_output(TVKTYPE& env, F&& f) {
 }  // namespace
 
 CommandResult run_command(std::int32_t* ws, TVKTYPE& env, int code, CommandSession& session) {
+  // Before anything else (a prompt, a word read, a part not built yet).
+  if (needs_model(code) && !need_model(ws, env)) return CommandResult::Next;
   switch (code) {
     case cmd::QUIT:
       host().PRINTB();
@@ -294,7 +305,6 @@ CommandResult run_command(std::int32_t* ws, TVKTYPE& env, int code, CommandSessi
                        session.password, session.password_len);
       break;
     case cmd::ALT:
-      if (!need_model(ws, env)) break;
       ALTER(ws, env);
       trim_text_block(ws, env);
       break;
@@ -307,7 +317,7 @@ CommandResult run_command(std::int32_t* ws, TVKTYPE& env, int code, CommandSessi
       break;
     case cmd::HMODEL: hmodel_cmd(ws, env, session); break;
     case cmd::HIDE:
-      if (need_model(ws, env)) HIDE_CMD(ws, env, session.password, session.password_len);
+      HIDE_CMD(ws, env, session.password, session.password_len);
       break;
     case cmd::HEXT:
       ENTER_MODEL_TEXT(ws, env, EntryMode::Append, EntryKind::Hidden, env.host.model_syntax, 0,

@@ -11,6 +11,7 @@
 #include "compiler/model_syntax.h"
 #include "compiler/model_text_input.h"
 #include "compiler/plain_syntax.h"
+#include "kernel/char_readers.h"
 #include "kernel/diversion.h"
 #include "kernel/fortran_format.h"
 #include "kernel/host.h"
@@ -37,6 +38,7 @@ constexpr std::int32_t MIN_EXPRESSION_CAPACITY = 64;
 constexpr std::int32_t MIN_TRIMMED_CODE = 1000;
 constexpr std::int32_t PLAIN_START_STATE = 1;
 constexpr int COMPILE_CAPTION_LENGTH = 21;
+constexpr std::int32_t STATUS_NOT_AN_ASSIGNMENT = 18;  // (225) of a calculation statement
 
 void trace(TVKTYPE& env, const std::string& text) { PRINT_LINE(env, env.io.output_unit, text); }
 
@@ -48,6 +50,23 @@ bool stopped(std::int32_t* ws, TVKTYPE& env) {
     case STOP_SOLVER: ERRMSH(ws, env, 109); return true;
   }
   return false;
+}
+
+// The compile-buffer position of the first character of model line `line`
+// up to `limit` (the last token read), or `limit` when the buffer does not
+// hold that line there.
+std::int32_t line_start_position(const TVKTYPE& env, std::int32_t line, std::int32_t limit) {
+  const CompilerState& cb = env.compiler;
+  const int end = std::min({limit, cb.buffer_end, COMPILE_BUFFER_CAPACITY});
+  std::int32_t found = 0;
+  for (int p = 1; p + LINE_MARK_LEN - 1 <= end; ++p) {
+    if (cb.buffer[p - 1] != '\0' || line_mark_number(&cb.buffer[p - 1]) != line) continue;
+    int q = p + LINE_MARK_LEN;
+    while (q < end && cb.buffer[q - 1] == ' ') ++q;
+    found = q;
+    p += LINE_MARK_LEN - 1;
+  }
+  return found > 0 ? found : limit;
 }
 
 // The plain row syntax is asked for when the text begins MAX or MIN without
@@ -148,7 +167,14 @@ struct Driver {
     while (env.io.divert_depth > divert_level) DORVRT(env);
     host().PRINTB();
     if (status > 0) {
-      if (status == 18) env.run_error.msg_int[1] = insert;
+      if (status == STATUS_NOT_AN_ASSIGNMENT) {
+        // Message 225 shows the statement in the compile buffer: the start
+        // of the line the run failed on.
+        env.run_error.msg_int[1] =
+            env.host.error_line_known == 1 ? line_start_position(env, env.host.error_line, insert)
+                                           : insert;
+        env.host.compiling = 1;
+      }
       COMPILE_ERRMSG(ws, env, status);
       env.compiler.cells.calc_running = 0;
       run_failed = true;

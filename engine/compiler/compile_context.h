@@ -28,6 +28,8 @@ struct CompileError {
   std::int32_t code;
 };
 [[noreturn]] inline void fail(std::int32_t code) { throw CompileError{code}; }
+// Compiler error codes (code n is message n + 10).
+inline constexpr std::int32_t NAME_TOO_LONG = 281;  // a name of more than NAME_WIDTH characters
 
 // Kinds of operator-stack entries.
 enum class Entry : std::int8_t {

@@ -87,6 +87,7 @@ void COMPILER(std::int32_t* ws, TVKTYPE& env, std::int32_t& state, std::int32_t&
       if (scan_status > 0) cmp::fail(scan_status + 35);
       if (c.sym.index > 0 || c.sym.index == 0) insert = c.sym.start;
       if (c.sym.index <= 0) cmp::fail(c.sym.index < 0 && parenthesis_open(c) ? 2 : 1);
+      if (c.sym.name_too_long) cmp::fail(cmp::NAME_TOO_LONG);
       const std::int32_t t = c.sym.token;
       if (c.calc_mode == 0 && !c.data_context && env.compiler.cells.data_section == 0 &&
           env.compiler.cells.sets_section == 0 && t >= 44 &&

@@ -30,7 +30,7 @@ bool next_is_parenthesis(Call& c) {
 bool whole_objects_allowed(Call& c) {
   StackEntry* m = c.top_marker();
   if (m == nullptr || m->kind != Entry::Arguments || m->token == tok::LPAREN) return false;
-  return (function_info(m->token).flags & FN_WHOLE_OBJECTS) != 0 || m->token == tok::WRITE;
+  return (function_info(m->token).flags & FN_WHOLE_OBJECTS) != 0;
 }
 
 // An attribute, set or row without subscript inside loops takes its indices

@@ -52,7 +52,7 @@ inline constexpr Arity ARITIES[] = {
     {63, 3, 3, 0},  {67, 4, 4, 0},  {68, 2, 2, 0},  {69, 1, ANY_COUNT, FN_COUNT_WORD},
     {70, 1, ANY_COUNT, FN_COUNT_WORD}, {72, 0, ANY_COUNT, FN_COUNT_WORD}, {74, 3, 3, 0},
     {76, 2, 2, 0},  {78, 2, 2, 0},  {80, 0, 0, 0},  {83, 2, 2, 0},  {85, 0, 1, 0},
-    {87, 0, 0, 0},  {89, 0, ANY_COUNT, FN_COUNT_WORD | FN_STATEMENT | FN_WHOLE_OBJECTS},
+    {87, 0, 0, 0},  {89, 0, ANY_COUNT, FN_COUNT_WORD | FN_STATEMENT},
     {90, 0, ANY_COUNT, 0},
     {95, 1, 2, FN_COUNT_WORD | FN_STATEMENT}, {96, 0, ANY_COUNT, FN_COUNT_WORD | FN_STATEMENT},
     {97, 0, ANY_COUNT, FN_COUNT_WORD | FN_STATEMENT}, {98, 0, ANY_COUNT, FN_COUNT_WORD | FN_STATEMENT},

@@ -111,6 +111,7 @@ bool match_class(TVKTYPE& env, char cls, int& p, const ScanOptions& options, Sym
       const int n = SCAN_NAME(env, buf, q, end, 0, s.name);
       if (n == 0) return false;
       s.name_length = n;
+      s.name_too_long = n >= NAME_WIDTH && name_char(raw_after(env, q));
       p = q;
       return true;
     }
@@ -145,6 +146,7 @@ void GETSYM(std::int32_t* ws, TVKTYPE& env, const TokenTexts& tokens, const std:
   status = 0;
   symbol.index = 0;
   symbol.token = 0;
+  symbol.name_too_long = false;
   if (compile_buffer_low(env)) {
     FILBUF(ws, env, status);
     if (status > 0) return;
@@ -180,6 +182,7 @@ void GETSYM(std::int32_t* ws, TVKTYPE& env, const TokenTexts& tokens, const std:
       matched = match_literal(env, text, p, options.whole_words);
     }
     if (matched && t == options.blank_after && raw_after(env, p) != ' ') matched = false;
+    if (!matched || text != "!2") symbol.name_too_long = false;
     if (env.trace_level >= TRACE_SCAN) trace_attempt(env, t, matched, p);
     if (matched) {
       cb.buffer_cursor = p;

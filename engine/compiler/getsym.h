@@ -20,6 +20,9 @@ struct Symbol {
   std::int32_t int_value = 0;  // "!5"
   FixedText<NAME_WIDTH> name;  // "!2", blank padded
   std::int32_t name_length = 0;
+  // The name matched goes on past NAME_WIDTH characters: callers refuse it
+  // (a longer name is never cut into pieces).
+  bool name_too_long = false;
   std::string text;  // "!3", "!4"
   int start = 0;     // compile-buffer position of the token's first character
 };

@@ -282,6 +282,7 @@ void PARSE_PLAIN_MODEL(std::int32_t* ws, TVKTYPE& env, std::int32_t& state,
       }
       position = c.sym.start;
       if (c.sym.index == 0) cmp::fail(1);
+      if (c.sym.name_too_long) cmp::fail(cmp::NAME_TOO_LONG);
       const Transition t = list[static_cast<std::size_t>(c.sym.index - 1)];
       // The line of each token that writes code is marked; the words that
       // end a statement or open the declarations write none.

@@ -168,9 +168,12 @@ struct Evaluator {
         m.push_number(m.env.constants.infinity > 0.0 ? m.env.constants.infinity : ENGINE_INFINITY);
         return true;
       case op::PUSH_STR: {
-        const auto* chars = reinterpret_cast<const char*>(words_at(ip + 2));
+        // A copy: making the temporary may compact the workspace, which
+        // moves the code block.
+        const std::string text(reinterpret_cast<const char*>(words_at(ip + 2)),
+                               static_cast<std::size_t>(std::max(w1, 0)));
         std::int32_t block;
-        st = m.new_text(std::string_view(chars, static_cast<std::size_t>(std::max(w1, 0))), block);
+        st = m.new_text(text, block);
         ip += text_operand_words(w1);
         if (st != run_status::OK) {
           m.push_number(0.0);

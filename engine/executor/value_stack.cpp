@@ -10,6 +10,7 @@ Machine::~Machine() { release_texts(); }
 
 std::int32_t Machine::new_text(std::string_view text, std::int32_t& block) {
   block = 0;
+  if (text_count >= TEXT_TEMPORARY_LIMIT) release_dead_texts();
   if (text_count >= TEXT_TEMPORARY_LIMIT) return run_status::TOO_MANY_TEXTS;
   std::int64_t size = static_cast<std::int64_t>(text.size()) + 1;
   std::int32_t err = 0, id = 0;
@@ -35,6 +36,21 @@ void Machine::drop_text_if_latest(std::int32_t block) {
     RLSBLK(env, id);
     --text_count;
   }
+}
+
+void Machine::release_dead_texts() {
+  int kept = 0;
+  for (int i = 0; i < text_count; ++i) {
+    bool live = false;
+    for (int k = 1; k <= sp && !live; ++k)
+      live = stack[k].tag == tag::TEXT && stack[k].ref == texts[i];
+    if (live) {
+      texts[kept++] = texts[i];
+    } else {
+      RLSBLK(env, texts[i]);
+    }
+  }
+  text_count = kept;
 }
 
 void Machine::release_texts() {

@@ -108,10 +108,15 @@ struct Machine {
   void push_number(double v) { stack[++sp] = Slot{v, tag::NUMBER, -1, 0}; }
 
   // Text temporaries: a new block of n + 1 bytes (status 21 or 22 on failure).
+  // The limit counts live temporaries only: when it is reached, those that no
+  // slot of the stack holds any more (texts of finished loop iterations, used
+  // operands) are released first. Callers keep the texts they still need on
+  // the stack until new_text returns.
   std::int32_t new_text(std::string_view text, std::int32_t& block);
   std::string text_of(const Slot& s) const;
   // Releases a text temporary when it is the most recent one.
   void drop_text_if_latest(std::int32_t block);
+  void release_dead_texts();
   void release_texts();
 };
 

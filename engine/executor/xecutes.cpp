@@ -242,9 +242,12 @@ void dispatch(RunFrame& f, std::int32_t first, std::int32_t& last, std::int32_t&
       // PUSH STR L text-words: a text temporary.
       case op::PUSH_STR: {
         const std::int32_t length = w1;
-        const auto* chars = reinterpret_cast<const char*>(f.words_at(ip + 2));
+        // A copy: making the temporary may compact the workspace, which
+        // moves the code block.
+        const std::string text(reinterpret_cast<const char*>(f.words_at(ip + 2)),
+                               static_cast<std::size_t>(std::max(length, 0)));
         std::int32_t block;
-        st = m.new_text(std::string_view(chars, static_cast<std::size_t>(std::max(length, 0))), block);
+        st = m.new_text(text, block);
         if (st == run_status::OK)
           m.stack[++m.sp] = Slot{static_cast<double>(length), tag::TEXT, block, 0};
         ip += text_operand_words(length);

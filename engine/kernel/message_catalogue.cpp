@@ -642,7 +642,7 @@ constexpr MessageEntry CATALOGUE[] = {
      "  Scenario indices must be integral, greater than 0, and\n"
      "  may not exceed the total number of scenarios."},
     {314, E::Position, false, "  Scenario index out of range.  Index value:{I1:12}"},
-    {315, E::Plain, true,
+    {315, E::Line, true,
      "  The following set member:\n"
      "    \n"
      "  appears more than once in set:\n"

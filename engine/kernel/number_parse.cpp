@@ -1,7 +1,8 @@
 #include "kernel/number_parse.h"
 
 #include <algorithm>
-#include <cmath>
+#include <charconv>
+#include <limits>
 
 #include "kernel/cmem.h"
 
@@ -12,7 +13,9 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 // The number syntax over any character source: at(p) is the character at
-// 1-based position p, for p = 1..end.
+// 1-based position p, for p = 1..end. The characters scanned are gathered in
+// their plain decimal form (digits, the point, the exponent) and converted
+// once, so that the value is the double nearest to the decimal text.
 template <typename At>
 int parse_double(const TVKTYPE& env, At at, int end, int& position, double& value, bool no_exponent) {
   value = 0.0;
@@ -20,7 +23,11 @@ int parse_double(const TVKTYPE& env, At at, int end, int& position, double& valu
   int status = NUM_NONE;
   int digits = 0;
   bool point = false, in_exponent = false;
-  double mant = 0.0, divisor = 1.0;
+  // The mantissa's digits and point, then 'e', a sign and at most six digits.
+  char text[MANTISSA_DIGIT_LIMIT + 16];
+  int length = 0;
+  int leading = 0;  // the mantissa's leading zeros, before and after a point
+  int whole = 0;    // its digits before the point, leading zeros left out
   long exponent = 0;
   int exp_sign = 1;
   int last = position;  // last character of the number
@@ -36,8 +43,9 @@ int parse_double(const TVKTYPE& env, At at, int end, int& position, double& valu
         if (exponent < 100000) exponent = exponent * 10 + (c - '0');
       } else {
         if (++digits > MANTISSA_DIGIT_LIMIT) return NUM_NONE;
-        mant = mant * 10.0 + (c - '0');
-        if (point) divisor *= 10.0;
+        if (c == '0' && leading == digits - 1) ++leading;
+        else if (!point) ++whole;
+        text[length++] = c;
       }
       status = NUM_OK;
       last = p;
@@ -47,7 +55,7 @@ int parse_double(const TVKTYPE& env, At at, int end, int& position, double& valu
       if (point) break;  // a second point ends the number before it
       if (p < end && at(p + 1) == '.') return NUM_NONE;  // the range operator
       point = true;
-      divisor = 1.0;
+      text[length++] = '.';
       status = NUM_OK;
       last = p;
       continue;
@@ -71,8 +79,17 @@ int parse_double(const TVKTYPE& env, At at, int end, int& position, double& valu
     break;
   }
   if (status != NUM_OK) return NUM_NONE;
-  double v = point ? mant / divisor : mant;
-  if (exponent != 0) v *= std::pow(10.0, static_cast<double>(exp_sign * exponent));
+  double v = 0.0;
+  if (digits > 0) {
+    char* e = text + length;
+    *e++ = 'e';
+    e = std::to_chars(e, text + sizeof text, exp_sign * exponent).ptr;
+    const std::from_chars_result r = std::from_chars(text, e, v);
+    // Out of range: too large when the first significant digit stands above
+    // the units, too small (zero) otherwise.
+    if (r.ec == std::errc::result_out_of_range)
+      v = whole + exp_sign * exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  }
   position = last;
   if (v > env.constants.infinity) {
     value = env.constants.infinity;

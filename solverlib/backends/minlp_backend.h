@@ -14,6 +14,7 @@ namespace pelka::backend {
 struct MinlpSettings {
   NlpSettings nlp;                    // of every node's solve (its limits unused)
   std::int64_t iteration_limit = -1;  // NLP iterations over the whole search; -1: none
+  std::int64_t node_limit = -1;       // nodes of the search; -1: none (a stop by it: iteration_limit)
   double time_limit = -1.0;           // seconds of wall time; -1: none
   double integrality_tolerance = 1e-6;
   double absolute_gap = 0.0;

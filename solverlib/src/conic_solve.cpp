@@ -474,7 +474,7 @@ int solve_conic(Model& m, int* status) {
   if (eliminate(form, el) != 0) {
     Solution s;
     s.status = PX_STATUS_INFEASIBLE;
-    s.model_kind = PX_KIND_CONE;
+    s.solved_kind = PX_KIND_CONE;
     finish_solve(m, std::move(s), "CONE", 0, status);
     return 0;
   }
@@ -515,6 +515,7 @@ int solve_conic(Model& m, int* status) {
   while (!open.empty()) {
     if (limits.out_of_time()) { rc = PXERR_TIME_LIMIT; break; }
     if (limits.iterations >= 0 && iterations >= limits.iterations) { rc = PXERR_ITERATION_LIMIT; break; }
+    if (limits.nodes >= 0 && nodes >= limits.nodes) { rc = PXERR_ITERATION_LIMIT; break; }
     // Best bound first.
     auto it = std::min_element(open.begin(), open.end(), [](const Box& a, const Box& b) { return a.bound < b.bound; });
     Box box = std::move(*it);
@@ -580,7 +581,7 @@ int solve_conic(Model& m, int* status) {
   bound = std::min(bound, least_dropped);
 
   Solution s;
-  s.model_kind = integers ? PX_KIND_MICONE : PX_KIND_CONE;
+  s.solved_kind = integers ? PX_KIND_MICONE : PX_KIND_CONE;
   s.steps = nodes;
   if (have) {
     std::vector<double> x(best_x.begin(), best_x.begin() + p.n_vars);
@@ -626,6 +627,7 @@ int solve_conic(Model& m, int* status) {
     s.status = rc == 0 && !any_failed ? PX_STATUS_INFEASIBLE : PX_STATUS_UNKNOWN2;
   }
   finish_solve(m, std::move(s), "CONE", iterations, status);
+  if (integers) publish_integer_solution(m);
   return rc;
 }
 

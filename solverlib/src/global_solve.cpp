@@ -786,7 +786,7 @@ int GlobalSolver::report(std::int64_t open) {
   l.active = open;
   l.has_bound = true;
   l.objective = have_incumbent_ ? sense_ * incumbent_ : 0.0;
-  l.bound = l.best_bound = sense_ * lower_;
+  l.bound = sense_ * lower_;
   l.status = have_incumbent_ ? PX_STATUS_FEASIBLE : PX_STATUS_UNKNOWN2;
   return report_progress(m_);
 }
@@ -896,7 +896,7 @@ int GlobalSolver::run(int* status) {
 
   Solution s;
   const bool integers = std::any_of(nlp_.var_type.begin(), nlp_.var_type.end(), [](char c) { return c != 'C'; });
-  s.model_kind = integers ? PX_KIND_GLOBAL_MINLP : PX_KIND_GLOBAL_NLP;
+  s.solved_kind = integers ? PX_KIND_GLOBAL_MINLP : PX_KIND_GLOBAL_NLP;
   s.steps = nodes_;
   if (have_incumbent_) {
     // Duals from a local solve at the incumbent, with integers fixed.

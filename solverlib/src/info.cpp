@@ -29,11 +29,13 @@ constexpr Item ITEMS[] = {
     {PX_IINFO_MODEL_STATUS, true, Source::model},   {PX_IINFO_BAR_ITER, true, Source::model},
     {PX_IINFO_SIM_ITER, true, Source::model},       {PX_IINFO_METHOD, true, Source::model},
     {PX_IINFO_NUM_CHANCE_SETS, true, Source::model},
-    {PX_IINFO_MS_BEST_START, true, Source::model},  {PX_IINFO_MIP_STATUS, true, Source::model},
-    {PX_DINFO_MIP_OBJ, false, Source::model},       {PX_DINFO_MIP_BESTBOUND, false, Source::model},
-    {PX_DINFO_MIP_PINFEAS, false, Source::model},   {PX_DINFO_MIP_INTINFEAS, false, Source::model},
-    {PX_DINFO_GOP_OBJ, false, Source::model},       {PX_DINFO_GOP_BOUND, false, Source::model},
-    {PX_IINFO_GOP_STATUS, true, Source::model},     {PX_IINFO_MODEL_KIND, true, Source::model},
+    {PX_IINFO_MIP_STATUS, true, Source::model},     {PX_DINFO_MIP_OBJ, false, Source::model},
+    {PX_DINFO_MIP_BESTBOUND, false, Source::model}, {PX_IINFO_MIP_BRANCHCOUNT, true, Source::model},
+    {PX_IINFO_MIP_ACTIVENODES, true, Source::model}, {PX_IINFO_MIP_LPITER, true, Source::model},
+    {PX_IINFO_MIP_NUM_KBEST, true, Source::model},  {PX_DINFO_MIP_PINFEAS, false, Source::model},
+    {PX_DINFO_MIP_INTPINFEAS, false, Source::model}, {PX_IINFO_SOLVED_KIND, true, Source::model},
+    {PX_IINFO_MS_BEST_START, true, Source::model},  {PX_DINFO_GOP_OBJ, false, Source::model},
+    {PX_DINFO_GOP_BOUND, false, Source::model},     {PX_IINFO_GOP_STATUS, true, Source::model},
     {PX_IINFO_STEPS, true, Source::model},
     {PX_DINFO_CUR_OBJ, false, Source::live},        {PX_DINFO_CUR_INFEAS, false, Source::live},
     {PX_DINFO_CUR_BEST_BOUND, false, Source::live}, {PX_IINFO_CUR_ITER, true, Source::live},
@@ -75,16 +77,20 @@ double model_item(const Model& m, int item) {
     case PX_IINFO_BAR_ITER: return s.barrier_iterations;
     case PX_IINFO_SIM_ITER: return s.simplex_iterations;
     case PX_IINFO_METHOD: return s.method_used;
+    case PX_IINFO_SOLVED_KIND: return s.solved_kind;
+    case PX_IINFO_MIP_STATUS: return m.mip.solved ? m.mip.status : PX_STATUS_UNKNOWN2;
+    case PX_DINFO_MIP_OBJ: return m.mip.has_solution ? m.mip.objective : 0.0;
+    case PX_DINFO_MIP_BESTBOUND: return m.mip.bound;
+    case PX_IINFO_MIP_BRANCHCOUNT: return static_cast<double>(m.mip.branches);
+    case PX_IINFO_MIP_ACTIVENODES: return 0.0;  // a finished search leaves none open
+    case PX_IINFO_MIP_LPITER: return static_cast<double>(m.mip.iterations);
+    case PX_IINFO_MIP_NUM_KBEST: return m.mip.kbest.count();
+    case PX_DINFO_MIP_PINFEAS: return m.mip.row_infeasibility;
+    case PX_DINFO_MIP_INTPINFEAS: return m.mip.integer_infeasibility;
     case PX_IINFO_MS_BEST_START: return s.best_start;
-    case PX_IINFO_MIP_STATUS:
     case PX_IINFO_GOP_STATUS: return s.status;
-    case PX_DINFO_MIP_OBJ:
     case PX_DINFO_GOP_OBJ: return s.objective;
-    case PX_DINFO_MIP_BESTBOUND:
     case PX_DINFO_GOP_BOUND: return s.bound;
-    case PX_DINFO_MIP_PINFEAS: return s.primal_infeasibility;
-    case PX_DINFO_MIP_INTINFEAS: return 0.0;  // the integer solvers report integral points
-    case PX_IINFO_MODEL_KIND: return s.model_kind;
     case PX_IINFO_STEPS: return static_cast<double>(s.steps);
     default: return 0.0;  // PX_IINFO_NUM_CHANCE_SETS: no chance constraints
   }
@@ -95,7 +101,7 @@ double live_item(const Model& m, int item) {
   switch (item) {
     case PX_DINFO_CUR_OBJ: return f.objective;
     case PX_DINFO_CUR_INFEAS: return f.infeasibility;
-    case PX_DINFO_CUR_BEST_BOUND: return f.has_bound ? f.best_bound : f.objective;
+    case PX_DINFO_CUR_BEST_BOUND:
     case PX_DINFO_CUR_BOUND: return f.has_bound ? f.bound : f.objective;
     case PX_IINFO_CUR_STEPS: return static_cast<double>(f.steps);
     case PX_IINFO_CUR_ACTIVE: return static_cast<double>(f.active);
@@ -107,7 +113,7 @@ double live_item(const Model& m, int item) {
     case PX_IINFO_LOAD_ROWS: return f.load_rows;
     case PX_IINFO_LOAD_VARS: return m.program.n_vars;
     case PX_IINFO_LOAD_NONZ: return static_cast<double>(f.load_nonz);
-    default: return 0.0;  // steps and active nodes: none in an LP
+    default: return 0.0;
   }
 }
 

@@ -21,7 +21,7 @@ class MinlpRelay : public backend::MinlpObserver {
     l.iterations = f.iterations;
     l.steps = f.nodes;
     l.has_bound = true;
-    l.bound = l.best_bound = sense_ * f.bound;
+    l.bound = sense_ * f.bound;
     if (f.has_solution) {
       l.objective = sense_ * f.objective;
       l.status = PX_STATUS_FEASIBLE;
@@ -63,6 +63,7 @@ int solve_minlp(Model& m, int* status) {
   backend::MinlpSettings settings;
   settings.nlp = nlp_settings_of(m.params);
   settings.iteration_limit = limits.iterations;
+  settings.node_limit = limits.nodes;
   settings.time_limit = limits.seconds;
   const double int_tol = double_param(m.params, param::MIP_ABS_INTEGRALITY);
   if (int_tol > 0) settings.integrality_tolerance = int_tol;
@@ -85,7 +86,7 @@ int solve_minlp(Model& m, int* status) {
   if (r.outcome == MinlpOutcome::error) return fail_solve(m, status, PXERR_INTERNAL_ERROR, PX_STATUS_UNKNOWN2);
   int rc = 0;
   Solution s;
-  s.model_kind = quadratic ? (convex ? PX_KIND_CONVEX_IQP : PX_KIND_IQP) : PX_KIND_MINLP;
+  s.solved_kind = quadratic ? (convex ? PX_KIND_CONVEX_IQP : PX_KIND_IQP) : PX_KIND_MINLP;
   s.steps = r.nodes;
   s.bound = nlp.sense * r.bound;
   if (!r.x.empty()) {
@@ -124,44 +125,83 @@ int solve_minlp(Model& m, int* status) {
   }
   if (rc != 0 || r.outcome == MinlpOutcome::failed) s.status = r.x.empty() ? PX_STATUS_UNKNOWN2 : PX_STATUS_FEASIBLE;
   finish_solve(m, std::move(s), "MINLP", r.iterations, status);
+  publish_integer_solution(m);
   return rc;
 }
 
 }  // namespace pelka
 
-namespace pelka::api {
+namespace pelka {
+namespace {
 
-int PXsolveMIP(pxModel handle, int* status) {
-  Model* m = find_model(handle);
-  if (m == nullptr) return PXERR_INVALID_HANDLE;
-  if (!m->loaded) return PXERR_NO_MODEL_LOADED;
-  const bool integers = has_integers(m->program);
-  if (is_linear(m->analysis)) {
-    // Linear integer programs belong to the MIP solver.
-    if (status) *status = PX_STATUS_UNKNOWN2;
-    return PXERR_NOT_SUPPORTED;
-  }
-  if (has_semidefinite_rows(*m) || (quadratic_only(m->analysis) && quadratic_rows(m->analysis) && conic_model(*m)))
-    return solve_conic(*m, status);
-  return integers ? solve_minlp(*m, status) : solve_nlp(*m, status);
+bool unsupported_side_data(const Model& m, int* status) {
+  // Ordered and cardinality sets and semicontinuous variables are the
+  // integer solver's; the nonlinear solvers do not take them.
+  if (m.side.set_type.empty() && m.side.semicont_var.empty()) return false;
+  if (status) *status = PX_STATUS_UNKNOWN2;
+  return true;
 }
 
-int PXoptimizeQP(pxModel handle, int* status) {
-  Model* m = find_model(handle);
-  if (m == nullptr) return PXERR_INVALID_HANDLE;
-  if (!m->loaded) return PXERR_NO_MODEL_LOADED;
-  const Analysis& a = m->analysis;
-  const bool integers = has_integers(m->program);
-  if (has_semidefinite_rows(*m)) return solve_conic(*m, status);
-  if (!quadratic_only(a)) return integers ? solve_minlp(*m, status) : solve_nlp(*m, status);
-  if (quadratic_rows(a) && conic_model(*m)) return solve_conic(*m, status);
-  if (integers) return solve_minlp(*m, status);
-  if (!quadratic_rows(a) && convex_quadratic_model(*m)) {
-    // Convex quadratic programs belong to the QP solver.
-    if (status) *status = PX_STATUS_UNKNOWN2;
-    return PXERR_NOT_SUPPORTED;
-  }
-  return solve_nlp(*m, status);
+}  // namespace
+
+int solve_nonlinear_continuous(Model& m, int* status) {
+  if (unsupported_side_data(m, status)) return PXERR_NOT_SUPPORTED;
+  return has_semidefinite_rows(m) ? solve_conic(m, status) : solve_nlp(m, status);
 }
 
-}  // namespace pelka::api
+namespace {
+
+// A program for the cone solver: semidefinite blocks, or quadratic rows
+// that are all cones.
+bool for_cone_solver(const Model& m) {
+  return has_semidefinite_rows(m) || (quadratic_only(m.analysis) && quadratic_rows(m.analysis) && conic_model(m));
+}
+
+}  // namespace
+
+int solve_nonlinear_integer(Model& m, int* status) {
+  if (!has_integers(m.program)) return solve_nonlinear_continuous(m, status);
+  if (unsupported_side_data(m, status)) return PXERR_NOT_SUPPORTED;
+  return for_cone_solver(m) ? solve_conic(m, status) : solve_minlp(m, status);
+}
+
+int solve_quadratic(Model& m, int* status) {
+  if (has_integers(m.program)) return solve_nonlinear_integer(m, status);
+  if (unsupported_side_data(m, status)) return PXERR_NOT_SUPPORTED;
+  return for_cone_solver(m) ? solve_conic(m, status) : solve_nlp(m, status);
+}
+
+void publish_integer_solution(Model& m) {
+  const Solution& s = m.solution;
+  MipState& mip = m.mip;
+  mip = MipState{};
+  mip.solved = true;
+  mip.status = s.status;
+  mip.has_solution = s.primal_available;
+  mip.objective = s.objective;
+  mip.bound = s.bound;
+  mip.branches = s.steps;
+  mip.iterations = m.live.iterations;
+  mip.row_infeasibility = s.primal_infeasibility;
+  mip.x = s.primal;
+  mip.full_x = s.primal;
+  mip.slack = s.slack;
+  // The duals of the continuous program at the integer values, found with
+  // the solution (zero when that solve gave none); no basis: a status by
+  // where each value and row activity lies.
+  mip.duals_done = true;
+  mip.dual = s.dual_available ? s.dual : std::vector<double>(s.slack.size(), 0.0);
+  mip.reduced_cost = s.dual_available ? s.reduced_cost : std::vector<double>(s.primal.size(), 0.0);
+  const Program& p = m.program;
+  mip.col_status.assign(s.primal.size(), PX_BASIS_BASIC);
+  for (std::size_t j = 0; j < s.primal.size(); ++j) {
+    const double tol = 1e-7 * (1 + std::fabs(s.primal[j]));
+    if (std::fabs(s.primal[j] - p.lower[j]) <= tol) mip.col_status[j] = PX_BASIS_AT_LOWER;
+    else if (std::fabs(s.primal[j] - p.upper[j]) <= tol) mip.col_status[j] = PX_BASIS_AT_UPPER;
+  }
+  mip.row_status.assign(s.slack.size(), PX_BASIS_BASIC);
+  for (std::size_t i = 0; i < s.slack.size(); ++i)
+    if (std::fabs(s.slack[i]) <= 1e-7) mip.row_status[i] = p.row_type[i] == 'G' ? PX_BASIS_AT_LOWER : PX_BASIS_AT_UPPER;
+}
+
+}  // namespace pelka

@@ -44,6 +44,8 @@ SolveLimits limits_of(const ParamMap& params, SolverClass c) {
     case SolverClass::minlp:
       own = double_param(params, param::MIP_ITERATION_LIMIT);
       time = int_param(params, param::MIP_TIME_LIMIT);
+      l.nodes = hard < 0 ? -1 : static_cast<std::int64_t>(hard);
+      hard = -1;
       break;
     case SolverClass::global:
       own = int_param(params, param::NLP_ITERATION_LIMIT);
@@ -303,7 +305,7 @@ int solve_nlp(Model& m, int* status) {
   if (!have_best && last != backend::NlpOutcome::evaluation_error) best.outcome = last;
 
   Solution s;
-  s.model_kind = PX_KIND_NLP;
+  s.solved_kind = PX_KIND_NLP;
   s.best_start = best_attempt;
   s.steps = attempts;
   if (have_best) {

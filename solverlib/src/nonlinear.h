@@ -12,6 +12,7 @@
 
 #include "../backends/nlp_backend.h"
 #include "nlp_problem.h"
+#include "solve_paths.h"
 #include "store.h"
 
 namespace pelka {
@@ -44,6 +45,7 @@ inline constexpr int GOP_BOX_SELECTION = 6412;          // 0 depth first, 1 best
 // Limits of one solve: the smaller of the given limits that are set.
 struct SolveLimits {
   std::int64_t iterations = -1;  // -1: none
+  std::int64_t nodes = -1;       // branch-and-bound nodes; -1: none
   double seconds = -1.0;         // -1: none
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
   double elapsed() const;
@@ -52,6 +54,9 @@ struct SolveLimits {
 };
 
 enum class SolverClass { nlp, minlp, global };
+// The integer searches count nodes against parameter 3166 and NLP
+// iterations against 5342; the others count iterations against 3166 and
+// their own limit.
 SolveLimits limits_of(const ParamMap& params, SolverClass c);
 
 // The options of the NLP functions from the parameters.
@@ -73,8 +78,6 @@ int report_progress(Model& m);
 // Hands a new incumbent (objective in the model's sense, its values) to a
 // solution callback; nonzero asks the search to stop.
 int report_incumbent(Model& m, pxSolutionCallback cb, void* data, double objective, const double* x);
-// Logs a line through the model's log function (solve.cpp).
-void log_line(const Model& m, const std::string& text);
 
 // The solution of a model from a point of the NLP: values, slacks, the
 // objective, and the duals and reduced costs from the multipliers when
@@ -96,16 +99,25 @@ int solve_global(Model& m, int* status);      // spatial branch and bound
 // figures, the status and the callback's last call.
 void finish_solve(Model& m, Solution&& s, const char* what, std::int64_t iterations, int* status);
 
-// One LP solve of a linear model (solve.cpp).
-int solve_lp(Model& m, int method, int* status);
+// Copies the solution of an integer search into the model's MIP state,
+// which the integer solution queries read.
+void publish_integer_solution(Model& m);
 
 // The model's solution after a solve that could not start.
 int fail_solve(Model& m, int* status, int rc, std::int32_t solution_status);
+
+// The entries of the nonlinear models (the entry points of PXoptimize,
+// PXsolveMIP and PXoptimizeQP hand them what their own solvers do not
+// take): a continuous model with nonlinear or quadratic rows, a model with
+// integer variables and nonlinear or quadratic parts, and a quadratic model
+// that is not a convex QP of linear rows. Ordered and cardinality sets and
+// semicontinuous variables give PXERR_NOT_SUPPORTED here.
+int solve_nonlinear_continuous(Model& m, int* status);
+int solve_nonlinear_integer(Model& m, int* status);
+int solve_quadratic(Model& m, int* status);
 
 }  // namespace pelka
 
 namespace pelka::api {
 int PXsolveGOP(pxModel handle, int* status);
-int PXsolveMIP(pxModel handle, int* status);
-int PXoptimizeQP(pxModel handle, int* status);
 }  // namespace pelka::api

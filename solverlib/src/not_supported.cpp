@@ -1,7 +1,6 @@
 // Entry points of the model classes and services that later parts of the
-// library add (stochastic programs, integer solutions, derived models,
-// sampling). Each checks its handle and answers
-// PXERR_NOT_SUPPORTED: never a success.
+// library add (stochastic programs, derived models, sampling). Each checks
+// its handle and answers PXERR_NOT_SUPPORTED: never a success.
 #include "guard.h"
 #include "store.h"
 

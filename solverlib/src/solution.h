@@ -15,6 +15,7 @@ struct Solution {
   std::int32_t method_used = 0;  // PX_METHOD_*
   std::int32_t simplex_iterations = 0;
   std::int32_t barrier_iterations = 0;
+  std::int32_t solved_kind = 0;  // PX_KIND_*: what kind of program was solved
   double objective = 0.0;
   double dual_objective = 0.0;
   double primal_infeasibility = 0.0;
@@ -24,7 +25,6 @@ struct Solution {
   std::vector<double> dual;           // per constraint: d obj / d rhs
   std::vector<double> slack;          // per constraint, see PXgetSlacks
   // The nonlinear, integer, global and conic solvers.
-  std::int32_t model_kind = 0;        // item 12956: the kind of model the solver took it for
   double bound = 0.0;                 // best bound on the objective (integer and global solvers)
   std::int32_t best_start = 0;        // multistart: the attempt (0-based) that found the solution
   std::int64_t steps = 0;             // branch-and-bound nodes or multistart attempts

@@ -124,6 +124,32 @@ TEST(Expressions, CompileErrorsPrintTheirMessageNumber) {
   }
 }
 
+// An attribute or a set without a subscript outside loops is refused in
+// @WRITE as everywhere else (messages 21 and 20); inside a loop it takes the
+// loop's index.
+TEST(Expressions, AWrittenAttributeOrSetNeedsASubscriptOutsideLoops) {
+  const std::vector<std::string> sets = {"SETS:", " C /A B/: DEMAND;", "ENDSETS", "CALC:"};
+  struct Case { std::string statement; int message; };
+  const Case cases[] = {
+      {"@WRITE( DEMAND);", 21},
+      {"@WRITE( 'D ', DEMAND, @NEWLINE(1));", 21},
+      {"@WRITE( C);", 20},
+      {"X = DEMAND;", 21},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> text = sets;
+    text.push_back(c.statement);
+    text.push_back("ENDCALC");
+    CompiledModel m(text);
+    EXPECT_EQ(m.message_numbers(), std::vector<int>{c.message}) << c.statement << "\n" << m.messages();
+  }
+  std::vector<std::string> text = sets;
+  text.push_back("@WRITEFOR( C(I): DEMAND);");
+  text.push_back("ENDCALC");
+  CompiledModel m(text);
+  EXPECT_TRUE(m.message_numbers().empty()) << m.messages();
+}
+
 TEST(Expressions, AMessageShowsItsModelLine) {
   CompiledModel m({"MIN = X;", "X >= 1;", "X <= Y <= 2;"});
   EXPECT_EQ(m.message_numbers(), std::vector<int>{22});

@@ -84,6 +84,7 @@ TEST(PlainSyntax, ErrorsOfThePlainSyntax) {
       {{"MAX X <= 3", "ST", "END"}, 22},                         // code 12: a relation in the objective
       {{"MAX X", "ST", "X <= 1", "END", "INT 3"}, 11},            // code 1: more than the variables
       {{"MAX X", "ST", "X <= <= 1", "END"}, 11},
+      {{"MAX X", "ST", std::string(65, 'Y') + " <= 1", "END"}, 291},  // a name too long
   };
   for (const Case& c : cases) {
     CompiledModel m(c.text, false);

@@ -102,11 +102,46 @@ TEST(SetsSection, DeclarationErrorsHaveTheirCodes) {
   }
 }
 
+// A name of more than 64 characters is refused with message 291, never cut
+// into a name of 64 characters and a second name of the rest; 64 characters
+// are a name.
+TEST(SetsSection, NamesLongerThan64CharactersAreRefused) {
+  const std::string n64(64, 'M'), n65 = std::string(65, 'N'), n70(70, 'M');
+  const std::vector<std::vector<std::string>> refused = {
+      {"SETS:", " S /" + n70 + " B/;", "ENDSETS"},              // a member
+      {"SETS:", " S;", "ENDSETS", "DATA:", " S = " + n70 + " B;", "ENDDATA"},
+      {"SETS:", " " + n65 + " /A B/;", "ENDSETS"},              // a set
+      {"SETS:", " S /A B/: " + n65 + ";", "ENDSETS"},           // an attribute
+      {n65 + " = 3;"},                                          // a scalar
+      {"SETS:", " S /A B/: X;", "ENDSETS", "@FOR( S( " + n65 + "): X = 1);"},  // an index
+  };
+  for (const auto& text : refused) {
+    CompiledModel m(text);
+    EXPECT_EQ(m.message_numbers(), std::vector<int>{291}) << text[1] << "\n" << m.messages();
+    EXPECT_NE(m.messages().find("Name is too long.  Max allowed length is:          64"),
+              std::string::npos);
+  }
+  CompiledModel m({"SETS:", " " + n64 + " /" + n64 + " B/: " + std::string(64, 'A') + ";",
+                   "ENDSETS", std::string(64, 'X') + " = 3;"});
+  EXPECT_TRUE(m.message_numbers().empty()) << m.messages();
+  EXPECT_EQ(members(m, 1), (std::vector<std::string>{n64, "B"}));
+}
+
 TEST(SetsSection, DuplicateMemberMessageNamesTheMemberAndTheSet) {
   CompiledModel m({"SETS:", " COLORS /RED BLUE RED/;", "ENDSETS"});
   EXPECT_NE(m.messages().find("RED"), std::string::npos) << m.messages();
   EXPECT_NE(m.messages().find("appears more than once in set:"), std::string::npos);
   EXPECT_NE(m.messages().find("COLORS"), std::string::npos);
+  // The message lists the model line of the member given again, in a member
+  // list and in a data section.
+  CompiledModel lines({"SETS:", " COLORS /RED BLUE", "   RED/;", " SHAPES;", "ENDSETS", "DATA:",
+                       " SHAPES = BOX", " BALL BOX;", "ENDDATA"});
+  EXPECT_NE(lines.messages().find("  The error occurred on or near the following line:\n     3]   RED/;\n"),
+            std::string::npos)
+      << lines.messages();
+  CompiledModel data({"SETS:", " SHAPES;", "ENDSETS", "DATA:", " SHAPES = BOX", " BALL BOX;", "ENDDATA"});
+  EXPECT_NE(data.messages().find("following line:\n     6] BALL BOX;\n"), std::string::npos)
+      << data.messages();
   // A tuple of a derived member list given twice: its names and the set.
   CompiledModel d({"SETS:", " A /A1 A2/;", " B /B1/;", " S(A, B) /A2 B1 A2 B1/;", "ENDSETS"});
   EXPECT_NE(d.messages().find("member:\n    A2 B1\n  appears more than once in set:\n    S\n"), std::string::npos)

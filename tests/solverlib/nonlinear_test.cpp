@@ -155,7 +155,9 @@ TEST(NonlinearStops, TimeAndIterationLimitsStopEverySolver) {
     {
       Library lib;
       load_file(lib, c.file);
-      ASSERT_EQ(PXsetModelIntParameter(lib.model, 3166, 2), 0);  // two iterations
+      // Two iterations (the integer searches: two nodes and two NLP iterations).
+      ASSERT_EQ(PXsetModelIntParameter(lib.model, 3166, 2), 0);
+      ASSERT_EQ(PXsetModelDouParameter(lib.model, 5342, 2.0), 0);
       int status = -1;
       double objective = 0;
       EXPECT_EQ(solve_by(lib.model, c.solve, status, objective), PXERR_ITERATION_LIMIT) << c.what;

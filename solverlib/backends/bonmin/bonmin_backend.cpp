@@ -131,6 +131,7 @@ class Problem : public Bonmin::TMINLP {
     if (bab != nullptr) {
       const CbcModel& cbc = bab->model();
       fig.nodes = cbc.getNodeCount();
+      if (settings_.node_limit >= 0 && fig.nodes >= settings_.node_limit) return halt(Stop::iterations);
       fig.has_solution = cbc.bestSolution() != nullptr;
       fig.objective = fig.has_solution ? cbc.getObjValue() : 0.0;
       fig.x = cbc.bestSolution();
