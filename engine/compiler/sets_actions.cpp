@@ -89,12 +89,15 @@ void parent(Call& c) {
     fail(14);
   }
   const std::int32_t s = c.decl_set;
-  if (set_word(c, ST_PARENT_START, s + 1) - set_word(c, ST_PARENT_START, s) >= PARENT_LIMIT) fail(31);
+  // More than 48 parents (or primitive components): the message says the
+  // number of index elements is wrong (code 31's message speaks of
+  // attributes).
+  if (set_word(c, ST_PARENT_START, s + 1) - set_word(c, ST_PARENT_START, s) >= PARENT_LIMIT) fail(30);
   if (!list_append(c.ws, c.env, t.parent_list, p)) fail(41);
   set_word(c, ST_PARENT_START, s + 1) = t.parent_list.count + 1;
   std::int32_t prim[PARENT_LIMIT + 1] = {};
   const std::int32_t n = primitive_sets(c, p, prim);
-  if (t.ndxstb.count + n - (set_word(c, ST_LXSTUB, s)) + 1 > PARENT_LIMIT) fail(31);
+  if (t.ndxstb.count + n - (set_word(c, ST_LXSTUB, s)) + 1 > PARENT_LIMIT) fail(30);
   for (std::int32_t k = 0; k < n; ++k)
     if (!list_append(c.ws, c.env, t.ndxstb, prim[k])) fail(41);
   set_word(c, ST_LXSTUB, s + 1) = t.ndxstb.count + 1;

@@ -26,7 +26,7 @@ constexpr std::int32_t MIN_VAR_GROWTH = 256;
 
 void out_of_memory(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int32_t& status) {
   ERRMSH(ws, env, 0);
-  env.run_error.msg_int[1] = set;
+  env.run_error.msg_int[2] = set;
   ERRMSH(ws, env, 177);
   status = 1;
 }
@@ -49,7 +49,7 @@ bool condition_value(std::int32_t* ws, TVKTYPE& env, std::int32_t c, std::int32_
     }
     if (st <= 18 && MESSAGE[st] >= 0) ERRMSH(ws, env, MESSAGE[st]);
     if (st != 9) {
-      env.run_error.msg_int[1] = c;
+      env.run_error.msg_int[2] = c;
       ERRMSH(ws, env, 43);
     }
     status = 1;
@@ -57,7 +57,7 @@ bool condition_value(std::int32_t* ws, TVKTYPE& env, std::int32_t c, std::int32_
   }
   const std::int32_t stop_code = CHECK_STOP(env);
   if (stop_code == STOP_INTERRUPT || stop_code == STOP_TIME_LIMIT) {
-    env.run_error.msg_int[1] = c;
+    env.run_error.msg_int[2] = c;
     ERRMSH(ws, env, stop_code == STOP_INTERRUPT ? 73 : 90);
     status = 1;
     return false;
@@ -183,7 +183,7 @@ void GENERATE_SET(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int32_t
       if (set_entry(ws, env, ST_GENERATED, p) > 0) continue;
       if (static_cast<std::int32_t>(work.size()) >= WORK_LIST_LIMIT) {
         ERRMSH(ws, env, 85);
-        env.run_error.msg_int[1] = c;
+        env.run_error.msg_int[2] = c;
         ERRMSH(ws, env, 43);
         status = 1;
         return;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "kernel/cmem.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
 #include "kernel/model_tables.h"
@@ -39,8 +40,40 @@ void release_set_data(TVKTYPE& env) {
   if (set_count(env) > 0) RLS_SET_DATA(workspace(env), env);
 }
 
+void release_scalar_model(TVKTYPE& env) {
+  ScalarModel& s = env.generator.scalar;
+  for (std::int64_t* cell : {&s.constants, &s.code, &s.row_start, &s.row_length, &s.row_type, &s.var_type,
+                             &s.lower, &s.upper, &s.row_map})
+    CMEM_RELEASE(*cell);
+  s = ScalarModel{};
+}
+
+void release_convex_rows(TVKTYPE& env) {
+  ConvexRows& c = env.generator.convex;
+  CMEM_RELEASE(c.rows);
+  CMEM_RELEASE(c.kinds);
+  c = ConvexRows{};
+}
+
 void RLSGENERATED(std::int32_t* ws, TVKTYPE& env) {
   (void)ws;
+  GeneratorState& generated = env.generator;
+  release_scalar_model(env);
+  release_convex_rows(env);
+  RLSBLK(env, generated.saved_text_id);
+  generated.saved_text_len = 0;
+  RLSBLK(env, generated.var_order_id);
+  RLSBLK(env, generated.var_position_id);
+  generated.var_order_count = 0;
+  for (GenList* l : {&generated.declarations.semic_vars, &generated.declarations.semic_bounds,
+                     &generated.declarations.sos_members, &generated.declarations.sos_type,
+                     &generated.declarations.sos_card, &generated.declarations.priorities}) {
+    RLSBLK(env, l->id);
+    *l = GenList{};
+  }
+  generated.explicit_vars = generated.explicit_rows = 0;
+  generated.solver_vars = generated.solver_cons = generated.nonzeros = 0;
+  generated.model_class = 0;
   // The generated rows are counted from the start again; the row tables keep
   // their capacity for the next generation. The scalar model, the read-back
   // of the loaded solver model, the generated stochastic data and the
@@ -48,6 +81,8 @@ void RLSGENERATED(std::int32_t* ws, TVKTYPE& env) {
   GeneratedTables& g = env.generator.tables;
   g.numcon = 0;
   g.nfixed = 0;
+  g.frame_values_count = 0;
+  env.compiler.tables.row_count = 0;
   GeneratorState& gen = env.generator;
   RLSBLK(env, gen.matrix_value_id);
   RLSBLK(env, gen.matrix_row_id);
@@ -88,6 +123,8 @@ void RLSCOMPANDGEN(std::int32_t* ws, TVKTYPE& env) {
   c.row_count = 0;
   SIZE_ROW_BLKS(ws, env, 0, err);
   g.row_capacity = 0;
+  RLSBLK(env, g.frame_values_id);
+  g.frame_values_capacity = 0;
   g.row_block_count = 0;
 
   RLSBLK(env, env.model.title_id);

@@ -14,7 +14,12 @@ void reset_model_state(TVKTYPE& env);
 // Releases each set's data block while the block table is still valid.
 void release_set_data(TVKTYPE& env);
 
-// Releases the generated model and keeps the compiled one.
+// Frees the heap arrays of the scalar model and of the convex-row lists.
+void release_scalar_model(TVKTYPE& env);
+void release_convex_rows(TVKTYPE& env);
+
+// Releases the generated model and keeps the compiled one; the generation
+// copy of the model text goes with it, so the model is generated again.
 void RLSGENERATED(std::int32_t* ws, TVKTYPE& env);
 // Releases everything compiled and generated and leaves an empty compiled-code block.
 void RLSCOMPANDGEN(std::int32_t* ws, TVKTYPE& env);

@@ -125,7 +125,10 @@ void SET_HASH_ADD_MEMBER(std::int32_t* ws, TVKTYPE& env, std::int32_t set,
     return;
   }
   const std::int32_t c = hash_entry(ws, env, SH_IHSMNMEMS, set);
-  if (c >= hash_entry(ws, env, SH_CAPACITY, set) / 2 && !grow_hash(ws, env, set)) {
+  // A set without buckets (dense, or appended to while it looked dense)
+  // gets its hash built from every member it has before the new one comes.
+  const bool no_hash = hash_entry(ws, env, SH_BUCKET_COUNT, set) <= 0;
+  if ((no_hash || c >= hash_entry(ws, env, SH_CAPACITY, set) / 2) && !grow_hash(ws, env, set)) {
     status = 1;
     return;
   }
@@ -175,7 +178,7 @@ void GENERATE_PARENT_SETS(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std:
     const std::int32_t p = block_words(ws, env, env.compiler.tables.parent_list.id)[k - 1];
     upward().generate_set(ws, env, p, status);
     if (status != 0) {
-      env.run_error.msg_int[1] = p;
+      env.run_error.msg_int[2] = p;
       status = 1;
       return;
     }

@@ -97,11 +97,18 @@ enum VarIntTable : int {
 };
 enum VarRealTable : int {
   VT_VALUE,          // new entries VAR_VALUE_UNSET: no value given
-  VT_REAL2,          // new entries 0.0
+  VT_REAL2,          // new entries 0.0: the lower bound (VT_LOWER)
   VT_REAL3,          // new entries 0.0
-  VT_DEFAULT_BOUND,  // new entries +infinity when NONNEG is 1, -infinity otherwise
+  VT_DEFAULT_BOUND,  // new entries +infinity when NONNEG is 1, -infinity otherwise: the
+                     // upper bound (VT_UPPER); lower 0 with upper -infinity marks a free
+                     // variable
   VAR_REAL_TABLES
 };
+inline constexpr int VT_LOWER = VT_REAL2;
+inline constexpr int VT_UPPER = VT_DEFAULT_BOUND;
+// VT_TYPE codes below the data codes (4 and above): 1 an integer variable
+// (@GIN, @BIN), 0 a continuous one.
+inline constexpr std::int32_t VAR_TYPE_INTEGER = 1;
 enum VarStocTable : int {  // only while the model is stochastic (stochastic >= 0)
   VT_STAGE,   // new entries 2147483640: no stage assigned
   VT_STAGE2,  // new entries 0

@@ -35,6 +35,9 @@ enum RowIntTable : int {
   RT_FRAME_HALF,   // ROW_FRAME_HALF: positive when the frame holds two halves
   RT_VARS_START,   // ROW_VARS start
   RT_EQVARS,       // ROW_EQVARS: the row's variable count for an equality, else 0
+  RT_CODE,         // the position of the row's BEGROW in the compiled code, where the
+                   // row scalarizer starts
+  RT_RANDOM,       // 1 when the row refers to a random variable
   ROW_INT_TABLES
 };
 enum RowRealTable : int {
@@ -65,10 +68,97 @@ struct GeneratedTables {
   std::int32_t row_capacity;
   std::int32_t numcon;  // NUMCON: generated rows
   std::int32_t nfixed;  // NFIXED: variables fixed by the structural analysis
+  // ROW_FRAME values (type 2 block): row r's frame is entries
+  // RT_FRAME_START(r) .. RT_FRAME_START(r+1)-1.
+  std::int32_t frame_values_id;
+  std::int32_t frame_values_count;
+  std::int32_t frame_values_capacity;
+};
+
+// SCALAR_MODEL: the generated model as one instruction program in the
+// solver library's instruction code. The arrays are heap arrays (8-byte
+// pointer cells, 0 when not allocated); indices written into the code and
+// the row and objective starts are 0-based.
+struct ScalarModel {
+  std::int32_t constant_capacity;
+  std::int32_t constant_count;
+  std::int32_t code_capacity;
+  std::int32_t code_count;
+  std::int32_t objective_sense;      // 1 minimize, -1 maximize
+  std::int32_t constant_base;        // added to every constant operand as it is emitted
+  std::int64_t constants;            // doubles
+  std::int64_t code;                 // 32-bit instruction words
+  std::int64_t row_start;            // 32-bit, per solver row
+  std::int64_t row_length;           // 32-bit, per solver row
+  std::int64_t row_type;             // bytes 'G', 'L', 'E'
+  std::int64_t var_type;             // VTYPE_ARRAY: bytes 'C', 'I', 'B'
+  std::int64_t lower;                // doubles per variable
+  std::int64_t upper;                // doubles per variable
+  std::int64_t row_map;              // 32-bit, per row position: the solver's row (0 the objective)
+  std::int32_t objective_start;
+  std::int32_t objective_length;
+  std::int32_t row_count;            // solver rows held (the dummy row and the constraints)
+  std::int32_t var_count;            // variables described (v + 1 entries)
+  std::int32_t dummy_row;            // 1 when the model got the dummy equality row
+};
+
+// Rows declared convex (1) or concave (2): two heap arrays with one count.
+struct ConvexRows {
+  std::int64_t rows;
+  std::int64_t kinds;
+  std::int32_t count;
+  std::int32_t capacity;
+};
+
+// A growing list in one workspace block (4-byte or 8-byte entries).
+struct GenList {
+  std::int32_t id;
+  std::int32_t count;
+  std::int32_t capacity;
+};
+
+// The declarations of variable domains gathered while the rows are defined.
+struct Declarations {
+  GenList semic_vars;     // @SEMIC: the variables (4-byte)
+  GenList semic_bounds;   // their lower and upper bounds, two doubles each
+  GenList sos_members;    // @SOS1..3, @CARD: (set, variable) pairs (4-byte)
+  GenList sos_type;       // per SOS set: its type 1..4 (4-byte)
+  GenList sos_card;       // per SOS set: its cardinality, -1 none (4-byte)
+  GenList priorities;     // @PRIORITY: (variable, priority) pairs (4-byte)
 };
 
 struct GeneratorState {
   GeneratedTables tables;
+  ScalarModel scalar;
+  ConvexRows convex;
+  Declarations declarations;
+  // VAR_ORDER (position to variable) and VAR_POSITION (variable to
+  // position), 4-byte blocks of the variable count.
+  std::int32_t var_order_id;
+  std::int32_t var_position_id;
+  std::int32_t var_order_count;
+  // Counts of the generated model: explicit variables E, rows R, the
+  // solver's variables and constraints, nonzeros and the model class.
+  std::int32_t explicit_vars;
+  std::int32_t explicit_rows;
+  std::int32_t solver_vars;
+  std::int32_t solver_cons;
+  std::int32_t nonzeros;
+  std::int32_t nonlinear_nonzeros;
+  std::int32_t nonlinear_rows;
+  std::int32_t nonlinear_vars;
+  std::int32_t quadratic_nonzeros;
+  std::int32_t binary_var_count;
+  std::int32_t model_class;
+  std::int32_t row_print_width;
+  std::int32_t var_print_width;
+  std::int32_t empty_columns;
+  // The generation copy of the model text (NEEDTOGENERATE compares with it).
+  std::int32_t saved_text_id;
+  std::int64_t saved_text_len;
+  // The error-context mark: while 1, messages show where in the model text an
+  // error lies.
+  std::int32_t error_context;
   // Widths of the numbered names of variables (_C...) and rows (_R...) that
   // the generator adds beyond the model's own.
   std::int32_t var_name_width;

@@ -1,6 +1,8 @@
-// tvkc FILE [--list]: compiles a model file and prints the compiler's
-// messages; --list prints the compiled code. Exit status 0 when the model
-// compiled, 1 when the compilation failed, 2 on a usage or file error.
+// tvkc FILE [--list] [--gen]: compiles a model file and prints the
+// compiler's messages; --list prints the compiled code; --gen generates the
+// model, loads it into the solver library and prints its dimensions and the
+// scalar model. Exit status 0 when the model compiled (and generated), 1 when
+// it did not, 2 on a usage or file error.
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -8,11 +10,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <cstdint>
 
 #include "compiler/compile.h"
 #include "compiler/listing.h"
 #include "console_host.h"
 #include "exports/startup.h"
+#include "generator/generate_model.h"
 #include "kernel/host_model.h"
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
@@ -25,8 +29,26 @@ namespace {
 constexpr std::int64_t WORKSPACE_WORDS = 16 * 1024 * 1024;
 
 int usage() {
-  std::fprintf(stderr, "usage: tvkc MODEL-FILE [--list]\n");
+  std::fprintf(stderr, "usage: tvkc MODEL-FILE [--list] [--gen]\n");
   return 2;
+}
+
+// Generates the compiled model and prints what the solver library holds.
+std::int32_t generate(std::int32_t* ws, TVKTYPE& env) {
+  std::int32_t skipped = 0;
+  if (tv::COMPILE_AND_GENERATE(ws, env, 0, nullptr, true, skipped, 0) == 0) return 0;
+  const tv::GeneratorState& g = env.generator;
+  const auto put = [&](const std::string& text) { tv::PRINT_LINE(env, env.io.screen_unit, text); };
+  put(" Generated rows: " + std::to_string(g.tables.numcon) + "  variables: " + std::to_string(g.explicit_vars));
+  put(" Solver model: " + std::to_string(g.solver_vars) + " variables, " + std::to_string(g.solver_cons) +
+      " constraints, " + std::to_string(g.nonzeros) + " nonzeros, " + std::to_string(g.integer_var_count) +
+      " integer");
+  put(" Nonlinear rows: " + std::to_string(g.nonlinear_rows) + "  model class: " + std::to_string(g.model_class));
+  const std::int64_t unit = env.io.output_unit;
+  env.io.output_unit = env.io.screen_unit;
+  tv::DUMP_SCALAR_MODEL(ws, env);
+  env.io.output_unit = unit;
+  return -1;
 }
 
 }  // namespace
@@ -35,9 +57,10 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");
   const char* file = nullptr;
-  bool list = false;
+  bool list = false, gen = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--list") == 0) list = true;
+    else if (std::strcmp(argv[i], "--gen") == 0) gen = true;
     else if (file == nullptr) file = argv[i];
     else return usage();
   }
@@ -77,6 +100,7 @@ int main(int argc, char** argv) {
     tv::RUNCLOCK_START(*env);
     compiled = tv::COMPILE(ws, *env, 0);
     if (list) tv::LIST_MODEL_CODE(ws, *env);
+    if (compiled != 0 && gen) compiled = generate(ws, *env);
   } catch (const tv::InternalStop& stop) {
     // As the command loop reports a stop: its text on a line of its own.
     tv::PRINT_LINE(*env, env->io.screen_unit, stop.what());

@@ -1,0 +1,923 @@
+#include "generator/generate_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "binding/api_params.h"
+#include "binding/binding.h"
+#include "compiler/compile.h"
+#include "compiler/compile_services.h"
+#include "compiler/instruction_list.h"
+#include "compiler/listing.h"
+#include "compiler/value_storage.h"
+#include "generator/model_view.h"
+#include "generator/row_scalarizer.h"
+#include "generator/scalar_model.h"
+#include "generator/set_generation.h"
+#include "kernel/cmem.h"
+#include "kernel/fortran_format.h"
+#include "kernel/host.h"
+#include "kernel/internal_stop.h"
+#include "kernel/line_writer.h"
+#include "kernel/memory.h"
+#include "kernel/messages.h"
+#include "kernel/model_names.h"
+#include "kernel/model_state.h"
+#include "kernel/model_tables.h"
+#include "kernel/name_table.h"
+#include "kernel/params.h"
+#include "kernel/qmark.h"
+#include "kernel/run_clock.h"
+#include "kernel/run_time.h"
+#include "kernel/scan.h"
+#include "kernel/stop_check.h"
+
+namespace tv {
+namespace {
+
+constexpr std::int32_t TRUE_VALUE = -1, FALSE_VALUE = 0;
+constexpr std::int32_t STATUS_UNKNOWN = 12;  // solution status before a solve
+
+void trace(TVKTYPE& env, int level, const std::string& text) {
+  if (env.trace_level < level) return;
+  PRINT_LINE(env, env.io.output_unit, text);
+  host().PRINTB();
+}
+
+// A stop check between the steps: message 73, 90 or 109 and false on a stop.
+bool stopped(std::int32_t* ws, TVKTYPE& env) {
+  const std::int32_t code = CHECK_STOP(env);
+  if (code == STOP_NONE) return false;
+  ERRMSH(ws, env, code == STOP_INTERRUPT ? 73 : code == STOP_TIME_LIMIT ? 90 : 109);
+  return true;
+}
+
+void out_of_memory(std::int32_t* ws, TVKTYPE& env) { ERRMSH(ws, env, 0); }
+
+// SETBLK of a block to n elements; err as SETBLK.
+void set_block(std::int32_t type, std::int64_t n, std::int32_t* ws, TVKTYPE& env, std::int32_t& id,
+               std::int32_t& err) {
+  SETBLK(type, n, ws, env, id, err);
+}
+
+std::string_view trim_name(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// Shows the model line of a failure with the next message.
+void at_line(TVKTYPE& env, std::int32_t line) {
+  env.host.error_line = line;
+  env.host.error_line_known = line > 0 ? 1 : 0;
+}
+
+// The message of a failing row: its own message, then the row (message 86)
+// when the row is known.
+void row_failure(std::int32_t* ws, TVKTYPE& env, std::int32_t status, const RowFailure& f, bool lp) {
+  at_line(env, f.line);
+  auto with_row = [&] {
+    if (f.row <= 0) return;
+    env.run_error.msg_int[1] = f.row;
+    at_line(env, f.line);
+    ERRMSH(ws, env, 86);
+  };
+  switch (status) {
+    case 1: out_of_memory(ws, env); break;
+    case 2: case 3: case 4: ERRMSH(ws, env, 85); break;
+    case 5: ERRMSH(ws, env, 77); with_row(); break;
+    case 6: ERRMSH(ws, env, 175); break;
+    case 7: ERRMSH(ws, env, 191); break;
+    case 8:
+      env.run_error.msg_int[1] = f.row;
+      ERRMSH(ws, env, 235);
+      break;
+    case 9: ERRMSH(ws, env, 73); break;
+    case 10: ERRMSH(ws, env, 90); break;
+    case 11: ERRMSH(ws, env, 109); break;
+    case 12: ERRMSH(ws, env, 197); break;
+    case 13: ERRMSH(ws, env, 346); break;
+    case 14: ERRMSH(ws, env, 347); break;
+    case 15: ERRMSH(ws, env, 67); break;
+    case 16:
+      if (lp) with_row();
+      else ERRMSH(ws, env, 217);
+      break;
+    case row_status::SUBSCRIPT:
+      env.run_error.msg_int[1] = f.variable;
+      ERRMSH(ws, env, 70);
+      with_row();
+      break;
+    case row_status::DECLARATION: ERRMSH(ws, env, 71); break;
+    case row_status::UNKNOWN:
+      env.run_error.msg_int[1] = f.row;
+      ERRMSH(ws, env, 63);
+      break;
+    default: ERRMSH(ws, env, 142); break;
+  }
+  env.host.error_line_known = 0;
+}
+
+// ------------------------------------------------------------ the variables
+
+double* reals(std::int32_t* ws, TVKTYPE& env, int table) {
+  return reinterpret_cast<double*>(block_words(ws, env, env.compiler.tables.vars.real_id[table]));
+}
+std::int32_t* ints(std::int32_t* ws, TVKTYPE& env, int table) {
+  return block_words(ws, env, env.compiler.tables.vars.int_id[table]);
+}
+
+// Every variable starts a generation continuous with its default bounds; the
+// declarations of the model's rows set them again.
+void reset_domains(std::int32_t* ws, TVKTYPE& env) {
+  const VariableTables& v = env.compiler.tables.vars;
+  if (v.count <= 0) return;
+  const double inf = env.constants.infinity;
+  const double upper = icell(env, prm::NONNEG) == 1 ? inf : -inf;
+  std::int32_t* type = ints(ws, env, VT_TYPE);
+  double* lo = reals(ws, env, VT_LOWER);
+  double* up = reals(ws, env, VT_UPPER);
+  for (std::int32_t k = 0; k < v.count; ++k) {
+    if (type[k] > 0 && type[k] < VAR_TYPE_DATA) type[k] = 0;
+    lo[k] = 0.0;
+    up[k] = upper;
+  }
+}
+
+bool grow_list(std::int32_t* ws, TVKTYPE& env, GenList& l, std::int32_t type, std::int32_t need) {
+  if (l.count + need <= l.capacity) return true;
+  std::int64_t cap = std::max<std::int64_t>(64, 2 * (static_cast<std::int64_t>(l.capacity) + need));
+  std::int32_t err = 0;
+  set_block(type, cap, ws, env, l.id, err);
+  if (err != 0) return false;
+  l.capacity = static_cast<std::int32_t>(cap);
+  return true;
+}
+
+// One variable-domain declaration: the arguments are slots base+1..base+n.
+std::int32_t apply_declaration(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int32_t opcode,
+                               Machine& m, std::int32_t n) {
+  const std::int32_t base = m.sp - n;
+  auto arg = [&](std::int32_t k) -> const Slot& { return m.stack[base + k]; };
+  auto variable = [&](std::int32_t k) -> std::int32_t {
+    const Slot& s = arg(k);
+    return s.tag == tag::SCALAR && s.ref >= 1 && s.ref <= view.variables &&
+                   view.column[static_cast<std::size_t>(s.ref)] >= 0
+               ? s.ref
+               : 0;
+  };
+  auto number = [&](std::int32_t k, double& x) {
+    const Slot& s = arg(k);
+    if (s.tag != tag::NUMBER) return false;
+    x = s.value;
+    return true;
+  };
+  const double inf = env.constants.infinity;
+  Declarations& d = env.generator.declarations;
+  switch (opcode) {
+    case op::BIN: case op::GIN: case op::FREE: {
+      if (n != 1) return row_status::DECLARATION;
+      const std::int32_t v = variable(1);
+      if (v == 0) return row_status::DECLARATION;
+      if (opcode == op::FREE) {
+        reals(ws, env, VT_LOWER)[v - 1] = -inf;
+        reals(ws, env, VT_UPPER)[v - 1] = inf;
+        return row_status::OK;
+      }
+      ints(ws, env, VT_TYPE)[v - 1] = VAR_TYPE_INTEGER;
+      if (opcode == op::BIN) {
+        reals(ws, env, VT_LOWER)[v - 1] = 0.0;
+        reals(ws, env, VT_UPPER)[v - 1] = 1.0;
+      }
+      return row_status::OK;
+    }
+    case op::BND: case op::SEMIC: {
+      double l = 0.0, u = 0.0;
+      const std::int32_t v = n == 3 ? variable(2) : 0;
+      if (v == 0 || !number(1, l) || !number(3, u)) return row_status::DECLARATION;
+      if (opcode == op::BND) {
+        reals(ws, env, VT_LOWER)[v - 1] = l;
+        reals(ws, env, VT_UPPER)[v - 1] = u;
+        return row_status::OK;
+      }
+      if (!grow_list(ws, env, d.semic_vars, BT_INT, 1) || !grow_list(ws, env, d.semic_bounds, BT_DOUBLE, 2))
+        return row_status::WORKSPACE;
+      block_words(ws, env, d.semic_vars.id)[d.semic_vars.count++] = v;
+      auto* b = reinterpret_cast<double*>(block_words(ws, env, d.semic_bounds.id));
+      b[d.semic_bounds.count++] = l;
+      b[d.semic_bounds.count++] = u;
+      return row_status::OK;
+    }
+    case op::SLBND: case op::SUBND: {
+      double x = 0.0;
+      const std::int32_t v = n == 2 ? variable(1) : 0;
+      if (v == 0 || !number(2, x)) return row_status::DECLARATION;
+      reals(ws, env, opcode == op::SLBND ? VT_LOWER : VT_UPPER)[v - 1] = x;
+      return row_status::OK;
+    }
+    case op::PRIORITY: {
+      double p = 0.0;
+      const std::int32_t v = n == 2 ? variable(1) : 0;
+      if (v == 0 || !number(2, p)) return row_status::DECLARATION;
+      if (!grow_list(ws, env, d.priorities, BT_INT, 2)) return row_status::WORKSPACE;
+      std::int32_t* w = block_words(ws, env, d.priorities.id);
+      w[d.priorities.count++] = v;
+      w[d.priorities.count++] = static_cast<std::int32_t>(p);
+      return row_status::OK;
+    }
+    case op::SOS1: case op::SOS2: case op::SOS3: case op::CARD: {
+      if (n < 2 || arg(1).tag != tag::TEXT) return row_status::DECLARATION;
+      const std::string name = m.text_of(arg(1));
+      const std::int32_t set = NAMETAB_FIND(ws, env, env.compiler.tables.names[NK_SOS], name);
+      if (set <= 0) return row_status::DECLARATION;
+      const std::int32_t type = opcode == op::SOS1 ? 1 : opcode == op::SOS2 ? 2 : opcode == op::SOS3 ? 3 : 4;
+      if (!grow_list(ws, env, d.sos_type, BT_INT, set) || !grow_list(ws, env, d.sos_card, BT_INT, set))
+        return row_status::WORKSPACE;
+      while (d.sos_type.count < set) {
+        block_words(ws, env, d.sos_type.id)[d.sos_type.count++] = 0;
+        block_words(ws, env, d.sos_card.id)[d.sos_card.count++] = -1;
+      }
+      block_words(ws, env, d.sos_type.id)[set - 1] = type;
+      const std::int32_t v = variable(2);
+      double x = 0.0;
+      if (v == 0 && opcode == op::CARD && number(2, x)) {
+        block_words(ws, env, d.sos_card.id)[set - 1] = static_cast<std::int32_t>(x);
+        return row_status::OK;
+      }
+      if (v == 0) return row_status::DECLARATION;
+      if (!grow_list(ws, env, d.sos_members, BT_INT, 2)) return row_status::WORKSPACE;
+      std::int32_t* w = block_words(ws, env, d.sos_members.id);
+      w[d.sos_members.count++] = set;
+      w[d.sos_members.count++] = v;
+      return row_status::OK;
+    }
+    default: return row_status::CODE;
+  }
+}
+
+// ------------------------------------------------------------ the rows
+
+// The rows one expression defines, gathered before they enter the tables.
+struct DefinedRows {
+  std::vector<std::int32_t> code, type, frame_end, frame, name;
+};
+
+bool append_rows(std::int32_t* ws, TVKTYPE& env, std::int32_t expression, const DefinedRows& d) {
+  GeneratedTables& g = env.generator.tables;
+  const auto n = static_cast<std::int32_t>(d.code.size());
+  if (n == 0) return true;
+  std::int32_t err = 0;
+  if (g.numcon + n >= g.row_capacity) {
+    ADD_ROWS(ws, env, std::max(2 * (g.numcon + n), 256), err);
+    if (err != 0) return false;
+  }
+  const auto values = static_cast<std::int64_t>(d.frame.size());
+  if (g.frame_values_count + values >= g.frame_values_capacity) {
+    const std::int64_t cap = std::max<std::int64_t>(512, 2 * (g.frame_values_count + values));
+    if (cap > CAP_LIMIT) return false;
+    set_block(BT_INT, cap, ws, env, g.frame_values_id, err);
+    if (err != 0) return false;
+    g.frame_values_capacity = static_cast<std::int32_t>(cap);
+  }
+  std::int32_t* fv = block_words(ws, env, g.frame_values_id);
+  std::copy(d.frame.begin(), d.frame.end(), fv + g.frame_values_count);
+  auto table = [&](RowIntTable t) { return block_words(ws, env, g.row_int_id[t]); };
+  std::int32_t* start = table(RT_FRAME_START);
+  std::int32_t* expr = table(RT_EXPR);
+  std::int32_t* type = table(RT_TYPE);
+  std::int32_t* half = table(RT_FRAME_HALF);
+  std::int32_t* code = table(RT_CODE);
+  std::int32_t* vars = table(RT_VARS_START);
+  std::int32_t* eqvars = table(RT_EQVARS);
+  if (g.numcon == 0) start[0] = 1;
+  std::int32_t prev = 0;
+  for (std::int32_t k = 0; k < n; ++k) {
+    const std::int32_t r = g.numcon + k + 1;
+    const std::int32_t end = d.frame_end[static_cast<std::size_t>(k)];
+    start[r] = start[r - 1] + (end - prev);
+    prev = end;
+    expr[r - 1] = expression;
+    type[r - 1] = d.type[static_cast<std::size_t>(k)];
+    half[r - 1] = d.name[static_cast<std::size_t>(k)];
+    code[r - 1] = d.code[static_cast<std::size_t>(k)];
+    vars[r - 1] = 1;
+    eqvars[r - 1] = 0;
+  }
+  g.frame_values_count += static_cast<std::int32_t>(values);
+  g.numcon += n;
+  return true;
+}
+
+// Defines the rows of every expression of the model (those of the listed
+// submodels with them): the structural analysis is not built, so no variable
+// is fixed and every row keeps its place.
+bool define_rows(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int32_t count,
+                 const std::int32_t* submodels) {
+  const CompiledTables& t = env.compiler.tables;
+  GeneratorState& gen = env.generator;
+  const std::int32_t numexp = t.numexp;
+  // Which expressions run: those outside every submodel, and those of the
+  // listed submodels.
+  std::vector<char> runs(static_cast<std::size_t>(numexp) + 1, 1);
+  const WordList& ranges = env.compiler.cells.submodel_ranges;
+  const std::int32_t* range = ranges.id > 0 ? block_words(ws, env, ranges.id) : nullptr;
+  const std::int32_t subs = ranges.count / 2;
+  for (std::int32_t k = 1; k <= subs; ++k)
+    for (std::int32_t e = range[2 * k - 2]; e <= range[2 * k - 1] && e <= numexp; ++e)
+      if (e >= 1) runs[static_cast<std::size_t>(e)] = 0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::int32_t k = submodels[i];
+    if (k < 1 || k > subs) continue;
+    for (std::int32_t e = range[2 * k - 2]; e <= range[2 * k - 1] && e <= numexp; ++e)
+      if (e >= 1) runs[static_cast<std::size_t>(e)] = 1;
+  }
+  RowRunner runner(view);
+  DefinedRows rows;
+  std::int32_t objective = 0;
+  auto row_sink = [&](std::int32_t begrow, std::int32_t type, const std::int32_t* frame, std::int32_t n) -> std::int32_t {
+    const bool named = view.word(begrow + 1) == op::ROWNAME;
+    if (named) {
+      // A named row keeps the primitive sets of its indices before its frame.
+      std::int32_t sets[INDEX_FRAME_LIMIT];
+      runner.frame_sets(sets);
+      rows.frame.insert(rows.frame.end(), sets, sets + n);
+    }
+    rows.frame.insert(rows.frame.end(), frame, frame + n);
+    rows.frame_end.push_back(static_cast<std::int32_t>(rows.frame.size()));
+    rows.code.push_back(begrow);
+    rows.type.push_back(type);
+    rows.name.push_back(named ? view.word(begrow + 2) : 0);
+    if (type == row_type::MINIMIZE || type == row_type::MAXIMIZE) {
+      if (objective != 0) return row_status::CODE + 100;  // a second objective
+      objective = gen.tables.numcon + static_cast<std::int32_t>(rows.code.size());
+    }
+    return row_status::OK;
+  };
+  auto declaration_sink = [&](std::int32_t opcode, Machine& m, std::int32_t n) {
+    return apply_declaration(ws, env, view, opcode, m, n);
+  };
+  for (std::int32_t e = 1; e <= numexp; ++e) {
+    if (!runs[static_cast<std::size_t>(e)]) continue;
+    const std::int32_t* table = block_words(ws, env, t.expr_table_id);
+    const std::int32_t first = table[e - 1], last = table[e] - 1;
+    rows = DefinedRows{};
+    RowResult result;
+    const std::int32_t st = runner.define(first, last, row_sink, declaration_sink, result);
+    if (st != row_status::OK) {
+      at_line(env, result.line);
+      if (st == row_status::CODE + 100) {
+        ERRMSH(ws, env, 68);
+      } else {
+        RowFailure f;
+        f.line = result.line;
+        f.variable = result.variable;
+        row_failure(ws, env, st, f, false);
+      }
+      env.host.error_line_known = 0;
+      return false;
+    }
+    if (!append_rows(ws, env, e, rows)) {
+      out_of_memory(ws, env);
+      return false;
+    }
+  }
+  gen.objective_row = objective;
+  return true;
+}
+
+}  // namespace
+
+namespace {
+
+// The variable order: the model's explicit variables first in their own
+// order, then the data variables (the first found last).
+bool order_variables(std::int32_t* ws, TVKTYPE& env, ModelView& view) {
+  GeneratorState& gen = env.generator;
+  const std::int32_t n = env.compiler.tables.vars.count;
+  std::int32_t err = 0;
+  const std::int64_t size = std::max(n, 1);
+  set_block(BT_INT, size, ws, env, gen.var_order_id, err);
+  if (err == 0) set_block(BT_INT, size, ws, env, gen.var_position_id, err);
+  if (err != 0) return false;
+  gen.var_order_count = n;
+  std::int32_t* order = block_words(ws, env, gen.var_order_id);
+  std::int32_t* position = block_words(ws, env, gen.var_position_id);
+  const std::int32_t* type = n > 0 ? ints(ws, env, VT_TYPE) : nullptr;
+  view.column.assign(static_cast<std::size_t>(n) + 1, -1);
+  std::int32_t explicit_count = 0, last = n;
+  for (std::int32_t v = 1; v <= n; ++v) {
+    if (type[v - 1] >= VAR_TYPE_DATA) {
+      order[last - 1] = v;
+      position[v - 1] = last--;
+      continue;
+    }
+    order[explicit_count] = v;
+    position[v - 1] = ++explicit_count;
+    view.column[static_cast<std::size_t>(v)] = explicit_count - 1;
+  }
+  gen.explicit_vars = explicit_count;
+  return true;
+}
+
+// Rows keep the order in which their expressions defined them.
+void order_rows(std::int32_t* ws, TVKTYPE& env) {
+  const GeneratedTables& g = env.generator.tables;
+  std::int32_t* order = block_words(ws, env, g.row_int_id[RT_ORDER]);
+  std::int32_t* position = block_words(ws, env, g.row_int_id[RT_POSITION]);
+  for (std::int32_t r = 1; r <= g.numcon; ++r) order[r - 1] = position[r - 1] = r;
+}
+
+// The compiled model's row table names the generated rows: a named row's
+// name with the members of its frame.
+bool name_rows(std::int32_t* ws, TVKTYPE& env) {
+  CompiledTables& c = env.compiler.tables;
+  const GeneratedTables& g = env.generator.tables;
+  const std::int32_t n = g.numcon;
+  std::int32_t err = 0;
+  set_block(BT_INT, std::max(n, 1), ws, env, c.row_name_id, err);
+  if (err == 0) set_block(BT_INT, n + 1, ws, env, c.row_subscript_start_id, err);
+  if (err != 0) return false;
+  const std::int32_t* half = block_words(ws, env, g.row_int_id[RT_FRAME_HALF]);
+  const std::int32_t* start = block_words(ws, env, g.row_int_id[RT_FRAME_START]);
+  std::int64_t words = 0;
+  for (std::int32_t r = 1; r <= n; ++r)
+    if (half[r - 1] > 0) words += start[r] - start[r - 1];
+  set_block(BT_INT, std::max<std::int64_t>(words, 1), ws, env, c.row_subscripts.id, err);
+  if (err != 0) return false;
+  c.row_subscripts.capacity = static_cast<std::int32_t>(std::max<std::int64_t>(words, 1));
+  half = block_words(ws, env, g.row_int_id[RT_FRAME_HALF]);
+  start = block_words(ws, env, g.row_int_id[RT_FRAME_START]);
+  const std::int32_t* values = g.frame_values_id > 0 ? block_words(ws, env, g.frame_values_id) : nullptr;
+  std::int32_t* names = block_words(ws, env, c.row_name_id);
+  std::int32_t* subs = block_words(ws, env, c.row_subscript_start_id);
+  std::int32_t* list = block_words(ws, env, c.row_subscripts.id);
+  std::int32_t at = 1;
+  for (std::int32_t r = 1; r <= n; ++r) {
+    names[r - 1] = half[r - 1];
+    subs[r - 1] = at;
+    if (half[r - 1] > 0)
+      for (std::int32_t k = start[r - 1]; k < start[r]; ++k) list[at++ - 1] = values[k - 1];
+  }
+  subs[n] = at;
+  c.row_subscripts.count = at - 1;
+  c.row_count = n;
+  return true;
+}
+
+// SOS and cardinality sets for the solver library: types, cardinalities,
+// starts and 0-based columns. status 0; 1 workspace; 2 a member is fixed;
+// 3 a cardinality set without cardinality; 4 a member's bounds do not fit.
+std::int32_t load_sos_sets(std::int32_t* ws, TVKTYPE& env, const ModelView& view) {
+  const Declarations& d = env.generator.declarations;
+  const std::int32_t sets = d.sos_type.count;
+  if (sets <= 0 || d.sos_members.count <= 0) return 0;
+  const std::int32_t* type = block_words(ws, env, d.sos_type.id);
+  const std::int32_t* card = block_words(ws, env, d.sos_card.id);
+  for (std::int32_t k = 0; k < sets; ++k)
+    if (type[k] == 4 && card[k] == -1) {
+      env.run_error.msg_int[1] = k + 1;
+      return 3;
+    }
+  const std::int32_t members = d.sos_members.count / 2;
+  std::vector<std::int32_t> start(static_cast<std::size_t>(sets) + 1, 0), columns(static_cast<std::size_t>(members));
+  const std::int32_t* pairs = block_words(ws, env, d.sos_members.id);
+  for (std::int32_t k = 0; k < members; ++k) ++start[static_cast<std::size_t>(pairs[2 * k])];
+  for (std::int32_t k = 1; k <= sets; ++k) start[static_cast<std::size_t>(k)] += start[static_cast<std::size_t>(k - 1)];
+  std::vector<std::int32_t> next(start.begin(), start.end() - 1);
+  const double* lo = reals(ws, env, VT_LOWER);
+  const double* up = reals(ws, env, VT_UPPER);
+  for (std::int32_t k = 0; k < members; ++k) {
+    const std::int32_t set = pairs[2 * k], v = pairs[2 * k + 1];
+    const std::int32_t col = view.column[static_cast<std::size_t>(v)];
+    env.run_error.msg_int[1] = set;
+    env.run_error.msg_int[2] = v;
+    if (col < 0) return 2;
+    const double l = lo[v - 1], u = up[v - 1];
+    const bool free_marker = l == 0.0 && u == -env.constants.infinity;
+    if (!free_marker && (l > 0.0 || u < 0.0 || l > u || (type[set - 1] == 3 && u < 1.0))) return 4;
+    columns[static_cast<std::size_t>(next[static_cast<std::size_t>(set - 1)]++)] = col;
+  }
+  std::vector<char> types(static_cast<std::size_t>(sets));
+  std::vector<std::int32_t> cards(card, card + sets);
+  for (std::int32_t k = 0; k < sets; ++k) types[static_cast<std::size_t>(k)] = static_cast<char>(type[k]);
+  const int rc = PXLOADSETSDATA_F(env.run.px_model, sets, types.data(), cards.data(), start.data(), columns.data());
+  if (rc != 0) {
+    env.run_error.msg_int[0] = rc;
+    env.text.msg_text1.set("PXloadSetsData");
+    return 5;
+  }
+  env.generator.integer_var_count += members;
+  return 0;
+}
+
+// Semicontinuous variables: a fixed or data variable must lie within its
+// bounds (message 135); the others go to the solver library.
+bool load_semicontinuous(std::int32_t* ws, TVKTYPE& env, const ModelView& view) {
+  Declarations& d = env.generator.declarations;
+  const std::int32_t n = d.semic_vars.count;
+  if (n <= 0) return true;
+  const double tol = dcell(env, prm::FLFTOL);
+  std::vector<std::int32_t> cols;
+  std::vector<double> lower, upper;
+  const std::int32_t* vars = block_words(ws, env, d.semic_vars.id);
+  const auto* bounds = reinterpret_cast<const double*>(block_words(ws, env, d.semic_bounds.id));
+  for (std::int32_t k = 0; k < n; ++k) {
+    const std::int32_t v = vars[k];
+    const double l = bounds[2 * k], u = bounds[2 * k + 1];
+    const std::int32_t col = view.column[static_cast<std::size_t>(v)];
+    if (col < 0) {
+      const double x = view.value(v);
+      if (std::fabs(x) > tol && (x < l - tol || x > u + tol)) {
+        env.run_error.msg_int[1] = v;
+        env.run_error.msg_real[0] = x;
+        env.run_error.msg_real[1] = l;
+        env.run_error.msg_real[2] = u;
+        ERRMSH(ws, env, 135);
+        return false;
+      }
+      continue;
+    }
+    cols.push_back(col);
+    lower.push_back(l);
+    upper.push_back(u);
+  }
+  if (!cols.empty()) {
+    const auto count = static_cast<std::int32_t>(cols.size());
+    const int rc = PXLOADSEMICONTDATA_F(env.run.px_model, count, cols.data(), lower.data(), upper.data());
+    if (rc == 2047) { ERRMSH(ws, env, 266); return false; }
+    if (rc == 2032) { ERRMSH(ws, env, 265); return false; }
+    if (rc != 0) {
+      env.run_error.msg_int[0] = rc;
+      env.text.msg_text1.set("PXloadSemicontData");
+      ERRMSH(ws, env, 191);
+      return false;
+    }
+    env.generator.integer_var_count += count;
+  }
+  return true;
+}
+
+bool load_priorities(std::int32_t* ws, TVKTYPE& env, const ModelView& view) {
+  const Declarations& d = env.generator.declarations;
+  if (d.priorities.count <= 0 || env.generator.explicit_vars <= 0) return true;
+  std::vector<std::int32_t> priority(static_cast<std::size_t>(env.generator.explicit_vars), 0);
+  const std::int32_t* w = block_words(ws, env, d.priorities.id);
+  for (std::int32_t k = 0; k + 1 < d.priorities.count; k += 2) {
+    const std::int32_t col = view.column[static_cast<std::size_t>(w[k])];
+    if (col >= 0) priority[static_cast<std::size_t>(col)] = w[k + 1];
+  }
+  const int rc = PXLOADVARPRIORITIES_F(env.run.px_model, priority.data());
+  if (rc != 0) {
+    env.run_error.msg_int[0] = rc;
+    env.text.msg_text1.set("PXloadVarPriorities");
+    ERRMSH(ws, env, 191);
+    return false;
+  }
+  return true;
+}
+
+bool library_failure(std::int32_t* ws, TVKTYPE& env, int rc, const char* routine) {
+  env.run_error.msg_int[0] = rc;
+  env.text.msg_text1.set(routine);
+  ERRMSH(ws, env, 191);
+  return false;
+}
+
+// Loads the scalar model as instruction code.
+bool load_code(std::int32_t* ws, TVKTYPE& env) {
+  GeneratorState& gen = env.generator;
+  ScalarModel& s = gen.scalar;
+  const std::int32_t vars = gen.explicit_vars + s.dummy_row;
+  std::int64_t start = 0;
+  const bool with_start = icell(env, prm::IPSTRT) != 0;
+  if (with_start) {
+    if (CMEM_ALLOC(start, std::max<std::int64_t>(vars, 1) * 8) != 0) {
+      ERRMSH(ws, env, 175);
+      return false;
+    }
+    double* x = heap<double>(start);
+    const std::int32_t* order = block_words(ws, env, gen.var_order_id);
+    const double* values = reals(ws, env, VT_VALUE);
+    for (std::int32_t i = 0; i < gen.explicit_vars; ++i) {
+      const double v = values[order[gen.tables.nfixed + i] - 1];
+      x[i] = v == VAR_VALUE_UNSET ? 0.0 : v;
+    }
+    if (s.dummy_row) x[gen.explicit_vars] = 0.0;
+  }
+  const std::int32_t range = 100;
+  host().PXBPOST(&env, &range, " Generating nonzero matrix ...", 31);
+  PXSETUSERCALC_F(env.run.px_model, env);
+  const double t0 = CLOCKGETRUNTIME(env);
+  std::int32_t sense = s.objective_sense, obj_start = s.objective_start, obj_length = s.objective_length;
+  const std::int32_t one = 1, no = 0, yes = 1;
+  const int rc = PXLOADNLPCODEPTR_F(env.run.px_model, s.row_count, one, vars, s.constant_count, &sense,
+                                    s.constants, s.code, s.row_start, s.code_count, no, nullptr,
+                                    s.row_length, with_start ? yes : no, start, &obj_start, &obj_length,
+                                    s.row_type, s.var_type, s.lower, s.upper);
+  CMEM_RELEASE(start);
+  if (env.trace_level >= 1)
+    PRINT_LINE(env, env.io.output_unit, "Time to generate matrix = " + fmt_f(CLOCKGETRUNTIME(env) - t0, 10, 2));
+  if (rc == 0) return true;
+  if (rc == PXERR_USER_INTERRUPT) {
+    SET_STOP_FROM_STATUS(env, rc);
+    ERRMSH(ws, env, 73);
+    return false;
+  }
+  if (rc == PXERR_NUMERIC_ERROR) {
+    std::int32_t row = 0;
+    if (PXGETERRORROWINDEX_F(env.run.px_model, row) != 0) return library_failure(ws, env, rc, "PXgetRowIndexNumericError");
+    const std::int32_t* order = block_words(ws, env, gen.tables.row_int_id[RT_ORDER]);
+    const std::int32_t k = row < 0 ? 0 : row + (gen.objective_row != 0 ? 1 : 0) - s.dummy_row;
+    const std::int32_t r = row < 0 ? gen.objective_row : (k >= 0 ? order[gen.tables.nfixed + k] : 0);
+    env.run_error.msg_int[1] = r;
+    env.host.error_line = -1;
+    ERRMSH(ws, env, 86);
+    return false;
+  }
+  return library_failure(ws, env, rc, "PXLoadNLPCode");
+}
+
+// Dimensions, counts and the model class of the loaded model.
+bool model_statistics(std::int32_t* ws, TVKTYPE& env) {
+  GeneratorState& gen = env.generator;
+  const HandleCell& model = env.run.px_model;
+  std::int32_t v = 0, c = 0, nz = 0, qc = 0, cone = 0, nl = 0, nl_obj = 0, a = 0, b = 0, d = 0;
+  if (int rc = PXGETDIMENSIONS_F(model, v, c, nz, qc, cone, nl, nl_obj, a, b, d); rc != 0)
+    return library_failure(ws, env, rc, "PXgetDimensions");
+  const std::int32_t x = gen.scalar.dummy_row;
+  gen.solver_vars = v;
+  gen.solver_cons = c;
+  gen.quadratic_nonzeros = qc;
+  gen.nonlinear_nonzeros = nl + nl_obj + qc;
+  std::int32_t linear = 0, bins = 0, gins = 0, obj_nz = 0;
+  if (int rc = PXGETINFO_F(model, PX_IINFO_NUM_NONZ, &linear); rc != 0) return library_failure(ws, env, rc, "PXgetInfoI");
+  if (int rc = PXGETOBJECTIVENZCOUNT_F(model, obj_nz); rc != 0) return library_failure(ws, env, rc, "PXgetObjectiveNZCount");
+  if (int rc = PXGETINFO_F(model, PX_IINFO_NUM_BIN, &bins); rc != 0) return library_failure(ws, env, rc, "PXgetInfoI");
+  if (int rc = PXGETINFO_F(model, PX_IINFO_NUM_INT, &gins); rc != 0) return library_failure(ws, env, rc, "PXgetInfoI");
+  gen.nonzeros = linear + obj_nz + qc;
+  std::int32_t nl_cons = 0, qc_rows = 0, nl_vars = 0, qc_vars = 0;
+  PXGETNLPCONSTRAINTCOUNT_F(model, nl_cons);
+  PXGETQCEXPRESSIONCOUNT_F(model, qc_rows);
+  PXGETNLPVARCOUNT_F(model, nl_vars);
+  PXGETQCVARCOUNT_F(model, qc_vars);
+  gen.nonlinear_rows = (nl_obj > 0 ? 1 : 0) + nl_cons + qc_rows;
+  gen.nonlinear_vars = nl_vars + qc_vars;
+  gen.integer_var_count = bins + gins;
+  const std::int32_t family = gen.quadratic_nonzeros >= 1 ? 6 : gen.nonlinear_nonzeros >= 1 ? 9 : 3;
+  const std::int32_t ints_count = gen.integer_var_count;
+  gen.model_class = ints_count < 1 ? family - 2 : ints_count >= v ? family - 1 : family;
+  gen.quadratic = gen.quadratic_nonzeros >= 1 ? 1 : 0;
+  gen.row_print_width = static_cast<std::int32_t>(std::log10(static_cast<float>(c + 2)) + 3.0f);
+  gen.var_print_width = static_cast<std::int32_t>(std::log10(static_cast<float>(std::max(v, 1))) + 3.0f);
+  const std::int32_t shown_v = v - x;
+  const std::int32_t shown_c = (gen.objective_row != 0 ? 1 : 0) + c - x;
+  const std::int32_t figures[8] = {shown_v, shown_c, gen.nonzeros, gen.integer_var_count, gen.nonlinear_nonzeros,
+                                   gen.nonlinear_rows, gen.nonlinear_vars, gen.model_class};
+  for (std::int32_t k = 0; k < 8; ++k) {
+    const std::int32_t code = -(k + 1);
+    const double value = figures[k];
+    host().STATUPD(&env.host.host_handle, &code, &value);
+  }
+  return true;
+}
+
+bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int32_t* submodels) {
+  GeneratorState& gen = env.generator;
+  env.solver.solution_status = STATUS_UNKNOWN;
+  if (stopped(ws, env)) return false;
+  RLSGENERATED(ws, env);
+  if (icell(env, prm::CLRAPI) >= 1) {
+    // A new solver environment for this generation.
+    if (env.run.px_model != 0) PXDELETEMODEL_F(env.run.px_model);
+    if (env.run.px_env != 0) PXDELETEENV_F(env.run.px_env);
+    if (icell(env, prm::TERSEO) < 1) PRINT_LINE(env, env.io.screen_unit, " API environment cleared.");
+  }
+  if (RECREATE_PX_MODEL(env) >= 1) {
+    ERRMSH(ws, env, 191);
+    return false;
+  }
+  // Sets of the model (and of the submodels, which share its set table).
+  if (count >= 0) {
+    const std::int32_t n = set_count(env);
+    for (std::int32_t s = 1; s <= n; ++s) {
+      if (env.trace_level >= 2)
+        trace(env, 2, "FOR SUBM: " + fmt_i(-1, 4) + " ALLOCATING SET IN GENERATOR: " + fmt_i(s, 8) + " " +
+                          std::string(trim_name(name_cell(ws, env, env.compiler.tables.names[NK_SET].names_id, s))));
+      std::int32_t st = 0;
+      GENERATE_SET(ws, env, s, st);
+      if (st != 0) return false;
+    }
+  }
+  SLIDE_VECTORS(ws, env);
+  if (env.compiler.tables.qmark_data.count > 0) {
+    if (ASK_QMARK_VALUES(ws, env, 1) > 0) {
+      ERRMSH(ws, env, 73);
+      return false;
+    }
+    RLSBLK(env, env.compiler.tables.qmark_data.id);
+    env.compiler.tables.qmark_data = IntList{};
+  }
+  if (env.trace_level >= 1) {
+    DUMP_SETS(ws, env);
+    LIST_MODEL_CODE(ws, env);
+    PRINT_BLANK_LINES(env, env.io.output_unit, 1);
+  }
+  if (env.trace_level >= 2) {
+    PRINT_BLANK_LINES(env, env.io.output_unit, 1);
+    const GeneratedTables& g = gen.tables;
+    trace(env, 2, "  SET HASH COLLISIONS=" + fmt_i(g.hash_collisions, 10) + "   TOTAL LOOKUPS=" +
+                      fmt_i(g.hash_lookups, 12) + "   SET REHASHSES=" + fmt_i(g.hash_rehashes, 6));
+    PRINT_BLANK_LINES(env, env.io.output_unit, 1);
+  }
+  if (icell(env, prm::CHKDUP) == 1) not_built("the check for model names duplicated in the data (CHKDUP)");
+  reset_domains(ws, env);
+  ModelView view(ws, env);
+  if (!order_variables(ws, env, view)) {
+    out_of_memory(ws, env);
+    return false;
+  }
+  view.study(1, env.compiler.tables.instruction_count);
+  // The rows: the structural analysis (which fixes variables) is not built;
+  // every row of every expression is generated and no variable is fixed.
+  trace(env, 2, "DEFINE THE GENERATED ROWS...");
+  if (!define_rows(ws, env, view, std::max(count, 0), submodels)) return false;
+  gen.tables.nfixed = 0;
+  order_rows(ws, env);
+  if (!name_rows(ws, env)) {
+    out_of_memory(ws, env);
+    return false;
+  }
+  trace(env, 2, "BACK FROM ROW DEFINITION, ROWS:" + fmt_i(gen.tables.numcon, 10));
+  if (stopped(ws, env)) return false;
+  gen.explicit_rows = gen.tables.numcon - gen.tables.nfixed;
+  {
+    const std::int32_t c1 = -1, c2 = -2;
+    const double e = gen.explicit_vars, r = gen.explicit_rows;
+    host().STATUPD(&env.host.host_handle, &c1, &e);
+    host().STATUPD(&env.host.host_handle, &c2, &r);
+  }
+  trace(env, 2, "FINAL EXPLICIT VAR COUNT:" + fmt_i(gen.explicit_vars, 10));
+  trace(env, 2, "FINAL EXPLICIT ROW COUNT:" + fmt_i(gen.explicit_rows, 10));
+  trace(env, 2, "CALL MATRIX GENERATOR...");
+  host().WINDOZ();
+  if (stopped(ws, env)) return false;
+  READ_API_PARAMS(ws, env);
+  const std::int32_t e = gen.explicit_vars, r = gen.explicit_rows;
+  if (e >= 1 || r >= 1) {
+    gen.error_context = 1;
+    RowFailure failure;
+    std::int32_t st = 0;
+    const bool lp = icell(env, prm::LINEAR) >= 1;
+    if (lp) {
+      GENERATE_LP(ws, env, view, st, failure);
+    } else {
+      const std::int32_t t0 = CLOCK_HSEC();
+      SCALARIZEMODEL_P(ws, env, view, st, failure);
+      if (st == 0 && env.compiler.cells.posd_list.count > 0) not_built("@POSD rows in the model generator");
+      if (env.trace_level >= 1) {
+        trace(env, 1, "BACK FROM SCALARIZEMODEL, NERR=" + fmt_i(st, 6));
+        trace(env, 1, "TIME TO SCALARIZE: " + fmt_f((CLOCK_HSEC() - t0) / 100.0, 10, 2));
+        if (st == 0) DUMP_SCALAR_MODEL(ws, env);
+      }
+    }
+    gen.error_context = 0;
+    if (st != 0 && st <= 19) {
+      row_failure(ws, env, st, failure, lp);
+      return false;
+    }
+    if (!lp && !load_code(ws, env)) return false;
+    if (stopped(ws, env)) return false;
+    if (!load_priorities(ws, env, view)) return false;
+    if (gen.convex.count > 0) {
+      trace(env, 1, " NUMBER OF CONVEX ROWS: " + fmt_i(gen.convex.count, 8));
+      if (int rc = SET_CONVEX_ROWS(ws, env); rc != 0) return library_failure(ws, env, rc, "PXsetConstraintProperty");
+    }
+    switch (load_sos_sets(ws, env, view)) {
+      case 0: break;
+      case 1: out_of_memory(ws, env); return false;
+      case 2: ERRMSH(ws, env, 270); return false;
+      case 3: ERRMSH(ws, env, 271); return false;
+      case 4: ERRMSH(ws, env, 277); return false;
+      default: ERRMSH(ws, env, 191); return false;
+    }
+    if (!model_statistics(ws, env)) return false;
+    std::int32_t mst = 0;
+    BUILD_ROW_MAP(ws, env, mst);
+    if (mst != 0) {
+      ERRMSH(ws, env, 175);
+      return false;
+    }
+  }
+  if (!load_semicontinuous(ws, env, view)) return false;
+  SAVE_MODEL_TEXT(ws, env, gen.saved_text_id, gen.saved_text_len);
+  if (stopped(ws, env)) return false;
+  return true;
+}
+
+}  // namespace
+
+std::int32_t GENERATE_MODEL(std::int32_t* ws, TVKTYPE& env, std::int32_t& count,
+                            const std::int32_t* submodels) {
+  bool ok = false;
+  try {
+    ok = generate(ws, env, count, submodels);
+  } catch (...) {
+    host().PXBREMV();
+    env.generator.error_context = 0;
+    // A generation that did not finish leaves no generated model behind.
+    RLSGENERATED(ws, env);
+    throw;
+  }
+  host().PXBREMV();
+  host().WINDOZ();
+  env.generator.error_context = 0;
+  env.host.error_line_known = 0;
+  if (!ok) {
+    // The generated model is released, never half used.
+    RLSGENERATED(ws, env);
+    return FALSE_VALUE;
+  }
+  return TRUE_VALUE;
+}
+
+std::int32_t NEEDTOGENERATE(std::int32_t* ws, TVKTYPE& env) {
+  const GeneratorState& gen = env.generator;
+  if (icell(env, prm::MREGEN) > 1) return TRUE_VALUE;
+  if (gen.saved_text_id <= 0) return TRUE_VALUE;
+  if (GEN_PARAMS_CHANGED(env)) return TRUE_VALUE;
+  if (icell(env, prm::LOWMEM) > 0) return TRUE_VALUE;
+  if (!SAME_MODEL_TEXT(ws, env, gen.saved_text_id, gen.saved_text_len)) return TRUE_VALUE;
+  if (icell(env, prm::MREGEN) == 1 && env.compiler.input.include_count > 0) return TRUE_VALUE;
+  return FALSE_VALUE;
+}
+
+std::int32_t COMPILE_AND_GENERATE(std::int32_t* ws, TVKTYPE& env, std::int32_t count,
+                                  const std::int32_t* submodels, bool compiled,
+                                  std::int32_t& skipped, std::int32_t compile_argument) {
+  if (CHECK_MODEL(ws, env, true) != 0) return TRUE_VALUE;
+  if (NEEDTOGENERATE(ws, env) == FALSE_VALUE) {
+    trace(env, 2, "MODELS COMPARE ... SKIPPING MODEL GENERATION...");
+    skipped = -1;
+    return TRUE_VALUE;
+  }
+  trace(env, 2, "BEGIN MODEL GENERATION...");
+  skipped = 0;
+  GeneratorState& gen = env.generator;
+  RLSBLK(env, gen.saved_text_id);
+  gen.saved_text_len = 0;
+  PARAMS_FROM_CELLS(env);
+  SAVE_GEN_PARAMS(env);
+  if (!compiled && COMPILE(ws, env, compile_argument) == FALSE_VALUE) return FALSE_VALUE;
+  if (env.solver.solve_depth <= 0) {
+    std::int32_t n = count;
+    if (GENERATE_MODEL(ws, env, n, submodels) == FALSE_VALUE) return FALSE_VALUE;
+  }
+  if (env.trace_level >= 1) {
+    PRINT_BLANK_LINES(env, env.io.output_unit, 1);
+    PRINT_LINE(env, env.io.output_unit, "   STAGE DETERMINATION AFTER COMPILATION:");
+    SLIDE_VECTORS(ws, env);
+  }
+  return TRUE_VALUE;
+}
+
+void SLIDE_VECTORS(std::int32_t* ws, TVKTYPE& env) {
+  VariableTables& v = env.compiler.tables.vars;
+  const std::int32_t s = v.bottom_count, n = v.count, c = v.capacity, t = v.top_count;
+  const std::int32_t from = c - t + 1;
+  if (s + 1 < from) {
+    if (env.trace_level >= 2)
+      trace(env, 2, "@@SLIDE VECTORS DOWN IN MEM, FROM, TO:" + fmt_i(from, 10) + fmt_i(s + 1, 10));
+    auto slide = [&](std::int32_t id, std::size_t bytes) {
+      if (id <= 0 || t <= 0) return;
+      char* base = reinterpret_cast<char*>(block_words(ws, env, id));
+      std::memmove(base + static_cast<std::size_t>(s) * bytes, base + static_cast<std::size_t>(from - 1) * bytes,
+                   static_cast<std::size_t>(t) * bytes);
+    };
+    for (std::int32_t id : v.int_id) slide(id, 4);
+    for (std::int32_t id : v.real_id) slide(id, 8);
+    if (is_stochastic(env))
+      for (std::int32_t id : v.stoc_id) slide(id, 4);
+    const std::int32_t j = c - t - s;
+    if (set_count(env) > 0) {
+      trace(env, 2, "ADJUSTING ARRAY PTRS, JSLIDE:" + fmt_i(j, 10));
+      for (std::int32_t k = 1; k <= set_count(env); ++k) {
+        std::int32_t& first = set_entry(ws, env, ST_INANTR, k);
+        if (first > 0) first -= j;
+      }
+    }
+    for (IntList* l : {&env.compiler.tables.qmark_data, &env.compiler.tables.qmark_start}) {
+      if (l->id <= 0) continue;
+      std::int32_t* w = block_words(ws, env, l->id);
+      for (std::int32_t k = 0; k < l->count; ++k)
+        if (w[k] > s) w[k] -= j;
+    }
+  }
+  v.capacity = n;
+  std::int32_t err = 0;
+  SIZE_VAR_BLKS(ws, env, std::max(n, 1), err);
+  if (n == 0) v.capacity = 0;
+}
+
+}  // namespace tv

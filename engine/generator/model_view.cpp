@@ -1,0 +1,250 @@
+#include "generator/model_view.h"
+
+#include <algorithm>
+
+#include "compiler/instruction_list.h"
+#include "kernel/memory.h"
+#include "kernel/model_names.h"
+#include "kernel/model_tables.h"
+#include "kernel/name_table.h"
+#include "kernel/set_hash.h"
+
+namespace tv {
+
+ModelView::ModelView(std::int32_t* w, TVKTYPE& e) : ws(w), env(e) {
+  const CompiledTables& t = env.compiler.tables;
+  const std::int32_t n = set_count(env);
+  sets.resize(static_cast<std::size_t>(n) + 1);
+  for (std::int32_t s = 1; s <= n; ++s) {
+    SetView& v = sets[static_cast<std::size_t>(s)];
+    v.primitive = SET_IS_PRIMITIVE(ws, env, s);
+    v.dim = SET_DIMENSION(ws, env, s);
+    v.count = member_count(ws, env, s);
+    v.dense = v.primitive || set_entry(ws, env, ST_ITSDNS, s) < 0;
+    v.first_var = set_entry(ws, env, ST_INANTR, s);
+    v.first_attribute = set_entry(ws, env, ST_LASTUB, s);
+    v.attributes = set_entry(ws, env, ST_LASTUB, s + 1) - v.first_attribute;
+    if (v.primitive) {
+      v.component_count[0] = v.count;
+      v.component_set[0] = s;
+      continue;
+    }
+    const std::int32_t base = set_entry(ws, env, ST_LXSTUB, s);
+    for (std::int32_t k = 0; k < v.dim && k < SET_COMPONENT_LIMIT; ++k) {
+      v.component_set[k] = block_words(ws, env, t.ndxstb.id)[base + k - 1];
+      v.component_count[k] = member_count(ws, env, v.component_set[k]);
+    }
+    const std::int32_t store = hash_entry(ws, env, SH_IHSMLIST, s);
+    if (store > 0) v.store = block_words(ws, env, store);
+    const std::int32_t buckets = hash_entry(ws, env, SH_BUCKETS, s);
+    v.bucket_count = hash_entry(ws, env, SH_BUCKET_COUNT, s);
+    if (buckets > 0 && v.bucket_count > 0) v.buckets = block_words(ws, env, buckets);
+  }
+  const std::int32_t na = t.names[NK_ATTRIBUTE].count;
+  attribute_set.assign(static_cast<std::size_t>(na) + 1, 0);
+  for (std::int32_t a = 1; a <= na; ++a) attribute_set[static_cast<std::size_t>(a)] = int_entry(ws, env, t.idownr_id, a);
+  variables = t.vars.count;
+  if (t.vars.real_id[VT_VALUE] > 0)
+    values = reinterpret_cast<const double*>(block_words(ws, env, t.vars.real_id[VT_VALUE]));
+  words_per_double = env.constants.words_per_double > 0 ? env.constants.words_per_double : 2;
+  code_ = block_words(ws, env, t.code_block_id);
+  code_words_ = t.instruction_count;
+  endrow_.assign(static_cast<std::size_t>(code_words_) + 2, 0);
+  restriction_.assign(static_cast<std::size_t>(code_words_) + 2, 0);
+}
+
+std::int32_t ModelView::member_of(std::int32_t set, const std::int32_t* tuple) const {
+  const SetView& v = sets[static_cast<std::size_t>(set)];
+  if (v.primitive) return tuple[0] >= 1 && tuple[0] <= v.count ? tuple[0] : -1;
+  for (std::int32_t k = 0; k < v.dim; ++k)
+    if (tuple[k] < 1 || tuple[k] > v.component_count[k]) return -1;
+  if (v.dense) {
+    std::int64_t m = 0;
+    for (std::int32_t k = 0; k < v.dim; ++k) m = m * v.component_count[k] + (tuple[k] - 1);
+    return m < v.count ? static_cast<std::int32_t>(m + 1) : 0;
+  }
+  if (v.buckets == nullptr || v.count <= 0) return 0;
+  std::int32_t h = HASH_TUPLE(tuple, v.dim, v.bucket_count);
+  for (std::int32_t probe = 0; probe < v.bucket_count; ++probe) {
+    const std::int32_t m = v.buckets[h - 1];
+    if (m == 0) return 0;
+    const std::int32_t* t = v.store + static_cast<std::int64_t>(v.dim) * (m - 1);
+    bool same = true;
+    for (std::int32_t k = 0; k < v.dim && same; ++k) same = t[k] == tuple[k];
+    if (same) return m;
+    h = h == v.bucket_count ? 1 : h + 1;
+  }
+  return 0;
+}
+
+void ModelView::tuple_of(std::int32_t set, std::int32_t m, std::int32_t* tuple) const {
+  const SetView& v = sets[static_cast<std::size_t>(set)];
+  if (v.primitive) {
+    tuple[0] = m;
+    return;
+  }
+  if (v.store != nullptr) {
+    const std::int32_t* t = v.store + static_cast<std::int64_t>(v.dim) * (m - 1);
+    std::copy(t, t + v.dim, tuple);
+    return;
+  }
+  std::int64_t rest = m - 1;
+  for (std::int32_t k = v.dim - 1; k >= 0; --k) {
+    const std::int32_t c = std::max(v.component_count[k], 1);
+    tuple[k] = static_cast<std::int32_t>(rest % c) + 1;
+    rest /= c;
+  }
+}
+
+std::int32_t ModelView::attribute_variable(std::int32_t a, std::int32_t m) const {
+  const SetView& v = sets[static_cast<std::size_t>(attribute_set[static_cast<std::size_t>(a)])];
+  if (v.first_var <= 0 || m < 1 || m > v.count) return 0;
+  return v.first_var + (m - 1) * v.attributes + (a - v.first_attribute);
+}
+
+std::int32_t ModelView::endrow_of(std::int32_t p) const {
+  return p >= 1 && p <= code_words_ ? endrow_[static_cast<std::size_t>(p)] : 0;
+}
+
+std::int32_t ModelView::row_type_of(std::int32_t p) const {
+  const std::int32_t e = endrow_of(p);
+  return e > 0 ? word(e + 1) : 0;
+}
+
+const LoopRestriction* ModelView::restriction_of(std::int32_t p) const {
+  const std::int32_t r = restriction_[static_cast<std::size_t>(p)];
+  return r > 0 ? &restrictions_[static_cast<std::size_t>(r - 1)] : nullptr;
+}
+
+const ComponentIndex* ModelView::component_index(std::int32_t set, std::int32_t component) {
+  auto key = std::make_pair(set, component);
+  auto it = indexes_.find(key);
+  if (it != indexes_.end()) return &it->second;
+  const SetView& v = sets[static_cast<std::size_t>(set)];
+  ComponentIndex& ix = indexes_[key];
+  const std::int32_t values = v.component_count[component];
+  ix.start.assign(static_cast<std::size_t>(values) + 1, 0);
+  std::vector<std::int32_t> tuple(static_cast<std::size_t>(v.dim));
+  for (std::int32_t m = 1; m <= v.count; ++m) {
+    tuple_of(set, m, tuple.data());
+    ++ix.start[static_cast<std::size_t>(tuple[static_cast<std::size_t>(component)])];
+  }
+  for (std::int32_t k = 1; k <= values; ++k) ix.start[static_cast<std::size_t>(k)] += ix.start[static_cast<std::size_t>(k - 1)];
+  ix.members.resize(static_cast<std::size_t>(v.count));
+  std::vector<std::int32_t> next(ix.start.begin(), ix.start.end() - 1);
+  for (std::int32_t m = 1; m <= v.count; ++m) {
+    tuple_of(set, m, tuple.data());
+    ix.members[static_cast<std::size_t>(next[static_cast<std::size_t>(tuple[static_cast<std::size_t>(component)] - 1)]++)] = m;
+  }
+  return &ix;
+}
+
+namespace {
+
+// A node of a condition read back from its postfix code.
+struct CondNode {
+  std::int32_t op = 0;
+  std::int32_t operand = 0;  // PUSHX: the frame position
+  double constant = 0.0;     // PUSHN
+  std::int32_t left = -1, right = -1;
+};
+
+}  // namespace
+
+void ModelView::study_loop(std::int32_t setup, std::int32_t frame_base) {
+  const std::int32_t set = word(setup + 1);
+  if (set < 1 || set >= static_cast<std::int32_t>(sets.size())) return;
+  if (word(setup + 2) != op::GETNEXT || word(setup + 4) != op::BEGCND) return;
+  // The condition: PUSHX, PUSHN and the operators of two or one operands.
+  std::vector<CondNode> nodes;
+  std::vector<std::int32_t> stack;
+  std::int32_t p = setup + 5;
+  for (; p <= code_words_ && word(p) != op::ENDCND; ) {
+    const std::int32_t c = word(p);
+    CondNode n;
+    n.op = c;
+    if (c == op::PUSHX) {
+      n.operand = word(p + 1);
+      p += 2;
+    } else if (c == op::PUSHN) {
+      n.constant = INTS_TO_DOUBLE(words_at(p + 1), words_per_double);
+      p += 1 + words_per_double;
+    } else if (c >= op::ADD && c <= op::MIN) {
+      if (stack.size() < 2) return;
+      n.right = stack.back();
+      stack.pop_back();
+      n.left = stack.back();
+      stack.pop_back();
+      ++p;
+    } else if (c == op::NEGATE || c == op::NOT) {
+      if (stack.empty()) return;
+      n.left = stack.back();
+      stack.pop_back();
+      ++p;
+    } else {
+      return;  // anything else: the loop runs over every member
+    }
+    nodes.push_back(n);
+    stack.push_back(static_cast<std::int32_t>(nodes.size()) - 1);
+  }
+  if (stack.size() != 1) return;
+  const SetView& v = sets[static_cast<std::size_t>(set)];
+  const std::int32_t first = frame_base + 1, last = frame_base + v.dim;
+  // Conjuncts of the condition.
+  std::vector<std::int32_t> todo{stack.back()};
+  while (!todo.empty()) {
+    const CondNode n = nodes[static_cast<std::size_t>(todo.back())];
+    todo.pop_back();
+    if (n.op == op::AND) {
+      todo.push_back(n.left);
+      todo.push_back(n.right);
+      continue;
+    }
+    if (n.op != op::CMPEQ) continue;
+    const CondNode& a = nodes[static_cast<std::size_t>(n.left)];
+    const CondNode& b = nodes[static_cast<std::size_t>(n.right)];
+    auto own = [&](const CondNode& x) { return x.op == op::PUSHX && x.operand >= first && x.operand <= last; };
+    auto outer = [&](const CondNode& x) {
+      return (x.op == op::PUSHX && x.operand >= 1 && x.operand < first) || x.op == op::PUSHN;
+    };
+    const CondNode* mine = own(a) && outer(b) ? &a : own(b) && outer(a) ? &b : nullptr;
+    if (mine == nullptr) continue;
+    const CondNode& other = mine == &a ? b : a;
+    LoopRestriction r;
+    r.component = mine->operand - first;
+    r.outer_position = other.op == op::PUSHX ? other.operand : 0;
+    r.constant = other.constant;
+    if (!v.primitive) r.index = component_index(set, r.component);
+    restrictions_.push_back(r);
+    restriction_[static_cast<std::size_t>(setup)] = static_cast<std::int32_t>(restrictions_.size());
+    return;
+  }
+}
+
+void ModelView::study(std::int32_t first, std::int32_t last) {
+  std::vector<std::int32_t> rows;        // open BEGROWs
+  std::vector<std::int32_t> loop_slots;  // frame slots of the open loops
+  std::int32_t depth = 0;
+  for (std::int32_t p = first; p <= last;) {
+    const std::int32_t c = word(p);
+    const std::int64_t n = instruction_words(code_ - 1, p, words_per_double);
+    if (c == op::BEGROW) rows.push_back(p);
+    else if (c == op::ENDROW && !rows.empty()) {
+      endrow_[static_cast<std::size_t>(rows.back())] = p;
+      rows.pop_back();
+    } else if (c == op::SETUP) {
+      const std::int32_t s = word(p + 1);
+      const std::int32_t slots = s >= 1 && s < static_cast<std::int32_t>(sets.size())
+                                     ? std::max(sets[static_cast<std::size_t>(s)].dim, 1) : 1;
+      study_loop(p, depth);
+      loop_slots.push_back(slots);
+      depth += slots;
+    } else if (c == op::POPSET && !loop_slots.empty()) {
+      depth -= loop_slots.back();
+      loop_slots.pop_back();
+    }
+    p += n > 0 ? static_cast<std::int32_t>(n) : 1;
+  }
+}
+
+}  // namespace tv

@@ -1,0 +1,598 @@
+#include "generator/row_scalarizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "compiler/instruction_list.h"
+#include "executor/functions.h"
+#include "executor/model_access.h"
+#include "kernel/internal_stop.h"
+
+namespace tv {
+namespace {
+
+struct CodePair {
+  std::int16_t opcode;
+  std::int16_t scalar;
+};
+
+// Compiled opcodes and the scalar instructions they become.
+constexpr CodePair SCALAR_CODES[] = {
+    {op::NEGATE, 1017}, {op::NOT, 1014}, {op::ADD, 1001}, {op::SUB, 1002}, {op::MUL, 1003},
+    {op::DIV, 1004}, {op::POW, 1005}, {op::POW_FN, 1005}, {op::CMPEQ, 1006}, {op::CMPNE, 1007},
+    {op::CMPLE, 1008}, {op::CMPGE, 1009}, {op::CMPLT, 1010}, {op::CMPGT, 1011}, {op::AND, 1012},
+    {op::OR, 1013}, {op::ABS, 1018}, {op::SQRT, 1019}, {op::LOG10, 1020}, {op::LOG, 1021},
+    {op::SIN, 1023}, {op::COS, 1024}, {op::TAN, 1025}, {op::ATAN2, 1026}, {op::ATAN, 1027},
+    {op::ASIN, 1028}, {op::ACOS, 1029}, {op::EXP, 1030}, {op::MOD, 1031}, {op::IF, 1034},
+    {op::PI, 1022}, {op::PSN, 1035}, {op::PSL, 1036}, {op::LGM, 1037}, {op::SIGN, 1038},
+    {op::FLOOR, 1039}, {op::FPA, 1040}, {op::FPL, 1041}, {op::PEL, 1042}, {op::PEB, 1043},
+    {op::PPS, 1044}, {op::PPL, 1045}, {op::PTD, 1046}, {op::PCX, 1047}, {op::WRAP, 1048},
+    {op::PBN, 1167}, {op::PFS, 1050}, {op::PFD, 1051}, {op::PHG, 1052}, {op::RAND, 1053},
+    {op::USER, 1054}, {op::SMAX, 1058}, {op::SMIN, 1057}, {op::NORMSDENS, 1064},
+    {op::NORMINV, 1065}, {op::TRIAINV, 1066}, {op::EXPOINV, 1067}, {op::UNIFINV, 1068},
+    {op::MULTINV, 1069}, {op::SQR, 1077}, {op::SINH, 1078}, {op::COSH, 1079}, {op::TANH, 1080},
+    {op::ASINH, 1081}, {op::ACOSH, 1082}, {op::ATANH, 1083}, {op::LOGB, 1084},
+    {op::NORMSINV, 1088}, {op::INT, 1089}, {op::ROUND, 1163}, {op::ROUNDUP, 1164},
+    {op::ROUNDDOWN, 1165},
+};
+
+// The distribution functions by family, in the order of their opcodes
+// (densities from PBETAPDF, inverses from PBETAINV, distribution functions
+// from PBETACDF): density, inverse and distribution code of each family.
+constexpr std::int16_t DISTRIBUTION_CODES[24][3] = {
+    {1139, 1101, 1100},  // beta
+    {1141, 1104, 1103},  // Cauchy
+    {1142, 1105, 1047},  // chi-square
+    {1143, 1136, 1106},  // exponential
+    {1144, 1107, 1051},  // F
+    {1145, 1109, 1108},  // gamma
+    {1147, 1113, 1112},  // Gumbel
+    {1149, 1116, 1115},  // Laplace
+    {1151, 1120, 1119},  // logistic
+    {1152, 1122, 1121},  // lognormal: its density is EP_LGNMDENS
+    {1154, 1134, 1125},  // normal
+    {1155, 1127, 1126},  // Pareto
+    {1157, 1129, 1046},  // Student t
+    {1158, 1135, 1130},  // triangular
+    {1159, 1137, 1131},  // uniform
+    {1160, 1133, 1132},  // Weibull
+    {1140, 1102, 1049},  // binomial
+    {1146, 1111, 1110},  // geometric
+    {1148, 1114, 1052},  // hypergeometric
+    {1150, 1118, 1117},  // logarithmic
+    {1153, 1124, 1123},  // negative binomial
+    {1156, 1128, 1044},  // Poisson
+    {1170, 1169, 1168},  // beta-binomial
+    {1172, 1173, 1171},  // symmetric stable
+};
+
+bool counted(std::int32_t opcode) {
+  return opcode == op::SMAX || opcode == op::SMIN || opcode == op::USER || opcode == op::MULTINV;
+}
+
+constexpr double PI_VALUE = 3.141592653589793;
+
+}  // namespace
+
+std::int32_t scalar_code(std::int32_t opcode) {
+  if (opcode >= op::PBETAPDF && opcode <= op::PSMSTCDF) {
+    const std::int32_t k = opcode - op::PBETAPDF;
+    const std::int32_t kind = k / 24;  // 0 density, 1 inverse, 2 distribution
+    return DISTRIBUTION_CODES[k % 24][kind];
+  }
+  for (const CodePair& p : SCALAR_CODES)
+    if (p.opcode == opcode) return p.scalar;
+  return 0;
+}
+
+RowRunner::RowRunner(const ModelView& view) : v_(view), m_(view.ws, view.env) {}
+
+// ------------------------------------------------------------ the stack
+
+std::int32_t RowRunner::push_const(double value) {
+  if (m_.sp >= VALUE_STACK_SLOTS) return row_status::STACK_FULL;
+  m_.push_number(value);
+  kind_[m_.sp] = K_CONST;
+  start_[m_.sp] = code_ != nullptr ? static_cast<std::int32_t>(code_->size()) : 0;
+  return row_status::OK;
+}
+
+void RowRunner::emit_constant(double value) {
+  code_->push_back(sc::PUSHNUM);
+  code_->push_back(base_ + static_cast<std::int32_t>(constants_->size() - const_from_));
+  constants_->push_back(value);
+}
+
+// Writes the pending constant of slot k at its place in the code; the code of
+// the slots above it moves two words up.
+void RowRunner::materialize(std::int32_t k) {
+  std::vector<std::int32_t>& c = *code_;
+  const auto at = static_cast<std::size_t>(start_[k]);
+  const std::int32_t words[2] = {sc::PUSHNUM,
+                                 base_ + static_cast<std::int32_t>(constants_->size() - const_from_)};
+  constants_->push_back(m_.stack[k].value);
+  c.insert(c.begin() + static_cast<std::ptrdiff_t>(at), words, words + 2);
+  kind_[k] = K_CODE;
+  for (std::int32_t j = k + 1; j <= m_.sp; ++j) start_[j] += 2;
+}
+
+std::int32_t RowRunner::push_variable(std::int32_t var) {
+  if (var < 1 || var > v_.variables) return row_status::CODE;
+  const std::int32_t col = v_.column[static_cast<std::size_t>(var)];
+  if (col < 0) return push_const(v_.value(var));
+  if (m_.sp >= VALUE_STACK_SLOTS) return row_status::STACK_FULL;
+  m_.stack[++m_.sp] = Slot{0.0, tag::SCALAR, var, 1};
+  if (emitting()) {
+    kind_[m_.sp] = K_CODE;
+    start_[m_.sp] = static_cast<std::int32_t>(code_->size());
+    code_->push_back(sc::PUSHVAR);
+    code_->push_back(col);
+  } else {
+    kind_[m_.sp] = K_VAR;
+    start_[m_.sp] = code_ != nullptr ? static_cast<std::int32_t>(code_->size()) : 0;
+  }
+  return row_status::OK;
+}
+
+// PUSHS attribute set: the subscripts on top name the member.
+std::int32_t RowRunner::push_element(std::int32_t attribute, std::int32_t set) {
+  const SetView& s = v_.sets[static_cast<std::size_t>(set)];
+  const std::int32_t d = std::max(s.dim, 1);
+  if (m_.sp < d) internal_stop("VALUE STACK UNDERFLOW");
+  std::int32_t tuple[SET_COMPONENT_LIMIT];
+  for (std::int32_t k = 0; k < d; ++k) {
+    const std::int32_t slot = m_.sp - d + 1 + k;
+    if (kind_[slot] != K_CONST) return kind_[slot] == K_TEXT ? row_status::TEXT : row_status::UNKNOWN;
+    const double x = m_.stack[slot].value;
+    tuple[k] = x >= 1.0 && x <= 2147483647.0 && x == std::floor(x) ? static_cast<std::int32_t>(x) : 0;
+  }
+  const std::int32_t member = v_.member_of(set, tuple);
+  m_.sp -= d;
+  if (member < 0) {
+    // A subscript outside the set: the message names the attribute.
+    result_->variable = v_.attribute_variable(attribute, 1);
+    return row_status::SUBSCRIPT;
+  }
+  const std::int32_t var = member > 0 ? v_.attribute_variable(attribute, member) : 0;
+  return var > 0 ? push_variable(var) : push_const(0.0);
+}
+
+// ------------------------------------------------------------ loops
+
+std::int32_t RowRunner::open_loop(std::int32_t ip) {
+  if (loop_count_ >= LOOP_FRAME_LIMIT) return row_status::LOOPS;
+  const std::int32_t set = v_.word(ip + 1);
+  if (set < 1 || set >= static_cast<std::int32_t>(v_.sets.size())) return row_status::CODE;
+  const SetView& s = v_.sets[static_cast<std::size_t>(set)];
+  Loop& l = loops_[loop_count_];
+  l.set = set;
+  l.dim = s.dim;
+  l.slots = std::max(s.dim, 1);
+  l.base = m_.index_count;
+  l.next = 0;
+  l.count = s.count;
+  l.list = nullptr;
+  l.single = 0;
+  l.pending = 0;
+  if (m_.index_count + l.slots > INDEX_FRAME_LIMIT) return row_status::FRAME;
+  if (const LoopRestriction* r = v_.restriction_of(ip)) {
+    const double x = r->outer_position > 0 ? m_.index[r->outer_position] : r->constant;
+    const std::int32_t value = x >= 1.0 && x <= 2147483647.0 && x == std::floor(x) ? static_cast<std::int32_t>(x) : 0;
+    if (r->index == nullptr) {
+      l.single = value >= 1 && value <= s.count ? value : 0;
+      l.count = l.single > 0 ? 1 : 0;
+    } else if (value >= 1 && value < static_cast<std::int32_t>(r->index->start.size())) {
+      const std::int32_t a = r->index->start[static_cast<std::size_t>(value - 1)];
+      l.list = r->index->members.data() + a;
+      l.count = r->index->start[static_cast<std::size_t>(value)] - a;
+    } else {
+      l.count = 0;
+    }
+  }
+  for (std::int32_t k = 1; k <= l.slots; ++k) m_.index[m_.index_count + k] = -2147483640;
+  m_.index_count += l.slots;
+  ++loop_count_;
+  return row_status::OK;
+}
+
+bool RowRunner::next_member() {
+  Loop& l = loops_[loop_count_ - 1];
+  if (l.next >= l.count) return false;
+  const std::int32_t member = l.single > 0 ? l.single : l.list != nullptr ? l.list[l.next] : l.next + 1;
+  ++l.next;
+  std::int32_t* slots = m_.index + l.base + 1;
+  v_.tuple_of(l.set, member, slots);
+  return true;
+}
+
+std::int32_t RowRunner::close_loop(std::int32_t ip) {
+  if (loop_count_ <= 0) return row_status::CODE;
+  Loop& l = loops_[loop_count_ - 1];
+  const std::int32_t pending = l.pending;
+  const bool reduces = ip >= 4 && (v_.word(ip - 3) == op::MAX || v_.word(ip - 3) == op::MIN) &&
+                       v_.word(ip - 2) == op::GOTO && v_.word(ip - 4) != op::NOP_RPAREN;
+  m_.index_count = l.base;
+  --loop_count_;
+  if (emitting() && reduces) {
+    if (pending == 0) return row_status::EMPTY_MAX;
+    if (pending > 1 || pending < -1)
+      return reduce(pending > 0 ? sc::MAX : sc::MIN, pending > 0 ? pending : -pending);
+  }
+  return row_status::OK;
+}
+
+// ------------------------------------------------------------ operators
+
+// An operator in evaluation mode, or one whose operands are all constants:
+// the executor's own function computes it.
+std::int32_t RowRunner::apply(std::int32_t opcode, std::int32_t w1) {
+  const std::int32_t before = m_.sp;
+  // A value not known yet (a variable met in evaluation mode) stays unknown.
+  const int arity = function_arity(opcode, w1);
+  bool unknown = false;
+  for (std::int32_t k = std::max(1, before - std::max(arity, 0) + 1); k <= before; ++k)
+    unknown = unknown || kind_[k] == K_VAR;
+  std::int32_t st = run_status::OK;
+  ModelAccess& model = model_tables(v_.ws, v_.env);
+  if (!apply_function(m_, model, opcode, w1, st)) return row_status::CODE;
+  if (st != run_status::OK) {
+    if (st == run_status::WRONG_KIND) return row_status::TEXT;
+    if (st == run_status::TOO_MANY_TEXTS || st == run_status::NO_TEXT_MEMORY) return row_status::MEMORY;
+    if (st == run_status::STACK_OVERFLOW) return row_status::STACK_FULL;
+    return row_status::DOMAIN;
+  }
+  const std::int32_t n = before - m_.sp + 1;  // operands consumed
+  const std::int32_t first = m_.sp;
+  const std::int32_t at = n >= 1 && first >= 1 ? start_[first] : (code_ != nullptr ? static_cast<std::int32_t>(code_->size()) : 0);
+  const Slot& r = m_.stack[m_.sp];
+  kind_[m_.sp] = unknown ? K_VAR : r.tag == tag::TEXT ? K_TEXT : K_CONST;
+  if (r.tag != tag::TEXT && r.tag != tag::NUMBER) m_.stack[m_.sp].tag = tag::NUMBER;
+  start_[m_.sp] = at;
+  return row_status::OK;
+}
+
+// Reduces the top n operands with MAX or MIN (emit mode).
+std::int32_t RowRunner::reduce(std::int32_t code, std::int32_t n) {
+  bool constant = true;
+  for (std::int32_t k = m_.sp - n + 1; k <= m_.sp; ++k) constant = constant && kind_[k] == K_CONST;
+  const std::int32_t first = m_.sp - n + 1;
+  if (constant) {
+    double x = m_.stack[first].value;
+    for (std::int32_t k = first + 1; k <= m_.sp; ++k)
+      x = code == sc::MAX ? std::max(x, m_.stack[k].value) : std::min(x, m_.stack[k].value);
+    const std::int32_t at = start_[first];
+    m_.sp = first - 1;
+    push_const(x);
+    start_[m_.sp] = at;
+    return row_status::OK;
+  }
+  for (std::int32_t k = first; k <= m_.sp; ++k) {
+    if (kind_[k] == K_TEXT) return row_status::TEXT;
+    if (kind_[k] == K_CONST) materialize(k);
+  }
+  code_->push_back(code);
+  code_->push_back(n);
+  const std::int32_t at = start_[first];
+  m_.sp = first;
+  m_.stack[first] = Slot{0.0, tag::UNRESOLVED, -1, 1};
+  kind_[first] = K_CODE;
+  start_[first] = at;
+  return row_status::OK;
+}
+
+// An operator in emit mode with n operands on top.
+std::int32_t RowRunner::emit_op(std::int32_t opcode, std::int32_t w1, std::int32_t n) {
+  if (m_.sp < n) internal_stop("VALUE STACK UNDERFLOW");
+  const std::int32_t first = m_.sp - n + 1;
+  bool constant = true;
+  for (std::int32_t k = first; k <= m_.sp; ++k) constant = constant && (kind_[k] == K_CONST || kind_[k] == K_TEXT);
+  if (constant) return apply(opcode, w1);
+  // Identities of sums and products: 0 + e, e + 0, e - 0, 1 * e, e * 1.
+  if (n == 2) {
+    const std::int32_t a = first, b = m_.sp;
+    const auto is = [&](std::int32_t k, double x) { return kind_[k] == K_CONST && m_.stack[k].value == x; };
+    const bool keep_b = (opcode == op::ADD && is(a, 0.0)) || (opcode == op::MUL && is(a, 1.0));
+    const bool keep_a = ((opcode == op::ADD || opcode == op::SUB) && is(b, 0.0)) || (opcode == op::MUL && is(b, 1.0));
+    if (keep_b) {
+      m_.stack[a] = m_.stack[b];
+      kind_[a] = kind_[b];
+      start_[a] = start_[b];
+      --m_.sp;
+      return row_status::OK;
+    }
+    if (keep_a) {
+      --m_.sp;
+      return row_status::OK;
+    }
+  }
+  // @IF with a constant condition keeps one branch.
+  if (opcode == op::IF && kind_[first] == K_CONST) {
+    const std::int32_t c = first, a = first + 1, b = first + 2;
+    const bool take_a = m_.stack[c].value != 0.0;
+    std::vector<std::int32_t>& code = *code_;
+    const std::size_t a0 = static_cast<std::size_t>(start_[a]), b0 = static_cast<std::size_t>(start_[b]);
+    Slot keep;
+    Kind keep_kind;
+    if (take_a) {
+      if (kind_[b] == K_CODE) dirty_ = true;
+      code.resize(b0);
+      keep = m_.stack[a];
+      keep_kind = kind_[a];
+    } else {
+      if (kind_[a] == K_CODE) dirty_ = true;
+      code.erase(code.begin() + static_cast<std::ptrdiff_t>(a0), code.begin() + static_cast<std::ptrdiff_t>(b0));
+      keep = m_.stack[b];
+      keep_kind = kind_[b];
+    }
+    m_.sp = c;
+    m_.stack[c] = keep;
+    kind_[c] = keep_kind;
+    start_[c] = static_cast<std::int32_t>(a0);
+    return row_status::OK;
+  }
+  const std::int32_t code = scalar_code(opcode);
+  if (code == 0) return row_status::CODE;
+  for (std::int32_t k = first; k <= m_.sp; ++k) {
+    if (kind_[k] == K_TEXT) return row_status::TEXT;
+    if (kind_[k] == K_CONST) materialize(k);
+  }
+  code_->push_back(code);
+  if (counted(opcode)) code_->push_back(w1);
+  if (opcode == op::POW_FN) {
+    code_->push_back(sc::MARKER);
+    code_->push_back(sc::POWER_FN);
+  }
+  const std::int32_t at = start_[first];
+  m_.sp = first;
+  m_.stack[first] = Slot{0.0, tag::UNRESOLVED, -1, 1};
+  kind_[first] = K_CODE;
+  start_[first] = at;
+  return row_status::OK;
+}
+
+// Keeps only the constants that the row's code still refers to.
+void RowRunner::compact_constants(std::size_t code_from, std::size_t const_from) {
+  std::vector<std::int32_t>& code = *code_;
+  std::vector<double>& consts = *constants_;
+  const std::size_t n = consts.size() - const_from;
+  std::vector<std::int32_t> renumber(n, -1);
+  std::vector<double> kept;
+  for (std::size_t p = code_from; p < code.size(); ++p) {
+    const std::int32_t w = code[p];
+    if (w == sc::PUSHNUM) {
+      const auto k = static_cast<std::size_t>(code[p + 1] - base_);
+      if (renumber[k] < 0) {
+        renumber[k] = static_cast<std::int32_t>(kept.size());
+        kept.push_back(consts[const_from + k]);
+      }
+      code[p + 1] = base_ + renumber[k];
+      ++p;
+    } else if (w == sc::PUSHVAR || w == sc::PUSHRNDV || w == sc::MARKER || w == sc::MAX ||
+               w == sc::MIN || w == sc::USER || w == sc::MULTINV) {
+      ++p;
+    }
+  }
+  consts.resize(const_from);
+  consts.insert(consts.end(), kept.begin(), kept.end());
+}
+
+// ------------------------------------------------------------ the run
+
+std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
+  const std::int32_t k = v_.words_per_double;
+  std::int32_t statement_sp = 0;
+  for (; ip <= last; ++ip) {
+    const std::int32_t opc = v_.word(ip);
+    if (opc == sc::MARKER) {
+      ++ip;
+      continue;
+    }
+    if (!is_opcode(opc)) return row_status::CODE;
+    m_.position = ip;
+    const Operands layout = opcode_info(opc).operands;
+    const std::int32_t w1 = layout != Operands::None && layout != Operands::NoInstruction &&
+                                    layout != Operands::Double && ip < last
+                                ? v_.word(ip + 1)
+                                : 0;
+    std::int32_t st = row_status::OK;
+    switch (opc) {
+      case op::BEGROW: {
+        if (!defining) break;
+        const std::int32_t end = v_.endrow_of(ip);
+        if (end <= 0) return row_status::CODE;
+        const std::int32_t type = v_.word(end + 1);
+        if (type >= row_type::MINIMIZE && type <= row_type::MAXIMIZE) {
+          st = (*row_sink_)(ip, type, m_.index + 1, m_.index_count);
+          ip = end + 1;
+          break;
+        }
+        if (type == row_type::STOCHASTIC) not_built("stochastic declarations in the model generator");
+        statement_sp = m_.sp;
+        ++depth_;
+        break;
+      }
+      case op::ENDROW:
+        ++ip;
+        if (defining) {
+          m_.sp = statement_sp;
+          m_.release_texts();
+          --depth_;
+          break;
+        }
+        if (m_.sp != 1) return m_.sp < 1 ? row_status::CODE : row_status::STACK_FULL;
+        if (kind_[1] == K_TEXT) return row_status::TEXT;
+        if (kind_[1] == K_VAR) return row_status::CODE;
+        if (kind_[1] == K_CONST) materialize(1);
+        return row_status::OK;
+      case op::LINEMARK: result_->line = w1; m_.line = w1; ++ip; break;
+      case op::ROWNAME: case op::NOP_RPAREN:
+        if (opc == op::NOP_RPAREN && emitting() && w1 == op::MAX) {
+          code_->push_back(sc::MARKER);
+          code_->push_back(sc::MAX_CLOSE);
+        }
+        ++ip;
+        break;
+      case op::BEGFOR: case op::ENDFOR: case op::NOP: break;
+      case op::STOPGEN: case op::BEGCND: case op::BEGSUBSCR: ++depth_; break;
+      case op::BEGINGEN: case op::ENDCND: case op::ENDSUBSCR: --depth_; break;
+      case op::CONVEXROW: case op::QCONVEXROW: result_->convexity = 1; break;
+      case op::CONCAVEROW: result_->convexity = 2; break;
+      case op::PUSHN: st = push_const(INTS_TO_DOUBLE(v_.words_at(ip + 1), k)); ip += k; break;
+      case op::PUSHV: ++ip; st = push_variable(w1); break;
+      case op::PUSHS: st = push_element(w1, v_.word(ip + 2)); ip += 2; break;
+      case op::PUSHX:
+        ++ip;
+        if (w1 < 1 || w1 > m_.index_count) internal_stop("INDEX FRAME POSITION");
+        st = push_const(m_.index[w1]);
+        break;
+      case op::PUSHZ:
+        ++ip;
+        if (w1 != 1) internal_stop("MULTIPLE 0 PUSH");
+        st = push_const(0.0);
+        break;
+      case op::PUSH_STR: {
+        const auto* chars = reinterpret_cast<const char*>(v_.words_at(ip + 2));
+        std::int32_t block = 0;
+        if (m_.sp >= VALUE_STACK_SLOTS) return row_status::STACK_FULL;
+        if (m_.new_text(std::string_view(chars, static_cast<std::size_t>(std::max(w1, 0))), block) != run_status::OK)
+          return row_status::MEMORY;
+        m_.stack[++m_.sp] = Slot{static_cast<double>(w1), tag::TEXT, block, 0};
+        kind_[m_.sp] = K_TEXT;
+        start_[m_.sp] = code_ != nullptr ? static_cast<std::int32_t>(code_->size()) : 0;
+        ip += text_operand_words(w1);
+        break;
+      }
+      case op::PUSH_INF:
+        if (emitting()) {
+          if (ip < last && v_.word(ip + 1) == op::NEGATE) ++ip;
+          break;
+        }
+        st = push_const(v_.env.constants.infinity > 0.0 ? v_.env.constants.infinity : ENGINE_INFINITY);
+        break;
+      case op::PI: st = push_const(PI_VALUE); break;
+      case op::SETUP: ++ip; st = open_loop(ip - 1); break;
+      case op::GETNEXT:
+        ++ip;
+        if (!next_member()) ip = ip + w1 - 1;
+        break;
+      case op::GOTO: ++ip; ip = ip + w1 - 1; break;
+      case op::IFGOTO: {
+        ++ip;
+        if (m_.sp < 1) internal_stop("VALUE STACK UNDERFLOW");
+        const Kind c = kind_[m_.sp];
+        const double x = m_.stack[m_.sp].value;
+        --m_.sp;
+        if (c == K_TEXT) return row_status::TEXT;
+        if (c != K_CONST) return row_status::UNKNOWN;
+        if (x == 0.0 || x != x) ip = ip + w1 - 1;
+        break;
+      }
+      case op::POPSET: st = close_loop(ip); break;
+      case op::MAX: case op::MIN:
+        if (emitting() && loop_count_ > 0) {
+          Loop& l = loops_[loop_count_ - 1];
+          l.pending += opc == op::MAX ? 1 : -1;
+          if (l.pending >= 128 || l.pending <= -128) {
+            st = reduce(opc == op::MAX ? sc::MAX : sc::MIN, 128);
+            l.pending = opc == op::MAX ? 1 : -1;
+          }
+          break;
+        }
+        st = emitting() ? emit_op(opc, w1, 2) : apply(opc, w1);
+        break;
+      case op::PUSHSETN: case op::IN: case op::INDEX: case op::SIZE: case op::DUPETOS:
+        st = apply(opc, w1);
+        if (layout != Operands::None) ++ip;
+        break;
+      case op::BIN: case op::GIN: case op::FREE: case op::BND: case op::SEMIC: case op::SLBND:
+      case op::SUBND: case op::SOS1: case op::SOS2: case op::SOS3: case op::CARD: case op::PRIORITY:
+        if (!defining) return row_status::CODE;
+        st = (*declaration_sink_)(opc, m_, m_.sp - statement_sp);
+        break;
+      default: {
+        if (opc <= op::ENDROW) {
+          if (defining) not_built("this declaration in the model generator");
+          return row_status::CODE;
+        }
+        const int n = function_arity(opc, w1);
+        if (n < 0) return row_status::CODE;
+        if (m_.sp < n) internal_stop("VALUE STACK UNDERFLOW");
+        st = emitting() ? emit_op(opc, w1, n) : apply(opc, w1);
+        if (layout != Operands::None) ++ip;
+        break;
+      }
+    }
+    if (st != row_status::OK) return st;
+  }
+  return row_status::OK;
+}
+
+std::int32_t RowRunner::scalarize(std::int32_t begrow, const std::int32_t* frame,
+                                  std::int32_t frame_len, std::vector<std::int32_t>& code,
+                                  std::vector<double>& constants, std::int32_t base,
+                                  RowResult& result) {
+  result = RowResult{};
+  if (frame_len > INDEX_FRAME_LIMIT) return row_status::FRAME;
+  m_.sp = 0;
+  m_.index_count = frame_len;
+  std::copy(frame, frame + frame_len, m_.index + 1);
+  loop_count_ = 0;
+  depth_ = 0;
+  emit_ = true;
+  dirty_ = false;
+  code_ = &code;
+  constants_ = &constants;
+  const_from_ = constants.size();
+  base_ = base;
+  result_ = &result;
+  const std::size_t code_from = code.size();
+  code.push_back(sc::MARKER);
+  code.push_back(sc::ROW_OPEN);
+  std::int32_t st = row_status::OK;
+  try {
+    st = run(begrow + 1, v_.code_words(), false);
+  } catch (...) {
+    m_.release_texts();
+    throw;
+  }
+  m_.release_texts();
+  result.position = m_.position;
+  if (st == row_status::OK && dirty_) compact_constants(code_from, const_from_);
+  return st;
+}
+
+void RowRunner::frame_sets(std::int32_t* sets) const {
+  for (std::int32_t i = 0; i < loop_count_; ++i) {
+    const Loop& l = loops_[i];
+    const SetView& s = v_.sets[static_cast<std::size_t>(l.set)];
+    for (std::int32_t c = 0; c < l.slots; ++c) sets[l.base + c] = s.component_set[c];
+  }
+}
+
+std::int32_t RowRunner::define(std::int32_t first, std::int32_t last, const RowSink& row,
+                               const DeclarationSink& declaration, RowResult& result) {
+  result = RowResult{};
+  m_.sp = 0;
+  m_.index_count = 0;
+  loop_count_ = 0;
+  depth_ = 1;
+  emit_ = false;
+  code_ = nullptr;
+  constants_ = nullptr;
+  result_ = &result;
+  row_sink_ = &row;
+  declaration_sink_ = &declaration;
+  std::int32_t st = row_status::OK;
+  try {
+    st = run(first, last, true);
+  } catch (...) {
+    m_.release_texts();
+    throw;
+  }
+  m_.release_texts();
+  result.position = m_.position;
+  return st;
+}
+
+}  // namespace tv

@@ -1,0 +1,126 @@
+// The row scalarizer: one generated row (its statement in the compiled code
+// and its frame of loop-index values) becomes a scalar instruction list in
+// the solver library's instruction code, its loops unrolled over the set
+// members and every sub-expression that can be computed at generation time
+// folded into a constant. The same interpreter defines the rows of an
+// expression (its loops and conditions run, each row statement recorded with
+// its frame) and applies the variable-domain declarations it meets.
+//
+// One RowRunner belongs to one thread: it writes only its own buffers and
+// reads the model through a ModelView.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "executor/value_stack.h"
+#include "generator/model_view.h"
+
+namespace tv {
+
+// Statuses of a row (the generator driver turns them into messages).
+namespace row_status {
+inline constexpr std::int32_t OK = 0;
+inline constexpr std::int32_t WORKSPACE = 1;
+inline constexpr std::int32_t STACK_FULL = 2;
+inline constexpr std::int32_t LOOPS = 3;       // more than 20 nested loops
+inline constexpr std::int32_t FRAME = 4;       // a frame longer than 60
+inline constexpr std::int32_t DOMAIN = 5;      // a folded value outside its domain
+inline constexpr std::int32_t MEMORY = 6;      // memory exhausted, or too many texts
+inline constexpr std::int32_t EMPTY_MAX = 12;  // @MAX or @MIN over an empty set
+inline constexpr std::int32_t SET_NAME = 13;   // a set where a value is needed
+inline constexpr std::int32_t CODE = 14;       // an instruction with no scalar form
+inline constexpr std::int32_t TEXT = 15;       // a text where a number is needed
+inline constexpr std::int32_t DATE = 16;
+inline constexpr std::int32_t SUBSCRIPT = 17;  // an attribute subscript outside its set
+inline constexpr std::int32_t DECLARATION = 18;  // a variable-domain function misused
+inline constexpr std::int32_t UNKNOWN = 19;    // a condition on a value not known yet
+}  // namespace row_status
+
+// The solver library's instruction codes the scalarizer writes itself.
+namespace sc {
+inline constexpr std::int32_t PLUS = 1001, MINUS = 1002, MULTIPLY = 1003, MIN = 1057, MAX = 1058,
+                              PUSHNUM = 1062, PUSHVAR = 1063, MARKER = 1070, PUSHRNDV = 1092,
+                              USER = 1054, MULTINV = 1069, POSD = 1174;
+inline constexpr std::int32_t ROW_OPEN = -101, MAX_CLOSE = -200, POWER_FN = -201;
+}  // namespace sc
+
+// The scalar code of a compiled opcode in emit mode, 0 when it has none.
+std::int32_t scalar_code(std::int32_t opcode);
+
+struct RowResult {
+  std::int32_t convexity = 0;  // 1 convex, 2 concave
+  std::int32_t line = 0;       // the model line reached
+  std::int32_t position = 0;   // the instruction position of a failure
+  std::int32_t variable = 0;   // the variable a failure names
+};
+
+class RowRunner {
+ public:
+  explicit RowRunner(const ModelView& view);
+  RowRunner(const RowRunner&) = delete;
+  RowRunner& operator=(const RowRunner&) = delete;
+
+  // Scalarizes the row whose statement opens at `begrow` with the frame:
+  // appends its words to `code` and its constants to `constants`; every
+  // constant operand is the constant's index in `constants` plus `base`.
+  std::int32_t scalarize(std::int32_t begrow, const std::int32_t* frame, std::int32_t frame_len,
+                         std::vector<std::int32_t>& code, std::vector<double>& constants,
+                         std::int32_t base, RowResult& result);
+
+  // The rows of positions first..last (one expression): each row statement
+  // goes to `row` with its type and frame; each declaration statement to
+  // `declaration` with its opcode and its arguments (machine slots 1..n).
+  using RowSink = std::function<std::int32_t(std::int32_t begrow, std::int32_t type,
+                                             const std::int32_t* frame, std::int32_t n)>;
+  using DeclarationSink = std::function<std::int32_t(std::int32_t opcode, Machine& m, std::int32_t n)>;
+  std::int32_t define(std::int32_t first, std::int32_t last, const RowSink& row,
+                      const DeclarationSink& declaration, RowResult& result);
+  // The primitive set of each slot of the current frame (while `define` runs).
+  void frame_sets(std::int32_t* sets) const;
+
+ private:
+  enum Kind : std::uint8_t { K_CONST, K_CODE, K_VAR, K_TEXT };
+  struct Loop {
+    std::int32_t set, slots, dim, base;
+    std::int32_t next, count;
+    const std::int32_t* list;  // restricted members, or null: 1..count
+    std::int32_t single;       // a restricted primitive loop's one member, 0 none
+    std::int32_t pending;      // @MAX (+) / @MIN (-) operands waiting
+  };
+
+  std::int32_t run(std::int32_t ip, std::int32_t last, bool defining);
+  std::int32_t open_loop(std::int32_t ip);
+  bool next_member();
+  std::int32_t close_loop(std::int32_t ip);
+  std::int32_t push_const(double v);
+  std::int32_t push_variable(std::int32_t v);
+  std::int32_t push_element(std::int32_t attribute, std::int32_t set);
+  std::int32_t apply(std::int32_t op, std::int32_t w1);
+  std::int32_t emit_op(std::int32_t op, std::int32_t w1, std::int32_t n);
+  std::int32_t reduce(std::int32_t code, std::int32_t n);
+  void materialize(std::int32_t k);
+  void emit_constant(double v);
+  bool emitting() const { return emit_ && depth_ == 0; }
+  void compact_constants(std::size_t code_from, std::size_t const_from);
+
+  const ModelView& v_;
+  Machine m_;
+  Kind kind_[VALUE_STACK_SLOTS + 2];
+  std::int32_t start_[VALUE_STACK_SLOTS + 2];
+  Loop loops_[LOOP_FRAME_LIMIT];
+  std::int32_t loop_count_ = 0;
+  std::int32_t depth_ = 0;
+  bool emit_ = false;
+  bool dirty_ = false;
+  std::vector<std::int32_t>* code_ = nullptr;
+  std::vector<double>* constants_ = nullptr;
+  std::size_t const_from_ = 0;
+  std::int32_t base_ = 0;
+  RowResult* result_ = nullptr;
+  const RowSink* row_sink_ = nullptr;
+  const DeclarationSink* declaration_sink_ = nullptr;
+};
+
+}  // namespace tv

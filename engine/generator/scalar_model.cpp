@@ -1,0 +1,532 @@
+#include "generator/scalar_model.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <exception>
+#include <vector>
+
+#include "binding/binding.h"
+#include "generator/row_scalarizer.h"
+#include "kernel/cmem.h"
+#include "kernel/fortran_format.h"
+#include "kernel/host.h"
+#include "kernel/line_writer.h"
+#include "kernel/memory.h"
+#include "kernel/model_state.h"
+#include "kernel/model_tables.h"
+#include "kernel/run_time.h"
+#include "kernel/stop_check.h"
+#include "kernel/thread_count.h"
+
+namespace tv {
+namespace {
+
+constexpr std::int32_t ROWS_PER_POLL = 256;
+
+// Allocates (or resizes) a heap array of n elements of T; false when short.
+template <typename T>
+bool heap_array(std::int64_t& cell, std::int64_t n) {
+  return CMEM_ALLOC(cell, std::max<std::int64_t>(n, 1) * static_cast<std::int64_t>(sizeof(T))) == 0;
+}
+
+std::int32_t* row_table(std::int32_t* ws, const TVKTYPE& env, RowIntTable t) {
+  return block_words(ws, env, env.generator.tables.row_int_id[t]);
+}
+
+// The frame of row r: its values and their count (the second half of a
+// named row's entries).
+const std::int32_t* frame_of(const std::int32_t* starts, const std::int32_t* halves,
+                             const std::int32_t* values, std::int32_t r, std::int32_t& length) {
+  const std::int32_t a = starts[r - 1], b = starts[r];
+  length = b - a;
+  const std::int32_t* f = values != nullptr ? values + (a - 1) : nullptr;
+  if (length > 0 && halves[r - 1] > 0) {
+    length /= 2;
+    f += length;
+  }
+  return f;
+}
+
+// The solver library's words of one row, with its constant operands moved to
+// the model's constants from `offset` on.
+void relocate(const std::int32_t* from, std::int32_t n, std::int32_t* to, std::int32_t offset) {
+  for (std::int32_t p = 0; p < n; ++p) {
+    const std::int32_t w = from[p];
+    to[p] = w;
+    if (p + 1 >= n) break;
+    switch (w) {
+      case sc::PUSHNUM: to[p + 1] = from[p + 1] + offset; ++p; break;
+      case sc::PUSHVAR: case sc::PUSHRNDV: case sc::MARKER: case sc::MAX: case sc::MIN:
+      case sc::USER: case sc::MULTINV:
+        to[p + 1] = from[p + 1];
+        ++p;
+        break;
+      default: break;
+    }
+  }
+}
+
+char row_letter(std::int32_t type) { return type == -1 ? 'G' : type == 1 ? 'L' : 'E'; }
+
+}  // namespace
+
+void RLS_SCALAR_MODEL(TVKTYPE& env) { release_scalar_model(env); }
+
+void FREE_CONVEX_ROW_LISTS(TVKTYPE& env) { release_convex_rows(env); }
+
+void ADD_CONVEX_ROW(TVKTYPE& env, std::int32_t row, std::int32_t convexity, std::int32_t& status) {
+  status = 0;
+  ConvexRows& c = env.generator.convex;
+  if (c.count >= c.capacity) {
+    const std::int32_t capacity = std::max(2 * c.capacity, 256);
+    if (!heap_array<std::int32_t>(c.rows, capacity) || !heap_array<std::int32_t>(c.kinds, capacity)) {
+      status = 1;
+      return;
+    }
+    c.capacity = capacity;
+  }
+  heap<std::int32_t>(c.rows)[c.count] = row;
+  heap<std::int32_t>(c.kinds)[c.count] = convexity;
+  ++c.count;
+}
+
+std::int32_t SET_CONVEX_ROWS(std::int32_t* ws, TVKTYPE& env) {
+  const ConvexRows& c = env.generator.convex;
+  const GeneratedTables& g = env.generator.tables;
+  const std::int32_t* position = row_table(ws, env, RT_POSITION);
+  for (std::int32_t k = 0; k < c.count; ++k) {
+    const std::int32_t r = heap<std::int32_t>(c.rows)[k];
+    std::int32_t index = position[r - 1] - g.nfixed - 1 - (env.generator.objective_row != 0 ? 1 : 0) +
+                         env.generator.scalar.dummy_row;
+    const std::int32_t kind = heap<std::int32_t>(c.kinds)[k];
+    const std::int32_t property = kind == 1 ? 3 : kind == 2 ? 4 : -100;
+    const int rc = PXSETCONSTRAINTPROPERTY_F(env.run.px_model, index, property);
+    if (rc != 0) return rc;
+  }
+  return 0;
+}
+
+void BUILDVTYPEARRAY_P(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
+  status = 0;
+  GeneratorState& gen = env.generator;
+  ScalarModel& s = gen.scalar;
+  const std::int32_t v = gen.explicit_vars;
+  if (!heap_array<char>(s.var_type, v + 1) || !heap_array<double>(s.lower, v + 1) ||
+      !heap_array<double>(s.upper, v + 1)) {
+    status = 2;
+    return;
+  }
+  s.var_count = v + 1;
+  const VariableTables& t = env.compiler.tables.vars;
+  const std::int32_t* order = block_words(ws, env, gen.var_order_id);
+  const std::int32_t* types = block_words(ws, env, t.int_id[VT_TYPE]);
+  const auto* lower = reinterpret_cast<const double*>(block_words(ws, env, t.real_id[VT_LOWER]));
+  const auto* upper = reinterpret_cast<const double*>(block_words(ws, env, t.real_id[VT_UPPER]));
+  const double inf = env.constants.infinity > 0.0 ? env.constants.infinity : ENGINE_INFINITY;
+  char* vt = heap<char>(s.var_type);
+  double* lo = heap<double>(s.lower);
+  double* up = heap<double>(s.upper);
+  const std::int32_t f = gen.tables.nfixed;
+  std::atomic<std::int32_t> integers{0}, binaries{0};
+  const std::int32_t threads = v > 100 ? THREAD_COUNT(env) : 1;
+#pragma omp parallel for schedule(static) num_threads(threads)
+  for (std::int32_t j = 1; j <= v; ++j) {
+    const std::int32_t x = order[f + j - 1];
+    double l = lower[x - 1], u = upper[x - 1];
+    if (l == 0.0 && u == -inf) {
+      l = -inf;
+      u = inf;
+    }
+    char type = 'C';
+    if (types[x - 1] == VAR_TYPE_INTEGER) {
+      integers.fetch_add(1, std::memory_order_relaxed);
+      type = l == 0.0 && u == 1.0 ? 'B' : 'I';
+      if (type == 'B') binaries.fetch_add(1, std::memory_order_relaxed);
+    }
+    vt[j - 1] = type;
+    lo[j - 1] = l;
+    up[j - 1] = u;
+  }
+  vt[v] = 'C';
+  lo[v] = 0.0;
+  up[v] = inf;
+  gen.integer_var_count = integers.load();
+  gen.binary_var_count = binaries.load();
+}
+
+namespace {
+
+// The rows of one thread: their words and constants one after another.
+struct Arena {
+  std::vector<std::int32_t> code;
+  std::vector<double> constants;
+};
+
+struct RowPiece {
+  std::int32_t code_at, code_len, const_at, const_len;
+  std::uint8_t thread;
+};
+
+void swap_objective_first(std::int32_t* ws, TVKTYPE& env) {
+  const std::int32_t obj = env.generator.objective_row;
+  const std::int32_t f = env.generator.tables.nfixed;
+  if (obj == 0) return;
+  std::int32_t* order = row_table(ws, env, RT_ORDER);
+  std::int32_t* position = row_table(ws, env, RT_POSITION);
+  const std::int32_t p = position[obj - 1];
+  if (p <= f + 1) return;
+  const std::int32_t other = order[f];
+  order[f] = obj;
+  order[p - 1] = other;
+  position[obj - 1] = f + 1;
+  position[other - 1] = p;
+}
+
+}  // namespace
+
+void SCALARIZEMODEL_P(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int32_t& status,
+                      RowFailure& failure) {
+  status = 0;
+  GeneratorState& gen = env.generator;
+  ScalarModel& s = gen.scalar;
+  FREE_CONVEX_ROW_LISTS(env);
+  RLS_SCALAR_MODEL(env);
+  swap_objective_first(ws, env);
+  const GeneratedTables& g = gen.tables;
+  const std::int32_t f = g.nfixed;
+  const std::int32_t n = g.numcon - f;
+  s.objective_sense = 0;
+  const std::int32_t range = n;
+  host().PXBPOST(&env, &range, " Scalarizing model ...", 21);
+
+  const std::int32_t threads = THREAD_COUNT(env);
+  std::vector<Arena> arenas(static_cast<std::size_t>(threads));
+  std::vector<RowPiece> pieces(static_cast<std::size_t>(std::max(n, 0)));
+  const std::int32_t* order = row_table(ws, env, RT_ORDER);
+  const std::int32_t* starts = row_table(ws, env, RT_FRAME_START);
+  const std::int32_t* halves = row_table(ws, env, RT_FRAME_HALF);
+  const std::int32_t* code_at = row_table(ws, env, RT_CODE);
+  const std::int32_t* values = g.frame_values_id > 0 ? block_words(ws, env, g.frame_values_id) : nullptr;
+  std::atomic<std::int32_t> row_status_seen{0}, stop{0}, progress{0};
+  std::int32_t failed_row = 0;
+  RowResult failed;
+  std::exception_ptr error;
+  const std::int32_t chunk = std::max(1, n / (threads * 64));
+  const double t0 = CLOCKGETRUNTIME(env);
+#pragma omp parallel num_threads(threads)
+  {
+    const int t = omp_get_thread_num();
+    RowRunner runner(view);
+    Arena& arena = arenas[static_cast<std::size_t>(t)];
+    arena.code.reserve(1024);
+#pragma omp for schedule(dynamic, chunk)
+    for (std::int32_t k = 0; k < n; ++k) {
+      if (row_status_seen.load(std::memory_order_relaxed) != 0 || stop.load(std::memory_order_relaxed) != 0) continue;
+      const std::int32_t done = progress.fetch_add(1, std::memory_order_relaxed) + 1;
+      if (t == 0 && done % ROWS_PER_POLL == 1) {
+        host().PXBUPDT(&done);
+        const std::int32_t code = CHECK_STOP(env);
+        if (code != STOP_NONE) stop.store(code);
+      }
+      const std::int32_t r = order[f + k];
+      std::int32_t length = 0;
+      const std::int32_t* frame = frame_of(starts, halves, values, r, length);
+      RowPiece& piece = pieces[static_cast<std::size_t>(k)];
+      piece.thread = static_cast<std::uint8_t>(t);
+      piece.code_at = static_cast<std::int32_t>(arena.code.size());
+      piece.const_at = static_cast<std::int32_t>(arena.constants.size());
+      RowResult result;
+      std::int32_t st = row_status::OK;
+      try {
+        st = runner.scalarize(code_at[r - 1], frame, length, arena.code, arena.constants, 0, result);
+      } catch (const std::bad_alloc&) {
+        st = row_status::MEMORY;
+      } catch (...) {
+#pragma omp critical(generator_error)
+        if (!error) error = std::current_exception();
+        st = row_status::MEMORY;
+      }
+      piece.code_len = static_cast<std::int32_t>(arena.code.size()) - piece.code_at;
+      piece.const_len = static_cast<std::int32_t>(arena.constants.size()) - piece.const_at;
+      if (st != row_status::OK) {
+#pragma omp critical(generator_error)
+        if (row_status_seen.load() == 0) {
+          row_status_seen.store(st);
+          failed_row = r;
+          failed = result;
+        }
+        continue;
+      }
+      if (result.convexity > 0) {
+        std::int32_t cst = 0;
+#pragma omp critical(generator_convex)
+        ADD_CONVEX_ROW(env, r, result.convexity, cst);
+        if (cst != 0) row_status_seen.store(row_status::MEMORY);
+      }
+    }
+  }
+  const std::int32_t done = progress.load();
+  host().PXBUPDT(&done);
+  if (error) std::rethrow_exception(error);
+  auto fail = [&](std::int32_t st) {
+    status = st;
+    host().PXBREMV();
+    RLS_SCALAR_MODEL(env);
+    FREE_CONVEX_ROW_LISTS(env);
+  };
+  if (row_status_seen.load() != 0) {
+    failure.row = failed_row;
+    failure.line = failed.line;
+    failure.position = failed.position;
+    failure.variable = failed.variable;
+    return fail(row_status_seen.load());
+  }
+  if (stop.load() != 0) return fail(stop.load() == STOP_INTERRUPT ? 9 : stop.load() == STOP_TIME_LIMIT ? 10 : 11);
+  if (env.trace_level >= 1) {
+    PRINT_LINE(env, env.io.output_unit, " SCALARIZATION LOOP 1 TIME: " + fmt_f(CLOCKGETRUNTIME(env) - t0, 10, 2));
+    PRINT_BLANK_LINES(env, env.io.output_unit, 1);
+  }
+  std::int32_t vst = 0;
+  BUILDVTYPEARRAY_P(ws, env, vst);
+  if (vst != 0) return fail(6);
+
+  // The objective, the dummy row, then the rows in position order.
+  const std::int32_t obj = gen.objective_row;
+  const std::int32_t m = obj != 0 ? n - 1 : n;
+  s.dummy_row = gen.explicit_vars < 1 || m < 1 ? 1 : 0;
+  const std::int32_t rows = m + s.dummy_row;
+  std::int64_t words = 2 + 2 * s.dummy_row, constants = 1;
+  for (const RowPiece& p : pieces) {
+    words += p.code_len;
+    constants += p.const_len;
+  }
+  if (words > 2147483000 || constants > 2147483000) return fail(6);
+  if (!heap_array<std::int32_t>(s.code, words) || !heap_array<double>(s.constants, constants) ||
+      !heap_array<std::int32_t>(s.row_start, rows) || !heap_array<std::int32_t>(s.row_length, rows) ||
+      !heap_array<char>(s.row_type, rows))
+    return fail(6);
+  std::int32_t* code = heap<std::int32_t>(s.code);
+  double* consts = heap<double>(s.constants);
+  std::int32_t cw = 0, cc = 0;
+  std::int32_t slot = 0;
+  if (obj == 0) {
+    s.objective_sense = 1;
+    s.objective_start = 0;
+    s.objective_length = 2;
+    consts[cc] = 0.0;
+    code[cw++] = sc::PUSHNUM;
+    code[cw++] = cc++;
+  }
+  if (s.dummy_row != 0) {
+    heap<std::int32_t>(s.row_start)[slot] = cw;
+    heap<std::int32_t>(s.row_length)[slot] = 2;
+    heap<char>(s.row_type)[slot] = 'E';
+    ++slot;
+    code[cw++] = sc::PUSHVAR;
+    code[cw++] = gen.explicit_vars;
+  }
+  // Offsets of every row's words and constants in the model's arrays.
+  std::vector<std::int32_t> code_offset(static_cast<std::size_t>(n)), const_offset(static_cast<std::size_t>(n));
+  const std::int32_t* types = row_table(ws, env, RT_TYPE);
+  for (std::int32_t k = 0; k < n; ++k) {
+    const RowPiece& p = pieces[static_cast<std::size_t>(k)];
+    code_offset[static_cast<std::size_t>(k)] = cw;
+    const_offset[static_cast<std::size_t>(k)] = cc;
+    const std::int32_t r = order[f + k];
+    if (r == obj) {
+      s.objective_start = cw;
+      s.objective_length = p.code_len;
+      s.objective_sense = types[r - 1] == -2 ? 1 : -1;
+    } else {
+      heap<std::int32_t>(s.row_start)[slot] = cw;
+      heap<std::int32_t>(s.row_length)[slot] = p.code_len;
+      heap<char>(s.row_type)[slot] = row_letter(types[r - 1]);
+      ++slot;
+    }
+    cw += p.code_len;
+    cc += p.const_len;
+  }
+  const double t1 = CLOCKGETRUNTIME(env);
+#pragma omp parallel for schedule(dynamic, chunk) num_threads(threads)
+  for (std::int32_t k = 0; k < n; ++k) {
+    const RowPiece& p = pieces[static_cast<std::size_t>(k)];
+    const Arena& a = arenas[p.thread];
+    relocate(a.code.data() + p.code_at, p.code_len, code + code_offset[static_cast<std::size_t>(k)],
+             const_offset[static_cast<std::size_t>(k)]);
+    std::copy_n(a.constants.data() + p.const_at, p.const_len, consts + const_offset[static_cast<std::size_t>(k)]);
+  }
+  s.code_count = s.code_capacity = cw;
+  s.constant_count = s.constant_capacity = cc;
+  s.row_count = rows;
+  if (env.trace_level >= 1) {
+    PRINT_LINE(env, env.io.output_unit, " SCALARIZATION LOOP 2 TIME: " + fmt_f(CLOCKGETRUNTIME(env) - t1, 10, 2));
+    PRINT_BLANK_LINES(env, env.io.output_unit, 1);
+  }
+  host().PXBREMV();
+}
+
+void BUILD_ROW_MAP(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
+  status = 0;
+  GeneratorState& gen = env.generator;
+  ScalarModel& s = gen.scalar;
+  const std::int32_t positions = gen.tables.numcon - gen.tables.nfixed + s.dummy_row;
+  if (!heap_array<std::int32_t>(s.row_map, positions)) {
+    status = 1;
+    return;
+  }
+  std::int32_t* map = heap<std::int32_t>(s.row_map);
+  const std::int32_t* order = row_table(ws, env, RT_ORDER);
+  std::int32_t running = 0;
+  for (std::int32_t i = 0; i < positions; ++i) {
+    const std::int32_t k = i - s.dummy_row;
+    const bool objective = k >= 0 && order[gen.tables.nfixed + k] == gen.objective_row && gen.objective_row != 0;
+    map[i] = objective ? 0 : ++running;
+  }
+}
+
+// ---------------------------------------------------------- the linear path
+
+void GENERATE_LP(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int32_t& status,
+                 RowFailure& failure) {
+  status = 0;
+  GeneratorState& gen = env.generator;
+  ScalarModel& s = gen.scalar;
+  RLS_SCALAR_MODEL(env);
+  FREE_CONVEX_ROW_LISTS(env);
+  std::int32_t vst = 0;
+  BUILDVTYPEARRAY_P(ws, env, vst);
+  if (vst != 0) {
+    status = 6;
+    return;
+  }
+  const GeneratedTables& g = gen.tables;
+  const std::int32_t f = g.nfixed;
+  const std::int32_t obj = gen.objective_row;
+  const std::int32_t m = g.numcon - f - (obj != 0 ? 1 : 0);
+  const std::int32_t v = gen.explicit_vars;
+  const std::int32_t dummy = m < 1 || v < 1 ? 1 : 0;
+  s.dummy_row = dummy;
+  auto library = [&](int rc, const char* routine) {
+    env.run_error.msg_int[0] = rc;
+    env.text.msg_text1.set(routine);
+    status = 7;
+  };
+  const HandleCell& model = env.run.px_model;
+  const std::int32_t cons = m + dummy, objs = 1, vars = v + dummy;
+  if (int rc = PXLOADLPINSTROWWISEPTR_F(model, cons, objs, vars, s.var_type, s.lower, s.upper); rc != 0)
+    return library(rc, "PXloadLPInstRowWise");
+  swap_objective_first(ws, env);
+  std::int32_t base = 0;
+  std::int32_t index = 0;
+  if (obj == 0) {
+    double zero = 0.0;
+    const std::int32_t one = 1, two = 2, sense = 1;
+    if (int rc = PXADDLRWNUMBERS_F(model, one, &zero); rc != 0) return library(rc, "PXaddLRWNumbers");
+    std::int32_t code[2] = {sc::PUSHNUM, 0};
+    if (int rc = PXADDLRWOBJECTIVE_F(model, sense, two, code, index); rc != 0) return library(rc, "PXaddLRWobjective");
+    base = 1;
+  }
+  const std::int32_t range = g.numcon - f;
+  host().PXBPOST(&env, &range, " Generating linear program ...", 30);
+  const std::int32_t* order = row_table(ws, env, RT_ORDER);
+  const std::int32_t* starts = row_table(ws, env, RT_FRAME_START);
+  const std::int32_t* halves = row_table(ws, env, RT_FRAME_HALF);
+  const std::int32_t* code_at = row_table(ws, env, RT_CODE);
+  const std::int32_t* types = row_table(ws, env, RT_TYPE);
+  const std::int32_t* values = g.frame_values_id > 0 ? block_words(ws, env, g.frame_values_id) : nullptr;
+  RowRunner runner(view);
+  std::vector<std::int32_t> code;
+  std::vector<double> constants;
+  for (std::int32_t t = f + 1; t <= g.numcon && status == 0; ++t) {
+    const std::int32_t done = t - f;
+    if (done % ROWS_PER_POLL == 1) {
+      host().PXBUPDT(&done);
+      const std::int32_t stop = CHECK_STOP(env);
+      if (stop != STOP_NONE) {
+        status = stop == STOP_INTERRUPT ? 9 : stop == STOP_TIME_LIMIT ? 10 : 11;
+        break;
+      }
+    }
+    code.clear();
+    constants.clear();
+    const std::int32_t r = order[t - 1];
+    std::int32_t length = 0;
+    const std::int32_t* frame = frame_of(starts, halves, values, r, length);
+    RowResult result;
+    const std::int32_t st = runner.scalarize(code_at[r - 1], frame, length, code, constants, base, result);
+    if (st != row_status::OK) {
+      failure.row = r;
+      failure.line = result.line;
+      failure.position = result.position;
+      failure.variable = result.variable;
+      status = st;
+      break;
+    }
+    const auto count = static_cast<std::int32_t>(constants.size());
+    if (count > 0) {
+      if (int rc = PXADDLRWNUMBERS_F(model, count, constants.data()); rc != 0) {
+        library(rc, "PXaddLRWNumbers");
+        break;
+      }
+    }
+    base += count;
+    const auto length_words = static_cast<std::int32_t>(code.size());
+    int rc = 0;
+    if (t == f + 1 && obj != 0) {
+      const std::int32_t sense = types[r - 1] == -2 ? 1 : -1;
+      rc = PXADDLRWOBJECTIVE_F(model, sense, length_words, code.data(), index);
+      if (rc != 0 && rc != PXERR_NONLINEAR_ROW) {
+        library(rc, "PXaddLRWobjective");
+        break;
+      }
+    } else {
+      const char sense[2] = {row_letter(types[r - 1]), '\0'};
+      rc = PXADDLRWCONSTRAINT_F(model, sense, length_words, code.data(), index);
+      if (rc == 11 || rc == PXERR_NUMERIC_ERROR) {
+        env.run_error.msg_int[0] = r;
+        failure.row = r;
+        status = 16;
+        break;
+      }
+      if (rc != 0 && rc != PXERR_NONLINEAR_ROW) {
+        library(rc, "PXaddLRWconstraint");
+        break;
+      }
+    }
+    if (rc == PXERR_NONLINEAR_ROW) {
+      failure.row = r;
+      failure.line = result.line;
+      status = 8;
+      break;
+    }
+    if (result.convexity > 0) {
+      std::int32_t cst = 0;
+      ADD_CONVEX_ROW(env, r, result.convexity, cst);
+    }
+  }
+  if (status == 0 && dummy != 0) {
+    std::int32_t code2[2] = {sc::PUSHVAR, v};
+    const std::int32_t two = 2;
+    if (int rc = PXADDLRWCONSTRAINT_F(model, "E", two, code2, index); rc != 0) library(rc, "PXaddLRWconstraint");
+  }
+  if (status == 0) {
+    if (int rc = PXBUILDLRWMODEL_F(model); rc != 0) library(rc, "PXbuildLRWModel");
+  }
+  host().PXBREMV();
+  // The model lives in the solver library only; the variable types stay for
+  // the listings and the statistics.
+  const std::int64_t keep_types = s.var_type, keep_lower = s.lower, keep_upper = s.upper;
+  const std::int32_t keep_count = s.var_count, keep_dummy = s.dummy_row;
+  s.var_type = s.lower = s.upper = 0;
+  RLS_SCALAR_MODEL(env);
+  s.var_type = keep_types;
+  s.lower = keep_lower;
+  s.upper = keep_upper;
+  s.var_count = keep_count;
+  s.dummy_row = keep_dummy;
+}
+
+}  // namespace tv

@@ -1,0 +1,59 @@
+// The scalar model (the generated model as one instruction program in the
+// solver library's instruction code), its variable-type array, the parallel
+// scalarizer that builds it, the linear-program path that hands the rows to
+// the library one by one, and the lists of convex and concave rows.
+#pragma once
+
+#include <cstdint>
+
+#include "generator/model_view.h"
+#include "state/tvktype.h"
+
+namespace tv {
+
+// Frees the arrays of the scalar model; counts back to 0. Harmless twice.
+void RLS_SCALAR_MODEL(TVKTYPE& env);
+void FREE_CONVEX_ROW_LISTS(TVKTYPE& env);
+// Row and convexity (1 convex, 2 concave); status 1 when the lists cannot grow.
+void ADD_CONVEX_ROW(TVKTYPE& env, std::int32_t row, std::int32_t convexity, std::int32_t& status);
+// Passes the convex and concave rows to the solver model: the first nonzero
+// library status, 0 when every call succeeded.
+std::int32_t SET_CONVEX_ROWS(std::int32_t* ws, TVKTYPE& env);
+
+// The variable types and bounds of the unfixed variables in their solver
+// order, one extra continuous variable last (the dummy row's). status 0, 2
+// when the heap is short.
+void BUILDVTYPEARRAY_P(std::int32_t* ws, TVKTYPE& env, std::int32_t& status);
+
+// Turns every generated row into its instruction code, in parallel. status 0;
+// 6 heap exhausted; 9, 10, 11 a stop (interrupt, time limit, third stop
+// case); else the failing row's status (row_status), with the row in
+// RowFailure.
+struct RowFailure {
+  std::int32_t row = 0;
+  std::int32_t line = 0;
+  std::int32_t position = 0;
+  std::int32_t variable = 0;
+};
+void SCALARIZEMODEL_P(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int32_t& status,
+                      RowFailure& failure);
+
+// Loads the model into the solver library row by row as a linear program
+// (the LINEAR parameter). status 0; 6 heap exhausted; 7 a library call
+// failed (PX_ERROR_CODE, PX_ROUTINE_NAME); 8 a row is not linear (its name in
+// PX_ROUTINE_NAME); 9, 10, 11 a stop; 16 a row that does not evaluate; else a
+// row's status.
+void GENERATE_LP(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int32_t& status,
+                 RowFailure& failure);
+
+// The solver's number of each row position (0 the objective), built once the
+// model is loaded. status 1 when the heap is short.
+void BUILD_ROW_MAP(std::int32_t* ws, TVKTYPE& env, std::int32_t& status);
+
+// The heap array behind a pointer cell.
+template <typename T>
+inline T* heap(std::int64_t cell) {
+  return reinterpret_cast<T*>(cell);
+}
+
+}  // namespace tv

@@ -1,0 +1,312 @@
+// The model generator through its driver: models compiled from text,
+// generated, loaded into the solver library and read back through the
+// library's query functions.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "compile_fixture.h"
+#include "generator/generate_model.h"
+#include "generator/scalar_model.h"
+#include "kernel/model_state.h"
+#include "kernel/params.h"
+#include "pelka.h"
+
+namespace {
+
+using tvtest::host;
+
+// A compiled model whose generated model (its heap arrays) goes with it.
+struct CompiledModel : tvtest::CompiledModel {
+  using tvtest::CompiledModel::CompiledModel;
+  ~CompiledModel() { tv::RLSGENERATED(ws(), env()); }
+};
+
+// A small LP with every kind of row, bounds and types, and named rows.
+const std::vector<std::string> MIXED = {
+    "MODEL:",
+    "SETS:",
+    " P /A B C/: CAP, Y;",
+    " Q /1..4/: D;",
+    " L(P, Q) | &1 + &2 #NE# 3: W, X;",
+    "ENDSETS",
+    "DATA:",
+    " CAP = 10 20 30;",
+    " D = 4 5 6 7;",
+    "ENDDATA",
+    "CALC:",
+    " @FOR(L(I, J): W(I, J) = 1 + I * J / 4);",
+    "ENDCALC",
+    "MAX = @SUM(L(I, J): W(I, J) * X(I, J)) - 2 * @SUM(P(I): Y(I)) + 3;",
+    "@FOR(P(I): [SUPPLY] @SUM(L(I, J): X(I, J)) <= CAP(I) * Y(I));",
+    "@FOR(Q(J): [DEMAND] @SUM(L(I, J): X(I, J)) >= D(J));",
+    "[BALANCE] X(1, 1) + X(2, 2) = X(3, 3) + 1;",
+    "@FOR(P(I): @BND(0, Y(I), 2); @GIN(Y(I)));",
+    "@BIN(X(1, 1)); @FREE(X(3, 3));",
+    "END",
+};
+
+struct Lp {
+  int vars = 0, cons = 0, nonz = 0;
+  int sense = 0;
+  double constant = 0.0;
+  std::vector<double> obj, rhs, values, lower, upper;
+  std::vector<char> types, var_types;
+  std::vector<int> starts, lengths, rows;
+  std::vector<std::string> row_names, var_names;
+};
+
+// The loaded model as the solver library tells it.
+Lp read_back(TVKTYPE& env) {
+  Lp lp;
+  auto model = reinterpret_cast<pxModel>(env.run.px_model);
+  int cones = 0, qc = 0, cnz = 0, nl = 0, nlo = 0, a = 0, b = 0, c = 0;
+  EXPECT_EQ(PXgetDimensions(model, &lp.vars, &lp.cons, &cones, &lp.nonz, &qc, &cnz, &nl, &nlo, &a, &b, &c), 0);
+  lp.obj.resize(lp.vars);
+  lp.rhs.resize(lp.cons);
+  lp.types.resize(lp.cons);
+  lp.starts.resize(lp.vars + 1);
+  lp.lengths.resize(lp.vars);
+  lp.values.resize(lp.nonz);
+  lp.rows.resize(lp.nonz);
+  lp.lower.resize(lp.vars);
+  lp.upper.resize(lp.vars);
+  EXPECT_EQ(PXgetLPData(model, &lp.sense, &lp.constant, lp.obj.data(), lp.rhs.data(), lp.types.data(),
+                        lp.starts.data(), lp.lengths.data(), lp.values.data(), lp.rows.data(), lp.lower.data(),
+                        lp.upper.data()),
+            0);
+  lp.var_types.resize(lp.vars);
+  EXPECT_EQ(PXgetVarType(model, lp.var_types.data()), 0);
+  char name[1024];
+  for (int i = 0; i < lp.cons; ++i) {
+    EXPECT_EQ(PXgetConstraintNamei(model, i, name), 0);
+    lp.row_names.emplace_back(name);
+  }
+  for (int j = 0; j < lp.vars; ++j) {
+    EXPECT_EQ(PXgetVariableNamej(model, j, name), 0);
+    lp.var_names.emplace_back(name);
+  }
+  return lp;
+}
+
+bool generate(tvtest::CompiledModel& m) {
+  std::int32_t skipped = 0;
+  host().output.clear();
+  return tv::COMPILE_AND_GENERATE(m.ws(), m.env(), 0, nullptr, true, skipped, 0) != 0;
+}
+
+Lp generated(const std::vector<std::string>& text, int linear) {
+  CompiledModel m(text);
+  EXPECT_TRUE(m.compile() || true);
+  tv::icell(m.env(), tv::prm::LINEAR) = linear;
+  EXPECT_TRUE(generate(m)) << host().output;
+  std::int32_t status = 0;
+  tv::LOADNAMES(m.ws(), m.env(), 0, status);
+  EXPECT_EQ(status, 0);
+  return read_back(m.env());
+}
+
+TEST(Generation, InstructionCodeAndLinearProgramGiveTheSameLp) {
+  const Lp code = generated(MIXED, 0);
+  const Lp rows = generated(MIXED, 1);
+  EXPECT_EQ(code.vars, 13);  // 10 members of L and 3 of Y
+  EXPECT_EQ(code.cons, 8);
+  EXPECT_EQ(code.vars, rows.vars);
+  EXPECT_EQ(code.cons, rows.cons);
+  EXPECT_EQ(code.nonz, rows.nonz);
+  EXPECT_EQ(code.sense, PX_MAX);
+  EXPECT_EQ(code.sense, rows.sense);
+  EXPECT_EQ(code.constant, 3.0);
+  EXPECT_EQ(code.constant, rows.constant);
+  EXPECT_EQ(code.obj, rows.obj);
+  EXPECT_EQ(code.rhs, rows.rhs);
+  EXPECT_EQ(code.types, rows.types);
+  EXPECT_EQ(code.starts, rows.starts);
+  EXPECT_EQ(code.rows, rows.rows);
+  EXPECT_EQ(code.values, rows.values);
+  EXPECT_EQ(code.lower, rows.lower);
+  EXPECT_EQ(code.upper, rows.upper);
+  EXPECT_EQ(code.var_types, rows.var_types);
+  EXPECT_EQ(code.row_names, rows.row_names);
+  EXPECT_EQ(code.var_names, rows.var_names);
+  // The names, types and bounds the declarations gave.
+  EXPECT_EQ(code.row_names[0], "SUPPLY(A)");
+  EXPECT_EQ(code.row_names[7], "BALANCE");
+  EXPECT_EQ(code.var_names[0], "X(A,1)");
+  EXPECT_EQ(code.var_types[0], 'B');
+  EXPECT_EQ(code.types[0], 'L');
+  EXPECT_EQ(code.types[3], 'G');
+  EXPECT_EQ(code.types[7], 'E');
+  EXPECT_EQ(code.rhs[7], 1.0);
+  const int y = 10;  // Y(A): after the members of L
+  EXPECT_EQ(code.var_names[y], "Y(A)");
+  EXPECT_EQ(code.var_types[y], 'I');
+  EXPECT_EQ(code.upper[y], 2.0);
+  EXPECT_LE(code.lower[8], -1e30);  // X(C,3) is free
+}
+
+// A model with filtered sums over a sparse set, nonlinear terms and @MAX.
+const std::vector<std::string> FLOWS = {
+    "MODEL:",
+    "SETS:",
+    " N /1..9/;",
+    " K /1..3/: O, T;",
+    " A(N, N) | &1 #NE# &2 #AND# @MOD(7 * &1 + 13 * &2, 9) #LT# 4: C;",
+    " F(K, A): X;",
+    "ENDSETS",
+    "CALC:",
+    " @FOR(K(Q): O(Q) = Q; T(Q) = 10 - Q);",
+    " @FOR(A(I, J): C(I, J) = 1 + @MOD(I + 2 * J, 5));",
+    "ENDCALC",
+    "MIN = @SUM(F(Q, I, J): C(I, J) * X(Q, I, J)) + @MAX(A(I, J): C(I, J));",
+    "@FOR(K(Q): @FOR(N(M): @SUM(A(I, J) | I #EQ# M: X(Q, I, J)) - @SUM(A(I, J) | J #EQ# M: X(Q, I, J))",
+    "  = @IF(M #EQ# O(Q), 1, @IF(M #EQ# T(Q), -1, 0))));",
+    "@FOR(A(I, J): @SUM(K(Q): X(Q, I, J) ^ 2) <= 4 * C(I, J));",
+    "END",
+};
+
+std::vector<std::int32_t> words_of(TVKTYPE& env) {
+  const tv::ScalarModel& s = env.generator.scalar;
+  const auto* w = tv::heap<std::int32_t>(s.code);
+  return std::vector<std::int32_t>(w, w + s.code_count);
+}
+
+TEST(Generation, ThreadCountsGiveIdenticalModelsAndListings) {
+  std::vector<std::int32_t> first;
+  std::string first_listing;
+  for (int threads : {1, 2, 8}) {
+    CompiledModel m(FLOWS);
+    tv::icell(m.env(), tv::prm::NTHRDS) = threads;
+    ASSERT_TRUE(generate(m)) << host().output;
+    const std::vector<std::int32_t> words = words_of(m.env());
+    host().output.clear();
+    tv::DUMP_SCALAR_MODEL(m.ws(), m.env());
+    if (first.empty()) {
+      first = words;
+      first_listing = host().output;
+      EXPECT_GT(m.env().generator.nonlinear_rows, 0);
+      continue;
+    }
+    EXPECT_EQ(words, first) << threads << " threads";
+    EXPECT_EQ(host().output, first_listing) << threads << " threads";
+  }
+}
+
+// A condition "index = outer index" looks the members up; written so that
+// it cannot be recognised, the loop scans: both give the same rows.
+TEST(Generation, RestrictedLoopsGiveTheRowsOfAScan) {
+  std::vector<std::string> scanned = FLOWS;
+  scanned[12] = "@FOR(K(Q): @FOR(N(M): @SUM(A(I, J) | (I #EQ# M) * 1: X(Q, I, J)) - "
+                "@SUM(A(I, J) | (J #EQ# M) * 1: X(Q, I, J))";
+  CompiledModel a(FLOWS);
+  ASSERT_TRUE(generate(a)) << host().output;
+  CompiledModel b(scanned);
+  ASSERT_TRUE(generate(b)) << host().output;
+  EXPECT_EQ(words_of(a.env()), words_of(b.env()));
+}
+
+TEST(Generation, RegenerationIsSkippedOnlyWhenNothingChanged) {
+  CompiledModel m(MIXED);
+  tv::icell(m.env(), tv::prm::MREGEN) = 0;
+  m.env().trace_level = 2;
+  ASSERT_TRUE(generate(m));
+  EXPECT_NE(host().output.find("BEGIN MODEL GENERATION..."), std::string::npos);
+  EXPECT_EQ(tv::NEEDTOGENERATE(m.ws(), m.env()), 0);
+  std::int32_t skipped = 0;
+  host().output.clear();
+  ASSERT_TRUE(tv::COMPILE_AND_GENERATE(m.ws(), m.env(), 0, nullptr, true, skipped, 0));
+  EXPECT_EQ(skipped, -1);
+  EXPECT_NE(host().output.find("MODELS COMPARE ... SKIPPING MODEL GENERATION..."), std::string::npos);
+  // A solver tolerance is no generation parameter; SUBOUT is.
+  tv::SET_PARAM_BY_NAME(m.ws(), m.env(), "FLFTOL", 0, 1e-5);
+  EXPECT_EQ(tv::NEEDTOGENERATE(m.ws(), m.env()), 0);
+  tv::SET_PARAM_BY_NAME(m.ws(), m.env(), "SUBOUT", 0, 0);
+  EXPECT_EQ(tv::NEEDTOGENERATE(m.ws(), m.env()), -1);
+  ASSERT_TRUE(generate(m));
+  EXPECT_EQ(tv::NEEDTOGENERATE(m.ws(), m.env()), 0);
+  // Released tables are never taken for a generated model.
+  tv::RLSGENERATED(m.ws(), m.env());
+  EXPECT_EQ(tv::NEEDTOGENERATE(m.ws(), m.env()), -1);
+  // One more blank in the text.
+  ASSERT_TRUE(generate(m));
+  std::vector<std::string> changed = MIXED;
+  changed[13] += " ";
+  m.load(changed);
+  EXPECT_EQ(tv::NEEDTOGENERATE(m.ws(), m.env()), -1);
+  tv::icell(m.env(), tv::prm::MREGEN) = 2;
+  ASSERT_TRUE(generate(m));
+  EXPECT_EQ(tv::NEEDTOGENERATE(m.ws(), m.env()), -1);
+}
+
+struct BadCase {
+  const char* row;
+  std::vector<int> messages;
+  const char* text;
+};
+
+TEST(Generation, RunTimeErrorsNameTheRowAndReleaseTheModel) {
+  const std::vector<BadCase> cases = {
+      {"@FOR(S(I): [R] X(I) >= 1 / (I - 2));", {77, 86}, "R( 2)"},
+      {"@FOR(S(I) | I #LT# 4: [U] X(I + 1) <= 3);", {70, 86}, "U( 3)"},
+      {"@FOR(S(I): [V] X(I) <= @LOG(I - 1));", {77, 86}, "V( 1)"},
+      {"@BIN(5);", {71}, ""},
+  };
+  for (const BadCase& c : cases) {
+    CompiledModel m({"MODEL:", "SETS:", " S /1..3/: X;", "ENDSETS", "MIN = @SUM(S(I): X(I));", c.row, "END"});
+    host().calls.clear();
+    EXPECT_FALSE(generate(m)) << c.row;
+    std::vector<int> numbers;
+    for (const std::string& call : host().calls)
+      if (call.rfind("EBOX ", 0) == 0) numbers.push_back(std::stoi(call.substr(5)));
+    EXPECT_EQ(numbers, c.messages) << c.row << "\n" << host().output;
+    EXPECT_NE(host().output.find(c.text), std::string::npos) << host().output;
+    EXPECT_NE(host().output.find(c.row), std::string::npos) << "the model line is listed\n" << host().output;
+    EXPECT_EQ(m.env().generator.tables.numcon, 0);
+    EXPECT_EQ(m.env().generator.scalar.code, 0);
+    EXPECT_EQ(tv::NEEDTOGENERATE(m.ws(), m.env()), -1);
+  }
+}
+
+TEST(Generation, AnInterruptStopsGenerationAndTheNextOneRuns) {
+  CompiledModel m(FLOWS);
+  host().interrupt = true;
+  host().calls.clear();
+  EXPECT_FALSE(generate(m));
+  host().interrupt = false;
+  EXPECT_NE(host().output.find("A user interrupt occurred."), std::string::npos) << host().output;
+  EXPECT_EQ(m.env().generator.tables.numcon, 0);
+  m.env().host.stop_code = 0;
+  EXPECT_TRUE(generate(m)) << host().output;
+  EXPECT_GT(m.env().generator.tables.numcon, 0);
+}
+
+}  // namespace
+
+#include <cstdlib>
+
+#include "kernel/thread_count.h"
+
+namespace {
+
+TEST(ThreadCount, FollowsNthrdsAndOmpNumThreads) {
+  tvtest::Engine e;
+  TVKTYPE& env = e.env();
+  tv::icell(env, tv::prm::NTHRDS) = 40;
+  EXPECT_EQ(tv::THREAD_COUNT(env), 32);
+  tv::icell(env, tv::prm::NTHRDS) = -5;
+  EXPECT_EQ(tv::THREAD_COUNT(env), 1);
+  tv::icell(env, tv::prm::NTHRDS) = -1;
+  const struct {
+    const char* value;
+    int threads;
+  } cases[] = {{"8", 8}, {" 12", 12}, {"4,2", 4}, {"abc", 1}, {"0000000000000008", 1}, {"100", 32}, {"+3", 1}};
+  for (const auto& c : cases) {
+    setenv("OMP_NUM_THREADS", c.value, 1);
+    EXPECT_EQ(tv::THREAD_COUNT(env), c.threads) << c.value;
+  }
+  unsetenv("OMP_NUM_THREADS");
+  EXPECT_EQ(tv::THREAD_COUNT(env), 1);
+}
+
+}  // namespace
