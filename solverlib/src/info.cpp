@@ -36,6 +36,9 @@ constexpr Item ITEMS[] = {
     {PX_IINFO_MIP_ACTIVENODES, true, Source::model}, {PX_IINFO_MIP_LPITER, true, Source::model},
     {PX_IINFO_MIP_NUM_KBEST, true, Source::model},  {PX_DINFO_MIP_PINFEAS, false, Source::model},
     {PX_DINFO_MIP_INTPINFEAS, false, Source::model}, {PX_IINFO_SOLVED_KIND, true, Source::model},
+    {PX_IINFO_MS_BEST_START, true, Source::model},  {PX_DINFO_GOP_OBJ, false, Source::model},
+    {PX_DINFO_GOP_BOUND, false, Source::model},     {PX_IINFO_GOP_STATUS, true, Source::model},
+    {PX_IINFO_STEPS, true, Source::model},
     {PX_DINFO_CUR_OBJ, false, Source::live},        {PX_DINFO_CUR_INFEAS, false, Source::live},
     {PX_DINFO_CUR_BEST_BOUND, false, Source::live}, {PX_IINFO_CUR_ITER, true, Source::live},
     {PX_DINFO_CUR_BOUND, false, Source::live},      {PX_IINFO_CUR_STATUS, true, Source::live},
@@ -93,6 +96,11 @@ double model_item(const Model& m, int item) {
     case PX_IINFO_MIP_NUM_KBEST: return m.mip.kbest.count();
     case PX_DINFO_MIP_PINFEAS: return m.mip.row_infeasibility;
     case PX_DINFO_MIP_INTPINFEAS: return m.mip.integer_infeasibility;
+    case PX_IINFO_MS_BEST_START: return s.best_start;
+    case PX_IINFO_GOP_STATUS: return s.status;
+    case PX_DINFO_GOP_OBJ: return s.objective;
+    case PX_DINFO_GOP_BOUND: return s.bound;
+    case PX_IINFO_STEPS: return static_cast<double>(s.steps);
     default: return 0.0;  // PX_IINFO_NUM_CHANCE_SETS: no chance constraints
   }
 }

@@ -11,6 +11,7 @@
 #include "evaluator.h"
 #include "guard.h"
 #include "mip_form.h"
+#include "nonlinear.h"
 #include "solve_paths.h"
 #include "params.h"
 #include "row_code.h"
@@ -470,12 +471,12 @@ int PXsolveMIP(pxModel handle, int* status) {
   int rc;
   Model* m = loaded_model(handle, rc);
   if (m == nullptr) return rc;
-  if (has_quadratic(m->analysis)) {
-    if (status) *status = PX_STATUS_UNKNOWN2;
-    return PXERR_NOT_SUPPORTED;
-  }
+  // Quadratic parts, and nonlinear rows that do not linearise, belong to
+  // the nonlinear solvers.
+  if (has_quadratic(m->analysis)) return solve_nonlinear_integer(*m, status);
   m->mip.kbest.clear();
   rc = run_mip(*m, status);
+  if (rc == PXERR_NOT_SUPPORTED && m->analysis.any_nonlinear) return solve_nonlinear_integer(*m, status);
   if (m->mip.has_solution && (m->mip.status == PX_STATUS_OPTIMAL || m->mip.status == PX_STATUS_FEASIBLE))
     m->mip.kbest.add(m->mip.objective, m->mip.x);
   return rc;
