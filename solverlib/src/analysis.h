@@ -131,7 +131,6 @@ class RowRecognizer {
     return full_.recognize(ctx, code, length, lin, out);
   }
   LinearScanner& scanner() { return scanner_; }
-  Recognizer& full() { return full_; }
 
  private:
   LinearScanner scanner_;
@@ -143,8 +142,8 @@ class RowRecognizer {
 // terms kept.
 std::int64_t normal_linear(LinearTerm* lin, std::int64_t n);
 
-// Called between blocks of rows with the rows and linear nonzeros done;
-// nonzero stops the recognition (PXERR_USER_INTERRUPT).
+// Called now and then, on the calling thread, with the rows and linear
+// nonzeros done so far; nonzero stops the recognition (PXERR_USER_INTERRUPT).
 using RecognitionProgress = std::function<int(std::int32_t rows, std::int64_t nonzeros)>;
 
 // Where the rows of a program lie in its code: each objective and each

@@ -35,14 +35,15 @@ int loading_progress(Model& m, std::int32_t rows) {
   return m.callbacks.progress(handle_of(m), PX_CALLBACKLOC_LOADING, m.callbacks.progress_data);
 }
 
-// v = src[0 .. n-1], or n copies of value when src is null, in memory that
-// is populated at once (see prefault).
+// v = src[0 .. n-1], or n copies of value when src is null (into memory
+// populated beforehand: room_for and prefault_all).
 template <class T>
 void fill(std::vector<T>& v, const T* src, std::size_t n, T value) {
   if (src != nullptr) v.assign(src, src + n);
   else v.assign(n, value);
 }
 
+// Reserves room for n elements in an empty v; the range to populate.
 template <class T>
 std::pair<void*, std::size_t> room_for(std::vector<T>& v, std::size_t n) {
   v.clear();

@@ -102,8 +102,8 @@ struct LinearTerm {
 static_assert(sizeof(LinearTerm) == 12);
 
 // An allocator that leaves the new elements of a resize uninitialised, for
-// arenas that are sized first and then filled (in parallel, so that each
-// thread touches the memory it writes).
+// arenas that are sized first and then filled: their memory is written
+// once, by the rows that own it.
 template <class T>
 struct UninitAllocator : std::allocator<T> {
   using std::allocator<T>::allocator;
