@@ -126,7 +126,7 @@ int GETPTRNAMES(int64_t*, const void*, const void*, const void*, int32_t* count1
 void DORANGE(int32_t* ws, TVKTYPE* env) { guarded(env, [&] { tv::DORANGE(ws, *env); }); }
 
 void ERRMSH(int32_t* ws, TVKTYPE* env, const int32_t* number) {
-  guarded(env, [&] { tv::ERRMSH(ws, *env, *number); });
+  guarded(env, [&] { tv::ERRMSH(ws, *env, tv::Msg{*number}); });
 }
 void DVRTOUT(TVKTYPE* env, const char* name, int len, int32_t* status) {
   guarded(env, [&] { *status = tv::DVRTOUT(*env, text_arg(name, len)); });

@@ -191,7 +191,7 @@ int TARVO(TVKTYPE& env, std::int64_t* host_handle) {
   {
     std::int32_t found = 0, status = 0;
     GETCONFIG(env, "", "", found, status);
-    if (status >= 1) ERRMSH(nullptr, env, 132);
+    if (status >= 1) ERRMSH(nullptr, env, Msg::ConfigurationErrors);
   }
   env.io.input_unit = env.io.host_console_code;
 

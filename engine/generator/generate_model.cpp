@@ -50,15 +50,17 @@ void trace(TVKTYPE& env, int level, const std::string& text) {
   host().PRINTB();
 }
 
-// A stop check between the steps: message 73, 90 or 109 and false on a stop.
+// A stop check between the steps: the stop's message and false on a stop.
 bool stopped(std::int32_t* ws, TVKTYPE& env) {
   const std::int32_t code = CHECK_STOP(env);
   if (code == STOP_NONE) return false;
-  ERRMSH(ws, env, code == STOP_INTERRUPT ? 73 : code == STOP_TIME_LIMIT ? 90 : 109);
+  ERRMSH(ws, env, code == STOP_INTERRUPT     ? Msg::UserInterrupt
+                  : code == STOP_TIME_LIMIT ? Msg::SolverTimeLimit
+                                            : Msg::SolverIterationLimit);
   return true;
 }
 
-void out_of_memory(std::int32_t* ws, TVKTYPE& env) { ERRMSH(ws, env, 0); }
+void out_of_memory(std::int32_t* ws, TVKTYPE& env) { ERRMSH(ws, env, Msg::GeneratorOutOfMemory); }
 
 // SETBLK of a block to n elements; err as SETBLK.
 void set_block(std::int32_t type, std::int64_t n, std::int32_t* ws, TVKTYPE& env, std::int32_t& id,
@@ -85,40 +87,40 @@ void row_failure(std::int32_t* ws, TVKTYPE& env, std::int32_t status, const RowF
     if (f.row <= 0) return;
     env.run_error.msg_int[1] = f.row;
     at_line(env, f.line);
-    ERRMSH(ws, env, 86);
+    ERRMSH(ws, env, Msg::RowArithmeticError);
   };
   switch (status) {
     case 1: out_of_memory(ws, env); break;
-    case 2: case 3: case 4: ERRMSH(ws, env, 85); break;
-    case 5: ERRMSH(ws, env, 77); with_row(); break;
-    case 6: ERRMSH(ws, env, 175); break;
-    case 7: ERRMSH(ws, env, 191); break;
+    case 2: case 3: case 4: ERRMSH(ws, env, Msg::ValueStackOverflow); break;
+    case 5: ERRMSH(ws, env, Msg::GenerationArithmeticError); with_row(); break;
+    case 6: ERRMSH(ws, env, Msg::SystemMemoryShort); break;
+    case 7: ERRMSH(ws, env, Msg::ApiError); break;
     case 8:
       env.run_error.msg_int[1] = f.row;
-      ERRMSH(ws, env, 235);
+      ERRMSH(ws, env, Msg::NonlinearAsLinear);
       break;
-    case 9: ERRMSH(ws, env, 73); break;
-    case 10: ERRMSH(ws, env, 90); break;
-    case 11: ERRMSH(ws, env, 109); break;
-    case 12: ERRMSH(ws, env, 197); break;
-    case 13: ERRMSH(ws, env, 346); break;
-    case 14: ERRMSH(ws, env, 347); break;
-    case 15: ERRMSH(ws, env, 67); break;
+    case 9: ERRMSH(ws, env, Msg::UserInterrupt); break;
+    case 10: ERRMSH(ws, env, Msg::SolverTimeLimit); break;
+    case 11: ERRMSH(ws, env, Msg::SolverIterationLimit); break;
+    case 12: ERRMSH(ws, env, Msg::VacuousMaxMin); break;
+    case 13: ERRMSH(ws, env, Msg::SetReferenceInvalid); break;
+    case 14: ERRMSH(ws, env, Msg::FunctionCodeInvalid); break;
+    case 15: ERRMSH(ws, env, Msg::StringArithmeticUnsupported); break;
     case 16:
       if (lp) with_row();
-      else ERRMSH(ws, env, 217);
+      else ERRMSH(ws, env, Msg::NumericArgumentExpected);
       break;
     case row_status::SUBSCRIPT:
       env.run_error.msg_int[1] = f.variable;
-      ERRMSH(ws, env, 70);
+      ERRMSH(ws, env, Msg::AttributeSubscriptOutOfRange);
       with_row();
       break;
-    case row_status::DECLARATION: ERRMSH(ws, env, 71); break;
+    case row_status::DECLARATION: ERRMSH(ws, env, Msg::DomainFunctionMisused); break;
     case row_status::UNKNOWN:
       env.run_error.msg_int[1] = f.row;
-      ERRMSH(ws, env, 63);
+      ERRMSH(ws, env, Msg::ModelIllDefined);
       break;
-    default: ERRMSH(ws, env, 142); break;
+    default: ERRMSH(ws, env, Msg::UnexpectedError); break;
   }
   env.host.error_line_known = 0;
 }
@@ -371,7 +373,7 @@ bool define_rows(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int
     if (st != row_status::OK) {
       at_line(env, result.line);
       if (st == row_status::CODE + 100) {
-        ERRMSH(ws, env, 68);
+        ERRMSH(ws, env, Msg::MultipleObjectives);
       } else {
         RowFailure f;
         f.line = result.line;
@@ -546,7 +548,7 @@ bool load_semicontinuous(std::int32_t* ws, TVKTYPE& env, const ModelView& view) 
         env.run_error.msg_real[0] = x;
         env.run_error.msg_real[1] = l;
         env.run_error.msg_real[2] = u;
-        ERRMSH(ws, env, 135);
+        ERRMSH(ws, env, Msg::FixedVariableViolatesSemicontinuous);
         return false;
       }
       continue;
@@ -558,12 +560,12 @@ bool load_semicontinuous(std::int32_t* ws, TVKTYPE& env, const ModelView& view) 
   if (!cols.empty()) {
     const auto count = static_cast<std::int32_t>(cols.size());
     const int rc = PXLOADSEMICONTDATA_F(env.run.px_model, count, cols.data(), lower.data(), upper.data());
-    if (rc == 2047) { ERRMSH(ws, env, 266); return false; }
-    if (rc == 2032) { ERRMSH(ws, env, 265); return false; }
+    if (rc == 2047) { ERRMSH(ws, env, Msg::SemicontinuousBoundsOutOfRange); return false; }
+    if (rc == 2032) { ERRMSH(ws, env, Msg::SemicontinuousDuplicates); return false; }
     if (rc != 0) {
       env.run_error.msg_int[0] = rc;
       env.text.msg_text1.set("PXloadSemicontData");
-      ERRMSH(ws, env, 191);
+      ERRMSH(ws, env, Msg::ApiError);
       return false;
     }
     env.generator.integer_var_count += count;
@@ -584,7 +586,7 @@ bool load_priorities(std::int32_t* ws, TVKTYPE& env, const ModelView& view) {
   if (rc != 0) {
     env.run_error.msg_int[0] = rc;
     env.text.msg_text1.set("PXloadVarPriorities");
-    ERRMSH(ws, env, 191);
+    ERRMSH(ws, env, Msg::ApiError);
     return false;
   }
   return true;
@@ -593,7 +595,7 @@ bool load_priorities(std::int32_t* ws, TVKTYPE& env, const ModelView& view) {
 bool library_failure(std::int32_t* ws, TVKTYPE& env, int rc, const char* routine) {
   env.run_error.msg_int[0] = rc;
   env.text.msg_text1.set(routine);
-  ERRMSH(ws, env, 191);
+  ERRMSH(ws, env, Msg::ApiError);
   return false;
 }
 
@@ -606,7 +608,7 @@ bool load_code(std::int32_t* ws, TVKTYPE& env) {
   const bool with_start = icell(env, prm::IPSTRT) != 0;
   if (with_start) {
     if (CMEM_ALLOC(start, std::max<std::int64_t>(vars, 1) * 8) != 0) {
-      ERRMSH(ws, env, 175);
+      ERRMSH(ws, env, Msg::SystemMemoryShort);
       return false;
     }
     double* x = heap<double>(start);
@@ -634,7 +636,7 @@ bool load_code(std::int32_t* ws, TVKTYPE& env) {
   if (rc == 0) return true;
   if (rc == PXERR_USER_INTERRUPT) {
     SET_STOP_FROM_STATUS(env, rc);
-    ERRMSH(ws, env, 73);
+    ERRMSH(ws, env, Msg::UserInterrupt);
     return false;
   }
   if (rc == PXERR_NUMERIC_ERROR) {
@@ -645,7 +647,7 @@ bool load_code(std::int32_t* ws, TVKTYPE& env) {
     const std::int32_t r = row < 0 ? gen.objective_row : (k >= 0 ? order[gen.tables.nfixed + k] : 0);
     env.run_error.msg_int[1] = r;
     env.host.error_line = -1;
-    ERRMSH(ws, env, 86);
+    ERRMSH(ws, env, Msg::RowArithmeticError);
     return false;
   }
   return library_failure(ws, env, rc, "PXLoadNLPCode");
@@ -727,7 +729,7 @@ bool read_back(std::int32_t* ws, TVKTYPE& env) {
     return false;
   }
   if (st != 0) {
-    ERRMSH(ws, env, 191);
+    ERRMSH(ws, env, Msg::ApiError);
     return false;
   }
   host().WINDOZ();
@@ -751,7 +753,7 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
     if (icell(env, prm::TERSEO) < 1) PRINT_LINE(env, env.io.screen_unit, " API environment cleared.");
   }
   if (RECREATE_PX_MODEL(env) >= 1) {
-    ERRMSH(ws, env, 191);
+    ERRMSH(ws, env, Msg::ApiError);
     return false;
   }
   // Sets of the model (and of the submodels, which share its set table).
@@ -776,7 +778,7 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
     RLSBLK(env, env.compiler.tables.qmark_data.id);
     env.compiler.tables.qmark_data = IntList{};
     if (asked > 0) {
-      ERRMSH(ws, env, 73);
+      ERRMSH(ws, env, Msg::UserInterrupt);
       return false;
     }
   }
@@ -871,16 +873,16 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
     switch (load_sos_sets(ws, env, view)) {
       case 0: break;
       case 1: out_of_memory(ws, env); return false;
-      case 2: ERRMSH(ws, env, 270); return false;
-      case 3: ERRMSH(ws, env, 271); return false;
-      case 4: ERRMSH(ws, env, 277); return false;
-      default: ERRMSH(ws, env, 191); return false;
+      case 2: ERRMSH(ws, env, Msg::SosFixedVariable); return false;
+      case 3: ERRMSH(ws, env, Msg::CardinalityMissing); return false;
+      case 4: ERRMSH(ws, env, Msg::SosInconsistentBounds); return false;
+      default: ERRMSH(ws, env, Msg::ApiError); return false;
     }
     if (!model_statistics(ws, env)) return false;
     std::int32_t mst = 0;
     BUILD_ROW_MAP(ws, env, mst);
     if (mst != 0) {
-      ERRMSH(ws, env, 175);
+      ERRMSH(ws, env, Msg::SystemMemoryShort);
       return false;
     }
     if (!read_back(ws, env)) return false;
@@ -922,7 +924,7 @@ std::int32_t GENERATE_MODEL(std::int32_t* ws, TVKTYPE& env, std::int32_t& count,
     return FALSE_VALUE;
   }
   // Linearization is not applied to stochastic programs.
-  if (icell(env, prm::LNRISE) >= 2 && is_stochastic(env)) ERRMSH(ws, env, 308);
+  if (icell(env, prm::LNRISE) >= 2 && is_stochastic(env)) ERRMSH(ws, env, Msg::LinearizationOnStochastic);
   return TRUE_VALUE;
 }
 

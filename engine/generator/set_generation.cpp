@@ -24,9 +24,9 @@ namespace {
 constexpr std::int32_t WORK_LIST_LIMIT = 256;
 
 void out_of_memory(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int32_t& status) {
-  ERRMSH(ws, env, 0);
+  ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
   env.run_error.msg_int[2] = set;
-  ERRMSH(ws, env, 177);
+  ERRMSH(ws, env, Msg::SetOutOfMemory);
   status = 1;
 }
 
@@ -39,17 +39,28 @@ bool condition_value(std::int32_t* ws, TVKTYPE& env, std::int32_t c, std::int32_
   EVALEXP(ws, env, env.compiler.tables.condition_code.id, first, last, tuple.data(),
           static_cast<std::int32_t>(tuple.size()), 0, 0, stop, st, aux, value);
   if (st > 0) {
-    // The evaluator's status and the message it stands for.
-    static constexpr std::int16_t MESSAGE[19] = {0, 69, 70, 216, 217, 69, 221, 0, 85, -1,
-                                                 212, 219, 222, 140, 141, 67, 236, 175, 52};
-    if (st == 7) {
+    // The message of each evaluator status 1..18; a list that could not grow
+    // is the generator's own failure, and a set not generated yet (the
+    // evaluator has reported it) adds only the condition's message.
+    using M = Msg;
+    static constexpr Msg MESSAGE[19] = {
+        M::GeneratorOutOfMemory /* 0: not an error */, M::UndefinedArithmetic,
+        M::AttributeSubscriptOutOfRange, M::TextArgumentExpected, M::NumericArgumentExpected,
+        M::UndefinedArithmetic, M::TextHandlesExhausted,
+        M::GeneratorOutOfMemory /* LIST_FULL */, M::ValueStackOverflow,
+        M::GeneratorOutOfMemory /* SET_NOT_READY: none */, M::SetSubscriptOutOfRange,
+        M::RowInstanceNotFound, M::ReferenceArgumentExpected, M::DualsDisabled,
+        M::RangeOnSubstitutedRow, M::StringArithmeticUnsupported, M::FormatMisused,
+        M::SystemMemoryShort, M::InMisused};
+    static_assert(message_number(MESSAGE[8]) == 85 && message_number(MESSAGE[18]) == 52);
+    if (st == eval_status::LIST_FULL) {
       out_of_memory(ws, env, c, status);
       return false;
     }
-    if (st <= 18 && MESSAGE[st] >= 0) ERRMSH(ws, env, MESSAGE[st]);
-    if (st != 9) {
+    if (st <= 18 && st != eval_status::SET_NOT_READY) ERRMSH(ws, env, MESSAGE[st]);
+    if (st != eval_status::SET_NOT_READY) {
       env.run_error.msg_int[2] = c;
-      ERRMSH(ws, env, 43);
+      ERRMSH(ws, env, Msg::SetConditionFailed);
     }
     status = 1;
     return false;
@@ -58,7 +69,7 @@ bool condition_value(std::int32_t* ws, TVKTYPE& env, std::int32_t c, std::int32_
   const std::int32_t stop_code = CHECK_STOP(env);
   if (stop_code == STOP_INTERRUPT || stop_code == STOP_TIME_LIMIT) {
     env.run_error.msg_int[2] = c;
-    ERRMSH(ws, env, stop_code == STOP_INTERRUPT ? 73 : 90);
+    ERRMSH(ws, env, stop_code == STOP_INTERRUPT ? Msg::UserInterrupt : Msg::SolverTimeLimit);
     status = 1;
     return false;
   }
@@ -159,9 +170,9 @@ void GENERATE_SET(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int32_t
       const std::int32_t p = block_words(ws, env, env.compiler.tables.parent_list.id)[k - 1];
       if (set_entry(ws, env, ST_GENERATED, p) > 0) continue;
       if (static_cast<std::int32_t>(work.size()) >= WORK_LIST_LIMIT) {
-        ERRMSH(ws, env, 85);
+        ERRMSH(ws, env, Msg::ValueStackOverflow);
         env.run_error.msg_int[2] = c;
-        ERRMSH(ws, env, 43);
+        ERRMSH(ws, env, Msg::SetConditionFailed);
         status = 1;
         return;
       }

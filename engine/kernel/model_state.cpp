@@ -177,7 +177,7 @@ void RLSCOMPANDGEN(std::int32_t* ws, TVKTYPE& env) {
   std::int64_t size = INITIAL_CODE_CAPACITY;
   RLSBLK(env, c.code_block_id);
   SETBLK(BT_INT, size, ws, env, c.code_block_id, err);
-  if (err != 0) ERRMSH(ws, env, 142);
+  if (err != 0) ERRMSH(ws, env, Msg::UnexpectedError);
 }
 
 }  // namespace tv

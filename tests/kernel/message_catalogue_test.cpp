@@ -28,7 +28,7 @@ Written write_message(tvtest::Engine& e, int number) {
   host().output.clear();
   Written w;
   try {
-    tv::ERRMSH(e.ws(), e.env(), number);
+    tv::ERRMSH(e.ws(), e.env(), tv::Msg{number});
   } catch (const tv::NotBuilt&) {
     w.not_built = true;
   }
@@ -253,7 +253,7 @@ TEST(MessageCatalogue, StopInsideABodyClosesTheRecording) {
   // Message 69 names the model row of a solver row, which needs the
   // generator's map of solver rows.
   e.env().run_error.msg_int[1] = 1;
-  EXPECT_THROW(tv::ERRMSH(e.ws(), e.env(), 69), tv::NotBuilt);
+  EXPECT_THROW(tv::ERRMSH(e.ws(), e.env(), tv::Msg::UndefinedArithmetic), tv::NotBuilt);
   EXPECT_EQ(host().count("RECORD"), 2);
   EXPECT_EQ(host().calls.back(), "RECORD 0");
   EXPECT_EQ(e.env().host.stability, -1);
