@@ -36,6 +36,7 @@
 #include "kernel/run_time.h"
 #include "kernel/scan.h"
 #include "kernel/stop_check.h"
+#include "kernel/thread_count.h"
 
 namespace tv {
 namespace {
@@ -718,29 +719,6 @@ void post_figures(TVKTYPE& env) {
   }
 }
 
-// The loaded model read back, and the explicit variables without a
-// coefficient in it.
-bool read_back(std::int32_t* ws, TVKTYPE& env) {
-  GeneratorState& gen = env.generator;
-  std::int32_t st = 0;
-  READ_SOLVER_MODEL(ws, env, st);
-  if (st == 1) {
-    out_of_memory(ws, env);
-    return false;
-  }
-  if (st != 0) {
-    ERRMSH(ws, env, Msg::ApiError);
-    return false;
-  }
-  host().WINDOZ();
-  const std::int32_t* starts = block_words(ws, env, gen.solver_model_id[SMB_STARTS]);
-  const std::int32_t columns = std::min(gen.explicit_vars, gen.solver_vars);
-  gen.empty_columns = 0;
-  for (std::int32_t j = 0; j < columns; ++j)
-    if (starts[j] == starts[j + 1]) ++gen.empty_columns;
-  return true;
-}
-
 bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int32_t* submodels) {
   GeneratorState& gen = env.generator;
   env.solver.solution_status = STATUS_UNKNOWN;
@@ -839,6 +817,10 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
   {
     const std::int32_t mpi_parameter = 1039;
     PXSETMODELINTPARAMETER_F(env.run.px_model, mpi_parameter, env.solver.mpi_output);
+    // The library's loading runs on the engine's thread count (NTHRDS), not
+    // on OpenMP's default.
+    const std::int32_t threads_parameter = 1048, threads = THREAD_COUNT(env);
+    PXSETMODELINTPARAMETER_F(env.run.px_model, threads_parameter, threads);
   }
   const std::int32_t e = gen.explicit_vars, r = gen.explicit_rows;
   if (e >= 1 || r >= 1) {
@@ -885,7 +867,8 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
       ERRMSH(ws, env, Msg::SystemMemoryShort);
       return false;
     }
-    if (!read_back(ws, env)) return false;
+    // The read-back waits until a report asks for it.
+    gen.read_back_due = 1;
   }
   if (!load_semicontinuous(ws, env, view)) return false;
   post_figures(env);

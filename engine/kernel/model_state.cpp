@@ -50,6 +50,7 @@ void release_scalar_model(TVKTYPE& env) {
 
 void RLS_SOLVER_MODEL(TVKTYPE& env) {
   for (std::int32_t& id : env.generator.solver_model_id) RLSBLK(env, id);
+  env.generator.read_back_due = 0;
 }
 
 void release_convex_rows(TVKTYPE& env) {
