@@ -51,6 +51,7 @@ ModelView::ModelView(std::int32_t* w, TVKTYPE& e) : ws(w), env(e) {
   code_words_ = t.instruction_count;
   endrow_.assign(static_cast<std::size_t>(code_words_) + 2, 0);
   restriction_.assign(static_cast<std::size_t>(code_words_) + 2, 0);
+  element_.assign(static_cast<std::size_t>(code_words_) + 2, 0);
 }
 
 std::int32_t ModelView::member_of(std::int32_t set, const std::int32_t* tuple) const {
@@ -221,13 +222,48 @@ void ModelView::study_loop(std::int32_t setup, std::int32_t frame_base) {
   }
 }
 
+void ModelView::study_element(std::int32_t p, const std::vector<std::int32_t>& loop_sets,
+                              const std::vector<std::int32_t>& loop_bases) {
+  ElementSite e;
+  std::int32_t q = p + 1;
+  while (q + 1 <= code_words_ && word(q) == op::PUSHX && e.dim < SET_COMPONENT_LIMIT) {
+    e.slots[e.dim++] = word(q + 1);
+    q += 2;
+  }
+  if (e.dim == 0 || q + 3 > code_words_ || word(q) != op::ENDSUBSCR || word(q + 1) != op::PUSHS) return;
+  e.attribute = word(q + 2);
+  e.set = word(q + 3);
+  if (e.set < 1 || e.set >= static_cast<std::int32_t>(sets.size()) || e.attribute < 1 ||
+      e.attribute >= static_cast<std::int32_t>(attribute_set.size()))
+    return;
+  if (std::max(sets[static_cast<std::size_t>(e.set)].dim, 1) != e.dim) return;
+  for (std::int32_t k = 0; k < e.dim; ++k)
+    if (e.slots[k] < 1) return;
+  e.pushs = q + 1;
+  e.end = q + 3;
+  // The member of an open loop over the same set whose indices these are.
+  for (std::size_t l = loop_sets.size(); l-- > 0;) {
+    if (loop_sets[l] != e.set) continue;
+    bool own = true;
+    for (std::int32_t k = 0; k < e.dim && own; ++k) own = e.slots[k] == loop_bases[l] + 1 + k;
+    if (own) {
+      e.own_base = loop_bases[l];
+      break;
+    }
+  }
+  elements_.push_back(e);
+  element_[static_cast<std::size_t>(p)] = static_cast<std::int32_t>(elements_.size());
+}
+
 void ModelView::study(std::int32_t first, std::int32_t last) {
   std::vector<std::int32_t> rows;        // open BEGROWs
   std::vector<std::int32_t> loop_slots;  // frame slots of the open loops
+  std::vector<std::int32_t> loop_sets, loop_bases;
   std::int32_t depth = 0;
   for (std::int32_t p = first; p <= last;) {
     const std::int32_t c = word(p);
     const std::int64_t n = instruction_words(code_ - 1, p, words_per_double);
+    if (c == op::BEGSUBSCR) study_element(p, loop_sets, loop_bases);
     if (c == op::BEGROW) rows.push_back(p);
     else if (c == op::ENDROW && !rows.empty()) {
       endrow_[static_cast<std::size_t>(rows.back())] = p;
@@ -238,10 +274,14 @@ void ModelView::study(std::int32_t first, std::int32_t last) {
                                      ? std::max(sets[static_cast<std::size_t>(s)].dim, 1) : 1;
       study_loop(p, depth);
       loop_slots.push_back(slots);
+      loop_sets.push_back(s);
+      loop_bases.push_back(depth);
       depth += slots;
     } else if (c == op::POPSET && !loop_slots.empty()) {
       depth -= loop_slots.back();
       loop_slots.pop_back();
+      loop_sets.pop_back();
+      loop_bases.pop_back();
     }
     p += n > 0 ? static_cast<std::int32_t>(n) : 1;
   }

@@ -50,6 +50,22 @@ struct LoopRestriction {
   const ComponentIndex* index = nullptr;  // for a derived set
 };
 
+// An attribute element subscripted by loop indices only: BEGSUBSCR, one
+// PUSHX per component of the attribute's set, ENDSUBSCR, PUSHS. The row
+// scalarizer takes the element straight from the frame (and, when the
+// indices are those of an open loop over the attribute's set in their
+// order, from that loop's current member) instead of running the six or
+// more instructions.
+struct ElementSite {
+  std::int32_t attribute = 0;
+  std::int32_t set = 0;
+  std::int32_t dim = 0;
+  std::int32_t pushs = 0;       // position of the PUSHS
+  std::int32_t end = 0;         // its last operand word
+  std::int32_t own_base = -1;   // frame base of the loop whose member it is, -1 none
+  std::int32_t slots[SET_COMPONENT_LIMIT] = {};
+};
+
 class ModelView {
  public:
   ModelView(std::int32_t* ws, TVKTYPE& env);
@@ -83,6 +99,11 @@ class ModelView {
   std::int32_t row_type_of(std::int32_t p) const;
   // The restriction of the set loop opened at position p, or null.
   const LoopRestriction* restriction_of(std::int32_t p) const;
+  // The element site opened by the BEGSUBSCR at position p, or null.
+  const ElementSite* element_at(std::int32_t p) const {
+    const std::int32_t e = element_[static_cast<std::size_t>(p)];
+    return e > 0 ? &elements_[static_cast<std::size_t>(e - 1)] : nullptr;
+  }
 
   // Looks at the code of positions first..last: the ends of its statements
   // and the restrictable loops (with their component indexes, built here).
@@ -91,12 +112,16 @@ class ModelView {
  private:
   const ComponentIndex* component_index(std::int32_t set, std::int32_t component);
   void study_loop(std::int32_t setup, std::int32_t frame_base);
+  void study_element(std::int32_t p, const std::vector<std::int32_t>& loop_sets,
+                     const std::vector<std::int32_t>& loop_bases);
 
   const std::int32_t* code_ = nullptr;
   std::int32_t code_words_ = 0;
   std::vector<std::int32_t> endrow_;   // per position
   std::vector<std::int32_t> restriction_;  // per position: 1-based index into restrictions_
   std::vector<LoopRestriction> restrictions_;
+  std::vector<std::int32_t> element_;   // per position: 1-based index into elements_
+  std::vector<ElementSite> elements_;
   std::map<std::pair<std::int32_t, std::int32_t>, ComponentIndex> indexes_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "compiler/instruction_list.h"
@@ -86,7 +87,8 @@ std::int32_t scalar_code(std::int32_t opcode) {
   return 0;
 }
 
-RowRunner::RowRunner(const ModelView& view) : v_(view), m_(view.ws, view.env) {}
+RowRunner::RowRunner(const ModelView& view)
+    : v_(view), m_(view.ws, view.env), model_(model_tables(view.ws, view.env)) {}
 
 // ------------------------------------------------------------ the stack
 
@@ -109,10 +111,13 @@ void RowRunner::emit_constant(double value) {
 void RowRunner::materialize(std::int32_t k) {
   std::vector<std::int32_t>& c = *code_;
   const auto at = static_cast<std::size_t>(start_[k]);
-  const std::int32_t words[2] = {sc::PUSHNUM,
-                                 base_ + static_cast<std::int32_t>(constants_->size() - const_from_)};
+  const std::size_t tail = c.size() - at;
   constants_->push_back(m_.stack[k].value);
-  c.insert(c.begin() + static_cast<std::ptrdiff_t>(at), words, words + 2);
+  c.resize(c.size() + 2);
+  std::int32_t* w = c.data() + at;
+  if (tail > 0) std::memmove(w + 2, w, tail * sizeof(std::int32_t));
+  w[0] = sc::PUSHNUM;
+  w[1] = base_ + static_cast<std::int32_t>(constants_->size() - 1 - const_from_);
   kind_[k] = K_CODE;
   for (std::int32_t j = k + 1; j <= m_.sp; ++j) start_[j] += 2;
 }
@@ -147,8 +152,14 @@ std::int32_t RowRunner::push_element(std::int32_t attribute, std::int32_t set) {
     const double x = m_.stack[slot].value;
     tuple[k] = x >= 1.0 && x <= 2147483647.0 && x == std::floor(x) ? static_cast<std::int32_t>(x) : 0;
   }
-  const std::int32_t member = v_.member_of(set, tuple);
   m_.sp -= d;
+  return push_member_element(attribute, set, v_.member_of(set, tuple));
+}
+
+// The element of attribute at member of set (0 no member, -1 a subscript
+// outside the set).
+std::int32_t RowRunner::push_member_element(std::int32_t attribute, std::int32_t set, std::int32_t member) {
+  (void)set;
   if (member < 0) {
     // A subscript outside the set: the message names the attribute.
     result_->variable = v_.attribute_variable(attribute, 1);
@@ -156,6 +167,28 @@ std::int32_t RowRunner::push_element(std::int32_t attribute, std::int32_t set) {
   }
   const std::int32_t var = member > 0 ? v_.attribute_variable(attribute, member) : 0;
   return var > 0 ? push_variable(var) : push_const(0.0);
+}
+
+// BEGSUBSCR PUSHX.. ENDSUBSCR PUSHS in one step: the subscripts are frame
+// values (integers), the member that of an open loop when the site is its
+// own.
+std::int32_t RowRunner::push_site(const ElementSite& e) {
+  m_.position = e.pushs;
+  if (m_.sp + e.dim > VALUE_STACK_SLOTS) return row_status::STACK_FULL;
+  if (e.own_base >= 0) {
+    for (std::int32_t i = loop_count_; i-- > 0;) {
+      const Loop& l = loops_[i];
+      if (l.base == e.own_base && l.set == e.set) return push_member_element(e.attribute, e.set, l.member);
+    }
+  }
+  std::int32_t tuple[SET_COMPONENT_LIMIT];
+  for (std::int32_t k = 0; k < e.dim; ++k) {
+    const std::int32_t slot = e.slots[k];
+    if (slot > m_.index_count) internal_stop("INDEX FRAME POSITION");
+    const std::int32_t x = m_.index[slot];
+    tuple[k] = x >= 1 ? x : 0;
+  }
+  return push_member_element(e.attribute, e.set, v_.member_of(e.set, tuple));
 }
 
 // ------------------------------------------------------------ loops
@@ -171,6 +204,7 @@ std::int32_t RowRunner::open_loop(std::int32_t ip) {
   l.slots = std::max(s.dim, 1);
   l.base = m_.index_count;
   l.next = 0;
+  l.member = 0;
   l.count = s.count;
   l.list = nullptr;
   l.single = 0;
@@ -201,6 +235,7 @@ bool RowRunner::next_member() {
   if (l.next >= l.count) return false;
   const std::int32_t member = l.single > 0 ? l.single : l.list != nullptr ? l.list[l.next] : l.next + 1;
   ++l.next;
+  l.member = member;
   std::int32_t* slots = m_.index + l.base + 1;
   v_.tuple_of(l.set, member, slots);
   return true;
@@ -234,8 +269,7 @@ std::int32_t RowRunner::apply(std::int32_t opcode, std::int32_t w1) {
   for (std::int32_t k = std::max(1, before - std::max(arity, 0) + 1); k <= before; ++k)
     unknown = unknown || kind_[k] == K_VAR;
   std::int32_t st = run_status::OK;
-  ModelAccess& model = model_tables(v_.ws, v_.env);
-  if (!apply_function(m_, model, opcode, w1, st)) return row_status::CODE;
+  if (!apply_function(m_, model_, opcode, w1, st)) return row_status::CODE;
   if (st != run_status::OK) {
     if (st == run_status::WRONG_KIND) return row_status::TEXT;
     if (st == run_status::TOO_MANY_TEXTS || st == run_status::NO_TEXT_MEMORY) return row_status::MEMORY;
@@ -434,7 +468,15 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
         ++ip;
         break;
       case op::BEGFOR: case op::ENDFOR: case op::NOP: break;
-      case op::STOPGEN: case op::BEGCND: case op::BEGSUBSCR: ++depth_; break;
+      case op::BEGSUBSCR:
+        if (const ElementSite* e = v_.element_at(ip)) {
+          st = push_site(*e);
+          ip = e->end;
+          break;
+        }
+        ++depth_;
+        break;
+      case op::STOPGEN: case op::BEGCND: ++depth_; break;
       case op::BEGINGEN: case op::ENDCND: case op::ENDSUBSCR: --depth_; break;
       case op::CONVEXROW: case op::QCONVEXROW: result_->convexity = 1; break;
       case op::CONCAVEROW: result_->convexity = 2; break;

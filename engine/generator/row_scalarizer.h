@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+#include "executor/model_access.h"
 #include "executor/value_stack.h"
 #include "generator/model_view.h"
 
@@ -85,6 +86,7 @@ class RowRunner {
   struct Loop {
     std::int32_t set, slots, dim, base;
     std::int32_t next, count;
+    std::int32_t member;       // the current member
     const std::int32_t* list;  // restricted members, or null: 1..count
     std::int32_t single;       // a restricted primitive loop's one member, 0 none
     std::int32_t pending;      // @MAX (+) / @MIN (-) operands waiting
@@ -97,6 +99,8 @@ class RowRunner {
   std::int32_t push_const(double v);
   std::int32_t push_variable(std::int32_t v);
   std::int32_t push_element(std::int32_t attribute, std::int32_t set);
+  std::int32_t push_site(const ElementSite& e);
+  std::int32_t push_member_element(std::int32_t attribute, std::int32_t set, std::int32_t member);
   std::int32_t apply(std::int32_t op, std::int32_t w1);
   std::int32_t emit_op(std::int32_t op, std::int32_t w1, std::int32_t n);
   std::int32_t reduce(std::int32_t code, std::int32_t n);
@@ -107,6 +111,7 @@ class RowRunner {
 
   const ModelView& v_;
   Machine m_;
+  ModelAccess& model_;  // the engine's tables as this thread reads them
   Kind kind_[VALUE_STACK_SLOTS + 2];
   std::int32_t start_[VALUE_STACK_SLOTS + 2];
   Loop loops_[LOOP_FRAME_LIMIT];

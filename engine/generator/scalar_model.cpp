@@ -166,8 +166,9 @@ void BUILDVTYPEARRAY_P(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
 
 namespace {
 
-// The rows of one thread: their words and constants one after another.
-struct Arena {
+// The rows of one thread: their words and constants one after another (each
+// thread's on cache lines of its own).
+struct alignas(64) Arena {
   std::vector<std::int32_t> code;
   std::vector<double> constants;
 };
@@ -243,10 +244,13 @@ void SCALARIZEMODEL_P(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std
 #pragma omp critical(generator_trace)
         PRINT_LINE(env, env.io.output_unit, "(row,thread): " + std::to_string(f + k + 1) + " " + std::to_string(t));
       }
-      const std::int32_t done = progress.fetch_add(1, std::memory_order_relaxed) + 1;
+      // Rows started, counted in batches: a counter that every thread
+      // wrote for every row would pass its cache line around.
+      if (++own_rows % ROWS_PER_POLL == 0) progress.fetch_add(ROWS_PER_POLL, std::memory_order_relaxed);
       // Only thread 0 touches the host: the progress box, the status
       // window and the interrupt poll, every so many of its rows.
-      if (t == 0 && own_rows++ % ROWS_PER_POLL == 0) {
+      if (t == 0 && own_rows % ROWS_PER_POLL == 1) {
+        const std::int32_t done = progress.load(std::memory_order_relaxed) + own_rows % ROWS_PER_POLL;
         host().PXBUPDT(&done);
         NZELKUPC_RELAY(env);
         if (stop.load() == 0) {
@@ -302,6 +306,7 @@ void SCALARIZEMODEL_P(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std
         if (cst != 0) row_status_seen.store(row_status::MEMORY);
       }
     }
+    progress.fetch_add(own_rows % ROWS_PER_POLL, std::memory_order_relaxed);
   }
   const std::int32_t done = progress.load();
   host().PXBUPDT(&done);

@@ -68,11 +68,21 @@ VarInit var_init(const TVKTYPE& env) {
   return init;
 }
 
-void init_var(std::int32_t* ws, const TVKTYPE& env, const VarIds& ids, std::int32_t i, const VarInit& init) {
-  for (int t = 0; t < VAR_INT_TABLES; ++t) put_int(ws, env, ids.ints[t], i, init.ints[t]);
-  for (int t = 0; t < VAR_REAL_TABLES; ++t) put_real(ws, env, ids.reals[t], i, init.reals[t]);
+// The entries from..to (1-based) of every table take their initial values,
+// table by table.
+void init_vars(std::int32_t* ws, const TVKTYPE& env, const VarIds& ids, std::int32_t from, std::int32_t to,
+               const VarInit& init) {
+  if (to < from) return;
+  const auto n = static_cast<std::size_t>(to - from + 1);
+  auto fill_ints = [&](std::int32_t id, std::int32_t v) {
+    if (id > 0) std::fill_n(block_words(ws, env, id) + (from - 1), n, v);
+  };
+  for (int t = 0; t < VAR_INT_TABLES; ++t) fill_ints(ids.ints[t], init.ints[t]);
+  for (int t = 0; t < VAR_REAL_TABLES; ++t)
+    if (ids.reals[t] > 0)
+      std::fill_n(reinterpret_cast<double*>(block_words(ws, env, ids.reals[t])) + (from - 1), n, init.reals[t]);
   if (is_stochastic(env))
-    for (int t = 0; t < VAR_STOC_TABLES; ++t) put_int(ws, env, ids.stoc[t], i, init.stoc[t]);
+    for (int t = 0; t < VAR_STOC_TABLES; ++t) fill_ints(ids.stoc[t], init.stoc[t]);
 }
 
 // Copies count entries of every table from position `from` of one group to
@@ -156,15 +166,16 @@ void ADD_VARS(std::int32_t* ws, TVKTYPE& env, std::int32_t n, std::int32_t& err)
   v.capacity = b;
   const VarIds ids = ids_of(v);
   const VarInit init = var_init(env);
-  for (std::int32_t i = a + 1; i <= b; ++i) init_var(ws, env, ids, i, init);
-  const std::int32_t k = std::min(v.top_count, a);
-  if (a <= 0 || k <= 0) return;
-  // The variables reserved from the top move to the new top, every table
-  // with them, and every reference to them follows.
-  for (std::int32_t i = 1; i <= k; ++i) {
-    copy_vars(ws, env, ids, a - i + 1, ids, b - i + 1, 1);
-    init_var(ws, env, ids, a - i + 1, init);
+  const std::int32_t k = a > 0 ? std::min(v.top_count, a) : 0;
+  if (k <= 0) {
+    init_vars(ws, env, ids, a + 1, b, init);
+    return;
   }
+  // The variables reserved from the top move to the new top, every table
+  // with them, and every reference to them follows; the entries they leave
+  // take the initial values.
+  copy_vars(ws, env, ids, a - k + 1, ids, b - k + 1, k);
+  init_vars(ws, env, ids, a - k + 1, b - k, init);
   const std::int32_t threshold = a - k, shift = b - a;
   CompiledTables& c = env.compiler.tables;
   if (c.set_table_id[ST_INANTR] > 0)
@@ -209,7 +220,7 @@ void REBUILD_VARS(std::int32_t* ws, TVKTYPE& env, std::int32_t n, std::int32_t& 
     return;
   }
   const VarInit init = var_init(env);
-  for (std::int32_t i = 1; i <= capacity; ++i) init_var(ws, env, ids, i, init);
+  init_vars(ws, env, ids, 1, static_cast<std::int32_t>(capacity), init);
   copy_vars(ws, env, old_ids, 1, ids, 1, std::min(v.bottom_count, v.capacity));
   std::int32_t position = static_cast<std::int32_t>(capacity) + 1;
   for (std::int32_t s = 1; s <= set_count(env); ++s) {
