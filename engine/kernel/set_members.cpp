@@ -172,6 +172,57 @@ void SET_HASH_APPEND(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std
   std::copy_n(tuple, d, member_store(ws, env, set) + static_cast<std::ptrdiff_t>(d) * c);
 }
 
+void SET_HASH_ADD_MEMBERS(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std::int32_t* tuples,
+                          std::int64_t count, std::int64_t appended, std::int32_t& status) {
+  status = 0;
+  if (count <= 0) return;
+  const std::int32_t d = dimension(ws, env, set);
+  const std::int64_t c0 = hash_entry(ws, env, SH_IHSMNMEMS, set);
+  if (c0 + count > CAP_LIMIT) {
+    status = 1;
+    return;
+  }
+  // The capacities the one-by-one calls would go through.
+  std::int64_t k = hash_entry(ws, env, SH_CAPACITY, set);
+  bool hashed = hash_entry(ws, env, SH_BUCKET_COUNT, set) > 0;
+  std::int64_t rehashes = 0;
+  for (std::int64_t i = 0; i < count; ++i) {
+    const std::int64_t c = c0 + i;
+    if (i < appended) {
+      if (c >= k) k = 2 * k > FIRST_CAPACITY ? 2 * k : FIRST_CAPACITY;
+    } else if (!hashed || c >= k / 2) {
+      k = NEXT_PRIME(static_cast<std::int32_t>(2 * k > FIRST_CAPACITY ? 2 * k : FIRST_CAPACITY));
+      hashed = true;
+      ++rehashes;
+    }
+  }
+  if (!resize_set_block(ws, env, SH_IHSMLIST, set, std::max<std::int64_t>(k, c0 + count) * d)) {
+    status = 1;
+    return;
+  }
+  std::copy_n(tuples, count * d, member_store(ws, env, set) + c0 * d);
+  hash_entry(ws, env, SH_CAPACITY, set) = static_cast<std::int32_t>(k);
+  hash_entry(ws, env, SH_IHSMNMEMS, set) = static_cast<std::int32_t>(c0 + count);
+  if (!hashed) return;
+  const std::int32_t buckets = NEXT_PRIME(static_cast<std::int32_t>(4 * k));
+  if (!resize_set_block(ws, env, SH_BUCKETS, set, buckets)) {
+    status = 1;
+    return;
+  }
+  hash_entry(ws, env, SH_BUCKET_COUNT, set) = buckets;
+  std::int32_t* bucket = block_words(ws, env, hash_entry(ws, env, SH_BUCKETS, set));
+  std::fill_n(bucket, buckets, 0);
+  const std::int32_t* store = member_store(ws, env, set);
+  for (std::int64_t m = 1; m <= c0 + count; ++m) {
+    std::int32_t h = HASH_TUPLE(store + d * (m - 1), d, buckets);
+    while (bucket[h - 1] != 0) h = h == buckets ? 1 : h + 1;
+    bucket[h - 1] = static_cast<std::int32_t>(m);
+  }
+  GeneratedTables& g = env.generator.tables;
+  g.hash_rehashes += rehashes;
+  g.hash_lookups += count - std::min(count, appended);
+}
+
 bool RESERVE_SET_ATTRIBUTES(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int64_t members) {
   VariableTables& v = env.compiler.tables.vars;
   const std::int64_t attrs = set_entry(ws, env, ST_LASTUB, set + 1) - set_entry(ws, env, ST_LASTUB, set);
