@@ -52,6 +52,7 @@ ModelView::ModelView(std::int32_t* w, TVKTYPE& e) : ws(w), env(e) {
   endrow_.assign(static_cast<std::size_t>(code_words_) + 2, 0);
   restriction_.assign(static_cast<std::size_t>(code_words_) + 2, 0);
   element_.assign(static_cast<std::size_t>(code_words_) + 2, 0);
+  sum_loop_.assign(static_cast<std::size_t>(code_words_) + 2, 0);
 }
 
 std::int32_t ModelView::member_of(std::int32_t set, const std::int32_t* tuple) const {
@@ -241,6 +242,11 @@ void ModelView::study_element(std::int32_t p, const std::vector<std::int32_t>& l
     if (e.slots[k] < 1) return;
   e.pushs = q + 1;
   e.end = q + 3;
+  const SetView& owner = sets[static_cast<std::size_t>(attribute_set[static_cast<std::size_t>(e.attribute)])];
+  e.first = owner.first_var;
+  e.stride = owner.attributes;
+  e.offset = e.attribute - owner.first_attribute;
+  e.members = owner.count;
   // The member of an open loop over the same set whose indices these are.
   for (std::size_t l = loop_sets.size(); l-- > 0;) {
     if (loop_sets[l] != e.set) continue;
@@ -259,7 +265,10 @@ void ModelView::study(std::int32_t first, std::int32_t last) {
   std::vector<std::int32_t> rows;        // open BEGROWs
   std::vector<std::int32_t> loop_slots;  // frame slots of the open loops
   std::vector<std::int32_t> loop_sets, loop_bases;
+  std::vector<std::int32_t> loop_setups;  // a sum's SETUP, or its negative
   std::int32_t depth = 0;
+  // The two instructions before the one at p.
+  std::int32_t before = 0, before2 = 0;
   for (std::int32_t p = first; p <= last;) {
     const std::int32_t c = word(p);
     const std::int64_t n = instruction_words(code_ - 1, p, words_per_double);
@@ -276,13 +285,23 @@ void ModelView::study(std::int32_t first, std::int32_t last) {
       loop_slots.push_back(slots);
       loop_sets.push_back(s);
       loop_bases.push_back(depth);
+      // A sum starts with its zero (PUSHZ 1).
+      const bool zero = before > 0 && word(before) == op::PUSHZ && word(before + 1) == 1;
+      loop_setups.push_back(zero ? p : -p);
       depth += slots;
     } else if (c == op::POPSET && !loop_slots.empty()) {
       depth -= loop_slots.back();
       loop_slots.pop_back();
       loop_sets.pop_back();
       loop_bases.pop_back();
+      // ... and adds each term before the jump back.
+      const std::int32_t setup = loop_setups.back();
+      loop_setups.pop_back();
+      if (setup > 0 && before > 0 && word(before) == op::GOTO && before2 > 0 && word(before2) == op::ADD)
+        sum_loop_[static_cast<std::size_t>(setup)] = 1;
     }
+    before2 = before;
+    before = p;
     p += n > 0 ? static_cast<std::int32_t>(n) : 1;
   }
 }

@@ -63,7 +63,13 @@ struct ElementSite {
   std::int32_t pushs = 0;       // position of the PUSHS
   std::int32_t end = 0;         // its last operand word
   std::int32_t own_base = -1;   // frame base of the loop whose member it is, -1 none
+  // The variable of member m is first + (m - 1) * stride + offset (first 0:
+  // the set's attributes have no variables).
+  std::int32_t first = 0, stride = 0, offset = 0, members = 0;
   std::int32_t slots[SET_COMPONENT_LIMIT] = {};
+  std::int32_t variable(std::int32_t m) const {
+    return first > 0 && m >= 1 && m <= members ? first + (m - 1) * stride + offset : 0;
+  }
 };
 
 class ModelView {
@@ -99,6 +105,10 @@ class ModelView {
   std::int32_t row_type_of(std::int32_t p) const;
   // The restriction of the set loop opened at position p, or null.
   const LoopRestriction* restriction_of(std::int32_t p) const;
+  // True when the set loop opened at position p is a sum: it starts from a
+  // pushed zero and adds every member's term (the row scalarizer may cut such
+  // a loop into pieces).
+  bool sum_loop(std::int32_t p) const { return sum_loop_[static_cast<std::size_t>(p)] != 0; }
   // The element site opened by the BEGSUBSCR at position p, or null.
   const ElementSite* element_at(std::int32_t p) const {
     const std::int32_t e = element_[static_cast<std::size_t>(p)];
@@ -120,6 +130,7 @@ class ModelView {
   std::vector<std::int32_t> endrow_;   // per position
   std::vector<std::int32_t> restriction_;  // per position: 1-based index into restrictions_
   std::vector<LoopRestriction> restrictions_;
+  std::vector<std::uint8_t> sum_loop_;  // per position
   std::vector<std::int32_t> element_;   // per position: 1-based index into elements_
   std::vector<ElementSite> elements_;
   std::map<std::pair<std::int32_t, std::int32_t>, ComponentIndex> indexes_;

@@ -1,6 +1,7 @@
 #include "generator/row_scalarizer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -76,15 +77,25 @@ constexpr double PI_VALUE = 3.141592653589793;
 
 }  // namespace
 
-std::int32_t scalar_code(std::int32_t opcode) {
-  if (opcode >= op::PBETAPDF && opcode <= op::PSMSTCDF) {
+namespace {
+
+// The scalar code of every compiled opcode, 0 where there is none.
+constexpr std::array<std::int16_t, OPCODE_COUNT> scalar_codes() {
+  std::array<std::int16_t, OPCODE_COUNT> r{};
+  for (const CodePair& p : SCALAR_CODES) r[static_cast<std::size_t>(p.opcode - FIRST_OPCODE)] = p.scalar;
+  for (std::int32_t opcode = op::PBETAPDF; opcode <= op::PSMSTCDF; ++opcode) {
     const std::int32_t k = opcode - op::PBETAPDF;
     const std::int32_t kind = k / 24;  // 0 density, 1 inverse, 2 distribution
-    return DISTRIBUTION_CODES[k % 24][kind];
+    r[static_cast<std::size_t>(opcode - FIRST_OPCODE)] = DISTRIBUTION_CODES[k % 24][kind];
   }
-  for (const CodePair& p : SCALAR_CODES)
-    if (p.opcode == opcode) return p.scalar;
-  return 0;
+  return r;
+}
+constexpr std::array<std::int16_t, OPCODE_COUNT> SCALAR_CODE_OF = scalar_codes();
+
+}  // namespace
+
+std::int32_t scalar_code(std::int32_t opcode) {
+  return is_opcode(opcode) ? SCALAR_CODE_OF[static_cast<std::size_t>(opcode - FIRST_OPCODE)] : 0;
 }
 
 RowRunner::RowRunner(const ModelView& view)
@@ -109,6 +120,7 @@ void RowRunner::emit_constant(double value) {
 // Writes the pending constant of slot k at its place in the code; the code of
 // the slots above it moves two words up.
 void RowRunner::materialize(std::int32_t k) {
+  if (below_piece(k)) result_->broken = true;
   std::vector<std::int32_t>& c = *code_;
   const auto at = static_cast<std::size_t>(start_[k]);
   const std::size_t tail = c.size() - at;
@@ -169,6 +181,15 @@ std::int32_t RowRunner::push_member_element(std::int32_t attribute, std::int32_t
   return var > 0 ? push_variable(var) : push_const(0.0);
 }
 
+std::int32_t RowRunner::push_site_member(const ElementSite& e, std::int32_t member) {
+  if (member < 0) {
+    result_->variable = e.variable(1);
+    return row_status::SUBSCRIPT;
+  }
+  const std::int32_t var = e.variable(member);
+  return var > 0 ? push_variable(var) : push_const(0.0);
+}
+
 // BEGSUBSCR PUSHX.. ENDSUBSCR PUSHS in one step: the subscripts are frame
 // values (integers), the member that of an open loop when the site is its
 // own.
@@ -178,7 +199,7 @@ std::int32_t RowRunner::push_site(const ElementSite& e) {
   if (e.own_base >= 0) {
     for (std::int32_t i = loop_count_; i-- > 0;) {
       const Loop& l = loops_[i];
-      if (l.base == e.own_base && l.set == e.set) return push_member_element(e.attribute, e.set, l.member);
+      if (l.base == e.own_base && l.set == e.set) return push_site_member(e, l.member);
     }
   }
   std::int32_t tuple[SET_COMPONENT_LIMIT];
@@ -188,7 +209,7 @@ std::int32_t RowRunner::push_site(const ElementSite& e) {
     const std::int32_t x = m_.index[slot];
     tuple[k] = x >= 1 ? x : 0;
   }
-  return push_member_element(e.attribute, e.set, v_.member_of(e.set, tuple));
+  return push_site_member(e, v_.member_of(e.set, tuple));
 }
 
 // ------------------------------------------------------------ loops
@@ -222,6 +243,29 @@ std::int32_t RowRunner::open_loop(std::int32_t ip) {
       l.count = r->index->start[static_cast<std::size_t>(value)] - a;
     } else {
       l.count = 0;
+    }
+  }
+  if (loop_count_ == 0 && emitting()) {
+    if (piece_ != nullptr && ip == piece_->setup && !piece_started_) {
+      // The piece's members of the row's sum. A later piece starts from the
+      // sum so far as code: what came before it is the first piece's.
+      piece_started_ = true;
+      l.next = std::min(piece_->from, l.count);
+      l.count = std::min(piece_->to, l.count);
+      floor_sp_ = m_.sp;
+      if (!piece_->first) {
+        code_->resize(row_code_from_);
+        constants_->resize(const_from_);
+        for (std::int32_t k = 1; k <= m_.sp; ++k) start_[k] = static_cast<std::int32_t>(row_code_from_);
+        if (m_.sp >= 1) {
+          m_.stack[m_.sp] = Slot{0.0, tag::UNRESOLVED, -1, 1};
+          kind_[m_.sp] = K_CODE;
+        }
+      }
+    } else if (piece_ == nullptr && split_minimum_ > 0 && v_.sum_loop(ip) && l.count >= split_minimum_) {
+      result_->split_setup = ip;
+      result_->split_count = l.count;
+      return row_status::SPLIT;
     }
   }
   for (std::int32_t k = 1; k <= l.slots; ++k) m_.index[m_.index_count + k] = -2147483640;
@@ -343,6 +387,7 @@ std::int32_t RowRunner::emit_op(std::int32_t opcode, std::int32_t w1, std::int32
   // @IF with a constant condition keeps one branch.
   if (opcode == op::IF && kind_[first] == K_CONST) {
     const std::int32_t c = first, a = first + 1, b = first + 2;
+    if (below_piece(a)) result_->broken = true;
     const bool take_a = m_.stack[c].value != 0.0;
     std::vector<std::int32_t>& code = *code_;
     const std::size_t a0 = static_cast<std::size_t>(start_[a]), b0 = static_cast<std::size_t>(start_[b]);
@@ -385,30 +430,37 @@ std::int32_t RowRunner::emit_op(std::int32_t opcode, std::int32_t w1, std::int32
   return row_status::OK;
 }
 
-// Keeps only the constants that the row's code still refers to.
-void RowRunner::compact_constants(std::size_t code_from, std::size_t const_from) {
-  std::vector<std::int32_t>& code = *code_;
-  std::vector<double>& consts = *constants_;
-  const std::size_t n = consts.size() - const_from;
-  std::vector<std::int32_t> renumber(n, -1);
+std::int32_t compact_code_constants(std::int32_t* code, std::size_t words, double* constants,
+                                    std::size_t count, std::int32_t base) {
+  std::vector<std::int32_t> renumber(count, -1);
   std::vector<double> kept;
-  for (std::size_t p = code_from; p < code.size(); ++p) {
+  for (std::size_t p = 0; p < words; ++p) {
     const std::int32_t w = code[p];
+    if (p + 1 >= words) break;
     if (w == sc::PUSHNUM) {
-      const auto k = static_cast<std::size_t>(code[p + 1] - base_);
+      const auto k = static_cast<std::size_t>(code[p + 1] - base);
       if (renumber[k] < 0) {
         renumber[k] = static_cast<std::int32_t>(kept.size());
-        kept.push_back(consts[const_from + k]);
+        kept.push_back(constants[k]);
       }
-      code[p + 1] = base_ + renumber[k];
+      code[p + 1] = base + renumber[k];
       ++p;
     } else if (w == sc::PUSHVAR || w == sc::PUSHRNDV || w == sc::MARKER || w == sc::MAX ||
                w == sc::MIN || w == sc::USER || w == sc::MULTINV) {
       ++p;
     }
   }
-  consts.resize(const_from);
-  consts.insert(consts.end(), kept.begin(), kept.end());
+  std::copy(kept.begin(), kept.end(), constants);
+  return static_cast<std::int32_t>(kept.size());
+}
+
+// Keeps only the constants that the row's code still refers to.
+void RowRunner::compact_constants(std::size_t code_from, std::size_t const_from) {
+  std::vector<std::int32_t>& code = *code_;
+  std::vector<double>& consts = *constants_;
+  const std::int32_t kept = compact_code_constants(code.data() + code_from, code.size() - code_from,
+                                                   consts.data() + const_from, consts.size() - const_from, base_);
+  consts.resize(const_from + static_cast<std::size_t>(kept));
 }
 
 // ------------------------------------------------------------ the run
@@ -516,7 +568,14 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
       case op::SETUP: ++ip; st = open_loop(ip - 1); break;
       case op::GETNEXT:
         ++ip;
-        if (!next_member()) ip = ip + w1 - 1;
+        if (!next_member()) {
+          // A piece before the last ends with its members.
+          if (piece_started_ && loop_count_ == 1 && !piece_->last) {
+            result_->ends_in_code = m_.sp == floor_sp_ && kind_[floor_sp_] == K_CODE;
+            return row_status::OK;
+          }
+          ip = ip + w1 - 1;
+        }
         break;
       case op::GOTO: ++ip; ip = ip + w1 - 1; break;
       case op::IFGOTO: {
@@ -573,7 +632,8 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
 std::int32_t RowRunner::scalarize(std::int32_t begrow, const std::int32_t* frame,
                                   std::int32_t frame_len, std::vector<std::int32_t>& code,
                                   std::vector<double>& constants, std::int32_t base,
-                                  RowResult& result) {
+                                  RowResult& result, std::int32_t split_minimum,
+                                  const SumPiece* piece) {
   result = RowResult{};
   if (frame_len > INDEX_FRAME_LIMIT) return row_status::FRAME;
   m_.sp = 0;
@@ -588,7 +648,12 @@ std::int32_t RowRunner::scalarize(std::int32_t begrow, const std::int32_t* frame
   const_from_ = constants.size();
   base_ = base;
   result_ = &result;
+  split_minimum_ = split_minimum;
+  piece_ = piece;
+  piece_started_ = false;
+  floor_sp_ = 0;
   const std::size_t code_from = code.size();
+  row_code_from_ = code_from;
   code.push_back(sc::MARKER);
   code.push_back(sc::ROW_OPEN);
   std::int32_t st = row_status::OK;
@@ -600,7 +665,10 @@ std::int32_t RowRunner::scalarize(std::int32_t begrow, const std::int32_t* frame
   }
   m_.release_texts();
   result.position = m_.position;
-  if (st == row_status::OK && dirty_) compact_constants(code_from, const_from_);
+  result.dirty = dirty_;
+  if (st == row_status::OK && dirty_ && piece == nullptr) compact_constants(code_from, const_from_);
+  piece_ = nullptr;
+  split_minimum_ = 0;
   return st;
 }
 

@@ -37,6 +37,9 @@ inline constexpr std::int32_t DATE = 16;
 inline constexpr std::int32_t SUBSCRIPT = 17;  // an attribute subscript outside its set
 inline constexpr std::int32_t DECLARATION = 18;  // a variable-domain function misused
 inline constexpr std::int32_t UNKNOWN = 19;    // a condition on a value not known yet
+// Not a failure: the row's top-level sum is long enough to be cut into
+// pieces (RowResult::split_setup, split_count); nothing of the row is kept.
+inline constexpr std::int32_t SPLIT = 99;
 }  // namespace row_status
 
 // The solver library's instruction codes the scalarizer writes itself.
@@ -55,7 +58,33 @@ struct RowResult {
   std::int32_t line = 0;       // the model line reached
   std::int32_t position = 0;   // the instruction position of a failure
   std::int32_t variable = 0;   // the variable a failure names
+  std::int32_t split_setup = 0;  // SPLIT: the sum's SETUP and its member count
+  std::int32_t split_count = 0;
+  bool dirty = false;          // constants were dropped from the code
+  // A piece (SumPiece): it wrote below its start (it cannot stand alone),
+  // and whether its sum ended as code.
+  bool broken = false;
+  bool ends_in_code = false;
 };
+
+// One piece of a row whose top-level sum at `setup` is cut into pieces: the
+// members from..to-1 (counted from 0) of the sum. The first piece holds what
+// comes before the sum, the last what follows it; each piece but the first
+// starts from the sum so far as code. Laid end to end the pieces' words are
+// the row's words when every piece but the last ends with its sum as code and
+// none is broken (RowResult).
+struct SumPiece {
+  std::int32_t setup = 0;
+  std::int32_t from = 0, to = 0;
+  bool first = true, last = true;
+};
+
+// Renumbers the constants of a stretch of instruction words (operands
+// counted from base) in the order the words refer to them, keeping only
+// those referred to; returns their count. The constants are rewritten in
+// place.
+std::int32_t compact_code_constants(std::int32_t* code, std::size_t words, double* constants,
+                                    std::size_t count, std::int32_t base);
 
 class RowRunner {
  public:
@@ -66,9 +95,13 @@ class RowRunner {
   // Scalarizes the row whose statement opens at `begrow` with the frame:
   // appends its words to `code` and its constants to `constants`; every
   // constant operand is the constant's index in `constants` plus `base`.
+  // A sum of at least split_minimum members at the top of the row stops the
+  // row with status SPLIT (0: never); `piece` scalarizes one piece of it
+  // (whose constants are then not compacted: RowResult::dirty).
   std::int32_t scalarize(std::int32_t begrow, const std::int32_t* frame, std::int32_t frame_len,
                          std::vector<std::int32_t>& code, std::vector<double>& constants,
-                         std::int32_t base, RowResult& result);
+                         std::int32_t base, RowResult& result, std::int32_t split_minimum = 0,
+                         const SumPiece* piece = nullptr);
 
   // The rows of positions first..last (one expression): each row statement
   // goes to `row` with its type and frame; each declaration statement to
@@ -100,6 +133,7 @@ class RowRunner {
   std::int32_t push_variable(std::int32_t v);
   std::int32_t push_element(std::int32_t attribute, std::int32_t set);
   std::int32_t push_site(const ElementSite& e);
+  std::int32_t push_site_member(const ElementSite& e, std::int32_t member);
   std::int32_t push_member_element(std::int32_t attribute, std::int32_t set, std::int32_t member);
   std::int32_t apply(std::int32_t op, std::int32_t w1);
   std::int32_t emit_op(std::int32_t op, std::int32_t w1, std::int32_t n);
@@ -108,6 +142,7 @@ class RowRunner {
   void emit_constant(double v);
   bool emitting() const { return emit_ && depth_ == 0; }
   void compact_constants(std::size_t code_from, std::size_t const_from);
+  bool below_piece(std::int32_t k) const { return piece_ != nullptr && !piece_->first && k <= floor_sp_; }
 
   const ModelView& v_;
   Machine m_;
@@ -124,6 +159,13 @@ class RowRunner {
   std::size_t const_from_ = 0;
   std::int32_t base_ = 0;
   RowResult* result_ = nullptr;
+  // Cutting a long row: the piece being scalarized, the stack slot of its
+  // sum, where the row's words began.
+  std::int32_t split_minimum_ = 0;
+  const SumPiece* piece_ = nullptr;
+  bool piece_started_ = false;
+  std::int32_t floor_sp_ = 0;
+  std::size_t row_code_from_ = 0;
   const RowSink* row_sink_ = nullptr;
   const DeclarationSink* declaration_sink_ = nullptr;
 };

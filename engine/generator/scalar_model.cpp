@@ -27,6 +27,12 @@ namespace tv {
 namespace {
 
 constexpr std::int32_t ROWS_PER_POLL = 256;
+// A row whose top-level sum is long is scalarized in pieces on every thread
+// (SumPiece): from that many members of the sum, in pieces of so many. The
+// sizes do not depend on the thread count, and the row's words are the same
+// whichever way it is scalarized.
+std::int32_t g_split_minimum = 32768;
+std::int32_t g_piece_members = 16384;
 
 // Allocates (or resizes) a heap array of n elements of T; false when short.
 template <typename T>
@@ -74,6 +80,11 @@ void relocate(const std::int32_t* from, std::int32_t n, std::int32_t* to, std::i
 char row_letter(std::int32_t type) { return type == -1 ? 'G' : type == 1 ? 'L' : 'E'; }
 
 }  // namespace
+
+void SET_ROW_PIECE_SIZES(std::int32_t split_minimum, std::int32_t piece_members) {
+  g_split_minimum = std::max(split_minimum, 1);
+  g_piece_members = std::max(piece_members, 1);
+}
 
 void RLS_SCALAR_MODEL(TVKTYPE& env) { release_scalar_model(env); }
 
@@ -166,16 +177,34 @@ void BUILDVTYPEARRAY_P(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
 
 namespace {
 
+struct LongRow {
+  std::int32_t k, setup, count;
+};
+
 // The rows of one thread: their words and constants one after another (each
 // thread's on cache lines of its own).
 struct alignas(64) Arena {
   std::vector<std::int32_t> code;
   std::vector<double> constants;
+  std::vector<LongRow> long_rows;
 };
 
 struct RowPiece {
   std::int32_t code_at, code_len, const_at, const_len;
   std::uint8_t thread;
+};
+
+// A row whose top-level sum is long is scalarized in pieces on every thread
+// (SumPiece): from that many members of the sum, in pieces of so many. The
+// sizes do not depend on the thread count, and the row's words are the same
+// whichever way it is scalarized.
+
+
+// One piece as scalarized, where it lies and what it found.
+struct PieceOutcome {
+  RowPiece at;
+  RowResult result;
+  std::int32_t status;
 };
 
 void swap_objective_first(std::int32_t* ws, TVKTYPE& env) {
@@ -228,6 +257,9 @@ void SCALARIZEMODEL_P(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std
   RowResult failed;
   std::exception_ptr error;
   const std::int32_t chunk = std::max(1, n / (threads * 64));
+  // On one thread a long row is no better in pieces; nor is it while the
+  // rows are traced.
+  const std::int32_t split_minimum = threads > 1 && env.trace_level < 1 ? g_split_minimum : 0;
   const double t0 = CLOCKGETRUNTIME(env);
   const bool trace_frames = env.trace_level >= 1, trace_threads = env.trace_level >= 4;
 #pragma omp parallel num_threads(threads)
@@ -280,13 +312,21 @@ void SCALARIZEMODEL_P(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std
       RowResult result;
       std::int32_t st = row_status::OK;
       try {
-        st = runner.scalarize(code_at[r - 1], frame, length, arena.code, arena.constants, 0, result);
+        st = runner.scalarize(code_at[r - 1], frame, length, arena.code, arena.constants, 0, result, split_minimum);
       } catch (const std::bad_alloc&) {
         st = row_status::MEMORY;
       } catch (...) {
 #pragma omp critical(generator_error)
         if (!error) error = std::current_exception();
         st = row_status::MEMORY;
+      }
+      if (st == row_status::SPLIT) {
+        // Scalarized in pieces below.
+        arena.code.resize(static_cast<std::size_t>(piece.code_at));
+        arena.constants.resize(static_cast<std::size_t>(piece.const_at));
+        piece.code_len = piece.const_len = 0;
+        arena.long_rows.push_back(LongRow{k, result.split_setup, result.split_count});
+        continue;
       }
       piece.code_len = static_cast<std::int32_t>(arena.code.size()) - piece.code_at;
       piece.const_len = static_cast<std::int32_t>(arena.constants.size()) - piece.const_at;
@@ -325,6 +365,136 @@ void SCALARIZEMODEL_P(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std
     return fail(row_status_seen.load());
   }
   if (stop.load() != 0) return fail(stop.load() == STOP_INTERRUPT ? 9 : stop.load() == STOP_TIME_LIMIT ? 10 : 11);
+
+  // The long rows, in pieces on every thread. A row whose pieces do not
+  // stand alone (RowResult) is scalarized whole on this thread.
+  std::vector<LongRow> long_rows;
+  for (Arena& a : arenas) long_rows.insert(long_rows.end(), a.long_rows.begin(), a.long_rows.end());
+  std::sort(long_rows.begin(), long_rows.end(), [](const LongRow& x, const LongRow& y) { return x.k < y.k; });
+  std::vector<RowPiece> parts;               // the pieces of every row, row after row
+  std::vector<std::int32_t> part_begin;      // per row: its first piece in parts
+  if (!long_rows.empty()) {
+    std::vector<SumPiece> specs;
+    std::vector<std::int32_t> spec_row, spec_begin;
+    for (std::size_t i = 0; i < long_rows.size(); ++i) {
+      const LongRow& l = long_rows[i];
+      spec_begin.push_back(static_cast<std::int32_t>(specs.size()));
+      for (std::int32_t from = 0; from < l.count; from += g_piece_members) {
+        SumPiece sp;
+        sp.setup = l.setup;
+        sp.from = from;
+        sp.to = std::min<std::int32_t>(l.count, from + g_piece_members);
+        sp.first = from == 0;
+        sp.last = sp.to == l.count;
+        specs.push_back(sp);
+        spec_row.push_back(static_cast<std::int32_t>(i));
+      }
+    }
+    spec_begin.push_back(static_cast<std::int32_t>(specs.size()));
+    std::vector<PieceOutcome> outcomes(specs.size());
+    const auto pieces_n = static_cast<std::int32_t>(specs.size());
+#pragma omp parallel num_threads(threads)
+    {
+      const int t = omp_get_thread_num();
+      RowRunner runner(view);
+      Arena& arena = arenas[static_cast<std::size_t>(t)];
+      std::int32_t own = 0;
+#pragma omp for schedule(dynamic, 1)
+      for (std::int32_t j = 0; j < pieces_n; ++j) {
+        if (stop.load(std::memory_order_relaxed) != 0) continue;
+        if (t == 0 && own++ % 64 == 0) {
+          NZELKUPC_RELAY(env);
+          const std::int32_t code = CHECK_STOP(env);
+#pragma omp critical(generator_stop)
+          if (code != STOP_NONE && stop.load() == 0) stop.store(code);
+        }
+        const LongRow& l = long_rows[static_cast<std::size_t>(spec_row[static_cast<std::size_t>(j)])];
+        const std::int32_t r = order[f + l.k];
+        std::int32_t length = 0;
+        const std::int32_t* frame = frame_of(starts, halves, values, r, length);
+        PieceOutcome& o = outcomes[static_cast<std::size_t>(j)];
+        o.at.thread = static_cast<std::uint8_t>(t);
+        o.at.code_at = static_cast<std::int32_t>(arena.code.size());
+        o.at.const_at = static_cast<std::int32_t>(arena.constants.size());
+        try {
+          o.status = runner.scalarize(code_at[r - 1], frame, length, arena.code, arena.constants, 0, o.result, 0,
+                                      &specs[static_cast<std::size_t>(j)]);
+        } catch (const std::bad_alloc&) {
+          o.status = row_status::MEMORY;
+        } catch (...) {
+#pragma omp critical(generator_error)
+          if (!error) error = std::current_exception();
+          o.status = row_status::MEMORY;
+        }
+        o.at.code_len = static_cast<std::int32_t>(arena.code.size()) - o.at.code_at;
+        o.at.const_len = static_cast<std::int32_t>(arena.constants.size()) - o.at.const_at;
+      }
+    }
+    if (error) std::rethrow_exception(error);
+    if (stop.load() != 0) return fail(stop.load() == STOP_INTERRUPT ? 9 : stop.load() == STOP_TIME_LIMIT ? 10 : 11);
+    // Every row's pieces in row order; a long row's from its pieces, or
+    // whole.
+    RowRunner runner(view);
+    part_begin.reserve(static_cast<std::size_t>(n) + 1);
+    std::size_t next_long = 0;
+    for (std::int32_t k = 0; k < n; ++k) {
+      part_begin.push_back(static_cast<std::int32_t>(parts.size()));
+      if (next_long >= long_rows.size() || long_rows[next_long].k != k) {
+        parts.push_back(pieces[static_cast<std::size_t>(k)]);
+        continue;
+      }
+      const std::size_t i = next_long++;
+      const std::int32_t b = spec_begin[i], e = spec_begin[i + 1];
+      bool whole = true, dirty = false;
+      for (std::int32_t j = b; j < e && whole; ++j) {
+        const PieceOutcome& o = outcomes[static_cast<std::size_t>(j)];
+        whole = o.status == row_status::OK && !o.result.broken && (j == e - 1 || o.result.ends_in_code);
+        dirty = dirty || o.result.dirty;
+      }
+      const std::int32_t r = order[f + k];
+      RowResult result = outcomes[static_cast<std::size_t>(e - 1)].result;
+      if (whole) {
+        for (std::int32_t j = b; j < e; ++j) {
+          RowPiece at = outcomes[static_cast<std::size_t>(j)].at;
+          if (dirty) {
+            // The row's constants in the order its words use them, as a
+            // whole row keeps them.
+            Arena& a = arenas[at.thread];
+            at.const_len = compact_code_constants(a.code.data() + at.code_at, static_cast<std::size_t>(at.code_len),
+                                                  a.constants.data() + at.const_at,
+                                                  static_cast<std::size_t>(at.const_len), 0);
+          }
+          parts.push_back(at);
+        }
+      } else {
+        std::int32_t length = 0;
+        const std::int32_t* frame = frame_of(starts, halves, values, r, length);
+        Arena& a = arenas[0];
+        RowPiece at{static_cast<std::int32_t>(a.code.size()), 0, static_cast<std::int32_t>(a.constants.size()), 0, 0};
+        const std::int32_t st = runner.scalarize(code_at[r - 1], frame, length, a.code, a.constants, 0, result);
+        at.code_len = static_cast<std::int32_t>(a.code.size()) - at.code_at;
+        at.const_len = static_cast<std::int32_t>(a.constants.size()) - at.const_at;
+        if (st != row_status::OK) {
+          failure.row = r;
+          failure.line = result.line;
+          failure.position = result.position;
+          failure.variable = result.variable;
+          return fail(st);
+        }
+        parts.push_back(at);
+      }
+      if (result.convexity > 0) {
+        std::int32_t cst = 0;
+        ADD_CONVEX_ROW(env, r, result.convexity, cst);
+        if (cst != 0) return fail(row_status::MEMORY);
+      }
+    }
+    part_begin.push_back(static_cast<std::int32_t>(parts.size()));
+  } else {
+    parts = std::move(pieces);
+    part_begin.resize(static_cast<std::size_t>(n) + 1);
+    for (std::int32_t k = 0; k <= n; ++k) part_begin[static_cast<std::size_t>(k)] = k;
+  }
   if (env.trace_level >= 1) {
     PRINT_LINE(env, env.io.output_unit, " SCALARIZATION LOOP 1 TIME: " + fmt_f(CLOCKGETRUNTIME(env) - t0, 10, 2));
     PRINT_BLANK_LINES(env, env.io.output_unit, 1);
@@ -339,7 +509,7 @@ void SCALARIZEMODEL_P(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std
   s.dummy_row = gen.explicit_vars < 1 || m < 1 ? 1 : 0;
   const std::int32_t rows = m + s.dummy_row;
   std::int64_t words = 2 + 2 * s.dummy_row, constants = 1;
-  for (const RowPiece& p : pieces) {
+  for (const RowPiece& p : parts) {
     words += p.code_len;
     constants += p.const_len;
   }
@@ -368,35 +538,39 @@ void SCALARIZEMODEL_P(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std
     code[cw++] = sc::PUSHVAR;
     code[cw++] = gen.explicit_vars;
   }
-  // Offsets of every row's words and constants in the model's arrays.
-  std::vector<std::int32_t> code_offset(static_cast<std::size_t>(n)), const_offset(static_cast<std::size_t>(n));
+  // Offsets of every piece's words and constants in the model's arrays.
+  const auto parts_n = static_cast<std::int32_t>(parts.size());
+  std::vector<std::int32_t> code_offset(parts.size()), const_offset(parts.size());
   const std::int32_t* types = row_table(ws, env, RT_TYPE);
   for (std::int32_t k = 0; k < n; ++k) {
-    const RowPiece& p = pieces[static_cast<std::size_t>(k)];
-    code_offset[static_cast<std::size_t>(k)] = cw;
-    const_offset[static_cast<std::size_t>(k)] = cc;
+    const std::int32_t start = cw;
+    for (std::int32_t j = part_begin[static_cast<std::size_t>(k)]; j < part_begin[static_cast<std::size_t>(k) + 1]; ++j) {
+      const RowPiece& p = parts[static_cast<std::size_t>(j)];
+      code_offset[static_cast<std::size_t>(j)] = cw;
+      const_offset[static_cast<std::size_t>(j)] = cc;
+      cw += p.code_len;
+      cc += p.const_len;
+    }
     const std::int32_t r = order[f + k];
     if (r == obj) {
-      s.objective_start = cw;
-      s.objective_length = p.code_len;
+      s.objective_start = start;
+      s.objective_length = cw - start;
       s.objective_sense = types[r - 1] == -2 ? 1 : -1;
     } else {
-      heap<std::int32_t>(s.row_start)[slot] = cw;
-      heap<std::int32_t>(s.row_length)[slot] = p.code_len;
+      heap<std::int32_t>(s.row_start)[slot] = start;
+      heap<std::int32_t>(s.row_length)[slot] = cw - start;
       heap<char>(s.row_type)[slot] = row_letter(types[r - 1]);
       ++slot;
     }
-    cw += p.code_len;
-    cc += p.const_len;
   }
   const double t1 = CLOCKGETRUNTIME(env);
 #pragma omp parallel for schedule(dynamic, chunk) num_threads(threads)
-  for (std::int32_t k = 0; k < n; ++k) {
-    const RowPiece& p = pieces[static_cast<std::size_t>(k)];
+  for (std::int32_t j = 0; j < parts_n; ++j) {
+    const RowPiece& p = parts[static_cast<std::size_t>(j)];
     const Arena& a = arenas[p.thread];
-    relocate(a.code.data() + p.code_at, p.code_len, code + code_offset[static_cast<std::size_t>(k)],
-             const_offset[static_cast<std::size_t>(k)]);
-    std::copy_n(a.constants.data() + p.const_at, p.const_len, consts + const_offset[static_cast<std::size_t>(k)]);
+    relocate(a.code.data() + p.code_at, p.code_len, code + code_offset[static_cast<std::size_t>(j)],
+             const_offset[static_cast<std::size_t>(j)]);
+    std::copy_n(a.constants.data() + p.const_at, p.const_len, consts + const_offset[static_cast<std::size_t>(j)]);
   }
   s.code_count = s.code_capacity = cw;
   s.constant_count = s.constant_capacity = cc;
