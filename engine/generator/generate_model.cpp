@@ -1,6 +1,11 @@
 #include "generator/generate_model.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <new>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -265,30 +270,79 @@ std::int32_t apply_declaration(std::int32_t* ws, TVKTYPE& env, const ModelView& 
 
 // ------------------------------------------------------------ the rows
 
-// The rows one expression defines, gathered before they enter the tables.
-struct DefinedRows {
-  std::vector<std::int32_t> code, type, frame_end, frame, name;
+// A heap array that grows in place where it can (realloc): the rows of a
+// large model are gathered in it without copies of what came before.
+template <typename T>
+class Grow {
+ public:
+  Grow() = default;
+  Grow(const Grow&) = delete;
+  Grow& operator=(const Grow&) = delete;
+  ~Grow() { std::free(data_); }
+  void push(T v) {
+    if (size_ == capacity_) reserve(std::max<std::size_t>(2 * capacity_, 1024));
+    data_[size_++] = v;
+  }
+  void append(const T* v, std::size_t n) {
+    if (size_ + n > capacity_) reserve(std::max<std::size_t>(2 * capacity_, size_ + n));
+    std::copy_n(v, n, data_ + size_);
+    size_ += n;
+  }
+  std::size_t size() const { return size_; }
+  const T* data() const { return data_; }
+  T& operator[](std::size_t i) { return data_[i]; }
+  void clear() { size_ = 0; }
+
+ private:
+  void reserve(std::size_t n) {
+    auto* p = static_cast<T*>(std::realloc(data_, n * sizeof(T)));
+    if (p == nullptr) throw std::bad_alloc();
+    data_ = p;
+    capacity_ = n;
+  }
+  T* data_ = nullptr;
+  std::size_t size_ = 0, capacity_ = 0;
 };
 
-bool append_rows(std::int32_t* ws, TVKTYPE& env, std::int32_t expression, const DefinedRows& d) {
+// Rows defined, gathered before they enter the tables: for each its BEGROW,
+// type, name (0 none), expression and where its frame values end.
+struct DefinedRows {
+  Grow<std::int32_t> code, type, name, expr, frame;
+  Grow<std::int64_t> frame_end;
+  std::int32_t objective = 0;  // 1-based among these rows, 0 none
+  std::size_t count() const { return code.size(); }
+  void clear() {
+    code.clear(), type.clear(), name.clear(), expr.clear(), frame.clear(), frame_end.clear();
+    objective = 0;
+  }
+};
+
+// The generated-row tables take the rows defined (lists of rows in their
+// order): sized once, filled in parallel.
+bool enter_rows(std::int32_t* ws, TVKTYPE& env, const std::vector<std::unique_ptr<DefinedRows>>& lists,
+                std::int32_t& objective) {
   GeneratedTables& g = env.generator.tables;
-  const auto n = static_cast<std::int32_t>(d.code.size());
+  std::vector<std::int64_t> row_at(lists.size() + 1, 0), value_at(lists.size() + 1, 0);
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    row_at[i + 1] = row_at[i] + static_cast<std::int64_t>(lists[i]->count());
+    value_at[i + 1] = value_at[i] + static_cast<std::int64_t>(lists[i]->frame.size());
+    if (lists[i]->objective != 0) objective = g.numcon + static_cast<std::int32_t>(row_at[i]) + lists[i]->objective;
+  }
+  const std::int64_t n = row_at.back(), values = value_at.back();
   if (n == 0) return true;
+  if (g.numcon + n >= CAP_LIMIT || g.frame_values_count + values >= CAP_LIMIT) return false;
   std::int32_t err = 0;
   if (g.numcon + n >= g.row_capacity) {
-    ADD_ROWS(ws, env, std::max(2 * (g.numcon + n), 256), err);
+    ADD_ROWS(ws, env, static_cast<std::int32_t>(std::max<std::int64_t>(g.numcon + n + 1, 256)), err);
     if (err != 0) return false;
   }
-  const auto values = static_cast<std::int64_t>(d.frame.size());
   if (g.frame_values_count + values >= g.frame_values_capacity) {
-    const std::int64_t cap = std::max<std::int64_t>(512, 2 * (g.frame_values_count + values));
-    if (cap > CAP_LIMIT) return false;
+    const std::int64_t cap = std::max<std::int64_t>(512, g.frame_values_count + values + 1);
     set_block(BT_INT, cap, ws, env, g.frame_values_id, err);
     if (err != 0) return false;
     g.frame_values_capacity = static_cast<std::int32_t>(cap);
   }
   std::int32_t* fv = block_words(ws, env, g.frame_values_id);
-  std::copy(d.frame.begin(), d.frame.end(), fv + g.frame_values_count);
   auto table = [&](RowIntTable t) { return block_words(ws, env, g.row_int_id[t]); };
   std::int32_t* start = table(RT_FRAME_START);
   std::int32_t* expr = table(RT_EXPR);
@@ -298,27 +352,79 @@ bool append_rows(std::int32_t* ws, TVKTYPE& env, std::int32_t expression, const 
   std::int32_t* vars = table(RT_VARS_START);
   std::int32_t* eqvars = table(RT_EQVARS);
   if (g.numcon == 0) start[0] = 1;
-  std::int32_t prev = 0;
-  for (std::int32_t k = 0; k < n; ++k) {
-    const std::int32_t r = g.numcon + k + 1;
-    const std::int32_t end = d.frame_end[static_cast<std::size_t>(k)];
-    start[r] = start[r - 1] + (end - prev);
-    prev = end;
-    expr[r - 1] = expression;
-    type[r - 1] = d.type[static_cast<std::size_t>(k)];
-    half[r - 1] = d.name[static_cast<std::size_t>(k)];
-    code[r - 1] = d.code[static_cast<std::size_t>(k)];
-    vars[r - 1] = 1;
-    eqvars[r - 1] = 0;
+  const std::int32_t r0 = g.numcon, v0 = g.frame_values_count, s0 = start[r0];
+  const auto count = static_cast<std::int32_t>(lists.size());
+  const std::int32_t threads = n > 100000 ? THREAD_COUNT(env) : 1;
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+  for (std::int32_t i = 0; i < count; ++i) {
+    const DefinedRows& d = *lists[static_cast<std::size_t>(i)];
+    const auto first = static_cast<std::int32_t>(r0 + row_at[static_cast<std::size_t>(i)]);
+    const auto base = static_cast<std::int32_t>(s0 + value_at[static_cast<std::size_t>(i)]);
+    for (std::size_t k = 0; k < d.count(); ++k) {
+      const auto r = static_cast<std::int32_t>(first + static_cast<std::int32_t>(k) + 1);
+      start[r] = base + static_cast<std::int32_t>(d.frame_end.data()[k]);
+      expr[r - 1] = d.expr.data()[k];
+      type[r - 1] = d.type.data()[k];
+      half[r - 1] = d.name.data()[k];
+      code[r - 1] = d.code.data()[k];
+      vars[r - 1] = 1;
+      eqvars[r - 1] = 0;
+    }
+    std::copy_n(d.frame.data(), d.frame.size(), fv + v0 + value_at[static_cast<std::size_t>(i)]);
   }
   g.frame_values_count += static_cast<std::int32_t>(values);
-  g.numcon += n;
+  g.numcon += static_cast<std::int32_t>(n);
   return true;
 }
 
+// The declarations an expression may apply on several threads at once: only
+// one of @BIN, @GIN and @FREE (whatever their order, each variable ends as
+// one by one they would leave it). False when the expression holds any other.
+bool declarations_commute(const ModelView& view, std::int32_t first, std::int32_t last) {
+  std::int32_t kind = 0;
+  for (std::int32_t p = first; p <= last;) {
+    const std::int32_t c = view.word(p);
+    switch (c) {
+      case op::BIN: case op::GIN: case op::FREE:
+        if (kind != 0 && kind != c) return false;
+        kind = c;
+        break;
+      case op::BND: case op::SEMIC: case op::SLBND: case op::SUBND: case op::SOS1: case op::SOS2:
+      case op::SOS3: case op::CARD: case op::PRIORITY:
+        return false;
+      default: break;
+    }
+    const std::int64_t n = instruction_words(view.words_at(1) - 1, p, view.words_per_double);
+    p += n > 0 ? static_cast<std::int32_t>(n) : 1;
+  }
+  return true;
+}
+
+// The members of the expression's first set loop, 0 when it has none.
+std::int32_t first_loop_members(const ModelView& view, std::int32_t first, std::int32_t last) {
+  for (std::int32_t p = first; p <= last;) {
+    const std::int32_t c = view.word(p);
+    if (c == op::BEGROW) return 0;
+    if (c == op::SETUP) {
+      const std::int32_t s = view.word(p + 1);
+      return s >= 1 && s < static_cast<std::int32_t>(view.sets.size()) ? view.sets[static_cast<std::size_t>(s)].count : 0;
+    }
+    const std::int64_t n = instruction_words(view.words_at(1) - 1, p, view.words_per_double);
+    p += n > 0 ? static_cast<std::int32_t>(n) : 1;
+  }
+  return 0;
+}
+
+constexpr std::int32_t PARALLEL_DEFINE_MEMBERS = 8192;  // a loop this long is defined in parallel
+constexpr std::int32_t DEFINE_CHUNK_MEMBERS = 1024;
+
 // Defines the rows of every expression of the model (those of the listed
 // submodels with them): the structural analysis is not built, so no variable
-// is fixed and every row keeps its place.
+// is fixed and every row keeps its place. An expression whose set loop is
+// long runs its members in ranges on every thread (the rows of each range
+// in order, the ranges in order: the rows it would define on one thread);
+// one whose ranges cannot stand alone (or that fails) runs again whole on
+// this thread, which reports as before.
 bool define_rows(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int32_t count,
                  const std::int32_t* submodels) {
   const CompiledTables& t = env.compiler.tables;
@@ -339,55 +445,116 @@ bool define_rows(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int
     for (std::int32_t e = range[2 * k - 2]; e <= range[2 * k - 1] && e <= numexp; ++e)
       if (e >= 1) runs[static_cast<std::size_t>(e)] = 1;
   }
-  RowRunner runner(view);
-  DefinedRows rows;
-  std::int32_t objective = 0;
-  auto row_sink = [&](std::int32_t begrow, std::int32_t type, const std::int32_t* frame, std::int32_t n) -> std::int32_t {
-    const bool named = view.word(begrow + 1) == op::ROWNAME;
-    if (named) {
-      // A named row keeps the primitive sets of its indices before its frame.
-      std::int32_t sets[INDEX_FRAME_LIMIT];
-      runner.frame_sets(sets);
-      rows.frame.insert(rows.frame.end(), sets, sets + n);
-    }
-    rows.frame.insert(rows.frame.end(), frame, frame + n);
-    rows.frame_end.push_back(static_cast<std::int32_t>(rows.frame.size()));
-    rows.code.push_back(begrow);
-    rows.type.push_back(type);
-    rows.name.push_back(named ? view.word(begrow + 2) : 0);
-    if (type == row_type::MINIMIZE || type == row_type::MAXIMIZE) {
-      if (objective != 0) return row_status::CODE + 100;  // a second objective
-      objective = gen.tables.numcon + static_cast<std::int32_t>(rows.code.size());
-    }
-    return row_status::OK;
+  const std::int32_t threads = THREAD_COUNT(env);
+  // The rows so far, list after list; whether one of them is the objective.
+  std::vector<std::unique_ptr<DefinedRows>> lists;
+  bool has_objective = false;
+  std::int32_t expression = 0;
+  // The row sink of one runner into one list of rows.
+  auto sink_into = [&](RowRunner& runner, DefinedRows& rows) {
+    return [&view, &runner, &rows, &expression, &has_objective](std::int32_t begrow, std::int32_t type,
+                                                                 const std::int32_t* frame, std::int32_t n) -> std::int32_t {
+      const bool named = view.word(begrow + 1) == op::ROWNAME;
+      if (named) {
+        // A named row keeps the primitive sets of its indices before its frame.
+        std::int32_t sets[INDEX_FRAME_LIMIT];
+        runner.frame_sets(sets);
+        rows.frame.append(sets, static_cast<std::size_t>(n));
+      }
+      rows.frame.append(frame, static_cast<std::size_t>(n));
+      rows.frame_end.push(static_cast<std::int64_t>(rows.frame.size()));
+      rows.code.push(begrow);
+      rows.type.push(type);
+      rows.name.push(named ? view.word(begrow + 2) : 0);
+      rows.expr.push(expression);
+      if (type == row_type::MINIMIZE || type == row_type::MAXIMIZE) {
+        if (rows.objective != 0 || has_objective) return row_status::CODE + 100;  // a second objective
+        rows.objective = static_cast<std::int32_t>(rows.count());
+      }
+      return row_status::OK;
+    };
   };
   auto declaration_sink = [&](std::int32_t opcode, Machine& m, std::int32_t n) {
     return apply_declaration(ws, env, view, opcode, m, n);
   };
+  RowRunner runner(view);
+  DefinedRows* into = nullptr;
+  const RowRunner::RowSink row_sink = [&](std::int32_t begrow, std::int32_t type, const std::int32_t* frame,
+                                          std::int32_t n) { return sink_into(runner, *into)(begrow, type, frame, n); };
   for (std::int32_t e = 1; e <= numexp; ++e) {
     if (!runs[static_cast<std::size_t>(e)]) continue;
+    expression = e;
     const std::int32_t* table = block_words(ws, env, t.expr_table_id);
     const std::int32_t first = table[e - 1], last = table[e] - 1;
-    rows = DefinedRows{};
-    RowResult result;
-    const std::int32_t st = runner.define(first, last, row_sink, declaration_sink, result);
-    if (st != row_status::OK) {
-      at_line(env, result.line);
-      if (st == row_status::CODE + 100) {
-        ERRMSH(ws, env, Msg::MultipleObjectives);
-      } else {
-        RowFailure f;
-        f.line = result.line;
-        f.variable = result.variable;
-        row_failure(ws, env, st, f, false);
+    const std::int32_t members = threads > 1 ? first_loop_members(view, first, last) : 0;
+    bool done = false;
+    if (members >= PARALLEL_DEFINE_MEMBERS && declarations_commute(view, first, last)) {
+      // The loop's members in ranges, each on some thread.
+      const std::int32_t chunks = (members + DEFINE_CHUNK_MEMBERS - 1) / DEFINE_CHUNK_MEMBERS;
+      std::vector<std::unique_ptr<DefinedRows>> parts(static_cast<std::size_t>(chunks));
+      std::atomic<bool> whole{true};
+      std::exception_ptr error;
+#pragma omp parallel num_threads(threads)
+      {
+        RowRunner local(view);
+        DefinedRows* target = nullptr;
+        const RowRunner::RowSink local_sink = [&](std::int32_t begrow, std::int32_t type, const std::int32_t* frame,
+                                                  std::int32_t n) { return sink_into(local, *target)(begrow, type, frame, n); };
+#pragma omp for schedule(dynamic, 1)
+        for (std::int32_t c = 0; c < chunks; ++c) {
+          if (!whole.load(std::memory_order_relaxed)) continue;
+          try {
+            auto part = std::make_unique<DefinedRows>();
+            target = part.get();
+            SumPiece members_of_chunk;
+            members_of_chunk.from = c * DEFINE_CHUNK_MEMBERS;
+            members_of_chunk.to = std::min(members, members_of_chunk.from + DEFINE_CHUNK_MEMBERS);
+            RowResult result;
+            const std::int32_t st =
+                local.define(first, last, local_sink, declaration_sink, result, &members_of_chunk);
+            if (st != row_status::OK || result.broken || part->objective != 0) whole.store(false);
+            parts[static_cast<std::size_t>(c)] = std::move(part);
+          } catch (const std::bad_alloc&) {
+            whole.store(false);
+          } catch (...) {
+#pragma omp critical(generator_error)
+            if (!error) error = std::current_exception();
+            whole.store(false);
+          }
+        }
       }
-      env.host.error_line_known = 0;
-      return false;
+      if (error) std::rethrow_exception(error);
+      if (whole.load()) {
+        for (auto& part : parts) lists.push_back(std::move(part));
+        done = true;
+      }
     }
-    if (!append_rows(ws, env, e, rows)) {
-      out_of_memory(ws, env);
-      return false;
+    if (!done) {
+      auto list = std::make_unique<DefinedRows>();
+      into = list.get();
+      RowResult result;
+      const std::int32_t st = runner.define(first, last, row_sink, declaration_sink, result);
+      if (st != row_status::OK) {
+        at_line(env, result.line);
+        if (st == row_status::CODE + 100) {
+          ERRMSH(ws, env, Msg::MultipleObjectives);
+        } else {
+          RowFailure f;
+          f.line = result.line;
+          f.variable = result.variable;
+          row_failure(ws, env, st, f, false);
+        }
+        env.host.error_line_known = 0;
+        return false;
+      }
+      has_objective = has_objective || list->objective != 0;
+      lists.push_back(std::move(list));
     }
+  }
+  std::int32_t objective = 0;
+  if (!enter_rows(ws, env, lists, objective)) {
+    out_of_memory(ws, env);
+    return false;
   }
   gen.objective_row = objective;
   return true;

@@ -245,6 +245,16 @@ std::int32_t RowRunner::open_loop(std::int32_t ip) {
       l.count = 0;
     }
   }
+  if (loop_count_ == 0 && !emit_ && piece_ != nullptr) {
+    // A range of the defining loop's members.
+    if (!piece_started_) {
+      piece_started_ = true;
+      l.next = std::min(piece_->from, l.count);
+      l.count = std::min(piece_->to, l.count);
+    } else {
+      result_->broken = true;
+    }
+  }
   if (loop_count_ == 0 && emitting()) {
     if (piece_ != nullptr && ip == piece_->setup && !piece_started_) {
       // The piece's members of the row's sum. A later piece starts from the
@@ -485,6 +495,7 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
     switch (opc) {
       case op::BEGROW: {
         if (!defining) break;
+        if (piece_ != nullptr && loop_count_ == 0) result_->broken = true;
         const std::int32_t end = v_.endrow_of(ip);
         if (end <= 0) return row_status::CODE;
         const std::int32_t type = v_.word(end + 1);
@@ -609,6 +620,7 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
       case op::BIN: case op::GIN: case op::FREE: case op::BND: case op::SEMIC: case op::SLBND:
       case op::SUBND: case op::SOS1: case op::SOS2: case op::SOS3: case op::CARD: case op::PRIORITY:
         if (!defining) return row_status::CODE;
+        if (piece_ != nullptr && loop_count_ == 0) result_->broken = true;
         st = (*declaration_sink_)(opc, m_, m_.sp - statement_sp);
         break;
       default: {
@@ -681,8 +693,11 @@ void RowRunner::frame_sets(std::int32_t* sets) const {
 }
 
 std::int32_t RowRunner::define(std::int32_t first, std::int32_t last, const RowSink& row,
-                               const DeclarationSink& declaration, RowResult& result) {
+                               const DeclarationSink& declaration, RowResult& result,
+                               const SumPiece* range) {
   result = RowResult{};
+  piece_ = range;
+  piece_started_ = false;
   m_.sp = 0;
   m_.index_count = 0;
   loop_count_ = 0;
@@ -702,6 +717,7 @@ std::int32_t RowRunner::define(std::int32_t first, std::int32_t last, const RowS
   }
   m_.release_texts();
   result.position = m_.position;
+  piece_ = nullptr;
   return st;
 }
 

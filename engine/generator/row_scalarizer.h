@@ -109,8 +109,12 @@ class RowRunner {
   using RowSink = std::function<std::int32_t(std::int32_t begrow, std::int32_t type,
                                              const std::int32_t* frame, std::int32_t n)>;
   using DeclarationSink = std::function<std::int32_t(std::int32_t opcode, Machine& m, std::int32_t n)>;
+  // With `range`, only the members from..to-1 of the expression's first set
+  // loop run (RowResult::broken: the expression does more than that loop, so
+  // its ranges cannot stand alone).
   std::int32_t define(std::int32_t first, std::int32_t last, const RowSink& row,
-                      const DeclarationSink& declaration, RowResult& result);
+                      const DeclarationSink& declaration, RowResult& result,
+                      const SumPiece* range = nullptr);
   // The primitive set of each slot of the current frame (while `define` runs).
   void frame_sets(std::int32_t* sets) const;
 

@@ -27,13 +27,6 @@ std::int32_t size_block(std::int32_t* ws, TVKTYPE& env, std::int32_t type, std::
   return err;
 }
 
-void put_int(std::int32_t* ws, const TVKTYPE& env, std::int32_t id, std::int32_t i, std::int32_t v) {
-  if (id > 0) PUT4(block_words(ws, env, id), i, v);
-}
-void put_real(std::int32_t* ws, const TVKTYPE& env, std::int32_t id, std::int32_t i, double v) {
-  if (id > 0) PUT8(block_words(ws, env, id), i, v);
-}
-
 // The block ids of one group of variable tables.
 struct VarIds {
   std::int32_t ints[VAR_INT_TABLES];
@@ -263,12 +256,16 @@ void ADD_ROWS(std::int32_t* ws, TVKTYPE& env, std::int32_t n, std::int32_t& err)
   SIZE_ROW_BLKS(ws, env, capacity, err);
   if (err > 0) return;
   g.row_capacity = capacity;
-  for (std::int32_t i = a + 1; i <= capacity; ++i) {
-    for (std::int32_t id : g.row_real_id) put_real(ws, env, id, i, 0.0);
-    put_int(ws, env, g.row_stoc_id[RT_STAGE], i, UNSET_MARK);
-    put_int(ws, env, g.row_stoc_id[RT_STAGE_SET], i, 0);
-    put_int(ws, env, g.row_block_id, i, 0);
-  }
+  if (capacity <= a) return;
+  const auto added = static_cast<std::size_t>(capacity - a);
+  for (std::int32_t id : g.row_real_id)
+    if (id > 0) std::fill_n(reinterpret_cast<double*>(block_words(ws, env, id)) + a, added, 0.0);
+  auto fill = [&](std::int32_t id, std::int32_t v) {
+    if (id > 0) std::fill_n(block_words(ws, env, id) + a, added, v);
+  };
+  fill(g.row_stoc_id[RT_STAGE], UNSET_MARK);
+  fill(g.row_stoc_id[RT_STAGE_SET], 0);
+  fill(g.row_block_id, 0);
 }
 
 void GROW_SET_TABLES(std::int32_t* ws, TVKTYPE& env, std::int32_t& err) {
