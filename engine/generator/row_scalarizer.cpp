@@ -121,7 +121,7 @@ void RowRunner::emit_constant(double value) {
 // the slots above it moves two words up.
 void RowRunner::materialize(std::int32_t k) {
   if (below_piece(k)) result_->broken = true;
-  std::vector<std::int32_t>& c = *code_;
+  RowBuffer<std::int32_t>& c = *code_;
   const auto at = static_cast<std::size_t>(start_[k]);
   const std::size_t tail = c.size() - at;
   constants_->push_back(m_.stack[k].value);
@@ -399,7 +399,7 @@ std::int32_t RowRunner::emit_op(std::int32_t opcode, std::int32_t w1, std::int32
     const std::int32_t c = first, a = first + 1, b = first + 2;
     if (below_piece(a)) result_->broken = true;
     const bool take_a = m_.stack[c].value != 0.0;
-    std::vector<std::int32_t>& code = *code_;
+    RowBuffer<std::int32_t>& code = *code_;
     const std::size_t a0 = static_cast<std::size_t>(start_[a]), b0 = static_cast<std::size_t>(start_[b]);
     Slot keep;
     Kind keep_kind;
@@ -410,7 +410,7 @@ std::int32_t RowRunner::emit_op(std::int32_t opcode, std::int32_t w1, std::int32
       keep_kind = kind_[a];
     } else {
       if (kind_[a] == K_CODE) dirty_ = true;
-      code.erase(code.begin() + static_cast<std::ptrdiff_t>(a0), code.begin() + static_cast<std::ptrdiff_t>(b0));
+      code.erase(a0, b0);
       keep = m_.stack[b];
       keep_kind = kind_[b];
     }
@@ -466,8 +466,8 @@ std::int32_t compact_code_constants(std::int32_t* code, std::size_t words, doubl
 
 // Keeps only the constants that the row's code still refers to.
 void RowRunner::compact_constants(std::size_t code_from, std::size_t const_from) {
-  std::vector<std::int32_t>& code = *code_;
-  std::vector<double>& consts = *constants_;
+  RowBuffer<std::int32_t>& code = *code_;
+  RowBuffer<double>& consts = *constants_;
   const std::int32_t kept = compact_code_constants(code.data() + code_from, code.size() - code_from,
                                                    consts.data() + const_from, consts.size() - const_from, base_);
   consts.resize(const_from + static_cast<std::size_t>(kept));
@@ -642,8 +642,8 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
 }
 
 std::int32_t RowRunner::scalarize(std::int32_t begrow, const std::int32_t* frame,
-                                  std::int32_t frame_len, std::vector<std::int32_t>& code,
-                                  std::vector<double>& constants, std::int32_t base,
+                                  std::int32_t frame_len, RowBuffer<std::int32_t>& code,
+                                  RowBuffer<double>& constants, std::int32_t base,
                                   RowResult& result, std::int32_t split_minimum,
                                   const SumPiece* piece) {
   result = RowResult{};

@@ -17,6 +17,7 @@
 #include "executor/model_access.h"
 #include "executor/value_stack.h"
 #include "generator/model_view.h"
+#include "generator/row_buffer.h"
 
 namespace tv {
 
@@ -99,7 +100,7 @@ class RowRunner {
   // row with status SPLIT (0: never); `piece` scalarizes one piece of it
   // (whose constants are then not compacted: RowResult::dirty).
   std::int32_t scalarize(std::int32_t begrow, const std::int32_t* frame, std::int32_t frame_len,
-                         std::vector<std::int32_t>& code, std::vector<double>& constants,
+                         RowBuffer<std::int32_t>& code, RowBuffer<double>& constants,
                          std::int32_t base, RowResult& result, std::int32_t split_minimum = 0,
                          const SumPiece* piece = nullptr);
 
@@ -158,8 +159,8 @@ class RowRunner {
   std::int32_t depth_ = 0;
   bool emit_ = false;
   bool dirty_ = false;
-  std::vector<std::int32_t>* code_ = nullptr;
-  std::vector<double>* constants_ = nullptr;
+  RowBuffer<std::int32_t>* code_ = nullptr;
+  RowBuffer<double>* constants_ = nullptr;
   std::size_t const_from_ = 0;
   std::int32_t base_ = 0;
   RowResult* result_ = nullptr;
