@@ -175,7 +175,7 @@ std::int32_t apply_declaration(std::int32_t* ws, TVKTYPE& env, const ModelView& 
   auto variable = [&](std::int32_t k) -> std::int32_t {
     const Slot& s = arg(k);
     return s.tag == tag::SCALAR && s.ref >= 1 && s.ref <= view.variables &&
-                   view.column[static_cast<std::size_t>(s.ref)] >= 0
+                   view.column_of(s.ref) >= 0
                ? s.ref
                : 0;
   };
@@ -475,7 +475,10 @@ bool define_rows(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int
     };
   };
   auto declaration_sink = [&](std::int32_t opcode, Machine& m, std::int32_t n) {
-    return apply_declaration(ws, env, view, opcode, m, n);
+    const std::int32_t st = apply_declaration(ws, env, view, opcode, m, n);
+    // A declaration list that grew may have moved blocks.
+    view.refresh_if_moved();
+    return st;
   };
   RowRunner runner(view);
   DefinedRows* into = nullptr;
@@ -578,7 +581,6 @@ bool order_variables(std::int32_t* ws, TVKTYPE& env, ModelView& view) {
   std::int32_t* order = block_words(ws, env, gen.var_order_id);
   std::int32_t* position = block_words(ws, env, gen.var_position_id);
   const std::int32_t* type = n > 0 ? ints(ws, env, VT_TYPE) : nullptr;
-  view.column.assign(static_cast<std::size_t>(n) + 1, -1);
   std::int32_t explicit_count = 0, last = n;
   // The status window follows the variables not yet known to be data (a
   // figure the host shows at its own pace: posted every so many of them).
@@ -596,10 +598,10 @@ bool order_variables(std::int32_t* ws, TVKTYPE& env, ModelView& view) {
     }
     order[explicit_count] = v;
     position[v - 1] = ++explicit_count;
-    view.column[static_cast<std::size_t>(v)] = explicit_count - 1;
   }
   if (last < n) post_unknown();
   gen.explicit_vars = explicit_count;
+  view.set_columns(explicit_count);
   return true;
 }
 
@@ -672,7 +674,7 @@ std::int32_t load_sos_sets(std::int32_t* ws, TVKTYPE& env, const ModelView& view
   const double* up = reals(ws, env, VT_UPPER);
   for (std::int32_t k = 0; k < members; ++k) {
     const std::int32_t set = pairs[2 * k], v = pairs[2 * k + 1];
-    const std::int32_t col = view.column[static_cast<std::size_t>(v)];
+    const std::int32_t col = view.column_of(v);
     env.run_error.msg_int[1] = set;
     env.run_error.msg_int[2] = v;
     if (col < 0) return 2;
@@ -708,7 +710,7 @@ bool load_semicontinuous(std::int32_t* ws, TVKTYPE& env, const ModelView& view) 
   for (std::int32_t k = 0; k < n; ++k) {
     const std::int32_t v = vars[k];
     const double l = bounds[2 * k], u = bounds[2 * k + 1];
-    const std::int32_t col = view.column[static_cast<std::size_t>(v)];
+    const std::int32_t col = view.column_of(v);
     if (col < 0) {
       const double x = view.value(v);
       if (std::fabs(x) > tol && (x < l - tol || x > u + tol)) {
@@ -747,7 +749,7 @@ bool load_priorities(std::int32_t* ws, TVKTYPE& env, const ModelView& view) {
   std::vector<std::int32_t> priority(static_cast<std::size_t>(env.generator.explicit_vars), 0);
   const std::int32_t* w = block_words(ws, env, d.priorities.id);
   for (std::int32_t k = 0; k + 1 < d.priorities.count; k += 2) {
-    const std::int32_t col = view.column[static_cast<std::size_t>(w[k])];
+    const std::int32_t col = view.column_of(w[k]);
     if (col >= 0) priority[static_cast<std::size_t>(col)] = w[k + 1];
   }
   const int rc = PXLOADVARPRIORITIES_F(env.run.px_model, priority.data());
@@ -957,6 +959,8 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
     out_of_memory(ws, env);
     return false;
   }
+  // The rows' tables may have moved blocks the view reads.
+  view.refresh();
   trace(env, 2, "BACK FROM ROW DEFINITION, ROWS:" + fmt_i(gen.tables.numcon, 10));
   if (stopped(ws, env)) return false;
   gen.explicit_rows = gen.tables.numcon - gen.tables.nfixed;

@@ -34,25 +34,39 @@ ModelView::ModelView(std::int32_t* w, TVKTYPE& e) : ws(w), env(e) {
       v.component_set[k] = block_words(ws, env, t.ndxstb.id)[base + k - 1];
       v.component_count[k] = member_count(ws, env, v.component_set[k]);
     }
-    const std::int32_t store = hash_entry(ws, env, SH_IHSMLIST, s);
-    if (store > 0) v.store = block_words(ws, env, store);
-    const std::int32_t buckets = hash_entry(ws, env, SH_BUCKETS, s);
     v.bucket_count = hash_entry(ws, env, SH_BUCKET_COUNT, s);
-    if (buckets > 0 && v.bucket_count > 0) v.buckets = block_words(ws, env, buckets);
   }
   const std::int32_t na = t.names[NK_ATTRIBUTE].count;
   attribute_set.assign(static_cast<std::size_t>(na) + 1, 0);
   for (std::int32_t a = 1; a <= na; ++a) attribute_set[static_cast<std::size_t>(a)] = int_entry(ws, env, t.idownr_id, a);
   variables = t.vars.count;
-  if (t.vars.real_id[VT_VALUE] > 0)
-    values = reinterpret_cast<const double*>(block_words(ws, env, t.vars.real_id[VT_VALUE]));
   words_per_double = env.constants.words_per_double > 0 ? env.constants.words_per_double : 2;
-  code_ = block_words(ws, env, t.code_block_id);
   code_words_ = t.instruction_count;
+  refresh();
   endrow_.assign(static_cast<std::size_t>(code_words_) + 2, 0);
   restriction_.assign(static_cast<std::size_t>(code_words_) + 2, 0);
   element_.assign(static_cast<std::size_t>(code_words_) + 2, 0);
   sum_loop_.assign(static_cast<std::size_t>(code_words_) + 2, 0);
+}
+
+void ModelView::refresh() const {
+  const CompiledTables& t = env.compiler.tables;
+  for (std::size_t s = 1; s < sets.size(); ++s) {
+    SetView& v = sets[s];
+    if (v.primitive) continue;
+    const auto k = static_cast<std::int32_t>(s);
+    const std::int32_t store = hash_entry(ws, env, SH_IHSMLIST, k);
+    v.store = store > 0 ? block_words(ws, env, store) : nullptr;
+    const std::int32_t buckets = hash_entry(ws, env, SH_BUCKETS, k);
+    v.buckets = buckets > 0 && v.bucket_count > 0 ? block_words(ws, env, buckets) : nullptr;
+  }
+  values = t.vars.real_id[VT_VALUE] > 0 ? reinterpret_cast<const double*>(block_words(ws, env, t.vars.real_id[VT_VALUE]))
+                                        : nullptr;
+  code_ = block_words(ws, env, t.code_block_id);
+  const std::int32_t position = env.generator.var_position_id;
+  position_ = explicit_vars_ > 0 && position > 0 ? block_words(ws, env, position) : nullptr;
+  moves_ = env.blocks.nmoves;
+  compactions_ = env.blocks.ncompact;
 }
 
 std::int32_t ModelView::member_of(std::int32_t set, const std::int32_t* tuple) const {
@@ -124,14 +138,14 @@ const ComponentIndex* ModelView::component_index(std::int32_t set, std::int32_t 
   if (it != indexes_.end()) return &it->second;
   const SetView& v = sets[static_cast<std::size_t>(set)];
   ComponentIndex& ix = indexes_[key];
-  const std::int32_t values = v.component_count[component];
-  ix.start.assign(static_cast<std::size_t>(values) + 1, 0);
+  const std::int32_t distinct = v.component_count[component];
+  ix.start.assign(static_cast<std::size_t>(distinct) + 1, 0);
   std::vector<std::int32_t> tuple(static_cast<std::size_t>(v.dim));
   for (std::int32_t m = 1; m <= v.count; ++m) {
     tuple_of(set, m, tuple.data());
     ++ix.start[static_cast<std::size_t>(tuple[static_cast<std::size_t>(component)])];
   }
-  for (std::int32_t k = 1; k <= values; ++k) ix.start[static_cast<std::size_t>(k)] += ix.start[static_cast<std::size_t>(k - 1)];
+  for (std::int32_t k = 1; k <= distinct; ++k) ix.start[static_cast<std::size_t>(k)] += ix.start[static_cast<std::size_t>(k - 1)];
   ix.members.resize(static_cast<std::size_t>(v.count));
   std::vector<std::int32_t> next(ix.start.begin(), ix.start.end() - 1);
   for (std::int32_t m = 1; m <= v.count; ++m) {

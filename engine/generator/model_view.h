@@ -78,10 +78,9 @@ class ModelView {
 
   std::int32_t* ws;
   TVKTYPE& env;
-  std::vector<SetView> sets;            // 1-based
+  mutable std::vector<SetView> sets;    // 1-based (their stores follow the workspace)
   std::vector<std::int32_t> attribute_set;  // 1-based
-  std::vector<std::int32_t> column;     // per variable (1-based): its column, -1 data
-  const double* values = nullptr;       // 1-based through value(v)
+  mutable const double* values = nullptr;  // 1-based through value(v)
   std::int32_t variables = 0;
   std::int32_t words_per_double = 2;
 
@@ -90,6 +89,26 @@ class ModelView {
   const std::int32_t* words_at(std::int32_t p) const { return code_ + (p - 1); }
   std::int32_t code_words() const { return code_words_; }
   double value(std::int32_t v) const { return values[v - 1]; }
+  // The column of variable v (0-based), -1 for a data variable: its place
+  // in the variable order (VAR_POSITION) among the explicit variables.
+  std::int32_t column_of(std::int32_t v) const {
+    const std::int32_t p = position_ != nullptr ? position_[v - 1] : 0;
+    return p >= 1 && p <= explicit_vars_ ? p - 1 : -1;
+  }
+  // The variable order is known (VAR_POSITION, the explicit variables).
+  void set_columns(std::int32_t explicit_vars) {
+    explicit_vars_ = explicit_vars;
+    refresh();
+  }
+
+  // Takes the workspace addresses of the blocks it reads again (after a
+  // block may have moved: a block grown or allocated, a text made); only the
+  // engine's thread does it, and no block moves while a parallel region
+  // runs. refresh_if_moved() looks at the memory manager's count of moves.
+  void refresh() const;
+  void refresh_if_moved() const {
+    if (env.blocks.nmoves != moves_ || env.blocks.ncompact != compactions_) refresh();
+  }
 
   // The member number of a tuple of primitive member numbers; 0 when it is
   // no member, -1 when a component lies outside its primitive set.
@@ -125,7 +144,10 @@ class ModelView {
   void study_element(std::int32_t p, const std::vector<std::int32_t>& loop_sets,
                      const std::vector<std::int32_t>& loop_bases);
 
-  const std::int32_t* code_ = nullptr;
+  mutable const std::int32_t* code_ = nullptr;
+  mutable const std::int32_t* position_ = nullptr;
+  mutable std::int32_t moves_ = 0, compactions_ = 0;
+  std::int32_t explicit_vars_ = 0;
   std::int32_t code_words_ = 0;
   std::vector<std::int32_t> endrow_;   // per position
   std::vector<std::int32_t> restriction_;  // per position: 1-based index into restrictions_

@@ -136,7 +136,7 @@ void RowRunner::materialize(std::int32_t k) {
 
 std::int32_t RowRunner::push_variable(std::int32_t var) {
   if (var < 1 || var > v_.variables) return row_status::CODE;
-  const std::int32_t col = v_.column[static_cast<std::size_t>(var)];
+  const std::int32_t col = v_.column_of(var);
   if (col < 0) return push_const(v_.value(var));
   if (m_.sp >= VALUE_STACK_SLOTS) return row_status::STACK_FULL;
   m_.stack[++m_.sp] = Slot{0.0, tag::SCALAR, var, 1};
@@ -562,6 +562,8 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
         if (m_.sp >= VALUE_STACK_SLOTS) return row_status::STACK_FULL;
         if (m_.new_text(std::string_view(chars, static_cast<std::size_t>(std::max(w1, 0))), block) != run_status::OK)
           return row_status::MEMORY;
+        // Making the text may have moved blocks (on the engine's thread).
+        v_.refresh_if_moved();
         m_.stack[++m_.sp] = Slot{static_cast<double>(w1), tag::TEXT, block, 0};
         kind_[m_.sp] = K_TEXT;
         start_[m_.sp] = code_ != nullptr ? static_cast<std::int32_t>(code_->size()) : 0;
