@@ -18,6 +18,7 @@
 #include "kernel/host.h"
 #include "kernel/model_tables.h"
 #include "kernel/stop_check.h"
+#include "kernel/thread_count.h"
 
 namespace tv {
 namespace {
@@ -99,6 +100,28 @@ bool read_loop(RunFrame& f, std::int32_t setup, std::int32_t last, std::int32_t 
   return p == go && !l.assignments.empty();
 }
 
+// A loop whose members do not depend on each other: every assignment's
+// target is an element of the loop's own member, each of its own attribute,
+// and nothing the loop reads is an attribute it assigns.
+bool independent_members(const FastLoop& l) {
+  for (std::size_t i = 0; i < l.assignments.size(); ++i) {
+    const Assignment& a = l.assignments[i];
+    if (a.target.scalar > 0 || !a.target.own) return false;
+    for (std::size_t j = 0; j < l.assignments.size(); ++j) {
+      if (j != i && l.assignments[j].target.attribute == a.target.attribute) return false;
+      if (l.assignments[j].value.reads(a.target.attribute)) return false;
+    }
+    if (l.begcnd > 0 && l.condition.reads(a.target.attribute)) return false;
+  }
+  return true;
+}
+
+constexpr std::int32_t PARALLEL_LOOP_MEMBERS = 1 << 15;
+constexpr std::int32_t LOOP_BLOCK = 1 << 16;
+
+// What the fast code found for one member of a parallel block.
+enum MemberState : std::uint8_t { SKIPPED, DONE, GIVEN_UP };
+
 }  // namespace
 
 bool run_fast_loop(RunFrame& f, std::int32_t setup, std::int32_t& ip, std::int32_t last,
@@ -125,12 +148,128 @@ bool run_fast_loop(RunFrame& f, std::int32_t setup, std::int32_t& ip, std::int32
   VariableTables& vars = m.env.compiler.tables.vars;
   auto* values = reinterpret_cast<double*>(block_words(m.ws, m.env, vars.real_id[VT_VALUE]));
   std::int32_t* types = block_words(m.ws, m.env, vars.int_id[VT_TYPE]);
-  const LoopFrame& lf = m.loops[m.loop_count - 1];
+  LoopFrame& lf = m.loops[m.loop_count - 1];
   std::int32_t conditions = 0;
   auto alive = [&] {
     const double none = 0.0;
     host().STATUPD(&m.env.host.host_handle, &STATUS_ITEM_ALIVE, &none);
   };
+  const std::int32_t members = f.model.set_size(set);
+  const std::int32_t threads = THREAD_COUNT(m.env);
+  // (Only over the engine's own tables: each thread reads them through its
+  // own access.)
+  if (threads > 1 && members >= PARALLEL_LOOP_MEMBERS && &f.model == &model_tables(m.ws, m.env) &&
+      independent_members(l)) {
+    // Blocks of members evaluated on every thread, then stored in order up
+    // to the first member the fast code gave up on.
+    const auto na = static_cast<std::int32_t>(l.assignments.size());
+    const std::int32_t d = lf.step < 0 ? 1 : lf.step;
+    const std::int32_t base = m.index_count - d;
+    std::vector<double> results(static_cast<std::size_t>(LOOP_BLOCK) * static_cast<std::size_t>(na));
+    std::vector<std::uint8_t> state(static_cast<std::size_t>(LOOP_BLOCK));
+    std::vector<std::int32_t> stopped_at(static_cast<std::size_t>(LOOP_BLOCK));
+    for (std::int32_t b0 = 1; b0 <= members; b0 += LOOP_BLOCK) {
+      const std::int32_t b1 = std::min(members, b0 + LOOP_BLOCK - 1);
+      const std::int32_t count = b1 - b0 + 1;
+#pragma omp parallel num_threads(threads)
+      {
+        Machine local(m.ws, m.env);
+        ModelAccess& model = model_tables(m.ws, m.env);
+        std::int32_t frame[INDEX_FRAME_LIMIT + 1];
+        std::copy(m.index, m.index + m.index_count + 1, frame);
+#pragma omp for schedule(static)
+        for (std::int32_t i = 0; i < count; ++i) {
+          const std::int32_t member = b0 + i;
+          model.set_member(set, member, frame + base + 1);
+          auto& member_state = state[static_cast<std::size_t>(i)];
+          stopped_at[static_cast<std::size_t>(i)] = -1;
+          double c = 1.0;
+          if (l.begcnd > 0 && !l.condition.evaluate(local, model, frame, member, c)) {
+            member_state = GIVEN_UP;
+            continue;
+          }
+          if (c == 0.0) {
+            member_state = SKIPPED;
+            continue;
+          }
+          member_state = DONE;
+          for (std::int32_t j = 0; j < na; ++j) {
+            double& x = results[static_cast<std::size_t>(i) * static_cast<std::size_t>(na) + static_cast<std::size_t>(j)];
+            if (!l.assignments[static_cast<std::size_t>(j)].value.evaluate(local, model, frame, member, x)) {
+              member_state = GIVEN_UP;
+              stopped_at[static_cast<std::size_t>(i)] = j;
+              break;
+            }
+          }
+        }
+      }
+      std::int32_t first_given_up = count;
+      for (std::int32_t i = 0; i < count; ++i)
+        if (state[static_cast<std::size_t>(i)] == GIVEN_UP) {
+          first_given_up = i;
+          break;
+        }
+      std::int64_t done = 0;
+#pragma omp parallel for schedule(static) num_threads(threads) reduction(+ : done)
+      for (std::int32_t i = 0; i < first_given_up; ++i) {
+        if (state[static_cast<std::size_t>(i)] != DONE) continue;
+        ++done;
+        for (std::int32_t j = 0; j < na; ++j) {
+          const std::int32_t v = fast_element_variable(l.assignments[static_cast<std::size_t>(j)].target, f.model,
+                                                       m.index, b0 + i);
+          values[v - 1] = results[static_cast<std::size_t>(i) * static_cast<std::size_t>(na) + static_cast<std::size_t>(j)];
+          if (types[v - 1] < VAR_TYPE_DATA) types[v - 1] = VAR_TYPE_DATA;
+        }
+      }
+      if (l.begcnd > 0) {
+        conditions += first_given_up;
+        alive();
+      }
+      f.cells.statements_run += static_cast<std::int32_t>(done) * na;
+      if (done > 0) {
+        for (const Assignment& a : l.assignments)
+          if (a.line > 0) m.line = a.line;
+      }
+      // The jumps back to the loop's head, and the stop check when they pass
+      // the dispatch loop's count.
+      const std::int64_t jumps = f.jumps + done;
+      f.jumps = static_cast<std::int32_t>(jumps % JUMPS_PER_STOP_CHECK);
+      if (jumps >= JUMPS_PER_STOP_CHECK) {
+        const std::int32_t code = CHECK_STOP(m.env);
+        if (code != STOP_NONE) {
+          status = STOP_RUN_STATUS(code);
+          ip = l.popset;
+          return true;
+        }
+      }
+      if (first_given_up < count) {
+        // The dispatch loop takes over at that member, where the fast code
+        // stopped: its assignments before that one are stored.
+        const std::int32_t member = b0 + first_given_up;
+        lf.position = lf.step < 0 ? member : (member - 1) * d + 1;
+        f.model.set_member(set, member, m.index + base + 1);
+        const std::int32_t j = stopped_at[static_cast<std::size_t>(first_given_up)];
+        if (j < 0) {
+          ip = l.begcnd - 1;
+          return true;
+        }
+        const double* x = results.data() + static_cast<std::size_t>(first_given_up) * static_cast<std::size_t>(na);
+        for (std::int32_t k = 0; k < j; ++k) {
+          const Assignment& a = l.assignments[static_cast<std::size_t>(k)];
+          if (a.line > 0) m.line = a.line;
+          const std::int32_t v = fast_element_variable(a.target, f.model, m.index, member);
+          values[v - 1] = x[k];
+          if (types[v - 1] < VAR_TYPE_DATA) types[v - 1] = VAR_TYPE_DATA;
+          ++f.cells.statements_run;
+        }
+        ip = l.assignments[static_cast<std::size_t>(j)].begrow - 1;
+        return true;
+      }
+    }
+    lf.position = lf.limit;
+    ip = l.popset - 1;
+    return true;
+  }
   while (next_member(m, f.model)) {
     const std::int32_t member = lf.step < 0 ? lf.position : (lf.position + lf.step - 1) / lf.step;
     if (l.begcnd > 0) {

@@ -59,6 +59,14 @@ class FastExpression {
   bool evaluate(Machine& m, ModelAccess& model, const std::int32_t* index, std::int32_t member,
                 double& value) const;
 
+  // True when the expression reads an element of attribute a (any scalar
+  // variable, for a = 0).
+  bool reads(std::int32_t attribute) const {
+    for (const FastElement& e : elements_)
+      if (attribute == 0 ? e.scalar > 0 : e.attribute == attribute && e.scalar == 0) return true;
+    return false;
+  }
+
  private:
   enum Kind : std::uint8_t { CONST, FRAME, ELEMENT, BINARY, NEGATE, NOT, IF, KERNEL };
   struct Op {

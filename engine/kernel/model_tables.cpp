@@ -1,5 +1,7 @@
 #include "kernel/model_tables.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -7,6 +9,7 @@
 
 #include "kernel/cmem.h"
 #include "kernel/params.h"
+#include "kernel/thread_count.h"
 
 namespace tv {
 namespace {
@@ -66,16 +69,26 @@ VarInit var_init(const TVKTYPE& env) {
 void init_vars(std::int32_t* ws, const TVKTYPE& env, const VarIds& ids, std::int32_t from, std::int32_t to,
                const VarInit& init) {
   if (to < from) return;
-  const auto n = static_cast<std::size_t>(to - from + 1);
-  auto fill_ints = [&](std::int32_t id, std::int32_t v) {
-    if (id > 0) std::fill_n(block_words(ws, env, id) + (from - 1), n, v);
-  };
-  for (int t = 0; t < VAR_INT_TABLES; ++t) fill_ints(ids.ints[t], init.ints[t]);
-  for (int t = 0; t < VAR_REAL_TABLES; ++t)
-    if (ids.reals[t] > 0)
-      std::fill_n(reinterpret_cast<double*>(block_words(ws, env, ids.reals[t])) + (from - 1), n, init.reals[t]);
-  if (is_stochastic(env))
-    for (int t = 0; t < VAR_STOC_TABLES; ++t) fill_ints(ids.stoc[t], init.stoc[t]);
+  const auto n = static_cast<std::int64_t>(to - from + 1);
+  // Large tables are filled on every thread: their pages are first touched
+  // there too.
+  const int threads = n >= (1 << 18) ? THREAD_COUNT(env) : 1;
+#pragma omp parallel num_threads(threads)
+  {
+    const std::int64_t parts = omp_get_num_threads(), part = omp_get_thread_num();
+    const std::int64_t lo = n * part / parts, hi = n * (part + 1) / parts;
+    const auto count = static_cast<std::size_t>(hi - lo);
+    const std::int64_t at = from - 1 + lo;
+    auto fill_ints = [&](std::int32_t id, std::int32_t v) {
+      if (id > 0) std::fill_n(block_words(ws, env, id) + at, count, v);
+    };
+    for (int t = 0; t < VAR_INT_TABLES; ++t) fill_ints(ids.ints[t], init.ints[t]);
+    for (int t = 0; t < VAR_REAL_TABLES; ++t)
+      if (ids.reals[t] > 0)
+        std::fill_n(reinterpret_cast<double*>(block_words(ws, env, ids.reals[t])) + at, count, init.reals[t]);
+    if (is_stochastic(env))
+      for (int t = 0; t < VAR_STOC_TABLES; ++t) fill_ints(ids.stoc[t], init.stoc[t]);
+  }
 }
 
 // Copies count entries of every table from position `from` of one group to
