@@ -59,6 +59,8 @@ class RowBuffer {
                   ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
                   : mremap(data_, capacity_ * sizeof(T), bytes, MREMAP_MAYMOVE);
     if (p == MAP_FAILED) throw std::bad_alloc();
+    // Large pages where the system gives them: fewer faults as rows come.
+    if (bytes >= HUGE) madvise(p, bytes, MADV_HUGEPAGE);
     data_ = static_cast<T*>(p);
     capacity_ = bytes / sizeof(T);
   }
@@ -72,6 +74,7 @@ class RowBuffer {
  private:
   static constexpr std::size_t PAGE = 4096;
   static constexpr std::size_t MIN_BYTES = 64 * 1024;
+  static constexpr std::size_t HUGE = std::size_t{4} << 20;
   T* data_ = nullptr;
   std::size_t size_ = 0, capacity_ = 0;
 };
