@@ -29,6 +29,9 @@ ModelView::ModelView(std::int32_t* w, TVKTYPE& e) : ws(w), env(e) {
       v.component_set[0] = s;
       continue;
     }
+    const std::int32_t a = set_entry(ws, env, ST_PARENT_START, s);
+    v.parent_count = std::min(set_entry(ws, env, ST_PARENT_START, s + 1) - a, SET_COMPONENT_LIMIT);
+    for (std::int32_t k = 0; k < v.parent_count; ++k) v.parents[k] = block_words(ws, env, t.parent_list.id)[a + k - 1];
     const std::int32_t base = set_entry(ws, env, ST_LXSTUB, s);
     for (std::int32_t k = 0; k < v.dim && k < SET_COMPONENT_LIMIT; ++k) {
       v.component_set[k] = block_words(ws, env, t.ndxstb.id)[base + k - 1];
@@ -237,6 +240,41 @@ void ModelView::study_loop(std::int32_t setup, std::int32_t frame_base) {
   }
 }
 
+bool ModelView::is_product(std::int32_t s) {
+  SetView& v = sets[static_cast<std::size_t>(s)];
+  if (v.product != 0) return v.product > 0;
+  v.product = -1;
+  if (v.primitive || v.parent_count < 1) return false;
+  std::int64_t n = 1;
+  std::int32_t dims = 0;
+  for (std::int32_t k = 0; k < v.parent_count; ++k) {
+    const SetView& p = sets[static_cast<std::size_t>(v.parents[k])];
+    n *= p.count;
+    dims += p.primitive ? 1 : p.dim;
+  }
+  if (n != v.count || dims != v.dim) return false;
+  // Every member where the odometer over the parents puts it.
+  std::int32_t digit[SET_COMPONENT_LIMIT], want[SET_COMPONENT_LIMIT], got[SET_COMPONENT_LIMIT];
+  for (std::int32_t k = 0; k < v.parent_count; ++k) digit[k] = 1;
+  for (std::int32_t m = 1; m <= v.count; ++m) {
+    std::int32_t* w = want;
+    for (std::int32_t k = 0; k < v.parent_count; ++k) {
+      const std::int32_t p = v.parents[k];
+      tuple_of(p, digit[k], w);
+      w += sets[static_cast<std::size_t>(p)].primitive ? 1 : sets[static_cast<std::size_t>(p)].dim;
+    }
+    tuple_of(s, m, got);
+    for (std::int32_t c = 0; c < v.dim; ++c)
+      if (got[c] != want[c]) return false;
+    for (std::int32_t k = v.parent_count - 1; k >= 0; --k) {
+      if (++digit[k] <= sets[static_cast<std::size_t>(v.parents[k])].count) break;
+      digit[k] = 1;
+    }
+  }
+  v.product = 1;
+  return true;
+}
+
 void ModelView::study_element(std::int32_t p, const std::vector<std::int32_t>& loop_sets,
                               const std::vector<std::int32_t>& loop_bases) {
   ElementSite e;
@@ -262,13 +300,60 @@ void ModelView::study_element(std::int32_t p, const std::vector<std::int32_t>& l
   e.offset = e.attribute - owner.first_attribute;
   e.members = owner.count;
   // The member of an open loop over the same set whose indices these are.
-  for (std::size_t l = loop_sets.size(); l-- > 0;) {
-    if (loop_sets[l] != e.set) continue;
-    bool own = true;
-    for (std::int32_t k = 0; k < e.dim && own; ++k) own = e.slots[k] == loop_bases[l] + 1 + k;
-    if (own) {
-      e.own_base = loop_bases[l];
-      break;
+  auto open_loop_of = [&](std::int32_t set, const std::int32_t* slots, std::int32_t dim) {
+    for (std::size_t l = loop_sets.size(); l-- > 0;) {
+      if (loop_sets[l] != set) continue;
+      bool own = true;
+      for (std::int32_t k = 0; k < dim && own; ++k) own = slots[k] == loop_bases[l] + 1 + k;
+      if (own) return loop_bases[l];
+    }
+    return -1;
+  };
+  e.own_base = open_loop_of(e.set, e.slots, e.dim);
+  const SetView& sv = sets[static_cast<std::size_t>(e.set)];
+  if (e.own_base < 0 && !sv.primitive) {
+    // The set as a parent of an open loop's product set, its indices those
+    // of that parent in the loop.
+    for (std::size_t l = loop_sets.size(); l-- > 0 && e.of_loop_base < 0;) {
+      const std::int32_t ls = loop_sets[l];
+      if (ls < 1 || ls >= static_cast<std::int32_t>(sets.size()) || sets[static_cast<std::size_t>(ls)].primitive) continue;
+      const SetView& lv = sets[static_cast<std::size_t>(ls)];
+      std::int64_t stride = 1;
+      for (std::int32_t k = lv.parent_count - 1; k >= 0; --k) {
+        const SetView& pv = sets[static_cast<std::size_t>(lv.parents[k])];
+        const std::int32_t pd = pv.primitive ? 1 : pv.dim;
+        std::int32_t first_component = 0;
+        for (std::int32_t j = 0; j < k; ++j) {
+          const SetView& before = sets[static_cast<std::size_t>(lv.parents[j])];
+          first_component += before.primitive ? 1 : before.dim;
+        }
+        bool same = lv.parents[k] == e.set && pd == e.dim;
+        for (std::int32_t c = 0; c < e.dim && same; ++c) same = e.slots[c] == loop_bases[l] + 1 + first_component + c;
+        if (same && stride <= 2147483647 && is_product(ls)) {
+          e.of_loop_base = loop_bases[l];
+          e.of_loop_set = ls;
+          e.of_stride = static_cast<std::int32_t>(stride);
+          e.of_count = pv.count;
+          break;
+        }
+        stride *= std::max(pv.count, 1);
+      }
+    }
+    if (e.of_loop_base < 0 && !sv.dense && is_product(e.set)) {
+      // A product: its member from its parents' members.
+      std::int32_t c = 0;
+      for (std::int32_t k = 0; k < sv.parent_count; ++k) {
+        const SetView& pv = sets[static_cast<std::size_t>(sv.parents[k])];
+        SiteFactor& f = e.factors[k];
+        f.set = sv.parents[k];
+        f.primitive = pv.primitive;
+        f.dim = pv.primitive ? 1 : pv.dim;
+        f.count = pv.count;
+        f.first = c;
+        if (!pv.primitive) f.loop_base = open_loop_of(f.set, e.slots + c, f.dim);
+        c += f.dim;
+      }
+      e.factor_count = sv.parent_count;
     }
   }
   elements_.push_back(e);

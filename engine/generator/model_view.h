@@ -31,6 +31,25 @@ struct SetView {
   std::int32_t first_var = 0;      // INANTR
   std::int32_t attributes = 0;     // attributes defined on the set
   std::int32_t first_attribute = 0;  // LASTUB
+  // The immediate parents; product: 1 when the members are every
+  // combination of the parents' members in order (the last varying
+  // fastest), -1 when not, 0 not looked at yet.
+  std::int32_t parent_count = 0;
+  std::int32_t parents[SET_COMPONENT_LIMIT] = {};
+  std::int32_t product = 0;
+};
+
+// How an element site finds its member from the frame, one parent of a
+// product set at a time: the member of parent k is a frame value (a
+// primitive parent), the current member of an open loop over the parent, or
+// looked up from the parent's components.
+struct SiteFactor {
+  std::int32_t set = 0;           // the parent
+  std::int32_t first = 0;         // its first component among the site's slots
+  std::int32_t dim = 1;
+  std::int32_t count = 0;         // the parent's members
+  std::int32_t loop_base = -1;    // frame base of the loop over the parent, -1 none
+  bool primitive = true;
 };
 
 // The members of a set grouped by the value of one component: the members
@@ -63,6 +82,13 @@ struct ElementSite {
   std::int32_t pushs = 0;       // position of the PUSHS
   std::int32_t end = 0;         // its last operand word
   std::int32_t own_base = -1;   // frame base of the loop whose member it is, -1 none
+  // The site's set is the parent `of_parent` (0-based) of the set of the loop
+  // at frame base of_loop_base (a product): the member is that digit of the
+  // loop's member (divided by of_stride, modulo of_count).
+  std::int32_t of_loop_base = -1, of_loop_set = 0, of_stride = 1, of_count = 0;
+  // The site's set is a product: its member from the factors (factor_count 0: none).
+  std::int32_t factor_count = 0;
+  SiteFactor factors[SET_COMPONENT_LIMIT];
   // The variable of member m is first + (m - 1) * stride + offset (first 0:
   // the set's attributes have no variables).
   std::int32_t first = 0, stride = 0, offset = 0, members = 0;
@@ -143,6 +169,8 @@ class ModelView {
   void study_loop(std::int32_t setup, std::int32_t frame_base);
   void study_element(std::int32_t p, const std::vector<std::int32_t>& loop_sets,
                      const std::vector<std::int32_t>& loop_bases);
+  // True when set s is the product of its parents (looked at once).
+  bool is_product(std::int32_t s);
 
   mutable const std::int32_t* code_ = nullptr;
   mutable const std::int32_t* position_ = nullptr;

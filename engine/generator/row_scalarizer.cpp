@@ -196,18 +196,43 @@ std::int32_t RowRunner::push_site_member(const ElementSite& e, std::int32_t memb
 std::int32_t RowRunner::push_site(const ElementSite& e) {
   m_.position = e.pushs;
   if (m_.sp + e.dim > VALUE_STACK_SLOTS) return row_status::STACK_FULL;
-  if (e.own_base >= 0) {
-    for (std::int32_t i = loop_count_; i-- > 0;) {
-      const Loop& l = loops_[i];
-      if (l.base == e.own_base && l.set == e.set) return push_site_member(e, l.member);
-    }
-  }
+  auto open_loop = [&](std::int32_t base, std::int32_t set) -> const Loop* {
+    for (std::int32_t i = loop_count_; i-- > 0;)
+      if (loops_[i].base == base && loops_[i].set == set) return &loops_[i];
+    return nullptr;
+  };
+  if (e.own_base >= 0)
+    if (const Loop* l = open_loop(e.own_base, e.set)) return push_site_member(e, l->member);
+  if (e.of_loop_base >= 0)
+    if (const Loop* l = open_loop(e.of_loop_base, e.of_loop_set))
+      return push_site_member(e, (l->member - 1) / e.of_stride % e.of_count + 1);
   std::int32_t tuple[SET_COMPONENT_LIMIT];
   for (std::int32_t k = 0; k < e.dim; ++k) {
     const std::int32_t slot = e.slots[k];
     if (slot > m_.index_count) internal_stop("INDEX FRAME POSITION");
     const std::int32_t x = m_.index[slot];
     tuple[k] = x >= 1 ? x : 0;
+  }
+  if (e.factor_count > 0) {
+    // A product set: the member from its parents' members (-1 as soon as a
+    // component lies outside its set, 0 when a parent has no such member).
+    std::int64_t member = 0;
+    bool absent = false;
+    for (std::int32_t k = 0; k < e.factor_count; ++k) {
+      const SiteFactor& f = e.factors[k];
+      std::int32_t mk;
+      if (f.primitive) {
+        mk = tuple[f.first] >= 1 && tuple[f.first] <= f.count ? tuple[f.first] : -1;
+      } else if (const Loop* l = f.loop_base >= 0 ? open_loop(f.loop_base, f.set) : nullptr) {
+        mk = l->member;
+      } else {
+        mk = v_.member_of(f.set, tuple + f.first);
+      }
+      if (mk < 0) return push_site_member(e, -1);
+      absent = absent || mk == 0;
+      member = member * f.count + (mk - 1);
+    }
+    return push_site_member(e, absent ? 0 : static_cast<std::int32_t>(member + 1));
   }
   return push_site_member(e, v_.member_of(e.set, tuple));
 }

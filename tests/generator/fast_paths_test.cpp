@@ -164,6 +164,75 @@ TEST(FastPaths, SetConditionsGiveTheMembersOfTheSerialEvaluator) {
   EXPECT_NE(fast_messages.find("Executor error in set condition"), std::string::npos) << fast_messages;
 }
 
+// Elements of product sets found from their parents' members: the loop's
+// own member, a parent of the loop's set, a product's parents (a frame
+// value, a loop's member, a lookup that finds nothing, a lookup whose
+// component lies outside its set) give the rows of the general lookup (a
+// subscript written as an expression).
+TEST(FastPaths, ProductSetsFindTheirElementsAsTheHashDoes) {
+  const std::vector<std::string> model = {
+      "MODEL:",
+      "SETS:",
+      " N /1..12/;",
+      " K /1..3/: O;",
+      " A(N, N) | &1 #NE# &2 #AND# @MOD(7 * &1 + 13 * &2, 12) #LT# 5: C;",
+      " F(K, A): X;",
+      "ENDSETS",
+      "CALC:",
+      " @FOR(A(I, J): C(I, J) = 1 + @MOD(I + 2 * J, 5));",
+      " @FOR(K(Q): O(Q) = Q * 2);",
+      "ENDCALC",
+      "MIN = @SUM(F(Q, I, J): C(I, J) * X(Q, I, J));",
+      "@FOR(K(Q): @FOR(N(M): @SUM(A(I, J) | I #EQ# M: X(Q, I, J) + 2 * X(Q, J, I)) >= O(Q)));",
+      "@FOR(A(I, J): @SUM(K(Q): X(Q, I, J)) <= C(I, J));",
+      "END",
+  };
+  auto generated = [](const std::vector<std::string>& lines, std::vector<std::int32_t>& code, std::string& out) {
+    Model m(lines, 1);
+    ASSERT_TRUE(m.compiled) << m.messages();
+    std::int32_t skipped = 0;
+    host().output.clear();
+    const bool ok = tv::COMPILE_AND_GENERATE(m.ws(), m.env(), 0, nullptr, true, skipped, 0) != 0;
+    out = host().output;
+    code.clear();
+    if (!ok) return;
+    const tv::ScalarModel& s = m.env().generator.scalar;
+    const auto* w = reinterpret_cast<const std::int32_t*>(s.code);
+    code.assign(w, w + s.code_count);
+  };
+  // The same subscripts as expressions, looked up in the set's hash.
+  std::vector<std::string> looked_up = model;
+  looked_up[11] = "MIN = @SUM(F(Q, I, J): C(I + 0, J) * X(Q + 0, I, J));";
+  looked_up[12] = "@FOR(K(Q): @FOR(N(M): @SUM(A(I, J) | I #EQ# M: X(Q + 0, I, J) + 2 * X(Q + 0, J, I)) >= O(Q)));";
+  std::vector<std::int32_t> fast, general;
+  std::string fast_out, general_out;
+  generated(model, fast, fast_out);
+  generated(looked_up, general, general_out);
+  ASSERT_FALSE(fast.empty()) << fast_out;
+  EXPECT_EQ(fast, general);
+  // A component outside its set: the same failure either way.
+  std::vector<std::string> outside = model, outside_looked_up = model;
+  outside[12] = "@FOR(N(Q): @SUM(A(I, J) | I #EQ# Q: X(Q, I, J)) >= 1);";
+  outside_looked_up[12] = "@FOR(N(Q): @SUM(A(I, J) | I #EQ# Q: X(Q + 0, I, J)) >= 1);";
+  generated(outside, fast, fast_out);
+  generated(outside_looked_up, general, general_out);
+  EXPECT_TRUE(fast.empty());
+  // (but for the model line they list, which is the model's own)
+  auto without_lines = [](std::string text) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+      const std::size_t end = text.find('\n', at);
+      const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      if (line.find("13]") == std::string::npos) out += line + "\n";
+      at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return out;
+  };
+  EXPECT_EQ(without_lines(fast_out), without_lines(general_out));
+  EXPECT_NE(fast_out.find("Subscript out of range"), std::string::npos) << fast_out;
+}
+
 TEST(FastPaths, LongLoopsDefineTheRowsOfOneThread) {
   const std::vector<std::string> model = {
       "MODEL:",
