@@ -193,8 +193,27 @@ bool FastExpression::evaluate(Machine& m, ModelAccess& model, const std::int32_t
         break;
       }
       case BINARY: {
+        // The operators that cannot fail but by overflow here; the others
+        // (division, power) as the interpreters compute them.
+        const double x = s[sp - 1], y = s[sp];
         double r;
-        if (numeric_binary(m, o.a, s[sp - 1], s[sp], r) != run_status::OK) return false;
+        switch (o.a) {
+          case op::ADD: r = x + y; break;
+          case op::SUB: r = x - y; break;
+          case op::MUL: r = x * y; break;
+          case op::CMPEQ: r = x == y; break;
+          case op::CMPNE: r = x != y; break;
+          case op::CMPLE: r = x <= y; break;
+          case op::CMPGE: r = x >= y; break;
+          case op::CMPLT: r = x < y; break;
+          case op::CMPGT: r = x > y; break;
+          case op::AND: r = x != 0.0 && y != 0.0; break;
+          case op::OR: r = x != 0.0 || y != 0.0; break;
+          default:
+            if (numeric_binary(m, o.a, x, y, r) != run_status::OK) return false;
+            break;
+        }
+        if (!std::isfinite(r)) return false;
         s[--sp] = r;
         break;
       }

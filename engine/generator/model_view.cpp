@@ -207,6 +207,8 @@ void ModelView::study_loop(std::int32_t setup, std::int32_t frame_base) {
     stack.push_back(static_cast<std::int32_t>(nodes.size()) - 1);
   }
   if (stack.size() != 1) return;
+  const bool single = nodes[static_cast<std::size_t>(stack.back())].op == op::CMPEQ && p + 2 <= code_words_ &&
+                      word(p + 1) == op::IFGOTO;
   const SetView& v = sets[static_cast<std::size_t>(set)];
   const std::int32_t first = frame_base + 1, last = frame_base + v.dim;
   // Conjuncts of the condition.
@@ -233,6 +235,10 @@ void ModelView::study_loop(std::int32_t setup, std::int32_t frame_base) {
     r.component = mine->operand - first;
     r.outer_position = other.op == op::PUSHX ? other.operand : 0;
     r.constant = other.constant;
+    if (single) {
+      r.skip_from = setup + 4;
+      r.skip_to = p + 2;
+    }
     if (!v.primitive) r.index = component_index(set, r.component);
     restrictions_.push_back(r);
     restriction_[static_cast<std::size_t>(setup)] = static_cast<std::int32_t>(restrictions_.size());

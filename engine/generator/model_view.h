@@ -67,6 +67,10 @@ struct LoopRestriction {
   std::int32_t outer_position = 0; // frame position of the value (0: the constant)
   double constant = 0.0;
   const ComponentIndex* index = nullptr;  // for a derived set
+  // When that equality is the whole condition, every member the loop runs
+  // over meets it: the condition's code (BEGCND at skip_from .. the IFGOTO's
+  // operand at skip_to) need not run.
+  std::int32_t skip_from = 0, skip_to = 0;
 };
 
 // An attribute element subscripted by loop indices only: BEGSUBSCR, one

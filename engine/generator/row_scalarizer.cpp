@@ -251,12 +251,15 @@ std::int32_t RowRunner::open_loop(std::int32_t ip) {
   l.base = m_.index_count;
   l.next = 0;
   l.member = 0;
+  l.skip_from = l.skip_to = 0;
   l.count = s.count;
   l.list = nullptr;
   l.single = 0;
   l.pending = 0;
   if (m_.index_count + l.slots > INDEX_FRAME_LIMIT) return row_status::FRAME;
   if (const LoopRestriction* r = v_.restriction_of(ip)) {
+    l.skip_from = r->skip_from;
+    l.skip_to = r->skip_to;
     const double x = r->outer_position > 0 ? m_.index[r->outer_position] : r->constant;
     const std::int32_t value = x >= 1.0 && x <= 2147483647.0 && x == std::floor(x) ? static_cast<std::int32_t>(x) : 0;
     if (r->index == nullptr) {
@@ -564,7 +567,15 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
         }
         ++depth_;
         break;
-      case op::STOPGEN: case op::BEGCND: ++depth_; break;
+      case op::BEGCND:
+        // The condition of a loop restricted to the members that meet it.
+        if (loop_count_ > 0 && loops_[loop_count_ - 1].skip_from == ip) {
+          ip = loops_[loop_count_ - 1].skip_to;
+          break;
+        }
+        ++depth_;
+        break;
+      case op::STOPGEN: ++depth_; break;
       case op::BEGINGEN: case op::ENDCND: case op::ENDSUBSCR: --depth_; break;
       case op::CONVEXROW: case op::QCONVEXROW: result_->convexity = 1; break;
       case op::CONCAVEROW: result_->convexity = 2; break;

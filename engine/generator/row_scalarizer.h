@@ -125,6 +125,7 @@ class RowRunner {
     std::int32_t set, slots, dim, base;
     std::int32_t next, count;
     std::int32_t member;       // the current member
+    std::int32_t skip_from, skip_to;  // a condition every member meets (LoopRestriction)
     const std::int32_t* list;  // restricted members, or null: 1..count
     std::int32_t single;       // a restricted primitive loop's one member, 0 none
     std::int32_t pending;      // @MAX (+) / @MIN (-) operands waiting
