@@ -117,7 +117,8 @@ bool independent_members(const FastLoop& l) {
 }
 
 constexpr std::int32_t PARALLEL_LOOP_MEMBERS = 1 << 15;
-constexpr std::int32_t LOOP_BLOCK = 1 << 16;
+constexpr std::int32_t LOOP_BLOCK = 1 << 20;
+constexpr std::int32_t LOOP_CHUNK = 4096;  // members a thread takes at a time
 
 // What the fast code found for one member of a parallel block.
 enum MemberState : std::uint8_t { SKIPPED, DONE, GIVEN_UP };
@@ -171,13 +172,15 @@ bool run_fast_loop(RunFrame& f, std::int32_t setup, std::int32_t& ip, std::int32
     for (std::int32_t b0 = 1; b0 <= members; b0 += LOOP_BLOCK) {
       const std::int32_t b1 = std::min(members, b0 + LOOP_BLOCK - 1);
       const std::int32_t count = b1 - b0 + 1;
+      std::int32_t first_given_up = count;
+      std::int64_t done = 0;
 #pragma omp parallel num_threads(threads)
       {
         Machine local(m.ws, m.env);
         ModelAccess& model = model_tables(m.ws, m.env);
         std::int32_t frame[INDEX_FRAME_LIMIT + 1];
         std::copy(m.index, m.index + m.index_count + 1, frame);
-#pragma omp for schedule(static)
+#pragma omp for schedule(dynamic, LOOP_CHUNK)
         for (std::int32_t i = 0; i < count; ++i) {
           const std::int32_t member = b0 + i;
           model.set_member(set, member, frame + base + 1);
@@ -202,23 +205,22 @@ bool run_fast_loop(RunFrame& f, std::int32_t setup, std::int32_t& ip, std::int32
             }
           }
         }
-      }
-      std::int32_t first_given_up = count;
-      for (std::int32_t i = 0; i < count; ++i)
-        if (state[static_cast<std::size_t>(i)] == GIVEN_UP) {
-          first_given_up = i;
-          break;
-        }
-      std::int64_t done = 0;
-#pragma omp parallel for schedule(static) num_threads(threads) reduction(+ : done)
-      for (std::int32_t i = 0; i < first_given_up; ++i) {
-        if (state[static_cast<std::size_t>(i)] != DONE) continue;
-        ++done;
-        for (std::int32_t j = 0; j < na; ++j) {
-          const std::int32_t v = fast_element_variable(l.assignments[static_cast<std::size_t>(j)].target, f.model,
-                                                       m.index, b0 + i);
-          values[v - 1] = results[static_cast<std::size_t>(i) * static_cast<std::size_t>(na) + static_cast<std::size_t>(j)];
-          if (types[v - 1] < VAR_TYPE_DATA) types[v - 1] = VAR_TYPE_DATA;
+#pragma omp single
+        for (std::int32_t i = 0; i < count; ++i)
+          if (state[static_cast<std::size_t>(i)] == GIVEN_UP) {
+            first_given_up = i;
+            break;
+          }
+#pragma omp for schedule(dynamic, LOOP_CHUNK) reduction(+ : done)
+        for (std::int32_t i = 0; i < first_given_up; ++i) {
+          if (state[static_cast<std::size_t>(i)] != DONE) continue;
+          ++done;
+          for (std::int32_t j = 0; j < na; ++j) {
+            const std::int32_t v = fast_element_variable(l.assignments[static_cast<std::size_t>(j)].target, model,
+                                                         frame, b0 + i);
+            values[v - 1] = results[static_cast<std::size_t>(i) * static_cast<std::size_t>(na) + static_cast<std::size_t>(j)];
+            if (types[v - 1] < VAR_TYPE_DATA) types[v - 1] = VAR_TYPE_DATA;
+          }
         }
       }
       if (l.begcnd > 0) {

@@ -581,25 +581,51 @@ bool order_variables(std::int32_t* ws, TVKTYPE& env, ModelView& view) {
   std::int32_t* order = block_words(ws, env, gen.var_order_id);
   std::int32_t* position = block_words(ws, env, gen.var_position_id);
   const std::int32_t* type = n > 0 ? ints(ws, env, VT_TYPE) : nullptr;
-  std::int32_t explicit_count = 0, last = n;
   // The status window follows the variables not yet known to be data (a
   // figure the host shows at its own pace: posted every so many of them).
   const std::int32_t figure = 1;
-  auto post_unknown = [&] {
+  auto post_unknown = [&](std::int32_t last) {
     const double unknown = last;
     host().STATUPD(&env.host.host_handle, &figure, &unknown);
   };
-  for (std::int32_t v = 1; v <= n; ++v) {
-    if (type[v - 1] >= VAR_TYPE_DATA) {
-      order[last - 1] = v;
-      position[v - 1] = last--;
-      if ((n - last) % DATA_VARS_PER_FIGURE == 1) post_unknown();
-      continue;
-    }
-    order[explicit_count] = v;
-    position[v - 1] = ++explicit_count;
+  // In chunks on every thread: the data variables of each chunk counted,
+  // then each chunk's variables put in their places.
+  constexpr std::int32_t CHUNK = 1 << 16;
+  const std::int32_t chunks = (n + CHUNK - 1) / CHUNK;
+  std::vector<std::int32_t> data_before(static_cast<std::size_t>(chunks) + 1, 0);
+  const std::int32_t threads = n >= 4 * CHUNK ? THREAD_COUNT(env) : 1;
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+  for (std::int32_t k = 0; k < chunks; ++k) {
+    std::int32_t data = 0;
+    for (std::int32_t v = k * CHUNK + 1; v <= std::min(n, (k + 1) * CHUNK); ++v) data += type[v - 1] >= VAR_TYPE_DATA;
+    data_before[static_cast<std::size_t>(k) + 1] = data;
   }
-  if (last < n) post_unknown();
+  for (std::int32_t k = 0; k < chunks; ++k) {
+    const std::int32_t before = data_before[static_cast<std::size_t>(k)];
+    const std::int32_t after = before + data_before[static_cast<std::size_t>(k) + 1];
+    // The figure after the data variable of each so many.
+    for (std::int32_t d = before + 1; d <= after; ++d)
+      if (d % DATA_VARS_PER_FIGURE == 1) post_unknown(n - d);
+    data_before[static_cast<std::size_t>(k) + 1] = after;
+  }
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+  for (std::int32_t k = 0; k < chunks; ++k) {
+    std::int32_t data = data_before[static_cast<std::size_t>(k)];
+    std::int32_t explicit_count = k * CHUNK - data;
+    for (std::int32_t v = k * CHUNK + 1; v <= std::min(n, (k + 1) * CHUNK); ++v) {
+      if (type[v - 1] >= VAR_TYPE_DATA) {
+        const std::int32_t last = n - data++;
+        order[last - 1] = v;
+        position[v - 1] = last;
+        continue;
+      }
+      order[explicit_count] = v;
+      position[v - 1] = ++explicit_count;
+    }
+  }
+  const std::int32_t data = chunks > 0 ? data_before[static_cast<std::size_t>(chunks)] : 0;
+  if (data > 0) post_unknown(n - data);
+  const std::int32_t explicit_count = n - data;
   gen.explicit_vars = explicit_count;
   view.set_columns(explicit_count);
   return true;

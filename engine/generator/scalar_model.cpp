@@ -148,7 +148,7 @@ void BUILDVTYPEARRAY_P(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
   std::atomic<std::int32_t> integers{0}, binaries{0};
   const std::int32_t threads = v > 100 ? THREAD_COUNT(env) : 1;
   const std::int32_t t0 = CLOCK_HSEC();
-#pragma omp parallel for schedule(static) num_threads(threads)
+#pragma omp parallel for schedule(dynamic, 16384) num_threads(threads)
   for (std::int32_t j = 1; j <= v; ++j) {
     const std::int32_t x = order[f + j - 1];
     double l = lower[x - 1], u = upper[x - 1];

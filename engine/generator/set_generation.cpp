@@ -149,7 +149,17 @@ bool build_at_once(std::int32_t* ws, TVKTYPE& env, std::int32_t c, const Parents
   std::vector<std::int32_t> tuple(static_cast<std::size_t>(d));
   const std::int32_t threads = THREAD_COUNT(env);
   const std::int64_t room = std::min<std::int64_t>(env.blocks.free, CAP_LIMIT);
-  for (std::int64_t i0 = 0; i0 < total; i0 += CANDIDATE_BLOCK) {
+  if (condition == nullptr) {
+    // Every candidate is a member: their tuples on every thread.
+    if (total * d > room) {
+      out_of_memory(ws, env, c, status);
+      return false;
+    }
+    members.resize(static_cast<std::size_t>(total * d));
+#pragma omp parallel for schedule(dynamic, 16384) num_threads(threads) if (threads > 1 && total >= PARALLEL_CANDIDATES)
+    for (std::int64_t i = 0; i < total; ++i) parents.tuple(i, members.data() + i * d);
+  }
+  for (std::int64_t i0 = 0; i0 < total && condition != nullptr; i0 += CANDIDATE_BLOCK) {
     const std::int64_t n = std::min(total - i0, CANDIDATE_BLOCK);
     if (condition != nullptr) {
       verdict.resize(static_cast<std::size_t>(n));
@@ -158,7 +168,7 @@ bool build_at_once(std::int32_t* ws, TVKTYPE& env, std::int32_t c, const Parents
         Machine m(ws, env);
         ModelAccess& model = model_tables(ws, env);
         std::int32_t frame[INDEX_FRAME_LIMIT + 1];
-#pragma omp for schedule(static)
+#pragma omp for schedule(dynamic, 4096)
         for (std::int64_t i = 0; i < n; ++i) {
           parents.tuple(i0 + i, frame + 1);
           double value = 0.0;

@@ -1,7 +1,5 @@
 #include "kernel/model_tables.h"
 
-#include <omp.h>
-
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -72,11 +70,12 @@ void init_vars(std::int32_t* ws, const TVKTYPE& env, const VarIds& ids, std::int
   const auto n = static_cast<std::int64_t>(to - from + 1);
   // Large tables are filled on every thread: their pages are first touched
   // there too.
+  constexpr std::int64_t PART = 1 << 16;
+  const std::int64_t parts = (n + PART - 1) / PART;
   const int threads = n >= (1 << 18) ? THREAD_COUNT(env) : 1;
-#pragma omp parallel num_threads(threads)
-  {
-    const std::int64_t parts = omp_get_num_threads(), part = omp_get_thread_num();
-    const std::int64_t lo = n * part / parts, hi = n * (part + 1) / parts;
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+  for (std::int64_t part = 0; part < parts; ++part) {
+    const std::int64_t lo = part * PART, hi = std::min(n, lo + PART);
     const auto count = static_cast<std::size_t>(hi - lo);
     const std::int64_t at = from - 1 + lo;
     auto fill_ints = [&](std::int32_t id, std::int32_t v) {

@@ -227,14 +227,15 @@ bool RESERVE_SET_ATTRIBUTES(std::int32_t* ws, TVKTYPE& env, std::int32_t set, st
   VariableTables& v = env.compiler.tables.vars;
   const std::int64_t attrs = set_entry(ws, env, ST_LASTUB, set + 1) - set_entry(ws, env, ST_LASTUB, set);
   const std::int64_t q = attrs * members;
-  if (v.capacity <= v.bottom_count + q + v.top_count) {
+  // (The tables may be full: a set that just fits takes the last entries.)
+  if (v.capacity < v.bottom_count + q + v.top_count) {
     set_entry(ws, env, ST_INANTR, set) = 0;
     // Room for the set at least, else half the capacity again: many small
     // sets still grow the tables geometrically, and a large set takes no
     // more than it needs (every entry of the tables is written when they
     // grow, so room never used is memory lost).
     const std::int64_t need = std::max<std::int64_t>(
-        {v.bottom_count + q + v.top_count - v.capacity + 1, static_cast<std::int64_t>(v.capacity) / 2, MIN_VAR_GROWTH});
+        {v.bottom_count + q + v.top_count - v.capacity, static_cast<std::int64_t>(v.capacity) / 2, MIN_VAR_GROWTH});
     if (v.bottom_count + q + v.top_count >= CAP_LIMIT) return false;
     std::int32_t err = 0;
     ADD_VARS(ws, env, static_cast<std::int32_t>(std::min<std::int64_t>(need, CAP_LIMIT)), err);
