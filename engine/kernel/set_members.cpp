@@ -1,7 +1,11 @@
 #include "kernel/set_members.h"
 
+#include <omp.h>
+
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <vector>
 
 #include "kernel/cmem.h"
 #include "kernel/memory.h"
@@ -9,6 +13,7 @@
 #include "kernel/model_tables.h"
 #include "kernel/name_table.h"
 #include "kernel/set_hash.h"
+#include "kernel/thread_count.h"
 #include "kernel/upward_services.h"
 
 namespace tv {
@@ -200,7 +205,14 @@ void SET_HASH_ADD_MEMBERS(std::int32_t* ws, TVKTYPE& env, std::int32_t set, cons
     status = 1;
     return;
   }
-  std::copy_n(tuples, count * d, member_store(ws, env, set) + c0 * d);
+  const std::int32_t threads = c0 + count >= (1 << 16) ? THREAD_COUNT(env) : 1;
+  {
+    std::int32_t* to = member_store(ws, env, set) + c0 * d;
+    const std::int64_t words = count * d;
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+    for (std::int64_t at = 0; at < words; at += 1 << 18)
+      std::copy_n(tuples + at, std::min<std::int64_t>(1 << 18, words - at), to + at);
+  }
   hash_entry(ws, env, SH_CAPACITY, set) = static_cast<std::int32_t>(k);
   hash_entry(ws, env, SH_IHSMNMEMS, set) = static_cast<std::int32_t>(c0 + count);
   if (!hashed) return;
@@ -211,12 +223,50 @@ void SET_HASH_ADD_MEMBERS(std::int32_t* ws, TVKTYPE& env, std::int32_t set, cons
   }
   hash_entry(ws, env, SH_BUCKET_COUNT, set) = buckets;
   std::int32_t* bucket = block_words(ws, env, hash_entry(ws, env, SH_BUCKETS, set));
-  std::fill_n(bucket, buckets, 0);
   const std::int32_t* store = member_store(ws, env, set);
-  for (std::int64_t m = 1; m <= c0 + count; ++m) {
-    std::int32_t h = HASH_TUPLE(store + d * (m - 1), d, buckets);
-    while (bucket[h - 1] != 0) h = h == buckets ? 1 : h + 1;
-    bucket[h - 1] = static_cast<std::int32_t>(m);
+  // The members enter the hash in their order (linear probing). Their home
+  // buckets are found on every thread; then each thread enters the members
+  // whose home lies in its stretch of the buckets, in their order, which
+  // is where one by one they would go as long as no run of full buckets
+  // crosses from one stretch into the next: when one does, they enter one
+  // by one after all.
+  const std::int64_t total = c0 + count;
+  std::vector<std::int32_t> home(static_cast<std::size_t>(total));
+#pragma omp parallel for schedule(dynamic, 16384) num_threads(threads)
+  for (std::int64_t m = 1; m <= total; ++m)
+    home[static_cast<std::size_t>(m - 1)] = HASH_TUPLE(store + d * (m - 1), d, buckets);
+  bool spilled = threads == 1;
+  if (!spilled) {
+    std::atomic<bool> spill{false};
+#pragma omp parallel num_threads(threads)
+    {
+      const std::int64_t parts = omp_get_num_threads(), part = omp_get_thread_num();
+      const auto lo = static_cast<std::int32_t>(1 + buckets * part / parts);
+      const auto hi = static_cast<std::int32_t>(buckets * (part + 1) / parts);
+      std::fill(bucket + lo - 1, bucket + hi, 0);
+#pragma omp barrier
+      for (std::int64_t m = 1; m <= total && !spill.load(std::memory_order_relaxed); ++m) {
+        std::int32_t h = home[static_cast<std::size_t>(m - 1)];
+        if (h < lo || h > hi) continue;
+        while (bucket[h - 1] != 0 && h <= hi) ++h;
+        if (h > hi) {
+          spill.store(true);
+          break;
+        }
+        bucket[h - 1] = static_cast<std::int32_t>(m);
+      }
+    }
+    spilled = spill.load();
+  }
+  if (spilled) {
+    std::fill_n(bucket, buckets, 0);
+    constexpr std::int64_t AHEAD = 16;
+    for (std::int64_t m = 1; m <= total; ++m) {
+      if (m + AHEAD <= total) __builtin_prefetch(bucket + home[static_cast<std::size_t>(m + AHEAD - 1)] - 1, 1);
+      std::int32_t h = home[static_cast<std::size_t>(m - 1)];
+      while (bucket[h - 1] != 0) h = h == buckets ? 1 : h + 1;
+      bucket[h - 1] = static_cast<std::int32_t>(m);
+    }
   }
   GeneratedTables& g = env.generator.tables;
   g.hash_rehashes += rehashes;

@@ -45,6 +45,15 @@ struct Model : tvtest::CompiledModel {
     return out;
   }
   // The members of a set as tuples of primitive member numbers.
+  // The bucket array of a set's member hash.
+  std::vector<std::int32_t> buckets(const std::string& set) {
+    const std::int32_t s = tv::NAMETAB_FIND(ws(), env(), env().compiler.tables.names[tv::NK_SET], set);
+    const std::int32_t id = tv::hash_entry(ws(), env(), tv::SH_BUCKETS, s);
+    const std::int32_t n = tv::hash_entry(ws(), env(), tv::SH_BUCKET_COUNT, s);
+    if (id <= 0 || n <= 0) return {};
+    const std::int32_t* b = tv::block_words(ws(), env(), id);
+    return std::vector<std::int32_t>(b, b + n);
+  }
   std::vector<std::int32_t> members(const std::string& set) {
     const std::int32_t s = tv::NAMETAB_FIND(ws(), env(), env().compiler.tables.names[tv::NK_SET], set);
     std::vector<std::int32_t> out;
@@ -129,8 +138,11 @@ const std::vector<std::string> ARCS = {
 };
 
 TEST(FastPaths, SetConditionsGiveTheMembersOfTheSerialEvaluator) {
+  // (F with a condition the fast code does not cover: its members enter one
+  // by one.)
   const std::vector<std::string> general =
-      with(ARCS, 3, " A(N, N) | &1 #NE# &2 #AND# @MOD(7 * &1 + 13 * &2, 150) #LT# 9 + 0 * @SIZE(N): X;");
+      with(with(ARCS, 3, " A(N, N) | &1 #NE# &2 #AND# @MOD(7 * &1 + 13 * &2, 150) #LT# 9 + 0 * @SIZE(N): X;"), 4,
+           " F(N, A) | 1 + 0 * @SIZE(N): Y;");
   Model reference(general, 1);
   ASSERT_TRUE(reference.compiled) << reference.messages();
   std::int32_t skipped = 0;
@@ -141,6 +153,10 @@ TEST(FastPaths, SetConditionsGiveTheMembersOfTheSerialEvaluator) {
     ASSERT_NE(tv::COMPILE_AND_GENERATE(m.ws(), m.env(), 0, nullptr, true, skipped, 0), 0) << host().output;
     EXPECT_EQ(m.members("A"), reference.members("A")) << threads << " threads";
     EXPECT_EQ(m.members("F"), reference.members("F")) << threads << " threads";
+    // The hash as one by one the members would have entered it.
+    EXPECT_FALSE(m.buckets("F").empty());
+    EXPECT_EQ(m.buckets("F"), reference.buckets("F")) << threads << " threads";
+    EXPECT_EQ(m.buckets("A"), reference.buckets("A")) << threads << " threads";
     // The members are found by their tuples.
     tv::ModelAccess& t = tv::model_tables(m.ws(), m.env());
     const std::int32_t f = tv::NAMETAB_FIND(m.ws(), m.env(), m.env().compiler.tables.names[tv::NK_SET], "F");
