@@ -636,6 +636,8 @@ void order_rows(std::int32_t* ws, TVKTYPE& env) {
   const GeneratedTables& g = env.generator.tables;
   std::int32_t* order = block_words(ws, env, g.row_int_id[RT_ORDER]);
   std::int32_t* position = block_words(ws, env, g.row_int_id[RT_POSITION]);
+  const std::int32_t threads = g.numcon >= (1 << 18) ? THREAD_COUNT(env) : 1;
+#pragma omp parallel for schedule(dynamic, 1 << 16) num_threads(threads)
   for (std::int32_t r = 1; r <= g.numcon; ++r) order[r - 1] = position[r - 1] = r;
 }
 
@@ -651,9 +653,21 @@ bool name_rows(std::int32_t* ws, TVKTYPE& env) {
   if (err != 0) return false;
   const std::int32_t* half = block_words(ws, env, g.row_int_id[RT_FRAME_HALF]);
   const std::int32_t* start = block_words(ws, env, g.row_int_id[RT_FRAME_START]);
-  std::int64_t words = 0;
-  for (std::int32_t r = 1; r <= n; ++r)
-    if (half[r - 1] > 0) words += start[r] - start[r - 1];
+  // In chunks of rows on every thread: each chunk's subscripts counted, then
+  // its rows named from there.
+  constexpr std::int32_t CHUNK = 1 << 16;
+  const std::int32_t chunks = (n + CHUNK - 1) / CHUNK;
+  const std::int32_t threads = n >= 4 * CHUNK ? THREAD_COUNT(env) : 1;
+  std::vector<std::int64_t> before(static_cast<std::size_t>(chunks) + 1, 0);
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+  for (std::int32_t k = 0; k < chunks; ++k) {
+    std::int64_t w = 0;
+    for (std::int32_t r = k * CHUNK + 1; r <= std::min(n, (k + 1) * CHUNK); ++r)
+      if (half[r - 1] > 0) w += start[r] - start[r - 1];
+    before[static_cast<std::size_t>(k) + 1] = w;
+  }
+  for (std::int32_t k = 0; k < chunks; ++k) before[static_cast<std::size_t>(k) + 1] += before[static_cast<std::size_t>(k)];
+  const std::int64_t words = before[static_cast<std::size_t>(chunks)];
   set_block(BT_INT, std::max<std::int64_t>(words, 1), ws, env, c.row_subscripts.id, err);
   if (err != 0) return false;
   c.row_subscripts.capacity = static_cast<std::int32_t>(std::max<std::int64_t>(words, 1));
@@ -663,13 +677,17 @@ bool name_rows(std::int32_t* ws, TVKTYPE& env) {
   std::int32_t* names = block_words(ws, env, c.row_name_id);
   std::int32_t* subs = block_words(ws, env, c.row_subscript_start_id);
   std::int32_t* list = block_words(ws, env, c.row_subscripts.id);
-  std::int32_t at = 1;
-  for (std::int32_t r = 1; r <= n; ++r) {
-    names[r - 1] = half[r - 1];
-    subs[r - 1] = at;
-    if (half[r - 1] > 0)
-      for (std::int32_t k = start[r - 1]; k < start[r]; ++k) list[at++ - 1] = values[k - 1];
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+  for (std::int32_t k = 0; k < chunks; ++k) {
+    auto at = static_cast<std::int32_t>(1 + before[static_cast<std::size_t>(k)]);
+    for (std::int32_t r = k * CHUNK + 1; r <= std::min(n, (k + 1) * CHUNK); ++r) {
+      names[r - 1] = half[r - 1];
+      subs[r - 1] = at;
+      if (half[r - 1] > 0)
+        for (std::int32_t i = start[r - 1]; i < start[r]; ++i) list[at++ - 1] = values[i - 1];
+    }
   }
+  const auto at = static_cast<std::int32_t>(1 + words);
   subs[n] = at;
   c.row_subscripts.count = at - 1;
   c.row_count = n;

@@ -584,33 +584,73 @@ void SCALARIZEMODEL_P(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std
   std::int32_t* row_length = heap<std::int32_t>(s.row_length);
   char* row_type = heap<char>(s.row_type);
   {
-    std::size_t bi = 0, li = 0;
-    for (std::int32_t k = 0; k < n; ++k) {
-      while (bi < blocks.size() && blocks[bi].k0 == k) {
-        block_code[bi] = cw;
-        block_const[bi] = cc;
-        ++bi;
+    // In chunks of rows on every thread: each chunk's words and constants
+    // summed, then its rows laid from there.
+    constexpr std::int32_t CHUNK = 1 << 15;
+    const std::int32_t chunks = (n + CHUNK - 1) / CHUNK;
+    std::vector<std::int64_t> words_before(static_cast<std::size_t>(chunks) + 1, 0),
+        consts_before(static_cast<std::size_t>(chunks) + 1, 0);
+    const std::int32_t layout_threads = n >= 4 * CHUNK ? threads : 1;
+#pragma omp parallel for schedule(dynamic, 1) num_threads(layout_threads)
+    for (std::int32_t c = 0; c < chunks; ++c) {
+      std::int64_t w = 0, q = 0;
+      for (std::int32_t k = c * CHUNK; k < std::min(n, (c + 1) * CHUNK); ++k) {
+        w += code_len[static_cast<std::size_t>(k)];
+        q += const_len[static_cast<std::size_t>(k)];
       }
-      if (li < long_rows.size() && long_rows[li].k == k) {
-        long_code[li] = cw;
-        long_const[li] = cc;
-        ++li;
-      }
-      const std::int32_t len = code_len[static_cast<std::size_t>(k)];
-      const std::int32_t r = order[f + k];
-      if (r == obj) {
-        s.objective_start = cw;
-        s.objective_length = len;
-        s.objective_sense = types[r - 1] == -2 ? 1 : -1;
-      } else {
-        row_start[slot] = cw;
-        row_length[slot] = len;
-        row_type[slot] = row_letter(types[r - 1]);
-        ++slot;
-      }
-      cw += len;
-      cc += const_len[static_cast<std::size_t>(k)];
+      words_before[static_cast<std::size_t>(c) + 1] = w;
+      consts_before[static_cast<std::size_t>(c) + 1] = q;
     }
+    words_before[0] = cw;
+    consts_before[0] = cc;
+    for (std::int32_t c = 0; c < chunks; ++c) {
+      words_before[static_cast<std::size_t>(c) + 1] += words_before[static_cast<std::size_t>(c)];
+      consts_before[static_cast<std::size_t>(c) + 1] += consts_before[static_cast<std::size_t>(c)];
+    }
+    // The objective is the first row when there is one.
+    const bool objective_first = n > 0 && obj != 0 && order[f] == obj;
+    const std::int32_t first_slot = slot;
+#pragma omp parallel for schedule(dynamic, 1) num_threads(layout_threads)
+    for (std::int32_t c = 0; c < chunks; ++c) {
+      auto w = static_cast<std::int32_t>(words_before[static_cast<std::size_t>(c)]);
+      auto q = static_cast<std::int32_t>(consts_before[static_cast<std::size_t>(c)]);
+      const std::int32_t k0 = c * CHUNK, k1 = std::min(n, (c + 1) * CHUNK);
+      std::size_t bi = static_cast<std::size_t>(
+          std::lower_bound(blocks.begin(), blocks.end(), k0, [](const Block& b, std::int32_t k) { return b.k0 < k; }) -
+          blocks.begin());
+      std::size_t li = static_cast<std::size_t>(
+          std::lower_bound(long_rows.begin(), long_rows.end(), k0, [](const LongRow& l, std::int32_t k) { return l.k < k; }) -
+          long_rows.begin());
+      for (std::int32_t k = k0; k < k1; ++k) {
+        while (bi < blocks.size() && blocks[bi].k0 == k) {
+          block_code[bi] = w;
+          block_const[bi] = q;
+          ++bi;
+        }
+        if (li < long_rows.size() && long_rows[li].k == k) {
+          long_code[li] = w;
+          long_const[li] = q;
+          ++li;
+        }
+        const std::int32_t len = code_len[static_cast<std::size_t>(k)];
+        const std::int32_t r = order[f + k];
+        if (r == obj) {
+          s.objective_start = w;
+          s.objective_length = len;
+          s.objective_sense = types[r - 1] == -2 ? 1 : -1;
+        } else {
+          const std::int32_t at = first_slot + k - (objective_first ? 1 : 0);
+          row_start[at] = w;
+          row_length[at] = len;
+          row_type[at] = row_letter(types[r - 1]);
+        }
+        w += len;
+        q += const_len[static_cast<std::size_t>(k)];
+      }
+    }
+    slot = first_slot + n - (obj != 0 ? 1 : 0);
+    cw = static_cast<std::int32_t>(words_before[static_cast<std::size_t>(chunks)]);
+    cc = static_cast<std::int32_t>(consts_before[static_cast<std::size_t>(chunks)]);
   }
   const double t1 = CLOCKGETRUNTIME(env);
   // The gather: every block's rows and every long row's pieces to their
