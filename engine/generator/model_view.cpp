@@ -1,6 +1,7 @@
 #include "generator/model_view.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "compiler/instruction_list.h"
 #include "kernel/memory.h"
@@ -285,9 +286,18 @@ void ModelView::study_element(std::int32_t p, const std::vector<std::int32_t>& l
                               const std::vector<std::int32_t>& loop_bases) {
   ElementSite e;
   std::int32_t q = p + 1;
-  while (q + 1 <= code_words_ && word(q) == op::PUSHX && e.dim < SET_COMPONENT_LIMIT) {
-    e.slots[e.dim++] = word(q + 1);
-    q += 2;
+  // Frame positions, and whole numbers from 1 up (kept as their negatives).
+  while (q + 1 <= code_words_ && e.dim < SET_COMPONENT_LIMIT) {
+    if (word(q) == op::PUSHX) {
+      e.slots[e.dim++] = word(q + 1);
+      q += 2;
+      continue;
+    }
+    if (word(q) != op::PUSHN || q + words_per_double > code_words_) break;
+    const double x = INTS_TO_DOUBLE(words_at(q + 1), words_per_double);
+    if (!(x >= 1.0 && x <= 2147483647.0 && x == std::floor(x))) return;
+    e.slots[e.dim++] = -static_cast<std::int32_t>(x);
+    q += 1 + words_per_double;
   }
   if (e.dim == 0 || q + 3 > code_words_ || word(q) != op::ENDSUBSCR || word(q + 1) != op::PUSHS) return;
   e.attribute = word(q + 2);
@@ -297,7 +307,7 @@ void ModelView::study_element(std::int32_t p, const std::vector<std::int32_t>& l
     return;
   if (std::max(sets[static_cast<std::size_t>(e.set)].dim, 1) != e.dim) return;
   for (std::int32_t k = 0; k < e.dim; ++k)
-    if (e.slots[k] < 1) return;
+    if (e.slots[k] == 0) return;
   e.pushs = q + 1;
   e.end = q + 3;
   const SetView& owner = sets[static_cast<std::size_t>(attribute_set[static_cast<std::size_t>(e.attribute)])];

@@ -73,8 +73,9 @@ struct LoopRestriction {
   std::int32_t skip_from = 0, skip_to = 0;
 };
 
-// An attribute element subscripted by loop indices only: BEGSUBSCR, one
-// PUSHX per component of the attribute's set, ENDSUBSCR, PUSHS. The row
+// An attribute element subscripted by loop indices and whole numbers only:
+// BEGSUBSCR, one PUSHX or PUSHN per component of the attribute's set,
+// ENDSUBSCR, PUSHS (a slot is a frame position, or a number as its negative). The row
 // scalarizer takes the element straight from the frame (and, when the
 // indices are those of an open loop over the attribute's set in their
 // order, from that loop's current member) instead of running the six or

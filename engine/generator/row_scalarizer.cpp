@@ -92,6 +92,15 @@ constexpr std::array<std::int16_t, OPCODE_COUNT> scalar_codes() {
 }
 constexpr std::array<std::int16_t, OPCODE_COUNT> SCALAR_CODE_OF = scalar_codes();
 
+// The operand layout of every opcode, a byte each (the interpreter's loop
+// reads it for every instruction).
+constexpr std::array<Operands, OPCODE_COUNT> layouts() {
+  std::array<Operands, OPCODE_COUNT> r{};
+  for (std::int32_t c = FIRST_OPCODE; c <= LAST_OPCODE; ++c) r[static_cast<std::size_t>(c - FIRST_OPCODE)] = opcode_info(c).operands;
+  return r;
+}
+constexpr std::array<Operands, OPCODE_COUNT> LAYOUT_OF = layouts();
+
 }  // namespace
 
 std::int32_t scalar_code(std::int32_t opcode) {
@@ -209,6 +218,10 @@ std::int32_t RowRunner::push_site(const ElementSite& e) {
   std::int32_t tuple[SET_COMPONENT_LIMIT];
   for (std::int32_t k = 0; k < e.dim; ++k) {
     const std::int32_t slot = e.slots[k];
+    if (slot < 0) {
+      tuple[k] = -slot;
+      continue;
+    }
     if (slot > m_.index_count) internal_stop("INDEX FRAME POSITION");
     const std::int32_t x = m_.index[slot];
     tuple[k] = x >= 1 ? x : 0;
@@ -514,7 +527,7 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
     }
     if (!is_opcode(opc)) return row_status::CODE;
     m_.position = ip;
-    const Operands layout = opcode_info(opc).operands;
+    const Operands layout = LAYOUT_OF[static_cast<std::size_t>(opc - FIRST_OPCODE)];
     const std::int32_t w1 = layout != Operands::None && layout != Operands::NoInstruction &&
                                     layout != Operands::Double && ip < last
                                 ? v_.word(ip + 1)

@@ -201,6 +201,7 @@ TEST(FastPaths, ProductSetsFindTheirElementsAsTheHashDoes) {
       "MIN = @SUM(F(Q, I, J): C(I, J) * X(Q, I, J));",
       "@FOR(K(Q): @FOR(N(M): @SUM(A(I, J) | I #EQ# M: X(Q, I, J) + 2 * X(Q, J, I)) >= O(Q)));",
       "@FOR(A(I, J): @SUM(K(Q): X(Q, I, J)) <= C(I, J));",
+      "@FOR(K(Q): O(1) * X(Q, 2, 1) + C(1, 5) * X(Q, 1, 5) >= 1);",
       "END",
   };
   auto generated = [](const std::vector<std::string>& lines, std::vector<std::int32_t>& code, std::string& out) {
@@ -220,6 +221,8 @@ TEST(FastPaths, ProductSetsFindTheirElementsAsTheHashDoes) {
   std::vector<std::string> looked_up = model;
   looked_up[11] = "MIN = @SUM(F(Q, I, J): C(I + 0, J) * X(Q + 0, I, J));";
   looked_up[12] = "@FOR(K(Q): @FOR(N(M): @SUM(A(I, J) | I #EQ# M: X(Q + 0, I, J) + 2 * X(Q + 0, J, I)) >= O(Q)));";
+  // (whole numbers as subscripts, as expressions)
+  looked_up[14] = "@FOR(K(Q): O(Q - Q + 1) * X(Q, Q - Q + 2, 1) + C(1, Q - Q + 5) * X(Q, Q - Q + 1, 5) >= 1);";
   std::vector<std::int32_t> fast, general;
   std::string fast_out, general_out;
   generated(model, fast, fast_out);
@@ -240,11 +243,20 @@ TEST(FastPaths, ProductSetsFindTheirElementsAsTheHashDoes) {
     while (at < text.size()) {
       const std::size_t end = text.find('\n', at);
       const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-      if (line.find("13]") == std::string::npos) out += line + "\n";
+      if (line.find("13]") == std::string::npos && line.find("15]") == std::string::npos) out += line + "\n";
       at = end == std::string::npos ? text.size() : end + 1;
     }
     return out;
   };
+  EXPECT_EQ(without_lines(fast_out), without_lines(general_out));
+  EXPECT_NE(fast_out.find("Subscript out of range"), std::string::npos) << fast_out;
+  // A whole number outside its set, likewise.
+  outside = model, outside_looked_up = model;
+  outside[14] = "@FOR(K(Q): X(Q, 13, 1) >= 1);";
+  outside_looked_up[14] = "@FOR(K(Q): X(Q, Q - Q + 13, 1) >= 1);";
+  generated(outside, fast, fast_out);
+  generated(outside_looked_up, general, general_out);
+  EXPECT_TRUE(fast.empty());
   EXPECT_EQ(without_lines(fast_out), without_lines(general_out));
   EXPECT_NE(fast_out.find("Subscript out of range"), std::string::npos) << fast_out;
 }
