@@ -161,7 +161,18 @@ double load_row_wise(pxEnv env, const Transportation& t, const Rows& rows) {
   return s;
 }
 
+void load_clp_into(ClpSimplex& clp, const Transportation& t, const Rows& rows);
+
 double load_clp(const Transportation& t, const Rows& rows) {
+  const auto t0 = Clock::now();
+  ClpSimplex clp;
+  load_clp_into(clp, t, rows);
+  return seconds_since(t0);
+}
+
+// The matrix is laid out column-wise first, as CLP takes it: that work
+// counts as CLP's load.
+void load_clp_into(ClpSimplex& clp, const Transportation& t, const Rows& rows) {
   const int n_vars = t.m * t.n, n_rows = static_cast<int>(rows.type.size());
   // The same matrix, column-wise, as CLP takes it; prepared before timing.
   std::vector<CoinBigIndex> starts;
@@ -183,10 +194,33 @@ double load_clp(const Transportation& t, const Rows& rows) {
     ru.push_back(le ? rows.rhs[static_cast<std::size_t>(r)] : COIN_DBL_MAX);
   }
   std::vector<double> lo(static_cast<std::size_t>(n_vars), 0.0), up(static_cast<std::size_t>(n_vars), COIN_DBL_MAX);
-  const auto t0 = Clock::now();
-  ClpSimplex clp;
   clp.loadProblem(n_vars, n_rows, starts.data(), index.data(), values.data(), lo.data(), up.data(),
                   obj.data(), rl.data(), ru.data());
+}
+
+// From the instruction code in hand until CLP can iterate: the load with
+// its recognition of the rows, then a solve stopped before the first
+// iteration (no presolve), against CLP's own load and the same stop.
+double code_until_iterating(pxEnv env, const Transportation& t, const Rows& rows) {
+  pxModel model = nullptr;
+  const auto t0 = Clock::now();
+  load_at_once(env, t, rows, &model);
+  PXsetModelIntParameter(model, 1041, 0);
+  PXsetModelIntParameter(model, 1030, 0);
+  int status = 0;
+  PXoptimize(model, PX_METHOD_DUAL, &status);
+  const double s = seconds_since(t0);
+  PXdeleteModel(&model);
+  return s;
+}
+
+double clp_until_iterating(const Transportation& t, const Rows& rows) {
+  const auto t0 = Clock::now();
+  ClpSimplex clp;
+  clp.setLogLevel(0);
+  load_clp_into(clp, t, rows);
+  clp.setMaximumIterations(0);
+  clp.dual();
   return seconds_since(t0);
 }
 
@@ -201,6 +235,9 @@ void measure(pxEnv env, const Transportation& t, bool solve) {
   std::printf("  CLP loadProblem        %8.1f ns/nonzero\n", 1e9 * clp / nz);
   std::printf("  PXloadNLPCode          %8.1f ns/nonzero   ratio to CLP %6.1f\n", 1e9 * at_once / nz, at_once / clp);
   std::printf("  row-wise family        %8.1f ns/nonzero   ratio to CLP %6.1f\n", 1e9 * row_wise / nz, row_wise / clp);
+  const double lib_ready = code_until_iterating(env, t, rows), clp_ready = clp_until_iterating(t, rows);
+  std::printf("  until CLP iterates: library %8.1f ns/nonzero, CLP's own load %8.1f   ratio %6.1f\n",
+              1e9 * lib_ready / nz, 1e9 * clp_ready / nz, lib_ready / clp_ready);
   if (solve) {
     int status = 0;
     const auto t0 = Clock::now();

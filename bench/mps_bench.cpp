@@ -34,7 +34,7 @@ void write_transportation(const std::string& file, int m, int n) {
   std::fprintf(out, "COLUMNS\n");
   for (int i = 0; i < m; ++i)
     for (int j = 0; j < n; ++j) {
-      char name[16], s[16], d[16];
+      char name[24], s[16], d[16];
       std::snprintf(name, sizeof name, "X%d_%d", i, j);
       std::snprintf(s, sizeof s, "S%d", i);
       std::snprintf(d, sizeof d, "D%d", j);

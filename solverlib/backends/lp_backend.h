@@ -20,6 +20,12 @@ struct LpProblem {
   std::vector<std::int64_t> col_start;       // n_cols + 1
   std::vector<std::int32_t> row_index;
   std::vector<double> values;
+  // A quadratic objective 1/2 x'Hx (empty: none): the lower triangle of H
+  // column-wise, column j holding the rows i >= j (q_start has n_cols + 1
+  // entries). Such a program is solved by the barrier or the primal method.
+  std::vector<std::int64_t> q_start;
+  std::vector<std::int32_t> q_index;
+  std::vector<double> q_values;
 };
 
 enum class Method { choice, primal, dual, barrier };
@@ -68,7 +74,8 @@ struct LpResult {
   bool basic = true;            // the solution is a vertex
   bool primal_feasible = false;
   Method method_used = Method::dual;
-  std::int64_t iterations = 0;
+  std::int64_t iterations = 0;          // as CLP counts them (simplex, crossover)
+  std::int64_t barrier_iterations = 0;  // iterations of the barrier
   double primal_infeasibility = 0.0;
   double dual_infeasibility = 0.0;
   std::vector<double> x;             // n_cols

@@ -77,6 +77,17 @@ typedef struct pxSamplerData* pxSampler;
 #define PX_STATUS_UNLOADED 13
 #define PX_STATUS_LOADED 14
 
+/* Kinds of program solved (info item 12956). */
+#define PX_KIND_LP 1
+#define PX_KIND_MILP 3
+#define PX_KIND_QP 11                /* a quadratic program, not known to be convex */
+#define PX_KIND_CONVEX_QP 20         /* a quadratic program found convex */
+
+/* Basis status of a column or row (PXgetDualMIPsolution). */
+#define PX_BASIS_BASIC 0
+#define PX_BASIS_AT_LOWER 1
+#define PX_BASIS_AT_UPPER 2
+
 /* Objective senses and LP methods of PXoptimize. */
 #define PX_MIN 1
 #define PX_MAX -1
@@ -121,6 +132,13 @@ typedef struct pxSamplerData* pxSampler;
 #define PX_IINFO_MIP_STATUS 11300        /* int: solution status of the MIP solution */
 #define PX_DINFO_MIP_OBJ 11301
 #define PX_DINFO_MIP_BESTBOUND 11302
+#define PX_IINFO_MIP_BRANCHCOUNT 11303   /* int: branches of the last integer search */
+#define PX_IINFO_MIP_ACTIVENODES 11304   /* int: open nodes when the search ended */
+#define PX_IINFO_MIP_LPITER 11305        /* int: LP iterations of the integer search */
+#define PX_IINFO_MIP_NUM_KBEST 11306     /* int: solutions of the K-best sequence so far */
+#define PX_DINFO_MIP_PINFEAS 11353       /* double: sum of row infeasibilities, MIP solution */
+#define PX_DINFO_MIP_INTPINFEAS 11354    /* double: sum of integrality infeasibilities */
+#define PX_IINFO_SOLVED_KIND 12956       /* int: the kind of program last solved (PX_KIND_*) */
 #define PX_DINFO_CUR_OBJ 11700           /* double, callbacks: current objective */
 #define PX_DINFO_CUR_INFEAS 11701        /* double, callbacks: current infeasibility */
 #define PX_DINFO_CUR_BEST_BOUND 11702    /* double, callbacks */
@@ -504,12 +522,50 @@ PX_API int PXaddChanceConstraint(pxModel model, int sense, int n_rows, const int
  * read. A model with integer, quadratic or nonlinear parts gives
  * PXERR_NOT_SUPPORTED. */
 PX_API int PXoptimize(pxModel model, int method, int* status);
+/* Solves a quadratic program with linear rows and a convex quadratic
+ * objective (convex for a minimisation, concave for a maximisation). A
+ * factorisation of the quadratic matrix tests convexity first: a program
+ * that is not convex gives PXERR_NOT_CONVEX and is not solved. Quadratic
+ * rows and integer variables give PXERR_NOT_SUPPORTED. Info item 12956
+ * says PX_KIND_CONVEX_QP after a solve. */
 PX_API int PXoptimizeQP(pxModel model, int* status);
+/* Solves an integer program by branch and cut: integer and binary
+ * variables, special ordered sets (types 1 and 2 as branching objects,
+ * type 3 and cardinality sets reformulated with binaries), semicontinuous
+ * variables and branching priorities (a larger priority branches first).
+ * Rows with ABS, MIN, MAX, IF and logic over linear terms are linearised
+ * (parameter 2514: 0 the library decides, 1 none, 2 ABS, MIN and MAX, 3
+ * those and IF and logic; big M 5338, delta 5339). Parameters 5314 and
+ * 5315 are the cut masks at the root and in the tree (bits: 2 GUB/clique,
+ * 4 flow cover and mixed-integer rounding, 8 lift-and-project, 16 and 32
+ * probing, 64 knapsack cover, 128 two-step rounding, 256 Gomory, 512
+ * simple rounding, 1024 zero-half, 2048 objective integrality, 4096
+ * reduce-and-split; 16384 is always set); 5319 the heuristic level; 5300
+ * the time limit, 5342 the LP iteration limit, 3166 the branch limit.
+ * A stop by a limit or a callback answers PXERR_TIME_LIMIT,
+ * PXERR_ITERATION_LIMIT or PXERR_USER_INTERRUPT with the best solution
+ * found (status FEASIBLE) readable. A program without an objective stops
+ * at its first feasible solution (status FEASIBLE). Quadratic parts give
+ * PXERR_NOT_SUPPORTED. */
 PX_API int PXsolveMIP(pxModel model, int* status);
+/* Finds the blocks of rows that share no column once the rows touching a
+ * quarter of the columns or more are set aside as linking rows (n_blocks
+ * -1 or 0: as many as fall apart; 1: the structure loaded with
+ * PXloadBlockStructure; above 1: merged into that many), keeps them for
+ * PXgetBlockStructure (block 0 the linking rows; the count includes it and
+ * is 1 when the rows do not fall apart), and solves the program whole by
+ * branch and cut as PXsolveMIP does. out_file is not used. */
 PX_API int PXsolveMipBnp(pxModel model, int n_blocks, const char* out_file, int* status);
 PX_API int PXsolveGOP(pxModel model, int* status);
 PX_API int PXsolveSP(pxModel model, int* status);
+/* The next best solution of a K-best sequence that PXsolveMIP began: the
+ * last solution found is excluded by a no-good row over the binary
+ * variables (the model gains a constraint) and the program is solved
+ * again. Each solution found is kept (PXgetKBestMIPSolution). */
 PX_API int PXgetNextBestMIPSol(pxModel model, int* status);
+/* Solution k (1-based) of the K-best sequence: its objective and values;
+ * PXERR_INVALID_INDEX outside 1 .. info item 11306. */
+PX_API int PXgetKBestMIPSolution(pxModel model, int k, double* objective, double* primal);
 
 /* -------------------------------------------------------------- callbacks */
 /* A null function removes the registration. */
@@ -533,9 +589,15 @@ PX_API int PXgetSlacks(pxModel model, double* slacks);
 PX_API int PXgetReducedCosts(pxModel model, double* reduced_costs);
 PX_API int PXgetMIPSolution(pxModel model, double* objective, double* primal);
 PX_API int PXgetMIPSlacks(pxModel model, double* slacks);
+/* The duals of an integer solution: the LP with the integers fixed at
+ * their values is solved again; its primal values, row duals, reduced
+ * costs and basis status (PX_BASIS_*) per column and row. */
 PX_API int PXgetDualMIPsolution(pxModel model, double* primal, double* dual,
                                 double* reduced_costs, int* col_status, int* row_status);
-/* Figures of the current MIP solution: objective, bound and 23 more. */
+/* Figures of the current MIP solution, after a search or inside a callback
+ * while it runs: objective, bound, branches, LP iterations, open nodes,
+ * row infeasibility, integrality infeasibility, relative gap; the other 17
+ * are 0. */
 PX_API int PXgetCurrentMIPSolutionInfo(
     pxModel model, double* objective, double* bound, double* f3, double* f4, double* f5,
     double* f6, double* f7, double* f8, double* f9, double* f10, double* f11, double* f12,

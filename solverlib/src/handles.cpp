@@ -122,6 +122,7 @@ void reset_model_data(Model& model) {
   model.side = SideData{};
   model.rowwise = RowWiseLoad{};
   model.solution = Solution{};
+  model.mip = MipState{};
   model.diagnosis = Diagnosis{};
   model.error_row = -1;
 }

@@ -29,6 +29,11 @@ constexpr Item ITEMS[] = {
     {PX_IINFO_MODEL_STATUS, true, Source::model},   {PX_IINFO_BAR_ITER, true, Source::model},
     {PX_IINFO_SIM_ITER, true, Source::model},       {PX_IINFO_METHOD, true, Source::model},
     {PX_IINFO_NUM_CHANCE_SETS, true, Source::model},
+    {PX_IINFO_MIP_STATUS, true, Source::model},     {PX_DINFO_MIP_OBJ, false, Source::model},
+    {PX_DINFO_MIP_BESTBOUND, false, Source::model}, {PX_IINFO_MIP_BRANCHCOUNT, true, Source::model},
+    {PX_IINFO_MIP_ACTIVENODES, true, Source::model}, {PX_IINFO_MIP_LPITER, true, Source::model},
+    {PX_IINFO_MIP_NUM_KBEST, true, Source::model},  {PX_DINFO_MIP_PINFEAS, false, Source::model},
+    {PX_DINFO_MIP_INTPINFEAS, false, Source::model}, {PX_IINFO_SOLVED_KIND, true, Source::model},
     {PX_DINFO_CUR_OBJ, false, Source::live},        {PX_DINFO_CUR_INFEAS, false, Source::live},
     {PX_DINFO_CUR_BEST_BOUND, false, Source::live}, {PX_IINFO_CUR_ITER, true, Source::live},
     {PX_DINFO_CUR_BOUND, false, Source::live},      {PX_IINFO_CUR_STATUS, true, Source::live},
@@ -69,6 +74,16 @@ double model_item(const Model& m, int item) {
     case PX_IINFO_BAR_ITER: return s.barrier_iterations;
     case PX_IINFO_SIM_ITER: return s.simplex_iterations;
     case PX_IINFO_METHOD: return s.method_used;
+    case PX_IINFO_SOLVED_KIND: return s.solved_kind;
+    case PX_IINFO_MIP_STATUS: return m.mip.solved ? m.mip.status : PX_STATUS_UNKNOWN2;
+    case PX_DINFO_MIP_OBJ: return m.mip.has_solution ? m.mip.objective : 0.0;
+    case PX_DINFO_MIP_BESTBOUND: return m.mip.bound;
+    case PX_IINFO_MIP_BRANCHCOUNT: return static_cast<double>(m.mip.branches);
+    case PX_IINFO_MIP_ACTIVENODES: return 0.0;  // a finished search leaves none open
+    case PX_IINFO_MIP_LPITER: return static_cast<double>(m.mip.iterations);
+    case PX_IINFO_MIP_NUM_KBEST: return m.mip.kbest.count();
+    case PX_DINFO_MIP_PINFEAS: return m.mip.row_infeasibility;
+    case PX_DINFO_MIP_INTPINFEAS: return m.mip.integer_infeasibility;
     default: return 0.0;  // PX_IINFO_NUM_CHANCE_SETS: no chance constraints
   }
 }
@@ -79,7 +94,9 @@ double live_item(const Model& m, int item) {
     case PX_DINFO_CUR_OBJ: return f.objective;
     case PX_DINFO_CUR_INFEAS: return f.infeasibility;
     case PX_DINFO_CUR_BEST_BOUND:
-    case PX_DINFO_CUR_BOUND: return f.objective;
+    case PX_DINFO_CUR_BOUND: return f.has_bound ? f.bound : f.objective;
+    case PX_IINFO_CUR_STEPS: return static_cast<double>(f.steps);
+    case PX_IINFO_CUR_ACTIVE: return static_cast<double>(f.active);
     case PX_IINFO_CUR_ITER: return static_cast<double>(f.iterations);
     case PX_IINFO_CUR_STATUS: return f.status;
     case PX_IINFO_CUR_METHOD: return f.method;
@@ -88,7 +105,7 @@ double live_item(const Model& m, int item) {
     case PX_IINFO_LOAD_ROWS: return f.load_rows;
     case PX_IINFO_LOAD_VARS: return m.program.n_vars;
     case PX_IINFO_LOAD_NONZ: return static_cast<double>(f.load_nonz);
-    default: return 0.0;  // steps and active nodes: none in an LP
+    default: return 0.0;
   }
 }
 

@@ -399,11 +399,6 @@ Model* linear_model(pxModel handle, int& rc) {
   return rc == 0 ? m : nullptr;
 }
 
-template <class T>
-void put(T* out, const std::vector<T>& v) {
-  if (out != nullptr) std::copy(v.begin(), v.end(), out);
-}
-
 }  // namespace
 }  // namespace pelka
 

@@ -33,6 +33,17 @@ void emit_linear(Program& p, const LinearTerm* terms, std::int64_t count, double
   }
 }
 
+// Appends + coef x_i x_j for each quadratic term.
+void emit_quadratic(Program& p, const std::vector<QuadTerm>& terms) {
+  for (const QuadTerm& t : terms) {
+    p.code.push_back(PX_INS_PUSHNUM);
+    p.code.push_back(static_cast<std::int32_t>(p.numbers.size()));
+    p.numbers.push_back(t.coef);
+    p.code.insert(p.code.end(), {PX_INS_PUSHVAR, t.var1, PX_INS_PUSHVAR, t.var2, PX_INS_MULTIPLY,
+                                 PX_INS_MULTIPLY, PX_INS_PLUS});
+  }
+}
+
 }  // namespace
 
 void set_linear_model(Model& m, const LinearModel& lp) {
@@ -85,6 +96,14 @@ void set_linear_model(Model& m, const LinearModel& lp) {
   p.obj_sense.push_back(lp.sense);
   a.obj.resize(1);
   add_row(0, lp.obj_const, p.objectives[0], a.obj[0]);
+  if (!lp.quad_obj.empty()) {
+    // The quadratic terms follow the linear part in the objective's code.
+    emit_quadratic(p, lp.quad_obj);
+    p.objectives[0].length = static_cast<std::int32_t>(p.code.size() - static_cast<std::size_t>(p.objectives[0].start));
+    a.obj[0].kind = RowKind::quadratic;
+    a.obj[0].quad = {static_cast<std::int64_t>(a.quad.size()), static_cast<std::int64_t>(lp.quad_obj.size())};
+    a.quad.insert(a.quad.end(), lp.quad_obj.begin(), lp.quad_obj.end());
+  }
   a.con.resize(rows);
   p.rows.resize(rows);
   for (std::size_t i = 0; i < rows; ++i)

@@ -21,6 +21,7 @@ struct LinearModel {
   std::vector<double> values;
   std::vector<double> lower, upper;
   std::vector<char> var_type;
+  std::vector<QuadTerm> quad_obj;  // quadratic terms of the objective (var1 <= var2)
   Names names;
 };
 

@@ -1,5 +1,6 @@
 // The MPS reader: sections NAME, OBJSENSE, ROWS, COLUMNS (with integer
-// markers), RHS, RANGES, BOUNDS and ENDATA. Every complaint names its line.
+// markers), RHS, RANGES, BOUNDS, QUADOBJ, QMATRIX and ENDATA. Every
+// complaint names its line.
 //
 // The fixed form reads a data line by its columns (fields at 2-3, 5-12,
 // 15-22, 25-36, 40-47 and 50-61), so that names may hold blanks; a number
@@ -10,6 +11,7 @@
 // allocated per line and names are looked up without copying them.
 #include "mps_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -21,7 +23,7 @@
 namespace pelka {
 namespace {
 
-enum class Section { none, name, objsense, rows, columns, rhs, ranges, bounds, end };
+enum class Section { none, name, objsense, rows, columns, rhs, ranges, bounds, quadobj, qmatrix, end };
 
 using Field = std::string_view;
 
@@ -165,6 +167,11 @@ class Reader {
         if (n % 2 == 1) from(1, 0, n);
         else from(2, 0, n);
         return true;
+      case Section::quadobj:
+      case Section::qmatrix:
+        if (n != 3) return fail("Bad quadratic line");
+        from(1, 0, 3);
+        return true;
       case Section::bounds: {
         if (n < 2 || n > 4) return fail("Bad bound line");
         out.f[0] = w[0];
@@ -193,6 +200,9 @@ class Reader {
         return f[0].empty() && !f[2].empty() && !f[3].empty() && f[4].empty() == f[5].empty();
       case Section::bounds:
         return !f[0].empty() && !f[2].empty() && f[4].empty() && f[5].empty();
+      case Section::quadobj:
+      case Section::qmatrix:
+        return f[0].empty() && !f[1].empty() && !f[2].empty() && !f[3].empty() && f[4].empty() && f[5].empty();
       default:
         return false;
     }
@@ -222,6 +232,8 @@ class Reader {
       case Section::rhs:
       case Section::ranges: return rhs_or_range(l);
       case Section::bounds: return bound(l);
+      case Section::quadobj:
+      case Section::qmatrix: return quadratic(l);
       default: return fail("Data outside a section");
     }
   }
@@ -254,6 +266,10 @@ class Reader {
       start_values();
       ensure_bounds();
       section_ = Section::bounds;
+    } else if (key == "QUADOBJ" || key == "QMATRIX") {
+      // The quadratic objective 1/2 x'Qx: QUADOBJ lists each entry of one
+      // triangle, QMATRIX every entry of the matrix.
+      section_ = key == "QUADOBJ" ? Section::quadobj : Section::qmatrix;
     } else if (key == "ENDATA") {
       if (!have_objective_) return fail("No objective row");
       section_ = Section::end;
@@ -364,6 +380,20 @@ class Reader {
       kept = std::string(set);
     }
     return kept == set;
+  }
+
+  // A line of QUADOBJ or QMATRIX: column, column, value.
+  bool quadratic(const Fields& l) {
+    const int i = cols_.find(l.f[1]), j = cols_.find(l.f[2]);
+    if (i < 0) return fail("Unknown column " + std::string(l.f[1]));
+    if (j < 0) return fail("Unknown column " + std::string(l.f[2]));
+    double v;
+    if (!finite_number(l.f[3], v)) return false;
+    const std::int32_t a = std::min(i, j), b = std::max(i, j);
+    // The coefficient of x_a x_b in the objective.
+    const double coef = a == b || section_ == Section::qmatrix ? 0.5 * v : v;
+    lp_.quad_obj.push_back({a, b, coef});
+    return true;
   }
 
   static bool needs_value(Field type) {

@@ -1,7 +1,6 @@
 // Entry points of the model classes and services that later parts of the
-// library add (stochastic programs, integer solutions, derived models,
-// sampling). Each checks its handle and answers
-// PXERR_NOT_SUPPORTED: never a success.
+// library add (stochastic programs, derived models, sampling). Each checks
+// its handle and answers PXERR_NOT_SUPPORTED: never a success.
 #include "guard.h"
 #include "store.h"
 
@@ -56,24 +55,6 @@ extern "C" int PXloadCorrelationMatrix(pxModel h, int, int, int, const int*, con
   return guarded([&] { return model_not_supported(h); });
 }
 extern "C" int PXaddChanceConstraint(pxModel h, int, int, const int*, double, double) {
-  return guarded([&] { return model_not_supported(h); });
-}
-
-// Integer solutions.
-extern "C" int PXgetMIPSolution(pxModel h, double*, double*) {
-  return guarded([&] { return model_not_supported(h); });
-}
-extern "C" int PXgetMIPSlacks(pxModel h, double*) {
-  return guarded([&] { return model_not_supported(h); });
-}
-extern "C" int PXgetDualMIPsolution(pxModel h, double*, double*, double*, int*, int*) {
-  return guarded([&] { return model_not_supported(h); });
-}
-extern "C" int PXgetCurrentMIPSolutionInfo(pxModel h, double*, double*, double*, double*, double*,
-                                           double*, double*, double*, double*, double*, double*,
-                                           double*, double*, double*, double*, double*, double*,
-                                           double*, double*, double*, double*, double*, double*,
-                                           double*, double*) {
   return guarded([&] { return model_not_supported(h); });
 }
 

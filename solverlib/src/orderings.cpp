@@ -289,10 +289,6 @@ int block_structure(Model& m, int wanted, Orders& o) {
   return PXERR_NO_ERROR;
 }
 
-void put(std::int32_t* out, const std::vector<std::int32_t>& v) {
-  if (out != nullptr) std::copy(v.begin(), v.end(), out);
-}
-
 void put_orders(const Orders& o, int* col_order, int* row_order, int* col_position, int* row_position) {
   put(col_order, o.col_order);
   put(row_order, o.row_order);

@@ -18,9 +18,10 @@ constexpr ParamScope R = ParamScope::regular;
 constexpr ParamScope S = ParamScope::stochastic;
 
 // Every parameter number the library accepts. Types are those the engine
-// passes; defaults are the library's own. Only the numbers of the LP
-// backend (params.h) change what a solve does today; the others are kept
-// for the solvers of the other model classes.
+// passes; defaults are the library's own (those of the integer solver as
+// the engine's defaults push them). The numbers of the LP backend
+// (params.h) and of the integer solver (mip_solve.cpp) change what a solve
+// does; the others are kept for the solvers of the other model classes.
 constexpr ParamDef PARAMS[] = {
     {1027, true, R, 1},        {1029, true, R, 1},       {1030, true, R, -1},
     {1031, true, R, -1},       {1032, true, R, 200},     {1034, true, R, 0},
@@ -37,13 +38,13 @@ constexpr ParamDef PARAMS[] = {
     {2514, true, R, 0},        {2519, true, R, 0},       {2520, true, R, 2},
     {2521, true, R, 1},        {2524, true, R, 0},       {2526, true, R, 0},
     {2545, true, R, -1},       {2550, true, R, 1},       {3166, true, R, 2147483640},
-    {5300, true, R, -1},       {5301, true, R, 0},       {5303, true, R, 0},
+    {5300, true, R, -1},       {5301, true, R, 0},       {5303, true, R, 1022},
     {5304, true, R, 4},        {5305, false, R, 1e-6},   {5306, false, R, 8e-8},
-    {5307, false, R, 0},       {5308, false, R, 1e-6},   {5309, true, R, 200},
-    {5310, true, R, 0},        {5311, false, R, 0},      {5314, true, R, 16384},
-    {5315, true, R, 16384},    {5317, true, R, 0},       {5318, true, R, 0},
-    {5319, true, R, 0},        {5322, false, R, 0},      {5323, true, R, 0},
-    {5324, true, R, 0},        {5326, true, R, 0},       {5327, true, R, 0},
+    {5307, false, R, 0},       {5308, false, R, 1e-6},   {5309, true, R, 100},
+    {5310, true, R, 2},        {5311, false, R, 0},      {5314, true, R, 24574},
+    {5315, true, R, 20478},    {5317, true, R, 0},       {5318, true, R, 0},
+    {5319, true, R, 3},        {5322, false, R, 0},      {5323, true, R, 0},
+    {5324, true, R, 10},        {5326, true, R, 0},       {5327, true, R, 0},
     {5328, true, R, 0},        {5334, true, R, 0},       {5335, true, R, 0},
     {5338, false, R, 1e5},     {5339, false, R, 1e-6},   {5342, false, R, -1},
     {5347, false, R, 0},       {5355, false, R, 1e8},    {5369, true, R, 0},

@@ -75,10 +75,6 @@ int compute_ranges(Model& m) {
   return PXERR_NO_ERROR;
 }
 
-void put(double* out, const std::vector<double>& v) {
-  if (out != nullptr) std::copy(v.begin(), v.end(), out);
-}
-
 Model* ranged_model(pxModel handle, int& rc) {
   Model* m = find_model(handle);
   rc = m == nullptr ? PXERR_INVALID_HANDLE : (!m->loaded ? PXERR_NO_MODEL_LOADED : 0);

@@ -16,11 +16,6 @@ Model* loaded(pxModel handle, int& rc) {
   return rc == 0 ? m : nullptr;
 }
 
-template <class T>
-void put(T* out, const std::vector<T>& v) {
-  if (out != nullptr) std::copy(v.begin(), v.end(), out);
-}
-
 bool valid_var(const Model& m, int j) { return j >= 0 && j < m.program.n_vars; }
 
 }  // namespace

@@ -15,6 +15,7 @@ struct Solution {
   std::int32_t method_used = 0;  // PX_METHOD_*
   std::int32_t simplex_iterations = 0;
   std::int32_t barrier_iterations = 0;
+  std::int32_t solved_kind = 0;  // PX_KIND_*: what kind of program was solved
   double objective = 0.0;
   double dual_objective = 0.0;
   double primal_infeasibility = 0.0;

@@ -8,6 +8,8 @@
 
 #include "guard.h"
 #include "lp_form.h"
+#include "qp_form.h"
+#include "solve_paths.h"
 #include "params.h"
 #include "store.h"
 
@@ -146,11 +148,12 @@ const char* method_name(backend::Method m) {
 }
 
 // Runs one LP solve of the model; returns the library status of the call.
-int solve_lp(Model& m, int method, int* status) {
+int solve_lp(Model& m, int method, int* status, bool quadratic) {
   const Program& p = m.program;
   const Analysis& a = m.analysis;
   m.error_row = -1;
-  const backend::LpProblem lp = build_lp(m);
+  backend::LpProblem lp = build_lp(m);
+  if (quadratic) add_quadratic_objective(m, lp);
   bool settled = settle_without_solver(m, lp);
   if (!settled && p.n_vars == 0) {
     solve_without_variables(m);
@@ -205,8 +208,8 @@ int solve_lp(Model& m, int method, int* status) {
     case Outcome::error: s.status = PX_STATUS_UNKNOWN2; break;
   }
   s.method_used = method_code(r.method_used);
-  if (settings.method == backend::Method::barrier) s.barrier_iterations = static_cast<std::int32_t>(r.iterations);
-  else s.simplex_iterations = static_cast<std::int32_t>(r.iterations);
+  s.barrier_iterations = static_cast<std::int32_t>(r.barrier_iterations);
+  s.simplex_iterations = static_cast<std::int32_t>(r.iterations);
   s.primal_infeasibility = r.primal_infeasibility;
   s.dual_infeasibility = r.dual_infeasibility;
   s.primal = r.x;
@@ -223,6 +226,8 @@ int solve_lp(Model& m, int method, int* status) {
   }
   double obj = obj_const;
   for (std::size_t j = 0; j < s.primal.size(); ++j) obj += sense * lp.obj[j] * s.primal[j];
+  if (quadratic) obj += quadratic_objective(m, s.primal);
+  s.solved_kind = quadratic ? PX_KIND_CONVEX_QP : PX_KIND_LP;
   s.objective = obj;
   s.dual_objective = obj;  // equal at an optimum; only read after one
   s.primal_available = true;
@@ -251,6 +256,9 @@ int PXoptimize(pxModel handle, int method, int* status) {
   if (!m->loaded) return PXERR_NO_MODEL_LOADED;
   if (method < PX_METHOD_FREE || method > PX_METHOD_BARRIER) return PXERR_INVALID_INPUT;
   if (has_integers(m->program) || !is_linear(m->analysis)) {
+    // Rows that linearise make an integer program of their own.
+    if (!has_integers(m->program))
+      if (const int rc = run_mip(*m, status); rc != PXERR_NOT_SUPPORTED) return rc;
     if (status) *status = PX_STATUS_UNKNOWN2;
     return PXERR_NOT_SUPPORTED;
   }
@@ -274,21 +282,10 @@ int not_supported_yet(pxModel handle, int* status) {
 extern "C" int PXoptimize(pxModel handle, int method, int* status) {
   return guarded([&] { return api::PXoptimize(handle, method, status); });
 }
-extern "C" int PXoptimizeQP(pxModel handle, int* status) {
-  return guarded([&] { return not_supported_yet(handle, status); });
-}
-extern "C" int PXsolveMIP(pxModel handle, int* status) {
-  return guarded([&] { return not_supported_yet(handle, status); });
-}
-extern "C" int PXsolveMipBnp(pxModel handle, int, const char*, int* status) {
-  return guarded([&] { return not_supported_yet(handle, status); });
-}
 extern "C" int PXsolveGOP(pxModel handle, int* status) {
   return guarded([&] { return not_supported_yet(handle, status); });
 }
 extern "C" int PXsolveSP(pxModel handle, int* status) {
   return guarded([&] { return not_supported_yet(handle, status); });
 }
-extern "C" int PXgetNextBestMIPSol(pxModel handle, int* status) {
-  return guarded([&] { return not_supported_yet(handle, status); });
-}
+

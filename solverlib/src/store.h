@@ -2,6 +2,7 @@
 // program of a model and the analysis of its rows.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -10,11 +11,18 @@
 
 #include "diagnosis.h"
 #include "pelka.h"
+#include "mip_state.h"
 #include "solution.h"
 
 namespace pelka {
 
 inline constexpr double PX_INFINITY = 1e30;  // bounds at or beyond are infinite
+
+// Copies v into a caller's array, when one is given.
+template <class T>
+void put(T* out, const std::vector<T>& v) {
+  if (out != nullptr) std::copy(v.begin(), v.end(), out);
+}
 
 // One parameter value; the kind is fixed by the parameter table.
 struct ParamValue {
@@ -137,6 +145,10 @@ struct LiveFigures {
   double infeasibility = 0.0;
   std::int32_t status = PX_STATUS_UNKNOWN2;
   std::int32_t method = 0;
+  bool has_bound = false;  // an integer search: its bound, branches and open nodes
+  double bound = 0.0;
+  std::int64_t steps = 0;
+  std::int64_t active = 0;
 };
 
 struct Env {
@@ -160,6 +172,7 @@ struct Model {
   RowWiseLoad rowwise;
   CallbackSet callbacks;
   Solution solution;
+  MipState mip;
   LiveFigures live;
   Diagnosis diagnosis;  // the last irreducible set found
   std::int32_t error_row = -1;

@@ -1,9 +1,12 @@
-// pxsolve [-m METHOD] [-f FORMAT] FILE: reads an MPS file through the
-// library, solves it and prints "STATUS name" and "OBJECTIVE value".
+// pxsolve [-m METHOD] [-f FORMAT] [-t SECONDS] [-p PARAMS] FILE: reads an MPS file
+// through the library, solves it and prints "STATUS name" and "OBJECTIVE
+// value". A file with integer columns is solved by branch and cut, one with
+// a quadratic objective (QUADOBJ) as a convex QP, others as an LP.
 // METHOD is 0 (the library's choice), 1 primal, 2 dual, 3 barrier;
-// FORMAT is "fixed" (the default) or "free". Exit status 0 only when the
-// solve ended optimal; 1 otherwise (an error, or a status such as
-// INFEASIBLE or UNBOUNDED).
+// FORMAT is "fixed" (the default) or "free"; SECONDS a time limit of an
+// integer solve; PARAMS a parameter file of the library read before the
+// solve. Exit status 0 only when the solve ended optimal; 1 otherwise (an
+// error, or a status such as INFEASIBLE, UNBOUNDED or FEASIBLE at a limit).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,15 +39,19 @@ int fail(pxModel model, int code, const char* what) {
 int main(int argc, char** argv) {
   int method = PX_METHOD_FREE;
   int format = PX_MPS_FORMAT_FIXED;
+  int seconds = -1;
+  const char* params = nullptr;
   const char* file = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "-m") == 0 && i + 1 < argc) method = std::atoi(argv[++i]);
+    else if (std::strcmp(argv[i], "-t") == 0 && i + 1 < argc) seconds = std::atoi(argv[++i]);
+    else if (std::strcmp(argv[i], "-p") == 0 && i + 1 < argc) params = argv[++i];
     else if (std::strcmp(argv[i], "-f") == 0 && i + 1 < argc)
       format = std::strcmp(argv[++i], "free") == 0 ? PX_MPS_FORMAT_FREE : PX_MPS_FORMAT_FIXED;
     else file = argv[i];
   }
   if (file == nullptr) {
-    std::fprintf(stderr, "usage: pxsolve [-m METHOD] [-f fixed|free] FILE\n");
+    std::fprintf(stderr, "usage: pxsolve [-m METHOD] [-f fixed|free] [-t SECONDS] [-p PARAMS] FILE\n");
     return 2;
   }
   int status = 0;
@@ -54,13 +61,28 @@ int main(int argc, char** argv) {
   if (model == nullptr) return fail(nullptr, status, "PXcreateModel");
   int rc = PXreadMPSFile(model, file, format);
   if (rc != 0) return fail(model, rc, "PXreadMPSFile");
+  if (params != nullptr && (rc = PXreadModelParameter(model, params)) != 0)
+    return fail(model, rc, "PXreadModelParameter");
   int solution_status = 0;
-  rc = PXoptimize(model, method, &solution_status);
+  int binaries = 0, integers = 0, quadratic = 0;
+  PXgetInfo(model, PX_IINFO_NUM_BIN, &binaries);
+  PXgetInfo(model, PX_IINFO_NUM_INT, &integers);
+  PXgetInfo(model, PX_IINFO_NUM_QC_NONZ, &quadratic);
   double objective = 0.0;
-  PXgetInfo(model, PX_DINFO_POBJ, &objective);
+  const char* routine = "PXoptimize";
+  if (binaries + integers > 0) {
+    routine = "PXsolveMIP";
+    if (seconds >= 0) PXsetModelIntParameter(model, 5300, seconds);
+    rc = PXsolveMIP(model, &solution_status);
+    PXgetInfo(model, PX_DINFO_MIP_OBJ, &objective);
+  } else {
+    if (quadratic > 0) routine = "PXoptimizeQP";
+    rc = quadratic > 0 ? PXoptimizeQP(model, &solution_status) : PXoptimize(model, method, &solution_status);
+    PXgetInfo(model, PX_DINFO_POBJ, &objective);
+  }
   std::printf("STATUS %s\n", status_name(solution_status));
   std::printf("OBJECTIVE %.12g\n", objective);
-  if (rc != 0) fail(model, rc, "PXoptimize");
+  if (rc != 0) fail(model, rc, routine);
   PXdeleteEnv(&env);
   const bool optimal = solution_status == PX_STATUS_OPTIMAL || solution_status == PX_STATUS_BASIC_OPT;
   return rc == 0 && optimal ? 0 : 1;

@@ -268,7 +268,7 @@ TEST(Binding, OptionalArraysAndUntouchedCells) {
 
   // Branch and price drops the library's status and leaves the cell alone.
   i32 untouched = 1234;
-  EXPECT_EQ(tv::PXSOLVEMIPBNP_F(c.model, two, untouched), PXERR_NOT_SUPPORTED);
+  EXPECT_EQ(tv::PXSOLVEMIPBNP_F(c.model, two, untouched), 0);
   EXPECT_EQ(untouched, 1234);
   // A search that fails outright (a nonlinear model is not searched)
   // hands over no set.
@@ -285,7 +285,6 @@ TEST(Binding, OptionalArraysAndUntouchedCells) {
   EXPECT_EQ(tv::WRITEMODELFILE3_STUB(c.model, "x"), 2029);
   // Classes that later solvers handle answer "not supported", never success.
   i32 status = 0;
-  EXPECT_EQ(tv::PXSOLVEMIP_F(c.model, status), PXERR_NOT_SUPPORTED);
   EXPECT_EQ(tv::PXSOLVEGOP_F(c.model, status), PXERR_NOT_SUPPORTED);
   EXPECT_EQ(tv::PXSOLVESP_F(c.model, status), PXERR_NOT_SUPPORTED);
   EXPECT_EQ(tv::PXOPTIMIZEQP_F(c.model, status), PXERR_NOT_SUPPORTED);

@@ -3,8 +3,8 @@
 // the process lives on, and the model holds either the whole result or
 // none of it. This program replaces the global allocator so that the k-th
 // allocation from a chosen moment fails; each test sweeps k over every
-// allocation a sequence of calls makes. Allocations that CLP or CoinUtils
-// make (their frames on the stack) never fail: those libraries do not
+// allocation a sequence of calls makes. Allocations that CLP, CBC, Cgl,
+// Osi or CoinUtils make (their frames on the stack) never fail: those libraries do not
 // survive an exception of their own, and nothing of the library can mend
 // that.
 #include <dlfcn.h>
@@ -31,7 +31,10 @@ bool inside_coin() {
     Dl_info info;
     coin = dladdr(frames[i], &info) != 0 && info.dli_fname != nullptr &&
            (std::strstr(info.dli_fname, "/libClp") != nullptr ||
-            std::strstr(info.dli_fname, "/libCoin") != nullptr);
+            std::strstr(info.dli_fname, "/libCoin") != nullptr ||
+            std::strstr(info.dli_fname, "/libCbc") != nullptr ||
+            std::strstr(info.dli_fname, "/libCgl") != nullptr ||
+            std::strstr(info.dli_fname, "/libOsi") != nullptr);
   }
   walking = false;
   return coin;
@@ -211,6 +214,40 @@ TEST(Faults, ARowWiseLoadThatMeetsAFailureIsNeverBuiltShort) {
         EXPECT_NEAR(objective_of(lib->model), 4.0, 1e-9);
       });
   EXPECT_GT(runs, 5);
+}
+
+// A K-best sequence whose next solution cannot be stored keeps the count
+// it had, and its store answers only for the solutions it holds.
+TEST(Faults, AKBestSolutionThatCannotBeStoredLeavesTheCountAsItWas) {
+  CodeModel m;
+  m.variables(4, 0.0, 1.0);
+  m.var_type.assign(4, 'B');
+  m.objective(PX_MAX, [](auto& b) { b.linear({{0, 5.0}, {1, 4.0}, {2, 3.0}, {3, 2.0}}, 0.0); });
+  m.row('L', [](auto& b) { b.linear({{0, 3.0}, {1, 2.0}, {2, 2.0}, {3, 1.0}}, -5.0); });
+  std::unique_ptr<Library> lib;
+  int rc = -1, status = -1;
+  const long runs = sweep(
+      [&] {
+        lib = std::make_unique<Library>();
+        ASSERT_EQ(m.load(lib->model), 0);
+        ASSERT_EQ(PXsolveMIP(lib->model, &status), 0);
+      },
+      [&] { rc = PXgetNextBestMIPSol(lib->model, &status); },
+      [&](long k) {
+        SCOPED_TRACE("allocation " + std::to_string(k));
+        int count = -1;
+        ASSERT_EQ(PXgetInfo(lib->model, PX_IINFO_MIP_NUM_KBEST, &count), 0);
+        double objective = 0;
+        if (rc == 0) {
+          EXPECT_EQ(count, 2);
+        } else {
+          EXPECT_EQ(rc, PXERR_OUT_OF_MEMORY);
+          EXPECT_LE(count, 2);
+        }
+        for (int s = 1; s <= count; ++s) EXPECT_EQ(PXgetKBestMIPSolution(lib->model, s, &objective, nullptr), 0);
+        EXPECT_EQ(PXgetKBestMIPSolution(lib->model, count + 1, &objective, nullptr), PXERR_INVALID_INDEX);
+      });
+  EXPECT_GT(runs, 10);
 }
 
 }  // namespace

@@ -243,7 +243,9 @@ void check_ius(const Lp& lp, const Ius& s, const std::string& what) {
   }
   std::vector<char> all(lp.obj.size(), 0);
   for (int j : s.cols) all[j] = 1;
-  if (s.suf == static_cast<int>(s.cols.size())) EXPECT_TRUE(boxed(lp, all).bounded()) << what;
+  if (s.suf == static_cast<int>(s.cols.size())) {
+    EXPECT_TRUE(boxed(lp, all).bounded()) << what;
+  }
 }
 
 TEST(Irreducible, UnboundedSetsAreIrreducibleAndSplitIntoSufficientAndNecessary) {

@@ -121,10 +121,10 @@ inline std::string data_dir() { return TARVO_TEST_DATA; }
 
 inline std::string netlib_dir() { return data_dir() + "/netlib"; }
 
-// The instances of netlib/VALUES.tsv with their published optimum.
-inline std::vector<std::pair<std::string, double>> netlib_instances() {
+// The instances of a folder's VALUES.tsv with their reference values.
+inline std::vector<std::pair<std::string, double>> instances(const std::string& dir) {
   std::vector<std::pair<std::string, double>> out;
-  std::ifstream in(netlib_dir() + "/VALUES.tsv");
+  std::ifstream in(dir + "/VALUES.tsv");
   std::string line;
   std::getline(in, line);  // header
   while (std::getline(in, line)) {
@@ -135,6 +135,9 @@ inline std::vector<std::pair<std::string, double>> netlib_instances() {
   }
   return out;
 }
+
+// The instances of netlib/VALUES.tsv with their published optimum.
+inline std::vector<std::pair<std::string, double>> netlib_instances() { return instances(netlib_dir()); }
 
 inline bool close_relative(double a, double b, double tol = 1e-6) {
   return std::fabs(a - b) <= tol * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));

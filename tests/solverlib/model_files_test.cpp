@@ -296,7 +296,9 @@ TEST(ModelFiles, DamagedFilesSayWhatIsWrong) {
     char text[256] = "";
     PXgetFileError(lib.model, &line, text);
     EXPECT_NE(std::string(text).find(c.says), std::string::npos) << c.what << ": " << text;
-    if (c.line != 0) EXPECT_EQ(line, c.line) << c.what << ": " << text;
+    if (c.line != 0) {
+      EXPECT_EQ(line, c.line) << c.what << ": " << text;
+    }
   }
   // The file as it stands reads, with "inf" as a bound.
   Library good;
@@ -327,6 +329,43 @@ TEST(ModelFiles, DamagedFilesSayWhatIsWrong) {
   }
 }
 
+// min x^2 + y^2 + xy - 3x - 3y  s.t.  x + y <= 3: (1, 1), -3. Reading the
+// cross term twice or not at all moves the optimum (-2.25, -4.5).
+TEST(ModelFiles, QuadraticObjectivesReadFromQuadobjAndQmatrix) {
+  const std::string fixed = "NAME          QP\nROWS\n" + fixed_line("N", "OBJ") + fixed_line("L", "LIM") + "COLUMNS\n" +
+                            fixed_line("", "X 1", "OBJ", "-3", "LIM", "1") +
+                            fixed_line("", "Y 1", "OBJ", "-3", "LIM", "1") + "RHS\n" +
+                            fixed_line("", "RHS", "LIM", "3") + "QUADOBJ\n" + fixed_line("", "X 1", "X 1", "2") +
+                            fixed_line("", "X 1", "Y 1", "1") + fixed_line("", "Y 1", "Y 1", "2") + "ENDATA\n";
+  const std::string free_head =
+      "NAME QP\nROWS\n N OBJ\n L LIM\nCOLUMNS\n X OBJ -3 LIM 1\n Y OBJ -3 LIM 1\nRHS\n RHS LIM 3\n";
+  const std::string qmatrix = free_head + "QMATRIX\n X X 2\n X Y 1\n Y X 1\n Y Y 2\nENDATA\n";
+  for (const auto& [text, format] : {std::pair{fixed, PX_MPS_FORMAT_FIXED}, std::pair{qmatrix, PX_MPS_FORMAT_FREE}}) {
+    Library lib;
+    ASSERT_EQ(PXreadMPSFile(lib.model, write_file("qp.mps", text).c_str(), format), 0) << file_error(lib.model);
+    int status = -1;
+    ASSERT_EQ(PXoptimizeQP(lib.model, &status), 0) << format;
+    EXPECT_EQ(status, PX_STATUS_OPTIMAL);
+    double objective = 0;
+    PXgetInfo(lib.model, PX_DINFO_POBJ, &objective);
+    EXPECT_NEAR(objective, -3.0, 1e-7) << format;
+  }
+  const struct {
+    const char* lines;
+    const char* says;
+  } bad[] = {{" X Z 1\n", "Unknown column Z"}, {" X Y inf\n", "not finite"}, {" X Y\n", "Bad quadratic line"}};
+  for (const auto& c : bad) {
+    Library lib;
+    const std::string text = free_head + "QUADOBJ\n X X 2\n" + c.lines + "ENDATA\n";
+    EXPECT_EQ(PXreadMPSFile(lib.model, write_file("bad_qp.mps", text).c_str(), PX_MPS_FORMAT_FREE), PXERR_BAD_FILE);
+    int line = 0;
+    char detail[256] = "";
+    PXgetFileError(lib.model, &line, detail);
+    EXPECT_EQ(line, 12) << c.lines;
+    EXPECT_NE(std::string(detail).find(c.says), std::string::npos) << detail;
+  }
+}
+
 TEST(ModelFiles, TextFormatKeepsTheObjectiveConstantAndDistinctNames) {
   CodeModel cm;
   cm.variables(2, 0.0, 1e30);
@@ -349,8 +388,13 @@ TEST(ModelFiles, PxsolveExitsNonZeroUnlessOptimal) {
   const std::string infeasible = write_file(
       "infeasible.mps",
       "NAME X\nROWS\n N  COST\n G  LIM\nCOLUMNS\n    X COST 1 LIM 1\nRHS\n    RHS LIM 5\nBOUNDS\n UP BND X 1\nENDATA\n");
+  // Feasible as an LP (x = 0.5), not with x integer.
+  const std::string integer_infeasible = write_file(
+      "integer_infeasible.mps",
+      "NAME X\nROWS\n N  COST\n E  LIM\nCOLUMNS\n    M MARKER 'MARKER' 'INTORG'\n    X COST 1 LIM 2\n"
+      "    M MARKER 'MARKER' 'INTEND'\nRHS\n    RHS LIM 1\nBOUNDS\n UP BND X 10\nENDATA\n");
   const std::string optimal = write_file("optimal.mps", SMALL);
-  for (const auto& [file, code] : {std::pair{infeasible, 1}, std::pair{optimal, 0}}) {
+  for (const auto& [file, code] : {std::pair{infeasible, 1}, std::pair{integer_infeasible, 1}, std::pair{optimal, 0}}) {
     const std::string command = std::string(PXSOLVE_PATH) + " -f free " + file + " > " + pxtest::temp_file("out.txt");
     const int rc = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(rc));

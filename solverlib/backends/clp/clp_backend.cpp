@@ -8,6 +8,9 @@
 #include <CoinMessageHandler.hpp>
 #include <CoinPackedMatrix.hpp>
 
+#include <csetjmp>
+#include <csignal>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -27,8 +30,13 @@ constexpr std::int64_t OBSERVE_EVERY = 50;  // iterations between observer calls
 
 // CLP stops the process on an objective coefficient of 1e25 or more (after
 // its own scaling); a larger objective goes to it scaled down by a power of
-// two, and its figures are scaled back.
-constexpr double OBJECTIVE_LIMIT = 1e12;
+// two, and its figures are scaled back. Below the limit the costs go as
+// they are: scaling them down would push the small ones below the dual
+// tolerance.
+constexpr double OBJECTIVE_LIMIT = 1e20;
+
+// CLP's own program switches perturbation on.
+constexpr int PERTURBATION_ON = 50;
 
 double objective_scale(const LpProblem& p) {
   double largest = 0.0;
@@ -112,20 +120,69 @@ class StopHandler : public ClpEventHandler {
 };
 
 void load(ClpSimplex& clp, const LpProblem& p, double objective_scale) {
+  // CLP copies what it is given once and takes bounds beyond 1e27 as
+  // infinite, so the arrays go to it as they stand; only the column starts
+  // change their type, and the objective when it is scaled.
   std::vector<CoinBigIndex> starts(p.col_start.begin(), p.col_start.end());
-  std::vector<int> lengths(static_cast<std::size_t>(p.n_cols));
-  for (std::int32_t j = 0; j < p.n_cols; ++j)
-    lengths[static_cast<std::size_t>(j)] = static_cast<int>(p.col_start[j + 1] - p.col_start[j]);
-  CoinPackedMatrix matrix(true, p.n_rows, p.n_cols, static_cast<CoinBigIndex>(p.values.size()),
-                          p.values.data(), p.row_index.data(), starts.data(), lengths.data());
-  auto bound = [](double v) { return v >= INF ? COIN_DBL_MAX : (v <= -INF ? -COIN_DBL_MAX : v); };
-  std::vector<double> cl(p.col_lower), cu(p.col_upper), rl(p.row_lower), ru(p.row_upper), obj(p.obj);
-  for (double& c : obj) c *= objective_scale;
-  for (double& v : cl) v = bound(v);
-  for (double& v : cu) v = bound(v);
-  for (double& v : rl) v = bound(v);
-  for (double& v : ru) v = bound(v);
-  clp.loadProblem(matrix, cl.data(), cu.data(), obj.data(), rl.data(), ru.data());
+  std::vector<double> scaled;
+  if (objective_scale != 1.0) {
+    scaled = p.obj;
+    for (double& c : scaled) c *= objective_scale;
+  }
+  clp.loadProblem(p.n_cols, p.n_rows, starts.data(), p.row_index.data(), p.values.data(),
+                  p.col_lower.data(), p.col_upper.data(), scaled.empty() ? p.obj.data() : scaled.data(),
+                  p.row_lower.data(), p.row_upper.data());
+  if (!p.q_start.empty()) {
+    std::vector<CoinBigIndex> q_starts(p.q_start.begin(), p.q_start.end());
+    std::vector<double> q(p.q_values);
+    for (double& v : q) v *= objective_scale;
+    clp.loadQuadraticObjective(p.n_cols, q_starts.data(), p.q_index.data(), q.data());
+  }
+}
+
+// CLP's barrier stops the process (abort) on some infeasible programs. A
+// barrier solve runs with SIGABRT caught: the handler jumps back out of
+// CLP, which is then given up, and the solve falls back to the simplex.
+thread_local sigjmp_buf* abort_target = nullptr;
+struct sigaction previous_abort_action;
+
+void on_abort(int signal) {
+  if (abort_target != nullptr) siglongjmp(*abort_target, 1);
+  // Not ours: as before.
+  sigaction(SIGABRT, &previous_abort_action, nullptr);
+  std::raise(signal);
+}
+
+void install_abort_handler() {
+  static const bool installed = [] {
+    struct sigaction act {};
+    act.sa_handler = on_abort;
+    sigemptyset(&act.sa_mask);
+    return sigaction(SIGABRT, &act, &previous_abort_action) == 0;
+  }();
+  (void)installed;
+}
+
+// The models CLP aborted in: never touched again, kept only so that they
+// are not lost from sight.
+std::vector<ClpSimplex*>& given_up_models() {
+  static std::vector<ClpSimplex*> models;
+  return models;
+}
+
+// Runs CLP's initialSolve; false when CLP aborted (the model is then
+// unusable and must not be touched again, not even destroyed).
+bool initial_solve_guarded(ClpSimplex& clp, ClpSolve& options) {
+  install_abort_handler();
+  sigjmp_buf target;
+  if (sigsetjmp(target, 1) != 0) {
+    abort_target = nullptr;
+    return false;
+  }
+  abort_target = &target;
+  clp.initialSolve(options);
+  abort_target = nullptr;
+  return true;
 }
 
 ClpSolve options_for(const LpSettings& s) {
@@ -145,14 +202,29 @@ ClpSolve options_for(const LpSettings& s) {
   return options;
 }
 
-Outcome run(ClpSimplex& clp, const LpSettings& settings, StopState& state) {
+// A quadratic objective goes to the barrier (or the primal method when
+// asked for); the dual simplex does not take one.
+Method method_for(const LpProblem& p, Method asked) {
+  if (p.q_start.empty()) return asked;
+  return asked == Method::primal ? Method::primal : Method::barrier;
+}
+
+// The outcome of a solve; `aborted` when the barrier stopped inside CLP.
+Outcome run(ClpSimplex& clp, const LpSettings& settings, StopState& state, bool* aborted = nullptr) {
   state.start = Clock::now();
   state.stop = Outcome::optimal;
   state.barrier_iterations = 0;
   StopHandler handler(&state);
   clp.passInEventHandler(&handler);
   ClpSolve options = options_for(settings);
-  clp.initialSolve(options);
+  if (settings.method == Method::barrier && aborted != nullptr) {
+    if (!initial_solve_guarded(clp, options)) {
+      *aborted = true;
+      return Outcome::failed;
+    }
+  } else {
+    clp.initialSolve(options);
+  }
   if (state.error) std::rethrow_exception(state.error);
   if (state.stop != Outcome::optimal) return state.stop;
   if (clp.isProvenOptimal()) return Outcome::optimal;
@@ -177,6 +249,33 @@ bool barrier_diverged(const ClpSimplex& clp) {
   return false;
 }
 
+// Costs far above CLP's infeasibility weight can make the simplex call a
+// feasible program infeasible. Such a verdict is checked without the
+// costs; from the feasible basis found the primal simplex then solves
+// with them again.
+constexpr double LARGE_COST = 1e9;
+
+double largest_cost(const ClpSimplex& clp) {
+  double largest = 0.0;
+  const double* c = clp.getObjCoefficients();
+  for (int j = 0; j < clp.getNumCols(); ++j) largest = std::max(largest, std::fabs(c[j]));
+  return largest;
+}
+
+Outcome recheck_feasibility(ClpSimplex& clp) {
+  const int n = clp.getNumCols();
+  const std::vector<double> costs(clp.getObjCoefficients(), clp.getObjCoefficients() + n);
+  for (int j = 0; j < n; ++j) clp.setObjectiveCoefficient(j, 0.0);
+  clp.primal();
+  const bool infeasible = clp.isProvenPrimalInfeasible() || !clp.isProvenOptimal();
+  for (int j = 0; j < n; ++j) clp.setObjectiveCoefficient(j, costs[static_cast<std::size_t>(j)]);
+  if (infeasible) return Outcome::infeasible;
+  clp.primal();
+  if (clp.isProvenOptimal()) return Outcome::optimal;
+  if (clp.isProvenDualInfeasible()) return Outcome::unbounded;
+  return Outcome::failed;
+}
+
 class ClpBackend : public LpBackend {
  public:
   LpResult solve(const LpProblem& p, const LpSettings& settings,
@@ -196,26 +295,52 @@ class ClpBackend : public LpBackend {
   }
 
  private:
-  static LpResult solve_with_clp(const LpProblem& p, const LpSettings& settings,
+  static std::unique_ptr<ClpSimplex> loaded(const LpProblem& p, const LpSettings& settings,
+                                            double scale) {
+    auto clp = std::make_unique<ClpSimplex>();
+    clp->setLogLevel(0);
+    clp->messageHandler()->setLogLevel(0);
+    load(*clp, p, scale);
+    clp->setPrimalTolerance(settings.primal_tolerance);
+    clp->setDualTolerance(settings.dual_tolerance);
+    clp->setPerturbation(PERTURBATION_ON);
+    clp->scaling(settings.scaling ? 3 : 0);
+    if (settings.iteration_limit >= 0)
+      clp->setMaximumIterations(static_cast<int>(std::min<std::int64_t>(settings.iteration_limit, 2147483647)));
+    if (settings.time_limit >= 0) clp->setMaximumSeconds(settings.time_limit);
+    return clp;
+  }
+
+  static LpResult solve_with_clp(const LpProblem& p, const LpSettings& asked,
                                  LpObserver* observer) {
-    ClpSimplex clp;
-    clp.setLogLevel(0);
-    clp.messageHandler()->setLogLevel(0);
+    LpSettings settings = asked;
+    settings.method = method_for(p, asked.method);
+    if (!p.q_start.empty()) {
+      settings.crossover = false;  // CLP crosses over from linear programs only
+      settings.presolve = false;
+    }
     StopState state;
     state.objective_scale = objective_scale(p);
-    load(clp, p, state.objective_scale);
-    clp.setPrimalTolerance(settings.primal_tolerance);
-    clp.setDualTolerance(settings.dual_tolerance);
-    clp.scaling(settings.scaling ? 3 : 0);
-    if (settings.iteration_limit >= 0)
-      clp.setMaximumIterations(static_cast<int>(std::min<std::int64_t>(settings.iteration_limit, 2147483647)));
-    if (settings.time_limit >= 0) clp.setMaximumSeconds(settings.time_limit);
-
+    std::unique_ptr<ClpSimplex> holder = loaded(p, settings, state.objective_scale);
     state.settings = &settings;
     state.observer = observer;
     state.method = settings.method;
     LpResult r;
-    r.outcome = run(clp, settings, state);
+    bool aborted = false;
+    r.outcome = run(*holder, settings, state, &aborted);
+    if (aborted) {
+      // CLP's state is lost with the jump: the model is given up (kept, as
+      // destroying it could fail too) and the simplex solves afresh.
+      given_up_models().push_back(holder.release());
+      settings.method = p.q_start.empty() ? Method::dual : Method::primal;
+      holder = loaded(p, settings, state.objective_scale);
+      state.method = settings.method;
+      r.outcome = run(*holder, settings, state);
+    }
+    ClpSimplex& clp = *holder;
+    const std::int64_t barrier_iterations = state.barrier_iterations;
+    if (r.outcome == Outcome::infeasible && p.q_start.empty() && largest_cost(clp) > LARGE_COST)
+      r.outcome = recheck_feasibility(clp);
     if (r.outcome == Outcome::infeasible_or_unbounded && settings.method != Method::primal) {
       // The primal simplex tells an unbounded program from an infeasible one.
       LpSettings primal = settings;
@@ -239,7 +364,8 @@ class ClpBackend : public LpBackend {
       r.outcome = Outcome::unbounded;
     if (r.outcome == Outcome::optimal && clp.isProvenDualInfeasible()) r.outcome = Outcome::unbounded;
     r.method_used = settings.method == Method::choice ? Method::dual : settings.method;
-    r.basic = !(settings.method == Method::barrier && !settings.crossover);
+    r.basic = p.q_start.empty() && !(settings.method == Method::barrier && !settings.crossover);
+    r.barrier_iterations = settings.method == Method::barrier ? barrier_iterations : 0;
     r.iterations = clp.numberIterations();
     r.primal_infeasibility = clp.sumPrimalInfeasibilities();
     r.dual_infeasibility = clp.sumDualInfeasibilities() / state.objective_scale;
