@@ -14,6 +14,7 @@ namespace tv::cmp {
 namespace {
 
 constexpr std::int32_t AFTER_LIST_STATE = 133;  // accepts ";" only
+constexpr std::int32_t STATEMENT_END_STATE = 1;  // the state after a ";"
 
 void expect_colon(Call& c) {
   Symbol s;
@@ -80,8 +81,13 @@ void run_statement_end(Call& c) {
   c.emit(opcode, static_cast<std::int32_t>(c.output_items.size()));
   for (const Call::OutputItem& i : c.output_items) c.emit(i.object);
   c.output_items.clear();
-  if (c.token == tok::RPAREN_SEMI) end_of_statement(c);
-  else c.next_state = AFTER_LIST_STATE;
+  if (c.token == tok::RPAREN_SEMI) {
+    // ");" ends the statement: the next one starts where any statement does.
+    end_of_statement(c);
+    c.next_state = STATEMENT_END_STATE;
+  } else {
+    c.next_state = AFTER_LIST_STATE;
+  }
 }
 
 // The name of a submodel or procedure and its colon: a new object of the kind.
