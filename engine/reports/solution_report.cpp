@@ -100,7 +100,12 @@ struct Report {
     print(" " + h);
   }
 
-  std::string number(double x) { return fmtnum(env, x, field(), true); }
+  // A figure that is not available (minus the infinity value) shows as N/A,
+  // placed as a number in fixed notation.
+  std::string number(double x) {
+    if (x <= -env.constants.infinity) return std::string(static_cast<std::size_t>(field() - 7), ' ') + "N/A    ";
+    return fmtnum(env, x, field(), true);
+  }
 
   // PRINT_VAR_LINE for one variable.
   void variable_line(std::int32_t v) {

@@ -108,9 +108,13 @@ struct Summary {
     env.run_error.msg_int[1] = row;
     env.run_error.msg_int[3] = 0;
     env.host.error_line_known = 0;
-    env.solver.numeric_row_named = -1;
+    // While the message is written its insert is a row of the solver library.
+    struct Named {
+      std::int32_t& cell;
+      explicit Named(std::int32_t& c) : cell(c) { cell = -1; }
+      ~Named() { cell = 0; }
+    } named(env.solver.numeric_row_named);
     ERRMSH(ws, env, 69);
-    env.solver.numeric_row_named = 0;
   }
 
   void run() {

@@ -142,6 +142,7 @@ bool concurrent_solve(std::int32_t* ws, TVKTYPE& env, std::int32_t& rc) {
   if (has_primal_two && !has_barrier) {
     ERRMSH(ws, env, 276);
     s.solution_status = STATUS_UNKNOWN;
+    RLSGENERATED(ws, env);
     return false;
   }
   // The copies are made from the model before any core solves.

@@ -123,7 +123,12 @@ int MARKASPELKAMODEL(TVKTYPE*) {
 }
 int GOTOLF(const int32_t* line) { record("GOTOLF " + std::to_string(*line)); return 1; }
 int STATUPD(int64_t*, const int32_t*, const double*) { return 1; }
-int NZELKUPC(int64_t*, int32_t*, double*) { return 1; }
+int NZELKUPC(int64_t*, int32_t* record, double*) {
+  tvtest::RecordingHost& h = tvtest::host();
+  h.iterations_shown.push_back(record[3]);
+  if (h.interrupt_at_post > 0 && static_cast<int>(h.iterations_shown.size()) >= h.interrupt_at_post) record[5] = 1;
+  return 1;
+}
 int ZELKUPGEN(int64_t*, int32_t*, double*, const int32_t*) { return 1; }
 int STSMEM(const int64_t*, const int64_t*) { return 1; }
 int CLRSTS(const int32_t*) { record("CLRSTS"); return 1; }
@@ -149,7 +154,10 @@ int SETPANE0LOCK2(TVKTYPE*, const char*, int) { return 1; }
 int SETPANE0UNLOCK(const char*, int) { return 1; }
 int NEWOUTLINESREADY(void) { return 1; }
 int SELECTMULTIMIPSOLUTION(void) { return 1; }
-int RECVAR(const char*, int, const double*, const double*) { return 1; }
+int RECVAR(const char* name, int, const double*, const double*) {
+  host().recvar_names.emplace_back(name);
+  return 1;
+}
 int GETPTRVALS(int64_t*, const int32_t*, const int32_t* count, double* values) {
   const std::vector<std::string>& names = host().pointer_names;
   char* cells = reinterpret_cast<char*>(values);
