@@ -45,6 +45,8 @@ struct Report {
   bool interrupted = false;
   std::int32_t lines = 0;
   std::vector<char> name;    // the name field, name_width characters
+  std::string line;          // the line being built
+  std::string host_name;     // the name handed to the host
 
   std::int64_t unit() const { return env.io.output_unit; }
   int field() const { return precision + 13; }
@@ -68,10 +70,11 @@ struct Report {
     return true;
   }
 
+  // The name and two values to the host: the name field and a NUL.
   void hand_to_host(double a, double b) {
-    std::string text(name.data(), name.size());
-    text.push_back('\0');
-    host().RECVAR(text.c_str(), 1, &a, &b);
+    host_name.assign(name.data(), name.size());
+    host_name.push_back('\0');
+    host().RECVAR(host_name.data(), 1, &a, &b);
   }
 
   void variable_header() {
@@ -100,11 +103,23 @@ struct Report {
     print(" " + h);
   }
 
-  // A figure that is not available (minus the infinity value) shows as N/A,
-  // placed as a number in fixed notation.
-  std::string number(double x) {
-    if (x <= -env.constants.infinity) return std::string(static_cast<std::size_t>(field() - 7), ' ') + "N/A    ";
-    return fmtnum(env, x, field(), true);
+  // Appends a value field to the line. A figure that is not available
+  // (minus the infinity value) shows as N/A, placed as a number in fixed
+  // notation.
+  void append_number(double x) {
+    const std::size_t at = line.size();
+    line.append(static_cast<std::size_t>(field()), ' ');
+    if (x <= -env.constants.infinity) {
+      std::memcpy(line.data() + line.size() - 7, "N/A", 3);
+      return;
+    }
+    FMTNUM(env, x, line.data() + at, field(), true);
+  }
+
+  // The start of a line: the name, or nothing under a caption.
+  void start_line() {
+    line.assign(1, ' ');
+    if (caption.empty()) line.append(name.data(), name.size());
   }
 
   // PRINT_VAR_LINE for one variable.
@@ -121,13 +136,14 @@ struct Report {
     }
     RIGHT_JUSTIFY(name.data(), name_width);
     // Under a caption a line carries the value only.
-    std::string text = caption.empty() ? " " + std::string(name.data(), name.size()) + number(value) : " " + number(value);
-    if (two_columns && caption.empty()) text += number(cost);
+    start_line();
+    append_number(value);
+    if (two_columns && caption.empty()) append_number(cost);
     // A zero exponent (E+00) of a value is left out.
     const std::size_t reach = width > 3 ? static_cast<std::size_t>(width - 3) : 0;
-    for (std::size_t p = text.find("E+00"); p != std::string::npos && p < reach; p = text.find("E+00", p + 4))
-      text.replace(p, 4, "    ");
-    print(text);
+    for (std::size_t p = line.find("E+00"); p != std::string::npos && p < reach; p = line.find("E+00", p + 4))
+      line.replace(p, 4, "    ");
+    print(line);
     progress();
   }
 
@@ -144,9 +160,10 @@ struct Report {
     }
     hand_to_host(slack, dual);
     RIGHT_JUSTIFY(name.data(), name_width);
-    std::string text = caption.empty() ? " " + std::string(name.data(), name.size()) + number(slack) : " " + number(slack);
-    if (two_columns && caption.empty()) text += number(dual);
-    print(text);
+    start_line();
+    append_number(slack);
+    if (two_columns && caption.empty()) append_number(dual);
+    print(line);
     progress();
   }
 
@@ -268,7 +285,7 @@ void OUTSOL(std::int32_t* ws, TVKTYPE& env, std::int32_t show_all, std::string_v
   const std::int32_t saved_width = linlen;
   env.host.stop_code = 0;
   Report report{ws, env, (show_all & 1) != 0, (warnings & 1) != 0, caption, pattern, 7, 85, false, 0, false, false,
-                false, 0, {}};
+                false, 0, {}, {}, {}};
   report.precision = std::clamp(icell(env, prm::PRECIS), 1, 17);
   report.width = linlen;
   auto restore = [&] {
@@ -287,8 +304,8 @@ void OUTSOL(std::int32_t* ws, TVKTYPE& env, std::int32_t show_all, std::string_v
 
 void MODEL_DIMENSIONS(const TVKTYPE& env, std::int32_t counts[8]) {
   std::fill(counts, counts + 8, 0);
-  std::int32_t vars = 0, cons = 0, a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0, h = 0, objs = 0;
-  if (PXGETDIMENSIONS_F(env.run.px_model, vars, cons, a, b, c, d, e, f, g, h) != 0) return;
+  std::int32_t vars = 0, cons = 0, objs = 0;
+  if (PXGETDIMENSIONS_COUNT_F(env.run.px_model, vars, cons) != 0) return;
   if (PXGETINFO_F(env.run.px_model, PX_IINFO_NUM_OBJS, &objs) != 0) return;
   const GeneratorState& gen = env.generator;
   const std::int32_t added = gen.scalar.dummy_row;

@@ -1,6 +1,7 @@
 #include "solver/result_summary.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -197,40 +198,49 @@ std::string_view MODEL_CLASS_NAME(std::int32_t model_class) {
 
 std::string report_number_text(double value, int digits, bool* fixed) {
   digits = std::clamp(digits, 1, 17);
-  const bool negative = value < 0.0;
-  const double a = std::fabs(value);
-  char buf[64];
-  std::string body;
+  std::string text;
   bool fixed_form = true;
-  if (a == 0.0) {
-    std::snprintf(buf, sizeof buf, "%.*f", digits - 1, 0.0);
-    body = buf;
-    if (digits - 1 == 0) body += '.';
+  if (value == 0.0) {
+    text = "0.";
+    text.append(static_cast<std::size_t>(digits - 1), '0');
   } else {
-    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, a);
-    const char* e = std::strchr(buf, 'e');
-    const int exponent = e != nullptr ? std::atoi(e + 1) : 0;
-    // N = the magnitude rounded to `digits` significant digits: 10^exponent <= N.
+    // One conversion gives the digits rounded to `digits` significant ones
+    // and the exponent of the rounded number: 10^exponent <= N.
+    char buf[48];
+    const std::to_chars_result r =
+        std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value), std::chars_format::scientific, digits - 1);
+    *r.ptr = '\0';
+    char mantissa[20];
+    int n = 0;
+    const char* p = buf;
+    for (; *p != 'e' && *p != '\0'; ++p)
+      if (*p >= '0' && *p <= '9') mantissa[n++] = *p;
+    const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+    if (value < 0.0) text += '-';
     if (exponent >= -1 && exponent < digits) {
-      const int decimals = std::clamp(exponent >= 0 ? digits - (exponent + 1) : digits, 0, 17);
-      std::snprintf(buf, sizeof buf, "%.*f", decimals, a);
-      body = buf;
-      if (decimals == 0) body += '.';
+      // Fixed notation: the integer digits, the point, the rest.
+      if (exponent < 0) {
+        text += "0.";
+        text.append(mantissa, static_cast<std::size_t>(n));
+      } else {
+        text.append(mantissa, static_cast<std::size_t>(exponent + 1));
+        text += '.';
+        text.append(mantissa + exponent + 1, static_cast<std::size_t>(n - exponent - 1));
+      }
     } else {
       fixed_form = false;
-      std::string mantissa;
-      for (const char* p = buf; p != e && *p != '\0'; ++p)
-        if (*p >= '0' && *p <= '9') mantissa += *p;
       const int x = exponent + 1;
       const int m = std::abs(x);
       char ex[16];
       if (m >= 100) std::snprintf(ex, sizeof ex, "%c%d", x < 0 ? '-' : '+', m);
       else std::snprintf(ex, sizeof ex, "E%c%02d", x < 0 ? '-' : '+', m);
-      body = "0." + mantissa + ex;
+      text += "0.";
+      text.append(mantissa, static_cast<std::size_t>(n));
+      text += ex;
     }
   }
   if (fixed != nullptr) *fixed = fixed_form;
-  return negative ? "-" + body : body;
+  return text;
 }
 
 bool FMTNUM(const TVKTYPE& env, double value, char* out, int width, bool align) {

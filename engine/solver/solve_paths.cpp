@@ -71,8 +71,7 @@ void debug_files(TVKTYPE& env) {
 
 // The variables and constraints of a model; the library's code.
 int dimensions(std::int64_t model, std::int32_t& vars, std::int32_t& cons) {
-  std::int32_t a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0, h = 0;
-  return PXGETDIMENSIONS_F(model, vars, cons, a, b, c, d, e, f, g, h);
+  return PXGETDIMENSIONS_COUNT_F(model, vars, cons);
 }
 
 bool all_integer(TVKTYPE& env, std::int64_t model, std::int32_t& rc) {

@@ -291,13 +291,13 @@ void LOAD_START_POINT(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
 
 void LOAD_BLOCK_STRUCTURE(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
   status = 0;
-  std::int32_t vars = 0, cons = 0, a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0, h = 0;
+  std::int32_t vars = 0, cons = 0;
   auto failed = [&](int rc) {
     env.run_error.msg_int[1] = rc;
     env.text.msg_text1.set("PXloadBlockStructure");
     status = 2;
   };
-  if (const int rc = PXGETDIMENSIONS_F(env.run.px_model, vars, cons, a, b, c, d, e, f, g, h); rc != 0)
+  if (const int rc = PXGETDIMENSIONS_COUNT_F(env.run.px_model, vars, cons); rc != 0)
     return failed(rc);
   std::vector<std::int32_t> row_block(static_cast<std::size_t>(cons) + 1, 0);
   std::vector<std::int32_t> col_block(static_cast<std::size_t>(std::max(vars, 1)), 0);
