@@ -53,6 +53,33 @@ std::string number(double x) {
   return buf;
 }
 
+// The linear program of a loaded model as the library gives it.
+struct LpData {
+  int vars = 0, cons = 0, nz = 0, sense = 0;
+  double constant = 0.0;
+  std::vector<double> obj, rhs, values, lower, upper;
+  std::vector<char> types;
+  std::vector<int> starts, lengths, rows;
+};
+
+LpData lp_data(pxModel m) {
+  LpData d;
+  int cones = 0, a = 0, b = 0, c = 0, e = 0, f = 0, g = 0, h = 0;
+  PXgetDimensions(m, &d.vars, &d.cons, &cones, &d.nz, &a, &b, &c, &e, &f, &g, &h);
+  d.obj.resize(d.vars);
+  d.rhs.resize(d.cons);
+  d.values.resize(d.nz);
+  d.lower.resize(d.vars);
+  d.upper.resize(d.vars);
+  d.types.resize(d.cons);
+  d.starts.resize(d.vars + 1);
+  d.lengths.resize(d.vars);
+  d.rows.resize(d.nz);
+  PXgetLPData(m, &d.sense, &d.constant, d.obj.data(), d.rhs.data(), d.types.data(), d.starts.data(), d.lengths.data(),
+              d.values.data(), d.rows.data(), d.lower.data(), d.upper.data());
+  return d;
+}
+
 // An LP of an MPS file as model text: one variable per column, one named
 // row per constraint, the bounds as @BND, @FREE and bound rows.
 bool mps_as_model(const std::string& file, std::string& text) {
@@ -61,15 +88,12 @@ bool mps_as_model(const std::string& file, std::string& text) {
   pxModel m = PXcreateModel(env, &status);
   if (PXreadMPSFile(m, file.c_str(), PX_MPS_FORMAT_FREE) != 0 && PXreadMPSFile(m, file.c_str(), PX_MPS_FORMAT_FIXED) != 0)
     return false;
-  int vars = 0, cons = 0, cones = 0, nz = 0, a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0;
-  PXgetDimensions(m, &vars, &cons, &cones, &nz, &a, &b, &c, &d, &e, &f, &g);
-  int sense = 0;
-  double constant = 0.0;
-  std::vector<double> obj(vars), rhs(cons), values(nz), lower(vars), upper(vars);
-  std::vector<char> types(cons);
-  std::vector<int> starts(vars + 1), lengths(vars), rows(nz);
-  PXgetLPData(m, &sense, &constant, obj.data(), rhs.data(), types.data(), starts.data(), lengths.data(), values.data(),
-              rows.data(), lower.data(), upper.data());
+  LpData lp = lp_data(m);
+  const int vars = lp.vars, cons = lp.cons, sense = lp.sense;
+  const double constant = lp.constant;
+  const std::vector<double>&obj = lp.obj, &rhs = lp.rhs, &values = lp.values, &lower = lp.lower, &upper = lp.upper;
+  const std::vector<char>& types = lp.types;
+  const std::vector<int>&starts = lp.starts, &rows = lp.rows;
   std::vector<std::string> terms(static_cast<std::size_t>(cons));
   for (int j = 0; j < vars; ++j)
     for (int k = starts[j]; k < starts[j + 1]; ++k) terms[rows[k]] += " + " + number(values[k]) + " * X" + std::to_string(j + 1);
@@ -98,16 +122,12 @@ bool mps_as_model(const std::string& file, std::string& text) {
 
 // CLP on the loaded model's linear program, with the library's settings.
 double clp_direct(std::int64_t handle, double& objective) {
-  auto model = reinterpret_cast<pxModel>(handle);
-  int vars = 0, cons = 0, cones = 0, nz = 0, a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0;
-  PXgetDimensions(model, &vars, &cons, &cones, &nz, &a, &b, &c, &d, &e, &f, &g);
-  int sense = 0;
-  double constant = 0.0;
-  std::vector<double> obj(vars), rhs(cons), values(nz), lower(vars), upper(vars);
-  std::vector<char> types(cons);
-  std::vector<int> starts(vars + 1), lengths(vars), rows(nz);
-  PXgetLPData(model, &sense, &constant, obj.data(), rhs.data(), types.data(), starts.data(), lengths.data(),
-              values.data(), rows.data(), lower.data(), upper.data());
+  LpData lp = lp_data(reinterpret_cast<pxModel>(handle));
+  const int vars = lp.vars, cons = lp.cons, sense = lp.sense;
+  const double constant = lp.constant;
+  std::vector<double>&obj = lp.obj, &rhs = lp.rhs, &values = lp.values, &lower = lp.lower, &upper = lp.upper;
+  const std::vector<char>& types = lp.types;
+  std::vector<int>&starts = lp.starts, &rows = lp.rows;
   std::vector<double> row_lower(cons), row_upper(cons);
   for (int i = 0; i < cons; ++i) {
     row_lower[i] = types[i] == 'L' ? -COIN_DBL_MAX : rhs[i];

@@ -165,6 +165,16 @@ TEST(SolverParams, TheOptionsReachTheLibrary) {
   EXPECT_EQ(model_int_parameter(env, 1559), 70);
 }
 
+// The custom solver parameters go to the library after the push, so they
+// win over it; a model's own settings last for its run only.
+TEST(SolverParams, CustomParametersWinOverThePush) {
+  tvtest::Engine e;
+  e.run(with_model({"MAX = X;", "X <= 2;", "CALC:", " @APISET( 1030, 'INT', 99);", " @SOLVE();", "ENDCALC"},
+                   {"SET TERSEO 3", "GO"}));
+  EXPECT_EQ(model_int_parameter(e.env(), 1030), 99);
+  EXPECT_EQ(e.env().params.apiset_count, 0);
+}
+
 // An interrupt asked for in the status window reaches the library at its
 // next callback: message 73 and the solution found so far; the iterations
 // shown never decrease.
