@@ -14,7 +14,10 @@
 #include "kernel/params.h"
 #include "kernel/run_clock.h"
 #include "pelka.h"
+#include "kernel/messages.h"
+#include "solver/result_summary.h"
 #include "solver/solve_driver.h"
+#include "solver/solve_paths.h"
 #include "solver/solver_params.h"
 #include "support/recording_host.h"
 
@@ -264,6 +267,46 @@ TEST(SolutionReport, HandsEveryLineToTheHost) {
     names.push_back(n);
   }
   EXPECT_EQ(names, (std::vector<std::string>{"X", "Y", "1", "CAP"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The engine row of each row of the solver library, the dummy row first on
+// both load paths; message 69 names the row of a numerical error.
+TEST(SolvePaths, SolverRowsMapToTheModelsRows) {
+  for (const char* linear : {"0", "1"}) {
+    tvtest::Engine e;
+    e.run(with_model({"[PROFIT] MAX = X + Y;", "[A] X <= 1;", "[B] Y <= 2;", "[C] X + Y <= 2.5;"},
+                     {std::string("SET LINEAR ") + linear, "SET TERSEO 3", "GO"}));
+    TVKTYPE& env = e.env();
+    const std::int32_t* names = tv::block_words(e.ws(), env, env.compiler.tables.row_name_id);
+    auto row_named = [&](std::int32_t r) { return r > 0 ? names[r - 1] : 0; };
+    // Rows of the name table: PROFIT 1, A 2, B 3, C 4.
+    EXPECT_EQ(row_named(tv::MAPSOLVERROW(e.ws(), env, -1)), 1) << linear;
+    for (std::int32_t k = 0; k < 3; ++k) EXPECT_EQ(row_named(tv::MAPSOLVERROW(e.ws(), env, k)), k + 2) << linear;
+    // Without variables the dummy row comes first.
+    e.run(with_model({"[A] 3 >= 1;", "[B] 2 <= 5;"}, {"GO"}));
+    const std::int32_t* names2 = tv::block_words(e.ws(), env, env.compiler.tables.row_name_id);
+    EXPECT_EQ(tv::MAPSOLVERROW(e.ws(), env, 0), 0) << linear;
+    EXPECT_EQ(names2[tv::MAPSOLVERROW(e.ws(), env, 1) - 1], 1) << linear;
+    EXPECT_EQ(names2[tv::MAPSOLVERROW(e.ws(), env, 2) - 1], 2) << linear;
+  }
+  // A numerical error in the objective (the library's row -1) is named.
+  tvtest::Engine e;
+  e.run(with_model({"[PROFIT] MAX = X;", "X <= 1;"}, {"SET TERSEO 3", "GO", "SET TERSEO 0"}));
+  e.env().solver.solution_status = PX_STATUS_NUM_ERR;
+  host().output.clear();
+  tv::RESULTSUMMARY(e.ws(), e.env());
+  EXPECT_NE(host().output.find("  Undefined arithmetic operation.\n  The error occurred in row: PROFIT"), std::string::npos)
+      << host().output;
+  EXPECT_EQ(count_of(host().output, "Undefined arithmetic operation."), 1) << host().output;
+  // A calculation section's message 69 names no row.
+  host().output.clear();
+  e.env().run_error.msg_int[1] = 0;
+  tv::ERRMSH(e.ws(), e.env(), 69);
+  EXPECT_EQ(host().output.find("The error occurred in row"), std::string::npos);
 }
 
 }  // namespace
