@@ -143,10 +143,10 @@ void READ_API_PARAMS(std::int32_t* ws, TVKTYPE& env) {
     env.run_error.msg_int[2] = truncated(p.type) == 0 ? 0 : 1;
     env.run_error.msg_int[3] = static_cast<std::int32_t>(truncated(p.value));
     env.run_error.msg_real[0] = p.value;
-    ERRMSH(ws, env, 231);
+    ERRMSH(ws, env, Msg::ApiParameterNotSet);
     env.run_error.msg_int[1] = status;
     env.text.msg_text1.set("PXset*Parameter");
-    ERRMSH(ws, env, 191);
+    ERRMSH(ws, env, Msg::ApiError);
   }
 }
 

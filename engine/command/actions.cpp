@@ -35,7 +35,7 @@ namespace tv {
 namespace {
 
 void disregard(std::int32_t* ws, TVKTYPE& env) {
-  ERRMSH(ws, env, 61);
+  ERRMSH(ws, env, Msg::CommandDisregarded);
   drop_rest_of_line(env);
 }
 
@@ -96,7 +96,7 @@ void width_cmd(std::int32_t* ws, TVKTYPE& env) {
   }
   env.run_error.msg_int[1] = 64;
   env.run_error.msg_int[2] = env.host.command_width;
-  ERRMSH(ws, env, 106);
+  ERRMSH(ws, env, Msg::WidthOutOfRange);
   drop_rest_of_line(env);
 }
 
@@ -117,10 +117,10 @@ void time_cmd(TVKTYPE& env) {
 void divert_cmd(std::int32_t* ws, TVKTYPE& env) {
   const int status = DODIVE(ws, env, {}, "wt");
   if (status == DIVERT_STACK_FULL) {
-    ERRMSH(ws, env, 138);
+    ERRMSH(ws, env, Msg::DivertNestingTooDeep);
     drop_rest_of_line(env);
   } else if (status == DIVERT_NO_FILE) {
-    ERRMSH(ws, env, 139);
+    ERRMSH(ws, env, Msg::DivertCannotOpen);
   }
 }
 
@@ -135,7 +135,7 @@ void go_cmd(std::int32_t* ws, TVKTYPE& env) {
 // caption in quotes and a name pattern after it.
 void solution_cmd(std::int32_t* ws, TVKTYPE& env, bool all) {
   if (env.solver.solution_count1 <= 0 && env.solver.solution_count2 <= 0) {
-    ERRMSH(ws, env, 104);
+    ERRMSH(ws, env, Msg::ModelNotSolved);
     drop_rest_of_line(env);
     return;
   }
@@ -163,7 +163,7 @@ bool needs_model(int code) {
 // A model is needed: without model text, message 5 and the rest of the line dropped.
 bool need_model(std::int32_t* ws, TVKTYPE& env) {
   if (env.model.line_count > 0) return true;
-  ERRMSH(ws, env, 5);
+  ERRMSH(ws, env, Msg::NoCurrentModel);
   drop_rest_of_line(env);
   return false;
 }
@@ -214,7 +214,7 @@ void save_cmd(std::int32_t* ws, TVKTYPE& env, CommandSession& session) {
   if (name.empty()) return;
   // A hidden model too short to encipher is refused before anything is
   // opened, so that a file of that name stays as it was.
-  if (env.host.hidden_state > 0 && hidden_model_too_short(ws, env)) return ERRMSH(ws, env, 115);
+  if (env.host.hidden_state > 0 && hidden_model_too_short(ws, env)) return ERRMSH(ws, env, Msg::ModelTooShortToHide);
   const std::int64_t file = open_asked_file(ws, env, name, FileMode::Write);
   if (file == 0) return;
   SaveStatus status = SaveStatus::Written;
@@ -231,7 +231,7 @@ void save_cmd(std::int32_t* ws, TVKTYPE& env, CommandSession& session) {
     status = SAVE_HIDDEN_MODEL(ws, env, session.password, session.password_len);
   }
   // Reported once the file is closed, so that no message text lands in it.
-  if (status == SaveStatus::Memory) ERRMSH(ws, env, env.host.use_cmem ? 175 : 0);
+  if (status == SaveStatus::Memory) ERRMSH(ws, env, env.host.use_cmem ? Msg::SystemMemoryShort : Msg::GeneratorOutOfMemory);
 }
 
 // HMODEL: "HMODEL:" opens the older hidden form, anything else after the
@@ -267,7 +267,7 @@ void freeze_cmd(std::int32_t* ws, TVKTYPE& env) {
   std::int32_t status = 0;
   PUTCONFIG(env, "", "", status);
   if (status & 1) {
-    ERRMSH(ws, env, 131);
+    ERRMSH(ws, env, Msg::ParametersNotWritable);
     return;
   }
   const std::int64_t unit = env.io.screen_unit;
@@ -361,7 +361,7 @@ CommandResult run_command(std::int32_t* ws, TVKTYPE& env, int code, CommandSessi
     case cmd::REV: DORVRT(env); break;
     case cmd::TRACE: trace_cmd(env); break;
     case cmd::EDIT:
-      ERRMSH(ws, env, 152);
+      ERRMSH(ws, env, Msg::CommandUnsupported);
       drop_rest_of_line(env);
       break;
     case cmd::GENL: disregard(ws, env); break;

@@ -25,7 +25,7 @@ std::string take_token(TVKTYPE& env) {
 }
 
 // The line is dropped so that the next read shows its prompt.
-void refuse(std::int32_t* ws, TVKTYPE& env, int message) {
+void refuse(std::int32_t* ws, TVKTYPE& env, Msg message) {
   ERRMSH(ws, env, message);
   env.io.input_end = 0;
 }
@@ -50,7 +50,7 @@ Step ask_id(std::int32_t* ws, TVKTYPE& env, double& id) {
     } else if (take_token(env) == "DEFAULT") {
       return Step::Default;
     }
-    refuse(ws, env, 228);
+    refuse(ws, env, Msg::ApiParameterIndexInvalid);
   }
 }
 
@@ -64,7 +64,7 @@ Step ask_type(std::int32_t* ws, TVKTYPE& env, double& type) {
       type = t == "INT" ? 0.0 : 1.0;
       return Step::Got;
     }
-    refuse(ws, env, 229);
+    refuse(ws, env, Msg::ApiParameterTypeInvalid);
   }
 }
 
@@ -87,7 +87,7 @@ Step ask_value(std::int32_t* ws, TVKTYPE& env, double type, double& value) {
         return Step::Got;
       }
     }
-    refuse(ws, env, 230);
+    refuse(ws, env, Msg::ApiParameterValueInvalid);
   }
 }
 
@@ -109,7 +109,7 @@ void APISET_DIALOG(std::int32_t* ws, TVKTYPE& env) {
   if (ask_value(ws, env, type, value) != Step::Got) return;
   std::int32_t status = 0;
   APISET_STORE(ws, env, id, type, value, status);
-  if (status > 0) ERRMSH(ws, env, 0);
+  if (status > 0) ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
   PRINT_BLANK_LINES(env, unit, 1);
   APISET_LIST(ws, env);
   PRINT_BLANK_LINES(env, unit, 1);

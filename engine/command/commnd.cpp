@@ -41,7 +41,7 @@ void start_of_line(TVKTYPE& env, CommandSession& session) {
 }
 
 // Messages 117 and 118, with the line from the start of the word.
-void refuse_word(std::int32_t* ws, TVKTYPE& env, int message) {
+void refuse_word(std::int32_t* ws, TVKTYPE& env, Msg message) {
   const int c = env.io.input_cursor;
   const int n = std::max(0, std::min(64, env.io.input_end - c + 1));
   env.text.msg_text1.set(std::string_view(env.text.input_line.c + c - 1, static_cast<std::size_t>(n)));
@@ -77,16 +77,16 @@ void COMMND(std::int32_t* ws, TVKTYPE& env, const std::int64_t* host_handle) {
       rematch = false;
       const int code = match_command(env);
       if (code <= 0) {
-        refuse_word(ws, env, code == 0 ? 117 : 118);
+        refuse_word(ws, env, code == 0 ? Msg::CommandInvalid : Msg::CommandAmbiguous);
         session.errors += 1;
         if (session.errors > CONSECUTIVE_ERROR_LIMIT) {
           if (env.io.batch_flag) {
-            ERRMSH(ws, env, 119);
+            ERRMSH(ws, env, Msg::TooManyBatchErrors);
             return;
           }
           session.errors = 0;
           if (env.io.input_unit != env.io.host_console_code) {
-            ERRMSH(ws, env, 8);
+            ERRMSH(ws, env, Msg::TooManyCommandErrors);
             CLOSE_TAKE_FILES(env);
           }
         }
@@ -100,7 +100,7 @@ void COMMND(std::int32_t* ws, TVKTYPE& env, const std::int64_t* host_handle) {
       }
       const CommandEntry* entry = command_entry(code);
       if (env.host.hidden_state > 0 && !entry->allowed_hidden) {
-        ERRMSH(ws, env, 111);
+        ERRMSH(ws, env, Msg::CommandHiddenModel);
         break;
       }
       env.io.page_line_count = 0;

@@ -146,18 +146,18 @@ void HIDE_CMD(std::int32_t* ws, TVKTYPE& env, HeldPassword& password, int& passw
   while (true) {
     typed = ask_password(env, "Password? ");
     if (typed.empty()) {
-      ERRMSH(ws, env, 61);
+      ERRMSH(ws, env, Msg::CommandDisregarded);
       return;
     }
     if (typed.size() <= static_cast<std::size_t>(HIDDEN_PASSWORD_MAX)) break;
     env.run_error.msg_int[1] = HIDDEN_PASSWORD_MAX;
-    ERRMSH(ws, env, 110);
+    ERRMSH(ws, env, Msg::PasswordTooLong);
   }
   HeldPassword padded;
   padded.set(typed);
   if (env.host.hidden_state > 0) {
     if (padded.view() != password.view()) {
-      ERRMSH(ws, env, 112);
+      ERRMSH(ws, env, Msg::PasswordIncorrect);
       return;
     }
     env.host.hidden_state = 0;
@@ -167,11 +167,11 @@ void HIDE_CMD(std::int32_t* ws, TVKTYPE& env, HeldPassword& password, int& passw
   password = padded;
   const std::string again = ask_password(env, "Please reenter password to verify:");
   if (again.empty()) {
-    ERRMSH(ws, env, 61);
+    ERRMSH(ws, env, Msg::CommandDisregarded);
     return;
   }
   if (again != typed) {
-    ERRMSH(ws, env, 114);
+    ERRMSH(ws, env, Msg::PasswordVerificationFailed);
     return;
   }
   env.host.hidden_state = 2;

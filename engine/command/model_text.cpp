@@ -44,7 +44,7 @@ bool size_text_block(std::int32_t* ws, TVKTYPE& env, std::int64_t capacity, bool
     env.model.text_size = err == MEM_OK ? capacity : size;
     return true;
   }
-  ERRMSH(ws, env, 0);
+  ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
   return false;
 }
 
@@ -57,7 +57,7 @@ bool size_line_table(std::int32_t* ws, TVKTYPE& env, std::int64_t capacity) {
     env.model.line_table_cap = static_cast<std::int32_t>(err == MEM_OK ? capacity : size);
     return true;
   }
-  ERRMSH(ws, env, 0);
+  ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
   return false;
 }
 
@@ -90,13 +90,13 @@ bool make_room_for_a_line(std::int32_t* ws, TVKTYPE& env) {
 // is checked against the character limit only.
 StoreStatus store_line(std::int32_t* ws, TVKTYPE& env, std::string_view text, bool check_count) {
   if (check_count && env.model.line_count >= MAX_MODEL_LINES) {
-    ERRMSH(ws, env, 1);
+    ERRMSH(ws, env, Msg::TooManyModelLines);
     return StoreStatus::TooManyLines;
   }
   const std::int64_t next = model_next_free(ws, env);
   const std::int64_t after = next + static_cast<std::int64_t>(text.size());
   if (after >= MAX_TEXT_POSITION) {
-    ERRMSH(ws, env, 2);
+    ERRMSH(ws, env, Msg::TooManyModelCharacters);
     return StoreStatus::TooManyCharacters;
   }
   if (after - 1 > env.model.text_size &&
@@ -171,18 +171,18 @@ void finish_hidden_entry(std::int32_t* ws, TVKTYPE& env, int first_new, HeldPass
   std::string found;
   const DecodeStatus status = DECODE_HIDDEN_MODEL(ws, env, first_new, found);
   if (status == DecodeStatus::Memory) {
-    ERRMSH(ws, env, 175);
+    ERRMSH(ws, env, Msg::SystemMemoryShort);
     return;
   }
   if (status == DecodeStatus::Format) {
-    ERRMSH(ws, env, 137);
+    ERRMSH(ws, env, Msg::HiddenModelMalformed);
     return;
   }
   if (password_len > 0) {
     if (static_cast<int>(found.size()) != password_len ||
         std::string_view(password.c, found.size()) != found) {
       DELETE_LINES(ws, env, count_before + 1, env.model.line_count);
-      ERRMSH(ws, env, 101);
+      ERRMSH(ws, env, Msg::PasswordsDiffer);
       return;
     }
   } else {
@@ -217,7 +217,7 @@ void ENTER_MODEL_TEXT(std::int32_t* ws, TVKTYPE& env, EntryMode mode, EntryKind 
   const bool hidden = env.host.hidden_state > 0;
   if (append && ((kind == EntryKind::Plain && hidden) ||
                  (kind != EntryKind::Plain && has_lines && !hidden) || kind == EntryKind::OldHidden)) {
-    ERRMSH(ws, env, 61);
+    ERRMSH(ws, env, Msg::CommandDisregarded);
     return;
   }
   if (!append || !has_lines) {
@@ -422,7 +422,7 @@ void ALTER(std::int32_t* ws, TVKTYPE& env) {
   int first = 0, last = 0;
   ASK_ROW_RANGE(ws, env, first, last);
   if (first < 1) {
-    ERRMSH(ws, env, 61);
+    ERRMSH(ws, env, Msg::CommandDisregarded);
     drop_rest_of_line(env);
     return;
   }
@@ -442,7 +442,7 @@ void ALTER(std::int32_t* ws, TVKTYPE& env) {
   PROMPT_LINE(env, "'Old string'New string'?");
   std::string old, new_text;
   if (io.input_end == 0 || io.input_cursor > io.input_end || !read_alter_strings(env, old, new_text)) {
-    ERRMSH(ws, env, 61);
+    ERRMSH(ws, env, Msg::CommandDisregarded);
     drop_rest_of_line(env);
     return;
   }
@@ -492,7 +492,7 @@ void ALTER(std::int32_t* ws, TVKTYPE& env) {
     }
   }
   if (status != AlterStatus::Done) {
-    ERRMSH(ws, env, 348);
+    ERRMSH(ws, env, Msg::AlterFailed);
     return;
   }
   if (listed) PRINT_BLANK_LINES(env, io.output_unit, 1);

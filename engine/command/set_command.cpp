@@ -13,9 +13,6 @@
 namespace tv {
 namespace {
 
-constexpr int PARAM_INDEX_MESSAGE = 128;
-constexpr int PARAM_VALUE_MESSAGE = 129;
-constexpr int PARAM_NAME_MESSAGE = 130;
 constexpr int LISTED_PARAMS = 129;
 
 char at(const TVKTYPE& env, int pos) {
@@ -46,7 +43,7 @@ std::int32_t clamp_to_int(double v) {
 
 void refuse_value(std::int32_t* ws, TVKTYPE& env, int p) {
   env.run_error.msg_int[2] = p;
-  ERRMSH(ws, env, PARAM_VALUE_MESSAGE);
+  ERRMSH(ws, env, Msg::ParameterValueInvalid);
   PRINT_BLANK_LINES(env, env.io.screen_unit, 1);
   drop_rest_of_line(env);
 }
@@ -68,7 +65,7 @@ int ask_parameter(std::int32_t* ws, TVKTYPE& env) {
     PROMPT_LINE(env, "Parameter?");
     if (env.host.host_quit) return 0;
     if (!answer_given(env)) {
-      ERRMSH(ws, env, 61);
+      ERRMSH(ws, env, Msg::CommandDisregarded);
       drop_rest_of_line(env);
       return 0;
     }
@@ -77,7 +74,7 @@ int ask_parameter(std::int32_t* ws, TVKTYPE& env) {
       if (v == std::trunc(v) && v >= 1 && v <= PARAM_COUNT) return static_cast<int>(v);
       env.run_error.msg_int[1] = clamp_to_int(std::trunc(v));
       env.run_error.msg_int[2] = PARAM_COUNT;
-      ERRMSH(ws, env, PARAM_INDEX_MESSAGE);
+      ERRMSH(ws, env, Msg::ParameterIndexOutOfRange);
       drop_rest_of_line(env);
       continue;
     }
@@ -92,7 +89,7 @@ int ask_parameter(std::int32_t* ws, TVKTYPE& env) {
     }
     if (const int p = PARAM_INDEX(key); p != 0) return p;
     env.text.msg_text2.set(key);
-    ERRMSH(ws, env, PARAM_NAME_MESSAGE);
+    ERRMSH(ws, env, Msg::ParameterNameUnknown);
     drop_rest_of_line(env);
   }
 }
@@ -210,7 +207,7 @@ void DOSET(std::int32_t* ws, TVKTYPE& env) {
     const bool given = ASK_XSOLVER(ws, env, code, name);
     if (env.host.host_quit) return;
     if (!given) {
-      ERRMSH(ws, env, 61);
+      ERRMSH(ws, env, Msg::CommandDisregarded);
       drop_rest_of_line(env);
       return;
     }
@@ -227,7 +224,7 @@ void DOSET(std::int32_t* ws, TVKTYPE& env) {
   }
   if (SET_PARAM_BY_NAME(ws, env, std::string_view(PARAM_DEFS[p].key, 6), value.ivalue,
                         value.dvalue) != SetParamStatus::Set) {
-    ERRMSH(ws, env, 61);
+    ERRMSH(ws, env, Msg::CommandDisregarded);
     drop_rest_of_line(env);
     return;
   }

@@ -17,7 +17,7 @@ namespace tv {
 namespace {
 
 void drop_with_61(std::int32_t* ws, TVKTYPE& env) {
-  ERRMSH(ws, env, 61);
+  ERRMSH(ws, env, Msg::CommandDisregarded);
   drop_rest_of_line(env);
 }
 
@@ -58,7 +58,7 @@ void SET_STABILITY_FLAG(TVKTYPE& env, std::int32_t flag) {
 
 void TAKE_CMD(std::int32_t* ws, TVKTYPE& env) {
   if (env.io.take_depth >= env.io.take_limit) {
-    ERRMSH(ws, env, 6);
+    ERRMSH(ws, env, Msg::TakeNestingTooDeep);
     drop_rest_of_line(env);
     return;
   }
@@ -118,7 +118,7 @@ void PAUSE_CMD(std::int32_t* ws, TVKTYPE& env) {
   const int stop = host().PAWS(&env, text, TEXT_LEN, &len);
   io.input_unit = saved_input;
   if (stop & 1) {
-    ERRMSH(ws, env, 73);
+    ERRMSH(ws, env, Msg::UserInterrupt);
     CLOSE_TAKE_FILES(env);
   }
 }

@@ -9,31 +9,72 @@ namespace {
 
 enum class Family : std::uint8_t { None, Expression, Block, Statement, Sets, Data, CalcIo };
 
-constexpr std::array<Family, 151> family_table() {
-  std::array<Family, 151> f{};
-  auto set = [&f](std::initializer_list<int> states, Family fam) {
-    for (int s : states) f[static_cast<std::size_t>(s)] = fam;
+constexpr std::array<Family, STATE_COUNT + 1> family_table() {
+  std::array<Family, STATE_COUNT + 1> f{};
+  auto set = [&f](std::initializer_list<State> states, Family fam) {
+    for (State s : states) f[static_cast<std::size_t>(state_number(s))] = fam;
   };
-  set({2, 3, 4, 5, 6, 7, 16, 17, 18, 21, 22, 23, 24, 57, 59, 61, 80, 81, 82, 83, 118, 140, 141, 142},
+  set({S::UnaryOperator, S::Operand, S::BinaryOperator, S::Objective, S::Relation,
+       S::FunctionOpen, S::SubscriptOpen, S::ArgumentComma, S::CloseParenthesis, S::RowNameOpen,
+       S::RowName, S::RowNameClose, S::SizeFunction, S::ConditionIndex, S::SetFirstArgument,
+       S::WarnFunction, S::IndexFunction, S::IndexFirstArgument, S::IndexArgumentComma,
+       S::IndexMemberName, S::IndexMemberText, S::SpDistTable, S::EmptyArgumentComma,
+       S::EmptyArgumentClose},
       Family::Expression);
-  set({8, 9, 10, 11, 12, 13, 14, 19, 20, 106, 113, 122, 125}, Family::Block);
-  set({1, 15, 33, 60, 99, 100, 105, 108, 109, 110, 111, 112, 116, 117, 123, 126, 127, 128, 129, 130,
-       131, 132, 133, 139, 143, 144, 145, 146, 147, 148, 149, 150},
+  set({S::SetFunction, S::LoopSet, S::IndexListOpen, S::IndexName, S::IndexComma,
+       S::IndexListClose, S::LoopBody, S::ForLoop, S::LoopCondition, S::Else, S::While, S::Break,
+       S::Ifc},
+      Family::Block);
+  set({S::StatementEnd, S::EndOfModel, S::Title, S::TitleText, S::CalcSection, S::EndCalc,
+       S::RunStatement, S::RunSubmodel, S::RunStatementClose, S::Submodel, S::EndSubmodel,
+       S::SubmodelName, S::StatementFunction, S::FileStatement, S::RunSubmodelComma,
+       S::ModelTextStart, S::ModelHeader, S::ModelName, S::ModelHeaderEnd, S::Rank, S::RankName,
+       S::RankComma, S::RankClose, S::GenScene, S::Procedure, S::EndProcedure, S::ProcedureName,
+       S::Posd, S::PosdName, S::PosdClose, S::PosdEnd, S::RankDescending},
       Family::Statement);
-  set({35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 49, 50, 51, 52, 54, 55, 56, 62, 87, 88,
-       136, 137, 138},
+  set({S::SetsSection, S::SetName, S::ParentListOpen, S::ParentName, S::ParentComma,
+       S::ParentListClose, S::AttributeList, S::AttributeName, S::AttributeComma,
+       S::SetDeclarationEnd, S::MemberListOpen, S::MemberName, S::MemberComma, S::DerivedListOpen,
+       S::DerivedMember, S::DerivedComma, S::MemberListClose, S::MemberListEnd, S::EndSets,
+       S::SetCondition, S::MemberSource, S::MemberRange, S::MemberRangeEnd, S::MemberPointer,
+       S::MemberPointerNumber, S::MemberPointerClose},
       Family::Sets);
-  set({25, 26, 27, 28, 30, 31, 32, 34, 58, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76,
-       78, 79, 85, 86, 89, 90, 91, 92, 95, 96, 97, 101, 102, 103, 104},
+  set({S::DataSection, S::DataTarget, S::EndData, S::DataEquals, S::DataNumber, S::DataQuestion,
+       S::DataComma, S::DataStatementEnd, S::DataSign, S::OutputFunction, S::OutputArgument,
+       S::OutputArgumentComma, S::OutputFunctionClose, S::OutputStatementEnd, S::OutputEquals,
+       S::OutputObject, S::OutputComma, S::OutputModifier, S::DataSource, S::SourceArgument,
+       S::SourceComma, S::SourceClose, S::TargetComma, S::OutputModifierClose, S::OutputSpecial,
+       S::DataName, S::OutputText, S::QrandSource, S::QrandClose, S::QrandSeedNumber,
+       S::QrandSeedName, S::DataRangeStatementEnd, S::DataRange, S::DataRangeEnd,
+       S::TableFunction, S::TableName, S::TableComma, S::TableColumns},
       Family::Data);
-  set({134, 135}, Family::CalcIo);
+  set({S::CalcIoInput, S::CalcIoOutput}, Family::CalcIo);
   return f;
 }
 
-constexpr std::array<Family, 151> FAMILY = family_table();
+constexpr std::array<Family, STATE_COUNT + 1> FAMILY = family_table();
 
-constexpr bool member_name_state(std::int32_t s) {
-  return (s >= 45 && s <= 47) || (s >= 49 && s <= 51) || s == 87 || s == 88 || s == 96;
+// States whose names may begin with a digit: set members.
+constexpr bool member_name_state(State s) {
+  switch (s) {
+    case S::MemberListOpen: case S::MemberName: case S::MemberComma: case S::DerivedListOpen:
+    case S::DerivedMember: case S::DerivedComma: case S::MemberRange: case S::MemberRangeEnd:
+    case S::DataRange:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The data-value states, where a set target's values are member names.
+constexpr bool data_value_state(State s) {
+  switch (s) {
+    case S::DataEquals: case S::DataNumber: case S::DataQuestion: case S::DataComma:
+    case S::DataSign: case S::DataName:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -42,9 +83,8 @@ ScanSetup scan_setup(const Call& c) {
   ScanSetup s;
   s.options.blank_after = tok::END;
   s.options.whole_words = true;
-  const std::int32_t st = c.state;
-  if (member_name_state(st)) s.member_names = true;
-  if ((st == 28 || st == 30 || st == 31 || st == 32 || st == 58 || st == 85) && !c.targets.empty() &&
+  if (member_name_state(c.state)) s.member_names = true;
+  if (data_value_state(c.state) && !c.targets.empty() &&
       c.targets[c.value_kind.size() % c.targets.size()].kind == NK_SET) {
     s.options.no_numbers = true;
     s.member_names = true;
@@ -52,18 +92,21 @@ ScanSetup scan_setup(const Call& c) {
   return s;
 }
 
-bool opens_without_code(std::int32_t state) {
+bool opens_without_code(State state) {
   switch (state) {
-    case 25: case 26: case 27: case 33: case 34: case 35: case 36: case 44: case 55: case 63:
-    case 67: case 95: case 99: case 100: case 105: case 110: case 111: case 143: case 144:
-    case 146:
+    case S::DataSection: case S::DataTarget: case S::EndData: case S::Title:
+    case S::DataStatementEnd: case S::SetsSection: case S::SetName: case S::SetDeclarationEnd:
+    case S::EndSets: case S::OutputFunction: case S::OutputStatementEnd:
+    case S::DataRangeStatementEnd: case S::CalcSection: case S::EndCalc: case S::RunStatement:
+    case S::Submodel: case S::EndSubmodel: case S::Procedure: case S::EndProcedure: case S::Posd:
       return true;
+    default:
+      return false;
   }
-  return false;
 }
 
-void run_action(Call& c, std::int32_t state) {
-  switch (FAMILY[static_cast<std::size_t>(state)]) {
+void run_action(Call& c, State state) {
+  switch (FAMILY[static_cast<std::size_t>(state_number(state))]) {
     case Family::Expression: expression_action(c, state); return;
     case Family::Block: block_action(c, state); return;
     case Family::Statement: statement_action(c, state); return;

@@ -9,6 +9,8 @@
 
 namespace tv::cmp {
 
+using S = State;
+
 struct ScanSetup {
   ScanOptions options;
   bool member_names = false;  // names may begin with a digit
@@ -18,24 +20,24 @@ ScanSetup scan_setup(const Call& c);
 
 // States whose token opens a statement without writing code (sections,
 // declarations, data statements).
-bool opens_without_code(std::int32_t state);
+bool opens_without_code(State state);
 
-void run_action(Call& c, std::int32_t state);
+void run_action(Call& c, State state);
 
 // Families (one file each).
-void expression_action(Call& c, std::int32_t state);
-void block_action(Call& c, std::int32_t state);
-void statement_action(Call& c, std::int32_t state);
-void sets_action(Call& c, std::int32_t state);
-void data_action(Call& c, std::int32_t state);
+void expression_action(Call& c, State state);
+void block_action(Call& c, State state);
+void statement_action(Call& c, State state);
+void sets_action(Call& c, State state);
+void data_action(Call& c, State state);
 
 // Shared pieces.
-void close_parenthesis(Call& c);             // state 18
-void end_of_statement(Call& c);              // state 1
-void open_function(Call& c, std::int32_t t); // state 7
+void close_parenthesis(Call& c);             // State::CloseParenthesis
+void end_of_statement(Call& c);              // State::StatementEnd
+void open_function(Call& c, std::int32_t t); // State::FunctionOpen
 void output_write_list_end(Call& c);         // ';' after an output write list
-void end_io_statement(Call& c);
-void finish_condition(Call& c);              // the end of a set's membership condition              // ';' after a calculation data-link output
+void end_io_statement(Call& c);              // ';' after a calculation data-link output
+void finish_condition(Call& c);              // the end of a set's membership condition
 std::int32_t data_io_opcode(std::int32_t token);
 // The set of the loop index names that open a set loop: the set name just read.
 void loop_set(Call& c);

@@ -36,9 +36,9 @@ void push_block(Call& c, const Block& b) {
 void for_loop(Call& c) {
   if (StackEntry* m = c.top_marker(); m != nullptr) {
     const std::int32_t outer = m->kind == Entry::Block ? block_of(c, *m).token : 0;
-    if (outer != tok::FOR && outer != tok::IFC && outer != tok::WHILE) fail(40);
+    if (outer != tok::FOR && outer != tok::IFC && outer != tok::WHILE) fail(Msg::ForMisused);
   }
-  if (c.row_open) fail(40);
+  if (c.row_open) fail(Msg::ForMisused);
   c.emit(op::BEGFOR);
   c.emit_linemark();
   c.lines_on = true;
@@ -53,18 +53,18 @@ void set_function(Call& c) {
     case tok::MAX: c.emit(op::PUSH_INF); c.emit(op::NEGATE); break;
     case tok::MIN: c.emit(op::PUSH_INF); break;
     case tok::WRITEFOR:
-      if (c.calc_mode == 0 && !c.data_context) fail(198);
+      if (c.calc_mode == 0 && !c.data_context) fail(Msg::WriteforOutsideDataCalc);
       c.call_statement = true;
       break;
     default:
-      fail(1);  // a function token that opens no set loop
+      fail(Msg::SyntaxError);  // a function token that opens no set loop
   }
   push_block(c, Block(c.token));
 }
 
 StackEntry& current_loop(Call& c) {
   StackEntry* m = c.top_marker();
-  if (m == nullptr || m->kind != Entry::Block) fail(1);
+  if (m == nullptr || m->kind != Entry::Block) fail(Msg::SyntaxError);
   return *m;
 }
 
@@ -72,10 +72,10 @@ void index_name(Call& c) {
   Block& b = block_of(c, current_loop(c));
   const std::string_view name = c.name();
   const NameRef r = LOOKUP_NAME(c.ws, c.env, name);
-  if (r.kind != NK_UNKNOWN && r.kind != NK_INDEX) fail(151);
-  if (b.index_count >= b.dimension) fail(16);
+  if (r.kind != NK_UNKNOWN && r.kind != NK_INDEX) fail(Msg::IndexNameShared);
+  if (b.index_count >= b.dimension) fail(Msg::IndexCountWrong);
   const std::int32_t k = push_index(c.env, name);
-  if (k == 0) fail(7);
+  if (k == 0) fail(Msg::IndexStackFull);
   b.index_count += 1;
   c.index_position[k] = b.frame_base + b.index_count;
   // The same name as an outer loop's index: the same index.
@@ -95,12 +95,12 @@ void emit_shared_indices(Call& c, const Block& b) {
 
 void index_list_end(Call& c) {
   const Block& b = block_of(c, current_loop(c));
-  if (b.index_count != b.dimension) fail(16);
+  if (b.index_count != b.dimension) fail(Msg::IndexCountWrong);
 }
 
 void condition(Call& c) {
   Block& b = block_of(c, current_loop(c));
-  if (b.set == 0 || b.phase == Block::Condition || b.phase == Block::Body) fail(1);
+  if (b.set == 0 || b.phase == Block::Condition || b.phase == Block::Body) fail(Msg::SyntaxError);
   b.phase = Block::Condition;
   c.emit(op::BEGCND);
   if (!b.shared.empty()) {
@@ -115,15 +115,15 @@ void body(Call& c) {
   c.unwind(0);
   if (c.decl_condition && c.stack.empty()) {
     finish_condition(c);
-    c.next_state = 41;
+    c.next_state = S::AttributeList;
     return;
   }
   StackEntry& m = current_loop(c);
   Block& b = block_of(c, m);
-  if (b.phase == Block::Body) fail(1);
+  if (b.phase == Block::Body) fail(Msg::SyntaxError);
   if (b.set > 0) {
     if (b.phase == Block::Condition) {
-      if (!m.seen) fail(34);
+      if (!m.seen) fail(Msg::ConditionUnterminated);
     } else if (!b.shared.empty()) {
       c.emit(op::BEGCND);
       emit_shared_indices(c, b);
@@ -135,7 +135,7 @@ void body(Call& c) {
     }
   } else {
     // @IFC and @WHILE: the condition decides whether the body runs.
-    if (!m.seen) fail(b.token == tok::WHILE ? 246 : 232);
+    if (!m.seen) fail(b.token == tok::WHILE ? Msg::WhileOutsideCalc : Msg::IfcMisused);
     c.emit(op::IFGOTO, 0);
     b.jump = c.count();
   }
@@ -167,10 +167,11 @@ void close_loop(Call& c, StackEntry e, Block& b) {
 void close_block(Call& c) {
   StackEntry e = current_loop(c);
   Block& b = block_of(c, e);
-  if (b.phase != Block::Body) fail(b.set > 0 || b.token == tok::FOR ? 1 : 232);
+  if (b.phase != Block::Body)
+    fail(b.set > 0 || b.token == tok::FOR ? Msg::SyntaxError : Msg::IfcMisused);
   const bool statement_block = b.token == tok::FOR || b.token == tok::IFC || b.token == tok::WHILE;
   if (statement_block) c.close_row();
-  else if (!e.seen && b.token != tok::WRITEFOR) fail(1);
+  else if (!e.seen && b.token != tok::WRITEFOR) fail(Msg::SyntaxError);
   c.stack.pop_back();
   if (b.set > 0) {
     close_loop(c, e, b);
@@ -192,10 +193,10 @@ void close_block(Call& c) {
 
 void else_branch(Call& c) {
   StackEntry* m = innermost_block(c);
-  if (m == nullptr || c.top_marker() != m) fail(232);
+  if (m == nullptr || c.top_marker() != m) fail(Msg::IfcMisused);
   Block& b = block_of(c, *m);
-  if (b.token != tok::IFC || b.phase != Block::Body) fail(232);
-  if (b.has_else) fail(233);
+  if (b.token != tok::IFC || b.phase != Block::Body) fail(Msg::IfcMisused);
+  if (b.has_else) fail(Msg::MultipleElse);
   c.close_row();
   c.emit(op::GOTO, 0);
   b.else_jump = c.count();
@@ -205,31 +206,31 @@ void else_branch(Call& c) {
 }
 
 void while_block(Call& c) {
-  if (c.calc_mode == 0) fail(246);
+  if (c.calc_mode == 0) fail(Msg::WhileOutsideCalc);
   Block b(tok::WHILE);
   b.phase = Block::Condition;
   b.top = c.count() + 1;
   push_block(c, b);
-  c.next_state = 7;
+  c.next_state = S::FunctionOpen;
 }
 
 void ifc_block(Call& c) {
-  if (c.calc_mode == 0) fail(234);
+  if (c.calc_mode == 0) fail(Msg::IfcOutsideCalc);
   int depth = 0;
   for (const Block& b : c.blocks)
     if (b.token == tok::IFC) ++depth;
   if (depth >= IFC_NESTING_LIMIT) {
     c.env.run_error.msg_int[2] = IFC_NESTING_LIMIT;
-    fail(231);
+    fail(Msg::IfcNestingTooDeep);
   }
   Block b(tok::IFC);
   b.phase = Block::Condition;
   push_block(c, b);
-  c.next_state = 7;
+  c.next_state = S::FunctionOpen;
 }
 
 void break_statement(Call& c) {
-  if (c.calc_mode == 0) fail(250);
+  if (c.calc_mode == 0) fail(Msg::BreakOutsideLoop);
   for (auto it = c.stack.rbegin(); it != c.stack.rend(); ++it) {
     if (it->kind != Entry::Block) continue;
     Block& b = block_of(c, *it);
@@ -239,7 +240,7 @@ void break_statement(Call& c) {
     c.call_statement = true;
     return;
   }
-  fail(250);
+  fail(Msg::BreakOutsideLoop);
 }
 
 }  // namespace
@@ -252,11 +253,11 @@ void loop_set(Call& c) {
   const std::int32_t s = sets.count > 0 ? NAMETAB_FIND(c.ws, c.env, sets, name) : 0;
   if (s <= 0) {
     c.set_insert_name(name);
-    fail(14);
+    fail(Msg::SetNameInvalid);
   }
-  if (open_loops(c) >= LOOP_LIMIT) fail(8);
+  if (open_loops(c) >= LOOP_LIMIT) fail(Msg::SetStackFull);
   const std::int32_t d = OBJ_NDIM1(c.ws, c.env, s);
-  if (c.frame_size + d > FRAME_LIMIT) fail(8);
+  if (c.frame_size + d > FRAME_LIMIT) fail(Msg::SetStackFull);
   b.set = s;
   b.dimension = d;
   b.frame_base = c.frame_size;
@@ -270,22 +271,22 @@ void loop_set(Call& c) {
   c.emit(op::GETNEXT, 0);
 }
 
-void block_action(Call& c, std::int32_t state) {
+void block_action(Call& c, State state) {
   switch (state) {
-    case 8: set_function(c); return;
-    case 9: loop_set(c); return;
-    case 10: block_of(c, current_loop(c)).phase = Block::Indices; return;
-    case 11: index_name(c); return;
-    case 12: return;
-    case 13: index_list_end(c); return;
-    case 14: body(c); return;
-    case 18: close_block(c); return;
-    case 19: for_loop(c); return;
-    case 20: condition(c); return;
-    case 106: else_branch(c); return;
-    case 113: while_block(c); return;
-    case 122: break_statement(c); return;
-    case 125: ifc_block(c); return;
+    case S::SetFunction: set_function(c); return;
+    case S::LoopSet: loop_set(c); return;
+    case S::IndexListOpen: block_of(c, current_loop(c)).phase = Block::Indices; return;
+    case S::IndexName: index_name(c); return;
+    case S::IndexListClose: index_list_end(c); return;
+    case S::LoopBody: body(c); return;
+    case S::CloseParenthesis: close_block(c); return;
+    case S::ForLoop: for_loop(c); return;
+    case S::LoopCondition: condition(c); return;
+    case S::Else: else_branch(c); return;
+    case S::While: while_block(c); return;
+    case S::Break: break_statement(c); return;
+    case S::Ifc: ifc_block(c); return;
+    default: return;  // S::IndexComma
   }
 }
 

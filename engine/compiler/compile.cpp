@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "compiler/compile_codes.h"
 #include "compiler/compile_services.h"
 #include "compiler/compiler.h"
 #include "compiler/getsym.h"
@@ -45,9 +46,9 @@ void trace(TVKTYPE& env, const std::string& text) { PRINT_LINE(env, env.io.outpu
 // Codes 1, 2 and 3 of CHECK_STOP and their messages.
 bool stopped(std::int32_t* ws, TVKTYPE& env) {
   switch (CHECK_STOP(env)) {
-    case STOP_INTERRUPT: ERRMSH(ws, env, 73); return true;
-    case STOP_TIME_LIMIT: ERRMSH(ws, env, 90); return true;
-    case STOP_SOLVER: ERRMSH(ws, env, 109); return true;
+    case STOP_INTERRUPT: ERRMSH(ws, env, Msg::UserInterrupt); return true;
+    case STOP_TIME_LIMIT: ERRMSH(ws, env, Msg::SolverTimeLimit); return true;
+    case STOP_SOLVER: ERRMSH(ws, env, Msg::SolverIterationLimit); return true;
   }
   return false;
 }
@@ -159,7 +160,7 @@ struct Driver {
       std::int32_t err = 0;
       REBUILD_VARS(ws, env, 0, err);
       if (err != 0) {
-        ERRMSH(ws, env, 0);
+        ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
         result = FALSE_VALUE;
         return false;
       }
@@ -220,7 +221,7 @@ struct Driver {
       if (status > 0) {
         host().PXBREMV();
         env.run_error.msg_int[1] = insert;
-        ERRMSH(ws, env, status + 10);
+        ERRMSH(ws, env, compile_message(status));
         std::int32_t reset = 0;
         RESET_MODEL_DATA(ws, env, reset);
         result = FALSE_VALUE;
@@ -239,7 +240,7 @@ struct Driver {
         }
         if (procedure > 0) {
           if (!store_procedure_statement(ws, env, start, procedure)) {
-            ERRMSH(ws, env, 0);
+            ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
             result = FALSE_VALUE;
             return false;
           }
@@ -252,7 +253,7 @@ struct Driver {
       const char next = peek_char(ws, env, st);
       if (st > 0) {
         env.run_error.msg_int[1] = insert;
-        ERRMSH(ws, env, st + 35 + 10);
+        ERRMSH(ws, env, include_message(st));
         result = FALSE_VALUE;
         return false;
       }
@@ -270,7 +271,7 @@ struct Driver {
     }
     if (t.numexp >= env.compiler.cells.expr_capacity && !grow_expression_table(ws, env)) {
       host().PXBREMV();
-      ERRMSH(ws, env, 0);
+      ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
       result = FALSE_VALUE;
       return false;
     }
@@ -286,11 +287,11 @@ struct Driver {
     CompiledTables& t = env.compiler.tables;
     if (env.trace_level >= TRACE_STEPS) trace(env, "COMPILATION COMPLETE...");
     if (submodel > 0) {
-      ERRMSH(ws, env, 251);
+      ERRMSH(ws, env, Msg::SubmodelUnterminated);
       result = FALSE_VALUE;
       return false;
     }
-    if (env.host.truncated_count > 0) ERRMSH(ws, env, 234);
+    if (env.host.truncated_count > 0) ERRMSH(ws, env, Msg::NumbersTruncated);
     const std::int32_t before = t.vars.count;
     for (std::int32_t s = 1; s <= set_count(env); ++s) {
       if (env.trace_level >= TRACE_STEPS) {
@@ -410,16 +411,16 @@ std::int32_t COMPILE(std::int32_t* ws, TVKTYPE& env, std::int32_t outline_mode) 
     cells.expr_capacity = 0;
     switch (RECREATE_PX_MODEL(env)) {
       case 0: break;
-      case 1: ERRMSH(ws, env, 180); return;
-      case 2: ERRMSH(ws, env, 7); return;
-      case 3: ERRMSH(ws, env, 191); return;
-      default: ERRMSH(ws, env, 0); return;
+      case 1: ERRMSH(ws, env, Msg::ModelStructureNotCreated); return;
+      case 2: ERRMSH(ws, env, Msg::CannotOpenFile); return;
+      case 3: ERRMSH(ws, env, Msg::ApiError); return;
+      default: ERRMSH(ws, env, Msg::GeneratorOutOfMemory); return;
     }
     start_model_text(ws, env);
     std::int32_t status = 0;
     RESET_MODEL_DATA(ws, env, status);
     if (status > 0) {
-      ERRMSH(ws, env, 0);
+      ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
       return;
     }
     env.compiler.tables.numexp = 0;

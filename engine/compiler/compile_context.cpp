@@ -9,7 +9,6 @@ namespace tv::cmp {
 namespace {
 
 constexpr std::int32_t MIN_CODE_CAPACITY = 1000;
-constexpr std::int32_t CODE_OUT_OF_SPACE = 41;
 
 CompiledTables& tables(TVKTYPE& env) { return env.compiler.tables; }
 
@@ -29,7 +28,7 @@ void Call::reserve(std::int32_t words) {
        static_cast<std::int64_t>(t.instruction_count) + words + CODE_HEADROOM});
   std::int32_t err = 0;
   SETBLK(BT_INT, size, ws, env, t.code_block_id, err);
-  if (err != 0) fail(CODE_OUT_OF_SPACE);
+  if (err != 0) fail(Msg::CompilerOutOfMemory);
   t.code_capacity = static_cast<std::int32_t>(size);
 }
 
@@ -73,7 +72,7 @@ void Call::emit_linemark() {
 }
 
 void Call::push(const StackEntry& e) {
-  if (static_cast<int>(stack.size()) >= OPERATOR_STACK_LIMIT) fail(4);
+  if (static_cast<int>(stack.size()) >= OPERATOR_STACK_LIMIT) fail(Msg::OperatorStackFull);
   stack.push_back(e);
 }
 
@@ -115,12 +114,12 @@ bool Call::inside_block() const {
 
 void Call::close_row() {
   unwind(0);
-  if (StackEntry* m = top_marker(); m != nullptr && m->kind != Entry::Block) fail(2);
+  if (StackEntry* m = top_marker(); m != nullptr && m->kind != Entry::Block) fail(Msg::MissingRightParenthesis);
   if (!row_open) return;
   if (calc_mode != 0) {
     if (relation == 0) emit(op::ENDROW, row_type::EQUAL);
     else if (call_statement || declaration || stochastic) emit(op::ENDROW, row_type::DECLARATION);
-    else fail(215);
+    else fail(Msg::CalcExpressionInvalid);
   } else if (row_type != 0) {
     emit(op::ENDROW, row_type);
   } else if (relation != NO_RELATION) {
@@ -131,7 +130,7 @@ void Call::close_row() {
   } else if (stochastic) {
     emit(op::ENDROW, row_type::STOCHASTIC);
   } else {
-    fail(5);
+    fail(Msg::NoRelationalOperator);
   }
   row_open = false;
 }
@@ -156,7 +155,7 @@ bool read_token(Call& c, std::int32_t token, Symbol& out) {
   ScanOptions options;
   options.whole_words = true;
   GETSYM(c.ws, c.env, MODEL_TOKENS, list, 1, options, out, status);
-  if (status > 0) fail(status + 35);
+  if (status > 0) fail(include_message(status));
   return out.index == 1;
 }
 

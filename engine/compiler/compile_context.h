@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "compiler/compile_codes.h"
 #include "compiler/getsym.h"
+#include "compiler/grammar.h"
 #include "compiler/instruction_list.h"
 #include "state/tvktype.h"
 
@@ -27,9 +29,10 @@ inline constexpr std::int32_t NO_RELATION = -16;
 struct CompileError {
   std::int32_t code;
 };
-[[noreturn]] inline void fail(std::int32_t code) { throw CompileError{code}; }
-// Compiler error codes (code n is message n + 10).
-inline constexpr std::int32_t NAME_TOO_LONG = 281;  // a name of more than NAME_WIDTH characters
+// Ends the call with the compile error that message m reports.
+[[noreturn]] inline void fail(Msg m) { throw CompileError{compile_code(m)}; }
+// Ends the call with a compile code that a routine of the compiler returned.
+[[noreturn]] inline void fail_with(std::int32_t code) { throw CompileError{code}; }
 
 // Kinds of operator-stack entries.
 enum class Entry : std::int8_t {
@@ -79,7 +82,7 @@ struct Call {
   TVKTYPE& env;
 
   // The arguments of COMPILER.
-  std::int32_t state = 0;
+  State state = State::ByAction;
   std::int32_t calc_mode = 0;
   std::int32_t procedure = 0;
   std::int32_t submodel = 0;
@@ -91,7 +94,7 @@ struct Call {
   Symbol sym;
   std::int32_t token = 0;
   std::int32_t previous_token = 0;
-  std::int32_t next_state = 0;
+  State next_state = State::ByAction;  // set by an action that chooses the next state
   bool end_call = false;  // an action ends the call (the statement is complete)
 
   // The statement.

@@ -27,8 +27,10 @@ bool parenthesis_open(const Call& c) {
 }
 
 // Step 11: the first token of a statement opens it.
-void open_statement(Call& c, std::int32_t t, std::int32_t next) {
-  if (c.open || (next >= 127 && next <= 129)) return;
+void open_statement(Call& c, std::int32_t t, State next) {
+  const bool model_header = next == State::ModelHeader || next == State::ModelName ||
+                            next == State::ModelHeaderEnd;
+  if (c.open || model_header) return;
   if (cmp::opens_without_code(next)) {
     c.open = true;
     return;
@@ -47,7 +49,7 @@ void open_statement(Call& c, std::int32_t t, std::int32_t next) {
 }
 
 void read_symbol(Call& c, std::int32_t& status) {
-  const int s = c.state;
+  const State s = c.state;
   const cmp::ScanSetup setup = cmp::scan_setup(c);
   std::int32_t& mode = c.env.compiler.name_scan_mode;
   const std::int32_t saved = mode;
@@ -63,7 +65,7 @@ void COMPILER(std::int32_t* ws, TVKTYPE& env, std::int32_t& state, std::int32_t&
               std::int32_t& calc_mode, std::int32_t& procedure, std::int32_t& submodel,
               std::int32_t outline_mode, std::int32_t& thread_safe, std::int32_t& status) {
   Call c(ws, env);
-  c.state = state;
+  c.state = state_of(state);
   c.calc_mode = calc_mode;
   c.procedure = procedure;
   c.submodel = submodel;
@@ -84,37 +86,39 @@ void COMPILER(std::int32_t* ws, TVKTYPE& env, std::int32_t& state, std::int32_t&
                        " " + fmt_g(c.sym.value, 16, 8) + " " +
                        std::string(c.sym.name.c, static_cast<std::size_t>(c.sym.name_length)) +
                        fmt_i(scan_status, 6));
-      if (scan_status > 0) cmp::fail(scan_status + 35);
+      if (scan_status > 0) cmp::fail(include_message(scan_status));
       if (c.sym.index > 0 || c.sym.index == 0) insert = c.sym.start;
-      if (c.sym.index <= 0) cmp::fail(c.sym.index < 0 && parenthesis_open(c) ? 2 : 1);
-      if (c.sym.name_too_long) cmp::fail(cmp::NAME_TOO_LONG);
+      if (c.sym.index <= 0)
+        cmp::fail(c.sym.index < 0 && parenthesis_open(c) ? Msg::MissingRightParenthesis : Msg::SyntaxError);
+      if (c.sym.name_too_long) cmp::fail(Msg::NameTooLong);
       const std::int32_t t = c.sym.token;
       if (c.calc_mode == 0 && !c.data_context && env.compiler.cells.data_section == 0 &&
           env.compiler.cells.sets_section == 0 && t >= 44 &&
           !model_section_ok(t))
-        cmp::fail(73);
+        cmp::fail(Msg::FunctionNotInModelSection);
       if (t >= tok::FIRST_STOCHASTIC && t <= tok::LAST_STOCHASTIC_DECLARATION)
         env.compiler.cells.stochastic_declared = 1;  // the declarations open a stochastic model
       if (c.token_class == 1) c.token_class = token_class(t);
-      const std::int32_t next = TRANSITIONS.next[state_first(c.state) + c.sym.index - 1];
-      if (env.trace_level >= TRACE_TOKENS) trace(env, " NEW STATE:" + fmt_i(next, 6));
+      const State next = TRANSITIONS.next[state_first(c.state) + c.sym.index - 1];
+      if (env.trace_level >= TRACE_TOKENS) trace(env, " NEW STATE:" + fmt_i(state_number(next), 6));
       c.previous_token = c.token;
       c.token = t;
       open_statement(c, t, next);
-      if (env.trace_level >= TRACE_STATES) trace(env, "NEXT COMPILER STATE=" + fmt_i(next, 6));
-      if (next < 1 || next > STATE_COUNT) break;
+      if (env.trace_level >= TRACE_STATES)
+        trace(env, "NEXT COMPILER STATE=" + fmt_i(state_number(next), 6));
+      if (next == State::ByAction) break;
       c.state = next;
-      c.next_state = 0;
+      c.next_state = State::ByAction;
       cmp::run_action(c, next);
-      if (c.next_state > 0) c.state = c.next_state;
-      if (static_cast<int>(c.stack.size()) >= cmp::OPERATOR_STACK_LIMIT) cmp::fail(4);
+      if (c.next_state != State::ByAction) c.state = c.next_state;
+      if (static_cast<int>(c.stack.size()) >= cmp::OPERATOR_STACK_LIMIT) cmp::fail(Msg::OperatorStackFull);
     }
   } catch (const cmp::CompileError& e) {
     status = e.code;
     env.host.error_line = env.compiler.buffer_line;
     env.host.error_line_known = 1;
   }
-  state = c.state;
+  state = state_number(c.state);
   calc_mode = c.calc_mode;
   procedure = c.procedure;
   submodel = c.submodel;

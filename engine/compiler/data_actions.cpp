@@ -42,17 +42,17 @@ constexpr std::int32_t DATA = 1, INIT = 2;
 CompileCells& cells(Call& c) { return c.env.compiler.cells; }
 
 void data_section(Call& c) {
-  if (c.calc_mode != 0 || cells(c).sets_section != 0 || !c.stack.empty()) fail(1);
+  if (c.calc_mode != 0 || cells(c).sets_section != 0 || !c.stack.empty()) fail(Msg::SyntaxError);
   if (c.token == tok::DATA_BLANK || c.token == tok::INIT_BLANK) {
     Symbol s;
-    if (!read_token(c, tok::NAME, s) || !read_token(c, tok::COLON, s)) fail(1);
+    if (!read_token(c, tok::NAME, s) || !read_token(c, tok::COLON, s)) fail(Msg::SyntaxError);
   }
   cells(c).data_section = c.token == tok::INIT_COLON || c.token == tok::INIT_BLANK ? INIT : DATA;
   c.end_call = true;
 }
 
 void end_data(Call& c) {
-  if (cells(c).data_section == 0) fail(1);
+  if (cells(c).data_section == 0) fail(Msg::SyntaxError);
   cells(c).data_section = 0;
   c.end_call = true;
 }
@@ -64,24 +64,24 @@ void target(Call& c) {
     case NK_UNKNOWN: {
       std::int32_t status = 0;
       r = {NK_SCALAR, enter_scalar(c.ws, c.env, name, status)};
-      if (status != 0) fail(status);
+      if (status != 0) fail_with(status);
       break;
     }
     case NK_SCALAR:
     case NK_ATTRIBUTE:
       break;
     case NK_SET:
-      if (cells(c).data_section == INIT) fail(143);
+      if (cells(c).data_section == INIT) fail(Msg::SetInInitSection);
       for (const Call::Target& t : c.targets)
-        if (t.kind == NK_SET) fail(150);
-      if (member_count(c.ws, c.env, r.index) > 0) fail(144);
+        if (t.kind == NK_SET) fail(Msg::OneSetPerDataStatement);
+      if (member_count(c.ws, c.env, r.index) > 0) fail(Msg::SetRedefined);
       break;
     case NK_INDEX:
       internal_stop("INDEX NAME IN ASSIGNMENT STATEMENT");
     case NK_ROW:
-      fail(18);
+      fail(Msg::RowNameMisused);
     default:
-      fail(237);
+      fail(Msg::SubmodelNameMisused);
   }
   c.targets.push_back({r.kind, r.index});
 }
@@ -99,7 +99,7 @@ void number_value(Call& c) {
 }
 
 void question_value(Call& c) {
-  if (next_target(c).kind == NK_SET) fail(159);
+  if (next_target(c).kind == NK_SET) fail(Msg::RuntimeMembersRefused);
   c.values.push_back(c.env.constants.infinity);
   c.value_kind.push_back(VALUE_QUESTION);
   c.value_names.emplace_back();
@@ -117,7 +117,7 @@ void name_value(Call& c) {
   const NameRef r = LOOKUP_NAME(c.ws, c.env, name);
   if (r.kind == NK_INDEX) internal_stop("INDEX VAR IN DATA SECTION");
   double v = 0.0;
-  if (r.kind != NK_SCALAR || !scalar_value(c.ws, c.env, r.index, v)) fail(148);
+  if (r.kind != NK_SCALAR || !scalar_value(c.ws, c.env, r.index, v)) fail(Msg::MemberNameExpected);
   c.values.push_back(c.value_sign * v);
   c.value_kind.push_back(VALUE_NUMBER);
   c.value_names.emplace_back();
@@ -126,11 +126,11 @@ void name_value(Call& c) {
 
 // first .. last of set members in a data statement.
 void data_range_end(Call& c) {
-  if (c.value_names.empty() || next_target(c).kind != NK_SET) fail(148);
+  if (c.value_names.empty() || next_target(c).kind != NK_SET) fail(Msg::MemberNameExpected);
   std::string first = c.value_names.back();
   std::string last(c.name());
   const std::int32_t bytes = RANGE_COUNT(first.data(), last.data());
-  if (bytes < 0) fail(180);
+  if (bytes < 0) fail(Msg::ImplicitSetInvalid);
   std::vector<char> list(static_cast<std::size_t>(bytes) + 1, '\0');
   const std::int32_t n = RANGE_LIST(first.data(), last.data(), list.data());
   c.values.pop_back();
@@ -151,7 +151,7 @@ void data_range_end(Call& c) {
 bool mark_question(Call& c, std::int32_t v) {
   const bool data = cells(c).data_section != INIT;
   IntList& list = data ? c.env.compiler.tables.qmark_data : c.env.compiler.tables.qmark_start;
-  if (!list_append(c.ws, c.env, list, v)) fail(41);
+  if (!list_append(c.ws, c.env, list, v)) fail(Msg::CompilerOutOfMemory);
   if (!data || c.env.io.take_depth > 0) return true;
   const std::int64_t unit = c.env.io.screen_unit;
   PRINT_BLANK_LINES(c.env, unit, 1);
@@ -167,19 +167,19 @@ void store_numbers(Call& c, const Call::Target& t, const std::vector<double>& va
   if (t.kind == NK_ATTRIBUTE) {
     std::int32_t status = 0;
     upward().generate_set(c.ws, c.env, attribute_set(c, t.index), status);
-    if (status != 0) fail(167);
+    if (status != 0) fail(Msg::SetOutOfMemory);
   }
   const std::int32_t n = object_variable_count(c.ws, c.env, t.index, kind);
-  if (n == 0 && t.kind == NK_ATTRIBUTE) fail(114);
+  if (n == 0 && t.kind == NK_ATTRIBUTE) fail(Msg::NullSetAttributeInitialized);
   if (static_cast<std::int32_t>(values.size()) != n) {
     c.env.run_error.msg_int[2] = n;
-    fail(19);
+    fail(Msg::DataValueCountWrong);
   }
   std::int32_t status = 0;
   const std::int32_t mode = cells(c).data_section == INIT ? STORE_INITIAL : STORE_FIXED;
   STORE_VAR_VALUES(c.ws, c.env, values.data(), &t.index, &kind, 1, mode, status);
-  if (status == 1) fail(204);
-  if (status == 2) fail(114);
+  if (status == 1) fail(Msg::DuplicateInitialization);
+  if (status == 2) fail(Msg::NullSetAttributeInitialized);
   for (std::int32_t m = 1; m <= n; ++m)
     if (kinds[static_cast<std::size_t>(m - 1)] == VALUE_QUESTION &&
         !mark_question(c, t.kind == NK_ATTRIBUTE ? attribute_variable(c.ws, c.env, t.index, m) : t.index))
@@ -189,12 +189,15 @@ void store_numbers(Call& c, const Call::Target& t, const std::vector<double>& va
 void store_set(Call& c, const Call::Target& t, const std::vector<std::string>& names) {
   std::int32_t status = 0;
   assign_set_members(c.ws, c.env, t.index, names, status);
-  static constexpr std::int32_t codes[] = {0, 41, 144, 30, 29, 167, 305};
-  if (status != 0) fail(codes[std::min(status, 6)]);
+  // The messages of its statuses 1..6.
+  static constexpr Msg MESSAGES[] = {Msg::CompilerOutOfMemory, Msg::SetRedefined,
+                                     Msg::DerivedIndexCountWrong, Msg::MemberNotInParent,
+                                     Msg::SetOutOfMemory, Msg::MemberRepeated};
+  if (status != 0) fail(MESSAGES[std::min(status, 6) - 1]);
   // A set generated while it had no members is generated again with them.
   if (set_entry(c.ws, c.env, ST_INANTR, t.index) <= 0) set_entry(c.ws, c.env, ST_GENERATED, t.index) = 0;
   upward().generate_set(c.ws, c.env, t.index, status);
-  if (status != 0) fail(167);
+  if (status != 0) fail(Msg::SetOutOfMemory);
 }
 
 void quasi_random(Call& c);
@@ -204,7 +207,7 @@ void prepare_target(Call& c, const Call::Target& g) {
   if (g.kind != NK_ATTRIBUTE) return;
   std::int32_t status = 0;
   upward().generate_set(c.ws, c.env, attribute_set(c, g.index), status);
-  if (status != 0) fail(167);
+  if (status != 0) fail(Msg::SetOutOfMemory);
 }
 
 // Values read target after target are laid out as data statements give
@@ -232,11 +235,11 @@ void read_source(Call& c) {
     return;
   }
   const std::int32_t t = c.data_source;
-  if (t == tok::WKX) fail(182);
+  if (t == tok::WKX) fail(Msg::WkxRetired);
   if (t == tok::OLE || t == tok::ODBC || t == tok::IMPORT)
     not_built("data input from spreadsheets and databases in data sections");
   if (t == tok::TEXT) {
-    if (c.source_args.empty()) fail(21);
+    if (c.source_args.empty()) fail(Msg::TextArgumentsInvalid);
     // Set targets read member names, the others numbers; with a set among
     // the targets any number of whole lines of values will do.
     std::int32_t expected = 0;
@@ -271,8 +274,11 @@ void read_source(Call& c) {
     }
     RLSBLK(c.env, numbers);
     RLSBLK(c.env, texts);
-    static constexpr std::int32_t codes[] = {0, 45, 46, 47, 48, 49, 41};
-    if (status != 0) fail(codes[std::min(status, 6)]);
+    // The messages of its statuses 1..6.
+    static constexpr Msg MESSAGES[] = {Msg::TextFileCannotOpen, Msg::TextFileReadError,
+                                       Msg::TextFileInvalidInput, Msg::TextFileTooFewValues,
+                                       Msg::TextFileTooManyValues, Msg::CompilerOutOfMemory};
+    if (status != 0) fail(MESSAGES[std::min(status, 6) - 1]);
     return;
   }
   // @POINTER( n): the values from the calling program's memory.
@@ -281,28 +287,29 @@ void read_source(Call& c) {
   int pos = 0;
   if (c.source_args.empty() || PARSE_DOUBLE(c.env, c.source_args[0], pos, number) != NUM_OK ||
       !DOUBLE_TO_INT_EXACT(number, pointer))
-    fail(134);
+    fail(Msg::PointerArgumentsInvalid);
   std::int32_t expected = 0;
   for (const Call::Target& g : c.targets) {
-    if (g.kind == NK_SET) fail(274);
+    if (g.kind == NK_SET) fail(Msg::PointerSetOperationInvalid);
     prepare_target(c, g);
     expected += object_variable_count(c.ws, c.env, g.index, g.kind == NK_ATTRIBUTE ? STORE_ATTRIBUTE : STORE_SCALAR);
   }
   c.values.assign(static_cast<std::size_t>(expected), 0.0);
-  if (host().GETPTRVALS(&c.env.host.host_handle, &pointer, &expected, c.values.data()) != 0) fail(134);
+  if (host().GETPTRVALS(&c.env.host.host_handle, &pointer, &expected, c.values.data()) != 0) fail(Msg::PointerArgumentsInvalid);
   interleave_by_target(c);
 }
 
 // @QRAND( seed): stratified values over the attribute's dense set, one row of
 // the unit cube per member of its first parent.
 void quasi_random(Call& c) {
-  if (c.targets.size() != 1) fail(c.targets.empty() || c.targets[0].kind != NK_SET ? 177 : 176);
+  if (c.targets.size() != 1)
+    fail(c.targets.empty() || c.targets[0].kind != NK_SET ? Msg::QrandOneAttribute : Msg::QrandOnSet);
   const Call::Target& g = c.targets[0];
-  if (g.kind == NK_SET) fail(176);
-  if (g.kind != NK_ATTRIBUTE) fail(177);
+  if (g.kind == NK_SET) fail(Msg::QrandOnSet);
+  if (g.kind != NK_ATTRIBUTE) fail(Msg::QrandOneAttribute);
   prepare_target(c, g);
   const std::int32_t set = attribute_set(c, g.index);
-  if (set_entry(c.ws, c.env, ST_ITSDNS, set) >= 0 && !SET_IS_PRIMITIVE(c.ws, c.env, set)) fail(178);
+  if (set_entry(c.ws, c.env, ST_ITSDNS, set) >= 0 && !SET_IS_PRIMITIVE(c.ws, c.env, set)) fail(Msg::QrandNeedsDenseSet);
   std::int32_t prim[PARENT_LIMIT + 1] = {};
   const std::int32_t dims = primitive_sets(c, set, prim);
   const std::int32_t n = member_count(c.ws, c.env, prim[0]);
@@ -318,14 +325,14 @@ void quasi_random(Call& c) {
   c.value_names.assign(c.values.size(), std::string());
 }
 
-void qrand_seed(Call& c, std::int32_t state) {
+void qrand_seed(Call& c, State state) {
   double v = c.sym.int_value;
-  if (state == 92) {
+  if (state == S::QrandSeedName) {
     const NameRef r = LOOKUP_NAME(c.ws, c.env, c.name());
-    if (r.kind != NK_SCALAR || !scalar_value(c.ws, c.env, r.index, v)) fail(179);
+    if (r.kind != NK_SCALAR || !scalar_value(c.ws, c.env, r.index, v)) fail(Msg::SeedInvalid);
   }
   std::int32_t seed = 0;
-  if (!DOUBLE_TO_INT_EXACT(v, seed) || seed < 1) fail(179);
+  if (!DOUBLE_TO_INT_EXACT(v, seed) || seed < 1) fail(Msg::SeedInvalid);
   c.qrand_seed = seed;
 }
 
@@ -348,7 +355,7 @@ void store_statement(Call& c) {
       if (g.kind == NK_ATTRIBUTE) c.env.run_error.msg_int[4] = attribute_set(c, g.index);
       if (c.env.run_error.msg_int[4] > 0) break;
     }
-    fail(146);
+    fail(Msg::DataArgumentCountWrong);
   }
   for (std::size_t k = 0; k < n; ++k) {
     std::vector<double> values;
@@ -383,7 +390,7 @@ void put_word(Call& c, int which, std::int32_t w) {
     std::int64_t size = std::max<std::int64_t>(64, 2 * static_cast<std::int64_t>(l.capacity));
     std::int32_t err = 0;
     SETBLK(BT_INT, size, c.ws, c.env, l.id, err);
-    if (err != 0) fail(41);
+    if (err != 0) fail(Msg::CompilerOutOfMemory);
     l.capacity = static_cast<std::int32_t>(size);
   }
   l.count += 1;
@@ -433,7 +440,7 @@ void put_target_texts(Call& c, std::int32_t target) {
 }
 
 void output_start(Call& c) {
-  if (c.token == tok::WKX) fail(182);
+  if (c.token == tok::WKX) fail(Msg::WkxRetired);
   c.output_token = c.token;
   c.output_args.clear();
   c.output_items.clear();
@@ -450,9 +457,9 @@ void output_object(Call& c) {
     case NK_ROW: kind = 8; break;
     case NK_SET: kind = ITEM_SET; break;
     case NK_INDEX: internal_stop("Index name in data section output function.");
-    default: fail(25);
+    default: fail(Msg::OutputNameUnknown);
   }
-  if (kind == ITEM_SET && c.output_modifier != 0) fail(205);
+  if (kind == ITEM_SET && c.output_modifier != 0) fail(Msg::ModifierRefused);
   c.output_items.push_back({r.index, kind + (kind < ITEM_SET ? c.output_modifier : 0)});
   c.output_modifier = 0;
 }
@@ -465,7 +472,7 @@ void output_literal(Call& c) {
     std::int64_t grown = std::max<std::int64_t>(2 * size, 256);
     std::int32_t err = 0;
     SETBLK(BT_CHAR, grown, c.ws, c.env, lit.id, err);
-    if (err != 0) fail(41);
+    if (err != 0) fail(Msg::CompilerOutOfMemory);
     lit.capacity = static_cast<std::int32_t>(grown);
   }
   char* bytes = reinterpret_cast<char*>(block_words(c.ws, c.env, lit.id));
@@ -486,7 +493,7 @@ void special_output(Call& c) {
   const std::int32_t code = c.token == tok::STATUS ? -1 : c.token == tok::ITERS ? -2
                             : c.token == tok::TIME ? -3 : -4;
   Symbol s;
-  if (!read_token(c, tok::RPAREN, s) || !read_token(c, tok::SEMI, s)) fail(1);
+  if (!read_token(c, tok::RPAREN, s) || !read_token(c, tok::SEMI, s)) fail(Msg::SyntaxError);
   c.output_items.push_back({code, 0});
   output_end(c);
 }
@@ -502,7 +509,7 @@ void table_name(Call& c) {
       c.table_set = r.index;
       c.table_object = 0;
     } else {
-      fail(230);
+      fail(Msg::TableMisused);
     }
     return;
   }
@@ -515,12 +522,12 @@ void table_name(Call& c) {
       c.table_order.push_back(k + 1);
       return;
     }
-  fail(230);
+  fail(Msg::TableMisused);
 }
 
 void table_columns(Call& c) {
   std::int32_t n = 0;
-  if (!DOUBLE_TO_INT_EXACT(c.sym.value, n) || n < 0 || c.table_columns >= 0) fail(230);
+  if (!DOUBLE_TO_INT_EXACT(c.sym.value, n) || n < 0 || c.table_columns >= 0) fail(Msg::TableMisused);
   c.table_columns = n;
 }
 
@@ -550,9 +557,9 @@ void output_end(Call& c) {
   }
   const std::int32_t target = output_target(c.output_token, c.output_args.size());
   const std::int32_t n = static_cast<std::int32_t>(c.output_items.size());
-  if (n == 0) fail(1);
+  if (n == 0) fail(Msg::SyntaxError);
   if (c.output_items[0].object < 0) {
-    if (target != TARGET_POINTER || n != 1) fail(25);
+    if (target != TARGET_POINTER || n != 1) fail(Msg::OutputNameUnknown);
     put_word(c, 0, target);
     put_word(c, 0, c.output_items[0].object);
     put_target_texts(c, target);
@@ -575,7 +582,7 @@ void output_end(Call& c) {
 // @WRITEFOR): its code becomes an output expression.
 void output_write_list_end(Call& c) {
   c.unwind(0);
-  if (!c.stack.empty()) fail(2);
+  if (!c.stack.empty()) fail(Msg::MissingRightParenthesis);
   const std::int32_t target = output_target(c.output_token, c.output_args.size());
   OutputOps& o = c.env.data.output;
   if (o.expr_starts.count == 0) put_word(c, 3, 1);
@@ -595,40 +602,48 @@ void output_write_list_end(Call& c) {
   c.data_context = false;
   c.output_token = 0;
   c.end_call = true;
-  c.next_state = 67;
+  c.next_state = S::OutputStatementEnd;
 }
 
-void data_action(Call& c, std::int32_t state) {
+void data_action(Call& c, State state) {
   switch (state) {
-    case 25: data_section(c); return;
-    case 26: target(c); return;
-    case 27: end_data(c); return;
-    case 28: case 32: case 76: return;
-    case 30: number_value(c); return;
-    case 31: question_value(c); return;
-    case 34: case 95: store_statement(c); return;
-    case 58: if (c.token == tok::MINUS) c.value_sign = -c.value_sign; return;
-    case 85: name_value(c); return;
-    case 96: return;
-    case 97: data_range_end(c); return;
-    case 63: output_start(c); return;
-    case 64: case 73: c.output_args.push_back(c.sym.text); return;
-    case 65: case 66: case 68: case 70: case 74: return;
-    case 67: output_end(c); return;
-    case 69: output_object(c); return;
-    case 71: output_modifier(c); return;
-    case 78: return;
-    case 79: special_output(c); return;
-    case 86: output_literal(c); return;
-    case 72: c.data_source = c.token; c.source_args.clear(); c.output_args.clear(); return;
-    case 75: c.source_args = c.output_args; return;
-    case 89: c.data_source = tok::QRAND; c.qrand_seed = 1; return;
-    case 90: return;
-    case 91: case 92: qrand_seed(c, state); return;
-    case 101: c.table = true; c.table_set = 0; c.table_order.clear(); c.table_columns = -1; return;
-    case 102: table_name(c); return;
-    case 103: return;
-    case 104: table_columns(c); return;
+    case S::DataSection: data_section(c); return;
+    case S::DataTarget: target(c); return;
+    case S::EndData: end_data(c); return;
+    case S::DataNumber: number_value(c); return;
+    case S::DataQuestion: question_value(c); return;
+    case S::DataStatementEnd: case S::DataRangeStatementEnd: store_statement(c); return;
+    case S::DataSign: if (c.token == tok::MINUS) c.value_sign = -c.value_sign; return;
+    case S::DataName: name_value(c); return;
+    case S::DataRangeEnd: data_range_end(c); return;
+    case S::OutputFunction: output_start(c); return;
+    case S::OutputArgument: case S::SourceArgument: c.output_args.push_back(c.sym.text); return;
+    case S::OutputStatementEnd: output_end(c); return;
+    case S::OutputObject: output_object(c); return;
+    case S::OutputModifier: output_modifier(c); return;
+    case S::OutputSpecial: special_output(c); return;
+    case S::OutputText: output_literal(c); return;
+    case S::DataSource:
+      c.data_source = c.token;
+      c.source_args.clear();
+      c.output_args.clear();
+      return;
+    case S::SourceClose: c.source_args = c.output_args; return;
+    case S::QrandSource: c.data_source = tok::QRAND; c.qrand_seed = 1; return;
+    case S::QrandSeedNumber: case S::QrandSeedName: qrand_seed(c, state); return;
+    case S::TableFunction:
+      c.table = true;
+      c.table_set = 0;
+      c.table_order.clear();
+      c.table_columns = -1;
+      return;
+    case S::TableName: table_name(c); return;
+    case S::TableColumns: table_columns(c); return;
+    default:
+      // S::DataEquals, S::DataComma, S::TargetComma, S::DataRange, S::OutputArgumentComma,
+      // S::OutputFunctionClose, S::OutputEquals, S::OutputComma, S::SourceComma,
+      // S::OutputModifierClose, S::QrandClose, S::TableComma: the token alone.
+      return;
   }
 }
 

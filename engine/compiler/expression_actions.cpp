@@ -21,7 +21,7 @@ bool row_start_at_statement_level(Call& c) {
 bool next_is_parenthesis(Call& c) {
   std::int32_t status = 0;
   const char ch = peek_char(c.ws, c.env, status);
-  if (status > 0) fail(status + 35);
+  if (status > 0) fail(include_message(status));
   return ch == '(';
 }
 
@@ -37,13 +37,13 @@ bool whole_objects_allowed(Call& c) {
 // from the innermost loops.
 void implicit_subscript(Call& c, std::int32_t kind, std::int32_t index) {
   const std::int32_t d = object_dimension(c, kind, index);
-  if (d > c.frame_size) fail(16);
+  if (d > c.frame_size) fail(Msg::IndexCountWrong);
   if (kind != NK_ROW) {
     const std::int32_t set = kind == NK_ATTRIBUTE ? attribute_set(c, index) : index;
     std::int32_t prim[PARENT_LIMIT + 1] = {};
     const std::int32_t n = primitive_sets(c, set, prim);
     for (std::int32_t k = 0; k < n; ++k)
-      if (prim[k] != c.frame_set[c.frame_size - n + 1 + k]) fail(6);
+      if (prim[k] != c.frame_set[c.frame_size - n + 1 + k]) fail(Msg::ParentSetsDiffer);
   }
   c.emit(op::BEGSUBSCR);
   for (std::int32_t p = c.frame_size - d + 1; p <= c.frame_size; ++p) c.emit(op::PUSHX, p);
@@ -72,7 +72,7 @@ void io_object(Call& c, const NameRef& r) {
     case NK_ATTRIBUTE: kind = 4; break;
     case NK_ROW: kind = 8; break;
     case NK_SET: kind = 12; break;
-    default: fail(270);
+    default: fail(Msg::CalcIoSyntax);
   }
   c.output_items.push_back({r.index, kind});
 }
@@ -93,7 +93,7 @@ void name_operand(Call& c) {
   switch (r.kind) {
     case NK_UNKNOWN: {
       const std::int32_t v = enter_scalar(c.ws, c.env, name, status);
-      if (status != 0) fail(status);
+      if (status != 0) fail_with(status);
       c.emit(op::PUSHV, scalar_variable(v));
       break;
     }
@@ -106,12 +106,12 @@ void name_operand(Call& c) {
     case NK_ATTRIBUTE:
       if (c.loops_open()) implicit_subscript(c, NK_ATTRIBUTE, r.index);
       else if (whole_objects_allowed(c)) c.emit(op::PSHATREF, r.index);
-      else fail(11);
+      else fail(Msg::AttributeNameMisused);
       break;
     case NK_SET:
       if (c.loops_open()) implicit_subscript(c, NK_SET, r.index);
       else if (whole_objects_allowed(c)) c.emit(op::PSHSTREF, r.index);
-      else fail(10);
+      else fail(Msg::SetNameMisused);
       break;
     case NK_ROW:
       if (c.loops_open() && object_dimension(c, NK_ROW, r.index) > 0) implicit_subscript(c, NK_ROW, r.index);
@@ -163,8 +163,8 @@ void binary(Call& c) {
 }
 
 void objective(Call& c) {
-  if (c.calc_mode != 0) fail(215);
-  if (c.relation != NO_RELATION || c.row_type != 0) fail(12);
+  if (c.calc_mode != 0) fail(Msg::CalcExpressionInvalid);
+  if (c.relation != NO_RELATION || c.row_type != 0) fail(Msg::TooManyRelations);
   c.row_type = c.token == tok::MAX_EQ ? row_type::MAXIMIZE : row_type::MINIMIZE;
 }
 
@@ -181,9 +181,9 @@ void relation(Call& c) {
     return;
   }
   c.unwind(0);
-  if (StackEntry* m = c.top_marker(); m != nullptr && m->kind != Entry::Block) fail(1);
-  if (in_writefor(c)) fail(199);
-  if (c.relation != NO_RELATION || c.row_type != 0) fail(12);
+  if (StackEntry* m = c.top_marker(); m != nullptr && m->kind != Entry::Block) fail(Msg::SyntaxError);
+  if (in_writefor(c)) fail(Msg::RelationInWritefor);
+  if (c.relation != NO_RELATION || c.row_type != 0) fail(Msg::TooManyRelations);
   std::int32_t sense = 0, mark = 0;
   switch (c.token) {
     case tok::REL_LE: case tok::REL_LT: sense = 1; break;
@@ -193,14 +193,14 @@ void relation(Call& c) {
     case tok::REL_GE: case tok::REL_GT: sense = -1; break;
     case tok::REL_CONVEX_GE: sense = -1; mark = op::CONCAVEROW; break;
   }
-  if (c.calc_mode != 0 && c.token != tok::REL_EQ) fail(215);
+  if (c.calc_mode != 0 && c.token != tok::REL_EQ) fail(Msg::CalcExpressionInvalid);
   c.relation = sense;
   if (mark != 0) c.emit(mark);
 }
 
 void open_subscript(Call& c) {
   const std::int32_t kind = c.pending_kind;
-  if (kind != NK_ATTRIBUTE && kind != NK_SET && kind != NK_ROW) fail(11);
+  if (kind != NK_ATTRIBUTE && kind != NK_SET && kind != NK_ROW) fail(Msg::AttributeNameMisused);
   c.emit(op::BEGSUBSCR);
   StackEntry e{Entry::Subscript, tok::LPAREN};
   e.object = c.pending_index;
@@ -213,23 +213,23 @@ void comma(Call& c) {
   c.unwind(0);
   if (c.io_list) return;  // between the objects of a data-link output list
   StackEntry* m = c.top_marker();
-  if (m == nullptr) fail(1);
+  if (m == nullptr) fail(Msg::SyntaxError);
   if (m->kind == Entry::Block) {
     Block& b = c.blocks[static_cast<std::size_t>(m->block)];
-    if (b.token != tok::WRITEFOR || !m->seen) fail(1);
+    if (b.token != tok::WRITEFOR || !m->seen) fail(Msg::SyntaxError);
     b.items += 1;
     m->seen = false;
     return;
   }
-  if (!m->seen) fail(1);
-  if (m->token == tok::LPAREN && m->kind == Entry::Arguments) fail(1);
+  if (!m->seen) fail(Msg::SyntaxError);
+  if (m->token == tok::LPAREN && m->kind == Entry::Arguments) fail(Msg::SyntaxError);
   m->count += 1;
   m->seen = false;
 }
 
 void row_bracket(Call& c) {
   // A row name comes first in its statement: the line mark just written goes.
-  if (!c.row_open || c.count() != c.row_start + 2) fail(18);
+  if (!c.row_open || c.count() != c.row_start + 2) fail(Msg::RowNameMisused);
   c.take_back_to(c.row_start);
 }
 
@@ -238,23 +238,23 @@ void row_name(Call& c) {
   const NameRef r = LOOKUP_NAME(c.ws, c.env, name);
   if (r.kind != NK_UNKNOWN) {
     c.set_insert_name(name);
-    fail(27);
+    fail(Msg::NameInUse);
   }
   std::int32_t status = 0;
   const std::int32_t row = enter_name(c.ws, c.env, NK_ROW, name, status);
-  if (status != 0) fail(status);
+  if (status != 0) fail_with(status);
   WordList& dims = c.env.compiler.cells.row_dimension;
   while (dims.count < row)
-    if (!list_append(c.ws, c.env, dims, 0)) fail(41);
+    if (!list_append(c.ws, c.env, dims, 0)) fail(Msg::CompilerOutOfMemory);
   list_word(c.ws, c.env, dims.id, row) = c.frame_size;
   c.emit(op::ROWNAME, row);
 }
 
 void size_function(Call& c) {
   Symbol s;
-  if (!read_token(c, tok::NAME, s)) fail(1);
+  if (!read_token(c, tok::NAME, s)) fail(Msg::SyntaxError);
   const NameRef r = LOOKUP_NAME(c.ws, c.env, std::string_view(s.name.c, static_cast<std::size_t>(s.name_length)));
-  if (r.kind != NK_SET) fail(14);
+  if (r.kind != NK_SET) fail(Msg::SetNameInvalid);
   StackEntry e{Entry::Arguments, tok::SIZE};
   e.object = r.index;
   e.seen = true;
@@ -265,7 +265,7 @@ void size_function(Call& c) {
 void set_first_argument(Call& c) {
   Symbol s;
   if (c.token == tok::WARN) {
-    if (!read_token(c, tok::QUOTED_TEXT, s)) fail(55);
+    if (!read_token(c, tok::QUOTED_TEXT, s)) fail(Msg::WarnMisused);
     StackEntry e{Entry::Arguments, tok::WARN};
     e.seen = true;
     c.declaration = true;
@@ -273,9 +273,9 @@ void set_first_argument(Call& c) {
     c.emit_text(s.text);
     return;
   }
-  if (!read_token(c, tok::NAME, s)) fail(42);
+  if (!read_token(c, tok::NAME, s)) fail(Msg::InMisused);
   const NameRef r = LOOKUP_NAME(c.ws, c.env, std::string_view(s.name.c, static_cast<std::size_t>(s.name_length)));
-  if (r.kind != NK_SET) fail(c.token == tok::IN ? 42 : 345);
+  if (r.kind != NK_SET) fail(c.token == tok::IN ? Msg::InMisused : Msg::InsertMemberInvalid);
   StackEntry e{Entry::Arguments, c.token};
   e.object = r.index;
   e.seen = true;
@@ -284,12 +284,12 @@ void set_first_argument(Call& c) {
 }
 
 // @INDEX( [set,] member ): the member's position, found by its name.
-void index_function(Call& c, std::int32_t state) {
+void index_function(Call& c, State state) {
   switch (state) {
-    case 80:
+    case S::IndexFunction:
       c.push({Entry::Arguments, tok::INDEX});
       return;
-    case 81: {
+    case S::IndexFirstArgument: {
       StackEntry* m = c.top_marker();
       const std::string_view name = c.token == tok::NAME ? c.name() : std::string_view(c.sym.text);
       const NameRef r = c.token == tok::NAME ? LOOKUP_NAME(c.ws, c.env, name) : NameRef{};
@@ -303,10 +303,10 @@ void index_function(Call& c, std::int32_t state) {
       m->object_kind = 1;
       return;
     }
-    case 82:
-      if (c.top_marker()->object == 0) fail(9);
+    case S::IndexArgumentComma:
+      if (c.top_marker()->object == 0) fail(Msg::IndexFunctionMisused);
       return;
-    default:
+    default:  // S::IndexMemberName, S::IndexMemberText
       c.emit_text(c.token == tok::NAME ? c.name() : std::string_view(c.sym.text));
       c.top_marker()->object_kind = 1;
       return;
@@ -315,21 +315,21 @@ void index_function(Call& c, std::int32_t state) {
 
 // @TEXT( @OLE( @ODBC( @POINTER( in a calculation statement: input after
 // an '=', output at the start of the statement.
-void calc_io(Call& c, std::int32_t state) {
-  if (c.calc_mode == 0) fail(271);
+void calc_io(Call& c, State state) {
+  if (c.calc_mode == 0) fail(Msg::IoOutsideSections);
   StackEntry e{Entry::Arguments, c.token};
-  e.object = state == 135 ? 1 : 0;
+  e.object = state == S::CalcIoOutput ? 1 : 0;
   e.first_word = c.count();
   c.push(e);
-  c.next_state = 7;
+  c.next_state = S::FunctionOpen;
 }
 
 void attribute_index(Call& c) {
-  if (!c.decl_condition) fail(1);
+  if (!c.decl_condition) fail(Msg::SyntaxError);
   Symbol s;
   std::int32_t k = 0;
   if (read_token(c, tok::UNSIGNED, s)) k = s.int_value;
-  if (k < 1 || k > c.decl_dimension) fail(1);
+  if (k < 1 || k > c.decl_dimension) fail(Msg::SyntaxError);
   c.emit(op::PUSH_ATX, k);
   c.operand_seen();
 }
@@ -392,10 +392,10 @@ void open_function(Call& c, std::int32_t t) {
     c.push({Entry::Arguments, tok::LPAREN});
     return;
   }
-  const FunctionInfo f = function_info(t);
+  const AtFunction f = function_info(t);
   if ((f.flags & (FN_DECLARATION | FN_STOCHASTIC)) != 0) {
     // A declaration is a statement of its own.
-    if (!row_start_at_statement_level(c)) fail(61);
+    if (!row_start_at_statement_level(c)) fail(Msg::DomainFunctionMisused);
     if ((f.flags & FN_DECLARATION) != 0) c.declaration = true;
     else c.stochastic = true;
   } else if ((f.flags & FN_STATEMENT) != 0) {
@@ -409,16 +409,16 @@ void open_function(Call& c, std::int32_t t) {
 void close_parenthesis(Call& c) {
   c.unwind(0);
   StackEntry* m = c.top_marker();
-  if (m == nullptr) fail(197);
+  if (m == nullptr) fail(Msg::MissingLeftParenthesis);
   if (m->kind == Entry::Block) {
-    block_action(c, 18);
+    block_action(c, S::CloseParenthesis);
     return;
   }
   StackEntry e = *m;
   c.stack.pop_back();
   if (e.seen) e.count += 1;
   if (e.kind == Entry::Subscript) {
-    if (e.count != object_dimension(c, e.object_kind, e.object)) fail(16);
+    if (e.count != object_dimension(c, e.object_kind, e.object)) fail(Msg::IndexCountWrong);
     c.emit(op::ENDSUBSCR);
     if (e.object_kind == NK_ATTRIBUTE) {
       c.emit(op::PUSHS);
@@ -433,27 +433,27 @@ void close_parenthesis(Call& c) {
     return;
   }
   if (e.token == tok::LPAREN) {
-    if (e.count != 1) fail(1);
+    if (e.count != 1) fail(Msg::SyntaxError);
     c.operand_seen();
     return;
   }
-  const FunctionInfo f = function_info(e.token);
+  const AtFunction f = function_info(e.token);
   switch (e.token) {
     case tok::SIZE:
       c.emit(op::SIZE, e.object);
       c.operand_seen();
       return;
     case tok::IN:
-      if (e.count - 1 != OBJ_NDIM1(c.ws, c.env, e.object)) fail(42);
+      if (e.count - 1 != OBJ_NDIM1(c.ws, c.env, e.object)) fail(Msg::InMisused);
       c.emit(op::IN, e.object);
       c.operand_seen();
       return;
     case tok::INSERT:
-      if (e.count - 1 != OBJ_NDIM1(c.ws, c.env, e.object)) fail(345);
+      if (e.count - 1 != OBJ_NDIM1(c.ws, c.env, e.object)) fail(Msg::InsertMemberInvalid);
       c.emit(op::INSERT, e.object);
       return;
     case tok::INDEX:
-      if (e.object_kind != 1) fail(9);
+      if (e.object_kind != 1) fail(Msg::IndexFunctionMisused);
       c.emit(op::INDEX, e.object);
       c.operand_seen();
       return;
@@ -472,37 +472,42 @@ void close_parenthesis(Call& c) {
       }
       return;
     case tok::BREAK_CALL:
-      if (e.count != 0) fail(13);
-      block_action(c, 122);
+      if (e.count != 0) fail(Msg::ArgumentCountWrong);
+      block_action(c, S::Break);
       return;
   }
-  if (e.count < f.min_args || e.count > f.max_args) fail(e.token == tok::WARN ? 55 : 13);
+  if (e.count < f.min_args || e.count > f.max_args)
+    fail(e.token == tok::WARN ? Msg::WarnMisused : Msg::ArgumentCountWrong);
   if ((f.flags & FN_COUNT_WORD) != 0) c.emit(f.opcode, e.count);
   else c.emit(f.opcode);
   if ((f.flags & (FN_DECLARATION | FN_STOCHASTIC | FN_STATEMENT)) == 0) c.operand_seen();
 }
 
-void expression_action(Call& c, std::int32_t state) {
+void expression_action(Call& c, State state) {
   switch (state) {
-    case 2: unary(c); return;
-    case 3: operand(c); return;
-    case 4: binary(c); return;
-    case 5: objective(c); return;
-    case 6: relation(c); return;
-    case 7: open_function(c, c.token); return;
-    case 16: open_subscript(c); return;
-    case 17: comma(c); return;
-    case 18: close_parenthesis(c); return;
-    case 21: row_bracket(c); return;
-    case 22: row_name(c); return;
-    case 23: c.emit_linemark(); return;
-    case 24: size_function(c); return;
-    case 57: attribute_index(c); return;
-    case 59: case 61: set_first_argument(c); return;
-    case 80: case 81: case 82: case 83: case 118: index_function(c, state); return;
-    case 134: case 135: calc_io(c, state); return;
-    case 140: open_function(c, c.token); c.next_state = 7; return;
-    case 141: case 142: fail(13);
+    case S::UnaryOperator: unary(c); return;
+    case S::Operand: operand(c); return;
+    case S::BinaryOperator: binary(c); return;
+    case S::Objective: objective(c); return;
+    case S::Relation: relation(c); return;
+    case S::FunctionOpen: open_function(c, c.token); return;
+    case S::SubscriptOpen: open_subscript(c); return;
+    case S::ArgumentComma: comma(c); return;
+    case S::CloseParenthesis: close_parenthesis(c); return;
+    case S::RowNameOpen: row_bracket(c); return;
+    case S::RowName: row_name(c); return;
+    case S::RowNameClose: c.emit_linemark(); return;
+    case S::SizeFunction: size_function(c); return;
+    case S::ConditionIndex: attribute_index(c); return;
+    case S::SetFirstArgument: case S::WarnFunction: set_first_argument(c); return;
+    case S::IndexFunction: case S::IndexFirstArgument: case S::IndexArgumentComma:
+    case S::IndexMemberName: case S::IndexMemberText:
+      index_function(c, state);
+      return;
+    case S::CalcIoInput: case S::CalcIoOutput: calc_io(c, state); return;
+    case S::SpDistTable: open_function(c, c.token); c.next_state = S::FunctionOpen; return;
+    case S::EmptyArgumentComma: case S::EmptyArgumentClose: fail(Msg::ArgumentCountWrong);
+    default: return;
   }
 }
 

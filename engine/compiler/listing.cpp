@@ -17,7 +17,6 @@ namespace tv {
 namespace {
 
 constexpr int NAME_COLUMNS = 12;
-constexpr int SOLVER_FAILURE_MESSAGE = 9999;
 const std::string INDENT(20, ' ');
 const std::string PAIR_INDENT(16, ' ');
 constexpr const char* ROW_TYPES[] = {"MN", "GT", "EQ", "LT", "MX", "VT", "ST"};
@@ -52,7 +51,7 @@ struct Lister {
   bool instruction(std::int64_t p, std::int64_t& next) {
     const std::int32_t code = at(p);
     if (!is_opcode(code) || opcode_info(code).operands == Operands::NoInstruction) {
-      ERRMSH(ws, env, SOLVER_FAILURE_MESSAGE);
+      ERRMSH(ws, env, Msg::OptimizerFailure);
       return false;
     }
     const int k = env.constants.words_per_double > 0 ? env.constants.words_per_double : 2;

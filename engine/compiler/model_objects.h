@@ -6,15 +6,17 @@
 #include <cstdint>
 #include <string_view>
 
+#include "compiler/compile_codes.h"
 #include "kernel/name_lookup.h"
 #include "state/compile_cells.h"
 #include "state/tvktype.h"
 
 namespace tv {
 
-// Status of the table growth routines: 0, or 41 (compiler error: a table
-// could not be grown).
-inline constexpr std::int32_t TABLE_GROWTH_FAILED = 41;
+// Status of the table growth routines: 0, or the compile code of a table
+// that could not be grown.
+inline constexpr std::int32_t TABLE_GROWTH_FAILED = compile_code(Msg::CompilerOutOfMemory);
+static_assert(TABLE_GROWTH_FAILED == 41);
 
 // A new scalar variable (the name is in no table); returns its variable number.
 std::int32_t enter_scalar(std::int32_t* ws, TVKTYPE& env, std::string_view name,

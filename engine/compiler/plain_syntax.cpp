@@ -98,10 +98,10 @@ struct Plain {
   std::int32_t variable(std::string_view name) {
     const NameRef r = LOOKUP_NAME(c.ws, c.env, name);
     if (r.kind == NK_SCALAR) return r.index;
-    if (r.kind != NK_UNKNOWN) cmp::fail(1);
+    if (r.kind != NK_UNKNOWN) cmp::fail(Msg::SyntaxError);
     std::int32_t status = 0;
     const std::int32_t v = enter_scalar(c.ws, c.env, name, status);
-    if (status != 0) cmp::fail(status);
+    if (status != 0) cmp::fail_with(status);
     return v;
   }
 
@@ -111,11 +111,11 @@ struct Plain {
       if (LOOKUP_NAME(c.ws, c.env, name).kind != NK_UNKNOWN) {
         c.env.text.msg_text1.set(name);
         c.env.text.msg_text2.set(name);
-        cmp::fail(27);
+        cmp::fail(Msg::NameInUse);
       }
       std::int32_t status = 0;
       const std::int32_t row = enter_name(c.ws, c.env, NK_ROW, name, status);
-      if (status != 0) cmp::fail(status);
+      if (status != 0) cmp::fail_with(status);
       c.emit(op::ROWNAME, row);
       skip_label_end();
       state = 1;
@@ -178,12 +178,12 @@ struct Plain {
     if (text.empty()) return;
     std::int32_t status = 0;
     SET_MODEL_TITLE(c.ws, c.env, text, status);
-    if (status > 0) cmp::fail(41);
+    if (status > 0) cmp::fail(Msg::CompilerOutOfMemory);
   }
 
   void declared_name() {
     const NameRef r = LOOKUP_NAME(c.ws, c.env, c.name());
-    if (r.kind != NK_SCALAR) cmp::fail(1);
+    if (r.kind != NK_SCALAR) cmp::fail(Msg::SyntaxError);
     c.emit(op::PUSHV, r.index);
     const std::int32_t opcode = declaration == K_INT ? op::BIN : declaration == K_GIN ? op::GIN
                                 : declaration == K_FREE ? op::FREE : 0;
@@ -209,7 +209,7 @@ struct Plain {
     }
     std::int32_t n = 0;
     const std::int32_t variables = c.env.compiler.tables.vars.bottom_count;
-    if (!DOUBLE_TO_INT_EXACT(value, n) || n < 1 || n > variables) cmp::fail(1);
+    if (!DOUBLE_TO_INT_EXACT(value, n) || n < 1 || n > variables) cmp::fail(Msg::SyntaxError);
     c.reserve(4 * n);
     for (std::int32_t v = 1; v <= n; ++v) {
       c.emit(op::PUSHV, v);
@@ -231,7 +231,7 @@ struct Plain {
         c.end_call = true;
         break;
       case 6:
-        if (kind != ROW_KIND_UNSET) cmp::fail(12);
+        if (kind != ROW_KIND_UNSET) cmp::fail(Msg::TooManyRelations);
         kind = token == K_LE || token == K_LT ? 1 : token == K_EQ ? 0 : -1;
         rhs = true;
         reset_term();
@@ -274,15 +274,15 @@ void PARSE_PLAIN_MODEL(std::int32_t* ws, TVKTYPE& env, std::int32_t& state,
       ScanOptions options;
       std::int32_t scan = 0;
       GETSYM(ws, env, PLAIN_KEYWORDS, tokens, static_cast<int>(list.size()), options, c.sym, scan);
-      if (scan > 0) cmp::fail(scan + 35);
+      if (scan > 0) cmp::fail(include_message(scan));
       if (c.sym.index < 0) {
         c.take_back_to(start);
         status = -1;
         break;
       }
       position = c.sym.start;
-      if (c.sym.index == 0) cmp::fail(1);
-      if (c.sym.name_too_long) cmp::fail(cmp::NAME_TOO_LONG);
+      if (c.sym.index == 0) cmp::fail(Msg::SyntaxError);
+      if (c.sym.name_too_long) cmp::fail(Msg::NameTooLong);
       const Transition t = list[static_cast<std::size_t>(c.sym.index - 1)];
       // The line of each token that writes code is marked; the words that
       // end a statement or open the declarations write none.

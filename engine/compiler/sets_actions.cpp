@@ -32,18 +32,18 @@ std::int32_t& set_word(Call& c, SetTable t, std::int32_t s) { return set_entry(c
 void refuse_used_name(Call& c, std::string_view name) {
   if (LOOKUP_NAME(c.ws, c.env, name).kind != NK_UNKNOWN) {
     c.set_insert_name(name);
-    fail(27);
+    fail(Msg::NameInUse);
   }
 }
 
 void sets_section(Call& c) {
-  if (c.submodel > 0) fail(68);
+  if (c.submodel > 0) fail(Msg::SetsInSubmodel);
   for (const StackEntry& e : c.stack)
-    if (e.kind == Entry::Block) fail(2);
-  if (!c.stack.empty() || c.calc_mode != 0 || c.env.compiler.cells.data_section != 0) fail(1);
+    if (e.kind == Entry::Block) fail(Msg::MissingRightParenthesis);
+  if (!c.stack.empty() || c.calc_mode != 0 || c.env.compiler.cells.data_section != 0) fail(Msg::SyntaxError);
   if (c.token == tok::SETS_BLANK) {
     Symbol s;
-    if (!read_token(c, tok::NAME, s) || !read_token(c, tok::COLON, s)) fail(1);
+    if (!read_token(c, tok::NAME, s) || !read_token(c, tok::COLON, s)) fail(Msg::SyntaxError);
   }
   c.env.compiler.cells.sets_section = 1;
   c.end_call = true;
@@ -57,10 +57,10 @@ void declare_set(Call& c) {
   std::int32_t err = 0;
   if (sets.count >= sets.capacity - 1) {
     GROW_SET_TABLES(c.ws, c.env, err);
-    if (err != 0) fail(41);
+    if (err != 0) fail(Msg::CompilerOutOfMemory);
   }
   NAMETAB_ADD(c.ws, c.env, sets, name, err);
-  if (err != 0) fail(41);
+  if (err != 0) fail(Msg::CompilerOutOfMemory);
   const std::int32_t s = sets.count;
   if (s == 1) {
     set_word(c, ST_LXSTUB, 1) = 1;
@@ -86,20 +86,21 @@ void parent(Call& c) {
   const std::int32_t p = NAMETAB_FIND(c.ws, c.env, t.names[NK_SET], name);
   if (p <= 0) {
     c.set_insert_name(name);
-    fail(14);
+    fail(Msg::SetNameInvalid);
   }
   const std::int32_t s = c.decl_set;
-  // More than 48 parents (or primitive components): the message says the
-  // number of index elements is wrong (code 31's message speaks of
-  // attributes).
-  if (set_word(c, ST_PARENT_START, s + 1) - set_word(c, ST_PARENT_START, s) >= PARENT_LIMIT) fail(30);
-  if (!list_append(c.ws, c.env, t.parent_list, p)) fail(41);
+  // More than 48 parents (or primitive components): the number of index
+  // elements is wrong (the message of attribute space would mislead).
+  if (set_word(c, ST_PARENT_START, s + 1) - set_word(c, ST_PARENT_START, s) >= PARENT_LIMIT)
+    fail(Msg::DerivedIndexCountWrong);
+  if (!list_append(c.ws, c.env, t.parent_list, p)) fail(Msg::CompilerOutOfMemory);
   set_word(c, ST_PARENT_START, s + 1) = t.parent_list.count + 1;
   std::int32_t prim[PARENT_LIMIT + 1] = {};
   const std::int32_t n = primitive_sets(c, p, prim);
-  if (t.ndxstb.count + n - (set_word(c, ST_LXSTUB, s)) + 1 > PARENT_LIMIT) fail(30);
+  if (t.ndxstb.count + n - (set_word(c, ST_LXSTUB, s)) + 1 > PARENT_LIMIT)
+    fail(Msg::DerivedIndexCountWrong);
   for (std::int32_t k = 0; k < n; ++k)
-    if (!list_append(c.ws, c.env, t.ndxstb, prim[k])) fail(41);
+    if (!list_append(c.ws, c.env, t.ndxstb, prim[k])) fail(Msg::CompilerOutOfMemory);
   set_word(c, ST_LXSTUB, s + 1) = t.ndxstb.count + 1;
 }
 
@@ -115,11 +116,11 @@ void attribute(Call& c) {
     SETBLK(BT_EIGHT, cells, c.ws, c.env, attrs.names_id, err);
     std::int64_t owners = capacity;
     if (err == 0) SETBLK(BT_INT, owners, c.ws, c.env, t.idownr_id, err);
-    if (err != 0) fail(41);
+    if (err != 0) fail(Msg::CompilerOutOfMemory);
     attrs.capacity = capacity;
   }
   NAMETAB_ADD(c.ws, c.env, attrs, name, err);
-  if (err != 0) fail(41);
+  if (err != 0) fail(Msg::CompilerOutOfMemory);
   int_entry(c.ws, c.env, t.idownr_id, attrs.count) = c.decl_set;
   set_word(c, ST_LASTUB, c.decl_set + 1) = attrs.count + 1;
 }
@@ -128,12 +129,12 @@ bool range_follows(Call& c) { return MATCH_TOKEN(c.env, tok::DOTDOT, c.env.compi
 
 [[noreturn]] void report_duplicate(Call& c, std::string_view name) {
   note_duplicate_member(c.env, c.decl_set, name);
-  fail(305);
+  fail(Msg::MemberRepeated);
 }
 
 void member(Call& c) {
   const std::string_view name = c.name();
-  if (name.empty()) fail(14);
+  if (name.empty()) fail(Msg::SetNameInvalid);
   if (range_follows(c)) {
     c.range_first.assign(name);
     return;
@@ -141,7 +142,7 @@ void member(Call& c) {
   std::int32_t status = 0;
   ADD_PRIMITIVE_MEMBER(c.ws, c.env, c.decl_set, name, status);
   if (status == MEMBER_DUPLICATE) report_duplicate(c, name);
-  if (status != 0) fail(41);
+  if (status != 0) fail(Msg::CompilerOutOfMemory);
   c.decl_members += 1;
 }
 
@@ -152,7 +153,7 @@ void member_range(Call& c) {
   const NameRef r = LOOKUP_NAME(c.ws, c.env, last);
   if (r.kind == NK_SCALAR) {
     double v = 0.0;
-    if (!scalar_value(c.ws, c.env, r.index, v)) fail(180);
+    if (!scalar_value(c.ws, c.env, r.index, v)) fail(Msg::ImplicitSetInvalid);
     char field[24];
     const int n = ABS_TEXT24(v, field, 24);
     last.assign(field, static_cast<std::size_t>(n));
@@ -162,8 +163,8 @@ void member_range(Call& c) {
   std::string duplicate;
   ADD_MEMBER_RANGE(c.ws, c.env, c.decl_set, c.range_first, last, status, duplicate);
   if (status == MEMBER_DUPLICATE) report_duplicate(c, duplicate);
-  if (status == 1) fail(180);
-  if (status != 0) fail(41);
+  if (status == 1) fail(Msg::ImplicitSetInvalid);
+  if (status != 0) fail(Msg::CompilerOutOfMemory);
   c.decl_members += 1;
 }
 
@@ -176,7 +177,7 @@ void derived_list(Call& c) {
   GENERATE_PARENT_SETS(c.ws, c.env, s, status);
   if (status != 0) {
     c.env.run_error.msg_int[2] = s;
-    fail(167);
+    fail(Msg::SetOutOfMemory);
   }
   set_word(c, ST_INXNTR, s) = 0;
 }
@@ -191,7 +192,7 @@ void derived_member(Call& c) {
   const std::int32_t m = find_primitive_member(c.ws, c.env, p, name);
   if (m <= 0) {
     c.env.text.msg_text2.set(name);
-    fail(29);
+    fail(Msg::MemberNotInParent);
   }
   c.decl_tuple[k] = m;
   c.decl_members += 1;
@@ -203,15 +204,15 @@ void derived_member(Call& c) {
   c.env.run_error.msg_int[2] = s;
   switch (status) {
     case 0: return;
-    case 1: fail(41);
+    case 1: fail(Msg::CompilerOutOfMemory);
     case 2: report_duplicate(c, tuple_text(c.ws, c.env, prim, c.decl_tuple, c.decl_dimension));
-    case 3: fail(167);
-    default: fail(149);
+    case 3: fail(Msg::SetOutOfMemory);
+    default: fail(Msg::DerivedMemberNotInParent);
   }
 }
 
 void member_list_end(Call& c) {
-  if (c.decl_derived_list && c.decl_members % c.decl_dimension != 0) fail(30);
+  if (c.decl_derived_list && c.decl_members % c.decl_dimension != 0) fail(Msg::DerivedIndexCountWrong);
 }
 
 void condition_start(Call& c) {
@@ -229,9 +230,9 @@ void finish_condition(Call& c) {
   const std::int32_t s = c.decl_set;
   CompiledTables& t = tables(c);
   c.unwind(0);
-  if (!c.stack.empty()) fail(34);
+  if (!c.stack.empty()) fail(Msg::ConditionUnterminated);
   for (std::int32_t p = c.decl_condition_start + 1; p <= c.count(); ++p)
-    if (!list_append(c.ws, c.env, t.condition_code, c.word(p))) fail(41);
+    if (!list_append(c.ws, c.env, t.condition_code, c.word(p))) fail(Msg::CompilerOutOfMemory);
   set_word(c, ST_CONDITION_START, s + 1) = t.condition_code.count + 1;
   c.take_back_to(c.decl_condition_start);
   c.decl_condition = false;
@@ -249,14 +250,18 @@ void declaration_end(Call& c) {
   if (c.decl_pointer) {
     POINTER_SET_MEMBERS(c.ws, c.env, s, c.decl_pointer_number, status);
     // Its own statuses 1..4, then those of the member assignment plus 4.
-    static constexpr std::int32_t codes[] = {0, 134, 41, 144, 30, 41, 144, 30, 29, 167, 305};
+    static constexpr Msg MESSAGES[] = {
+        Msg::PointerArgumentsInvalid, Msg::CompilerOutOfMemory, Msg::SetRedefined,
+        Msg::DerivedIndexCountWrong, Msg::CompilerOutOfMemory, Msg::SetRedefined,
+        Msg::DerivedIndexCountWrong, Msg::MemberNotInParent, Msg::SetOutOfMemory,
+        Msg::MemberRepeated};
     c.env.run_error.msg_int[2] = s;
-    if (status != 0) fail(codes[status >= 1 && status <= 10 ? status : 1]);
+    if (status != 0) fail(MESSAGES[status >= 1 && status <= 10 ? status - 1 : 0]);
   } else if (member_count(c.ws, c.env, s) > 0) {
     upward().generate_set(c.ws, c.env, s, status);
     if (status != 0) {
       c.env.run_error.msg_int[2] = s;
-      fail(167);
+      fail(Msg::SetOutOfMemory);
     }
   }
   c.end_call = true;
@@ -265,34 +270,35 @@ void declaration_end(Call& c) {
 void pointer_number(Call& c) {
   double v = c.sym.value;
   std::int32_t n = 0;
-  if (!DOUBLE_TO_INT_EXACT(v, n)) fail(134);
+  if (!DOUBLE_TO_INT_EXACT(v, n)) fail(Msg::PointerArgumentsInvalid);
   c.decl_pointer = true;
   c.decl_pointer_number = n;
 }
 
 }  // namespace
 
-void sets_action(Call& c, std::int32_t state) {
+void sets_action(Call& c, State state) {
   switch (state) {
-    case 35: sets_section(c); return;
-    case 36: declare_set(c); return;
-    case 37: case 39: case 40: case 41: case 43: case 47: case 51: return;
-    case 38: parent(c); return;
-    case 42: attribute(c); return;
-    case 44: declaration_end(c); return;
-    case 45: c.decl_derived_list = false; return;
-    case 46: member(c); return;
-    case 49: derived_list(c); return;
-    case 50: derived_member(c); return;
-    case 52: member_list_end(c); return;
-    case 54: return;
-    case 55: c.env.compiler.cells.sets_section = 0; c.end_call = true; return;
-    case 56: condition_start(c); return;
-    case 87: return;
-    case 88: member_range(c); return;
-    case 136: case 138: return;
-    case 137: pointer_number(c); return;
-    case 62: not_built("set members from a spreadsheet or a database");
+    case S::SetsSection: sets_section(c); return;
+    case S::SetName: declare_set(c); return;
+    case S::ParentName: parent(c); return;
+    case S::AttributeName: attribute(c); return;
+    case S::SetDeclarationEnd: declaration_end(c); return;
+    case S::MemberListOpen: c.decl_derived_list = false; return;
+    case S::MemberName: member(c); return;
+    case S::DerivedListOpen: derived_list(c); return;
+    case S::DerivedMember: derived_member(c); return;
+    case S::MemberListClose: member_list_end(c); return;
+    case S::EndSets: c.env.compiler.cells.sets_section = 0; c.end_call = true; return;
+    case S::SetCondition: condition_start(c); return;
+    case S::MemberRangeEnd: member_range(c); return;
+    case S::MemberPointerNumber: pointer_number(c); return;
+    case S::MemberSource: not_built("set members from a spreadsheet or a database");
+    default:
+      // S::ParentListOpen, S::ParentComma, S::ParentListClose, S::AttributeList,
+      // S::AttributeComma, S::MemberComma, S::DerivedComma, S::MemberListEnd, S::MemberRange,
+      // S::MemberPointer, S::MemberPointerClose: the token alone.
+      return;
   }
 }
 

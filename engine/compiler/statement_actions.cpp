@@ -13,50 +13,47 @@
 namespace tv::cmp {
 namespace {
 
-constexpr std::int32_t AFTER_LIST_STATE = 133;  // accepts ";" only
-constexpr std::int32_t STATEMENT_END_STATE = 1;  // the state after a ";"
-
 void expect_colon(Call& c) {
   Symbol s;
-  if (!read_token(c, tok::COLON, s)) fail(1);
+  if (!read_token(c, tok::COLON, s)) fail(Msg::SyntaxError);
 }
 
 // "SETS name :", "DATA name :", "CALC name :": the name up to the colon.
 void section_name(Call& c) {
   Symbol s;
-  if (!read_token(c, tok::NAME, s)) fail(1);
+  if (!read_token(c, tok::NAME, s)) fail(Msg::SyntaxError);
   expect_colon(c);
 }
 
 void end_of_text(Call& c) {
   if (!c.stack.empty() || c.env.compiler.cells.data_section != 0 || c.calc_mode != 0 ||
       c.procedure != 0)
-    fail(1);
+    fail(Msg::SyntaxError);
   c.end_call = true;
 }
 
 void title_text(Call& c) {
   std::int32_t status = 0;
   SET_MODEL_TITLE(c.ws, c.env, c.sym.text, status);
-  if (status > 0) fail(41);
+  if (status > 0) fail(Msg::CompilerOutOfMemory);
 }
 
 void calc_section(Call& c) {
-  if (c.calc_mode != 0 || c.procedure != 0) fail(342);
+  if (c.calc_mode != 0 || c.procedure != 0) fail(Msg::SectionsNested);
   if (c.token == tok::CALC_BLANK) section_name(c);
   c.calc_mode = 1;
   c.end_call = true;
 }
 
 void end_calc(Call& c) {
-  if (c.calc_mode == 0 || c.procedure != 0) fail(1);
+  if (c.calc_mode == 0 || c.procedure != 0) fail(Msg::SyntaxError);
   c.calc_mode = 0;
   c.end_call = true;
 }
 
 // @SOLVE( @GEN( @PIC( @DEBUG( @GENDUAL( @GENXDET( @STATS( and their submodels.
 void run_statement(Call& c) {
-  if (c.calc_mode == 0) fail(236);
+  if (c.calc_mode == 0) fail(Msg::SolveOutsideCalc);
   c.output_token = c.token;
   c.output_items.clear();
 }
@@ -64,7 +61,7 @@ void run_statement(Call& c) {
 void run_submodel(Call& c) {
   const NameTable& t = c.env.compiler.tables.names[NK_SUBMODEL];
   const std::int32_t k = t.count > 0 ? NAMETAB_FIND(c.ws, c.env, t, c.name()) : 0;
-  if (k <= 0) fail(240);
+  if (k <= 0) fail(Msg::SubmodelUndefined);
   c.output_items.push_back({k, 0});
 }
 
@@ -84,61 +81,61 @@ void run_statement_end(Call& c) {
   if (c.token == tok::RPAREN_SEMI) {
     // ");" ends the statement: the next one starts where any statement does.
     end_of_statement(c);
-    c.next_state = STATEMENT_END_STATE;
+    c.next_state = S::StatementEnd;
   } else {
-    c.next_state = AFTER_LIST_STATE;
+    c.next_state = S::RankClose;  // accepts ";" only
   }
 }
 
 // The name of a submodel or procedure and its colon: a new object of the kind.
 std::int32_t section_object(Call& c, NameKind kind) {
   const std::string_view name = c.name();
-  if (LOOKUP_NAME(c.ws, c.env, name).kind != NK_UNKNOWN) fail(238);
+  if (LOOKUP_NAME(c.ws, c.env, name).kind != NK_UNKNOWN) fail(Msg::SubmodelNameNotUnique);
   std::int32_t status = 0;
   const std::int32_t k = enter_name(c.ws, c.env, kind, name, status);
-  if (status != 0) fail(status);
+  if (status != 0) fail_with(status);
   expect_colon(c);
   return k;
 }
 
 void submodel_name(Call& c) {
-  if (c.calc_mode != 0 || c.submodel > 0 || c.procedure != 0) fail(239);
+  if (c.calc_mode != 0 || c.submodel > 0 || c.procedure != 0) fail(Msg::SubmodelNotValidHere);
   const std::int32_t k = section_object(c, NK_SUBMODEL);
   CompileCells& cells = c.env.compiler.cells;
   if (!list_append(c.ws, c.env, cells.submodel_ranges, c.env.compiler.tables.numexp + 1) ||
       !list_append(c.ws, c.env, cells.submodel_ranges, c.env.compiler.tables.numexp))
-    fail(41);
+    fail(Msg::CompilerOutOfMemory);
   c.submodel = k;
-  c.next_state = 1;
+  c.next_state = S::StatementEnd;
   c.end_call = true;
 }
 
 void end_submodel(Call& c) {
-  if (c.submodel <= 0) fail(1);
+  if (c.submodel <= 0) fail(Msg::SyntaxError);
   CompileCells& cells = c.env.compiler.cells;
   list_word(c.ws, c.env, cells.submodel_ranges.id, 2 * c.submodel) = c.env.compiler.tables.numexp;
   c.submodel = 0;
-  c.next_state = 1;
+  c.next_state = S::StatementEnd;
   c.end_call = true;
 }
 
 void statement_function(Call& c) {
-  if (c.calc_mode == 0) fail(243);
+  if (c.calc_mode == 0) fail(Msg::CalcOnlyOperation);
   const bool chart = c.token == tok::CHART || (c.token >= tok::FIRST_CHART_KIND && c.token <= tok::LAST_CHART_KIND);
-  if (chart && IS_CALLABLE_BUILD()) fail(322);
+  if (chart && IS_CALLABLE_BUILD()) fail(Msg::ChartInApi);
   open_function(c, c.token);
 }
 
 void file_statement(Call& c) {
-  if (c.calc_mode == 0) fail(236);
-  if ((c.token == tok::SMPS || c.token == tok::SMPI) && IS_CALLABLE_BUILD()) fail(322);
+  if (c.calc_mode == 0) fail(Msg::SolveOutsideCalc);
+  if ((c.token == tok::SMPS || c.token == tok::SMPI) && IS_CALLABLE_BUILD()) fail(Msg::ChartInApi);
   open_function(c, c.token);
-  c.next_state = 7;
+  c.next_state = S::FunctionOpen;
 }
 
 // @RANK( [-]name, .. ) and @SORT: pairs of object and order code.
 void rank_start(Call& c) {
-  if (c.calc_mode == 0) fail(275);
+  if (c.calc_mode == 0) fail(Msg::RankMisused);
   c.output_token = c.token;
   c.output_items.clear();
   c.output_modifier = 1;
@@ -150,7 +147,7 @@ void rank_name(Call& c) {
   std::int32_t code = 0;
   if (r.kind == NK_ATTRIBUTE) code = 4;
   else if (r.kind == NK_SET) code = 1;
-  else fail(275);
+  else fail(Msg::RankMisused);
   c.output_items.push_back({r.index, code * c.output_modifier});
   c.output_modifier = 1;
 }
@@ -166,22 +163,22 @@ void rank_end(Call& c) {
 }
 
 void procedure_name(Call& c) {
-  if (c.calc_mode != 0 || c.procedure != 0) fail(342);
+  if (c.calc_mode != 0 || c.procedure != 0) fail(Msg::SectionsNested);
   const std::int32_t p = section_object(c, NK_PROCEDURE);
   c.procedure = p;
   c.calc_mode = 1;
   c.env.compiler.cells.open_procedure = p;
   c.env.compiler.cells.procedure_started = 0;
-  c.next_state = 99;
+  c.next_state = S::CalcSection;
   c.end_call = true;
 }
 
 void end_procedure(Call& c) {
-  if (c.procedure == 0) fail(235);
+  if (c.procedure == 0) fail(Msg::IfcUnterminated);
   c.procedure = 0;
   c.calc_mode = 0;
   c.env.compiler.cells.open_procedure = 0;
-  c.next_state = 100;
+  c.next_state = S::EndCalc;
   c.end_call = true;
 }
 
@@ -190,13 +187,13 @@ void posd_start(Call& c) {
   if (c.row_open && c.count() == c.row_start + 2) c.take_back_to(c.row_start - 1);
   c.row_open = false;
   c.no_row = true;
-  if (!c.stack.empty() || c.calc_mode != 0) fail(352);
+  if (!c.stack.empty() || c.calc_mode != 0) fail(Msg::PosdMisused);
 }
 
 void posd_name(Call& c) {
   const NameRef r = LOOKUP_NAME(c.ws, c.env, c.name());
-  if (r.kind != NK_ATTRIBUTE) fail(352);
-  if (!list_append(c.ws, c.env, c.env.compiler.cells.posd_list, r.index)) fail(41);
+  if (r.kind != NK_ATTRIBUTE) fail(Msg::PosdMisused);
+  if (!list_append(c.ws, c.env, c.env.compiler.cells.posd_list, r.index)) fail(Msg::CompilerOutOfMemory);
 }
 
 }  // namespace
@@ -207,8 +204,8 @@ void end_of_statement(Call& c) {
     return;
   }
   if (c.decl_condition) {
-    sets_action(c, 44);
-    c.next_state = 44;
+    sets_action(c, S::SetDeclarationEnd);
+    c.next_state = S::SetDeclarationEnd;
     return;
   }
   if (c.data_context && c.output_token != 0) {
@@ -222,49 +219,47 @@ void end_of_statement(Call& c) {
     // A ";" inside an argument list: the statement goes on when ")" follows.
     std::int32_t status = 0;
     if (peek_char(c.ws, c.env, status) == ')' && c.env.compiler.cells.data_section == 0) return;
-    fail(2);
+    fail(Msg::MissingRightParenthesis);
   }
   c.close_row();
   if (m != nullptr) {
     // The next statement of the block's body.
-    if (c.blocks[static_cast<std::size_t>(m->block)].phase != Block::Body) fail(1);
+    if (c.blocks[static_cast<std::size_t>(m->block)].phase != Block::Body) fail(Msg::SyntaxError);
     c.reset_row();
     return;
   }
   c.end_call = true;
 }
 
-void statement_action(Call& c, std::int32_t state) {
+void statement_action(Call& c, State state) {
   switch (state) {
-    case 1: end_of_statement(c); return;
-    case 15: end_of_text(c); return;
-    case 33: c.title = true; return;
-    case 60: title_text(c); return;
-    case 99: calc_section(c); return;
-    case 100: end_calc(c); return;
-    case 105: run_statement(c); return;
-    case 108: run_submodel(c); return;
-    case 109: run_statement_end(c); return;
-    case 110: return;
-    case 111: end_submodel(c); return;
-    case 112: submodel_name(c); return;
-    case 116: statement_function(c); return;
-    case 117: case 139: file_statement(c); return;
-    case 123: return;
-    case 126: case 127: case 128: return;
-    case 129: c.end_call = true; return;
-    case 130: rank_start(c); return;
-    case 131: rank_name(c); return;
-    case 132: return;
-    case 133: rank_end(c); return;
-    case 150: c.output_modifier = -1; return;
-    case 143: return;
-    case 144: end_procedure(c); return;
-    case 145: procedure_name(c); return;
-    case 146: posd_start(c); return;
-    case 147: posd_name(c); return;
-    case 148: return;
-    case 149: c.end_call = true; return;
+    case S::StatementEnd: end_of_statement(c); return;
+    case S::EndOfModel: end_of_text(c); return;
+    case S::Title: c.title = true; return;
+    case S::TitleText: title_text(c); return;
+    case S::CalcSection: calc_section(c); return;
+    case S::EndCalc: end_calc(c); return;
+    case S::RunStatement: run_statement(c); return;
+    case S::RunSubmodel: run_submodel(c); return;
+    case S::RunStatementClose: run_statement_end(c); return;
+    case S::EndSubmodel: end_submodel(c); return;
+    case S::SubmodelName: submodel_name(c); return;
+    case S::StatementFunction: statement_function(c); return;
+    case S::FileStatement: case S::GenScene: file_statement(c); return;
+    case S::ModelHeaderEnd: c.end_call = true; return;
+    case S::Rank: rank_start(c); return;
+    case S::RankName: rank_name(c); return;
+    case S::RankClose: rank_end(c); return;
+    case S::RankDescending: c.output_modifier = -1; return;
+    case S::EndProcedure: end_procedure(c); return;
+    case S::ProcedureName: procedure_name(c); return;
+    case S::Posd: posd_start(c); return;
+    case S::PosdName: posd_name(c); return;
+    case S::PosdEnd: c.end_call = true; return;
+    default:
+      // S::Submodel, S::RunSubmodelComma, S::ModelTextStart, S::ModelHeader, S::ModelName,
+      // S::RankComma, S::Procedure, S::PosdClose: the token alone.
+      return;
   }
 }
 

@@ -22,14 +22,6 @@ constexpr double STABLE_NEAR_ONE = 1e-6;    // alpha this close to 1 is the Cauc
 constexpr int STABLE_NODES = 2000;          // Simpson panels over (0, pi/2)
 constexpr double DISCRETE_SEARCH_LIMIT = 1e15;
 
-const FamilyInfo FAMILIES[FAMILY_COUNT] = {
-    {"BETA", 2, false}, {"CACY", 2, false}, {"CHIS", 1, false}, {"EXPO", 1, false},
-    {"FDST", 2, false}, {"GAMM", 2, false}, {"GMBL", 2, false}, {"LAPL", 2, false},
-    {"LGST", 2, false}, {"LOGN", 2, false}, {"NORM", 2, false}, {"PRTO", 2, false},
-    {"STUT", 1, false}, {"TRIA", 3, false}, {"UNIF", 2, false}, {"WEIB", 2, false},
-    {"BINO", 2, true},  {"GEOM", 1, true},  {"HYPG", 3, true},  {"LOGR", 1, true},
-    {"NEGB", 2, true},  {"POIS", 1, true},  {"BTBN", 3, true},  {"SMST", 1, false},
-};
 
 double normal_cdf(double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); }
 double normal_pdf(double z) { return std::exp(-z * z / 2.0) / std::sqrt(2.0 * PI); }
@@ -516,7 +508,6 @@ bool discrete_inverse(Family f, const double* q, double p, double& x, KernelStop
 
 }  // namespace
 
-const FamilyInfo& family_info(Family f) { return FAMILIES[static_cast<int>(f)]; }
 
 DistStatus EVAL_DISTRIBUTION(Family f, DistFunction fn, const double* params, double x,
                              double& result, KernelStop* stop) {

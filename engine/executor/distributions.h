@@ -32,7 +32,17 @@ struct FamilyInfo {
   std::int32_t params;  // parameters before the point
   bool discrete;
 };
-const FamilyInfo& family_info(Family f);
+
+inline constexpr FamilyInfo FAMILIES[FAMILY_COUNT] = {
+    {"BETA", 2, false}, {"CACY", 2, false}, {"CHIS", 1, false}, {"EXPO", 1, false},
+    {"FDST", 2, false}, {"GAMM", 2, false}, {"GMBL", 2, false}, {"LAPL", 2, false},
+    {"LGST", 2, false}, {"LOGN", 2, false}, {"NORM", 2, false}, {"PRTO", 2, false},
+    {"STUT", 1, false}, {"TRIA", 3, false}, {"UNIF", 2, false}, {"WEIB", 2, false},
+    {"BINO", 2, true},  {"GEOM", 1, true},  {"HYPG", 3, true},  {"LOGR", 1, true},
+    {"NEGB", 2, true},  {"POIS", 1, true},  {"BTBN", 3, true},  {"SMST", 1, false},
+};
+
+constexpr const FamilyInfo& family_info(Family f) { return FAMILIES[static_cast<int>(f)]; }
 
 // Evaluates one function of one family; params holds family_info(f).params
 // values. The distribution functions and inverses of the families without a

@@ -72,7 +72,7 @@ struct Evaluator {
   }
 
   bool overflow() {
-    ERRMSH(m.ws, m.env, 85);
+    ERRMSH(m.ws, m.env, Msg::ValueStackOverflow);
     status = eval_status::STACK_FULL;
     return false;
   }
@@ -242,7 +242,7 @@ bool EVALEXP(std::int32_t* ws, TVKTYPE& env, std::int32_t code_block, std::int32
   Machine& m = ev.m;
   CLEAR_EXEC_ERROR(m.record);
   if (frame_count > INDEX_FRAME_LIMIT || frame_count < 0) {
-    ERRMSH(ws, env, 85);
+    ERRMSH(ws, env, Msg::ValueStackOverflow);
     status = eval_status::STACK_FULL;
     return false;
   }

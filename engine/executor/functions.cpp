@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "compiler/function_table.h"
 #include "compiler/instruction_list.h"
 #include "executor/distributions.h"
 #include "executor/helpers.h"
@@ -170,12 +171,28 @@ std::int32_t binary(Machine& m, std::int32_t op) {
   return run_status::OK;
 }
 
-bool is_distribution(std::int32_t code) { return code >= op::PBETAPDF && code <= op::PSMSTCDF; }
+constexpr bool is_distribution(std::int32_t code) {
+  return code >= op::PBETAPDF && code <= op::PSMSTCDF;
+}
 
 // The distribution functions: 24 densities, 24 inverses, 24 distributions.
-Family distribution_family(std::int32_t code) {
+constexpr Family distribution_family(std::int32_t code) {
   return static_cast<Family>((code - op::PBETAPDF) % FAMILY_COUNT);
 }
+
+// The @ function table evaluates exactly these as distribution functions,
+// each with its family's parameters and the point.
+constexpr bool distribution_counts_agree() {
+  int rows = 0;
+  for (const AtFunction& f : AT_FUNCTIONS) rows += f.eval == Eval::Distribution ? 1 : 0;
+  for (std::int32_t code = op::PBETAPDF; code <= op::PSMSTCDF; ++code) {
+    const int r = function_row(code);
+    if (r < 0 || AT_FUNCTIONS[r].eval != Eval::Distribution) return false;
+    if (AT_FUNCTIONS[r].max_args != family_info(distribution_family(code)).params + 1) return false;
+  }
+  return rows == 3 * FAMILY_COUNT;
+}
+static_assert(distribution_counts_agree(), "the distribution functions' argument counts");
 DistFunction distribution_function(std::int32_t code) {
   switch ((code - op::PBETAPDF) / FAMILY_COUNT) {
     case 0: return DistFunction::Density;
@@ -376,15 +393,7 @@ std::int32_t fn_index(Machine& m, ModelAccess& model, std::int32_t set) {
 int function_arity(std::int32_t code, std::int32_t w1) {
   if (code >= op::ADD && code <= op::MIN) return 2;
   if (code == op::NEGATE || code == op::NOT) return 1;
-  if (const FixedFunction* f = find_fixed(code)) return f->arity;
-  if (is_distribution(code)) return family_info(distribution_family(code)).params + 1;
-  switch (code) {
-    case op::SMAX: case op::SMIN: case op::USER: case op::MULTINV: return w1;
-    case op::IF: return 3;
-    case op::FORMAT: return 2;
-    case op::STRLEN: case op::NEWLINE: case op::NAME: return 1;
-    default: return -1;
-  }
+  return stack_arguments(code, w1);
 }
 
 bool apply_function(Machine& m, ModelAccess& model, std::int32_t code, std::int32_t w1,

@@ -1,9 +1,11 @@
 // The mathematical, probability, date and rounding functions of fixed
-// arity, as one table of kernels over the stack machine's arguments.
+// arity, as one table of kernels by opcode over the stack machine's arguments.
 #include "executor/math_functions.h"
 
+#include <array>
 #include <cmath>
 
+#include "compiler/function_table.h"
 #include "compiler/instruction_list.h"
 #include "executor/kernels.h"
 #include "executor/run_stops.h"
@@ -283,35 +285,55 @@ TV_FN(fn_stm2dwk) { return stm_field(m, x[0], 6, r); }
 #undef TV_FN
 
 constexpr FixedFunction FIXED[] = {
-    {op::ABS, 1, fn_abs},         {op::SIN, 1, fn_sin},           {op::COS, 1, fn_cos},
-    {op::TAN, 1, fn_tan},         {op::LOG, 1, fn_log},           {op::EXP, 1, fn_exp},
-    {op::FPA, 2, fn_fpa},         {op::FPL, 2, fn_fpl},           {op::PSN, 1, fn_psn},
-    {op::PSL, 1, fn_psl},         {op::PBN, 3, fn_pbn},           {op::PEL, 2, fn_pel},
-    {op::PEB, 2, fn_peb},         {op::PPS, 2, fn_pps},           {op::PPL, 2, fn_ppl},
-    {op::PFS, 3, fn_pfs},         {op::PTD, 2, fn_ptd},           {op::PCX, 2, fn_pcx},
-    {op::PFD, 3, fn_pfd},         {op::LGM, 1, fn_lgm},           {op::SIGN, 1, fn_sign},
-    {op::FLOOR, 1, fn_int_part},  {op::PHG, 4, fn_phg},           {op::WRAP, 2, fn_wrap},
-    {op::RAND, 1, fn_rand},       {op::SQRT, 1, fn_sqrt},         {op::POW_FN, 2, fn_pow},
-    {op::SQR, 1, fn_sqr},         {op::MOD, 2, fn_mod},           {op::NORMSINV, 1, fn_normsinv},
-    {op::LOG10, 1, fn_log10},     {op::PI, 0, fn_pi},             {op::ATAN2, 2, fn_atan2},
-    {op::ATAN, 1, fn_atan},       {op::ASIN, 1, fn_asin},         {op::ACOS, 1, fn_acos},
-    {op::NORMSDENS, 1, fn_normsdens}, {op::NORMINV, 3, fn_norminv}, {op::TRIAINV, 4, fn_triainv},
-    {op::EXPOINV, 2, fn_expoinv}, {op::UNIFINV, 3, fn_unifinv},   {op::SINH, 1, fn_sinh},
-    {op::COSH, 1, fn_cosh},       {op::TANH, 1, fn_tanh},         {op::ASINH, 1, fn_asinh},
-    {op::ACOSH, 1, fn_acosh},     {op::ATANH, 1, fn_atanh},       {op::LOGB, 2, fn_logb},
-    {op::TIME, 0, fn_time},       {op::YMD2STM, 6, fn_ymd2stm},   {op::STM2YR, 1, fn_stm2yr},
-    {op::STM2MON, 1, fn_stm2mon}, {op::STM2DAY, 1, fn_stm2day},   {op::STM2HR, 1, fn_stm2hr},
-    {op::STM2MIN, 1, fn_stm2min}, {op::STM2SEC, 1, fn_stm2sec},   {op::STM2DWK, 1, fn_stm2dwk},
-    {op::STMNOW, 0, fn_stmnow},   {op::INT, 1, fn_int_part},    {op::ROUND, 2, fn_round},
-    {op::ROUNDUP, 2, fn_roundup}, {op::ROUNDDOWN, 2, fn_rounddown},
+    {op::ABS, fn_abs}, {op::SIN, fn_sin}, {op::COS, fn_cos}, {op::TAN, fn_tan}, {op::LOG, fn_log},
+    {op::EXP, fn_exp}, {op::FPA, fn_fpa}, {op::FPL, fn_fpl}, {op::PSN, fn_psn}, {op::PSL, fn_psl},
+    {op::PBN, fn_pbn}, {op::PEL, fn_pel}, {op::PEB, fn_peb}, {op::PPS, fn_pps}, {op::PPL, fn_ppl},
+    {op::PFS, fn_pfs}, {op::PTD, fn_ptd}, {op::PCX, fn_pcx}, {op::PFD, fn_pfd}, {op::LGM, fn_lgm},
+    {op::SIGN, fn_sign}, {op::FLOOR, fn_int_part}, {op::PHG, fn_phg}, {op::WRAP, fn_wrap},
+    {op::RAND, fn_rand}, {op::SQRT, fn_sqrt}, {op::POW_FN, fn_pow}, {op::SQR, fn_sqr},
+    {op::MOD, fn_mod}, {op::NORMSINV, fn_normsinv}, {op::LOG10, fn_log10}, {op::PI, fn_pi},
+    {op::ATAN2, fn_atan2}, {op::ATAN, fn_atan}, {op::ASIN, fn_asin}, {op::ACOS, fn_acos},
+    {op::NORMSDENS, fn_normsdens}, {op::NORMINV, fn_norminv}, {op::TRIAINV, fn_triainv},
+    {op::EXPOINV, fn_expoinv}, {op::UNIFINV, fn_unifinv}, {op::SINH, fn_sinh}, {op::COSH, fn_cosh},
+    {op::TANH, fn_tanh}, {op::ASINH, fn_asinh}, {op::ACOSH, fn_acosh}, {op::ATANH, fn_atanh},
+    {op::LOGB, fn_logb}, {op::TIME, fn_time}, {op::YMD2STM, fn_ymd2stm}, {op::STM2YR, fn_stm2yr},
+    {op::STM2MON, fn_stm2mon}, {op::STM2DAY, fn_stm2day}, {op::STM2HR, fn_stm2hr},
+    {op::STM2MIN, fn_stm2min}, {op::STM2SEC, fn_stm2sec}, {op::STM2DWK, fn_stm2dwk},
+    {op::STMNOW, fn_stmnow}, {op::INT, fn_int_part}, {op::ROUND, fn_round},
+    {op::ROUNDUP, fn_roundup}, {op::ROUNDDOWN, fn_rounddown},
 };
+
+// The entry of each opcode FIRST_OPCODE.. (-1: none, -2: two entries).
+constexpr std::array<std::int16_t, OPCODE_COUNT> fixed_by_opcode() {
+  std::array<std::int16_t, OPCODE_COUNT> r{};
+  r.fill(-1);
+  for (std::size_t i = 0; i < std::size(FIXED); ++i) {
+    std::int16_t& slot = r[static_cast<std::size_t>(FIXED[i].op - FIRST_OPCODE)];
+    slot = slot == -1 ? static_cast<std::int16_t>(i) : -2;
+  }
+  return r;
+}
+constexpr std::array<std::int16_t, OPCODE_COUNT> FIXED_BY_OPCODE = fixed_by_opcode();
+
+// One kernel for each function that the @ function table evaluates as a
+// kernel, and for no other opcode.
+constexpr bool kernels_match_the_function_table() {
+  int kernels = 0;
+  for (const AtFunction& f : AT_FUNCTIONS) {
+    if (f.eval != Eval::Kernel) continue;
+    ++kernels;
+    if (FIXED_BY_OPCODE[static_cast<std::size_t>(f.opcode - FIRST_OPCODE)] < 0) return false;
+  }
+  return kernels == static_cast<int>(std::size(FIXED));
+}
+static_assert(kernels_match_the_function_table(), "a kernel for every kernel function, once");
 
 }  // namespace
 
 const FixedFunction* find_fixed(std::int32_t code) {
-  for (const FixedFunction& f : FIXED)
-    if (f.op == code) return &f;
-  return nullptr;
+  if (!is_opcode(code)) return nullptr;
+  const int i = FIXED_BY_OPCODE[static_cast<std::size_t>(code - FIRST_OPCODE)];
+  return i < 0 ? nullptr : &FIXED[i];
 }
 
 

@@ -1,5 +1,8 @@
 // The functions of fixed arity that take numbers from the value stack and
-// give one number: a table of kernels, shared by the interpreters.
+// give one number: a table of kernels by opcode, shared by the interpreters.
+// Their argument counts are those of the @ function table
+// (compiler/function_table.h); each function it evaluates as a kernel has
+// one here.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +15,6 @@ using Kernel = std::int32_t (*)(Machine& m, const double* x, double& r);
 
 struct FixedFunction {
   std::int32_t op;
-  int arity;
   Kernel kernel;
 };
 

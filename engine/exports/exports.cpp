@@ -153,7 +153,7 @@ void OUTSOL(int32_t* ws, TVKTYPE* env, const int32_t* show_all, const char* capt
 }
 
 void ERRMSH(int32_t* ws, TVKTYPE* env, const int32_t* number) {
-  guarded(env, [&] { tv::ERRMSH(ws, *env, *number); });
+  guarded(env, [&] { tv::ERRMSH(ws, *env, tv::Msg{*number}); });
 }
 void DVRTOUT(TVKTYPE* env, const char* name, int len, int32_t* status) {
   guarded(env, [&] { *status = tv::DVRTOUT(*env, text_arg(name, len)); });

@@ -172,6 +172,7 @@ void INIT(TVKTYPE& env) {
   env.host.model_syntax_forced = 0;
   for (std::int32_t& k : env.solver.status_record) k = 0;
   for (double& v : env.solver.status_values) v = 0.0;
+  env.solver.mpi_output = 0;
   // Steps 14-17.
   LOAD_USER_LIBRARY(env.run.user_module, env.run.user_function);
   FILETAB_INIT(env);
@@ -188,7 +189,7 @@ int TARVO(TVKTYPE& env, std::int64_t* host_handle) {
   {
     std::int32_t found = 0, status = 0;
     GETCONFIG(env, "", "", found, status);
-    if (status >= 1) ERRMSH(nullptr, env, 132);
+    if (status >= 1) ERRMSH(nullptr, env, Msg::ConfigurationErrors);
   }
   env.io.input_unit = env.io.host_console_code;
 

@@ -14,9 +14,11 @@
 #include "compiler/listing.h"
 #include "compiler/value_storage.h"
 #include "generator/model_view.h"
+#include "generator/progress_callback.h"
 #include "generator/row_scalarizer.h"
 #include "generator/scalar_model.h"
 #include "generator/set_generation.h"
+#include "generator/solver_model.h"
 #include "kernel/cmem.h"
 #include "kernel/fortran_format.h"
 #include "kernel/host.h"
@@ -40,6 +42,7 @@ namespace {
 
 constexpr std::int32_t TRUE_VALUE = -1, FALSE_VALUE = 0;
 constexpr std::int32_t STATUS_UNKNOWN = 12;  // solution status before a solve
+constexpr std::int32_t DATA_VARS_PER_FIGURE = 4096;
 
 void trace(TVKTYPE& env, int level, const std::string& text) {
   if (env.trace_level < level) return;
@@ -47,15 +50,17 @@ void trace(TVKTYPE& env, int level, const std::string& text) {
   host().PRINTB();
 }
 
-// A stop check between the steps: message 73, 90 or 109 and false on a stop.
+// A stop check between the steps: the stop's message and false on a stop.
 bool stopped(std::int32_t* ws, TVKTYPE& env) {
   const std::int32_t code = CHECK_STOP(env);
   if (code == STOP_NONE) return false;
-  ERRMSH(ws, env, code == STOP_INTERRUPT ? 73 : code == STOP_TIME_LIMIT ? 90 : 109);
+  ERRMSH(ws, env, code == STOP_INTERRUPT     ? Msg::UserInterrupt
+                  : code == STOP_TIME_LIMIT ? Msg::SolverTimeLimit
+                                            : Msg::SolverIterationLimit);
   return true;
 }
 
-void out_of_memory(std::int32_t* ws, TVKTYPE& env) { ERRMSH(ws, env, 0); }
+void out_of_memory(std::int32_t* ws, TVKTYPE& env) { ERRMSH(ws, env, Msg::GeneratorOutOfMemory); }
 
 // SETBLK of a block to n elements; err as SETBLK.
 void set_block(std::int32_t type, std::int64_t n, std::int32_t* ws, TVKTYPE& env, std::int32_t& id,
@@ -82,40 +87,40 @@ void row_failure(std::int32_t* ws, TVKTYPE& env, std::int32_t status, const RowF
     if (f.row <= 0) return;
     env.run_error.msg_int[1] = f.row;
     at_line(env, f.line);
-    ERRMSH(ws, env, 86);
+    ERRMSH(ws, env, Msg::RowArithmeticError);
   };
   switch (status) {
     case 1: out_of_memory(ws, env); break;
-    case 2: case 3: case 4: ERRMSH(ws, env, 85); break;
-    case 5: ERRMSH(ws, env, 77); with_row(); break;
-    case 6: ERRMSH(ws, env, 175); break;
-    case 7: ERRMSH(ws, env, 191); break;
+    case 2: case 3: case 4: ERRMSH(ws, env, Msg::ValueStackOverflow); break;
+    case 5: ERRMSH(ws, env, Msg::GenerationArithmeticError); with_row(); break;
+    case 6: ERRMSH(ws, env, Msg::SystemMemoryShort); break;
+    case 7: ERRMSH(ws, env, Msg::ApiError); break;
     case 8:
       env.run_error.msg_int[1] = f.row;
-      ERRMSH(ws, env, 235);
+      ERRMSH(ws, env, Msg::NonlinearAsLinear);
       break;
-    case 9: ERRMSH(ws, env, 73); break;
-    case 10: ERRMSH(ws, env, 90); break;
-    case 11: ERRMSH(ws, env, 109); break;
-    case 12: ERRMSH(ws, env, 197); break;
-    case 13: ERRMSH(ws, env, 346); break;
-    case 14: ERRMSH(ws, env, 347); break;
-    case 15: ERRMSH(ws, env, 67); break;
+    case 9: ERRMSH(ws, env, Msg::UserInterrupt); break;
+    case 10: ERRMSH(ws, env, Msg::SolverTimeLimit); break;
+    case 11: ERRMSH(ws, env, Msg::SolverIterationLimit); break;
+    case 12: ERRMSH(ws, env, Msg::VacuousMaxMin); break;
+    case 13: ERRMSH(ws, env, Msg::SetReferenceInvalid); break;
+    case 14: ERRMSH(ws, env, Msg::FunctionCodeInvalid); break;
+    case 15: ERRMSH(ws, env, Msg::StringArithmeticUnsupported); break;
     case 16:
       if (lp) with_row();
-      else ERRMSH(ws, env, 217);
+      else ERRMSH(ws, env, Msg::NumericArgumentExpected);
       break;
     case row_status::SUBSCRIPT:
       env.run_error.msg_int[1] = f.variable;
-      ERRMSH(ws, env, 70);
+      ERRMSH(ws, env, Msg::AttributeSubscriptOutOfRange);
       with_row();
       break;
-    case row_status::DECLARATION: ERRMSH(ws, env, 71); break;
+    case row_status::DECLARATION: ERRMSH(ws, env, Msg::DomainFunctionMisused); break;
     case row_status::UNKNOWN:
       env.run_error.msg_int[1] = f.row;
-      ERRMSH(ws, env, 63);
+      ERRMSH(ws, env, Msg::ModelIllDefined);
       break;
-    default: ERRMSH(ws, env, 142); break;
+    default: ERRMSH(ws, env, Msg::UnexpectedError); break;
   }
   env.host.error_line_known = 0;
 }
@@ -368,7 +373,7 @@ bool define_rows(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int
     if (st != row_status::OK) {
       at_line(env, result.line);
       if (st == row_status::CODE + 100) {
-        ERRMSH(ws, env, 68);
+        ERRMSH(ws, env, Msg::MultipleObjectives);
       } else {
         RowFailure f;
         f.line = result.line;
@@ -407,16 +412,25 @@ bool order_variables(std::int32_t* ws, TVKTYPE& env, ModelView& view) {
   const std::int32_t* type = n > 0 ? ints(ws, env, VT_TYPE) : nullptr;
   view.column.assign(static_cast<std::size_t>(n) + 1, -1);
   std::int32_t explicit_count = 0, last = n;
+  // The status window follows the variables not yet known to be data (a
+  // figure the host shows at its own pace: posted every so many of them).
+  const std::int32_t figure = 1;
+  auto post_unknown = [&] {
+    const double unknown = last;
+    host().STATUPD(&env.host.host_handle, &figure, &unknown);
+  };
   for (std::int32_t v = 1; v <= n; ++v) {
     if (type[v - 1] >= VAR_TYPE_DATA) {
       order[last - 1] = v;
       position[v - 1] = last--;
+      if ((n - last) % DATA_VARS_PER_FIGURE == 1) post_unknown();
       continue;
     }
     order[explicit_count] = v;
     position[v - 1] = ++explicit_count;
     view.column[static_cast<std::size_t>(v)] = explicit_count - 1;
   }
+  if (last < n) post_unknown();
   gen.explicit_vars = explicit_count;
   return true;
 }
@@ -534,7 +548,7 @@ bool load_semicontinuous(std::int32_t* ws, TVKTYPE& env, const ModelView& view) 
         env.run_error.msg_real[0] = x;
         env.run_error.msg_real[1] = l;
         env.run_error.msg_real[2] = u;
-        ERRMSH(ws, env, 135);
+        ERRMSH(ws, env, Msg::FixedVariableViolatesSemicontinuous);
         return false;
       }
       continue;
@@ -546,12 +560,12 @@ bool load_semicontinuous(std::int32_t* ws, TVKTYPE& env, const ModelView& view) 
   if (!cols.empty()) {
     const auto count = static_cast<std::int32_t>(cols.size());
     const int rc = PXLOADSEMICONTDATA_F(env.run.px_model, count, cols.data(), lower.data(), upper.data());
-    if (rc == 2047) { ERRMSH(ws, env, 266); return false; }
-    if (rc == 2032) { ERRMSH(ws, env, 265); return false; }
+    if (rc == 2047) { ERRMSH(ws, env, Msg::SemicontinuousBoundsOutOfRange); return false; }
+    if (rc == 2032) { ERRMSH(ws, env, Msg::SemicontinuousDuplicates); return false; }
     if (rc != 0) {
       env.run_error.msg_int[0] = rc;
       env.text.msg_text1.set("PXloadSemicontData");
-      ERRMSH(ws, env, 191);
+      ERRMSH(ws, env, Msg::ApiError);
       return false;
     }
     env.generator.integer_var_count += count;
@@ -572,7 +586,7 @@ bool load_priorities(std::int32_t* ws, TVKTYPE& env, const ModelView& view) {
   if (rc != 0) {
     env.run_error.msg_int[0] = rc;
     env.text.msg_text1.set("PXloadVarPriorities");
-    ERRMSH(ws, env, 191);
+    ERRMSH(ws, env, Msg::ApiError);
     return false;
   }
   return true;
@@ -581,7 +595,7 @@ bool load_priorities(std::int32_t* ws, TVKTYPE& env, const ModelView& view) {
 bool library_failure(std::int32_t* ws, TVKTYPE& env, int rc, const char* routine) {
   env.run_error.msg_int[0] = rc;
   env.text.msg_text1.set(routine);
-  ERRMSH(ws, env, 191);
+  ERRMSH(ws, env, Msg::ApiError);
   return false;
 }
 
@@ -594,7 +608,7 @@ bool load_code(std::int32_t* ws, TVKTYPE& env) {
   const bool with_start = icell(env, prm::IPSTRT) != 0;
   if (with_start) {
     if (CMEM_ALLOC(start, std::max<std::int64_t>(vars, 1) * 8) != 0) {
-      ERRMSH(ws, env, 175);
+      ERRMSH(ws, env, Msg::SystemMemoryShort);
       return false;
     }
     double* x = heap<double>(start);
@@ -622,7 +636,7 @@ bool load_code(std::int32_t* ws, TVKTYPE& env) {
   if (rc == 0) return true;
   if (rc == PXERR_USER_INTERRUPT) {
     SET_STOP_FROM_STATUS(env, rc);
-    ERRMSH(ws, env, 73);
+    ERRMSH(ws, env, Msg::UserInterrupt);
     return false;
   }
   if (rc == PXERR_NUMERIC_ERROR) {
@@ -633,7 +647,7 @@ bool load_code(std::int32_t* ws, TVKTYPE& env) {
     const std::int32_t r = row < 0 ? gen.objective_row : (k >= 0 ? order[gen.tables.nfixed + k] : 0);
     env.run_error.msg_int[1] = r;
     env.host.error_line = -1;
-    ERRMSH(ws, env, 86);
+    ERRMSH(ws, env, Msg::RowArithmeticError);
     return false;
   }
   return library_failure(ws, env, rc, "PXLoadNLPCode");
@@ -671,15 +685,59 @@ bool model_statistics(std::int32_t* ws, TVKTYPE& env) {
   gen.quadratic = gen.quadratic_nonzeros >= 1 ? 1 : 0;
   gen.row_print_width = static_cast<std::int32_t>(std::log10(static_cast<float>(c + 2)) + 3.0f);
   gen.var_print_width = static_cast<std::int32_t>(std::log10(static_cast<float>(std::max(v, 1))) + 3.0f);
-  const std::int32_t shown_v = v - x;
-  const std::int32_t shown_c = (gen.objective_row != 0 ? 1 : 0) + c - x;
-  const std::int32_t figures[8] = {shown_v, shown_c, gen.nonzeros, gen.integer_var_count, gen.nonlinear_nonzeros,
-                                   gen.nonlinear_rows, gen.nonlinear_vars, gen.model_class};
+  // Names made for variables and rows beyond the model's own (_C..., _R...)
+  // take the same widths.
+  gen.var_name_width = gen.var_print_width;
+  gen.row_name_width = gen.row_print_width;
+  const std::int32_t figures[2] = {v - x, (gen.objective_row != 0 ? 1 : 0) + c - x};
+  for (std::int32_t k = 0; k < 2; ++k) {
+    const std::int32_t code = -(k + 1);
+    const double value = figures[k];
+    host().STATUPD(&env.host.host_handle, &code, &value);
+  }
+  return true;
+}
+
+// The eight figures of the generated model in the host's status window,
+// forced.
+void post_figures(TVKTYPE& env) {
+  const GeneratorState& gen = env.generator;
+  const std::int32_t x = gen.scalar.dummy_row;
+  const std::int32_t figures[8] = {gen.solver_vars - x,
+                                   (gen.objective_row != 0 ? 1 : 0) + gen.solver_cons - x,
+                                   gen.nonzeros,
+                                   gen.integer_var_count,
+                                   gen.nonlinear_nonzeros,
+                                   gen.nonlinear_rows,
+                                   gen.nonlinear_vars,
+                                   gen.model_class};
   for (std::int32_t k = 0; k < 8; ++k) {
     const std::int32_t code = -(k + 1);
     const double value = figures[k];
     host().STATUPD(&env.host.host_handle, &code, &value);
   }
+}
+
+// The loaded model read back, and the explicit variables without a
+// coefficient in it.
+bool read_back(std::int32_t* ws, TVKTYPE& env) {
+  GeneratorState& gen = env.generator;
+  std::int32_t st = 0;
+  READ_SOLVER_MODEL(ws, env, st);
+  if (st == 1) {
+    out_of_memory(ws, env);
+    return false;
+  }
+  if (st != 0) {
+    ERRMSH(ws, env, Msg::ApiError);
+    return false;
+  }
+  host().WINDOZ();
+  const std::int32_t* starts = block_words(ws, env, gen.solver_model_id[SMB_STARTS]);
+  const std::int32_t columns = std::min(gen.explicit_vars, gen.solver_vars);
+  gen.empty_columns = 0;
+  for (std::int32_t j = 0; j < columns; ++j)
+    if (starts[j] == starts[j + 1]) ++gen.empty_columns;
   return true;
 }
 
@@ -695,7 +753,7 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
     if (icell(env, prm::TERSEO) < 1) PRINT_LINE(env, env.io.screen_unit, " API environment cleared.");
   }
   if (RECREATE_PX_MODEL(env) >= 1) {
-    ERRMSH(ws, env, 191);
+    ERRMSH(ws, env, Msg::ApiError);
     return false;
   }
   // Sets of the model (and of the submodels, which share its set table).
@@ -711,13 +769,18 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
     }
   }
   SLIDE_VECTORS(ws, env);
+  // The stages, random variables and chance constraints of a stochastic
+  // model go to the library with the stochastic solver.
+  if (is_stochastic(env)) not_built("stochastic models in the model generator");
   if (env.compiler.tables.qmark_data.count > 0) {
-    if (ASK_QMARK_VALUES(ws, env, 1) > 0) {
-      ERRMSH(ws, env, 73);
-      return false;
-    }
+    const std::int32_t asked = ASK_QMARK_VALUES(ws, env, 1);
+    // The list goes whatever the answers were.
     RLSBLK(env, env.compiler.tables.qmark_data.id);
     env.compiler.tables.qmark_data = IntList{};
+    if (asked > 0) {
+      ERRMSH(ws, env, Msg::UserInterrupt);
+      return false;
+    }
   }
   if (env.trace_level >= 1) {
     DUMP_SETS(ws, env);
@@ -763,7 +826,20 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
   trace(env, 2, "CALL MATRIX GENERATOR...");
   host().WINDOZ();
   if (stopped(ws, env)) return false;
+  // The solver parameters of the engine's options reach the new model
+  // through the solve driver; the parameter file's custom list here.
   READ_API_PARAMS(ws, env);
+  gen.nonlinear_rows = gen.nonlinear_vars = gen.quadratic_nonzeros = gen.nonlinear_nonzeros = 0;
+  // The library reports its loading through the progress callback.
+  if (int rc = PXSETCALLBACK_F(env.run.px_model, reinterpret_cast<AddressCell>(&PROGRESS_CB),
+                               reinterpret_cast<AddressCell>(&env));
+      rc != 0)
+    return library_failure(ws, env, rc, "PXsetCallback");
+  host().WINDOZ();
+  {
+    const std::int32_t mpi_parameter = 1039;
+    PXSETMODELINTPARAMETER_F(env.run.px_model, mpi_parameter, env.solver.mpi_output);
+  }
   const std::int32_t e = gen.explicit_vars, r = gen.explicit_rows;
   if (e >= 1 || r >= 1) {
     gen.error_context = 1;
@@ -797,20 +873,22 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
     switch (load_sos_sets(ws, env, view)) {
       case 0: break;
       case 1: out_of_memory(ws, env); return false;
-      case 2: ERRMSH(ws, env, 270); return false;
-      case 3: ERRMSH(ws, env, 271); return false;
-      case 4: ERRMSH(ws, env, 277); return false;
-      default: ERRMSH(ws, env, 191); return false;
+      case 2: ERRMSH(ws, env, Msg::SosFixedVariable); return false;
+      case 3: ERRMSH(ws, env, Msg::CardinalityMissing); return false;
+      case 4: ERRMSH(ws, env, Msg::SosInconsistentBounds); return false;
+      default: ERRMSH(ws, env, Msg::ApiError); return false;
     }
     if (!model_statistics(ws, env)) return false;
     std::int32_t mst = 0;
     BUILD_ROW_MAP(ws, env, mst);
     if (mst != 0) {
-      ERRMSH(ws, env, 175);
+      ERRMSH(ws, env, Msg::SystemMemoryShort);
       return false;
     }
+    if (!read_back(ws, env)) return false;
   }
   if (!load_semicontinuous(ws, env, view)) return false;
+  post_figures(env);
   SAVE_MODEL_TEXT(ws, env, gen.saved_text_id, gen.saved_text_len);
   if (stopped(ws, env)) return false;
   return true;
@@ -821,15 +899,21 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
 std::int32_t GENERATE_MODEL(std::int32_t* ws, TVKTYPE& env, std::int32_t& count,
                             const std::int32_t* submodels) {
   bool ok = false;
+  // The progress callback serves the loading only.
+  auto unregister = [&] {
+    if (env.run.px_model != 0) PXSETCALLBACK_F(env.run.px_model, 0, 0);
+  };
   try {
     ok = generate(ws, env, count, submodels);
   } catch (...) {
+    unregister();
     host().PXBREMV();
     env.generator.error_context = 0;
     // A generation that did not finish leaves no generated model behind.
     RLSGENERATED(ws, env);
     throw;
   }
+  unregister();
   host().PXBREMV();
   host().WINDOZ();
   env.generator.error_context = 0;
@@ -839,6 +923,8 @@ std::int32_t GENERATE_MODEL(std::int32_t* ws, TVKTYPE& env, std::int32_t& count,
     RLSGENERATED(ws, env);
     return FALSE_VALUE;
   }
+  // Linearization is not applied to stochastic programs.
+  if (icell(env, prm::LNRISE) >= 2 && is_stochastic(env)) ERRMSH(ws, env, Msg::LinearizationOnStochastic);
   return TRUE_VALUE;
 }
 
@@ -878,6 +964,8 @@ std::int32_t COMPILE_AND_GENERATE(std::int32_t* ws, TVKTYPE& env, std::int32_t c
     PRINT_BLANK_LINES(env, env.io.output_unit, 1);
     PRINT_LINE(env, env.io.output_unit, "   STAGE DETERMINATION AFTER COMPILATION:");
     SLIDE_VECTORS(ws, env);
+    // The stage table lists nothing for a model without stages.
+    if (is_stochastic(env)) not_built("the stage table of a stochastic model");
   }
   return TRUE_VALUE;
 }

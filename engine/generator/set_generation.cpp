@@ -22,12 +22,11 @@ namespace tv {
 namespace {
 
 constexpr std::int32_t WORK_LIST_LIMIT = 256;
-constexpr std::int32_t MIN_VAR_GROWTH = 256;
 
 void out_of_memory(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int32_t& status) {
-  ERRMSH(ws, env, 0);
+  ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
   env.run_error.msg_int[2] = set;
-  ERRMSH(ws, env, 177);
+  ERRMSH(ws, env, Msg::SetOutOfMemory);
   status = 1;
 }
 
@@ -40,25 +39,37 @@ bool condition_value(std::int32_t* ws, TVKTYPE& env, std::int32_t c, std::int32_
   EVALEXP(ws, env, env.compiler.tables.condition_code.id, first, last, tuple.data(),
           static_cast<std::int32_t>(tuple.size()), 0, 0, stop, st, aux, value);
   if (st > 0) {
-    // The evaluator's status and the message it stands for.
-    static constexpr std::int16_t MESSAGE[19] = {0, 69, 70, 216, 217, 69, 221, 0, 85, -1,
-                                                 212, 219, 222, 140, 141, 67, 236, 175, 52};
-    if (st == 7) {
+    // The message of each evaluator status 1..18; a list that could not grow
+    // is the generator's own failure, and a set not generated yet (the
+    // evaluator has reported it) adds only the condition's message.
+    using M = Msg;
+    static constexpr Msg MESSAGE[19] = {
+        M::GeneratorOutOfMemory /* 0: not an error */, M::UndefinedArithmetic,
+        M::AttributeSubscriptOutOfRange, M::TextArgumentExpected, M::NumericArgumentExpected,
+        M::UndefinedArithmetic, M::TextHandlesExhausted,
+        M::GeneratorOutOfMemory /* LIST_FULL */, M::ValueStackOverflow,
+        M::GeneratorOutOfMemory /* SET_NOT_READY: none */, M::SetSubscriptOutOfRange,
+        M::RowInstanceNotFound, M::ReferenceArgumentExpected, M::DualsDisabled,
+        M::RangeOnSubstitutedRow, M::StringArithmeticUnsupported, M::FormatMisused,
+        M::SystemMemoryShort, M::InMisused};
+    static_assert(message_number(MESSAGE[8]) == 85 && message_number(MESSAGE[18]) == 52);
+    if (st == eval_status::LIST_FULL) {
       out_of_memory(ws, env, c, status);
       return false;
     }
-    if (st <= 18 && MESSAGE[st] >= 0) ERRMSH(ws, env, MESSAGE[st]);
-    if (st != 9) {
+    if (st <= 18 && st != eval_status::SET_NOT_READY) ERRMSH(ws, env, MESSAGE[st]);
+    if (st != eval_status::SET_NOT_READY) {
       env.run_error.msg_int[2] = c;
-      ERRMSH(ws, env, 43);
+      ERRMSH(ws, env, Msg::SetConditionFailed);
     }
     status = 1;
     return false;
   }
+  NZELKUPC_RELAY(env);
   const std::int32_t stop_code = CHECK_STOP(env);
   if (stop_code == STOP_INTERRUPT || stop_code == STOP_TIME_LIMIT) {
     env.run_error.msg_int[2] = c;
-    ERRMSH(ws, env, stop_code == STOP_INTERRUPT ? 73 : 90);
+    ERRMSH(ws, env, stop_code == STOP_INTERRUPT ? Msg::UserInterrupt : Msg::SolverTimeLimit);
     status = 1;
     return false;
   }
@@ -144,29 +155,6 @@ bool build_derived_set(std::int32_t* ws, TVKTYPE& env, std::int32_t c, std::int3
   return true;
 }
 
-// Reserves the variables of the set's attributes from the top of the tables.
-bool reserve_attribute_variables(std::int32_t* ws, TVKTYPE& env, std::int32_t c, std::int32_t& status) {
-  if (set_entry(ws, env, ST_INANTR, c) > 0) return true;
-  VariableTables& v = env.compiler.tables.vars;
-  const std::int64_t attrs = set_entry(ws, env, ST_LASTUB, c + 1) - set_entry(ws, env, ST_LASTUB, c);
-  const std::int64_t q = attrs * member_count(ws, env, c);
-  if (v.capacity <= v.bottom_count + q + v.top_count) {
-    set_entry(ws, env, ST_INANTR, c) = 0;
-    const std::int64_t need = std::max<std::int64_t>(
-        {2 * (v.bottom_count + q + v.top_count - v.capacity), 2 * static_cast<std::int64_t>(v.capacity), MIN_VAR_GROWTH});
-    std::int32_t err = 0;
-    ADD_VARS(ws, env, static_cast<std::int32_t>(std::min<std::int64_t>(need, CAP_LIMIT)), err);
-    if (err != 0) {
-      out_of_memory(ws, env, c, status);
-      return false;
-    }
-  }
-  v.top_count += static_cast<std::int32_t>(q);
-  v.count = v.bottom_count + v.top_count;
-  set_entry(ws, env, ST_INANTR, c) = v.capacity - v.top_count + 1;
-  return true;
-}
-
 }  // namespace
 
 void GENERATE_SET(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int32_t& status) {
@@ -182,9 +170,9 @@ void GENERATE_SET(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int32_t
       const std::int32_t p = block_words(ws, env, env.compiler.tables.parent_list.id)[k - 1];
       if (set_entry(ws, env, ST_GENERATED, p) > 0) continue;
       if (static_cast<std::int32_t>(work.size()) >= WORK_LIST_LIMIT) {
-        ERRMSH(ws, env, 85);
+        ERRMSH(ws, env, Msg::ValueStackOverflow);
         env.run_error.msg_int[2] = c;
-        ERRMSH(ws, env, 43);
+        ERRMSH(ws, env, Msg::SetConditionFailed);
         status = 1;
         return;
       }
@@ -204,7 +192,10 @@ void GENERATE_SET(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int32_t
       if (!build_derived_set(ws, env, c, status)) return;
     }
     if (SET_IS_PRIMITIVE(ws, env, c)) set_entry(ws, env, ST_ITSDNS, c) = -1;
-    if (!reserve_attribute_variables(ws, env, c, status)) return;
+    if (set_entry(ws, env, ST_INANTR, c) <= 0 && !RESERVE_SET_ATTRIBUTES(ws, env, c, member_count(ws, env, c))) {
+      out_of_memory(ws, env, c, status);
+      return;
+    }
     set_entry(ws, env, ST_GENERATED, c) = 1;
   }
 }

@@ -155,7 +155,7 @@ Fetch fetch_line(TVKTYPE& env, std::string_view prompt, int pairs, bool& filled)
       std::memcpy(env.text.input_line.c, buf, static_cast<std::size_t>(n));
       return Fetch::Line;
     }
-    if (read_error) ERRMSH(nullptr, env, 142);
+    if (read_error) ERRMSH(nullptr, env, Msg::UnexpectedError);
     close_level(env, io.take_depth);
     io.take_depth -= 1;
     if (io.take_depth <= 0) {
@@ -205,7 +205,7 @@ void READ_CMDLINE(TVKTYPE& env, std::string_view prompt, int pairs, int scan) {
     const int cap = io.input_capacity > 0 ? io.input_capacity : INPUT_LINE_CAPACITY;
     if (end >= cap - 1 || filled) {
       env.text.msg_text2.set(env.text.input_line.view().substr(0, 40));
-      ERRMSH(nullptr, env, 3);
+      ERRMSH(nullptr, env, Msg::OverlengthLine);
     }
     if (end == 0) return;
     // Step 7: echo.
@@ -250,7 +250,7 @@ void push_take_file(TVKTYPE& env, std::int64_t file) {
 void TAKE(std::int32_t* ws, TVKTYPE& env, std::string_view name) {
   IoUnits& io = env.io;
   if (io.take_depth >= io.take_limit) {
-    ERRMSH(ws, env, 6);
+    ERRMSH(ws, env, Msg::TakeNestingTooDeep);
   } else {
     std::string path(trim_right(name));
     const std::int64_t f = FILE_OPEN(path.c_str(), "rt");
@@ -258,7 +258,7 @@ void TAKE(std::int32_t* ws, TVKTYPE& env, std::string_view name) {
       push_take_file(env, f);
     } else {
       env.text.msg_text1.set(std::string_view(path).substr(0, 256));
-      ERRMSH(ws, env, 7);
+      ERRMSH(ws, env, Msg::CannotOpenFile);
     }
   }
   io.input_end = 0;
@@ -268,7 +268,7 @@ void TAKE(std::int32_t* ws, TVKTYPE& env, std::string_view name) {
 int DOMEMTAKE(TVKTYPE& env) {
   IoUnits& io = env.io;
   if (io.take_depth >= io.take_limit) {
-    ERRMSH(nullptr, env, 6);
+    ERRMSH(nullptr, env, Msg::TakeNestingTooDeep);
     return 1;
   }
   io.take_depth += 1;

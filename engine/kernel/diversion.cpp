@@ -43,7 +43,7 @@ void DORVRT(TVKTYPE& env) {
     io.output_unit = io.divert_stack[io.divert_depth];
     // What was still buffered is written on closing; a failure there loses
     // report lines, so it is reported (once, as for any failed write).
-    if (FILE_CLOSE(unit) != 0 && !write_failed) ERRMSH(nullptr, env, 195);
+    if (FILE_CLOSE(unit) != 0 && !write_failed) ERRMSH(nullptr, env, Msg::FileWriteFailed);
   } else {
     io.output_unit = io.divert_stack[io.divert_depth];
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "kernel/cmem.h"
 #include "kernel/internal_stop.h"
@@ -30,7 +31,7 @@ bool unchanged(std::int32_t* ws, const TVKTYPE& env, std::string_view text) {
 
 void out_of_memory(std::int32_t* ws, TVKTYPE& env) {
   env.model.line_count = 0;
-  ERRMSH(ws, env, 0);
+  ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
 }
 
 }  // namespace
@@ -150,12 +151,13 @@ std::int64_t GETBLKADDR(std::int32_t* ws, const TVKTYPE& env, std::int32_t id) {
 void DORANGE(std::int32_t* ws, TVKTYPE& env) {
   if (CHECK_MODEL(ws, env, true) != 0) return;
   const GeneratorState& g = env.generator;
-  int refusal = 0;
-  if (env.solver.solution_count1 <= 0 && env.solver.solution_count2 <= 0) refusal = 88;
-  else if (g.integer_var_count > 0) refusal = 121;
-  else if (g.quadratic > 0) refusal = 232;
-  else if (icell(env, prm::DUALCO) != RANGES_ON) refusal = 122;
-  if (refusal != 0) return ERRMSH(ws, env, refusal);
+  std::optional<Msg> refusal;
+  if (env.solver.solution_count1 <= 0 && env.solver.solution_count2 <= 0)
+    refusal = Msg::SolutionUndefined;
+  else if (g.integer_var_count > 0) refusal = Msg::RangeAnalysisOnIntegerModel;
+  else if (g.quadratic > 0) refusal = Msg::RangeAnalysisOnQuadratic;
+  else if (icell(env, prm::DUALCO) != RANGES_ON) refusal = Msg::RangeReportDisabled;
+  if (refusal) return ERRMSH(ws, env, *refusal);
   not_built("range analysis of the current solution (TSTOPT and the range report)");
 }
 

@@ -31,7 +31,7 @@ void report_write_failure(TVKTYPE& env, std::int64_t unit) {
   if (env.io.write_failure_active || env.io.failed_unit == unit) return;
   env.io.write_failure_active = 1;
   env.io.failed_unit = unit;
-  ERRMSH(nullptr, env, 195);
+  ERRMSH(nullptr, env, Msg::FileWriteFailed);
   env.io.write_failure_active = 0;
 }
 

@@ -27,6 +27,7 @@
 
 #include <cstdint>
 
+#include "kernel/message_numbers.h"
 #include "state/tvktype.h"
 
 namespace tv {
@@ -38,10 +39,12 @@ enum class MsgEnding : std::uint8_t {
 };
 
 struct MessageEntry {
-  std::int16_t number;
+  Msg id;
   MsgEnding ending;
   bool custom;
   const char* body;
+
+  constexpr int number() const { return message_number(id); }
 };
 
 // The entry of a number, or nullptr for numbers that print the generic text
@@ -53,7 +56,7 @@ void write_message_body(std::int32_t* ws, TVKTYPE& env, std::int64_t unit,
                         const MessageEntry& entry);
 
 inline constexpr int LAST_CATALOGUE_NUMBER = 364;
-inline constexpr int SOLVER_FAILURE_BASE = 9999;
+inline constexpr int SOLVER_FAILURE_BASE = message_number(Msg::OptimizerFailure);
 inline constexpr int CATALOGUE_SIZE = 340;  // entries 0..364 less retired and unused numbers
 
 }  // namespace tv

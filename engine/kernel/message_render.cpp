@@ -205,7 +205,7 @@ bool solver_text(const TVKTYPE& env, int code, std::string& text) {
 // A set of the compiled model.
 bool valid_set_index(const TVKTYPE& env, int index) { return index >= 1 && index <= set_count(env); }
 
-void write_129(BodyWriter& w) {
+void write_parameter_value_invalid(BodyWriter& w) {
   w.write(0);
   const int p = w.env().run_error.msg_int[2];
   if (p < 1 || p > PARAM_COUNT) return;
@@ -226,7 +226,7 @@ void write_129(BodyWriter& w) {
 }
 
 // The generator's list of rows whose fixed variable had no unique root.
-void write_66(BodyWriter& w) {
+void write_non_unique_roots(BodyWriter& w) {
   const GeneratorState& g = w.env().generator;
   const int n = g.nonunique_roots_count;
   w.put(w.fill(0) + fmt_i(n, 12));
@@ -241,15 +241,15 @@ void write_66(BodyWriter& w) {
   w.write(6);
 }
 
-void write_custom(BodyWriter& w, int number) {
+void write_custom(BodyWriter& w, Msg id) {
   const auto& ints = w.env().run_error.msg_int;
-  switch (number) {
-    case 63:
+  switch (id) {
+    case Msg::ModelIllDefined:
       for (std::size_t k : {0u, 1u, 2u}) w.write(k);
       w.write(ints[2] > 0 ? 3 : 4);
       return;
-    case 66: return write_66(w);
-    case 69: {
+    case Msg::NonUniqueRoots: return write_non_unique_roots(w);
+    case Msg::UndefinedArithmetic: {
       w.write(0);
       // The row only when the solve named a row of the solver library's
       // model (a calculation section's failure names none).
@@ -257,13 +257,13 @@ void write_custom(BodyWriter& w, int number) {
       if (row > 0) w.put(w.fill(1) + w.name(ObjectKind::Row, row));
       return;
     }
-    case 129: return write_129(w);
-    case 146:
+    case Msg::ParameterValueInvalid: return write_parameter_value_invalid(w);
+    case Msg::NamesInModelAndData:
       w.write(0);
       for (int k = 1; k <= 3; ++k)
         if (ints[k] != 0) w.put(w.fill(1) + w.name(ObjectKind::PrimitiveMember, ints[k]));
       return;
-    case 167:
+    case Msg::RangeCountWrong:
       if (ints[1] > 0 && ints[2] > 0) {
         w.write(0);
         w.write(1);
@@ -271,20 +271,20 @@ void write_custom(BodyWriter& w, int number) {
         w.write(2);
       }
       return;
-    case 182:
+    case Msg::ModelFileLineInvalid:
       if (ints[1] <= 0) return w.write(4);
       w.write(0);
       if (!trim_right(w.env().text.msg_text2.view()).empty())
         for (std::size_t k : {1u, 2u, 3u}) w.write(k);
       return;
-    case 191: {
+    case Msg::ApiError: {
       w.write(0);
       w.write(1);
       std::string text;
       if (solver_text(w.env(), ints[1], text)) w.write_wide(w.fill(2) + text);
       return;
     }
-    case 205:
+    case Msg::PoorlyScaled:
       for (std::size_t k : {0u, 1u, 2u, 3u, 4u}) w.write(k);
       w.write(ints[2] == 0 ? 10 : 5);
       w.write(6);
@@ -292,24 +292,24 @@ void write_custom(BodyWriter& w, int number) {
       w.write(ints[4] == 0 ? 10 : 8);
       w.write(9);
       return;
-    case 222:
+    case Msg::ReferenceArgumentExpected:
       w.write(0);
       w.write(1);
       if (ints[1] >= 1 && ints[1] <= 8) w.write(static_cast<std::size_t>(1 + ints[1]));
       return;
-    case 225:
+    case Msg::CalcExpressionInvalid:
       w.write(0);
       w.write(1);
       if (w.env().host.compiling >= 1)
         for (std::size_t k : {2u, 3u, 4u, 5u}) w.write(k);
       return;
-    case 231:
+    case Msg::ApiParameterNotSet:
       w.write(0);
       w.write(1);
       w.write(ints[2] == 0 ? 2 : 4);
       w.write(ints[2] == 0 ? 3 : 5);
       return;
-    case 315: {
+    case Msg::MemberRepeated: {
       w.write(0);
       const int n = std::clamp(ints[3], 0, 64);
       w.put(w.fill(1) + text_insert(w.env().text.msg_text2.view(), n));
@@ -317,8 +317,8 @@ void write_custom(BodyWriter& w, int number) {
       w.write(3);
       return;
     }
-    case 316:
-    case 321: {
+    case Msg::DeterministicEquivalentFailed:
+    case Msg::ScenarioModelFailed: {
       w.write(0);
       std::string text;
       if (ints[1] > 0 && solver_text(w.env(), ints[1], text)) {
@@ -327,12 +327,12 @@ void write_custom(BodyWriter& w, int number) {
       }
       return;
     }
-    case 334: return w.write(ints[1] > 0 ? 0 : 1);
-    case 355:
+    case Msg::StageWithoutRecourse: return w.write(ints[1] > 0 ? 0 : 1);
+    case Msg::InsertMemberInvalid:
       w.write(0);
       if (valid_set_index(w.env(), ints[2])) w.write(1);
       return;
-    case 356:
+    case Msg::InsertIntoPrimitive:
       w.write(0);
       w.write(1);
       if (valid_set_index(w.env(), ints[2])) {
@@ -350,7 +350,7 @@ void write_message_body(std::int32_t* ws, TVKTYPE& env, std::int64_t unit,
                         const MessageEntry& entry) {
   BodyWriter w(ws, env, unit, entry);
   if (entry.custom)
-    write_custom(w, entry.number);
+    write_custom(w, entry.id);
   else
     w.write_all();
 }

@@ -23,7 +23,7 @@ void write_line(TVKTYPE& env, std::int64_t unit, const std::string& line) {
 
 // The body of a message by its number; returns the ending it takes.
 MsgEnding write_body(std::int32_t* ws, TVKTYPE& env, std::int64_t unit, int number) {
-  if (number >= SOLVER_FAILURE_BASE) {
+  if (number >= message_number(Msg::OptimizerFailure)) {
     write_line(env, unit, "  The optimizer failed due to a serious error.  Please refer");
     write_line(env, unit, "  to your documentation under Appendix B, \"Error Messages\".");
     return MsgEnding::Plain;
@@ -98,11 +98,12 @@ void write_pass(std::int32_t* ws, TVKTYPE& env, std::int64_t unit, int number, b
 
 }  // namespace
 
-void ERRMSH(std::int32_t* ws, TVKTYPE& env, int number) {
+void ERRMSH(std::int32_t* ws, TVKTYPE& env, Msg message) {
+  const int number = message_number(message);
   if (ws == nullptr) ws = workspace(env);
   env.host.last_message_number = number;
   if (icell(env, prm::TERSEO) >= 3) return;
-  if (is_print_once_message(number)) {
+  if (is_print_once_message(message)) {
     env.host.print_once_count += 1;
     if (env.host.print_once_count >= 2) return;
   }
@@ -181,7 +182,7 @@ void SHOW_ERROR_POSITION(TVKTYPE& env, std::int64_t unit, int position) {
 void REPORT_API_ERROR(TVKTYPE& env, int status, int& flags) {
   if (status > 0 && (flags & 1) == 0) {
     env.run_error.msg_int[1] = status;
-    ERRMSH(nullptr, env, 191);
+    ERRMSH(nullptr, env, Msg::ApiError);
     flags = -1;
   }
 }

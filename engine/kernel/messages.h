@@ -6,13 +6,16 @@
 
 #include <cstdint>
 
+#include "kernel/message_numbers.h"
 #include "state/tvktype.h"
 
 namespace tv {
 
-// Writes message `number` on the console and, when output is diverted, again
-// on the output unit. ws may be null; the block table's workspace is used then.
-void ERRMSH(std::int32_t* ws, TVKTYPE& env, int number);
+// Writes the message on the console and, when output is diverted, again on
+// the output unit. ws may be null; the block table's workspace is used then.
+// A number from outside (the exported ERRMSH, a solver's failure code) is
+// passed as Msg{number}.
+void ERRMSH(std::int32_t* ws, TVKTYPE& env, Msg message);
 // The header block of one copy of a message.
 void ERRHDR(TVKTYPE& env, std::int64_t unit, int number);
 // The two-line marker under a compile error at a compile-buffer position.
@@ -23,6 +26,9 @@ void REPORT_API_ERROR(TVKTYPE& env, int status, int& flags);
 void ERRMSH_HOOK();
 
 // The messages that share one print-once counter (reset by each solve).
-inline bool is_print_once_message(int n) { return n == 73 || n == 90 || n == 109 || n == 172; }
+inline bool is_print_once_message(Msg m) {
+  return m == Msg::UserInterrupt || m == Msg::SolverTimeLimit || m == Msg::SolverIterationLimit ||
+         m == Msg::InternalSolverError;
+}
 
 }  // namespace tv

@@ -69,7 +69,7 @@ SetParamStatus SET_PARAM_BY_NAME(std::int32_t* ws, TVKTYPE& env, std::string_vie
   env.run_error.msg_int[1] = p;
   if (p == 0) {
     env.text.msg_text2.set(keyword.substr(0, 6));
-    ERRMSH(ws, env, 130);
+    ERRMSH(ws, env, Msg::ParameterNameUnknown);
     return SetParamStatus::UnknownKeyword;
   }
   const ParamDef& d = PARAM_DEFS[p];
@@ -87,7 +87,7 @@ SetParamStatus SET_PARAM_BY_NAME(std::int32_t* ws, TVKTYPE& env, std::string_vie
   }
   if (bad) {
     env.run_error.msg_int[2] = p;  // message 129 reads the parameter from here
-    ERRMSH(ws, env, 129);
+    ERRMSH(ws, env, Msg::ParameterValueInvalid);
     PRINT_BLANK_LINES(env, env.io.screen_unit, 1);
     return SetParamStatus::OutOfRange;
   }

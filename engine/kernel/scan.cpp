@@ -161,7 +161,7 @@ void ASK_ROW_RANGE(std::int32_t* ws, TVKTYPE& env, int& first, int& last) {
     const bool read = SCAN_NUMBER(env, v);  // before v is looked at
     if (!valid(read, v)) {
       env.run_error.msg_int[1] = count;
-      ERRMSH(ws, env, 4);
+      ERRMSH(ws, env, Msg::LineRangeInvalid);
       drop_rest_of_line(env);
       continue;
     }
@@ -177,7 +177,7 @@ void ASK_ROW_RANGE(std::int32_t* ws, TVKTYPE& env, int& first, int& last) {
     if (valid(read2, v2)) {
       if (v2 < v) {
         env.run_error.msg_int[1] = count;
-        ERRMSH(ws, env, 4);
+        ERRMSH(ws, env, Msg::LineRangeInvalid);
         drop_rest_of_line(env);
         continue;
       }
@@ -222,7 +222,7 @@ std::string ask_file_path(std::int32_t* ws, TVKTYPE& env) {
   if (name.empty()) return {};
   if (too_long) {
     env.text.msg_text1.set(name);
-    ERRMSH(ws, env, 7);
+    ERRMSH(ws, env, Msg::CannotOpenFile);
     return {};
   }
   return name;
@@ -238,7 +238,7 @@ std::int64_t open_asked_file(std::int32_t* ws, TVKTYPE& env, const std::string& 
   }
   if (f == 0) {
     env.text.msg_text1.set(name);
-    ERRMSH(ws, env, 7);
+    ERRMSH(ws, env, Msg::CannotOpenFile);
   }
   return f;
 }
@@ -248,7 +248,7 @@ int CHECK_MODEL(std::int32_t* ws, TVKTYPE& env, bool report) {
   if (env.model.line_count >= 1 && env.model.line_table_id > 0 &&
       block_words(ws, env, env.model.line_table_id)[env.model.line_count] > 0)
     return 0;
-  if (report) ERRMSH(ws, env, 5);
+  if (report) ERRMSH(ws, env, Msg::NoCurrentModel);
   return -1;
 }
 

@@ -79,7 +79,7 @@ bool command_file_name(std::int32_t* ws, TVKTYPE& env, std::string& name) {
   name = ASK_FILE_NAME(env, too_long);
   if (!too_long) return true;
   env.text.msg_text1.set(name);
-  ERRMSH(ws, env, 7);
+  ERRMSH(ws, env, Msg::CannotOpenFile);
   return false;
 }
 
@@ -89,14 +89,14 @@ void SOLVERLOG_CMD(std::int32_t* ws, TVKTYPE& env) {
   std::string name;
   if (!command_file_name(ws, env, name)) return;
   const int status = SOLVERLOG_FILE(env, name);
-  if (status == LOG_NO_FILE) ERRMSH(ws, env, 7);
-  if (status == LOG_LIBRARY_ERROR) ERRMSH(ws, env, 191);
+  if (status == LOG_NO_FILE) ERRMSH(ws, env, Msg::CannotOpenFile);
+  if (status == LOG_LIBRARY_ERROR) ERRMSH(ws, env, Msg::ApiError);
 }
 
 void SOLVERPAR_CMD(std::int32_t* ws, TVKTYPE& env) {
   std::string name;
   if (!command_file_name(ws, env, name)) return;
-  if (!SOLVERPAR_FILE(env, name)) ERRMSH(ws, env, 7);
+  if (!SOLVERPAR_FILE(env, name)) ERRMSH(ws, env, Msg::CannotOpenFile);
 }
 
 int SOLVERLOG_FILE(TVKTYPE& env, std::string_view name) {

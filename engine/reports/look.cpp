@@ -48,7 +48,7 @@ void LOOK2(std::int32_t* ws, TVKTYPE& env, int first, int last, const LookOption
     const std::size_t piece = std::min(line.size(), room);
     if (!o.cut_long && static_cast<int>(prefix.size() + piece) >= linlen - 2 * o.width_allowance) {
       env.run_error.msg_int[1] = n;
-      ERRMSH(ws, env, 113);
+      ERRMSH(ws, env, Msg::LineTooLongToShow);
       return;
     }
     PRINT_LINE(env, unit, prefix + line.substr(0, piece));

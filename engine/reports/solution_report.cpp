@@ -65,7 +65,7 @@ struct Report {
     PRINT_BLANK_LINES(env, unit(), 1);
     print("<...truncated...>");
     PRINT_BLANK_LINES(env, unit(), 1);
-    ERRMSH(ws, env, 73);
+    ERRMSH(ws, env, Msg::UserInterrupt);
     interrupted = true;
     return true;
   }
@@ -203,7 +203,7 @@ struct Report {
     std::int64_t examined = 0;
     for (std::int32_t s = 1; s <= set_count(env); ++s) {
       if (t.set_table_id[ST_LASTUB] <= 0) {
-        if (warnings) ERRMSH(ws, env, 88);
+        if (warnings) ERRMSH(ws, env, Msg::SolutionUndefined);
         return false;
       }
       const std::int32_t lo = set_entry(ws, env, ST_LASTUB, s);
@@ -232,30 +232,30 @@ struct Report {
     const SolverState& s = env.solver;
     if (pattern.empty() || pattern == "*") MODEL_STATS_LINES(ws, env, unit());
     if (pattern_has_double_wildcard(pattern)) {
-      ERRMSH(ws, env, 328);
+      ERRMSH(ws, env, Msg::MultipleWildcards);
       return;
     }
     bool duals = s.stored_solution_count < 1 && icell(env, prm::DUALCO) > 0;
     if (!solution_loaded(env)) {
-      if (warnings) ERRMSH(ws, env, 193);
+      if (warnings) ERRMSH(ws, env, Msg::SolutionUnavailable);
       return;
     }
     if (duals && (s.duals_available & 1) == 0) {
       duals = false;
-      if (warnings) ERRMSH(ws, env, 196);
+      if (warnings) ERRMSH(ws, env, Msg::DualUnavailable);
     }
     two_columns = env.generator.objective_row > 0 && duals;
     name_width = two_columns ? width - 2 * precision - 32 : width - precision - 19;
     if (name_width < 1) {
-      ERRMSH(ws, env, 239);
+      ERRMSH(ws, env, Msg::ReportTooWide);
       return;
     }
     name.assign(static_cast<std::size_t>(name_width), ' ');
     if (s.solution_status == PX_STATUS_UNKNOWN2 && env.compiler.tables.vars.count == 0) return;
     if (TSTOPT(ws, env) == 0) {
-      if (warnings) ERRMSH(ws, env, 92);
+      if (warnings) ERRMSH(ws, env, Msg::SolutionMayBeNonoptimal);
     } else if (env.generator.nonunique_roots_count > 0 && warnings) {
-      ERRMSH(ws, env, 66);
+      ERRMSH(ws, env, Msg::NonUniqueRoots);
     }
     const std::int32_t kind = env.compiler.tables.vars.count + env.compiler.tables.row_count;
     host().PXBPOST(&env, &kind, " Building solution report ...", 30);

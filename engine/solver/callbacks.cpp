@@ -74,41 +74,6 @@ int set_progress_callback(std::int64_t model, pxCallback callback, TVKTYPE& env)
   return PXSETCALLBACK_F(model, reinterpret_cast<std::int64_t>(callback), reinterpret_cast<std::int64_t>(&env));
 }
 
-int PROGRESS_CB(pxModel model, int location, void* data) {
-  TVKTYPE& env = env_of(data);
-  return guarded_callback([&] {
-    SolverState& s = env.solver;
-    const bool stochastic = env.compiler.tables.stochastic >= 0;
-    if (cell_of(model) != env.run.px_model && !stochastic) {
-      host().WINDOZ();
-      return -s.status_record[status_item::INTERRUPT];
-    }
-    const std::int64_t cell = cell_of(model);
-    std::int32_t rows = 0, vars = 0, nonzeros = 0;
-    double progress = 0.0;
-    if (PXGETCALLBACKINFO_F(cell, location, PX_IINFO_LOAD_ROWS, &rows) == 0)
-      s.status_record[status_item::GEN_ROWS] = std::max(0, rows - env.generator.scalar.dummy_row);
-    if (PXGETCALLBACKINFO_F(cell, location, PX_IINFO_LOAD_VARS, &vars) == 0) s.status_record[status_item::GEN_VARS] = vars;
-    if (PXGETCALLBACKINFO_F(cell, location, PX_IINFO_LOAD_NONZ, &nonzeros) == 0)
-      s.status_record[status_item::GEN_NONZEROS] = nonzeros;
-    s.status_record[status_item::GEN_COUNTER] = env.generator.tables.numcon;
-    if (PXGETCALLBACKINFO_F(cell, location, PX_DINFO_LOAD_PROGRESS, &progress) == 0)
-      s.status_values[status_item::GEN_PROGRESS] = progress;
-    const double v = s.status_values[status_item::GEN_PROGRESS];
-    const std::int32_t position = static_cast<std::int32_t>(v != 0.0 ? v + 0.01 : v);
-    host().PXBUPDT(&position);
-    const std::int32_t kind = location == PX_CALLBACKLOC_SOLVING ? 2
-                              : location == PX_CALLBACKLOC_LOADING ? 1
-                              : location == PX_CALLBACKLOC_DONE    ? 3
-                                                                   : 0;
-    s.status_record[status_item::LOCATION] = stochastic ? 2 : kind;
-    host().ZELKUPGEN(&env.host.host_handle, s.status_record, s.status_values, &kind);
-    if (stochastic && location >= 17 && location <= 19) stochastic_phase(env, model, location, "Generating deterministic equivalent ...");
-    s.status_record[status_item::LOCATION] = 0;
-    return -s.status_record[status_item::INTERRUPT];
-  });
-}
-
 int SOLVE_PROGRESS_CB(pxModel model, int location, void* data) {
   TVKTYPE& env = env_of(data);
   SolverState& s = env.solver;

@@ -1,5 +1,5 @@
 // The callbacks that the engine registers with the solver library while a
-// model is loaded and solved: they keep the host responsive, carry the
+// model is solved (the generator's PROGRESS_CB follows the loading): they keep the host responsive, carry the
 // user's interrupt and the concurrent-solve stop into the library, and feed
 // the host's status window. The user data is always the environment record.
 //
@@ -16,8 +16,6 @@
 
 namespace tv {
 
-// Model loading and stochastic generation.
-int PROGRESS_CB(pxModel model, int location, void* env);
 // Solving: status, iterations and bounds to the status window; nonzero
 // (minus the interrupt request, or -1 on a concurrent stop) stops the solve.
 int SOLVE_PROGRESS_CB(pxModel model, int location, void* env);

@@ -171,7 +171,7 @@ void MATRIX_EXTREMES(std::int32_t* ws, TVKTYPE& env, const StatsMatrix& m, bool 
     env.run_error.msg_int[2] = e.largest_var;
     env.run_error.msg_int[3] = e.smallest_row;
     env.run_error.msg_int[4] = e.smallest_var;
-    ERRMSH(ws, env, 205);
+    ERRMSH(ws, env, Msg::PoorlyScaled);
   }
 }
 
@@ -287,14 +287,14 @@ void STATS_REPORT(std::int32_t* ws, TVKTYPE& env, bool print, const StatsMatrix&
 
 void STATS_CMD(std::int32_t* ws, TVKTYPE& env) {
   if (model_is_empty(env) || env.run.px_model == 0) {
-    ERRMSH(ws, env, 104);
+    ERRMSH(ws, env, Msg::ModelNotSolved);
     return;
   }
   StatsMatrix m;
   if (const int rc = STATS_INTO_BLOCKS(env, m); rc != 0) {
     env.run_error.msg_int[1] = rc;
     env.text.msg_text1.set("PXgetLPData");
-    ERRMSH(ws, env, 191);
+    ERRMSH(ws, env, Msg::ApiError);
     return;
   }
   STATS_REPORT(ws, env, true, m);

@@ -102,7 +102,7 @@ struct Summary {
   void numeric_error() {
     std::int32_t row = 0;
     if (PXGETERRORROWINDEX_F(env.run.px_model, row) != 0 || row < -1) {
-      ERRMSH(ws, env, 172);
+      ERRMSH(ws, env, Msg::InternalSolverError);
       return;
     }
     // The library's 0-based row (-1 the objective); the message names it.
@@ -115,14 +115,14 @@ struct Summary {
       explicit Named(std::int32_t& c) : cell(c) { cell = -1; }
       ~Named() { cell = 0; }
     } named(env.solver.numeric_row_named);
-    ERRMSH(ws, env, 69);
+    ERRMSH(ws, env, Msg::UndefinedArithmetic);
   }
 
   void run() {
     const std::int32_t status = s().solution_status;
     switch (status) {
       case PX_STATUS_INFEASIBLE:
-        ERRMSH(ws, env, 81);
+        ERRMSH(ws, env, Msg::NoFeasibleSolution);
         print("  No feasible solution found.");
         if (env.compiler.tables.stochastic > 0) {
           // The scenario that caused it is not kept yet: the stochastic solve is not built.
@@ -132,7 +132,7 @@ struct Summary {
         runtime_line();
         break;
       case PX_STATUS_LCL_INFEAS:
-        ERRMSH(ws, env, 201);
+        ERRMSH(ws, env, Msg::LocallyInfeasible);
         print("  Solution is locally infeasible");
         if (printed && env.io.output_unit != env.io.screen_unit)
           PRINT_LINE(env, env.io.screen_unit, "  Solution is locally infeasible");
@@ -141,7 +141,7 @@ struct Summary {
         runtime_line();
         break;
       case PX_STATUS_UNBOUNDED:
-        ERRMSH(ws, env, 82);
+        ERRMSH(ws, env, Msg::UnboundedSolution);
         print("  Model is unbounded");
         break;
       case PX_STATUS_FEASIBLE:
@@ -163,9 +163,9 @@ struct Summary {
         runtime_line();
         tolerance_notes();
         break;
-      case PX_STATUS_INFORUNB: ERRMSH(ws, env, 193); break;
+      case PX_STATUS_INFORUNB: ERRMSH(ws, env, Msg::SolutionUnavailable); break;
       case PX_STATUS_NUM_ERR: numeric_error(); break;
-      default: ERRMSH(ws, env, 193); return;
+      default: ERRMSH(ws, env, Msg::SolutionUnavailable); return;
     }
     const std::int32_t cls = env.generator.model_class;
     if (cls >= 4 && cls <= 6 && s().convex_model != 0)

@@ -218,7 +218,7 @@ struct Run {
       std::int32_t err = 0;
       REBUILD_VARS(ws, env, 0, err);
       if (err != 0) {
-        ERRMSH(ws, env, 0);
+        ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
         return;
       }
     }
@@ -230,7 +230,7 @@ struct Run {
       std::int64_t words = INITIAL_CODE_CAPACITY;
       SETBLK(BT_INT, words, ws, env, env.compiler.tables.code_block_id, err);
       if (err != 0) {
-        ERRMSH(ws, env, 0);
+        ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
         return;
       }
       env.compiler.tables.code_capacity = INITIAL_CODE_CAPACITY;
@@ -329,7 +329,7 @@ std::int32_t SOLVER(std::int32_t* ws, TVKTYPE& env, std::int32_t mode, std::int3
   else RUNCLOCK_CONTINUE(env);
   for (std::int32_t i = 0; i < count; ++i)
     if (submodels[i] < 1 || submodels[i] > submodel_count(env)) {
-      ERRMSH(ws, env, 9999);
+      ERRMSH(ws, env, Msg::OptimizerFailure);
       internal_stop("SUBMODEL NUMBER OUT OF RANGE");
     }
   Run run{ws, env, mode, count, submodels, outline, {}};

@@ -40,13 +40,15 @@ constexpr std::int32_t STATUS_UNKNOWN = PX_STATUS_UNKNOWN2;
 void api_failure(std::int32_t* ws, TVKTYPE& env, int rc, const char* routine) {
   env.run_error.msg_int[1] = rc;
   env.text.msg_text1.set(routine);
-  ERRMSH(ws, env, 191);
+  ERRMSH(ws, env, Msg::ApiError);
   env.solver.solution_status = STATUS_UNKNOWN;
 }
 
 void stop_message(std::int32_t* ws, TVKTYPE& env) {
   const std::int32_t code = env.host.stop_code;
-  ERRMSH(ws, env, code == STOP_INTERRUPT ? 73 : code == STOP_TIME_LIMIT ? 90 : 109);
+  ERRMSH(ws, env, code == STOP_INTERRUPT    ? Msg::UserInterrupt
+                  : code == STOP_TIME_LIMIT ? Msg::SolverTimeLimit
+                                            : Msg::SolverIterationLimit);
 }
 
 std::int64_t address_of(void* p) { return reinterpret_cast<std::int64_t>(p); }
@@ -97,7 +99,7 @@ void choose_method(std::int32_t* ws, TVKTYPE& env) {
   if (icell(env, prm::GLOBAL) >= 1) {
     s.solve_method = solve_method::GLOBAL;
   } else if (icell(env, prm::MULTIS) >= 2) {
-    if (icell(env, prm::NSLPSV) == 1) ERRMSH(ws, env, 351);
+    if (icell(env, prm::NSLPSV) == 1) ERRMSH(ws, env, Msg::MultistartWithSlp);
     else s.solve_method = ints ? solve_method::BRANCH_AND_BOUND : solve_method::MULTISTART;
   } else if (icell(env, prm::MULTIS) == 0 && !ints && env.generator.explicit_vars < 6 && env.generator.quadratic < 1) {
     s.solve_method = solve_method::MULTISTART;
@@ -139,7 +141,7 @@ bool concurrent_solve(std::int32_t* ws, TVKTYPE& env, std::int32_t& rc) {
     has_primal_two = has_primal_two || cores[static_cast<std::size_t>(i)].method == 4;
   }
   if (has_primal_two && !has_barrier) {
-    ERRMSH(ws, env, 276);
+    ERRMSH(ws, env, Msg::Primal2NeedsBarrier);
     s.solution_status = STATUS_UNKNOWN;
     RLSGENERATED(ws, env);
     return false;
@@ -275,7 +277,7 @@ bool read_back(std::int32_t* ws, TVKTYPE& env, std::int32_t sense) {
   VariableTables& vt = env.compiler.tables.vars;
   const std::int32_t n = vt.count;
   if (!set_real_block(ws, env, s.reduced_cost_id, n)) {
-    ERRMSH(ws, env, 0);
+    ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
     return false;
   }
   s.reduced_cost_count = n;
@@ -313,7 +315,7 @@ bool read_back(std::int32_t* ws, TVKTYPE& env, std::int32_t sense) {
   if (s.primal_available == 0) std::fill(slacks.begin(), slacks.end(), 0.0);
   const std::int32_t rows = gen.tables.numcon;
   if (!set_real_block(ws, env, s.row_value_id, rows) || !set_real_block(ws, env, s.row_dual_id, rows)) {
-    ERRMSH(ws, env, 0);
+    ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
     return false;
   }
   s.row_value_count = rows;
@@ -430,7 +432,7 @@ std::int32_t PRESOLVE_CHECK(std::int32_t* ws, TVKTYPE& env) {
     if (type[v - 1] == VAR_TYPE_INTEGER &&
         (std::fabs(x) >= 2147483640.0 || std::fabs(x - std::round(x)) > dcell(env, prm::ABSINT))) {
       env.run_error.msg_int[1] = v;
-      ERRMSH(ws, env, 350);
+      ERRMSH(ws, env, Msg::VariableViolatesIntegrality);
       return 0;
     }
     const double lo = lower[v - 1], up = upper[v - 1];
@@ -440,7 +442,7 @@ std::int32_t PRESOLVE_CHECK(std::int32_t* ws, TVKTYPE& env) {
       env.run_error.msg_real[0] = x;
       env.run_error.msg_real[1] = lo;
       env.run_error.msg_real[2] = up;
-      ERRMSH(ws, env, 349);
+      ERRMSH(ws, env, Msg::VariableViolatesBounds);
       return 0;
     }
   }
@@ -521,14 +523,14 @@ void SOLVEIT(std::int32_t* ws, TVKTYPE& env) {
     if (b == -1) LOADNAMES(ws, env, 0, st);
     else if (b == 1) LOAD_BLOCK_STRUCTURE(ws, env, st);
     if (st == 1) {
-      ERRMSH(ws, env, 0);
+      ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
       s.solution_status = STATUS_UNKNOWN;
       RLSGENERATED(ws, env);
       finish();
       return;
     }
     if (st == 2) {
-      ERRMSH(ws, env, 191);
+      ERRMSH(ws, env, Msg::ApiError);
       s.solution_status = STATUS_UNKNOWN;
       finish();
       return;
@@ -555,7 +557,7 @@ void SOLVEIT(std::int32_t* ws, TVKTYPE& env) {
   if (env.compiler.tables.qmark_data.count > 0) {
     if (ASK_QMARK_VALUES(ws, env, 2) > 0) {
       env.host.stop_code = STOP_INTERRUPT;
-      ERRMSH(ws, env, 73);
+      ERRMSH(ws, env, Msg::UserInterrupt);
       finish();
       return;
     }
@@ -569,7 +571,7 @@ void SOLVEIT(std::int32_t* ws, TVKTYPE& env) {
     std::int32_t st = 0;
     LOAD_START_POINT(ws, env, st);
     if (st == 1) {
-      ERRMSH(ws, env, 0);
+      ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
       finish();
       return;
     }
@@ -646,7 +648,7 @@ void SOLVEIT(std::int32_t* ws, TVKTYPE& env) {
     rc = 0;
   } else if (rc != 0) {
     if (rc == PXERR_NOT_CONVEX || rc == PXERR_UNSUPPORTED_FUNCTION) {
-      ERRMSH(ws, env, rc == PXERR_NOT_CONVEX ? 198 : 274);
+      ERRMSH(ws, env, rc == PXERR_NOT_CONVEX ? Msg::QuadraticNotConvex : Msg::GlobalUnsupportedFunctions);
       s.solution_status = STATUS_UNKNOWN;
       finish();
       RLSGENERATED(ws, env);
@@ -671,7 +673,7 @@ void SOLVEIT(std::int32_t* ws, TVKTYPE& env) {
       std::int32_t blocks = 0;
       if (PXGETBLOCKSTRUCTURE_COUNT_F(env.run.px_model, blocks) != 0 || blocks < 2) {
         env.run_error.msg_int[1] = icell(env, prm::BNPBLK);
-        ERRMSH(ws, env, 359);
+        ERRMSH(ws, env, Msg::BlockPartitionNotFound);
         s.solution_status = STATUS_UNKNOWN;
         finish();
         return;
@@ -701,7 +703,7 @@ void SOLVEIT(std::int32_t* ws, TVKTYPE& env) {
       icell(env, prm::REDUCE) = reduce;
       const int fetched = FETCH_SOLUTION_STATUS(env);
       if (fetched != 0 || s.solution_status == PX_STATUS_UNLOADED) {
-        ERRMSH(ws, env, 172);
+        ERRMSH(ws, env, Msg::InternalSolverError);
         finish();
         return;
       }

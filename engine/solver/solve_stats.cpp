@@ -78,10 +78,6 @@ std::int32_t FETCH_SOLUTION_STATUS(TVKTYPE& env) {
   return 0;
 }
 
-void NZELKUPC_RELAY(TVKTYPE& env) {
-  host().NZELKUPC(&env.host.host_handle, env.solver.status_record, env.solver.status_values);
-}
-
 void GET_SOLVE_STATS(TVKTYPE& env) {
   SolverState& s = env.solver;
   const std::int64_t model = env.run.px_model;

@@ -21,9 +21,6 @@ std::int32_t FETCH_SOLUTION_STATUS(TVKTYPE& env);
 // sends them to the host as final figures.
 void GET_SOLVE_STATS(TVKTYPE& env);
 
-// The host's NZELKUPC with the status record.
-void NZELKUPC_RELAY(TVKTYPE& env);
-
 // Clears the host's interrupt flag, status element 1, the concurrent stop
 // and STOP_CODE.
 void CLEAR_INTERRUPT_STATE(TVKTYPE& env);

@@ -285,7 +285,7 @@ void LOAD_START_POINT(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
   if (rc != 0) {
     env.run_error.msg_int[1] = rc;
     env.text.msg_text1.set("PXloadVarStartPoint");
-    ERRMSH(ws, env, 191);
+    ERRMSH(ws, env, Msg::ApiError);
   }
 }
 

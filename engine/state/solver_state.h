@@ -90,6 +90,9 @@ struct SolverState {
   // The copy of the model text taken at the last usable solve (TSTOPT).
   std::int32_t solve_text_id;
   std::int64_t solve_text_len;
+  // 1 while the solve driver writes an MPI file (the generator passes it to
+  // the new solver model as model parameter 1039).
+  std::int32_t mpi_output;
 };
 
 }  // namespace tv

@@ -81,7 +81,15 @@ typedef struct pxSamplerData* pxSampler;
 #define PX_KIND_LP 1
 #define PX_KIND_MILP 3
 #define PX_KIND_QP 11                /* a quadratic program, not known to be convex */
+#define PX_KIND_CONE 12              /* second-order cone or semidefinite program */
+#define PX_KIND_NLP 14               /* nonlinear program, solved locally */
+#define PX_KIND_IQP 16               /* quadratic program with integer variables */
+#define PX_KIND_MICONE 17            /* cone program with integer variables */
+#define PX_KIND_MINLP 19             /* nonlinear program with integer variables */
 #define PX_KIND_CONVEX_QP 20         /* a quadratic program found convex */
+#define PX_KIND_GLOBAL_NLP 21        /* nonlinear program solved by the global solver */
+#define PX_KIND_CONVEX_IQP 22        /* convex quadratic program with integer variables */
+#define PX_KIND_GLOBAL_MINLP 23      /* integer nonlinear program solved by the global solver */
 
 /* Basis status of a column or row (PXgetDualMIPsolution). */
 #define PX_BASIS_BASIC 0
@@ -99,6 +107,7 @@ typedef struct pxSamplerData* pxSampler;
 /* Format codes of the MPS reader and writer. */
 #define PX_MPS_FORMAT_FREE 0
 #define PX_MPS_FORMAT_FIXED 1
+
 
 /* Callback locations (the second argument of a progress callback). */
 #define PX_CALLBACKLOC_LOADING 7    /* model loading and recognition */
@@ -129,6 +138,7 @@ typedef struct pxSamplerData* pxSampler;
 #define PX_IINFO_BAR_ITER 11209          /* int: barrier iterations */
 #define PX_IINFO_SIM_ITER 11210          /* int: simplex iterations */
 #define PX_IINFO_METHOD 11224            /* int: last method used (PX_METHOD_*) */
+#define PX_IINFO_MS_BEST_START 11238     /* int: the multistart attempt (0-based) of the solution */
 #define PX_IINFO_MIP_STATUS 11300        /* int: solution status of the MIP solution */
 #define PX_DINFO_MIP_OBJ 11301
 #define PX_DINFO_MIP_BESTBOUND 11302
@@ -139,6 +149,10 @@ typedef struct pxSamplerData* pxSampler;
 #define PX_DINFO_MIP_PINFEAS 11353       /* double: sum of row infeasibilities, MIP solution */
 #define PX_DINFO_MIP_INTPINFEAS 11354    /* double: sum of integrality infeasibilities */
 #define PX_IINFO_SOLVED_KIND 12956       /* int: the kind of program last solved (PX_KIND_*) */
+#define PX_DINFO_GOP_OBJ 11600           /* double: objective of the global solver's solution */
+#define PX_DINFO_GOP_BOUND 11604         /* double: the global solver's bound on the objective */
+#define PX_IINFO_GOP_STATUS 11605        /* int: solution status of the global solver */
+#define PX_IINFO_STEPS 11607             /* int: branch-and-bound nodes or multistart attempts */
 #define PX_DINFO_CUR_OBJ 11700           /* double, callbacks: current objective */
 #define PX_DINFO_CUR_INFEAS 11701        /* double, callbacks: current infeasibility */
 #define PX_DINFO_CUR_BEST_BOUND 11702    /* double, callbacks */
@@ -164,10 +178,13 @@ typedef struct pxSamplerData* pxSampler;
  *
  * Columns of the table: identifier, code, name as listed, operand words
  * (0 none, 1 one word, M the marker, P the semidefinite block), and the
- * number of stack values taken (-1: the operand word gives the count; U:
- * an instruction that the generator never writes and that has no
- * evaluation, so that a row holding it is rejected). Every instruction
- * leaves one value on the stack, except NOOP, the marker and EP_POSD.
+ * number of stack values taken (-1: the operand word gives the count).
+ * Every instruction leaves one value on the stack, except NOOP, the marker
+ * and EP_POSD. The instructions the generator never writes (SUM ... the
+ * second PUSHNUM and PUSHVAR ... EP_MLTNMINV) take fixed arguments as the
+ * comments say; the n-ary forms chain them (SUM of x1 x2 x3 is x1 x2 SUM
+ * x3 SUM). The second PUSHNUM and PUSHVAR push the constant or variable
+ * whose index is the value below them, which must be a PUSHNUM constant.
  * ---------------------------------------------------------------------- */
 #define PX_INS_UNDEFINED (-2)
 #define PX_INSTRUCTION_LIST(X)                                       \
@@ -226,13 +243,13 @@ typedef struct pxSamplerData* pxSampler;
   X(PHG, 1052, "PHG", 0, 4)            /* hypergeometric cdf */     \
   X(RAND, 1053, "RAND", 0, 1)          /* pseudo-random of seed */  \
   X(USER, 1054, "USER", 1, -1)         /* user function, n args */  \
-  X(SUM, 1055, "SUM", 0, PX_INS_UNDEFINED)                                         \
-  X(AVG, 1056, "AVG", 0, PX_INS_UNDEFINED)                                         \
+  X(SUM, 1055, "SUM", 0, 2)            /* a + b */                  \
+  X(AVG, 1056, "AVG", 0, 2)            /* (a + b) / 2 */            \
   X(MIN, 1057, "MIN", 1, -1)           /* smallest of n */          \
   X(MAX, 1058, "MAX", 1, -1)           /* largest of n */           \
-  X(NPV, 1059, "NPV", 0, PX_INS_UNDEFINED)                                         \
-  X(EXTAND, 1060, "EXTAND", 0, PX_INS_UNDEFINED)                                   \
-  X(EXTOR, 1061, "EXTOR", 0, PX_INS_UNDEFINED)                                     \
+  X(NPV, 1059, "NPV", 0, 2)            /* (r, v): v / (1 + r) */    \
+  X(EXTAND, 1060, "EXTAND", 0, 2)      /* as AND */                 \
+  X(EXTOR, 1061, "EXTOR", 0, 2)        /* as OR */                  \
   X(PUSHNUM, 1062, "PUSHNUM", 1, 0)    /* pushes constant k */      \
   X(PUSHVAR, 1063, "PUSHVAR", 1, 0)    /* pushes variable j */      \
   X(NORMSDENS, 1064, "NORMSDENS", 0, 1)                             \
@@ -242,12 +259,12 @@ typedef struct pxSamplerData* pxSampler;
   X(UNIFINV, 1068, "UNIFINV", 0, 3)    /* (p, low, high) */         \
   X(MULTINV, 1069, "MULTINV", 1, -1)                                \
   X(USER_MARKER, 1070, "USER", 2, 0)   /* marker, see below */      \
-  X(SUMPROD, 1071, "SUMPROD", 0, PX_INS_UNDEFINED)                                 \
-  X(SUMIF, 1072, "SUMIF", 0, PX_INS_UNDEFINED)                                     \
-  X(VLOOK, 1073, "VLOOK", 0, PX_INS_UNDEFINED)                                     \
-  X(PUSHNUM2, 1074, "PUSHNUM", 0, PX_INS_UNDEFINED)                                \
-  X(PUSHVAR2, 1075, "PUSHVAR", 0, PX_INS_UNDEFINED)                                \
-  X(MULTMULT, 1076, "MULTMULT", 0, PX_INS_UNDEFINED)                               \
+  X(SUMPROD, 1071, "SUMPROD", 0, 3)    /* (s, a, b): s + a b */     \
+  X(SUMIF, 1072, "SUMIF", 0, 3)        /* (s, c, v): s + (c ? v : 0) */ \
+  X(VLOOK, 1073, "VLOOK", 0, 4)        /* (r, x, k, v): x >= k ? v : r */ \
+  X(PUSHNUM2, 1074, "PUSHNUM", 0, 1)   /* constant of a stack index */ \
+  X(PUSHVAR2, 1075, "PUSHVAR", 0, 1)   /* variable of a stack index */ \
+  X(MULTMULT, 1076, "MULTMULT", 0, 2)  /* a * b */                  \
   X(SQR, 1077, "SQR", 0, 1)                                         \
   X(SINH, 1078, "SINH", 0, 1)                                       \
   X(COSH, 1079, "COSH", 0, 1)                                       \
@@ -256,21 +273,21 @@ typedef struct pxSamplerData* pxSampler;
   X(ACOSH, 1082, "ACOSH", 0, 1)                                     \
   X(ATANH, 1083, "ATANH", 0, 1)                                     \
   X(LOGB, 1084, "LOGB", 0, 2)          /* log of x to base b */     \
-  X(LOGX, 1085, "LOGX", 0, PX_INS_UNDEFINED)                                       \
-  X(LNX, 1086, "LNX", 0, PX_INS_UNDEFINED)                                         \
+  X(LOGX, 1085, "LOGX", 0, 1)          /* x log10 x */              \
+  X(LNX, 1086, "LNX", 0, 1)            /* x ln x */                 \
   X(TRUNC, 1087, "TRUNC", 0, 1)                                     \
   X(NORMSINV, 1088, "NORMSINV", 0, 1)                               \
   X(INT, 1089, "INT", 0, 1)            /* largest integer <= x */   \
-  X(PUSHSTR, 1090, "PUSHSTR", 0, PX_INS_UNDEFINED)                                 \
-  X(VPUSHSTR, 1091, "VPUSHSTR", 0, PX_INS_UNDEFINED)                               \
+  X(PUSHSTR, 1090, "PUSHSTR", 0, 1)    /* a text by its number */   \
+  X(VPUSHSTR, 1091, "VPUSHSTR", 0, 1)  /* a text by its number */   \
   X(PUSHRNDV, 1092, "PUSHRNDV", 1, 0)  /* pushes random var k */    \
   X(PNORMPDF, 1093, "PNORMPDF", 0, 3)                               \
   X(PNORMCDF, 1094, "PNORMCDF", 0, 3)                               \
-  X(LSQ, 1095, "LSQ", 0, PX_INS_UNDEFINED)                                         \
-  X(LNPSNX, 1096, "LNPSNX", 0, PX_INS_UNDEFINED)                                   \
-  X(LNCPSN, 1097, "LNCPSN", 0, PX_INS_UNDEFINED)                                   \
-  X(XEXPNAX, 1098, "XEXPNAX", 0, PX_INS_UNDEFINED)                                 \
-  X(XNEXPMX, 1099, "XNEXPMX", 0, PX_INS_UNDEFINED)                                 \
+  X(LSQ, 1095, "LSQ", 0, 2)            /* (a - b) ^ 2 */            \
+  X(LNPSNX, 1096, "LNPSNX", 0, 1)      /* ln of the normal cdf */   \
+  X(LNCPSN, 1097, "LNCPSN", 0, 1)      /* ln of 1 - normal cdf */   \
+  X(XEXPNAX, 1098, "XEXPNAX", 0, 2)    /* (x, a): x exp(-a x) */    \
+  X(XNEXPMX, 1099, "XNEXPMX", 0, 2)    /* (x, n): x^n exp(-x) */    \
   X(EP_PBT, 1100, "EP_PBT", 0, 3)                                   \
   X(EP_PBTINV, 1101, "EP_PBTINV", 0, 3)                             \
   X(EP_PBNINV, 1102, "EP_PBNINV", 0, 3)                             \
@@ -309,7 +326,7 @@ typedef struct pxSamplerData* pxSampler;
   X(EP_TRIANINV, 1135, "EP_TRIANINV", 0, 4)                         \
   X(EP_EXPNINV, 1136, "EP_EXPNINV", 0, 2)                           \
   X(EP_UNIFMINV, 1137, "EP_UNIFMINV", 0, 3)                         \
-  X(EP_MLTNMINV, 1138, "EP_MLTNMINV", 0, PX_INS_UNDEFINED)                         \
+  X(EP_MLTNMINV, 1138, "EP_MLTNMINV", 0, 2) /* (p, n): ceil(p n) */ \
   X(EP_BTDENS, 1139, "EP_BTDENS", 0, 3)                             \
   X(EP_BNDENS, 1140, "EP_BNDENS", 0, 3)                             \
   X(EP_CCDENS, 1141, "EP_CCDENS", 0, 3)                             \
@@ -446,7 +463,9 @@ PX_API int PXsetXSolverLibrary(pxEnv env, int solver, const char* path);
  *  row_type[n_cons]      'G', 'L', 'E' (or 'N' for a free row)
  *  var_type[n_vars]      'C', 'I', 'B'; null means all 'C'
  *  lower[n_vars], upper[n_vars]  bounds; +-1e30 and beyond are infinite
- * The rows are analysed at once (linear, quadratic or nonlinear). */
+ * The rows are analysed at once (linear, quadratic or nonlinear), on the
+ * threads of parameter 1048 when it was set (else OpenMP's default); the
+ * result does not depend on the thread count. */
 PX_API int PXloadNLPCode(pxModel model, int n_cons, int n_objs, int n_vars, int n_numbers,
                          const int* obj_sense, const double* numbers, const int* code,
                          const int* row_start, int n_code_words, const int* row_property,
@@ -515,19 +534,26 @@ PX_API int PXaddChanceConstraint(pxModel model, int sense, int n_rows, const int
                                  double probability, double weight);
 
 /* ---------------------------------------------------------------- solving */
-/* Solves a linear model with the method given (PX_METHOD_*); status gets
- * the solution status. Iteration and time limits and interrupts from the
- * progress callback end the search with PXERR_ITERATION_LIMIT,
- * PXERR_TIME_LIMIT or PXERR_USER_INTERRUPT; the solution so far can then be
- * read. A model with integer, quadratic or nonlinear parts gives
- * PXERR_NOT_SUPPORTED. */
+/* Every solve: status gets the solution status. Iteration and time limits
+ * and interrupts from the progress callback end the search with
+ * PXERR_ITERATION_LIMIT, PXERR_TIME_LIMIT or PXERR_USER_INTERRUPT; the
+ * solution so far can then be read.
+ *
+ * PXoptimize solves a linear model with the method given (PX_METHOD_*); a
+ * continuous model with quadratic or nonlinear rows is solved locally
+ * (PX_STATUS_LOCAL_OPT; parameter 2521 above 1 gives that many starts), one
+ * with semidefinite blocks by the cone solver. A model with integer
+ * variables gives PXERR_NOT_SUPPORTED. */
 PX_API int PXoptimize(pxModel model, int method, int* status);
 /* Solves a quadratic program with linear rows and a convex quadratic
  * objective (convex for a minimisation, concave for a maximisation). A
  * factorisation of the quadratic matrix tests convexity first: a program
- * that is not convex gives PXERR_NOT_CONVEX and is not solved. Quadratic
- * rows and integer variables give PXERR_NOT_SUPPORTED. Info item 12956
- * says PX_KIND_CONVEX_QP after a solve. */
+ * that is not convex gives PXERR_NOT_CONVEX and is not solved. Info item
+ * 12956 says PX_KIND_CONVEX_QP after a solve. The other quadratic models go
+ * to the nonlinear solvers: a cone program (second-order cones in the
+ * quadratic rows, semidefinite blocks, with or without integer variables)
+ * to the cone solver, an integer quadratic program to the integer
+ * nonlinear solver, other quadratic rows to a local solve. */
 PX_API int PXoptimizeQP(pxModel model, int* status);
 /* Solves an integer program by branch and cut: integer and binary
  * variables, special ordered sets (types 1 and 2 as branching objects,
@@ -545,8 +571,10 @@ PX_API int PXoptimizeQP(pxModel model, int* status);
  * A stop by a limit or a callback answers PXERR_TIME_LIMIT,
  * PXERR_ITERATION_LIMIT or PXERR_USER_INTERRUPT with the best solution
  * found (status FEASIBLE) readable. A program without an objective stops
- * at its first feasible solution (status FEASIBLE). Quadratic parts give
- * PXERR_NOT_SUPPORTED. */
+ * at its first feasible solution (status FEASIBLE). A model with quadratic
+ * parts or nonlinear rows that do not linearise goes to the integer
+ * nonlinear solver (3166 then limits its nodes, 5342 its NLP iterations)
+ * or, for cones, to the cone solver's branch and bound. */
 PX_API int PXsolveMIP(pxModel model, int* status);
 /* Finds the blocks of rows that share no column once the rows touching a
  * quarter of the columns or more are set aside as linking rows (n_blocks
@@ -556,6 +584,10 @@ PX_API int PXsolveMIP(pxModel model, int* status);
  * is 1 when the rows do not fall apart), and solves the program whole by
  * branch and cut as PXsolveMIP does. out_file is not used. */
 PX_API int PXsolveMipBnp(pxModel model, int n_blocks, const char* out_file, int* status);
+/* The global solver: PX_STATUS_OPTIMAL only when the gap between its
+ * solution and its bound (info items 11600, 11604) has closed to the
+ * tolerance (parameter 6400); PXERR_UNSUPPORTED_FUNCTION for a function of
+ * the variables without an interval form, or a user function. */
 PX_API int PXsolveGOP(pxModel model, int* status);
 PX_API int PXsolveSP(pxModel model, int* status);
 /* The next best solution of a K-best sequence that PXsolveMIP began: the
@@ -568,7 +600,10 @@ PX_API int PXgetNextBestMIPSol(pxModel model, int* status);
 PX_API int PXgetKBestMIPSolution(pxModel model, int k, double* objective, double* primal);
 
 /* -------------------------------------------------------------- callbacks */
-/* A null function removes the registration. */
+/* A null function removes the registration. The solution callbacks get
+ * every new incumbent of the search (objective and values); a nonzero
+ * result stops it. The usercalc evaluates the user function (USER) with
+ * its argument count and values; a nonzero result is an evaluation error. */
 PX_API int PXsetCallback(pxModel model, pxCallback callback, void* user_data);
 PX_API int PXsetModelLogfunc(pxModel model, pxLogFunc log_func, void* user_data);
 PX_API int PXsetMIPCallback(pxModel model, pxSolutionCallback callback, void* user_data);
@@ -641,7 +676,9 @@ PX_API int PXgetNLPData(pxModel model, int* col_start, int* row_index, int* col_
                         int* n_nlp_cons, char* con_nonlinear);
 PX_API int PXgetNLPObjectiveData(pxModel model, int* n_obj_vars, int* obj_vars,
                                  char* var_in_objective);
-/* The instruction code as loaded (see PXloadNLPCode for each array); the
+/* The model as instruction code (see PXloadNLPCode for each array): the
+ * code of each row that is not linear as it was loaded, with its own
+ * constants, and each linear row written out from its coefficients; the
  * sizes come from PXgetDimensions and info items 11019, 11020, 11061. */
 PX_API int PXgetInstruct(pxModel model, int* obj_sense, char* row_type, char* var_type,
                          int* code, double* numbers, double* start_point, int* obj_start,

@@ -73,9 +73,25 @@ int walk_row(const EvalContext& ctx, const std::int32_t* code, std::int64_t leng
       case PX_INS_PUSHNUM: {
         const std::int64_t k = code[pos + 1];
         if (k < 0 || k >= ctx.n_numbers) return PXERR_INVALID_INSTRUCTION;
+        const int next = pos + 2 < length ? code[pos + 2] : 0;
+        if (next == PX_INS_PUSHNUM2 || next == PX_INS_PUSHVAR2) {
+          // The second forms: the constant is the index of what they push.
+          const double index = ctx.numbers[k];
+          const bool var = next == PX_INS_PUSHVAR2;
+          const double limit = var ? ctx.n_vars : static_cast<double>(ctx.n_numbers);
+          if (!(index >= 0 && index < limit) || index != static_cast<double>(static_cast<std::int64_t>(index)))
+            return PXERR_INVALID_INSTRUCTION;
+          const auto at = static_cast<std::int64_t>(index);
+          rc = var ? v.variable(static_cast<std::int32_t>(at)) : v.number(ctx.numbers[at]);
+          ++pos;
+          break;
+        }
         rc = v.number(ctx.numbers[k]);
         break;
       }
+      case PX_INS_PUSHNUM2:
+      case PX_INS_PUSHVAR2:
+        return PXERR_INVALID_INSTRUCTION;  // an index that is no constant
       case PX_INS_PUSHVAR: {
         const std::int32_t j = code[pos + 1];
         if (j < 0 || j >= ctx.n_vars) return PXERR_INVALID_INSTRUCTION;

@@ -273,6 +273,7 @@ const Family HYPER{true, 3, hyper_valid, hyper_pmf, nullptr, 0, 0, nullptr, hype
 const Family LOGARITHMIC{true, 1, logarithmic_valid, logarithmic_pmf, nullptr, 1, INF, nullptr, nullptr};
 const Family NEGBIN{true, 2, negbin_valid, negbin_pmf, nullptr, 0, INF, nullptr, nullptr};
 const Family POISSON{true, 1, poisson_valid, poisson_pmf, nullptr, 0, INF, nullptr, nullptr};
+const Family STABLE{false, 1, stable_valid, stable_pdf, stable_cdf, -INF, INF, nullptr, nullptr};
 
 struct CodeEntry {
   int code;
@@ -316,6 +317,8 @@ const CodeEntry CODES[] = {
     {PX_INS_EP_NGBN, &NEGBIN, Kind::cdf},       {PX_INS_EP_NGBNINV, &NEGBIN, Kind::inverse},
     {PX_INS_EP_NGBNDENS, &NEGBIN, Kind::density}, {PX_INS_PPS, &POISSON, Kind::cdf},
     {PX_INS_EP_PPSINV, &POISSON, Kind::inverse}, {PX_INS_EP_PSDENS, &POISSON, Kind::density},
+    {PX_INS_EP_PSS, &STABLE, Kind::cdf},        {PX_INS_EP_SSINV, &STABLE, Kind::inverse},
+    {PX_INS_EP_PSSDENS, &STABLE, Kind::density},
 };
 
 double support_low(const Family& f, const double* p) { return f.support_low ? f.support_low(p) : f.low; }
@@ -490,8 +493,7 @@ int apply_distribution(int code, const double* a, int n, double& out) {
     if (rc == 0 && !std::isfinite(out)) rc = PXERR_NUMERIC_ERROR;
     return rc;
   }
-  // The symmetric stable family has no evaluation in the library yet.
-  return PXERR_UNSUPPORTED_FUNCTION;
+  return apply_more_function(code, a, n, out);
 }
 
 }  // namespace pelka

@@ -22,7 +22,7 @@ struct ValueOps;
 template <>
 struct ValueOps<double> {
   static double constant(double v) { return v; }
-  static int apply(int code, const double* args, int n, double& out) {
+  static int apply(const EvalContext&, int code, const double* args, int n, double& out) {
     return apply_function(code, args, n, out);
   }
 };
@@ -44,12 +44,16 @@ class Evaluation {
     T* args = stack_.data() + (stack_.size() - static_cast<std::size_t>(n));
     T out{};
     int rc;
-    if (op == PX_INS_USER) {
-      if constexpr (!std::is_same_v<T, double>) return PXERR_UNSUPPORTED_FUNCTION;
-      if (ctx_.usercalc == nullptr) return PXERR_UNSUPPORTED_FUNCTION;
-      rc = ctx_.usercalc(ctx_.handle, n, args, ctx_.usercalc_data, &out) == 0 ? 0 : PXERR_NUMERIC_ERROR;
+    if constexpr (std::is_same_v<T, double>) {
+      if (op == PX_INS_USER) {
+        if (ctx_.usercalc == nullptr) return PXERR_UNSUPPORTED_FUNCTION;
+        rc = ctx_.usercalc(ctx_.handle, n, args, ctx_.usercalc_data, &out) == 0 ? 0 : PXERR_NUMERIC_ERROR;
+      } else {
+        rc = ValueOps<T>::apply(ctx_, op, args, n, out);
+      }
     } else {
-      rc = ValueOps<T>::apply(op, args, n, out);
+      // Other value types see the user function through the context too.
+      rc = ValueOps<T>::apply(ctx_, op, args, n, out);
     }
     if (rc != 0) return rc;
     stack_.resize(stack_.size() - static_cast<std::size_t>(n));

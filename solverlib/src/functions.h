@@ -14,6 +14,15 @@ int apply_function(int code, const double* args, int nargs, double& out);
 // The probability distributions (distributions.cpp); same contract.
 int apply_distribution(int code, const double* args, int nargs, double& out);
 
+// The instructions the generator never writes (more_functions.cpp); same
+// contract.
+int apply_more_function(int code, const double* args, int nargs, double& out);
+
+// The symmetric stable distribution of index alpha = p[0] (more_functions.cpp).
+bool stable_valid(const double* p);
+double stable_pdf(const double* p, double x);
+double stable_cdf(const double* p, double x);
+
 // The standard normal distribution, its density and its inverse.
 double normal_cdf(double x);
 double normal_density(double x);

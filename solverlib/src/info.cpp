@@ -1,7 +1,9 @@
 // Information items and the callbacks of a model.
 #include <algorithm>
+#include <utility>
 
 #include "guard.h"
+#include "row_code.h"
 #include "store.h"
 
 using namespace pelka;
@@ -34,6 +36,9 @@ constexpr Item ITEMS[] = {
     {PX_IINFO_MIP_ACTIVENODES, true, Source::model}, {PX_IINFO_MIP_LPITER, true, Source::model},
     {PX_IINFO_MIP_NUM_KBEST, true, Source::model},  {PX_DINFO_MIP_PINFEAS, false, Source::model},
     {PX_DINFO_MIP_INTPINFEAS, false, Source::model}, {PX_IINFO_SOLVED_KIND, true, Source::model},
+    {PX_IINFO_MS_BEST_START, true, Source::model},  {PX_DINFO_GOP_OBJ, false, Source::model},
+    {PX_DINFO_GOP_BOUND, false, Source::model},     {PX_IINFO_GOP_STATUS, true, Source::model},
+    {PX_IINFO_STEPS, true, Source::model},
     {PX_DINFO_CUR_OBJ, false, Source::live},        {PX_DINFO_CUR_INFEAS, false, Source::live},
     {PX_DINFO_CUR_BEST_BOUND, false, Source::live}, {PX_IINFO_CUR_ITER, true, Source::live},
     {PX_DINFO_CUR_BOUND, false, Source::live},      {PX_IINFO_CUR_STATUS, true, Source::live},
@@ -47,6 +52,13 @@ const Item* find_item(int item) {
   for (const Item& i : ITEMS)
     if (i.item == item) return &i;
   return nullptr;
+}
+
+// The words and constants of the model's code, every row written out.
+std::pair<std::int64_t, std::int64_t> code_size(const Model& m) {
+  std::pair<std::int64_t, std::int64_t> size;
+  program_code_size(m, size.first, size.second);
+  return size;
 }
 
 double model_item(const Model& m, int item) {
@@ -63,8 +75,8 @@ double model_item(const Model& m, int item) {
     case PX_IINFO_NUM_QC_NONZ: return static_cast<double>(a.qc_nonz);
     case PX_IINFO_NUM_NLP_NONZ: return static_cast<double>(a.nlp_con_nonz + a.nlp_obj_nonz);
     case PX_IINFO_NUM_NLP_CONS: return a.nlp_cons;
-    case PX_IINFO_NUM_CODE_WORDS: return static_cast<double>(p.code.size());
-    case PX_IINFO_NUM_NUMBERS: return static_cast<double>(p.numbers.size());
+    case PX_IINFO_NUM_CODE_WORDS: return static_cast<double>(code_size(m).first);
+    case PX_IINFO_NUM_NUMBERS: return static_cast<double>(code_size(m).second);
     case PX_IINFO_NUM_OBJS: return static_cast<double>(p.objectives.size());
     case PX_DINFO_POBJ: return s.objective;
     case PX_DINFO_DOBJ: return s.dual_objective;
@@ -84,6 +96,11 @@ double model_item(const Model& m, int item) {
     case PX_IINFO_MIP_NUM_KBEST: return m.mip.kbest.count();
     case PX_DINFO_MIP_PINFEAS: return m.mip.row_infeasibility;
     case PX_DINFO_MIP_INTPINFEAS: return m.mip.integer_infeasibility;
+    case PX_IINFO_MS_BEST_START: return s.best_start;
+    case PX_IINFO_GOP_STATUS: return s.status;
+    case PX_DINFO_GOP_OBJ: return s.objective;
+    case PX_DINFO_GOP_BOUND: return s.bound;
+    case PX_IINFO_STEPS: return static_cast<double>(s.steps);
     default: return 0.0;  // PX_IINFO_NUM_CHANCE_SETS: no chance constraints
   }
 }

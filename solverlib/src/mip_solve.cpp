@@ -11,8 +11,10 @@
 #include "evaluator.h"
 #include "guard.h"
 #include "mip_form.h"
+#include "nonlinear.h"
 #include "solve_paths.h"
 #include "params.h"
+#include "row_code.h"
 #include "store.h"
 
 using namespace pelka;
@@ -118,13 +120,12 @@ bool has_bad_number(const backend::MipProblem& p) {
 // The rows' values at x: slacks, infeasibility and the objective.
 void evaluate_rows(const Model& m, MipState& s) {
   const Program& p = m.program;
-  const EvalContext ctx = context_of(p);
   std::vector<double> stack;
   s.slack.assign(p.rows.size(), 0.0);
   s.row_infeasibility = 0.0;
   for (std::size_t i = 0; i < p.rows.size(); ++i) {
     double f = 0.0;
-    if (evaluate(ctx, p.code.data() + p.rows[i].start, p.rows[i].length, s.x.data(), f, stack) != 0) continue;
+    if (row_value(m, p.rows[i], m.analysis.con[i], s.x.data(), stack, f) != 0) continue;
     const char type = p.row_type[i];
     s.slack[i] = type == 'G' ? f : -f;
     if (type == 'G') s.row_infeasibility += std::max(0.0, -f);
@@ -133,7 +134,7 @@ void evaluate_rows(const Model& m, MipState& s) {
   }
   if (!p.objectives.empty()) {
     double f = 0.0;
-    if (evaluate(ctx, p.code.data() + p.objectives[0].start, p.objectives[0].length, s.x.data(), f, stack) == 0)
+    if (row_value(m, p.objectives[0], m.analysis.obj[0], s.x.data(), stack, f) == 0)
       s.objective = f;
   }
   s.integer_infeasibility = 0.0;
@@ -470,12 +471,12 @@ int PXsolveMIP(pxModel handle, int* status) {
   int rc;
   Model* m = loaded_model(handle, rc);
   if (m == nullptr) return rc;
-  if (has_quadratic(m->analysis)) {
-    if (status) *status = PX_STATUS_UNKNOWN2;
-    return PXERR_NOT_SUPPORTED;
-  }
+  // Quadratic parts, and nonlinear rows that do not linearise, belong to
+  // the nonlinear solvers.
+  if (has_quadratic(m->analysis)) return solve_nonlinear_integer(*m, status);
   m->mip.kbest.clear();
   rc = run_mip(*m, status);
+  if (rc == PXERR_NOT_SUPPORTED && m->analysis.any_nonlinear) return solve_nonlinear_integer(*m, status);
   if (m->mip.has_solution && (m->mip.status == PX_STATUS_OPTIMAL || m->mip.status == PX_STATUS_FEASIBLE))
     m->mip.kbest.add(m->mip.objective, m->mip.x);
   return rc;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "guard.h"
+#include "nonlinear.h"
 #include "qp_form.h"
 #include "solve_paths.h"
 #include "store.h"
@@ -21,10 +22,7 @@ int PXoptimizeQP(pxModel handle, int* status) {
   const bool objective_ok = a.obj.empty() || a.obj[0].kind != RowKind::nonlinear;
   // Quadratic rows, integer variables and other nonlinear parts belong to
   // the nonlinear solvers.
-  if (!linear_rows || !objective_ok || has_integer_parts(*m)) {
-    if (status) *status = PX_STATUS_UNKNOWN2;
-    return PXERR_NOT_SUPPORTED;
-  }
+  if (!linear_rows || !objective_ok || has_integer_parts(*m)) return solve_quadratic(*m, status);
   switch (objective_convexity(*m)) {
     case Convexity::convex: break;
     case Convexity::not_convex:

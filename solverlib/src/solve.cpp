@@ -8,6 +8,7 @@
 
 #include "guard.h"
 #include "lp_form.h"
+#include "nonlinear.h"
 #include "qp_form.h"
 #include "solve_paths.h"
 #include "params.h"
@@ -232,17 +233,7 @@ int solve_lp(Model& m, int method, int* status, bool quadratic) {
   s.dual_objective = obj;  // equal at an optimum; only read after one
   s.primal_available = true;
   s.dual_available = r.outcome == Outcome::optimal;
-  char figures[160];
-  std::snprintf(figures, sizeof figures, "LP: status %d after %lld iterations, objective %.12g", s.status,
-                static_cast<long long>(r.iterations), s.objective);
-  log_line(m, figures);
-  m.live.status = s.status;
-  m.live.objective = s.objective;
-  m.live.iterations = r.iterations;
-  if (status) *status = s.status;
-  m.solution = std::move(s);
-  if (m.callbacks.progress != nullptr)
-    m.callbacks.progress(handle_of(m), PX_CALLBACKLOC_DONE, m.callbacks.progress_data);
+  finish_solve(m, std::move(s), "LP", r.iterations, status);
   return rc;
 }
 
@@ -255,12 +246,15 @@ int PXoptimize(pxModel handle, int method, int* status) {
   if (m == nullptr) return PXERR_INVALID_HANDLE;
   if (!m->loaded) return PXERR_NO_MODEL_LOADED;
   if (method < PX_METHOD_FREE || method > PX_METHOD_BARRIER) return PXERR_INVALID_INPUT;
-  if (has_integers(m->program) || !is_linear(m->analysis)) {
-    // Rows that linearise make an integer program of their own.
-    if (!has_integers(m->program))
-      if (const int rc = run_mip(*m, status); rc != PXERR_NOT_SUPPORTED) return rc;
+  if (has_integers(m->program)) {
     if (status) *status = PX_STATUS_UNKNOWN2;
     return PXERR_NOT_SUPPORTED;
+  }
+  if (!is_linear(m->analysis)) {
+    // Rows that linearise make an integer program of their own; the other
+    // nonlinear models go to the nonlinear solvers.
+    if (const int rc = run_mip(*m, status); rc != PXERR_NOT_SUPPORTED) return rc;
+    return solve_nonlinear_continuous(*m, status);
   }
   return solve_lp(*m, method, status);
 }
@@ -283,7 +277,7 @@ extern "C" int PXoptimize(pxModel handle, int method, int* status) {
   return guarded([&] { return api::PXoptimize(handle, method, status); });
 }
 extern "C" int PXsolveGOP(pxModel handle, int* status) {
-  return guarded([&] { return not_supported_yet(handle, status); });
+  return guarded([&] { return api::PXsolveGOP(handle, status); });
 }
 extern "C" int PXsolveSP(pxModel handle, int* status) {
   return guarded([&] { return not_supported_yet(handle, status); });

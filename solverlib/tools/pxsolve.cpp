@@ -1,12 +1,16 @@
-// pxsolve [-m METHOD] [-f FORMAT] [-t SECONDS] [-p PARAMS] FILE: reads an MPS file
-// through the library, solves it and prints "STATUS name" and "OBJECTIVE
-// value". A file with integer columns is solved by branch and cut, one with
-// a quadratic objective (QUADOBJ) as a convex QP, others as an LP.
+// pxsolve [-m METHOD] [-f FORMAT] [-t SECONDS] [-p PARAMS] [-s SOLVE] FILE:
+// reads an MPS file (or, for a name ending in ".mpi", an MPI file of
+// instruction code) through the library, solves it and prints "STATUS name"
+// and "OBJECTIVE value". Without SOLVE a file with integer columns is solved
+// by branch and cut, one with a quadratic objective (QUADOBJ) as a QP,
+// others as an LP (or, with nonlinear rows, locally); SOLVE "optimize",
+// "qp", "mip" or "global" names the entry.
 // METHOD is 0 (the library's choice), 1 primal, 2 dual, 3 barrier;
 // FORMAT is "fixed" (the default) or "free"; SECONDS a time limit of an
 // integer solve; PARAMS a parameter file of the library read before the
-// solve. Exit status 0 only when the solve ended optimal; 1 otherwise (an
-// error, or a status such as INFEASIBLE, UNBOUNDED or FEASIBLE at a limit).
+// solve. Exit status 0 only when the solve ended optimal (a local optimum
+// for a local solve); 1 otherwise (an error, or a status such as
+// INFEASIBLE, UNBOUNDED or FEASIBLE at a limit).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,8 +46,10 @@ int main(int argc, char** argv) {
   int seconds = -1;
   const char* params = nullptr;
   const char* file = nullptr;
+  const char* solve = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "-m") == 0 && i + 1 < argc) method = std::atoi(argv[++i]);
+    else if (std::strcmp(argv[i], "-s") == 0 && i + 1 < argc) solve = argv[++i];
     else if (std::strcmp(argv[i], "-t") == 0 && i + 1 < argc) seconds = std::atoi(argv[++i]);
     else if (std::strcmp(argv[i], "-p") == 0 && i + 1 < argc) params = argv[++i];
     else if (std::strcmp(argv[i], "-f") == 0 && i + 1 < argc)
@@ -51,7 +57,9 @@ int main(int argc, char** argv) {
     else file = argv[i];
   }
   if (file == nullptr) {
-    std::fprintf(stderr, "usage: pxsolve [-m METHOD] [-f fixed|free] [-t SECONDS] [-p PARAMS] FILE\n");
+    std::fprintf(stderr,
+                 "usage: pxsolve [-m METHOD] [-f fixed|free] [-t SECONDS] [-p PARAMS] "
+                 "[-s optimize|qp|mip|global] FILE\n");
     return 2;
   }
   int status = 0;
@@ -59,31 +67,42 @@ int main(int argc, char** argv) {
   if (env == nullptr) return fail(nullptr, status, "PXcreateEnvProdCode");
   pxModel model = PXcreateModel(env, &status);
   if (model == nullptr) return fail(nullptr, status, "PXcreateModel");
-  int rc = PXreadMPSFile(model, file, format);
-  if (rc != 0) return fail(model, rc, "PXreadMPSFile");
+  const std::size_t length = std::strlen(file);
+  const bool mpi = length > 4 && std::strcmp(file + length - 4, ".mpi") == 0;
+  int rc = mpi ? PXreadMPIFile(model, file) : PXreadMPSFile(model, file, format);
+  if (rc != 0) return fail(model, rc, mpi ? "PXreadMPIFile" : "PXreadMPSFile");
   if (params != nullptr && (rc = PXreadModelParameter(model, params)) != 0)
     return fail(model, rc, "PXreadModelParameter");
   int solution_status = 0;
-  int binaries = 0, integers = 0, quadratic = 0;
-  PXgetInfo(model, PX_IINFO_NUM_BIN, &binaries);
-  PXgetInfo(model, PX_IINFO_NUM_INT, &integers);
-  PXgetInfo(model, PX_IINFO_NUM_QC_NONZ, &quadratic);
+  if (solve == nullptr) {
+    int binaries = 0, integers = 0, quadratic = 0;
+    PXgetInfo(model, PX_IINFO_NUM_BIN, &binaries);
+    PXgetInfo(model, PX_IINFO_NUM_INT, &integers);
+    PXgetInfo(model, PX_IINFO_NUM_QC_NONZ, &quadratic);
+    solve = binaries + integers > 0 ? "mip" : (quadratic > 0 ? "qp" : "optimize");
+  }
   double objective = 0.0;
   const char* routine = "PXoptimize";
-  if (binaries + integers > 0) {
+  if (std::strcmp(solve, "mip") == 0) {
     routine = "PXsolveMIP";
     if (seconds >= 0) PXsetModelIntParameter(model, 5300, seconds);
     rc = PXsolveMIP(model, &solution_status);
     PXgetInfo(model, PX_DINFO_MIP_OBJ, &objective);
+  } else if (std::strcmp(solve, "global") == 0) {
+    routine = "PXsolveGOP";
+    rc = PXsolveGOP(model, &solution_status);
+    PXgetInfo(model, PX_DINFO_GOP_OBJ, &objective);
   } else {
-    if (quadratic > 0) routine = "PXoptimizeQP";
-    rc = quadratic > 0 ? PXoptimizeQP(model, &solution_status) : PXoptimize(model, method, &solution_status);
+    const bool qp = std::strcmp(solve, "qp") == 0;
+    if (qp) routine = "PXoptimizeQP";
+    rc = qp ? PXoptimizeQP(model, &solution_status) : PXoptimize(model, method, &solution_status);
     PXgetInfo(model, PX_DINFO_POBJ, &objective);
   }
   std::printf("STATUS %s\n", status_name(solution_status));
   std::printf("OBJECTIVE %.12g\n", objective);
   if (rc != 0) fail(model, rc, routine);
   PXdeleteEnv(&env);
-  const bool optimal = solution_status == PX_STATUS_OPTIMAL || solution_status == PX_STATUS_BASIC_OPT;
+  const bool optimal = solution_status == PX_STATUS_OPTIMAL || solution_status == PX_STATUS_BASIC_OPT ||
+                       solution_status == PX_STATUS_LOCAL_OPT;
   return rc == 0 && optimal ? 0 : 1;
 }

@@ -115,8 +115,12 @@ TEST(Expressions, CompileErrorsPrintTheirMessageNumber) {
       {{"X = @DUAL( Y);"}, 83},               // code 73: not in a model section
       {{"X = @POW( Y);"}, 23},                // code 13: arguments
       {{"X = @ABS( Y, 2);"}, 23},
-      {{"X >= 1;", "@PSMSTINV( 1, 2);"}, 11}, // no set-looping function: a syntax error
+      {{"X >= 1;", "@PSMSTINV( 1, 2);"}, 15}, // a function row without a relation
       {{"X = (Y + 2;"}, 12},                  // code 2 at the end of the text
+      // The counts the function library takes: @ROUND( X, N), @NEWLINE( N).
+      {{"CALC:", " X = @ROUND( 2.6);"}, 23},
+      {{"CALC:", " X = @ROUNDUP( 2.6);"}, 23},
+      {{"CALC:", " @WRITE( 1, @NEWLINE());"}, 23},
   };
   for (const Case& c : cases) {
     CompiledModel m(c.text);

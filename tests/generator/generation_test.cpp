@@ -15,8 +15,13 @@
 
 namespace {
 
-using tvtest::CompiledModel;
 using tvtest::host;
+
+// A compiled model whose generated model (its heap arrays) goes with it.
+struct CompiledModel : tvtest::CompiledModel {
+  using tvtest::CompiledModel::CompiledModel;
+  ~CompiledModel() { tv::RLSGENERATED(ws(), env()); }
+};
 
 // A small LP with every kind of row, bounds and types, and named rows.
 const std::vector<std::string> MIXED = {
@@ -85,7 +90,7 @@ Lp read_back(TVKTYPE& env) {
   return lp;
 }
 
-bool generate(CompiledModel& m) {
+bool generate(tvtest::CompiledModel& m) {
   std::int32_t skipped = 0;
   host().output.clear();
   return tv::COMPILE_AND_GENERATE(m.ws(), m.env(), 0, nullptr, true, skipped, 0) != 0;

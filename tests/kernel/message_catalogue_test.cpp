@@ -29,7 +29,7 @@ Written write_message(tvtest::Engine& e, int number) {
   host().output.clear();
   Written w;
   try {
-    tv::ERRMSH(e.ws(), e.env(), number);
+    tv::ERRMSH(e.ws(), e.env(), tv::Msg{number});
   } catch (const tv::NotBuilt&) {
     w.not_built = true;
   }
@@ -259,7 +259,7 @@ TEST(MessageCatalogue, StopInsideABodyClosesTheRecording) {
     tv::not_built("a map that stops");
   };
   e.env().run_error.msg_int[1] = 1;
-  EXPECT_THROW(tv::ERRMSH(e.ws(), e.env(), 69), tv::NotBuilt);
+  EXPECT_THROW(tv::ERRMSH(e.ws(), e.env(), tv::Msg::UndefinedArithmetic), tv::NotBuilt);
   up.model_row_of_solver_row = saved;
   EXPECT_EQ(host().count("RECORD"), 2);
   EXPECT_EQ(host().calls.back(), "RECORD 0");

@@ -24,7 +24,7 @@ struct Messages : ::testing::Test {
   }
   std::string message(int n) {
     host().output.clear();
-    tv::ERRMSH(e.ws(), env(), n);
+    tv::ERRMSH(e.ws(), env(), tv::Msg{n});
     return host().output;
   }
 };

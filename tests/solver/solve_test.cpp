@@ -305,7 +305,7 @@ TEST(SolvePaths, SolverRowsMapToTheModelsRows) {
   // A calculation section's message 69 names no row.
   host().output.clear();
   e.env().run_error.msg_int[1] = 0;
-  tv::ERRMSH(e.ws(), e.env(), 69);
+  tv::ERRMSH(e.ws(), e.env(), tv::Msg::UndefinedArithmetic);
   EXPECT_EQ(host().output.find("The error occurred in row"), std::string::npos);
 }
 

@@ -91,7 +91,9 @@ TEST(Code, QuadraticAndNonlinearRowsGiveTheCountsTheEngineReads) {
   EXPECT_EQ(nonlinear[0], 1);
   EXPECT_EQ(nonlinear[1], 0);
   int status = -1;
-  EXPECT_EQ(PXoptimize(lib.model, PX_METHOD_FREE, &status), PXERR_NOT_SUPPORTED);
+  // A nonlinear model is solved locally.
+  EXPECT_EQ(PXoptimize(lib.model, PX_METHOD_FREE, &status), 0);
+  EXPECT_EQ(status, PX_STATUS_LOCAL_OPT);
 
   // Without the nonlinear row the model is quadratic: one term x*y.
   CodeModel qp;
@@ -113,9 +115,6 @@ TEST(Code, QuadraticAndNonlinearRowsGiveTheCountsTheEngineReads) {
   EXPECT_EQ(qrow[1], 0);
   EXPECT_EQ(v1[1], 0);
   EXPECT_EQ(v2[1], 0);
-  EXPECT_EQ(PXoptimize(q.model, PX_METHOD_FREE, &status), PXERR_NOT_SUPPORTED);
-  EXPECT_EQ(PXsolveMIP(q.model, &status), PXERR_NOT_SUPPORTED);
-  EXPECT_EQ(PXoptimizeQP(q.model, &status), PXERR_NOT_SUPPORTED);
 }
 
 TEST(Code, RowWiseFamilyRefusesNonlinearAndBrokenRows) {
@@ -162,7 +161,7 @@ TEST(Code, LoadingRejectsCodeThatDoesNotEvaluate) {
       {"variable out of range", {PX_INS_PUSHVAR, 5}},
       {"stack underflow", {PX_INS_PUSHVAR, 0, PX_INS_PLUS}},
       {"two values left", {PX_INS_PUSHVAR, 0, PX_INS_PUSHVAR, 0}},
-      {"code without evaluation", {PX_INS_PUSHVAR, 0, PX_INS_PUSHVAR, 0, PX_INS_SUM}},
+      {"an index that is no constant", {PX_INS_PUSHVAR, 0, PX_INS_PUSHVAR2}},
       {"smallest of no values", {PX_INS_PUSHVAR, 0, PX_INS_MIN, 0, PX_INS_PLUS}},
       {"largest of no values", {PX_INS_MAX, 0}},
   };

@@ -140,6 +140,27 @@ TEST(Evaluator, DistributionsMatchKnownValues) {
       {"Erlang loss, 2 servers", PX_INS_PEL, {2, 2}, 0.4},
       {"Erlang loss between server counts", PX_INS_PEL, {1, 1.5}, 0.5 - 0.5 * (0.5 - 0.2)},
       {"Erlang busy", PX_INS_PEB, {1, 2}, 1.0 / 3},
+      {"finite source, one source and one server", PX_INS_PFS, {1, 1, 1}, 0.5},
+      {"finite source, two sources and one server", PX_INS_PFS, {1, 1, 2}, 0.8},
+      {"stable of index 2: the normal of variance 2", PX_INS_EP_PSS, {2, 1}, 0.7602499389065233},
+      {"stable of index 1: Cauchy", PX_INS_EP_PSS, {1, 1}, 0.75},
+      {"stable density of index 2", PX_INS_EP_PSSDENS, {2, 1.3}, 0.1848866908416275},
+      {"stable inverse of index 2", PX_INS_EP_SSINV, {2, 0.7602499389065233}, 1},
+      {"sum", PX_INS_SUM, {2, 3}, 5},
+      {"average", PX_INS_AVG, {2, 3}, 2.5},
+      {"product", PX_INS_MULTMULT, {2, 3}, 6},
+      {"one period's discount", PX_INS_NPV, {0.1, 110}, 100},
+      {"sum of products", PX_INS_SUMPROD, {1, 2, 3}, 7},
+      {"conditional sum, condition false", PX_INS_SUMIF, {1, 0, 5}, 1},
+      {"lookup, key reached", PX_INS_VLOOK, {7, 5, 3, 9}, 9},
+      {"squared residual", PX_INS_LSQ, {3, 1}, 4},
+      {"x ln x", PX_INS_LNX, {std::exp(1.0)}, std::exp(1.0)},
+      {"x log10 x", PX_INS_LOGX, {100}, 200},
+      {"x exp(-a x)", PX_INS_XEXPNAX, {2, 0.5}, 2 * std::exp(-1.0)},
+      {"x^n exp(-x)", PX_INS_XNEXPMX, {2, 3}, 8 * std::exp(-2.0)},
+      {"ln of the normal cdf", PX_INS_LNPSNX, {0}, std::log(0.5)},
+      {"ln of the normal cdf far out", PX_INS_LNCPSN, {40}, -800 - std::log(40.0) - 0.9189385332046727},
+      {"uniform outcome of four", PX_INS_EP_MLTNMINV, {0.5, 4}, 2},
       {"Poisson linear loss", PX_INS_PPL, {2, 0}, 2},
       // mpmath 1.3: the exact sums of the finite-source states (load, servers, sources)
       {"finite source below one", PX_INS_PFS, {0.5, 2, 20}, 0.51293260206580962},
@@ -156,7 +177,7 @@ TEST(Evaluator, DistributionsMatchKnownValues) {
   double v;
   EXPECT_EQ(function_of(PX_INS_EP_NRM, {0, -1, 0}, v), PXERR_NUMERIC_ERROR) << "negative sigma";
   EXPECT_EQ(function_of(PX_INS_EP_PBNINV, {10, 0.5, 1.5}, v), PXERR_NUMERIC_ERROR) << "probability";
-  EXPECT_EQ(function_of(PX_INS_EP_PSS, {1.5, 0}, v), PXERR_UNSUPPORTED_FUNCTION);
+  EXPECT_EQ(function_of(PX_INS_EP_PSS, {2.5, 0}, v), PXERR_NUMERIC_ERROR) << "stable index above 2";
   EXPECT_EQ(function_of(PX_INS_PFS, {-1, 1, 3}, v), PXERR_NUMERIC_ERROR) << "negative load";
   // The linear loss keeps its small upper tail (mpmath: phi(7.5) - 7.5 (1 - Phi(7.5))).
   ASSERT_EQ(function_of(PX_INS_PSL, {7.5}, v), 0);

@@ -417,7 +417,8 @@ TEST(Linearization, AbsMaxIfAndLogicSolveToTheirValues) {
   }
   {
     // min x + 2y  s.t.  (x >= 3) OR (y >= 3) on [0, 5]: 3 at x = 3; with
-    // linearisation off, or only for ABS, MIN and MAX, no solver takes it.
+    // linearisation off, or only for ABS, MIN and MAX, no integer solver
+    // takes it: the local nonlinear solver does, and proves nothing.
     CodeModel m;
     m.variables(2, 0.0, 5.0);
     m.objective(PX_MIN, [](CodeBuilder& b) { b.linear({{0, 1}, {1, 2}}, 0); });
@@ -432,7 +433,8 @@ TEST(Linearization, AbsMaxIfAndLogicSolveToTheirValues) {
     for (int level : {1, 2}) {
       ASSERT_EQ(PXsetModelIntParameter(lib.model, 2514, level), 0);
       int status = -1;
-      EXPECT_EQ(PXsolveMIP(lib.model, &status), PXERR_NOT_SUPPORTED) << "level " << level;
+      PXsolveMIP(lib.model, &status);
+      EXPECT_NE(status, PX_STATUS_OPTIMAL) << "level " << level;
     }
   }
 }
@@ -497,7 +499,8 @@ TEST(ConvexQp, ConvexObjectivesSolveAndOthersAreReportedNotConvex) {
     }
   }
   {
-    // Integer variables and quadratic rows belong to other solvers.
+    // Integer variables and quadratic rows belong to the cone solver's
+    // branch and bound: x0 = 0 is best.
     CodeModel m;
     m.variables(2, 0.0, 5.0);
     m.var_type[0] = 'I';
@@ -506,8 +509,10 @@ TEST(ConvexQp, ConvexObjectivesSolveAndOthersAreReportedNotConvex) {
     Library lib;
     ASSERT_EQ(m.load(lib.model), 0);
     int status = -1;
-    EXPECT_EQ(PXoptimizeQP(lib.model, &status), PXERR_NOT_SUPPORTED);
-    EXPECT_EQ(PXsolveMIP(lib.model, &status), PXERR_NOT_SUPPORTED);
+    EXPECT_EQ(PXoptimizeQP(lib.model, &status), 0);
+    EXPECT_EQ(status, PX_STATUS_OPTIMAL);
+    EXPECT_EQ(PXsolveMIP(lib.model, &status), 0);
+    EXPECT_EQ(status, PX_STATUS_OPTIMAL);
   }
 }
 

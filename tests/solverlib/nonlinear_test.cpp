@@ -1,0 +1,373 @@
+// The nonlinear solvers through the library's C interface: the table of
+// test problems (problems/INSTANCES.tsv) with their known optima, and the
+// stops, limits and callbacks of every solver.
+#include <chrono>
+#include <map>
+
+#include "library_fixture.h"
+#include "problem_text.h"
+
+namespace {
+
+using pxtest::Library;
+using pxtest::ProblemText;
+
+std::string problems_dir() { return PROBLEMS_DIR; }
+
+struct Instance {
+  std::string name, file, solve, status, note;
+  double objective = 0, tolerance = 1e-6;
+};
+
+std::vector<Instance> instances() {
+  std::vector<Instance> out;
+  std::ifstream in(problems_dir() + "/INSTANCES.tsv");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> f;
+    std::stringstream ss(line);
+    std::string cell;
+    while (std::getline(ss, cell, '\t')) f.push_back(cell);
+    if (f.size() < 6) continue;
+    Instance i;
+    i.name = f[0];
+    i.file = f[1];
+    i.solve = f[2];
+    i.status = f[3];
+    i.objective = std::stod(f[4]);
+    i.tolerance = std::stod(f[5]);
+    i.note = f.size() > 6 ? f[6] : "";
+    out.push_back(i);
+  }
+  return out;
+}
+
+const char* status_name(int s) {
+  static const char* const NAMES[] = {"UNKNOWN",   "OPTIMAL",    "BASIC_OPT", "INFEASIBLE", "UNBOUNDED",
+                                      "FEASIBLE",  "INFORUNB",   "NEAR_OPT",  "LOCAL_OPT",  "LCL_INFEAS",
+                                      "CUTOFF",    "NUM_ERR",    "UNKNOWN",   "UNLOADED",   "LOADED"};
+  return s >= 0 && s <= 14 ? NAMES[s] : "?";
+}
+
+// Solves the loaded model by the table's solve word ("local", "global",
+// "mip", "qp", "multistart:N"); returns the call's status.
+int solve_by(pxModel m, const std::string& how, int& status, double& objective) {
+  int rc;
+  if (how == "global") {
+    rc = PXsolveGOP(m, &status);
+    PXgetInfo(m, PX_DINFO_GOP_OBJ, &objective);
+  } else if (how == "mip") {
+    rc = PXsolveMIP(m, &status);
+    PXgetInfo(m, PX_DINFO_MIP_OBJ, &objective);
+  } else if (how == "qp") {
+    rc = PXoptimizeQP(m, &status);
+    PXgetInfo(m, PX_DINFO_POBJ, &objective);
+  } else {
+    if (how.rfind("multistart:", 0) == 0) {
+      EXPECT_EQ(PXsetModelIntParameter(m, 2521, std::stoi(how.substr(11))), 0);
+    }
+    rc = PXoptimize(m, PX_METHOD_FREE, &status);
+    PXgetInfo(m, PX_DINFO_POBJ, &objective);
+  }
+  return rc;
+}
+
+ProblemText load_file(const Library& lib, const std::string& file) {
+  ProblemText p = pxtest::parse_problem_file(problems_dir() + "/" + file);
+  EXPECT_EQ(p.load(lib.model), 0) << file;
+  return p;
+}
+
+TEST(NonlinearProblems, EveryInstanceReachesItsKnownOptimum) {
+  const auto all = instances();
+  ASSERT_GE(all.size(), 12u);
+  for (const Instance& i : all) {
+    Library lib;
+    load_file(lib, i.file);
+    int status = -1;
+    double objective = 0;
+    const int rc = solve_by(lib.model, i.solve, status, objective);
+    EXPECT_EQ(rc, 0) << i.name;
+    if (std::getenv("PXTEST_VERBOSE")) std::printf("%s %s %.10g\n", i.name.c_str(), status_name(status), objective);
+    EXPECT_STREQ(status_name(status), i.status.c_str()) << i.name << " (" << i.solve << ")";
+    EXPECT_NEAR(objective, i.objective, i.tolerance * std::max(1.0, std::fabs(i.objective)))
+        << i.name << " (" << i.solve << ") " << i.note;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A progress callback that asks the search to stop at its n-th call.
+struct StopAt {
+  int calls = 0;
+  int at = 1;
+  static int callback(pxModel, int location, void* data) {
+    auto* s = static_cast<StopAt*>(data);
+    if (location != PX_CALLBACKLOC_SOLVING) return 0;  // the last call after the solve
+    return ++s->calls >= s->at ? 1 : 0;
+  }
+};
+
+struct StopCase {
+  const char* what;
+  const char* file;
+  std::string solve;
+};
+
+const StopCase SOLVERS[] = {
+    {"local", "hs071.txt", "local"},         {"multistart", "camel.txt", "multistart:5"},
+    {"global", "floudas.txt", "global"},     {"integer nonlinear", "synthes1.txt", "mip"},
+    {"cone", "socp_distance.txt", "qp"},     {"semidefinite", "theta_c5.txt", "local"},
+    {"mixed-integer cone", "micone.txt", "qp"},
+};
+
+TEST(NonlinearStops, InterruptsStopEverySolverWithTheSolutionSoFar) {
+  for (const StopCase& c : SOLVERS) {
+    for (int at : {1, 3}) {
+      Library lib;
+      load_file(lib, c.file);
+      StopAt stop;
+      stop.at = at;
+      ASSERT_EQ(PXsetCallback(lib.model, &StopAt::callback, &stop), 0);
+      int status = -1;
+      double objective = 0;
+      EXPECT_EQ(solve_by(lib.model, c.solve, status, objective), PXERR_USER_INTERRUPT) << c.what << " at call " << at;
+      EXPECT_EQ(stop.calls, at) << c.what << ": no call after the stop";
+      EXPECT_TRUE(status == PX_STATUS_FEASIBLE || status == PX_STATUS_UNKNOWN2 || status == PX_STATUS_LOCAL_OPT)
+          << c.what << " status " << status;
+    }
+  }
+}
+
+TEST(NonlinearStops, TimeAndIterationLimitsStopEverySolver) {
+  for (const StopCase& c : SOLVERS) {
+    {
+      Library lib;
+      load_file(lib, c.file);
+      ASSERT_EQ(PXsetModelIntParameter(lib.model, 1559, 0), 0);  // no time at all
+      int status = -1;
+      double objective = 0;
+      EXPECT_EQ(solve_by(lib.model, c.solve, status, objective), PXERR_TIME_LIMIT) << c.what;
+    }
+    {
+      Library lib;
+      load_file(lib, c.file);
+      // Two iterations (the integer searches: two nodes and two NLP iterations).
+      ASSERT_EQ(PXsetModelIntParameter(lib.model, 3166, 2), 0);
+      ASSERT_EQ(PXsetModelDouParameter(lib.model, 5342, 2.0), 0);
+      int status = -1;
+      double objective = 0;
+      EXPECT_EQ(solve_by(lib.model, c.solve, status, objective), PXERR_ITERATION_LIMIT) << c.what;
+      int iterations = -1;
+      EXPECT_EQ(PXgetInfo(lib.model, PX_IINFO_STEPS, &iterations), 0);
+    }
+  }
+  // The class's own limit counts too: the NLP iteration limit.
+  Library lib;
+  load_file(lib, "hs071.txt");
+  ASSERT_EQ(PXsetModelIntParameter(lib.model, 2513, 1), 0);
+  int status = -1;
+  EXPECT_EQ(PXoptimize(lib.model, PX_METHOD_FREE, &status), PXERR_ITERATION_LIMIT);
+  std::vector<double> x(4);
+  EXPECT_EQ(PXgetPrimalSolution(lib.model, x.data()), 0) << "the point so far can be read";
+}
+
+// The user function: x * x of its one argument, counting its calls.
+struct UserSquare {
+  int calls = 0;
+  static int calc(pxModel, int nargs, const double* args, void* data, double* result) {
+    auto* u = static_cast<UserSquare*>(data);
+    ++u->calls;
+    if (nargs != 1) return 1;
+    *result = args[0] * args[0];
+    return 0;
+  }
+};
+
+TEST(NonlinearUser, TheUserFunctionIsReachedDuringTheSolve) {
+  const std::string text = "VAR x 0 10 1\nMIN = (user(x) - 2)^2 + x\n";
+  for (const std::string how : {"local", "mip"}) {
+    Library lib;
+    const ProblemText p = pxtest::parse_problem_text(text);
+    ASSERT_EQ(p.load(lib.model), 0);
+    UserSquare u;
+    ASSERT_EQ(PXsetUsercalc(lib.model, &UserSquare::calc, &u), 0);
+    int status = -1;
+    double objective = 0;
+    EXPECT_EQ(solve_by(lib.model, how, status, objective), 0) << how;
+    EXPECT_GT(u.calls, 0);
+    EXPECT_EQ(status, PX_STATUS_LOCAL_OPT);
+    double x = 0;
+    ASSERT_EQ(PXgetPrimalSolution(lib.model, &x), 0);
+    // d/dx: 4 x (x^2 - 2) + 1 = 0
+    EXPECT_NEAR(4 * x * (x * x - 2) + 1, 0.0, 1e-5);
+  }
+  // Without a usercalc, or in the global solver, the function is not supported.
+  Library lib;
+  ASSERT_EQ(pxtest::parse_problem_text(text).load(lib.model), 0);
+  int status = -1;
+  EXPECT_EQ(PXoptimize(lib.model, PX_METHOD_FREE, &status), PXERR_UNSUPPORTED_FUNCTION);
+  UserSquare u;
+  ASSERT_EQ(PXsetUsercalc(lib.model, &UserSquare::calc, &u), 0);
+  EXPECT_EQ(PXsolveGOP(lib.model, &status), PXERR_UNSUPPORTED_FUNCTION);
+}
+
+TEST(NonlinearGlobal, FunctionsWithoutAnIntervalFormAreNotSupported) {
+  Library lib;
+  ASSERT_EQ(pxtest::parse_problem_text("VAR x -1 1\nMIN = ep_nrm(0, 1, x) + x^2\n").load(lib.model), 0);
+  int status = -1;
+  EXPECT_EQ(PXsolveGOP(lib.model, &status), PXERR_UNSUPPORTED_FUNCTION);
+  // The local solver has derivatives of every function.
+  EXPECT_EQ(PXoptimize(lib.model, PX_METHOD_FREE, &status), 0);
+  EXPECT_EQ(status, PX_STATUS_LOCAL_OPT);
+}
+
+TEST(NonlinearGlobal, EveryNewIncumbentReachesTheCallbackAndTheBoundClosesTheGap) {
+  Library lib;
+  load_file(lib, "camel.txt");
+  struct Seen {
+    int calls = 0;
+    double last = 1e30;
+    static int cb(pxModel, void* data, double objective, const double* primal) {
+      auto* s = static_cast<Seen*>(data);
+      EXPECT_NE(primal, nullptr);
+      EXPECT_LE(objective, s->last + 1e-12) << "incumbents only improve";
+      s->last = objective;
+      ++s->calls;
+      return 0;
+    }
+  } seen;
+  ASSERT_EQ(PXsetGOPCallback(lib.model, &Seen::cb, &seen), 0);
+  int status = -1;
+  ASSERT_EQ(PXsolveGOP(lib.model, &status), 0);
+  EXPECT_EQ(status, PX_STATUS_OPTIMAL);
+  EXPECT_GE(seen.calls, 1);
+  double objective = 0, bound = 0;
+  PXgetInfo(lib.model, PX_DINFO_GOP_OBJ, &objective);
+  PXgetInfo(lib.model, PX_DINFO_GOP_BOUND, &bound);
+  EXPECT_NEAR(seen.last, objective, 1e-12);
+  EXPECT_LE(bound, objective + 1e-9);
+  EXPECT_GE(bound, objective - 2e-5 * std::fabs(objective));
+}
+
+TEST(NonlinearLocal, DualsAndSlacksFollowTheLinearConventions) {
+  // min (x - 3)^2 s.t. x <= 1: the row is active with dual d obj / d rhs = -4
+  // (+4 for the maximisation of its negation), as for a linear program.
+  for (const auto& [sense, text] : {std::pair{1.0, "VAR x -inf inf 0\nMIN = (x - 3)^2\nROW x <= 1\n"},
+                                    std::pair{-1.0, "VAR x -inf inf 0\nMAX = -(x - 3)^2\nROW x <= 1\n"}}) {
+    Library lib;
+    ASSERT_EQ(pxtest::parse_problem_text(text).load(lib.model), 0);
+    int status = -1;
+    ASSERT_EQ(PXoptimize(lib.model, PX_METHOD_FREE, &status), 0);
+    ASSERT_EQ(status, PX_STATUS_LOCAL_OPT);
+    double dual = 0, slack = -1, x = 0;
+    ASSERT_EQ(PXgetDualSolution(lib.model, &dual), 0);
+    ASSERT_EQ(PXgetSlacks(lib.model, &slack), 0);
+    ASSERT_EQ(PXgetPrimalSolution(lib.model, &x), 0);
+    EXPECT_NEAR(x, 1.0, 1e-6);
+    EXPECT_NEAR(dual, -sense * 4.0, 1e-5);
+    EXPECT_NEAR(slack, 0.0, 1e-6);
+  }
+}
+
+TEST(NonlinearLocal, DerivativeMethodsAndQuasiNewtonReachTheSameOptimum) {
+  // Forward mode, forward and central differences, exact and quasi-Newton Hessians.
+  const std::vector<std::pair<int, int>> methods = {{2, 0}, {1, 0}, {0, 1}, {0, 3}};
+  for (auto [deriv, diff] : methods)
+    for (int second : {1, 2}) {
+      Library lib;
+      load_file(lib, "hs071.txt");
+      ASSERT_EQ(PXsetModelIntParameter(lib.model, 2520, deriv), 0);
+      ASSERT_EQ(PXsetModelIntParameter(lib.model, 2505, diff), 0);
+      ASSERT_EQ(PXsetModelIntParameter(lib.model, 2526, second), 0);
+      int status = -1;
+      ASSERT_EQ(PXoptimize(lib.model, PX_METHOD_FREE, &status), 0);
+      EXPECT_EQ(status, PX_STATUS_LOCAL_OPT) << deriv << " " << diff << " " << second;
+      double objective = 0;
+      PXgetInfo(lib.model, PX_DINFO_POBJ, &objective);
+      EXPECT_NEAR(objective, 17.0140172891, 1e-5) << deriv << " " << diff << " " << second;
+    }
+}
+
+TEST(NonlinearLocal, AStartWhereARowDoesNotEvaluateNamesTheRow) {
+  Library lib;
+  ASSERT_EQ(pxtest::parse_problem_text("VAR x -inf inf -1\nMIN = x^2\nROW ln(x) >= -5\n").load(lib.model), 0);
+  int status = -1;
+  EXPECT_EQ(PXoptimize(lib.model, PX_METHOD_FREE, &status), 0);
+  EXPECT_EQ(status, PX_STATUS_NUM_ERR);
+  int row = -2;
+  EXPECT_EQ(PXgetErrorRowIndex(lib.model, &row), 0);
+  EXPECT_EQ(row, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The problems travel as MPI files (instruction code as text) and pxsolve
+// solves them by each entry.
+TEST(NonlinearFiles, ProblemsWrittenAsMpiFilesSolveThroughPxsolve) {
+  struct Case {
+    const char* file;
+    const char* solve;
+    const char* status;
+    double objective;
+  };
+  const Case cases[] = {{"hs071.txt", "optimize", "LOCAL_OPT", 17.0140172891},
+                        {"camel.txt", "global", "OPTIMAL", -1.0316284535},
+                        {"ex1221.txt", "mip", "LOCAL_OPT", 7.66718},
+                        {"iqp1.txt", "qp", "OPTIMAL", -4.9},
+                        {"theta_c5.txt", "optimize", "OPTIMAL", 2.2360679775}};
+  for (const Case& c : cases) {
+    Library lib;
+    load_file(lib, c.file);
+    const std::string mpi = pxtest::temp_file(std::string(c.file) + ".mpi");
+    ASSERT_EQ(PXwriteMPIFile(lib.model, mpi.c_str()), 0) << c.file;
+    const std::string out = pxtest::temp_file(std::string(c.file) + ".out");
+    const std::string command = std::string(PXSOLVE_PATH) + " -s " + c.solve + " " + mpi + " > " + out;
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(out);
+    std::string word, status;
+    double objective = 0;
+    in >> word >> status >> word >> objective;
+    EXPECT_EQ(status, c.status) << c.file;
+    EXPECT_NEAR(objective, c.objective, 2e-5 * std::max(1.0, std::fabs(c.objective))) << c.file;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NonlinearIntegers, NewIncumbentsReachTheMipCallbackAndItsResultCanStop) {
+  struct Seen {
+    int calls = 0;
+    int stop_at = 0;
+    static int cb(pxModel, void* data, double, const double* primal) {
+      auto* s = static_cast<Seen*>(data);
+      EXPECT_NE(primal, nullptr);
+      return ++s->calls == s->stop_at ? 1 : 0;
+    }
+  };
+  for (const char* file : {"synthes1.txt", "micone.txt"}) {
+    Library lib;
+    load_file(lib, file);
+    Seen seen;
+    ASSERT_EQ(PXsetMIPCallback(lib.model, &Seen::cb, &seen), 0);
+    int status = -1;
+    ASSERT_EQ(PXsolveMIP(lib.model, &status), 0) << file;
+    EXPECT_GE(seen.calls, 1) << file;
+    Library again;
+    load_file(again, file);
+    Seen stopper;
+    stopper.stop_at = 1;
+    ASSERT_EQ(PXsetMIPCallback(again.model, &Seen::cb, &stopper), 0);
+    EXPECT_EQ(PXsolveMIP(again.model, &status), PXERR_USER_INTERRUPT) << file;
+    EXPECT_EQ(status, PX_STATUS_FEASIBLE) << file;
+  }
+}
+
+}  // namespace
