@@ -26,6 +26,8 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
+  RLSCOMPANDGEN(ws_, env_);
+  DELETEPELKA(env_);
   std::free(ws_);
   std::free(env_);
 }

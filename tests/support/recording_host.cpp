@@ -10,6 +10,7 @@
 #include "exports/startup.h"
 #include "kernel/internal_stop.h"
 #include "kernel/memory.h"
+#include "kernel/model_state.h"
 #include "tarvo_host.h"
 
 namespace tvtest {
@@ -51,7 +52,16 @@ Engine::Engine(std::int64_t words) {
   env_->blocks.start[0] = reinterpret_cast<std::int64_t>(ws_);
 }
 
+// As a host ends an engine: the compiled and generated model released (the
+// scalar model's heap arrays with it), the solver library's environment
+// deleted with its models.
 Engine::~Engine() {
+  try {
+    tv::RLSCOMPANDGEN(ws_, *env_);
+  } catch (...) {
+    // A test that left the tables inconsistent on purpose: what remains is freed below.
+  }
+  tv::DELETEPELKA(*env_);
   std::free(ws_);
   std::free(env_);
 }
