@@ -626,7 +626,12 @@ PX_API int PXgetMIPSolution(pxModel model, double* objective, double* primal);
 PX_API int PXgetMIPSlacks(pxModel model, double* slacks);
 /* The duals of an integer solution: the LP with the integers fixed at
  * their values is solved again; its primal values, row duals, reduced
- * costs and basis status (PX_BASIS_*) per column and row. */
+ * costs and basis status (PX_BASIS_*) per column and row. After an integer
+ * nonlinear or cone search they are those of the continuous program at the
+ * integer values, solved with the search, and the status tells where each
+ * value and row activity lies. When that solve found no duals (it failed,
+ * or a semidefinite program has none to give) the call writes nothing and
+ * gives PXERR_NO_SOLUTION. */
 PX_API int PXgetDualMIPsolution(pxModel model, double* primal, double* dual,
                                 double* reduced_costs, int* col_status, int* row_status);
 /* Figures of the current MIP solution, after a search or inside a callback

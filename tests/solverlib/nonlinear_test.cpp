@@ -371,3 +371,45 @@ TEST(NonlinearIntegers, NewIncumbentsReachTheMipCallbackAndItsResultCanStop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NonlinearIntegers, DualsOfTheIntegerSolutionAreGivenOnlyWhenTheFixedSolveFoundThem) {
+  // The mixed-integer cone gets its duals from the continuous solve at x = 1
+  // (y^2 <= 1.5 active: dual 1 / (2 root 1.5)); a semidefinite program with
+  // an integer has none, and the call says so instead of handing out zeros.
+  struct Case {
+    const char* what;
+    std::string text;
+    int rc;
+  };
+  const Case cases[] = {
+      {"mixed-integer cone", "INT x 0 5\nVAR y -inf inf\nMIN = -x - y\nROW x^2 + y^2 <= 2.5\n", 0},
+      {"integer semidefinite",
+       "INT a 0 5\nVAR b -inf inf\nVAR c 0 inf\nMIN = a + c\nROW b = 1\nPOSD 2 a b c\n",
+       PXERR_NO_SOLUTION},
+  };
+  for (const Case& c : cases) {
+    Library lib;
+    ASSERT_EQ(pxtest::parse_problem_text(c.text).load(lib.model), 0) << c.what;
+    // The interior point of the cone solver lies a few 1e-6 off the integers.
+    ASSERT_EQ(PXsetModelDouParameter(lib.model, 5305, 1e-4), 0);
+    int status = -1;
+    ASSERT_EQ(PXsolveMIP(lib.model, &status), 0) << c.what;
+    EXPECT_EQ(status, PX_STATUS_OPTIMAL) << c.what;
+    double objective = 0, x[3] = {-7, -7, -7};
+    ASSERT_EQ(PXgetMIPSolution(lib.model, &objective, x), 0) << c.what;
+    double primal[3] = {-7, -7, -7}, dual[2] = {-7, -7}, reduced[3] = {-7, -7, -7};
+    EXPECT_EQ(PXgetDualMIPsolution(lib.model, primal, dual, reduced, nullptr, nullptr), c.rc) << c.what;
+    if (c.rc == 0) {
+      EXPECT_NEAR(std::fabs(dual[0]), 1.0 / (2.0 * std::sqrt(1.5)), 1e-5) << c.what;
+      EXPECT_EQ(primal[0], x[0]) << c.what;
+    } else {
+      EXPECT_NEAR(objective, 2.0, 1e-5) << c.what;
+      EXPECT_EQ(dual[0], -7.0) << c.what;  // nothing written
+      EXPECT_EQ(primal[0], -7.0) << c.what;
+    }
+  }
+}
+
+}  // namespace
