@@ -791,7 +791,9 @@ PX_API int PXdisplayBlockStructure(pxModel model, int* n_blocks, int* col_order,
  * opened (or a folder) gives PXERR_UNABLE_TO_OPEN_FILE, one that cannot be
  * read PXERR_BAD_FILE; PXgetFileError tells why and where. A writer checks
  * everything before it opens its file: a refusal leaves a file already
- * there as it was. */
+ * there as it was. Numbers in every file (parameter files too) are read
+ * correctly rounded and written with a decimal point, whatever the host's
+ * C locale. */
 /* MPS files, fixed or free (PX_MPS_FORMAT_*). The fixed form reads a line
  * laid out in its columns by the columns (names may hold blanks), others
  * by their words. A duplicate matrix entry and a coefficient that is not
