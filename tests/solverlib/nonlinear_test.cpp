@@ -413,3 +413,61 @@ TEST(NonlinearIntegers, DualsOfTheIntegerSolutionAreGivenOnlyWhenTheFixedSolveFo
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NonlinearCones, SemidefiniteRowsCountAsConeRowsAndSolveAsConvexPrograms) {
+  // The counts a caller classes a model by: a semidefinite row is a cone row
+  // (its variables the cone nonzeros), no nonlinear constraint, and it
+  // leaves quadratic rows quadratic; the solved kind of a semidefinite
+  // program is the convex one of the quadratic family.
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string solve;
+    int cones, cone_nonz, qc_nonz, kind;
+    double objective;
+  };
+  const Case cases[] = {
+      {"semidefinite", "@theta_c5.txt", "local", 1, 15, 0, PX_KIND_CONVEX_QP, std::sqrt(5.0)},
+      {"semidefinite with a quadratic row",
+       "VAR a 0 inf\nVAR b -inf inf\nVAR c 0 inf\nMIN = a + c\nROW b = 1\nROW a^2 <= 0.81\nPOSD 2 a b c\n", "qp", 1,
+       3, 1, PX_KIND_CONVEX_QP, 0.9 + 1 / 0.9},
+      {"semidefinite with an integer",
+       "INT a 0 5\nVAR b -inf inf\nVAR c 0 inf\nMIN = a + c\nROW b = 1\nPOSD 2 a b c\n", "mip", 1, 3, 0,
+       PX_KIND_CONVEX_IQP, 2},
+      {"second-order cone", "@socp_distance.txt", "qp", 0, 0, 3, PX_KIND_CONE, 3 / std::sqrt(2.0)},
+  };
+  for (const Case& c : cases) {
+    Library lib;
+    if (c.text[0] == '@') load_file(lib, c.text.substr(1));
+    else ASSERT_EQ(pxtest::parse_problem_text(c.text).load(lib.model), 0) << c.what;
+    int cones = -1, cone_nonz = -1, qc = -1, nlp = -1, nlp_obj = -1, nlp_cons = -1, nlp_vars = -1, obj_vars = -1;
+    ASSERT_EQ(PXgetDimensions(lib.model, nullptr, nullptr, &cones, nullptr, &qc, &cone_nonz, &nlp, &nlp_obj,
+                              nullptr, nullptr, nullptr),
+              0);
+    EXPECT_EQ(cones, c.cones) << c.what;
+    EXPECT_EQ(cone_nonz, c.cone_nonz) << c.what;
+    EXPECT_EQ(qc, c.qc_nonz) << c.what;
+    EXPECT_EQ(nlp + nlp_obj, 0) << c.what;
+    ASSERT_EQ(PXgetInfo(lib.model, PX_IINFO_NUM_NLP_CONS, &nlp_cons), 0);
+    EXPECT_EQ(nlp_cons, 0) << c.what;
+    ASSERT_EQ(PXgetNLPData(lib.model, nullptr, nullptr, nullptr, &nlp_vars, nullptr, &obj_vars, nullptr, &nlp_cons,
+                           nullptr),
+              0);
+    EXPECT_EQ(nlp_vars + obj_vars + nlp_cons, 0) << c.what;
+    EXPECT_EQ(PXgetConeDatai(lib.model, 0, nullptr, nullptr, nullptr),
+              c.cones > 0 ? PXERR_NOT_SUPPORTED : PXERR_INVALID_INDEX)
+        << c.what;
+    ASSERT_EQ(PXsetModelDouParameter(lib.model, 5305, 1e-4), 0);  // the cone solver's interior point
+    int status = -1, kind = -1;
+    double objective = 0;
+    ASSERT_EQ(solve_by(lib.model, c.solve, status, objective), 0) << c.what;
+    EXPECT_EQ(status, PX_STATUS_OPTIMAL) << c.what;
+    EXPECT_NEAR(objective, c.objective, 1e-5) << c.what;
+    ASSERT_EQ(PXgetInfo(lib.model, PX_IINFO_SOLVED_KIND, &kind), 0);
+    EXPECT_EQ(kind, c.kind) << c.what;
+  }
+}
+
+}  // namespace
