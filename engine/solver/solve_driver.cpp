@@ -21,6 +21,7 @@
 #include "solver/result_summary.h"
 #include "solver/solve_paths.h"
 #include "solver/solve_stats.h"
+#include "spreadsheet/sheet_args.h"
 
 namespace tv {
 
@@ -200,6 +201,8 @@ struct Run {
       host().STATUPD(&env.host.host_handle, &zero, &one);
       host().SETINTBUTTON(&zero);
       CLOSE_FILES_TO(env, 0);
+      // The run is over: a workbook written to is saved.
+      sheet::end_spreadsheet_link(env);
       RESTORE_SOLVE_PARAMS(ws, env, params);
       env.host.print_once_count = 0;
       if (s.submodel_solves > 0) env.compiler.cells.compiled = 1;
