@@ -6,6 +6,7 @@
 
 #include "binding/api_params.h"
 #include "compiler/instruction_list.h"
+#include "executor/exec_error.h"
 #include "executor/functions.h"
 #include "executor/integrate.h"
 #include "executor/run_frame.h"
@@ -337,6 +338,7 @@ std::int32_t spreadsheet_statement(RunFrame& f, std::int32_t ip) {
       else return STATUS_REFERENCE_EXPECTED;
     }
     if (m.execute) st = sheet::OLE_IN(m.ws, m.env, targets, args, sheet::InputStore::Calc);
+    if (st != 0) LOAD_EXEC_ERROR(m.ws, m.env, m.record);  // the handler's inserts
     drop(m, slots);
     return st == 0 ? run_status::OK : OLE_IN_RUN_CODE[std::min(st, 22) - 1];
   }
@@ -347,6 +349,7 @@ std::int32_t spreadsheet_statement(RunFrame& f, std::int32_t ip) {
     ++r;
   }
   if (m.execute) st = sheet::OLE_OUT(m.ws, m.env, args, items);
+  if (st != 0) LOAD_EXEC_ERROR(m.ws, m.env, m.record);
   drop(m, slots);
   return st == 0 ? run_status::OK : OLE_OUT_RUN_CODE[std::min(st, 20) - 1];
 }

@@ -20,7 +20,7 @@ constexpr std::int32_t NAME_SCAN_MEMBER = 1, NAME_SCAN_MODEL = 11;
 
 enum : std::int32_t {
   IN_OK = 0, IN_MEMORY = 1, IN_ARGS = 2, IN_NO_WORKBOOK = 4, IN_ARGS_DEFAULT = 5, IN_LINK = 6, IN_OPEN = 7,
-  IN_NO_RANGE = 8, IN_COLUMNS = 9, IN_READ = 10, IN_BAD_NAME = 11, IN_EMPTY_NAME = 13, IN_AREAS = 14,
+  IN_NO_RANGE = 8, IN_COLUMNS = 9, IN_READ = 10, IN_BAD_NAME = 11, IN_RANGE_LENGTHS = 12, IN_EMPTY_NAME = 13, IN_AREAS = 14,
   IN_COUNT = 15, IN_SET_MEMORY = 16, IN_REDEFINED = 17, IN_INDEX_COUNT = 18, IN_NOT_IN_PARENT = 19,
   IN_REPEATED = 20,
 };
@@ -231,6 +231,34 @@ std::int32_t OLE_IN(std::int32_t* ws, TVKTYPE& env, const std::vector<InTarget>&
     if (targets[k].kind != NK_SET)
       if (const std::int32_t st = store_numbers(ws, env, targets[k], values[k], store); st != IN_OK) return st;
   return IN_OK;
+}
+
+std::int32_t OLE_SET_MEMBERS(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std::vector<std::string>& literals) {
+  if (literals.size() <= 2) return OLE_IN(ws, env, {{NK_SET, set}}, literals, InputStore::Data);
+  const OpenStatus open = open_workbook(env, literals[0]);
+  if (open != OpenStatus::Open) return open == OpenStatus::LinkFailed ? IN_LINK : IN_OPEN;
+  // Component k of member i is name i of range k.
+  std::vector<std::vector<std::string>> columns;
+  for (std::size_t k = 1; k < literals.size(); ++k) {
+    env.text.msg_text2.set(literals[k].substr(0, RANGE_NAME_INSERT));
+    std::vector<std::string> cells, names;
+    const std::int32_t r = read_names(env, literals[k], cells);
+    if (r != XLX_OK) return r == XLX_SEVERAL_AREAS ? IN_AREAS : r == XLX_NO_RANGE ? IN_NO_RANGE : IN_LINK;
+    for (const std::string& cell : cells) {
+      std::string name;
+      if (!member_name_of(env, cell, name)) {
+        env.text.msg_text2.set(cell.substr(0, BAD_NAME_INSERT));
+        return IN_BAD_NAME;
+      }
+      names.push_back(name);
+    }
+    if (!columns.empty() && names.size() != columns.front().size()) return IN_RANGE_LENGTHS;
+    columns.push_back(std::move(names));
+  }
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < columns.front().size(); ++i)
+    for (const std::vector<std::string>& col : columns) names.push_back(col[i]);
+  return store_set(ws, env, {NK_SET, set}, names);
 }
 
 }  // namespace tv::sheet

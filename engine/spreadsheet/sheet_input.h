@@ -30,6 +30,11 @@ inline constexpr std::int32_t IN_DUPLICATE = 21, IN_EMPTY_SET = 22;
 std::int32_t OLE_IN(std::int32_t* ws, TVKTYPE& env, const std::vector<InTarget>& targets,
                     std::vector<std::string> texts, InputStore store);
 
+// The members of a set of a sets section from the literals of
+// SSARGS_DEFAULT: one range of member names (a derived set's components side
+// by side), or one range per component, all of one length. OLE_IN's statuses.
+std::int32_t OLE_SET_MEMBERS(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std::vector<std::string>& literals);
+
 // The message of an OLE_IN status.
 Msg ole_in_message(std::int32_t status);
 

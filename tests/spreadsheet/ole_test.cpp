@@ -10,6 +10,7 @@
 #include "support/recording_host.h"
 #include "support/temp_files.h"
 #include "support/workbook_tools.h"
+#include "spreadsheet/sheet_args.h"
 #include "tarvxl.h"
 
 namespace {
@@ -53,12 +54,139 @@ std::string bytes_of(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TEST(Ole, CalcReadsAndWrites) {
+std::vector<std::string> names(const char* range) {
+  XlxHandle h = 0;
+  XLXINIT(&h);
+  if ((XLXOPENFILE(&h, "book.xlsx") & 1) == 0) return {};
+  std::vector<char> cells(100 * 64);
+  std::int32_t cap = 100, width = 64, count = 0;
+  XLXGETSET(&h, range, cells.data(), &cap, &width, &count);
+  std::vector<std::string> out;
+  for (std::int32_t k = 0; k < count; ++k) {
+    std::string s(cells.data() + k * 64, 64);
+    s.erase(s.find_last_not_of(' ') + 1);
+    if (!s.empty()) out.push_back(s);
+  }
+  XLXEXIT(&h);
+  return out;
+}
+
+bool has(const std::string& out, const std::string& what) { return out.find(what) != std::string::npos; }
+
+const std::vector<std::string> SETS_SX = {"SETS:", " S: X, Y;", "ENDSETS"};
+
+std::vector<std::string> calc(std::vector<std::string> model, const std::vector<std::string>& statements) {
+  model.push_back("CALC:");
+  model.insert(model.end(), statements.begin(), statements.end());
+  model.push_back("ENDCALC");
+  return model;
+}
+
+TEST(Ole, CalcReadsWritesAndSummarises) {
   Folder f;
-  const std::string out = run({"SETS:", " S: X, Y;", "ENDSETS", "CALC:", " X = @OLE('book.xlsx', 'RX');",
-                               " @FOR(S(i): Y(i) = 10 * X(i));", " @OLE('book.xlsx', 'RY') = Y;", "ENDCALC"});
-  std::cout << out;
+  const std::string out = run(calc(SETS_SX, {" X = @OLE('book.xlsx', 'RX');", " @FOR(S(i): Y(i) = 10 * X(i));",
+                                             " @OLE('book.xlsx', 'RY', 'WIDE') = Y, S;"}));
+  // S had no members: the three values gave it members 1 to 3.
   EXPECT_EQ(values("RY"), (std::vector<double>{15, 25, 35}));
+  EXPECT_EQ(names("WIDE"), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_TRUE(has(out, "  Transfer Method:       OLE BASED\n  Workbook:              book.xlsx\n"
+                       "  Ranges Specified:               2\n     RY\n     WIDE\n  Ranges Found:                   2\n"
+                       "  Range Size Mismatches:          1\n  Values Transferred:             6\n"))
+      << out;
+  EXPECT_FALSE(has(out, "Error Code"));
+}
+
+TEST(Ole, OneRangeSplitAmongObjectsAndMembersFromARange) {
+  Folder f;
+  const std::string out = run(calc({"SETS:", " S / @OLE('book.xlsx', 'RS') /: X;", "ENDSETS"},
+                                   {" X = @OLE('book.xlsx', 'RX');", " @FOR(S(i): X(i) = X(i) + 1);",
+                                    " @OLE('book.xlsx', 'BOTH') = S, X;"}));
+  EXPECT_FALSE(has(out, "Error Code")) << out;
+  EXPECT_EQ(names("RS"), (std::vector<std::string>{"ALPHA", "BETA", "GAMMA"}));
+  EXPECT_EQ(values("RX"), (std::vector<double>{2.5, 3.5, 4.5}));
+}
+
+TEST(Ole, DerivedSetFromARangeOfNames) {
+  const std::vector<std::string> sets = {"SETS:", " A / A1 A2 A3 /;", " B / B1 B2 B3 /;", " P(A, B);", "ENDSETS"};
+  {
+    Folder f;
+    const std::string out = run(calc(sets, {" P = @OLE('book.xlsx', 'PAIRS');", " N = @SIZE(P);",
+                                            " @OLE('book.xlsx', 'ONE') = N;"}));
+    EXPECT_FALSE(has(out, "Error Code")) << out;
+    EXPECT_EQ(values("ONE"), (std::vector<double>{3}));
+  }
+  {
+    Folder f;
+    const std::string out = run(calc(sets, {" P = @OLE('book.xlsx', 'FIVE');"}));
+    EXPECT_TRUE(has(out, "  Invalid number of data values for object:\n    P\n  Number of values found:              5\n"
+                         "  Number of values expected:           6"))
+        << out;
+  }
+}
+
+// Each failure gets its message, and the workbook stays as it was.
+TEST(Ole, FailuresLeaveTheWorkbookAsItWas) {
+  struct Case {
+    std::string statement;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {" @OLE('book.xlsx', 'SMALL') = X;",
+       "  The following range is too small to receive\n  all requested output: SMALL\n\n     Cells in range:"
+       "            2\n     Cells required:            3"},
+      {" X = @OLE();", "  Default workbook not open."},
+      {" X = @OLE('damaged.xlsx', 'RX');", "  Unable to open file:\n    damaged.xlsx"},
+      {" X = @OLE('missing.xlsx', 'RX');", "  Unable to open file:\n    missing.xlsx"},
+      {" X = @OLE('book.xlsx', 'NOSUCH');", "  Unable to locate range name: NOSUCH"},
+      {" X = @OLE('book.xlsx', 'NOSHEET!A1:A3');", "  Unable to locate range name: NOSHEET!A1:A3"},
+      {" X = @OLE('book.xlsx', 'TWO');", "  Error reading from: book.xlsx"},
+      {" @OLE('locked.xlsx', 'RX') = X;", "  Unable to open file:\n    locked.xlsx"},
+  };
+  for (const Case& c : cases) {
+    Folder f;
+    const std::string book = bytes_of("book.xlsx");
+    {
+      std::ofstream("damaged.xlsx") << book.substr(0, 100);
+      std::ofstream("locked.xlsx", std::ios::binary) << book;
+      std::ofstream(".~lock.locked.xlsx#") << "someone";
+    }
+    const std::string out =
+        run(calc({"SETS:", " S /1..3/: X;", "ENDSETS"}, {" @FOR(S(i): X(i) = i);", c.statement}));
+    EXPECT_TRUE(has(out, c.message)) << c.statement << "\n" << out;
+    EXPECT_EQ(bytes_of("book.xlsx"), book) << c.statement;
+    EXPECT_EQ(bytes_of("locked.xlsx"), book) << c.statement;
+  }
+}
+
+// A workbook name longer than the link's text is refused, never cut to a
+// shorter name that could open or overwrite another file.
+TEST(Ole, AnOverlongWorkbookNameIsRefused) {
+  Folder f;
+  const std::string cut(799, 'b');
+  { std::ofstream(cut, std::ios::binary) << bytes_of("book.xlsx"); }
+  const std::string before = bytes_of(cut);
+  tvtest::Engine e;
+  EXPECT_EQ(tv::sheet::open_workbook(e.env(), cut + std::string(100, 'b')), tv::sheet::OpenStatus::NotOpen);
+  EXPECT_EQ(tv::sheet::open_workbook(e.env(), cut), tv::sheet::OpenStatus::NotOpen);  // no room for its NUL
+  tv::sheet::end_spreadsheet_link(e.env());
+  EXPECT_EQ(bytes_of(cut), before);
+}
+
+// What the spreadsheet program shows of a workbook the engine wrote: the
+// values in the cells' own styles, the other sheet as it was.
+TEST(Ole, TheSpreadsheetProgramShowsWhatTheModelWrote) {
+  Folder f;
+  const std::string out = run(calc({"SETS:", " S /1..3/: X;", "ENDSETS"},
+                                   {" @FOR(S(i): X(i) = 10 * i + 0.125);", " @OLE('book.xlsx', 'RX') = X;"}));
+  EXPECT_FALSE(has(out, "Error"));
+  if (!tvtest::have_libreoffice()) GTEST_SKIP() << "LibreOffice is not installed";
+  auto sheets = tvtest::sheets_as_shown(f.dir.path() + "/book.xlsx", f.dir.path());
+  ASSERT_EQ(sheets.count("Data"), 1u);
+  const auto& d = sheets["Data"];
+  ASSERT_GE(d.size(), 4u);
+  EXPECT_EQ(d[0], (std::vector<std::string>{"Name", "Value", "Twice", "", "a1", "7"}));
+  EXPECT_EQ((std::vector<std::string>{d[1][1], d[2][1], d[3][1]}), (std::vector<std::string>{"10.13", "20.13", "30.13"}));
+  EXPECT_EQ(sheets["Other"][0], (std::vector<std::string>{"keep me", "42"}));
 }
 
 }  // namespace
