@@ -10,6 +10,9 @@
 #include "support/recording_host.h"
 #include "support/temp_files.h"
 #include "support/workbook_tools.h"
+#include "compiler/compile.h"
+#include "data/spreadsheet_targets.h"
+#include "kernel/memory.h"
 #include "spreadsheet/sheet_args.h"
 #include "tarvxl.h"
 
@@ -156,6 +159,51 @@ TEST(Ole, FailuresLeaveTheWorkbookAsItWas) {
     EXPECT_EQ(bytes_of("book.xlsx"), book) << c.statement;
     EXPECT_EQ(bytes_of("locked.xlsx"), book) << c.statement;
   }
+}
+
+// Data sections read at compile time; an output statement becomes an output
+// operation whose texts are in their normal form (here the active workbook),
+// and the spreadsheet target writes it when the driver runs it.
+TEST(Ole, DataSectionsReadAndTheirOutputOperationWrites) {
+  Folder f;
+  tvtest::Engine e;
+  e.run({"MODEL:", "SETS:", " S: X;", "ENDSETS", "DATA:", " S = @OLE('book.xlsx', 'RS');",
+         " X = @OLE('book.xlsx', 'RX');", " @OLE('', 'RY', 'Data!$H$1:$H$5') = X, S;", "ENDDATA", "END"});
+  ASSERT_EQ(tv::COMPILE(e.ws(), e.env(), 0), -1) << tvtest::host().output;
+  const tv::OutputOps& o = e.env().data.output;
+  ASSERT_EQ(o.ends.count, 1);
+  const std::int32_t* words = tv::block_words(e.ws(), e.env(), o.list.id);
+  const std::int32_t length = tv::block_words(e.ws(), e.env(), o.ends.id)[0];
+  std::string texts;
+  for (std::int32_t p = 6; p < length; ++p) texts += words[p] == 0 ? '|' : static_cast<char>(words[p]);
+  EXPECT_EQ(texts, "book.xlsx||RY|Data!$H$1:$H$5||");  // target 4: one unused text
+  tvtest::host().output.clear();
+  EXPECT_EQ(tv::run_spreadsheet_objects(e.ws(), e.env(), words, length), 0);
+  tv::sheet::end_spreadsheet_link(e.env());
+  EXPECT_EQ(values("RY"), (std::vector<double>{1.5, 2.5, 3.5}));
+  EXPECT_EQ(names("Data!$H$1:$H$5"), (std::vector<std::string>{"ALPHA", "BETA", "GAMMA"}));
+  EXPECT_TRUE(has(tvtest::host().output, "  Range Size Mismatches:          1\n  Values Transferred:             6"))
+      << tvtest::host().output;
+}
+
+// A write list into one cell: the cell anchors a block of the items' rows
+// and columns.
+TEST(Ole, AWriteListGrowsFromASingleCell) {
+  Folder f;
+  tvtest::Engine e;
+  const char* a = "first";
+  const char* b = "second";
+  const double x = 1.25, y = -2;
+  const std::vector<std::int32_t> kinds = {1, 0, 1, 0};
+  const std::vector<std::int64_t> cells = {reinterpret_cast<std::int64_t>(a), reinterpret_cast<std::int64_t>(&x),
+                                           reinterpret_cast<std::int64_t>(b), reinterpret_cast<std::int64_t>(&y)};
+  EXPECT_EQ(tv::run_spreadsheet_write_list(e.ws(), e.env(), "book.xlsx", {"ONE"}, kinds, cells, 2), 0);
+  // Too small a range for the items: message 224, nothing written.
+  EXPECT_EQ(tv::run_spreadsheet_write_list(e.ws(), e.env(), "book.xlsx", {"SMALL"}, {0, 0, 0}, {cells[1], cells[1], cells[1]}, 1),
+            tv::OUTPUT_TOO_SMALL);
+  tv::sheet::end_spreadsheet_link(e.env());
+  EXPECT_EQ(names("Data!$F$1:$G$2"), (std::vector<std::string>{"first", "1.25", "second", "-2"}));
+  EXPECT_EQ(values("SMALL"), (std::vector<double>{1.5, 2.5}));
 }
 
 // A workbook name longer than the link's text is refused, never cut to a
