@@ -4,6 +4,7 @@
 #include "command/command_table.h"
 #include "executor/xecutes.h"
 #include "exports/startup.h"
+#include "generator/root_solver.h"
 #include "generator/set_generation.h"
 #include "kernel/upward_services.h"
 #include "reports/look.h"
@@ -19,9 +20,12 @@ void fill_upward_services() {
   s.run_calc_code = [](std::int32_t* ws, TVKTYPE& env, std::int32_t first, std::int32_t last,
                        std::int32_t& status) { RUN_XECUTES_P(ws, env, first, last, status); };
   s.generate_set = GENERATE_SET;
-  // Not built yet, so left missing: eval_row (the generator's EVAL_ROW), solver
-  // and dodebug (the solve driver and the model debugger), get_var_solution
-  // (the solution blocks of a solve).
+  s.eval_row = [](std::int32_t* ws, TVKTYPE& env, std::int32_t row, double& value, std::int32_t& status) {
+    double aux = 0.0;
+    EVAL_ROW(ws, env, row, value, status, aux);
+  };
+  // Not built yet, so left missing: solver and dodebug (the solve driver and
+  // the model debugger), get_var_solution (the solution blocks of a solve).
 }
 
 }  // namespace tv

@@ -57,7 +57,7 @@ TEST(UpwardServices, StartUpFillsTheEntriesOfBuiltOwners) {
   EXPECT_NE(filled.takes_secret_argument, unfilled.takes_secret_argument);
   EXPECT_NE(filled.run_calc_code, unfilled.run_calc_code);
   EXPECT_NE(filled.generate_set, unfilled.generate_set);
-  EXPECT_EQ(filled.eval_row, unfilled.eval_row);
+  EXPECT_NE(filled.eval_row, unfilled.eval_row);
   EXPECT_EQ(filled.solver, unfilled.solver);
   EXPECT_EQ(filled.dodebug, unfilled.dodebug);
   EXPECT_TRUE(filled.takes_secret_argument("DBPWD"));
