@@ -2,11 +2,9 @@
 // gets. Items without an entry get -1 and -1.0 and ignore a set; items that
 // only report ignore a set.
 #include <cstdint>
-#include <cstdio>
 
 #include "command/state_access.h"
 #include "compiler/model_syntax.h"
-#include "kernel/internal_stop.h"
 #include "kernel/memory.h"
 #include "kernel/params.h"
 
@@ -63,12 +61,6 @@ std::int32_t& linked_counter(TVKTYPE& env, int item) {
     case 51: return env.host.linked_counters[3];
     default: return env.host.linked_counters[4];  // 61
   }
-}
-
-[[noreturn]] void owner_not_built(int item, const char* what) {
-  char text[96];
-  std::snprintf(text, sizeof text, "state item %d (%s)", item, what);
-  not_built(text);
 }
 
 Item item_of(std::int32_t* ws, TVKTYPE& env, int item) {
@@ -132,17 +124,21 @@ Item item_of(std::int32_t* ws, TVKTYPE& env, int item) {
     case 41: return pi(prm::ERRDLG);
     case 42: return wide(env.io.output_unit);
     case 43: return wide(env.io.screen_unit);
-    case 52: return int_cell(g.matrix_value_id);
-    case 53: return int_cell(g.matrix_row_id);
-    case 54: return int_cell(g.matrix_start_id);
+    case 52: return int_cell(g.solver_model_id[SMB_VALUES]);
+    case 53: return int_cell(g.solver_model_id[SMB_CODES]);
+    case 54: return int_cell(g.solver_model_id[SMB_STARTS]);
     case 60: return pi(prm::SCLRLM);
     case 62: return pi(prm::SCLRDL);
     case 63: return pi(prm::PRNCLR);
     case 64: return pd(prm::CUTOFF);
-    case 65:
-      // Half the objective row's type code (a maximization shows with its sign reversed).
-      if (g.objective_row == 0) return report(0);
-      owner_not_built(item, "row types of the compiled model");
+    case 65: {
+      // Half the objective row's type code: -1 minimize, 1 maximize.
+      const std::int32_t r = g.objective_row;
+      const std::int32_t types = g.tables.row_int_id[RT_TYPE];
+      if (r <= 0 || r > g.tables.numcon || types <= 0) return report(0);
+      if (ws == nullptr) ws = workspace(env);
+      return report(block_words(ws, env, types)[r - 1] / 2);
+    }
     case 66: return pi(prm::MXMEMB);
     case 67: return int_cell(g.matrix_columns);
     case 68: return int_cell(g.matrix_rows);

@@ -7,6 +7,7 @@
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/model_names.h"
+#include "kernel/model_state.h"
 #include "kernel/model_tables.h"
 #include "kernel/name_table.h"
 #include "kernel/params.h"
@@ -76,10 +77,23 @@ void RESET_MODEL_DATA(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
   env.params.apiset_changed = 0;
   OutputOps& o = env.data.output;
   o.list.count = o.ends.count = o.code.count = o.expr_starts.count = 0;
+  // The first set compiled next starts its lists at position 1.
+  if (t.set_table_id[ST_LXSTUB] > 0) {
+    set_entry(ws, env, ST_LXSTUB, 1) = 1;
+    set_entry(ws, env, ST_LASTUB, 1) = 1;
+    set_entry(ws, env, ST_INXNTR, 1) = 1;
+  }
+  env.generator.var_name_width = 32;
   std::int32_t err = 0;
   SIZE_VAR_BLKS(ws, env, 0, err);
   t.vars.capacity = 0;
-  if (err > 0) status = err;
+  if (err > 0) {
+    status = err;
+    return;
+  }
+  // No scalar model of the model before stays beside the new one.
+  release_scalar_model(env);
+  PXDATESETBASEDATE_F(icell(env, prm::BASEYR), 1, 1);
 }
 
 std::int32_t RECREATE_PX_MODEL(TVKTYPE& env) {

@@ -6,6 +6,7 @@
 
 #include "compiler/value_storage.h"
 #include "kernel/internal_stop.h"
+#include "kernel/member_names.h"
 #include "kernel/model_names.h"
 #include "kernel/model_tables.h"
 #include "kernel/set_members.h"
@@ -90,9 +91,12 @@ class EngineTables final : public ModelAccess {
     return status;
   }
   std::int32_t find_member(std::int32_t p, const std::string& name) override {
-    for (std::int32_t m = 1; m <= member_count(ws_, env_, p); ++m)
-      if (same_name(tv::member_name(ws_, env_, p, m), name)) return m;
-    return 0;
+    // Member names are upper case: a name given in any case finds its member.
+    std::string upper(name);
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    std::int32_t set = p, position = 0;
+    FIND_MEMBER_NAME(ws_, env_, upper, set, position);
+    return position;
   }
 
   std::string variable_name(std::int32_t v) override {
@@ -129,14 +133,6 @@ class EngineTables final : public ModelAccess {
   double& value_cell(std::int32_t v) {
     if (v < 1 || v > vars().capacity) internal_stop("VARIABLE NUMBER OUT OF RANGE");
     return reinterpret_cast<double*>(block_words(ws_, env_, vars().real_id[VT_VALUE]))[v - 1];
-  }
-  static bool same_name(std::string_view a, std::string_view b) {
-    while (!a.empty() && a.back() == ' ') a.remove_suffix(1);
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-      if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-        return false;
-    return true;
   }
 
   std::int32_t* ws_;

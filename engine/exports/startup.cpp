@@ -174,6 +174,7 @@ void INIT(TVKTYPE& env) {
     env.solver.status_record[k] = 0;
     env.solver.status_values[k] = 0.0;
   }
+  env.solver.mpi_output = 0;
   // Steps 14-17.
   LOAD_USER_LIBRARY(env.run.user_module, env.run.user_function);
   FILETAB_INIT(env);

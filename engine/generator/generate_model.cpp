@@ -15,9 +15,11 @@
 #include "compiler/listing.h"
 #include "compiler/value_storage.h"
 #include "generator/model_view.h"
+#include "generator/progress_callback.h"
 #include "generator/row_scalarizer.h"
 #include "generator/scalar_model.h"
 #include "generator/set_generation.h"
+#include "generator/solver_model.h"
 #include "generator/structural_analyzer.h"
 #include "kernel/cmem.h"
 #include "kernel/fortran_format.h"
@@ -42,6 +44,7 @@ namespace {
 
 constexpr std::int32_t TRUE_VALUE = -1, FALSE_VALUE = 0;
 constexpr std::int32_t STATUS_UNKNOWN = 12;  // solution status before a solve
+constexpr std::int32_t DATA_VARS_PER_FIGURE = 4096;
 
 void trace(TVKTYPE& env, int level, const std::string& text) {
   if (env.trace_level < level) return;
@@ -350,16 +353,25 @@ bool order_variables(std::int32_t* ws, TVKTYPE& env, ModelView& view) {
   const std::int32_t* type = n > 0 ? ints(ws, env, VT_TYPE) : nullptr;
   view.column.assign(static_cast<std::size_t>(n) + 1, -1);
   std::int32_t explicit_count = 0, last = n;
+  // The status window follows the variables not yet known to be data (a
+  // figure the host shows at its own pace: posted every so many of them).
+  const std::int32_t figure = 1;
+  auto post_unknown = [&] {
+    const double unknown = last;
+    host().STATUPD(&env.host.host_handle, &figure, &unknown);
+  };
   for (std::int32_t v = 1; v <= n; ++v) {
     if (type[v - 1] >= VAR_TYPE_DATA) {
       order[last - 1] = v;
       position[v - 1] = last--;
+      if ((n - last) % DATA_VARS_PER_FIGURE == 1) post_unknown();
       continue;
     }
     order[explicit_count] = v;
     position[v - 1] = ++explicit_count;
     view.column[static_cast<std::size_t>(v)] = explicit_count - 1;
   }
+  if (last < n) post_unknown();
   gen.explicit_vars = explicit_count;
   return true;
 }
@@ -667,15 +679,59 @@ bool model_statistics(std::int32_t* ws, TVKTYPE& env) {
   gen.quadratic = gen.quadratic_nonzeros >= 1 ? 1 : 0;
   gen.row_print_width = static_cast<std::int32_t>(std::log10(static_cast<float>(c + 2)) + 3.0f);
   gen.var_print_width = static_cast<std::int32_t>(std::log10(static_cast<float>(std::max(v, 1))) + 3.0f);
-  const std::int32_t shown_v = v - x;
-  const std::int32_t shown_c = (gen.objective_row != 0 ? 1 : 0) + c - x;
-  const std::int32_t figures[8] = {shown_v, shown_c, gen.nonzeros, gen.integer_var_count, gen.nonlinear_nonzeros,
-                                   gen.nonlinear_rows, gen.nonlinear_vars, gen.model_class};
+  // Names made for variables and rows beyond the model's own (_C..., _R...)
+  // take the same widths.
+  gen.var_name_width = gen.var_print_width;
+  gen.row_name_width = gen.row_print_width;
+  const std::int32_t figures[2] = {v - x, (gen.objective_row != 0 ? 1 : 0) + c - x};
+  for (std::int32_t k = 0; k < 2; ++k) {
+    const std::int32_t code = -(k + 1);
+    const double value = figures[k];
+    host().STATUPD(&env.host.host_handle, &code, &value);
+  }
+  return true;
+}
+
+// The eight figures of the generated model in the host's status window,
+// forced.
+void post_figures(TVKTYPE& env) {
+  const GeneratorState& gen = env.generator;
+  const std::int32_t x = gen.scalar.dummy_row;
+  const std::int32_t figures[8] = {gen.solver_vars - x,
+                                   (gen.objective_row != 0 ? 1 : 0) + gen.solver_cons - x,
+                                   gen.nonzeros,
+                                   gen.integer_var_count,
+                                   gen.nonlinear_nonzeros,
+                                   gen.nonlinear_rows,
+                                   gen.nonlinear_vars,
+                                   gen.model_class};
   for (std::int32_t k = 0; k < 8; ++k) {
     const std::int32_t code = -(k + 1);
     const double value = figures[k];
     host().STATUPD(&env.host.host_handle, &code, &value);
   }
+}
+
+// The loaded model read back, and the explicit variables without a
+// coefficient in it.
+bool read_back(std::int32_t* ws, TVKTYPE& env) {
+  GeneratorState& gen = env.generator;
+  std::int32_t st = 0;
+  READ_SOLVER_MODEL(ws, env, st);
+  if (st == 1) {
+    out_of_memory(ws, env);
+    return false;
+  }
+  if (st != 0) {
+    ERRMSH(ws, env, Msg::ApiError);
+    return false;
+  }
+  host().WINDOZ();
+  const std::int32_t* starts = block_words(ws, env, gen.solver_model_id[SMB_STARTS]);
+  const std::int32_t columns = std::min(gen.explicit_vars, gen.solver_vars);
+  gen.empty_columns = 0;
+  for (std::int32_t j = 0; j < columns; ++j)
+    if (starts[j] == starts[j + 1]) ++gen.empty_columns;
   return true;
 }
 
@@ -709,13 +765,18 @@ bool prepare(std::int32_t* ws, TVKTYPE& env, std::int32_t count) {
     }
   }
   SLIDE_VECTORS(ws, env);
+  // The stages, random variables and chance constraints of a stochastic
+  // model go to the library with the stochastic solver.
+  if (is_stochastic(env)) not_built("stochastic models in the model generator");
   if (env.compiler.tables.qmark_data.count > 0) {
-    if (ASK_QMARK_VALUES(ws, env, 1) > 0) {
+    const std::int32_t asked = ASK_QMARK_VALUES(ws, env, 1);
+    // The list goes whatever the answers were.
+    RLSBLK(env, env.compiler.tables.qmark_data.id);
+    env.compiler.tables.qmark_data = IntList{};
+    if (asked > 0) {
       ERRMSH(ws, env, Msg::UserInterrupt);
       return false;
     }
-    RLSBLK(env, env.compiler.tables.qmark_data.id);
-    env.compiler.tables.qmark_data = IntList{};
   }
   if (env.trace_level >= 1) {
     DUMP_SETS(ws, env);
@@ -793,7 +854,20 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
   trace(env, 2, "CALL MATRIX GENERATOR...");
   host().WINDOZ();
   if (stopped(ws, env)) return false;
+  // The solver parameters of the engine's options reach the new model
+  // through the solve driver; the parameter file's custom list here.
   READ_API_PARAMS(ws, env);
+  gen.nonlinear_rows = gen.nonlinear_vars = gen.quadratic_nonzeros = gen.nonlinear_nonzeros = 0;
+  // The library reports its loading through the progress callback.
+  if (int rc = PXSETCALLBACK_F(env.run.px_model, reinterpret_cast<AddressCell>(&PROGRESS_CB),
+                               reinterpret_cast<AddressCell>(&env));
+      rc != 0)
+    return library_failure(ws, env, rc, "PXsetCallback");
+  host().WINDOZ();
+  {
+    const std::int32_t mpi_parameter = 1039;
+    PXSETMODELINTPARAMETER_F(env.run.px_model, mpi_parameter, env.solver.mpi_output);
+  }
   const std::int32_t e = gen.explicit_vars, r = gen.explicit_rows;
   if (e >= 1 || r >= 1) {
     gen.error_context = 1;
@@ -838,8 +912,10 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
       ERRMSH(ws, env, Msg::SystemMemoryShort);
       return false;
     }
+    if (!read_back(ws, env)) return false;
   }
   if (!load_semicontinuous(ws, env, *view)) return false;
+  post_figures(env);
   SAVE_MODEL_TEXT(ws, env, gen.saved_text_id, gen.saved_text_len);
   if (stopped(ws, env)) return false;
   return true;
@@ -850,9 +926,14 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
 std::int32_t GENERATE_MODEL(std::int32_t* ws, TVKTYPE& env, std::int32_t& count,
                             const std::int32_t* submodels) {
   bool ok = false;
+  // The progress callback serves the loading only.
+  auto unregister = [&] {
+    if (env.run.px_model != 0) PXSETCALLBACK_F(env.run.px_model, 0, 0);
+  };
   try {
     ok = generate(ws, env, count, submodels);
   } catch (...) {
+    unregister();
     host().PXBREMV();
     env.generator.error_context = 0;
     CMEM_RELEASE(env.generator.keep_marks);
@@ -861,6 +942,7 @@ std::int32_t GENERATE_MODEL(std::int32_t* ws, TVKTYPE& env, std::int32_t& count,
     RLSGENERATED(ws, env);
     throw;
   }
+  unregister();
   host().PXBREMV();
   host().WINDOZ();
   env.generator.error_context = 0;
@@ -872,6 +954,8 @@ std::int32_t GENERATE_MODEL(std::int32_t* ws, TVKTYPE& env, std::int32_t& count,
     RLSGENERATED(ws, env);
     return FALSE_VALUE;
   }
+  // Linearization is not applied to stochastic programs.
+  if (icell(env, prm::LNRISE) >= 2 && is_stochastic(env)) ERRMSH(ws, env, Msg::LinearizationOnStochastic);
   return TRUE_VALUE;
 }
 
@@ -911,6 +995,8 @@ std::int32_t COMPILE_AND_GENERATE(std::int32_t* ws, TVKTYPE& env, std::int32_t c
     PRINT_BLANK_LINES(env, env.io.output_unit, 1);
     PRINT_LINE(env, env.io.output_unit, "   STAGE DETERMINATION AFTER COMPILATION:");
     SLIDE_VECTORS(ws, env);
+    // The stage table lists nothing for a model without stages.
+    if (is_stochastic(env)) not_built("the stage table of a stochastic model");
   }
   return TRUE_VALUE;
 }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstring>
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "binding/binding.h"
@@ -17,6 +18,7 @@
 #include "kernel/memory.h"
 #include "kernel/model_state.h"
 #include "kernel/model_tables.h"
+#include "kernel/run_clock.h"
 #include "kernel/run_time.h"
 #include "kernel/stop_check.h"
 #include "kernel/thread_count.h"
@@ -132,6 +134,7 @@ void BUILDVTYPEARRAY_P(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
   const std::int32_t f = gen.tables.nfixed;
   std::atomic<std::int32_t> integers{0}, binaries{0};
   const std::int32_t threads = v > 100 ? THREAD_COUNT(env) : 1;
+  const std::int32_t t0 = CLOCK_HSEC();
 #pragma omp parallel for schedule(static) num_threads(threads)
   for (std::int32_t j = 1; j <= v; ++j) {
     const std::int32_t x = order[f + j - 1];
@@ -155,6 +158,10 @@ void BUILDVTYPEARRAY_P(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
   up[v] = inf;
   gen.integer_var_count = integers.load();
   gen.binary_var_count = binaries.load();
+  if (env.trace_level >= 1) {
+    PRINT_LINE(env, env.io.output_unit, " Buildvtypearray loop time: " + fmt_f((CLOCK_HSEC() - t0) / 100.0, 10, 2));
+    PRINT_BLANK_LINES(env, env.io.output_unit, 1);
+  }
 }
 
 namespace {
@@ -192,6 +199,11 @@ void SCALARIZEMODEL_P(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std
   status = 0;
   GeneratorState& gen = env.generator;
   ScalarModel& s = gen.scalar;
+  if (env.host.use_cmem == 0) {
+    PRINT_LINE(env, env.io.output_unit, " MUST USE C MEMORY ALLOCATIONS");
+    status = 6;
+    return;
+  }
   FREE_CONVEX_ROW_LISTS(env);
   RLS_SCALAR_MODEL(env);
   swap_objective_first(ws, env);
@@ -216,24 +228,47 @@ void SCALARIZEMODEL_P(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std
   std::exception_ptr error;
   const std::int32_t chunk = std::max(1, n / (threads * 64));
   const double t0 = CLOCKGETRUNTIME(env);
+  const bool trace_frames = env.trace_level >= 1, trace_threads = env.trace_level >= 4;
 #pragma omp parallel num_threads(threads)
   {
     const int t = omp_get_thread_num();
     RowRunner runner(view);
     Arena& arena = arenas[static_cast<std::size_t>(t)];
     arena.code.reserve(1024);
+    std::int32_t own_rows = 0;
 #pragma omp for schedule(dynamic, chunk)
     for (std::int32_t k = 0; k < n; ++k) {
       if (row_status_seen.load(std::memory_order_relaxed) != 0 || stop.load(std::memory_order_relaxed) != 0) continue;
+      if (trace_threads) {
+#pragma omp critical(generator_trace)
+        PRINT_LINE(env, env.io.output_unit, "(row,thread): " + std::to_string(f + k + 1) + " " + std::to_string(t));
+      }
       const std::int32_t done = progress.fetch_add(1, std::memory_order_relaxed) + 1;
-      if (t == 0 && done % ROWS_PER_POLL == 1) {
+      // Only thread 0 touches the host: the progress box, the status
+      // window and the interrupt poll, every so many of its rows.
+      if (t == 0 && own_rows++ % ROWS_PER_POLL == 0) {
         host().PXBUPDT(&done);
-        const std::int32_t code = CHECK_STOP(env);
-        if (code != STOP_NONE) stop.store(code);
+        NZELKUPC_RELAY(env);
+        if (stop.load() == 0) {
+          const std::int32_t code = CHECK_STOP(env);
+#pragma omp critical(generator_stop)
+          if (code != STOP_NONE && stop.load() == 0) stop.store(code);
+        }
       }
       const std::int32_t r = order[f + k];
       std::int32_t length = 0;
       const std::int32_t* frame = frame_of(starts, halves, values, r, length);
+      if (trace_frames) {
+        std::string shown = "FRAME:";
+        for (std::int32_t p = 0; p < std::min(length, 5); ++p) shown += " " + std::to_string(frame[p]);
+#pragma omp critical(generator_trace)
+        {
+          PRINT_LINE(env, env.io.output_unit,
+                     "LOADING FRAME FOR ROW, FRAME LENGTH =" + fmt_i(r, 10) + fmt_i(length, 6));
+          PRINT_LINE(env, env.io.output_unit, shown);
+        }
+        if (t == 0) host().PRINTB();
+      }
       RowPiece& piece = pieces[static_cast<std::size_t>(k)];
       piece.thread = static_cast<std::uint8_t>(t);
       piece.code_at = static_cast<std::int32_t>(arena.code.size());
@@ -444,6 +479,7 @@ void GENERATE_LP(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int
     const std::int32_t done = t - f;
     if (done % ROWS_PER_POLL == 1) {
       host().PXBUPDT(&done);
+      NZELKUPC_RELAY(env);
       const std::int32_t stop = CHECK_STOP(env);
       if (stop != STOP_NONE) {
         status = stop == STOP_INTERRUPT ? 9 : stop == STOP_TIME_LIMIT ? 10 : 11;

@@ -22,7 +22,6 @@ namespace tv {
 namespace {
 
 constexpr std::int32_t WORK_LIST_LIMIT = 256;
-constexpr std::int32_t MIN_VAR_GROWTH = 256;
 
 void out_of_memory(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int32_t& status) {
   ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
@@ -66,6 +65,7 @@ bool condition_value(std::int32_t* ws, TVKTYPE& env, std::int32_t c, std::int32_
     status = 1;
     return false;
   }
+  NZELKUPC_RELAY(env);
   const std::int32_t stop_code = CHECK_STOP(env);
   if (stop_code == STOP_INTERRUPT || stop_code == STOP_TIME_LIMIT) {
     env.run_error.msg_int[2] = c;
@@ -155,29 +155,6 @@ bool build_derived_set(std::int32_t* ws, TVKTYPE& env, std::int32_t c, std::int3
   return true;
 }
 
-// Reserves the variables of the set's attributes from the top of the tables.
-bool reserve_attribute_variables(std::int32_t* ws, TVKTYPE& env, std::int32_t c, std::int32_t& status) {
-  if (set_entry(ws, env, ST_INANTR, c) > 0) return true;
-  VariableTables& v = env.compiler.tables.vars;
-  const std::int64_t attrs = set_entry(ws, env, ST_LASTUB, c + 1) - set_entry(ws, env, ST_LASTUB, c);
-  const std::int64_t q = attrs * member_count(ws, env, c);
-  if (v.capacity <= v.bottom_count + q + v.top_count) {
-    set_entry(ws, env, ST_INANTR, c) = 0;
-    const std::int64_t need = std::max<std::int64_t>(
-        {2 * (v.bottom_count + q + v.top_count - v.capacity), 2 * static_cast<std::int64_t>(v.capacity), MIN_VAR_GROWTH});
-    std::int32_t err = 0;
-    ADD_VARS(ws, env, static_cast<std::int32_t>(std::min<std::int64_t>(need, CAP_LIMIT)), err);
-    if (err != 0) {
-      out_of_memory(ws, env, c, status);
-      return false;
-    }
-  }
-  v.top_count += static_cast<std::int32_t>(q);
-  v.count = v.bottom_count + v.top_count;
-  set_entry(ws, env, ST_INANTR, c) = v.capacity - v.top_count + 1;
-  return true;
-}
-
 }  // namespace
 
 void GENERATE_SET(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int32_t& status) {
@@ -215,7 +192,10 @@ void GENERATE_SET(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int32_t
       if (!build_derived_set(ws, env, c, status)) return;
     }
     if (SET_IS_PRIMITIVE(ws, env, c)) set_entry(ws, env, ST_ITSDNS, c) = -1;
-    if (!reserve_attribute_variables(ws, env, c, status)) return;
+    if (set_entry(ws, env, ST_INANTR, c) <= 0 && !RESERVE_SET_ATTRIBUTES(ws, env, c, member_count(ws, env, c))) {
+      out_of_memory(ws, env, c, status);
+      return;
+    }
     set_entry(ws, env, ST_GENERATED, c) = 1;
   }
 }

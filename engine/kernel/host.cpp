@@ -35,4 +35,8 @@ const HostServices& host() {
   return g_host;
 }
 
+void NZELKUPC_RELAY(TVKTYPE& env) {
+  host().NZELKUPC(&env.host.host_handle, env.solver.status_record, env.solver.status_values);
+}
+
 }  // namespace tv

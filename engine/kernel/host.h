@@ -1,6 +1,7 @@
 // The host services bound by name when the engine starts.
 #pragma once
 
+#include "state/tvktype.h"
 #include "tarvo_host.h"
 
 namespace tv {
@@ -18,5 +19,9 @@ void bind_host_services();
 
 // The bound table (binds on first use when INIT has not run yet).
 const HostServices& host();
+
+// Hands the figures of the status record to the host's status window
+// (NZELKUPC); the host writes an interrupt request back into the record.
+void NZELKUPC_RELAY(TVKTYPE& env);
 
 }  // namespace tv

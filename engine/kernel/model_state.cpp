@@ -48,6 +48,10 @@ void release_scalar_model(TVKTYPE& env) {
   s = ScalarModel{};
 }
 
+void RLS_SOLVER_MODEL(TVKTYPE& env) {
+  for (std::int32_t& id : env.generator.solver_model_id) RLSBLK(env, id);
+}
+
 void release_convex_rows(TVKTYPE& env) {
   ConvexRows& c = env.generator.convex;
   CMEM_RELEASE(c.rows);
@@ -85,9 +89,7 @@ void RLSGENERATED(std::int32_t* ws, TVKTYPE& env) {
   g.row_vars_count = 0;
   env.compiler.tables.row_count = 0;
   GeneratorState& gen = env.generator;
-  RLSBLK(env, gen.matrix_value_id);
-  RLSBLK(env, gen.matrix_row_id);
-  RLSBLK(env, gen.matrix_start_id);
+  RLS_SOLVER_MODEL(env);
   RLSBLK(env, gen.nonunique_roots_id);
   gen.nonunique_roots_count = 0;
   gen.matrix_columns = gen.matrix_rows = gen.posd_rows = gen.extra_rows = 0;

@@ -17,6 +17,8 @@ void release_set_data(TVKTYPE& env);
 // Frees the heap arrays of the scalar model and of the convex-row lists.
 void release_scalar_model(TVKTYPE& env);
 void release_convex_rows(TVKTYPE& env);
+// Releases the blocks of the read-back of the loaded solver model.
+void RLS_SOLVER_MODEL(TVKTYPE& env);
 
 // Releases the generated model and keeps the compiled one; the generation
 // copy of the model text goes with it, so the model is generated again.

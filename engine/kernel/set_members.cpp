@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "kernel/cmem.h"
 #include "kernel/memory.h"
 #include "kernel/model_names.h"
 #include "kernel/model_tables.h"
@@ -14,6 +15,7 @@ namespace tv {
 namespace {
 
 constexpr std::int32_t FIRST_CAPACITY = 100;
+constexpr std::int32_t MIN_VAR_GROWTH = 256;
 
 std::int32_t dimension(std::int32_t* ws, const TVKTYPE& env, std::int32_t s) {
   return SET_DIMENSION(ws, env, s);
@@ -168,6 +170,25 @@ void SET_HASH_APPEND(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std
   }
   hash_entry(ws, env, SH_IHSMNMEMS, set) = c + 1;
   std::copy_n(tuple, d, member_store(ws, env, set) + static_cast<std::ptrdiff_t>(d) * c);
+}
+
+bool RESERVE_SET_ATTRIBUTES(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int64_t members) {
+  VariableTables& v = env.compiler.tables.vars;
+  const std::int64_t attrs = set_entry(ws, env, ST_LASTUB, set + 1) - set_entry(ws, env, ST_LASTUB, set);
+  const std::int64_t q = attrs * members;
+  if (v.capacity <= v.bottom_count + q + v.top_count) {
+    set_entry(ws, env, ST_INANTR, set) = 0;
+    const std::int64_t need = std::max<std::int64_t>(
+        {2 * (v.bottom_count + q + v.top_count - v.capacity), 2 * static_cast<std::int64_t>(v.capacity), MIN_VAR_GROWTH});
+    if (v.bottom_count + q + v.top_count >= CAP_LIMIT) return false;
+    std::int32_t err = 0;
+    ADD_VARS(ws, env, static_cast<std::int32_t>(std::min<std::int64_t>(need, CAP_LIMIT)), err);
+    if (err != 0) return false;
+  }
+  v.top_count += static_cast<std::int32_t>(q);
+  v.count = v.bottom_count + v.top_count;
+  set_entry(ws, env, ST_INANTR, set) = v.capacity - v.top_count + 1;
+  return true;
 }
 
 void GENERATE_PARENT_SETS(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int32_t& status) {

@@ -24,6 +24,13 @@ void SET_HASH_APPEND(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std
 // True when every component lies in its parent's range.
 bool SET_TUPLE_VALID(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std::int32_t* tuple);
 
+// Reserves the variables of the attributes of `set` for `members` members
+// from the top of the variable tables (INANTR := the first of them), growing
+// the tables when they are full; false when they cannot grow. The variable
+// of member m and attribute position j (0-based) is
+// INANTR + (m - 1) x (attributes of the set) + j.
+bool RESERVE_SET_ATTRIBUTES(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int64_t members);
+
 // GENERATE_SET on each immediate parent; on a failure status 1 and the
 // parent in MSG_INT2.
 void GENERATE_PARENT_SETS(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int32_t& status);

@@ -11,6 +11,7 @@ set(TARVO_KERNEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/host.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/line_writer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/member_names.cpp
   ${CMAKE_CURRENT_LIST_DIR}/memory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/message_catalogue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/message_render.cpp

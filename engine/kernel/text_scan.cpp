@@ -112,4 +112,40 @@ bool COMPARE_STORED_TEXT(std::int32_t* ws, const TVKTYPE& env, std::string_view 
   }
 }
 
+void LEGALIZE_NAME(char* text, int capacity, int& length, bool digit_prefix, bool& unchanged) {
+  unchanged = true;
+  length = std::clamp(length, 0, capacity);
+  int lead = 0;
+  while (lead < length && text[lead] == ' ') ++lead;
+  if (lead == length) return;
+  if (lead > 0) {
+    std::copy(text + lead, text + length, text);
+    std::fill(text + length - lead, text + length, ' ');
+    length -= lead;
+  }
+  if (length > NAME_WIDTH) {
+    std::fill(text + NAME_WIDTH, text + length, ' ');
+    length = NAME_WIDTH;
+    unchanged = false;
+  }
+  if (digit_prefix && text[0] >= '0' && text[0] <= '9') {
+    const int kept = std::min(length, std::min(NAME_WIDTH, capacity) - 1);
+    if (kept >= 0) {
+      std::copy_backward(text, text + kept, text + kept + 1);
+      text[0] = '_';
+      length = kept + 1;
+      unchanged = false;
+    }
+  }
+  for (int i = 0; i < length; ++i) {
+    char c = text[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) c = '_';
+    if (c != text[i]) {
+      text[i] = c;
+      unchanged = false;
+    }
+  }
+}
+
 }  // namespace tv

@@ -45,4 +45,14 @@ bool COMPARE_STORED_TEXT(std::int32_t* ws, const TVKTYPE& env, std::string_view 
                          std::int32_t text_id, const std::int32_t* line_ends,
                          std::int32_t last_line);
 
+// Makes the first `length` characters of the text (capacity characters in
+// all) a legal name in place: leading blanks dropped (the text moves left,
+// blanks fill its end), cut to 64 characters, "_" put in front of a leading
+// digit when digit_prefix holds (a 64-character name loses its last
+// character first), upper case, and every character other than A-Z, 0-9 and
+// "_" made "_". `length` becomes the name's new length; `unchanged` stays
+// true unless the name was cut, prefixed or had a character changed. An
+// all-blank text is left as it is.
+void LEGALIZE_NAME(char* text, int capacity, int& length, bool digit_prefix, bool& unchanged);
+
 }  // namespace tv

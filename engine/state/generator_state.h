@@ -134,6 +134,27 @@ struct Declarations {
   GenList priorities;     // @PRIORITY: (variable, priority) pairs (4-byte)
 };
 
+// The model loaded in the solver library read back column by column, one
+// workspace block each. Rows count from the objective: entry 1 of the row
+// tables is the objective, entry i + 1 the library's constraint i (0-based).
+enum SolverModelBlock : int {
+  SMB_VALUES,          // doubles: the entries of every column, column after column
+  SMB_CODES,           // int32 per entry: 1 (-1 nonlinear) the objective, row + 2 a
+                       // linear coefficient of constraint row (0-based), -(row + 2) a
+                       // nonlinear occurrence
+  SMB_STARTS,          // int32, columns + 1: 1-based position of each column's first entry
+  SMB_RHS,             // doubles: the objective constant, then each row's right-hand side
+  SMB_ROW_TYPES,       // int32: the objective (1 minimize or no objective, -1 maximize),
+                       // then each row: 1 "L", -1 "G", 0 otherwise
+  SMB_LOWER,           // doubles per column
+  SMB_UPPER,           // doubles per column: upper minus lower, infinite bounds kept
+  SMB_QUADRATIC_ROWS,  // int32: the objective, then each row: 1 when it holds quadratic terms
+  SMB_SPARE,           // not allocated by the reader; released with the others
+  SMB_NONLINEAR_VARS,  // int32 per column: 1 when it occurs nonlinearly
+  SMB_OBJECTIVE,       // doubles per column: its objective coefficient
+  SOLVER_MODEL_BLOCKS
+};
+
 struct GeneratorState {
   GeneratedTables tables;
   ScalarModel scalar;
@@ -174,9 +195,9 @@ struct GeneratorState {
   std::int32_t integer_var_count;  // integer variables of the generated model
   std::int32_t quadratic;          // above 0: the generated model is quadratic
   std::int32_t objective_row;      // the objective row, 0 when there is none
-  std::int32_t matrix_value_id;    // generated matrix: values (doubles)
-  std::int32_t matrix_row_id;      // row indices, negative for a nonlinear entry
-  std::int32_t matrix_start_id;    // column starts (columns + 1 entries, 1-based)
+  // The read-back of the model loaded in the solver library (see
+  // SolverModelBlock).
+  std::int32_t solver_model_id[SOLVER_MODEL_BLOCKS];
   std::int32_t matrix_columns;
   std::int32_t matrix_rows;        // including the extra rows below
   std::int32_t posd_rows;          // extra rows of semidefinite terms

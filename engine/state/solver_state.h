@@ -16,6 +16,9 @@ struct SolverState {
   std::int32_t solution_status;
   std::int32_t stored_solution_count;  // alternative solutions kept by the last solve
   std::int32_t solve_depth;            // nesting of the solve driver
+  // 1 while the solve driver writes an MPI file (the generator passes it to
+  // the new solver model as model parameter 1039).
+  std::int32_t mpi_output;
 };
 
 }  // namespace tv

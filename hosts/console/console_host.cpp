@@ -262,13 +262,16 @@ int SETFEINTFLAG(const int32_t* flag) {
   return 1;
 }
 
+// The status record's sixth integer carries the user's interrupt request
+// back to the engine: set while Ctrl-C is pending, clear otherwise, so that
+// a request withdrawn (SETINTBUTTON, SETFEINTFLAG) no longer stops a run.
 int NZELKUPC(int64_t*, int32_t* record, double*) {
-  if (g_interrupt) record[5] = 1;
+  record[5] = g_interrupt ? 1 : 0;
   return 1;
 }
 
 int ZELKUPGEN(int64_t*, int32_t* record, double*, const int32_t*) {
-  if (g_interrupt) record[5] = 1;
+  record[5] = g_interrupt ? 1 : 0;
   return 1;
 }
 

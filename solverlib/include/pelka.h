@@ -463,7 +463,9 @@ PX_API int PXsetXSolverLibrary(pxEnv env, int solver, const char* path);
  *  row_type[n_cons]      'G', 'L', 'E' (or 'N' for a free row)
  *  var_type[n_vars]      'C', 'I', 'B'; null means all 'C'
  *  lower[n_vars], upper[n_vars]  bounds; +-1e30 and beyond are infinite
- * The rows are analysed at once (linear, quadratic or nonlinear). */
+ * The rows are analysed at once (linear, quadratic or nonlinear), on the
+ * threads of parameter 1048 when it was set (else OpenMP's default); the
+ * result does not depend on the thread count. */
 PX_API int PXloadNLPCode(pxModel model, int n_cons, int n_objs, int n_vars, int n_numbers,
                          const int* obj_sense, const double* numbers, const int* code,
                          const int* row_start, int n_code_words, const int* row_property,
@@ -674,7 +676,9 @@ PX_API int PXgetNLPData(pxModel model, int* col_start, int* row_index, int* col_
                         int* n_nlp_cons, char* con_nonlinear);
 PX_API int PXgetNLPObjectiveData(pxModel model, int* n_obj_vars, int* obj_vars,
                                  char* var_in_objective);
-/* The instruction code as loaded (see PXloadNLPCode for each array); the
+/* The model as instruction code (see PXloadNLPCode for each array): the
+ * code of each row that is not linear as it was loaded, with its own
+ * constants, and each linear row written out from its coefficients; the
  * sizes come from PXgetDimensions and info items 11019, 11020, 11061. */
 PX_API int PXgetInstruct(pxModel model, int* obj_sense, char* row_type, char* var_type,
                          int* code, double* numbers, double* start_point, int* obj_start,

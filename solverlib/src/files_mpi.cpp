@@ -29,6 +29,7 @@
 #include "line_source.h"
 #include "model_file.h"
 #include "number_text.h"
+#include "row_code.h"
 #include "store.h"
 
 using namespace pelka;
@@ -313,7 +314,8 @@ namespace pelka {
 namespace {
 
 void write_mpi(std::FILE* out, const Model& m) {
-  const Program& p = m.program;
+  Program whole;
+  const Program& p = program_with_code(m, whole);
   std::fprintf(out, "* Model in instruction code\nMPI 1\n");
   std::string title = m.names.title;
   for (char& c : title)

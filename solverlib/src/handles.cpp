@@ -1,5 +1,6 @@
 // The registry of environments and models. A handle is the object's id,
 // which is never used again, so a deleted handle is always recognised.
+#include <atomic>
 #include <mutex>
 #include <shared_mutex>
 #include <unordered_map>
@@ -15,6 +16,7 @@ struct Registry {
   std::uint64_t next_id = 1;
   std::unordered_map<std::uint64_t, std::unique_ptr<Env>> envs;
   std::unordered_map<std::uint64_t, std::unique_ptr<Model>> models;
+  std::atomic<std::uint64_t> deletions{0};  // models deleted so far
 };
 
 Registry& registry() {
@@ -37,7 +39,21 @@ T* find_in(std::unordered_map<std::uint64_t, std::unique_ptr<T>> Registry::*map,
 
 }  // namespace
 
-Model* find_model(pxModel handle) { return find_in(&Registry::models, handle); }
+Model* find_model(pxModel handle) {
+  // The model each thread looked up last, until a model is deleted (ids
+  // are never reused): the row-wise family asks for it row after row.
+  struct Last {
+    pxModel handle = nullptr;
+    Model* model = nullptr;
+    std::uint64_t deletions = 0;
+  };
+  thread_local Last last;
+  const std::uint64_t deletions = registry().deletions.load(std::memory_order_acquire);
+  if (handle != nullptr && handle == last.handle && deletions == last.deletions) return last.model;
+  Model* m = find_in(&Registry::models, handle);
+  if (m != nullptr) last = {handle, m, deletions};
+  return m;
+}
 
 Env* find_env(pxEnv handle) { return find_in(&Registry::envs, handle); }
 
@@ -92,6 +108,7 @@ void delete_model(std::uint64_t id) {
   if (it == r.models.end()) return;
   doomed = std::move(it->second);
   r.models.erase(it);
+  r.deletions.fetch_add(1, std::memory_order_release);
 }
 
 void delete_env(std::uint64_t id) {
@@ -107,6 +124,7 @@ void delete_env(std::uint64_t id) {
       ++it;
     }
   }
+  if (!doomed.empty()) r.deletions.fetch_add(1, std::memory_order_release);
   auto e = r.envs.find(id);
   if (e != r.envs.end()) {
     doomed_env = std::move(e->second);

@@ -1,7 +1,9 @@
 // Information items and the callbacks of a model.
 #include <algorithm>
+#include <utility>
 
 #include "guard.h"
+#include "row_code.h"
 #include "store.h"
 
 using namespace pelka;
@@ -52,6 +54,13 @@ const Item* find_item(int item) {
   return nullptr;
 }
 
+// The words and constants of the model's code, every row written out.
+std::pair<std::int64_t, std::int64_t> code_size(const Model& m) {
+  std::pair<std::int64_t, std::int64_t> size;
+  program_code_size(m, size.first, size.second);
+  return size;
+}
+
 double model_item(const Model& m, int item) {
   const Program& p = m.program;
   const Analysis& a = m.analysis;
@@ -66,8 +75,8 @@ double model_item(const Model& m, int item) {
     case PX_IINFO_NUM_QC_NONZ: return static_cast<double>(a.qc_nonz);
     case PX_IINFO_NUM_NLP_NONZ: return static_cast<double>(a.nlp_con_nonz + a.nlp_obj_nonz);
     case PX_IINFO_NUM_NLP_CONS: return a.nlp_cons;
-    case PX_IINFO_NUM_CODE_WORDS: return static_cast<double>(p.code.size());
-    case PX_IINFO_NUM_NUMBERS: return static_cast<double>(p.numbers.size());
+    case PX_IINFO_NUM_CODE_WORDS: return static_cast<double>(code_size(m).first);
+    case PX_IINFO_NUM_NUMBERS: return static_cast<double>(code_size(m).second);
     case PX_IINFO_NUM_OBJS: return static_cast<double>(p.objectives.size());
     case PX_DINFO_POBJ: return s.objective;
     case PX_DINFO_DOBJ: return s.dual_objective;

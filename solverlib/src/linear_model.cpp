@@ -5,33 +5,10 @@
 
 #include "analysis.h"
 #include "lp_form.h"
+#include "row_code.h"
 
 namespace pelka {
 namespace {
-
-// Appends sum coef_k x_k + constant: PUSHNUM, PUSHVAR, MULTIPLY per term,
-// PLUS between terms.
-void emit_linear(Program& p, const LinearTerm* terms, std::int64_t count, double constant) {
-  auto push_number = [&](double v) {
-    p.code.push_back(PX_INS_PUSHNUM);
-    p.code.push_back(static_cast<std::int32_t>(p.numbers.size()));
-    p.numbers.push_back(v);
-  };
-  bool first = true;
-  for (const LinearTerm* t_at = terms; t_at != terms + count; ++t_at) {
-    const LinearTerm& t = *t_at;
-    push_number(t.coef);
-    p.code.push_back(PX_INS_PUSHVAR);
-    p.code.push_back(t.var);
-    p.code.push_back(PX_INS_MULTIPLY);
-    if (!first) p.code.push_back(PX_INS_PLUS);
-    first = false;
-  }
-  if (first || constant != 0.0) {
-    push_number(constant);
-    if (!first) p.code.push_back(PX_INS_PLUS);
-  }
-}
 
 // Appends + coef x_i x_j for each quadratic term.
 void emit_quadratic(Program& p, const std::vector<QuadTerm>& terms) {
@@ -82,24 +59,21 @@ void set_linear_model(Model& m, const LinearModel& lp) {
       if (v != 0.0) a.lin[static_cast<std::size_t>(next[static_cast<std::size_t>(lp.row_index[static_cast<std::size_t>(k)]) + 1]++)] = {var, v};
     }
   }
-  p.code.reserve(static_cast<std::size_t>(5 * start.back()) + 3 * (rows + 1));
-  p.numbers.reserve(static_cast<std::size_t>(start.back()) + rows + 1);
-  auto add_row = [&](std::size_t slot, double constant, RowCode& code, RowForm& f) {
+  auto add_row = [&](std::size_t slot, double constant, RowForm& f) {
     f.kind = RowKind::linear;
     f.constant = constant;
     f.lin = {start[slot], start[slot + 1] - start[slot]};
-    const auto s = static_cast<std::int64_t>(p.code.size());
-    emit_linear(p, a.lin.data() + f.lin.begin, f.lin.count, constant);
-    code = {s, static_cast<std::int32_t>(p.code.size() - static_cast<std::size_t>(s))};
   };
+  // The rows are linear and keep no code; a quadratic objective keeps its
+  // own (the linear part, then the quadratic terms).
   p.objectives.resize(1);
   p.obj_sense.push_back(lp.sense);
   a.obj.resize(1);
-  add_row(0, lp.obj_const, p.objectives[0], a.obj[0]);
+  add_row(0, lp.obj_const, a.obj[0]);
   if (!lp.quad_obj.empty()) {
-    // The quadratic terms follow the linear part in the objective's code.
+    emit_linear(p.code, p.numbers, a.lin.data() + a.obj[0].lin.begin, a.obj[0].lin.count, lp.obj_const);
     emit_quadratic(p, lp.quad_obj);
-    p.objectives[0].length = static_cast<std::int32_t>(p.code.size() - static_cast<std::size_t>(p.objectives[0].start));
+    p.objectives[0] = {0, static_cast<std::int32_t>(p.code.size())};
     a.obj[0].kind = RowKind::quadratic;
     a.obj[0].quad = {static_cast<std::int64_t>(a.quad.size()), static_cast<std::int64_t>(lp.quad_obj.size())};
     a.quad.insert(a.quad.end(), lp.quad_obj.begin(), lp.quad_obj.end());
@@ -107,7 +81,7 @@ void set_linear_model(Model& m, const LinearModel& lp) {
   a.con.resize(rows);
   p.rows.resize(rows);
   for (std::size_t i = 0; i < rows; ++i)
-    add_row(i + 1, lp.rhs[i] == 0.0 ? 0.0 : -lp.rhs[i], p.rows[i], a.con[i]);
+    add_row(i + 1, lp.rhs[i] == 0.0 ? 0.0 : -lp.rhs[i], a.con[i]);
   finish_analysis(a);
   m.names = lp.names;
   m.loaded = true;

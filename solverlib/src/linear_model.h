@@ -1,5 +1,5 @@
 // Building a model from a linear program given column-wise (the MPS
-// reader): the instruction code of every row and its analysis at once.
+// reader): the analysis of every row at once (linear rows keep no code).
 #pragma once
 
 #include <string>

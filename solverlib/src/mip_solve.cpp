@@ -14,6 +14,7 @@
 #include "nonlinear.h"
 #include "solve_paths.h"
 #include "params.h"
+#include "row_code.h"
 #include "store.h"
 
 using namespace pelka;
@@ -119,13 +120,12 @@ bool has_bad_number(const backend::MipProblem& p) {
 // The rows' values at x: slacks, infeasibility and the objective.
 void evaluate_rows(const Model& m, MipState& s) {
   const Program& p = m.program;
-  const EvalContext ctx = context_of(p);
   std::vector<double> stack;
   s.slack.assign(p.rows.size(), 0.0);
   s.row_infeasibility = 0.0;
   for (std::size_t i = 0; i < p.rows.size(); ++i) {
     double f = 0.0;
-    if (evaluate(ctx, p.code.data() + p.rows[i].start, p.rows[i].length, s.x.data(), f, stack) != 0) continue;
+    if (row_value(m, p.rows[i], m.analysis.con[i], s.x.data(), stack, f) != 0) continue;
     const char type = p.row_type[i];
     s.slack[i] = type == 'G' ? f : -f;
     if (type == 'G') s.row_infeasibility += std::max(0.0, -f);
@@ -134,7 +134,7 @@ void evaluate_rows(const Model& m, MipState& s) {
   }
   if (!p.objectives.empty()) {
     double f = 0.0;
-    if (evaluate(ctx, p.code.data() + p.objectives[0].start, p.objectives[0].length, s.x.data(), f, stack) == 0)
+    if (row_value(m, p.objectives[0], m.analysis.obj[0], s.x.data(), stack, f) == 0)
       s.objective = f;
   }
   s.integer_infeasibility = 0.0;

@@ -1,6 +1,9 @@
 // The parameter table and the parameter functions of the library.
 #include "params.h"
 
+#include <omp.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -88,8 +91,16 @@ int set_param(ParamMap& params, int number, bool is_int, double value, bool env,
   if (def->scope == ParamScope::regular && stochastic_setter) return PXERR_INVALID_PARAMETER;
   ParamValue& v = params[number];
   v.is_int = is_int;
+  v.given = true;
   if (is_int) v.i = static_cast<int>(value); else v.d = value;
   return PXERR_NO_ERROR;
+}
+
+int thread_count(const ParamMap& params) {
+  constexpr int MOST = 64;
+  const auto it = params.find(param::THREADS);
+  const int n = it != params.end() && it->second.given ? it->second.i : omp_get_max_threads();
+  return std::clamp(n, 1, MOST);
 }
 
 int int_param(const ParamMap& params, int number) {

@@ -7,6 +7,7 @@
 #include "guard.h"
 #include "lp_form.h"
 #include "names.h"
+#include "row_code.h"
 #include "store.h"
 
 using namespace pelka;
@@ -254,7 +255,9 @@ int PXgetInstruct(pxModel handle, int* obj_sense, char* row_type, char* var_type
   int rc;
   Model* m = loaded_model(handle, rc);
   if (m == nullptr) return rc;
-  const Program& p = m->program;
+  Program whole;
+  const Program& p = code || numbers || obj_start || obj_length || row_start || row_length
+                         ? program_with_code(*m, whole) : m->program;
   copy_out(obj_sense, p.obj_sense);
   copy_out(row_type, p.row_type);
   copy_out(var_type, p.var_type);

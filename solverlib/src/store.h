@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "diagnosis.h"
@@ -27,16 +29,25 @@ void put(T* out, const std::vector<T>& v) {
 // One parameter value; the kind is fixed by the parameter table.
 struct ParamValue {
   bool is_int = true;
+  bool given = false;  // set by a caller (or a parameter file), not the default
   int i = 0;
   double d = 0.0;
 };
 using ParamMap = std::map<int, ParamValue>;
 
-// A span of an arena: begin and count.
+// The per-row and per-term records are packed to 4-byte alignment (their
+// doubles and 64-bit positions may lie unaligned): a model of short rows
+// holds millions of them.
+#pragma pack(push, 4)
+// A span of an arena: begin and count (a row's terms fit in 32 bits).
 struct Span {
   std::int64_t begin = 0;
-  std::int64_t count = 0;
+  std::int32_t count = 0;
+  Span() = default;
+  Span(std::int64_t b, std::int64_t c) : begin(b), count(static_cast<std::int32_t>(c)) {}
 };
+#pragma pack(pop)
+static_assert(sizeof(Span) == 12);
 
 // Side data of a model that the solvers of other model classes use.
 struct SideData {
@@ -49,14 +60,23 @@ struct SideData {
   std::int32_t block_type = 0;
 };
 
-// One row (an objective or a constraint) of the instruction program.
+// One row (an objective or a constraint) of the instruction program. A row
+// whose code is not kept has length 0 (a linear row: its analysis is all
+// there is of it, and row_code.h writes its code out when it is asked for).
+#pragma pack(push, 4)
 struct RowCode {
   std::int64_t start = 0;
   std::int32_t length = 0;
 };
+#pragma pack(pop)
+static_assert(sizeof(RowCode) == 12);
+
+inline bool keeps_code(const RowCode& r) { return r.length > 0; }
 
 // The model as instruction code: what PXloadNLPCode and the row-wise family
-// hand over, and what the file readers build.
+// hand over, and what the file readers build. Only the rows that need it
+// keep their code (quadratic and nonlinear rows, rows of random values);
+// `numbers` holds the constants that this code refers to.
 struct Program {
   std::int32_t n_vars = 0;
   std::vector<double> numbers;
@@ -72,10 +92,41 @@ struct Program {
   std::vector<double> start_point;   // empty: none given
 };
 
+// The linear terms are most of a loaded model.
+#pragma pack(push, 4)
 struct LinearTerm {
   std::int32_t var;
   double coef;
 };
+#pragma pack(pop)
+static_assert(sizeof(LinearTerm) == 12);
+
+// An allocator that leaves the new elements of a resize uninitialised, for
+// arenas that are sized first and then filled: their memory is written
+// once, by the rows that own it.
+template <class T>
+struct UninitAllocator : std::allocator<T> {
+  using std::allocator<T>::allocator;
+  UninitAllocator() = default;
+  template <class U>
+  UninitAllocator(const UninitAllocator<U>&) noexcept {}
+  template <class U>
+  struct rebind {
+    using other = UninitAllocator<U>;
+  };
+  template <class U>
+  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+template <class T, class U>
+bool operator==(const UninitAllocator<T>&, const UninitAllocator<U>&) { return true; }
+
+using TermArena = std::vector<LinearTerm, UninitAllocator<LinearTerm>>;
 
 struct QuadTerm {
   std::int32_t var1, var2;  // var1 <= var2
@@ -86,18 +137,21 @@ enum class RowKind : std::uint8_t { linear, quadratic, nonlinear };
 
 // What the recognition found in one row: f(x) = constant + linear part
 // + quadratic part (+ a nonlinear part in the variables of `nl`).
+#pragma pack(push, 4)
 struct RowForm {
   RowKind kind = RowKind::linear;
   double constant = 0.0;
-  Span lin;   // into Analysis::lin, sorted by variable, no duplicates
+  Span lin;   // into Analysis::lin, sorted by variable, no duplicates, no zeros
   Span quad;  // into Analysis::quad
   Span nl;    // into Analysis::nl, sorted, no duplicates
 };
+#pragma pack(pop)
+static_assert(sizeof(RowForm) == 48);
 
 struct Analysis {
   std::vector<RowForm> obj;  // one per objective
   std::vector<RowForm> con;  // one per constraint
-  std::vector<LinearTerm> lin;
+  TermArena lin;  // a row's terms; unused slots may lie between rows
   std::vector<QuadTerm> quad;
   std::vector<std::int32_t> nl;
   // Counts the engine reads.
@@ -133,6 +187,7 @@ struct RowWiseLoad {
   bool open = false;
   std::int32_t declared_cons = 0;
   std::int32_t declared_objs = 0;
+  std::size_t lin_ready = 0, numbers_ready = 0;  // elements whose pages are populated
 };
 
 // Figures of a load or solve in progress, for the callbacks.

@@ -1,8 +1,10 @@
 #include "support/recording_host.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "command/commnd.h"
 #include "exports/startup.h"
@@ -15,6 +17,21 @@ namespace tvtest {
 RecordingHost& host() {
   static RecordingHost h;
   return h;
+}
+
+namespace {
+const std::thread::id g_test_thread = std::this_thread::get_id();
+std::atomic<int> g_foreign_calls{0};
+}  // namespace
+
+int foreign_thread_calls() { return g_foreign_calls.load(); }
+void clear_foreign_thread_calls() { g_foreign_calls.store(0); }
+
+// False (and counted) when a service is called from another thread.
+bool on_test_thread() {
+  if (std::this_thread::get_id() == g_test_thread) return true;
+  g_foreign_calls.fetch_add(1);
+  return false;
 }
 
 int RecordingHost::count(const std::string& name) const {
@@ -122,9 +139,20 @@ int MARKASPELKAMODEL(TVKTYPE*) {
   return tvtest::host().plain_syntax_answer;
 }
 int GOTOLF(const int32_t* line) { record("GOTOLF " + std::to_string(*line)); return 1; }
-int STATUPD(int64_t*, const int32_t*, const double*) { return 1; }
-int NZELKUPC(int64_t*, int32_t*, double*) { return 1; }
-int ZELKUPGEN(int64_t*, int32_t*, double*, const int32_t*) { return 1; }
+int STATUPD(int64_t*, const int32_t* code, const double* value) {
+  if (tvtest::on_test_thread()) host().figures.emplace_back(*code, *value);
+  return 1;
+}
+int NZELKUPC(int64_t*, int32_t*, double*) {
+  if (tvtest::on_test_thread()) ++host().status_relays;
+  return 1;
+}
+int ZELKUPGEN(int64_t*, int32_t* record, double*, const int32_t*) {
+  if (!tvtest::on_test_thread()) return 1;
+  ++host().loading_reports;
+  record[5] = host().interrupt_while_loading ? 1 : 0;
+  return 1;
+}
 int STSMEM(const int64_t*, const int64_t*) { return 1; }
 int CLRSTS(const int32_t*) { record("CLRSTS"); return 1; }
 int CLRSTAT(const int32_t*) { return 1; }
@@ -134,6 +162,10 @@ int GETGENERATESTATUS(int32_t*) { return 1; }
 int SETINTBUTTON(const int32_t*) { return 1; }
 int SETFEINTFLAG(const int32_t*) { return 1; }
 int USERINTERRUPT(int64_t*, int32_t* flag) {
+  if (!tvtest::on_test_thread()) {
+    *flag = 0;
+    return 1;
+  }
   ++tvtest::host().interrupt_polls;
   *flag = tvtest::host().interrupt ? 1 : 0;
   return 1;
@@ -143,7 +175,10 @@ int UPDATESOLVEBUTTONS(const int32_t*) { return 0; }
 int SETTARVOSTABILITYFLAG(const int32_t* v) { record("STABILITY " + std::to_string(*v)); return 1; }
 int DISPLAYSTATUSBAR(const int32_t* v) { record("DISPLAYSTATUSBAR " + std::to_string(*v)); return 1; }
 int PXBPOST(TVKTYPE*, const int32_t*, const char*, int) { return 1; }
-int PXBUPDT(const int32_t*) { return 1; }
+int PXBUPDT(const int32_t*) {
+  if (tvtest::on_test_thread()) ++host().progress_updates;
+  return 1;
+}
 int PXBREMV(void) { return 1; }
 int SETPANE0LOCK2(TVKTYPE*, const char*, int) { return 1; }
 int SETPANE0UNLOCK(const char*, int) { return 1; }

@@ -29,6 +29,14 @@ struct RecordingHost {
   std::vector<std::string> pointer_names;
   std::string last_pause_text;
   std::string last_warn_text;
+  // The progress services: the status-window figures posted (code, value),
+  // and how often the progress box moved, the status record was shown
+  // (NZELKUPC) and the loading figures were shown (ZELKUPGEN).
+  std::vector<std::pair<int, double>> figures;
+  int progress_updates = 0;
+  int status_relays = 0;
+  int loading_reports = 0;
+  bool interrupt_while_loading = false;  // ZELKUPGEN writes an interrupt request back
 
   void reset() { *this = RecordingHost(); }
   // Number of recorded calls of a service (by name prefix "NAME").
@@ -36,6 +44,12 @@ struct RecordingHost {
 };
 
 RecordingHost& host();
+
+// Calls of the progress and interrupt services (STATUPD, PXBUPDT, NZELKUPC,
+// ZELKUPGEN, USERINTERRUPT) made from a thread other than the one the tests
+// run on; such calls are counted and nothing else is recorded of them.
+int foreign_thread_calls();
+void clear_foreign_thread_calls();
 
 // A line of RecordingHost::input that EVENTLOOP does not hand out: it throws
 // an internal stop with the text "A TEST STOP" instead.

@@ -1,0 +1,251 @@
+#include "generator/solver_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "binding/binding.h"
+#include "compiler/instruction_list.h"
+#include "kernel/cmem.h"
+#include "kernel/host.h"
+#include "kernel/memory.h"
+#include "kernel/model_state.h"
+#include "kernel/thread_count.h"
+
+namespace tv {
+namespace {
+
+constexpr std::int64_t MIN_ENTRIES = 1024;
+constexpr std::int32_t PARALLEL_COLUMNS = 10000;  // columns from which the fill runs in parallel
+
+struct Reader {
+  std::int32_t* ws;
+  TVKTYPE& env;
+  std::int32_t* ids;
+
+  bool allocate(SolverModelBlock b, std::int32_t type, std::int64_t n) {
+    std::int64_t size = std::max<std::int64_t>(n, 1);
+    std::int32_t err = 0;
+    SETBLK(type, size, ws, env, ids[b], err);
+    return err == 0;
+  }
+  std::int32_t* ints(SolverModelBlock b) const { return block_words(ws, env, ids[b]); }
+  double* reals(SolverModelBlock b) const { return reinterpret_cast<double*>(block_words(ws, env, ids[b])); }
+};
+
+bool library_failure(TVKTYPE& env, int rc, const char* routine, std::int32_t& status) {
+  if (rc == 0) return false;
+  env.run_error.msg_int[0] = rc;
+  env.text.msg_text1.set(routine);
+  status = 2;
+  return true;
+}
+
+// The rows (0-based, the objective -1) in which column j occurs nonlinearly,
+// from the library's nonlinear structure and its quadratic terms: the
+// columns' lists one after another, each sorted and without repeats.
+struct NonlinearRows {
+  std::vector<std::int32_t> start, rows;
+  std::vector<char> in_objective;
+};
+
+}  // namespace
+
+void READ_SOLVER_MODEL(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
+  status = 0;
+  GeneratorState& gen = env.generator;
+  RLS_SOLVER_MODEL(env);
+  host().WINDOZ();
+  const HandleCell& model = env.run.px_model;
+  std::int32_t vars = 0, cons = 0, nz = 0, qc = 0, cone_nz = 0, nl = 0, nl_obj = 0, a = 0, b = 0, c = 0;
+  if (library_failure(env, PXGETDIMENSIONS_F(model, vars, cons, nz, qc, cone_nz, nl, nl_obj, a, b, c),
+                      "PXgetDimensions", status))
+    return;
+  Reader r{ws, env, gen.solver_model_id};
+  if (!r.allocate(SMB_QUADRATIC_ROWS, BT_INT, cons + 1) || !r.allocate(SMB_NONLINEAR_VARS, BT_INT, vars) ||
+      !r.allocate(SMB_OBJECTIVE, BT_DOUBLE, vars) || !r.allocate(SMB_RHS, BT_DOUBLE, cons + 2) ||
+      !r.allocate(SMB_ROW_TYPES, BT_INT, cons + 2) || !r.allocate(SMB_LOWER, BT_DOUBLE, vars) ||
+      !r.allocate(SMB_UPPER, BT_DOUBLE, vars) || !r.allocate(SMB_STARTS, BT_INT, std::int64_t{vars} + 1)) {
+    status = 1;
+    return;
+  }
+  std::fill_n(r.ints(SMB_QUADRATIC_ROWS), cons + 1, 0);
+  std::fill_n(r.ints(SMB_NONLINEAR_VARS), vars, 0);
+  // The library's arrays: written by it in full, so never cleared first.
+  std::unique_ptr<char[]> row_type;
+  std::unique_ptr<std::int32_t[]> col_start, col_length, row_index;
+  std::unique_ptr<double[]> values;
+  NonlinearRows nonlinear;
+  try {
+    row_type.reset(new char[static_cast<std::size_t>(cons) + 1]);
+    col_start.reset(new std::int32_t[static_cast<std::size_t>(vars) + 1]);
+    col_length.reset(new std::int32_t[static_cast<std::size_t>(vars) + 1]);
+    row_index.reset(new std::int32_t[static_cast<std::size_t>(nz) + 1]);
+    values.reset(new double[static_cast<std::size_t>(nz) + 1]);
+  } catch (const std::bad_alloc&) {
+    status = 1;
+    return;
+  }
+  // No block is allocated while the library writes into them.
+  std::int32_t sense = 0;
+  double constant = 0.0;
+  if (library_failure(env,
+                      PXGETLPDATA_F(model, sense, constant, r.reals(SMB_OBJECTIVE), r.reals(SMB_RHS) + 1,
+                                    row_type.get(), col_start.get(), col_length.get(), values.get(),
+                                    row_index.get(), r.reals(SMB_LOWER), r.reals(SMB_UPPER)),
+                      "PXgetLPData", status))
+    return;
+
+  // The objective and the row types; bounds as lower bound and range.
+  const std::int32_t objective = gen.objective_row;
+  const std::int32_t objective_type =
+      objective > 0 && gen.tables.row_int_id[RT_TYPE] > 0 ? block_words(ws, env, gen.tables.row_int_id[RT_TYPE])[objective - 1] : 0;
+  const bool maximize = objective > 0 && objective_type == row_type::MAXIMIZE;
+  {
+    std::int32_t* types = r.ints(SMB_ROW_TYPES);
+    types[0] = objective == 0 ? 1 : objective_type / -2;
+    for (std::int32_t i = 0; i < cons; ++i)
+      types[i + 1] = row_type[i] == 'L' ? 1 : row_type[i] == 'G' ? -1 : 0;
+    r.reals(SMB_RHS)[0] = constant;
+    const double inf = env.constants.infinity;
+    double* lower = r.reals(SMB_LOWER);
+    double* upper = r.reals(SMB_UPPER);
+    for (std::int32_t j = 0; j < vars; ++j)
+      if (std::fabs(upper[j]) != inf) upper[j] -= lower[j];
+    if (objective == 0) std::fill_n(r.reals(SMB_OBJECTIVE), vars, 0.0);
+  }
+
+  // Where the columns occur nonlinearly.
+  const bool has_nonlinear = nl + nl_obj > 0 || qc > 0;
+  if (has_nonlinear) {
+    std::vector<std::int32_t> pairs;  // (column, row) of every nonlinear occurrence
+    try {
+      nonlinear.in_objective.assign(static_cast<std::size_t>(vars) + 1, 0);
+      if (nl + nl_obj > 0) {
+        std::vector<std::int32_t> start(static_cast<std::size_t>(vars) + 1), rows(static_cast<std::size_t>(nl) + 1),
+            count(static_cast<std::size_t>(vars) + 1), nl_vars(static_cast<std::size_t>(vars) + 1),
+            obj_vars(static_cast<std::size_t>(vars) + 1);
+        std::vector<char> con_nonlinear(static_cast<std::size_t>(cons) + 1);
+        std::int32_t n_nl_vars = 0, n_obj_vars = 0, n_nl_cons = 0;
+        if (library_failure(env,
+                            PXGETNLPDATA_F(model, start.data(), rows.data(), count.data(), n_nl_vars, nl_vars.data(),
+                                           n_obj_vars, obj_vars.data(), n_nl_cons, con_nonlinear.data()),
+                            "PXgetNLPData", status))
+          return;
+        for (std::int32_t j = 0; j < vars; ++j)
+          for (std::int32_t k = 0; k < count[static_cast<std::size_t>(j)]; ++k) {
+            pairs.push_back(j);
+            pairs.push_back(rows[static_cast<std::size_t>(start[static_cast<std::size_t>(j)] + k)]);
+          }
+        for (std::int32_t k = 0; k < n_obj_vars; ++k) nonlinear.in_objective[static_cast<std::size_t>(obj_vars[static_cast<std::size_t>(k)])] = 1;
+      }
+      if (qc > 0) {
+        std::vector<std::int32_t> row(static_cast<std::size_t>(qc)), var1(static_cast<std::size_t>(qc)),
+            var2(static_cast<std::size_t>(qc));
+        std::vector<double> coef(static_cast<std::size_t>(qc));
+        if (library_failure(env, PXGETQCDATA_F(model, row.data(), var1.data(), var2.data(), coef.data()),
+                            "PXgetQCData", status))
+          return;
+        std::int32_t* quadratic = r.ints(SMB_QUADRATIC_ROWS);
+        for (std::int32_t k = 0; k < qc; ++k) {
+          const std::int32_t i = row[static_cast<std::size_t>(k)];
+          if (i >= -1 && i < cons) quadratic[i + 1] = 1;
+          for (std::int32_t v : {var1[static_cast<std::size_t>(k)], var2[static_cast<std::size_t>(k)]}) {
+            if (v < 0 || v >= vars) continue;
+            if (i < 0) {
+              nonlinear.in_objective[static_cast<std::size_t>(v)] = 1;
+              continue;
+            }
+            pairs.push_back(v);
+            pairs.push_back(i);
+          }
+        }
+      }
+      // Sorted by column, then row, without repeats.
+      const std::size_t n = pairs.size() / 2;
+      std::vector<std::int64_t> keys(n);
+      for (std::size_t k = 0; k < n; ++k)
+        keys[k] = (static_cast<std::int64_t>(pairs[2 * k]) << 32) | static_cast<std::uint32_t>(pairs[2 * k + 1]);
+      std::sort(keys.begin(), keys.end());
+      keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+      nonlinear.start.assign(static_cast<std::size_t>(vars) + 1, 0);
+      nonlinear.rows.resize(keys.size());
+      for (std::size_t k = 0; k < keys.size(); ++k) {
+        ++nonlinear.start[static_cast<std::size_t>(keys[k] >> 32) + 1];
+        nonlinear.rows[k] = static_cast<std::int32_t>(keys[k] & 0xffffffff);
+      }
+      for (std::int32_t j = 0; j < vars; ++j) nonlinear.start[static_cast<std::size_t>(j) + 1] += nonlinear.start[static_cast<std::size_t>(j)];
+    } catch (const std::bad_alloc&) {
+      status = 1;
+      return;
+    }
+  }
+
+  // The entries of every column: its objective entry, its linear
+  // coefficients in the library's order, then a marker per row in which it
+  // occurs nonlinearly.
+  auto nonlinear_in_objective = [&](std::int32_t j) {
+    return has_nonlinear && nonlinear.in_objective[static_cast<std::size_t>(j)] != 0;
+  };
+  auto nonlinear_rows = [&](std::int32_t j) -> std::int64_t {
+    if (!has_nonlinear) return 0;
+    return nonlinear.start[static_cast<std::size_t>(j) + 1] - nonlinear.start[static_cast<std::size_t>(j)];
+  };
+  // Where each column's entries start (1-based), then the columns filled
+  // in parallel.
+  std::int32_t* starts = r.ints(SMB_STARTS);
+  std::int64_t entries = 0;
+  {
+    const double* obj = r.reals(SMB_OBJECTIVE);
+    for (std::int32_t j = 0; j < vars; ++j) {
+      if (entries >= CAP_LIMIT) {
+        status = 1;
+        return;
+      }
+      starts[j] = static_cast<std::int32_t>(entries + 1);
+      entries += (nonlinear_in_objective(j) || obj[j] != 0.0 ? 1 : 0) + col_length[j] + nonlinear_rows(j);
+    }
+    if (entries >= CAP_LIMIT) {
+      status = 1;
+      return;
+    }
+  }
+  if (!r.allocate(SMB_VALUES, BT_DOUBLE, std::max(entries, MIN_ENTRIES)) ||
+      !r.allocate(SMB_CODES, BT_INT, std::max(entries, MIN_ENTRIES))) {
+    status = 1;
+    return;
+  }
+  double* value = r.reals(SMB_VALUES);
+  std::int32_t* code = r.ints(SMB_CODES);
+  starts = r.ints(SMB_STARTS);
+  std::int32_t* nonlinear_vars = r.ints(SMB_NONLINEAR_VARS);
+  const double* obj = r.reals(SMB_OBJECTIVE);
+  const std::int32_t threads = vars > PARALLEL_COLUMNS ? THREAD_COUNT(env) : 1;
+#pragma omp parallel for schedule(static) num_threads(threads)
+  for (std::int32_t j = 0; j < vars; ++j) {
+    std::int64_t at = starts[j] - 1;
+    if (nonlinear_in_objective(j)) {
+      value[at] = maximize ? -1.0 : 1.0;
+      code[at++] = -1;
+    } else if (obj[j] != 0.0) {
+      value[at] = maximize ? -obj[j] : obj[j];
+      code[at++] = 1;
+    }
+    const std::int32_t s0 = col_start[j];
+    for (std::int32_t k = 0; k < col_length[j]; ++k) {
+      value[at] = values[s0 + k];
+      code[at++] = row_index[s0 + k] + 2;
+    }
+    nonlinear_vars[j] = nonlinear_in_objective(j) || nonlinear_rows(j) > 0 ? 1 : 0;
+    for (std::int64_t k = 0; k < nonlinear_rows(j); ++k) {
+      value[at] = 1.0;
+      code[at++] = -(nonlinear.rows[static_cast<std::size_t>(nonlinear.start[static_cast<std::size_t>(j)] + k)] + 2);
+    }
+  }
+  starts[vars] = static_cast<std::int32_t>(entries + 1);
+  host().WINDOZ();
+}
+
+}  // namespace tv

@@ -1,0 +1,273 @@
+// Loading through the library's interface: the same model on one thread and
+// on eight, at once and row by row, gives the same answers to every query;
+// the code the library hands back loads as the model it came from.
+#include "library_fixture.h"
+
+namespace {
+
+using pxtest::CodeBuilder;
+using pxtest::CodeModel;
+using pxtest::Library;
+
+// What the queries say about a loaded model.
+struct Snapshot {
+  int dims[6] = {};  // variables, rows, nonzeros, quadratic, nonlinear, nonlinear in the objective
+  int sense = 0;
+  double obj_const = 0;
+  std::vector<double> obj, rhs, values, lower, upper;
+  std::vector<char> row_type, var_type;
+  std::vector<int> col_start, col_length, row_index;
+  std::vector<std::string> row_names, var_names;
+  std::vector<int> qc_row, qc_var1, qc_var2;
+  std::vector<double> qc_coef;
+  std::vector<int> nl_col_start, nl_row_index, nl_col_nnz, nl_vars, nl_obj_vars;
+  std::vector<char> nonlinear_rows;
+  std::vector<int> code, obj_start, obj_length, row_start, row_length;
+  std::vector<double> numbers;
+  bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot snapshot(pxModel m) {
+  Snapshot s;
+  int* d = s.dims;
+  EXPECT_EQ(PXgetDimensions(m, &d[0], &d[1], nullptr, &d[2], &d[3], nullptr, &d[4], &d[5], nullptr, nullptr, nullptr), 0);
+  const auto vars = static_cast<std::size_t>(d[0]), rows = static_cast<std::size_t>(d[1]);
+  s.obj.resize(vars);
+  s.rhs.resize(rows);
+  s.row_type.resize(rows);
+  s.col_start.resize(vars + 1);
+  s.col_length.resize(vars);
+  s.values.resize(static_cast<std::size_t>(d[2]));
+  s.row_index.resize(static_cast<std::size_t>(d[2]));
+  s.lower.resize(vars);
+  s.upper.resize(vars);
+  EXPECT_EQ(PXgetLPData(m, &s.sense, &s.obj_const, s.obj.data(), s.rhs.data(), s.row_type.data(), s.col_start.data(),
+                        s.col_length.data(), s.values.data(), s.row_index.data(), s.lower.data(), s.upper.data()),
+            0);
+  s.var_type.resize(vars);
+  EXPECT_EQ(PXgetVarType(m, s.var_type.data()), 0);
+  char name[256];
+  for (int i = 0; i < d[1]; ++i) {
+    EXPECT_EQ(PXgetConstraintNamei(m, i, name), 0);
+    s.row_names.emplace_back(name);
+  }
+  for (int j = 0; j < d[0]; ++j) {
+    EXPECT_EQ(PXgetVariableNamej(m, j, name), 0);
+    s.var_names.emplace_back(name);
+  }
+  const auto qc = static_cast<std::size_t>(d[3]);
+  s.qc_row.resize(qc);
+  s.qc_var1.resize(qc);
+  s.qc_var2.resize(qc);
+  s.qc_coef.resize(qc);
+  if (qc > 0) {
+    EXPECT_EQ(PXgetQCData(m, s.qc_row.data(), s.qc_var1.data(), s.qc_var2.data(), s.qc_coef.data()), 0);
+  }
+  s.nl_col_start.resize(vars + 1);
+  s.nl_row_index.resize(static_cast<std::size_t>(d[4]));
+  s.nl_col_nnz.resize(vars);
+  s.nl_vars.resize(vars);
+  s.nl_obj_vars.resize(vars);
+  s.nonlinear_rows.resize(rows);
+  int n_nl_vars = 0, n_obj = 0, n_nl_rows = 0;
+  EXPECT_EQ(PXgetNLPData(m, s.nl_col_start.data(), s.nl_row_index.data(), s.nl_col_nnz.data(), &n_nl_vars, s.nl_vars.data(),
+                         &n_obj, s.nl_obj_vars.data(), &n_nl_rows, s.nonlinear_rows.data()),
+            0);
+  s.nl_vars.resize(static_cast<std::size_t>(n_nl_vars));
+  s.nl_obj_vars.resize(static_cast<std::size_t>(n_obj));
+  int words = 0, numbers = 0, objs = 0;
+  PXgetInfo(m, PX_IINFO_NUM_CODE_WORDS, &words);
+  PXgetInfo(m, PX_IINFO_NUM_NUMBERS, &numbers);
+  PXgetInfo(m, PX_IINFO_NUM_OBJS, &objs);
+  s.code.resize(static_cast<std::size_t>(words));
+  s.numbers.resize(static_cast<std::size_t>(numbers));
+  s.obj_start.resize(static_cast<std::size_t>(objs));
+  s.obj_length.resize(static_cast<std::size_t>(objs));
+  s.row_start.resize(rows);
+  s.row_length.resize(rows);
+  EXPECT_EQ(PXgetInstruct(m, nullptr, nullptr, nullptr, s.code.data(), s.numbers.data(), nullptr, s.obj_start.data(),
+                          s.obj_length.data(), s.row_start.data(), s.row_length.data(), nullptr, nullptr),
+            0);
+  return s;
+}
+
+// A linear program with a long objective (cut into pieces on eight
+// threads), rows of many terms and many rows of a few, in the shapes the
+// generator writes: a marker pair first, PUSHVAR alone for a coefficient 1.
+CodeModel large_lp() {
+  const int n = 120, extra = 60000;
+  CodeModel cm;
+  cm.variables(n * n + extra + 1, 0.0, 1e30);
+  for (int j = 0; j < extra; j += 7) cm.var_type[static_cast<std::size_t>(j)] = 'I';
+  cm.lower[5] = -1e30;
+  cm.upper[9] = 4.5;
+  auto x = [n](int i, int j) { return i * n + j; };
+  cm.objective(PX_MAX, [&](CodeBuilder& b) {
+    b.op(PX_INS_USER_MARKER, -101);
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) {
+        b.num(1 + (i * 7 + j * 13) % 100).var(x(i, j)).op(PX_INS_MULTIPLY);
+        if (i + j > 0) b.op(PX_INS_PLUS);
+      }
+    b.num(2.5).op(PX_INS_PLUS);
+  });
+  for (int i = 0; i < n; ++i)
+    cm.row('L', [&](CodeBuilder& b) {
+      b.op(PX_INS_USER_MARKER, -101);
+      for (int j = 0; j < n; ++j) {
+        b.var(x(i, j));
+        if (j > 0) b.op(PX_INS_PLUS);
+      }
+      b.num(100).op(PX_INS_MINUS);
+    });
+  for (int k = 0; k < extra; ++k)
+    cm.row("GLEN"[k % 4], [&](CodeBuilder& b) {
+      const int v = n * n + k;
+      b.op(PX_INS_USER_MARKER, -101);
+      if (k % 3 == 0) b.var(v + 1).var(v).num(2).op(PX_INS_MULTIPLY).op(PX_INS_MINUS);  // unsorted
+      else if (k % 3 == 1) b.num(0.5).var(v).op(PX_INS_MULTIPLY).var(v).op(PX_INS_PLUS);  // repeated
+      else b.var(v).op(PX_INS_NEGATE).num(k).op(PX_INS_MINUS);
+      b.num(k % 11).op(PX_INS_MINUS);
+    });
+  return cm;
+}
+
+int load_with_threads(const CodeModel& cm, pxModel m, int threads) {
+  EXPECT_EQ(PXsetModelIntParameter(m, 1048, threads), 0);
+  return cm.load(m);
+}
+
+void name_everything(pxModel m, int rows, int vars) {
+  std::vector<std::string> rn, vn;
+  for (int i = 0; i < rows; ++i) rn.push_back("ROW" + std::to_string(i));
+  for (int j = 0; j < vars; ++j) vn.push_back(j % 3 == 0 ? "" : "X" + std::to_string(j));
+  std::vector<char*> rp, vp;
+  for (std::string& s : rn) rp.push_back(s.data());
+  for (std::string& s : vn) vp.push_back(s.data());
+  ASSERT_EQ(PXloadNameData(m, "T", "PROFIT", nullptr, nullptr, nullptr, rp.data(), vp.data(), nullptr), 0);
+}
+
+TEST(Load, OneThreadAndEightGiveTheSameModel) {
+  const CodeModel cm = large_lp();
+  Library one, eight;
+  ASSERT_EQ(load_with_threads(cm, one.model, 1), 0);
+  ASSERT_EQ(load_with_threads(cm, eight.model, 8), 0);
+  const int rows = static_cast<int>(cm.row_type.size());
+  name_everything(one.model, rows, cm.n_vars);
+  name_everything(eight.model, rows, cm.n_vars);
+  const Snapshot s1 = snapshot(one.model);
+  EXPECT_EQ(s1.dims[1], rows);
+  EXPECT_EQ(s1.dims[2], 120 * 120 + 60000 / 3 * 4);
+  EXPECT_TRUE(snapshot(eight.model) == s1);
+
+  // A model of every kind of row: quadratic ones turn nonlinear beside a
+  // nonlinear one; the row of a random value keeps its code.
+  CodeModel mixed;
+  mixed.variables(4);
+  mixed.objective(PX_MIN, [](auto& b) { b.var(0).var(1).op(PX_INS_MULTIPLY).num(2).var(2).op(PX_INS_MULTIPLY).op(PX_INS_PLUS); });
+  mixed.row('L', [](auto& b) { b.linear({{0, 1.0}, {3, -2.0}}, 1.0); });
+  mixed.row('G', [](auto& b) { b.var(0).num(2).op(PX_INS_POWER).var(3).op(PX_INS_PLUS); });
+  mixed.row('E', [](auto& b) { b.num(3).var(1).op(PX_INS_MULTIPLY).var(2).op(PX_INS_SIN).op(PX_INS_PLUS).num(1).op(PX_INS_MINUS); });
+  mixed.row('L', [](auto& b) { b.var(3).op(PX_INS_PUSHRNDV, 0).op(PX_INS_MULTIPLY).var(2).op(PX_INS_PLUS); });
+  Library m1, m8;
+  ASSERT_EQ(load_with_threads(mixed, m1.model, 1), 0);
+  ASSERT_EQ(load_with_threads(mixed, m8.model, 8), 0);
+  const Snapshot x1 = snapshot(m1.model);
+  EXPECT_EQ(x1.dims[4], 2);  // x0 in row 1, x2 in row 2
+  EXPECT_EQ(x1.dims[5], 2);  // x0, x1 in the objective
+  EXPECT_TRUE(snapshot(m8.model) == x1);
+
+  // Many quadratic rows, and then many nonlinear ones, spread over the
+  // threads: their terms and variables come back in row order.
+  for (const bool nonlinear : {false, true}) {
+    CodeModel many;
+    many.variables(30001);
+    many.objective(PX_MIN, [](auto& b) { b.var(0); });
+    for (int i = 0; i < 30000; ++i)
+      many.row('L', [&](auto& b) {
+        b.var(i).var(i + 1).op(PX_INS_MULTIPLY).num(i % 5).var(i).op(PX_INS_MULTIPLY).op(PX_INS_PLUS);
+        if (nonlinear && i % 3 == 0) b.var(i + 1).op(PX_INS_LN).op(PX_INS_PLUS);
+        b.num(1).op(PX_INS_MINUS);
+      });
+    Library q1, q8;
+    ASSERT_EQ(load_with_threads(many, q1.model, 1), 0);
+    ASSERT_EQ(load_with_threads(many, q8.model, 8), 0);
+    const Snapshot y1 = snapshot(q1.model);
+    EXPECT_EQ(y1.dims[3], nonlinear ? 0 : 30000);
+    EXPECT_EQ(y1.dims[4], nonlinear ? 60000 : 0);
+    EXPECT_TRUE(snapshot(q8.model) == y1) << (nonlinear ? "nonlinear" : "quadratic");
+  }
+}
+
+TEST(Load, RowWiseAndAtOnceGiveTheSameLp) {
+  CodeModel cm;
+  cm.variables(2000);
+  cm.var_type[3] = 'B';
+  cm.upper[3] = 1.0;
+  std::vector<int> number_start;  // each row's constants in the pool (objective first)
+  number_start.push_back(0);
+  cm.objective(PX_MIN, [](auto& b) {
+    for (int j = 0; j < 2000; ++j) {
+      b.num(j % 9 - 4).var(j).op(PX_INS_MULTIPLY);
+      if (j > 0) b.op(PX_INS_PLUS);
+    }
+  });
+  number_start.push_back(static_cast<int>(cm.b.numbers.size()));
+  for (int i = 0; i < 1500; ++i) {
+    cm.row("LGE"[i % 3], [&](auto& b) {
+      b.op(PX_INS_USER_MARKER, -101).var((i * 7) % 2000).var((i * 13 + 5) % 2000).op(PX_INS_MINUS);
+      if (i % 4 == 0) b.num(0.25).var(i).op(PX_INS_MULTIPLY).op(PX_INS_PLUS);
+      b.num(i % 17).op(PX_INS_MINUS);
+    });
+    number_start.push_back(static_cast<int>(cm.b.numbers.size()));
+  }
+  Library at_once, row_wise;
+  ASSERT_EQ(cm.load(at_once.model), 0);
+  const int rows = static_cast<int>(cm.row_type.size());
+  ASSERT_EQ(PXloadLPInstRowWise(row_wise.model, rows, 1, cm.n_vars, cm.var_type.data(), 0, 0, cm.lower.data(), cm.upper.data()), 0);
+  for (int r = -1; r < rows; ++r) {
+    const int first = number_start[static_cast<std::size_t>(r + 1)], last = number_start[static_cast<std::size_t>(r + 2)];
+    ASSERT_EQ(PXaddLRWNumbers(row_wise.model, last - first, cm.b.numbers.data() + first, nullptr), 0);
+    if (r < 0) {
+      ASSERT_EQ(PXaddLRWobjective(row_wise.model, cm.sense, cm.obj_length, cm.b.code.data() + cm.obj_start, nullptr), 0);
+    } else {
+      const auto k = static_cast<std::size_t>(r);
+      ASSERT_EQ(PXaddLRWconstraint(row_wise.model, cm.row_type[k], cm.row_length[k], cm.b.code.data() + cm.row_start[k], nullptr), 0);
+    }
+  }
+  ASSERT_EQ(PXbuildLRWModel(row_wise.model), 0);
+  name_everything(at_once.model, rows, cm.n_vars);
+  name_everything(row_wise.model, rows, cm.n_vars);
+  EXPECT_TRUE(snapshot(row_wise.model) == snapshot(at_once.model));
+}
+
+TEST(Load, TheCodeHandedBackLoadsAsTheModelItCameFrom) {
+  // Linear rows keep no code of their own: the library writes it out. The
+  // code of the other rows comes back with its constants, a random value
+  // with its own instruction.
+  CodeModel cm;
+  cm.variables(3);
+  cm.objective(PX_MAX, [](auto& b) { b.linear({{0, 3.0}, {2, -1.0}}, 7.0); });
+  cm.row('L', [](auto& b) { b.op(PX_INS_USER_MARKER, -101).var(1).var(0).op(PX_INS_MINUS).num(4).op(PX_INS_MINUS); });
+  cm.row('G', [](auto& b) { b.num(2).var(0).op(PX_INS_MULTIPLY).var(1).op(PX_INS_EXP).op(PX_INS_PLUS).num(5).op(PX_INS_MINUS); });
+  cm.row('E', [](auto& b) { b.num(9); });
+  cm.row('L', [](auto& b) { b.var(2).op(PX_INS_PUSHRNDV, 0).op(PX_INS_PLUS); });
+  Library first, second;
+  ASSERT_EQ(cm.load(first.model), 0);
+  const Snapshot s = snapshot(first.model);
+  ASSERT_EQ(s.row_length.size(), 4u);
+  const std::vector<int> random_row(s.code.begin() + s.row_start[3], s.code.begin() + s.row_start[3] + s.row_length[3]);
+  EXPECT_EQ(random_row, (std::vector<int>{PX_INS_PUSHVAR, 2, PX_INS_PUSHRNDV, 0, PX_INS_PLUS}));
+
+  const int sense = PX_MAX;
+  ASSERT_EQ(PXloadNLPCode(second.model, 4, 1, 3, static_cast<int>(s.numbers.size()), &sense, s.numbers.data(),
+                          s.code.data(), s.row_start.data(), static_cast<int>(s.code.size()), nullptr,
+                          s.row_length.data(), nullptr, s.obj_start.data(), s.obj_length.data(), s.row_type.data(),
+                          s.var_type.data(), s.lower.data(), s.upper.data()),
+            0);
+  EXPECT_TRUE(snapshot(second.model) == s);
+  EXPECT_DOUBLE_EQ(s.obj_const, 7.0);
+  EXPECT_DOUBLE_EQ(s.rhs[2], -9.0);
+}
+
+}  // namespace
