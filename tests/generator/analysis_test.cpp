@@ -151,6 +151,52 @@ TEST(Analysis, WhatTheEqualitiesFix) {
   }
 }
 
+// The fixed variables are constants of both load paths: the instruction
+// code and the linear program give one LP.
+TEST(Analysis, BothLoadPathsTakeTheFixedVariablesAsConstants) {
+  const std::vector<std::string> text = {"MODEL:", "MIN = Z + 2 * W;", "X = 1;", "Y = 2 * X;", "Z = X + Y;",
+                                         "W + V >= Z * Y;", "V <= X + 4;", "END"};
+  std::vector<double> objective[2], rhs[2];
+  for (int linear : {0, 1}) {
+    CompiledModel m(text);
+    tv::icell(m.env(), tv::prm::LINEAR) = linear;
+    const Outcome o = generate(m);
+    ASSERT_TRUE(o.generated) << host().output;
+    EXPECT_EQ(o.fixed.size(), 3u);
+    auto model_handle = reinterpret_cast<pxModel>(m.env().run.px_model);
+    int vars = 0, cons = 0, a = 0, nz = 0, c = 0, d = 0, e = 0, f = 0, g = 0, h = 0, i = 0;
+    ASSERT_EQ(PXgetDimensions(model_handle, &vars, &cons, &a, &nz, &c, &d, &e, &f, &g, &h, &i), 0);
+    ASSERT_EQ(vars, 2);
+    ASSERT_EQ(cons, 2);
+    std::vector<double> values(nz + 1), lower(vars), upper(vars);
+    std::vector<char> types(cons);
+    std::vector<int> starts(vars + 1), lengths(vars), rows(nz + 1);
+    int sense = 0;
+    double constant = 0.0;
+    objective[linear].resize(vars);
+    rhs[linear].resize(cons);
+    ASSERT_EQ(PXgetLPData(model_handle, &sense, &constant, objective[linear].data(), rhs[linear].data(), types.data(),
+                          starts.data(), lengths.data(), values.data(), rows.data(), lower.data(), upper.data()),
+              0);
+    EXPECT_EQ(constant, 3.0);
+  }
+  EXPECT_EQ(objective[0], objective[1]);
+  EXPECT_EQ(rhs[0], rhs[1]);
+  EXPECT_EQ(rhs[0], (std::vector<double>{6.0, 5.0}));
+}
+
+// A fixed variable that a semicontinuous declaration names must lie in its
+// range.
+TEST(Analysis, AFixedSemicontinuousVariableKeepsItsRange) {
+  for (const char* bounds : {"@SEMIC(10, X, 20);", "@SEMIC(2, X, 20);"}) {
+    CompiledModel m({"MODEL:", "MIN = Q;", "X = 5;", bounds, "Q >= X;", "END"});
+    const Outcome o = generate(m);
+    const bool inside = std::string(bounds).find("(2,") != std::string::npos;
+    EXPECT_EQ(o.generated, inside) << bounds << "\n" << host().output;
+    EXPECT_EQ(o.messages, inside ? std::vector<int>{} : std::vector<int>{135}) << bounds;
+  }
+}
+
 TEST(Analysis, NonUniqueRootsRestartTheReduction) {
   CompiledModel m(model({"MIN = X + Q;", "@ABS(X - 2) + @ABS(X - 3) = 1;", "Q = 1;"}));
   m.env().trace_level = 1;
