@@ -120,6 +120,8 @@ TEST(Analysis, WhatTheEqualitiesFix) {
       {"a variable's bounds hold its root back", {"MIN = Q;", "X + 5 = 0;", "Q >= X;"}, {}, {72}, nullptr},
       {"an integer variable needs an integer root", {"MIN = Q;", "2 * X = 5;", "@GIN(X);", "Q >= X;"}, {}, {72}, nullptr},
       {"an integer root", {"MIN = Q;", "2 * X = 6;", "@GIN(X);", "Q >= X;"}, {"X=3@2"}, {}, nullptr},
+      {"an integer variable whose bounds hold no integer",
+       {"MIN = Q;", "X = 2.5;", "@GIN(X);", "@BND(2.2, X, 2.8);", "Q >= X;"}, {}, {72}, nullptr},
       {"a row without a root", {"MIN = Q;", "X ^ 2 + 1 = 0;", "Q >= X;"}, {}, {72}, nullptr},
       {"roots that are not unique leave the variable to the solver",
        {"MIN = X + Q;", "@ABS(X - 2) + @ABS(X - 3) = 1;", "Q >= 1;"}, {}, {}, nullptr},
