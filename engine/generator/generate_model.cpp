@@ -658,7 +658,7 @@ bool model_statistics(std::int32_t* ws, TVKTYPE& env) {
   gen.solver_vars = v;
   gen.solver_cons = c;
   gen.quadratic_nonzeros = qc;
-  gen.nonlinear_nonzeros = nl + nl_obj + qc;
+  gen.nonlinear_nonzeros = nl + nl_obj + qc + cone;
   std::int32_t linear = 0, bins = 0, gins = 0, obj_nz = 0;
   if (int rc = PXGETINFO_F(model, PX_IINFO_NUM_NONZ, &linear); rc != 0) return library_failure(ws, env, rc, "PXgetInfoI");
   if (int rc = PXGETOBJECTIVENZCOUNT_F(model, obj_nz); rc != 0) return library_failure(ws, env, rc, "PXgetObjectiveNZCount");
@@ -673,10 +673,8 @@ bool model_statistics(std::int32_t* ws, TVKTYPE& env) {
   gen.nonlinear_rows = (nl_obj > 0 ? 1 : 0) + nl_cons + qc_rows;
   gen.nonlinear_vars = nl_vars + qc_vars;
   gen.integer_var_count = bins + gins;
-  const std::int32_t family = gen.quadratic_nonzeros >= 1 ? 6 : gen.nonlinear_nonzeros >= 1 ? 9 : 3;
-  const std::int32_t ints_count = gen.integer_var_count;
-  gen.model_class = ints_count < 1 ? family - 2 : ints_count >= v ? family - 1 : family;
-  gen.quadratic = gen.quadratic_nonzeros >= 1 ? 1 : 0;
+  gen.model_class = MODEL_CLASS_OF(qc, cone, nl + nl_obj, gen.integer_var_count, v);
+  gen.quadratic = gen.model_class >= 4 && gen.model_class <= 6 ? 1 : 0;
   gen.row_print_width = static_cast<std::int32_t>(std::log10(static_cast<float>(c + 2)) + 3.0f);
   gen.var_print_width = static_cast<std::int32_t>(std::log10(static_cast<float>(std::max(v, 1))) + 3.0f);
   // Names made for variables and rows beyond the model's own (_C..., _R...)
@@ -922,6 +920,16 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
 }
 
 }  // namespace
+
+// Semidefinite rows count as cone nonzeros in the library; a model of them
+// and linear (or quadratic) rows is solved as a convex program of the
+// quadratic family.
+std::int32_t MODEL_CLASS_OF(std::int32_t quadratic_nonzeros, std::int32_t cone_nonzeros,
+                            std::int32_t nonlinear_nonzeros, std::int32_t integers, std::int32_t variables) {
+  const bool quadratic = quadratic_nonzeros >= 1 || (cone_nonzeros >= 1 && nonlinear_nonzeros < 1);
+  const std::int32_t family = quadratic ? 6 : nonlinear_nonzeros >= 1 ? 9 : 3;
+  return integers < 1 ? family - 2 : integers >= variables ? family - 1 : family;
+}
 
 std::int32_t GENERATE_MODEL(std::int32_t* ws, TVKTYPE& env, std::int32_t& count,
                             const std::int32_t* submodels) {
