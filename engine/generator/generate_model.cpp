@@ -415,8 +415,9 @@ bool order_after_analysis(std::int32_t* ws, TVKTYPE& env, ModelView& view) {
       const std::int32_t v = vorder[p - 1];
       if (type[v - 1] >= VAR_TYPE_DATA) {
         order[static_cast<std::size_t>(--last)] = v;
+        // The status window: the variables not known to be data yet.
         const std::int32_t one = 1;
-        const double left = n - f - (n - f - last);
+        const double left = last;
         host().STATUPD(&env.host.host_handle, &one, &left);
         continue;
       }
