@@ -9,10 +9,12 @@
 #include "executor/functions.h"
 #include "executor/integrate.h"
 #include "executor/run_frame.h"
+#include "executor/solution_queries.h"
 #include "kernel/diversion.h"
 #include "kernel/host.h"
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
+#include "kernel/object_names.h"
 #include "kernel/params.h"
 #include "kernel/run_time.h"
 #include "kernel/stop_check.h"
@@ -260,6 +262,38 @@ std::int32_t run_solver(RunFrame& f, std::int32_t op, std::int32_t count,
   return run_status::OK;
 }
 
+// @SOLU( [show_all [, object [, caption]]]): the solution report, of every
+// value (show_all 1, the default) or of the nonzero ones, for the object's
+// names, under a caption.
+std::int32_t solu_statement(RunFrame& f, int n) {
+  Machine& m = f.m;
+  if (n > m.sp) internal_stop("VALUE STACK UNDERFLOW");
+  std::int32_t show_all = 1;
+  std::string pattern, caption;
+  const Slot* a = &m.stack[m.sp - n + 1];
+  if (n >= 1) {
+    if (a[0].tag == tag::TEXT) return run_status::WRONG_KIND;
+    show_all = static_cast<std::int32_t>(std::lround(a[0].value));
+  }
+  if (n >= 2) {
+    switch (a[1].tag) {
+      case tag::ATTRIBUTE: pattern = object_name(m.ws, m.env, ObjectKind::Attribute, a[1].ref); break;
+      case tag::SCALAR: pattern = f.model.variable_name(a[1].ref); break;
+      case tag::ROW: pattern = f.model.row_name(a[1].ref); break;
+      case tag::TEXT: pattern = m.text_of(a[1]); break;
+      default: return run_status::NAME_ARGUMENT;
+    }
+  }
+  if (n >= 3) {
+    if (a[2].tag != tag::TEXT) return run_status::TEXT_EXPECTED;
+    caption = m.text_of(a[2]);
+  }
+  drop(m, n);
+  upward().solution_report(m.ws, m.env, show_all, caption, pattern, -1);
+  host().PRINTB();
+  return run_status::OK;
+}
+
 // Declarations of model sections: their bodies store bounds, types, set
 // memberships and distributions for the model generator.
 bool is_generator_declaration(std::int32_t op) {
@@ -334,7 +368,7 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
       return true;
     }
     case op::APISET: ++ip; status = apiset_statement(f, w1); return true;
-    case op::SOLU: missing("@SOLU (the solution report)");
+    case op::SOLU: ++ip; status = solu_statement(f, w1); return true;
     case op::RANK: case op::SORT: missing("@RANK and @SORT");
     case op::INSERT: ++ip; status = insert_statement(f, w1); return true;
     case op::OLE: case op::ODBC: case op::TEXT: case op::POINTER:
@@ -345,10 +379,20 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
     case op::CHARTSURFACE: case op::CHARTPCURVE: case op::CHARTPCONTOU: case op::CHARTPSURFAC:
     case op::CHARTTORNADO:
       missing("chart statements");
-    case op::DUAL: case op::STATUS: case op::RANGEU: case op::RANGED: case op::ITERS:
-    case op::OBJBND: case op::ROWVEC: case op::PUSHSR:
-      missing("solution queries of the solved model");
-    case op::PUSHSUBM: missing("submodel references");
+    case op::DUAL: case op::STATUS: case op::RANGEU: case op::RANGED: case op::ITERS: case op::OBJBND:
+      solution_query(m, f.model, op, w1, status);
+      return true;
+    // PUSHSR row: the row of the subscripts on top, with its slack or surplus.
+    case op::PUSHSR:
+      ++ip;
+      solution_query(m, f.model, op, w1, status);
+      return true;
+    case op::ROWVEC: missing("whole rows as arguments (ROWVEC)");
+    // PUSHSUBM s: a submodel as the argument of a statement.
+    case op::PUSHSUBM:
+      ++ip;
+      m.stack[++m.sp] = Slot{static_cast<double>(w1), tag::SUBMODEL, w1, 0};
+      return true;
     case op::SPLOADSCENE: case op::SPNMSCEN: case op::SPPRSCEN: case op::SPCHANCE:
     case op::SPMEAN: case op::SPSTDDEV: case op::SPMIN: case op::SPMAX:
       missing("stochastic-programming functions");

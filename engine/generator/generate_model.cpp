@@ -996,7 +996,7 @@ std::int32_t COMPILE_AND_GENERATE(std::int32_t* ws, TVKTYPE& env, std::int32_t c
   PARAMS_FROM_CELLS(env);
   SAVE_GEN_PARAMS(env);
   if (!compiled && COMPILE(ws, env, compile_argument) == FALSE_VALUE) return FALSE_VALUE;
-  if (env.solver.solve_depth <= 0) {
+  if (env.solver.submodel_solves <= 0) {
     std::int32_t n = count;
     if (GENERATE_MODEL(ws, env, n, submodels) == FALSE_VALUE) return FALSE_VALUE;
   }
