@@ -10,6 +10,7 @@
 #include "kernel/solution_values.h"
 #include "kernel/upward_services.h"
 #include "reports/look.h"
+#include "reports/fixed_var_report.h"
 #include "reports/solution_report.h"
 #include "solver/solve_driver.h"
 #include "solver/solve_paths.h"
@@ -20,6 +21,7 @@ void fill_upward_services() {
   UpwardServices& s = upward();
   s.list_model_lines = LOOK2;
   s.solution_report = OUTSOL;
+  s.fixed_var_report = FIXED_VAR_REPORT;
   s.run_output_ops = RUN_OUTPUT_OPS;
   s.takes_secret_argument = [](std::string_view word) {
     return takes_secret_argument(match_command_word(word));
