@@ -115,7 +115,6 @@ void record_nested_extents(TVKTYPE& env) {
     case VECTOR: not_built("the vectorized model (VECTOR)");
     case DETEQ: case SUB_DETEQ: not_built("the deterministic equivalent (XDETEQ)");
     case SCENARIO: case SUB_SCENARIO: not_built("the scenario model (SCENE)");
-    case FIXED_VARS: not_built("the fixed-variable report (LISTFIX)");
     default: not_built("this solve mode");
   }
 }
@@ -313,6 +312,10 @@ struct Run {
       ++s.submodel_solves;
       if (mode == SUB_STATISTICS) {
         STATS_CMD(ws, env);
+        return;
+      }
+      if (mode == FIXED_VARS) {
+        upward().fixed_var_report(ws, env);
         return;
       }
       action_not_built(mode);
