@@ -111,6 +111,21 @@ void APISET_CLEAR(TVKTYPE& env) {
   env.params.apiset_changed = -1;
 }
 
+std::vector<ApiParam> APISET_SNAPSHOT(std::int32_t* ws, const TVKTYPE& env) {
+  std::vector<ApiParam> list;
+  for (int k = 0; k < env.params.apiset_count; ++k) list.push_back(apiset_entry(ws, env, k));
+  return list;
+}
+
+void APISET_PUT_BACK(std::int32_t* ws, TVKTYPE& env, const std::vector<ApiParam>& list, std::int32_t changed) {
+  APISET_CLEAR(env);
+  for (const ApiParam& p : list) {
+    std::int32_t status = 0;
+    APISET_STORE(ws, env, p.id, p.type, p.value, status);
+  }
+  env.params.apiset_changed = changed;
+}
+
 void READ_API_PARAMS(std::int32_t* ws, TVKTYPE& env) {
   if (FILE_EXISTS(PARAMETER_FILE)) {
     if (!env.params.api_par_notice_done && icell(env, prm::TERSEO) < 2) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "state/tvktype.h"
 
@@ -23,6 +24,10 @@ void APISET_LIST(std::int32_t* ws, TVKTYPE& env);
 void APISET_STORE(std::int32_t* ws, TVKTYPE& env, double id, double type, double value,
                   std::int32_t& status);
 void APISET_CLEAR(TVKTYPE& env);
+// A copy of the list, and the list put back from a copy with its changed
+// flag (a run's own settings last only for the run).
+std::vector<ApiParam> APISET_SNAPSHOT(std::int32_t* ws, const TVKTYPE& env);
+void APISET_PUT_BACK(std::int32_t* ws, TVKTYPE& env, const std::vector<ApiParam>& list, std::int32_t changed);
 // Entry k (0-based) of the list.
 ApiParam apiset_entry(std::int32_t* ws, const TVKTYPE& env, int k);
 // Applies PELKA.PAR and then the list to the solver library's environment and model.

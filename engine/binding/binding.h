@@ -186,6 +186,9 @@ int PXGETINFO_F(const HandleCell& model, const i32& item, void* result);
 int PXGETDIMENSIONS_F(const HandleCell& model, i32& n_vars, i32& n_cons, i32& n_nonz,
                       i32& n_qc_nonz, i32& n_cone_nonz, i32& n_nlp_nonz, i32& n_nlp_obj_nonz,
                       i32& var_name_len, i32& con_name_len, i32& cone_name_len);
+// The variables and constraints only (the name sizes, which take a walk
+// over every name, are not asked).
+int PXGETDIMENSIONS_COUNT_F(const HandleCell& model, i32& n_vars, i32& n_cons);
 int PXGETLPDATA_F(const HandleCell& model, i32& obj_sense, double& obj_const, double* obj,
                   double* rhs, char* row_type, i32* col_start, i32* col_length, double* values,
                   i32* row_index, double* lower, double* upper);

@@ -14,6 +14,11 @@ int PXGETDIMENSIONS_F(const HandleCell& m, i32& n_vars, i32& n_cons, i32& n_nonz
                          &cone_name_len);
 }
 
+int PXGETDIMENSIONS_COUNT_F(const HandleCell& m, i32& n_vars, i32& n_cons) {
+  return PXgetDimensions(model(m), &n_vars, &n_cons, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, nullptr, nullptr, nullptr);
+}
+
 int PXGETLPDATA_F(const HandleCell& m, i32& obj_sense, double& obj_const, double* obj, double* rhs,
                   char* row_type, i32* col_start, i32* col_length, double* values, i32* row_index,
                   double* lower, double* upper) {

@@ -25,7 +25,11 @@
 #include "kernel/run_clock.h"
 #include "kernel/scan.h"
 #include "kernel/user_library.h"
+#include "pelka.h"
 #include "reports/look.h"
+#include "reports/solution_report.h"
+#include "solver/result_summary.h"
+#include "solver/solve_driver.h"
 
 namespace tv {
 namespace {
@@ -118,6 +122,29 @@ void divert_cmd(std::int32_t* ws, TVKTYPE& env) {
   } else if (status == DIVERT_NO_FILE) {
     ERRMSH(ws, env, Msg::DivertCannotOpen);
   }
+}
+
+// GO: the solve of the whole model, its summary and its report.
+void go_cmd(std::int32_t* ws, TVKTYPE& env) {
+  const std::int32_t flag = -1;
+  host().CLRSTS(&flag);
+  SOLVER(ws, env, solver_mode::SOLVE, 0, nullptr, 0, 0, " ", -1);
+}
+
+// SOLU and NONZ: the report of the current solution, with an optional
+// caption in quotes and a name pattern after it.
+void solution_cmd(std::int32_t* ws, TVKTYPE& env, bool all) {
+  if (env.solver.solution_count1 <= 0 && env.solver.solution_count2 <= 0) {
+    ERRMSH(ws, env, Msg::ModelNotSolved);
+    drop_rest_of_line(env);
+    return;
+  }
+  const std::string caption = QUOTED_TEXT(env);
+  const std::string pattern = REST_OF_LINE(env);
+  drop_rest_of_line(env);
+  if (caption.empty()) RESULTSUMMARY(ws, env);
+  if (env.solver.solution_status != PX_STATUS_UNKNOWN2)
+    OUTSOL(ws, env, all ? 1 : 0, caption, pattern, caption.empty() ? -1 : 0);
 }
 
 // The commands that work on the model text or on a model built from it.
@@ -348,6 +375,11 @@ CommandResult run_command(std::int32_t* ws, TVKTYPE& env, int code, CommandSessi
       NEXT_CMD_CHAR(env);
       return CommandResult::Rematch;
     case cmd::RANGE: DORANGE(ws, env); break;
+    case cmd::GO: go_cmd(ws, env); break;
+    case cmd::SOLU: solution_cmd(ws, env, true); break;
+    case cmd::NONZ: solution_cmd(ws, env, false); break;
+    case cmd::STATS: SOLVER(ws, env, solver_mode::STATISTICS, 0, nullptr, 0, 0, " ", -1); break;
+    case cmd::LISTFIX: SOLVER(ws, env, solver_mode::FIXED_VARS, 0, nullptr, 0, 0, " ", -1); break;
     case cmd::SOLVERLOG: SOLVERLOG_CMD(ws, env); break;
     case cmd::SOLVERPAR: SOLVERPAR_CMD(ws, env); break;
     case cmd::PAGE: page_cmd(ws, env); break;

@@ -439,12 +439,14 @@ inline constexpr Item GRAMMAR[] = {
         go("37", S::SizeFunction), go("40-42", S::SetFunction), go("21", S::StatementEnd),
         go("35", S::RowNameOpen), go("313,131-202", S::FunctionOpen), go("336", S::Posd),
     // set-declaration -> name ( parents ) | condition [ : attributes ] ;
+    // Mended: a quoted text opens the condition as it opens a loop's condition (287 added).
     at(S::SetCondition), go("1,2", S::Operand), go("4-6", S::UnaryOperator),
         go("39-42", S::SetFunction), go("44,45,75,46-66,203-206,67-72", S::FunctionOpen),
         go("73", S::SetFirstArgument), go("76-78,102-130,335,74", S::FunctionOpen),
         go("272", S::IndexFunction), go("37", S::SizeFunction), go("21", S::StatementEnd),
         go("34", S::ConditionIndex),
         go("131-202,80,79,81,82,84,86,87,207,261-264,208,91,211,212", S::FunctionOpen),
+        mend("287", S::Operand),
     // condition-operand -> & k (the k-th primitive index of the candidate member)
     at(S::ConditionIndex), go("5-17", S::BinaryOperator), go("21", S::StatementEnd),
         go("31", S::ArgumentComma), go("30", S::CloseParenthesis), go("32", S::LoopBody),

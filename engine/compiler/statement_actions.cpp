@@ -78,8 +78,13 @@ void run_statement_end(Call& c) {
   c.emit(opcode, static_cast<std::int32_t>(c.output_items.size()));
   for (const Call::OutputItem& i : c.output_items) c.emit(i.object);
   c.output_items.clear();
-  if (c.token == tok::RPAREN_SEMI) end_of_statement(c);
-  else c.next_state = S::RankClose;  // accepts ";" only
+  if (c.token == tok::RPAREN_SEMI) {
+    // ");" ends the statement: the next one starts where any statement does.
+    end_of_statement(c);
+    c.next_state = S::StatementEnd;
+  } else {
+    c.next_state = S::RankClose;  // accepts ";" only
+  }
 }
 
 // The name of a submodel or procedure and its colon: a new object of the kind.

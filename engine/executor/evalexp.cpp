@@ -6,6 +6,7 @@
 #include "executor/exec_error.h"
 #include "executor/functions.h"
 #include "executor/loops.h"
+#include "executor/solution_queries.h"
 #include "executor/value_stack.h"
 #include "kernel/fortran_format.h"
 #include "kernel/internal_stop.h"
@@ -31,12 +32,8 @@ bool accepted(std::int32_t op) {
          (op >= op::INT && op <= op::ROUNDDOWN);
 }
 
-// Opcodes accepted here whose meaning needs a solved model or the data links.
-bool needs_solution(std::int32_t op) {
-  return op == op::PUSHSR || op == op::DUAL || op == op::STATUS || op == op::RANGEU ||
-         op == op::RANGED || op == op::ITERS || op == op::OBJBND || op == op::SPNMSCEN ||
-         op == op::SPPRSCEN;
-}
+// Opcodes accepted here whose meaning needs a stochastic solve.
+bool needs_scenarios(std::int32_t op) { return op == op::SPNMSCEN || op == op::SPPRSCEN; }
 
 struct Evaluator {
   Evaluator(std::int32_t* w, TVKTYPE& e, ModelAccess& md, std::int32_t block)
@@ -201,7 +198,12 @@ struct Evaluator {
         return true;
       default: break;
     }
-    if (needs_solution(op)) not_built("solution queries of the solved model");
+    if (needs_scenarios(op)) not_built("the scenarios of a stochastic solve (@SPNUMSCENE, @SPPRBSCENE)");
+    if (const int q = solution_query_arity(model, op, w1); q >= 0) {
+      if (layout != Operands::None) ++ip;
+      solution_query(m, model, op, w1, st);
+      return st == run_status::OK || defer(st, q);
+    }
     const int n = std::max(function_arity(op, w1), 0);
     if (!apply_function(m, model, op, w1, st)) return refuse(op, ip);
     if (layout != Operands::None) ++ip;

@@ -99,6 +99,39 @@ class EngineTables final : public ModelAccess {
     return position;
   }
 
+  std::int32_t row_dimension(std::int32_t object) override {
+    const WordList& dims = env_.compiler.cells.row_dimension;
+    return object >= 1 && object <= dims.count ? block_words(ws_, env_, dims.id)[object - 1] : 0;
+  }
+  // The rows of one object are looked for from the row after the last one
+  // found, so that a loop over an object's members finds each at once.
+  std::int32_t row_instance(std::int32_t object, const std::int32_t* subscripts) override {
+    const CompiledTables& c = env_.compiler.tables;
+    const std::int32_t n = c.row_count;
+    if (n <= 0 || c.row_name_id <= 0) return 0;
+    const std::int32_t* names = block_words(ws_, env_, c.row_name_id);
+    const std::int32_t* starts = c.row_subscript_start_id > 0 ? block_words(ws_, env_, c.row_subscript_start_id) : nullptr;
+    const std::int32_t* list = c.row_subscripts.id > 0 ? block_words(ws_, env_, c.row_subscripts.id) : nullptr;
+    const std::int32_t d = row_dimension(object);
+    for (std::int32_t step = 1; step <= n; ++step) {
+      const std::int32_t r = (last_row_ + step - 1) % n + 1;
+      if (names[r - 1] != object) continue;
+      bool same = true;
+      if (d > 0) {
+        if (starts == nullptr || list == nullptr) return 0;
+        const std::int32_t h = (starts[r] - starts[r - 1]) / 2;
+        if (h != d) continue;
+        const std::int32_t* values = list + (starts[r - 1] - 1) + h;
+        for (std::int32_t k = 0; k < d && same; ++k) same = values[k] == subscripts[k];
+      }
+      if (same) {
+        last_row_ = r;
+        return r;
+      }
+    }
+    return 0;
+  }
+
   std::string variable_name(std::int32_t v) override {
     char buf[TEXT_LEN];
     const std::int32_t n = VAR_NAME(ws_, env_, v, buf, TEXT_LEN);
@@ -125,6 +158,7 @@ class EngineTables final : public ModelAccess {
 
  private:
   const VariableTables& vars() const { return env_.compiler.tables.vars; }
+  std::int32_t last_row_ = 0;
   static constexpr std::int32_t MARK_SOLVED_OUT = 4;
   std::int32_t& type_cell(std::int32_t v) {
     value_cell(v);  // checks the number

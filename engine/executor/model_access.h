@@ -58,6 +58,12 @@ class ModelAccess {
   // Member number of a member name in a primitive set; 0 when absent.
   virtual std::int32_t find_member(std::int32_t primitive_set, const std::string& name) = 0;
 
+  // Rows of the generated model: the subscripts a named row takes (the
+  // loop indices at its name), and the generated row of a named row at the
+  // primitive member numbers given (0 when the model has no such row).
+  virtual std::int32_t row_dimension(std::int32_t) { return 0; }
+  virtual std::int32_t row_instance(std::int32_t, const std::int32_t*) { return 0; }
+
   // Names as reports show them.
   virtual std::string variable_name(std::int32_t v) = 0;
   virtual std::string row_name(std::int32_t r) = 0;

@@ -43,6 +43,7 @@ inline constexpr std::int32_t DOMAIN = 5;              // (69) undefined arithme
 inline constexpr std::int32_t RECURSION = 7;           // (353) procedures call each other too deep
 inline constexpr std::int32_t INTERRUPTED = 10;        // (73)
 inline constexpr std::int32_t BAD_IN_INDEX = 16;       // (87) @IN or @INDEX of a non-member
+inline constexpr std::int32_t DUALS_DISABLED = 20;     // (140) @DUAL while DUALCO is 0
 inline constexpr std::int32_t TOO_MANY_TEXTS = 21;     // (221)
 inline constexpr std::int32_t NO_TEXT_MEMORY = 22;     // (0)
 inline constexpr std::int32_t NUMBER_EXPECTED = 23;    // (217)
@@ -56,7 +57,7 @@ inline constexpr std::int32_t TIME_LIMIT = 32;         // (90)
 inline constexpr std::int32_t SOLVER_STOP = 33;        // (109)
 inline constexpr std::int32_t BAD_APISET = 34;         // (262) @APISET
 inline constexpr std::int32_t SET_NOT_GENERATED = 51;  // (177)
-inline constexpr std::int32_t UNSUPPORTED = 58;        // (142)
+inline constexpr std::int32_t UNSUPPORTED = 58;        // (142) also: a row instance the model lacks
 inline constexpr std::int32_t STACK_OVERFLOW = 100;    // (85)
 inline constexpr std::int32_t BAD_CALC_COMMAND = 101;  // (255)
 }  // namespace run_status

@@ -21,6 +21,9 @@
 #include "kernel/model_state.h"
 #include "kernel/params.h"
 #include "reports/look.h"
+#include "reports/solution_report.h"
+#include "solver/result_summary.h"
+#include "solver/solve_driver.h"
 #include "tarvo.h"
 
 namespace {
@@ -124,6 +127,30 @@ int GETPTRNAMES(int64_t*, const void*, const void*, const void*, int32_t* count1
   return 1;
 }
 void DORANGE(int32_t* ws, TVKTYPE* env) { guarded(env, [&] { tv::DORANGE(ws, *env); }); }
+
+int32_t SOLVER(int32_t* ws, TVKTYPE* env, const int32_t* mode, const int32_t* count, const int32_t* list,
+               const int32_t* outline, const int32_t* argument, const char* file, int len,
+               const int32_t* run_flags) {
+  return guarded<int32_t>(env, 0, [&] {
+    return tv::SOLVER(ws, *env, *mode, *count, list, *outline, *argument, text_arg(file, len), *run_flags);
+  });
+}
+void RESULTSUMMARY(int32_t* ws, TVKTYPE* env) { guarded(env, [&] { tv::RESULTSUMMARY(ws, *env); }); }
+void ENDRUN(int32_t* ws, TVKTYPE* env) { guarded(env, [&] { tv::ENDRUN(ws, *env); }); }
+void TSTOPT(int32_t* ws, TVKTYPE* env, int32_t* usable) {
+  guarded(env, [&] { *usable = tv::TSTOPT(ws, *env); });
+}
+// The buffers' lengths by value are 1 as the callers pass them; the counts
+// give the characters.
+void OUTSOL(int32_t* ws, TVKTYPE* env, const int32_t* show_all, const char* caption, int,
+            const int32_t* caption_length, const char* pattern, int, const int32_t* pattern_length,
+            const int32_t* warnings, const int32_t*) {
+  guarded(env, [&] {
+    const std::string_view c = text_arg(caption, *caption_length);
+    const std::string_view p = text_arg(pattern, *pattern_length);
+    tv::OUTSOL(ws, *env, *show_all, c, p, *warnings);
+  });
+}
 
 void ERRMSH(int32_t* ws, TVKTYPE* env, const int32_t* number) {
   guarded(env, [&] { tv::ERRMSH(ws, *env, tv::Msg{*number}); });

@@ -2,26 +2,56 @@
 // with the routine of the floor that owns each entry. An entry whose owner is
 // not built yet keeps its missing routine, which fails loudly.
 #include "command/command_table.h"
+#include "data/output_ops.h"
 #include "executor/xecutes.h"
 #include "exports/startup.h"
+#include "generator/root_solver.h"
 #include "generator/set_generation.h"
+#include "kernel/solution_values.h"
 #include "kernel/upward_services.h"
 #include "reports/look.h"
+#include "reports/fixed_var_report.h"
+#include "reports/solution_report.h"
+#include "solver/solve_driver.h"
+#include "solver/solve_paths.h"
 
 namespace tv {
 
 void fill_upward_services() {
   UpwardServices& s = upward();
   s.list_model_lines = LOOK2;
+  s.solution_report = OUTSOL;
+  s.fixed_var_report = FIXED_VAR_REPORT;
+  s.run_output_ops = RUN_OUTPUT_OPS;
   s.takes_secret_argument = [](std::string_view word) {
     return takes_secret_argument(match_command_word(word));
   };
   s.run_calc_code = [](std::int32_t* ws, TVKTYPE& env, std::int32_t first, std::int32_t last,
                        std::int32_t& status) { RUN_XECUTES_P(ws, env, first, last, status); };
   s.generate_set = GENERATE_SET;
-  // Not built yet, so left missing: eval_row (the generator's EVAL_ROW), solver
-  // and dodebug (the solve driver and the model debugger), get_var_solution
-  // (the solution blocks of a solve).
+  s.eval_row = [](std::int32_t* ws, TVKTYPE& env, std::int32_t row, double& value, std::int32_t& status) {
+    double aux = 0.0;
+    EVAL_ROW(ws, env, row, value, status, aux);
+  };
+  // The statements of calculation sections run the solve driver with run
+  // flags 0: the run clock goes on.
+  s.solver = [](std::int32_t* ws, TVKTYPE& env, std::int32_t mode, std::int32_t count,
+                const std::int32_t* submodels, std::string_view file, std::int32_t& status) {
+    status = SOLVER(ws, env, mode, count, submodels, 0, 0, file, 0);
+  };
+  // The value of a solved model's variable from the solution accessor; any
+  // other value as the caller read it.
+  s.get_var_solution = [](std::int32_t* ws, TVKTYPE& env, std::int32_t variable, double& value) {
+    const VariableTables& v = env.compiler.tables.vars;
+    if (!solution_loaded(env) || variable < 1 || variable > v.count || v.real_id[VT_VALUE] <= 0) return;
+    double cost = 0.0;
+    GET_VAR_SOLUTION(ws, env, variable, value, cost, 0);
+  };
+  s.model_row_of_solver_row = [](std::int32_t* ws, TVKTYPE& env, std::int32_t row) -> std::int32_t {
+    return env.solver.numeric_row_named != 0 ? MAPSOLVERROW(ws, env, row) : 0;
+  };
+  // Not built yet, so left missing: dodebug (the model debugger; @DEBUG and
+  // DEBUG fail loudly).
 }
 
 }  // namespace tv

@@ -170,10 +170,8 @@ void INIT(TVKTYPE& env) {
   env.host.stability = -1;
   env.host.model_syntax = 0;
   env.host.model_syntax_forced = 0;
-  for (int k = 0; k < 16; ++k) {
-    env.solver.status_record[k] = 0;
-    env.solver.status_values[k] = 0.0;
-  }
+  for (std::int32_t& k : env.solver.status_record) k = 0;
+  for (double& v : env.solver.status_values) v = 0.0;
   env.solver.mpi_output = 0;
   // Steps 14-17.
   LOAD_USER_LIBRARY(env.run.user_module, env.run.user_function);

@@ -8,6 +8,7 @@
 #include <new>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "generator/scalar_model.h"
 #include "generator/set_generation.h"
 #include "generator/solver_model.h"
+#include "generator/structural_analyzer.h"
 #include "kernel/cmem.h"
 #include "kernel/fortran_format.h"
 #include "kernel/host.h"
@@ -140,20 +142,25 @@ std::int32_t* ints(std::int32_t* ws, TVKTYPE& env, int table) {
   return block_words(ws, env, env.compiler.tables.vars.int_id[table]);
 }
 
-// Every variable starts a generation continuous with its default bounds; the
-// declarations of the model's rows set them again.
+// Every variable starts a generation continuous, unfixed, with its default
+// bounds; the declarations of the model's rows set them again.
 void reset_domains(std::int32_t* ws, TVKTYPE& env) {
   const VariableTables& v = env.compiler.tables.vars;
   if (v.count <= 0) return;
   const double inf = env.constants.infinity;
   const double upper = icell(env, prm::NONNEG) == 1 ? inf : -inf;
   std::int32_t* type = ints(ws, env, VT_TYPE);
+  std::int32_t* mark = ints(ws, env, VT_MARK);
+  std::int32_t* pass = ints(ws, env, VT_FIXED_PASS);
   double* lo = reals(ws, env, VT_LOWER);
   double* up = reals(ws, env, VT_UPPER);
   for (std::int32_t k = 0; k < v.count; ++k) {
     if (type[k] > 0 && type[k] < VAR_TYPE_DATA) type[k] = 0;
     lo[k] = 0.0;
     up[k] = upper;
+    // No variable is fixed until the analysis of this generation fixes it.
+    mark[k] = 0;
+    pass[k] = UNSET_MARK;
   }
 }
 
@@ -167,15 +174,16 @@ bool grow_list(std::int32_t* ws, TVKTYPE& env, GenList& l, std::int32_t type, st
   return true;
 }
 
-// One variable-domain declaration: the arguments are slots base+1..base+n.
-std::int32_t apply_declaration(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int32_t opcode,
-                               Machine& m, std::int32_t n) {
-  const std::int32_t base = m.sp - n;
-  auto arg = [&](std::int32_t k) -> const Slot& { return m.stack[base + k]; };
+// One variable-domain declaration, with its arguments as the statement gave them.
+std::int32_t apply_declaration(std::int32_t* ws, TVKTYPE& env, const ModelView& view,
+                               const DeferredDeclaration& decl) {
+  const std::int32_t opcode = decl.opcode, n = decl.n;
+  static const Slot none{};
+  auto arg = [&](std::int32_t k) -> const Slot& { return k <= DECLARATION_ARGS ? decl.args[k] : none; };
   auto variable = [&](std::int32_t k) -> std::int32_t {
     const Slot& s = arg(k);
     return s.tag == tag::SCALAR && s.ref >= 1 && s.ref <= view.variables &&
-                   view.column_of(s.ref) >= 0
+                   view.column[static_cast<std::size_t>(s.ref)] >= 0
                ? s.ref
                : 0;
   };
@@ -240,8 +248,7 @@ std::int32_t apply_declaration(std::int32_t* ws, TVKTYPE& env, const ModelView& 
     }
     case op::SOS1: case op::SOS2: case op::SOS3: case op::CARD: {
       if (n < 2 || arg(1).tag != tag::TEXT) return row_status::DECLARATION;
-      const std::string name = m.text_of(arg(1));
-      const std::int32_t set = NAMETAB_FIND(ws, env, env.compiler.tables.names[NK_SOS], name);
+      const std::int32_t set = NAMETAB_FIND(ws, env, env.compiler.tables.names[NK_SOS], decl.text);
       if (set <= 0) return row_status::DECLARATION;
       const std::int32_t type = opcode == op::SOS1 ? 1 : opcode == op::SOS2 ? 2 : opcode == op::SOS3 ? 3 : 4;
       if (!grow_list(ws, env, d.sos_type, BT_INT, set) || !grow_list(ws, env, d.sos_card, BT_INT, set))
@@ -268,298 +275,67 @@ std::int32_t apply_declaration(std::int32_t* ws, TVKTYPE& env, const ModelView& 
   }
 }
 
-// ------------------------------------------------------------ the rows
+// ------------------------------------------------------------ the analysis
 
-// A heap array that grows in place where it can (realloc): the rows of a
-// large model are gathered in it without copies of what came before.
-template <typename T>
-class Grow {
- public:
-  Grow() = default;
-  Grow(const Grow&) = delete;
-  Grow& operator=(const Grow&) = delete;
-  ~Grow() { std::free(data_); }
-  void push(T v) {
-    if (size_ == capacity_) reserve(std::max<std::size_t>(2 * capacity_, 1024));
-    data_[size_++] = v;
-  }
-  void append(const T* v, std::size_t n) {
-    if (size_ + n > capacity_) reserve(std::max<std::size_t>(2 * capacity_, size_ + n));
-    std::copy_n(v, n, data_ + size_);
-    size_ += n;
-  }
-  std::size_t size() const { return size_; }
-  const T* data() const { return data_; }
-  T& operator[](std::size_t i) { return data_[i]; }
-  void clear() { size_ = 0; }
-
- private:
-  void reserve(std::size_t n) {
-    auto* p = static_cast<T*>(std::realloc(data_, n * sizeof(T)));
-    if (p == nullptr) throw std::bad_alloc();
-    data_ = p;
-    capacity_ = n;
-  }
-  T* data_ = nullptr;
-  std::size_t size_ = 0, capacity_ = 0;
+// The messages of the structural analysis's statuses.
+constexpr std::int16_t ANALYSIS_MESSAGES[][2] = {
+    {1, 62},    {2, 63},    {3, 65},    {4, 70},    {5, 269},   {6, 67},    {7, 69},    {9, 353},
+    {10, 71},   {11, 279},  {12, 73},   {13, 74},   {14, 75},   {15, 64},   {17, 68},   {18, 87},
+    {20, 225},  {21, 175},  {22, 121},  {23, 221},  {24, 0},    {25, 217},  {26, 184},  {27, 222},
+    {28, 236},  {29, 216},  {30, 212},  {31, 257},  {32, 258},  {33, 261},  {34, 90},   {35, 109},
+    {36, 262},  {37, 267},  {38, 268},  {39, 72},   {40, 147},  {41, 66},   {42, 33},   {43, 143},
+    {44, 226},  {45, 149},  {46, 30},   {47, 48},   {48, 53},   {49, 227},  {50, 54},   {51, 164},
+    {52, 34},   {53, 36},   {54, 27},   {55, 163},  {56, 177},  {57, 154},  {58, 40},   {59, 159},
+    {60, 102},  {61, 133},  {62, 141},  {63, 142},  {64, 167},  {65, 162},  {66, 166},  {67, 126},
+    {68, 38},   {69, 45},   {70, 124},  {71, 16},   {72, 55},   {73, 56},   {74, 57},   {75, 29},
+    {76, 156},  {77, 59},   {78, 138},  {79, 139},  {80, 7},    {81, 144},  {82, 107},  {83, 283},
+    {84, 286},  {85, 287},  {86, 288},  {87, 289},  {88, 290},  {89, 291},  {90, 292},  {91, 293},
+    {92, 294},  {93, 295},  {94, 296},  {95, 297},  {96, 298},  {97, 299},  {98, 300},  {99, 301},
+    {100, 302}, {101, 312}, {102, 313}, {103, 314}, {104, 320}, {105, 85},  {106, 255}, {107, 306},
+    {108, 183}, {109, 224}, {110, 105}, {111, 149}, {112, 47},  {113, 329}, {114, 330}, {115, 331},
+    {116, 335}, {117, 338}, {118, 339}, {119, 100}, {120, 247}, {121, 315}, {122, 355}, {123, 356},
+    {124, 358}, {125, 361}, {126, 191}, {127, 94},
 };
 
-// Rows defined, gathered before they enter the tables: for each its BEGROW,
-// type, name (0 none), expression and where its frame values end.
-struct DefinedRows {
-  Grow<std::int32_t> code, type, name, expr, frame;
-  Grow<std::int64_t> frame_end;
-  std::int32_t objective = 0;  // 1-based among these rows, 0 none
-  std::size_t count() const { return code.size(); }
-  void clear() {
-    code.clear(), type.clear(), name.clear(), expr.clear(), frame.clear(), frame_end.clear();
-    objective = 0;
+// The message of an analysis that failed: that of its status, or the rows'
+// interpreter's with the row.
+void analysis_failure(std::int32_t* ws, TVKTYPE& env, std::int32_t status, const RowFailure& f) {
+  if (status >= analysis_status::ROW_FAILURE) return row_failure(ws, env, status - analysis_status::ROW_FAILURE, f, false);
+  std::int32_t message = static_cast<std::int32_t>(Msg::UnexpectedError);
+  for (const auto& entry : ANALYSIS_MESSAGES)
+    if (entry[0] == status) message = entry[1];
+  at_line(env, f.line);
+  ERRMSH(ws, env, static_cast<Msg>(message));
+  if (status == analysis_status::NO_ROOT && env.run_error.msg_int[4] > 0) {
+    env.run_error.msg_int[1] = env.run_error.msg_int[4];
+    ERRMSH(ws, env, Msg::RowArithmeticError);
   }
-};
-
-// The generated-row tables take the rows defined (lists of rows in their
-// order): sized once, filled in parallel.
-bool enter_rows(std::int32_t* ws, TVKTYPE& env, const std::vector<std::unique_ptr<DefinedRows>>& lists,
-                std::int32_t& objective) {
-  GeneratedTables& g = env.generator.tables;
-  std::vector<std::int64_t> row_at(lists.size() + 1, 0), value_at(lists.size() + 1, 0);
-  for (std::size_t i = 0; i < lists.size(); ++i) {
-    row_at[i + 1] = row_at[i] + static_cast<std::int64_t>(lists[i]->count());
-    value_at[i + 1] = value_at[i] + static_cast<std::int64_t>(lists[i]->frame.size());
-    if (lists[i]->objective != 0) objective = g.numcon + static_cast<std::int32_t>(row_at[i]) + lists[i]->objective;
-  }
-  const std::int64_t n = row_at.back(), values = value_at.back();
-  if (n == 0) return true;
-  if (g.numcon + n >= CAP_LIMIT || g.frame_values_count + values >= CAP_LIMIT) return false;
-  std::int32_t err = 0;
-  if (g.numcon + n >= g.row_capacity) {
-    ADD_ROWS(ws, env, static_cast<std::int32_t>(std::max<std::int64_t>(g.numcon + n + 1, 256)), err);
-    if (err != 0) return false;
-  }
-  if (g.frame_values_count + values >= g.frame_values_capacity) {
-    const std::int64_t cap = std::max<std::int64_t>(512, g.frame_values_count + values + 1);
-    set_block(BT_INT, cap, ws, env, g.frame_values_id, err);
-    if (err != 0) return false;
-    g.frame_values_capacity = static_cast<std::int32_t>(cap);
-  }
-  std::int32_t* fv = block_words(ws, env, g.frame_values_id);
-  auto table = [&](RowIntTable t) { return block_words(ws, env, g.row_int_id[t]); };
-  std::int32_t* start = table(RT_FRAME_START);
-  std::int32_t* expr = table(RT_EXPR);
-  std::int32_t* type = table(RT_TYPE);
-  std::int32_t* half = table(RT_FRAME_HALF);
-  std::int32_t* code = table(RT_CODE);
-  std::int32_t* vars = table(RT_VARS_START);
-  std::int32_t* eqvars = table(RT_EQVARS);
-  if (g.numcon == 0) start[0] = 1;
-  const std::int32_t r0 = g.numcon, v0 = g.frame_values_count, s0 = start[r0];
-  const auto count = static_cast<std::int32_t>(lists.size());
-  const std::int32_t threads = n > 100000 ? THREAD_COUNT(env) : 1;
-#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
-  for (std::int32_t i = 0; i < count; ++i) {
-    const DefinedRows& d = *lists[static_cast<std::size_t>(i)];
-    const auto first = static_cast<std::int32_t>(r0 + row_at[static_cast<std::size_t>(i)]);
-    const auto base = static_cast<std::int32_t>(s0 + value_at[static_cast<std::size_t>(i)]);
-    for (std::size_t k = 0; k < d.count(); ++k) {
-      const auto r = static_cast<std::int32_t>(first + static_cast<std::int32_t>(k) + 1);
-      start[r] = base + static_cast<std::int32_t>(d.frame_end.data()[k]);
-      expr[r - 1] = d.expr.data()[k];
-      type[r - 1] = d.type.data()[k];
-      half[r - 1] = d.name.data()[k];
-      code[r - 1] = d.code.data()[k];
-      vars[r - 1] = 1;
-      eqvars[r - 1] = 0;
-    }
-    std::copy_n(d.frame.data(), d.frame.size(), fv + v0 + value_at[static_cast<std::size_t>(i)]);
-  }
-  g.frame_values_count += static_cast<std::int32_t>(values);
-  g.numcon += static_cast<std::int32_t>(n);
-  return true;
+  env.host.error_line_known = 0;
 }
 
-// The declarations an expression may apply on several threads at once: only
-// one of @BIN, @GIN and @FREE (whatever their order, each variable ends as
-// one by one they would leave it). False when the expression holds any other.
-bool declarations_commute(const ModelView& view, std::int32_t first, std::int32_t last) {
-  std::int32_t kind = 0;
-  for (std::int32_t p = first; p <= last;) {
-    const std::int32_t c = view.word(p);
-    switch (c) {
-      case op::BIN: case op::GIN: case op::FREE:
-        if (kind != 0 && kind != c) return false;
-        kind = c;
-        break;
-      case op::BND: case op::SEMIC: case op::SLBND: case op::SUBND: case op::SOS1: case op::SOS2:
-      case op::SOS3: case op::CARD: case op::PRIORITY:
-        return false;
-      default: break;
-    }
-    const std::int64_t n = instruction_words(view.words_at(1) - 1, p, view.words_per_double);
-    p += n > 0 ? static_cast<std::int32_t>(n) : 1;
-  }
-  return true;
-}
-
-// The members of the expression's first set loop, 0 when it has none.
-std::int32_t first_loop_members(const ModelView& view, std::int32_t first, std::int32_t last) {
-  for (std::int32_t p = first; p <= last;) {
-    const std::int32_t c = view.word(p);
-    if (c == op::BEGROW) return 0;
-    if (c == op::SETUP) {
-      const std::int32_t s = view.word(p + 1);
-      return s >= 1 && s < static_cast<std::int32_t>(view.sets.size()) ? view.sets[static_cast<std::size_t>(s)].count : 0;
-    }
-    const std::int64_t n = instruction_words(view.words_at(1) - 1, p, view.words_per_double);
-    p += n > 0 ? static_cast<std::int32_t>(n) : 1;
-  }
-  return 0;
-}
-
-constexpr std::int32_t PARALLEL_DEFINE_MEMBERS = 8192;  // a loop this long is defined in parallel
-constexpr std::int32_t DEFINE_CHUNK_MEMBERS = 1024;
-
-// Defines the rows of every expression of the model (those of the listed
-// submodels with them): the structural analysis is not built, so no variable
-// is fixed and every row keeps its place. An expression whose set loop is
-// long runs its members in ranges on every thread (the rows of each range
-// in order, the ranges in order: the rows it would define on one thread);
-// one whose ranges cannot stand alone (or that fails) runs again whole on
-// this thread, which reports as before.
-bool define_rows(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int32_t count,
-                 const std::int32_t* submodels) {
-  const CompiledTables& t = env.compiler.tables;
+// After non-unique roots: the variables are marked not to be solved out in
+// the next attempt. False when the marks cannot be had.
+bool mark_non_unique(std::int32_t* ws, TVKTYPE& env) {
   GeneratorState& gen = env.generator;
-  const std::int32_t numexp = t.numexp;
-  // Which expressions run: those outside every submodel, and those of the
-  // listed submodels.
-  std::vector<char> runs(static_cast<std::size_t>(numexp) + 1, 1);
-  const WordList& ranges = env.compiler.cells.submodel_ranges;
-  const std::int32_t* range = ranges.id > 0 ? block_words(ws, env, ranges.id) : nullptr;
-  const std::int32_t subs = ranges.count / 2;
-  for (std::int32_t k = 1; k <= subs; ++k)
-    for (std::int32_t e = range[2 * k - 2]; e <= range[2 * k - 1] && e <= numexp; ++e)
-      if (e >= 1) runs[static_cast<std::size_t>(e)] = 0;
-  for (std::int32_t i = 0; i < count; ++i) {
-    const std::int32_t k = submodels[i];
-    if (k < 1 || k > subs) continue;
-    for (std::int32_t e = range[2 * k - 2]; e <= range[2 * k - 1] && e <= numexp; ++e)
-      if (e >= 1) runs[static_cast<std::size_t>(e)] = 1;
+  const std::int32_t n = env.compiler.tables.vars.count;
+  trace(env, 1, "NON-UNIQUE ROOTS FOUND...RESTARTING REDUCTION...");
+  if (gen.keep_marks == 0) {
+    if (CMEM_ALLOC(gen.keep_marks, std::max(n, 1)) != 0) return false;
+    std::memset(heap<char>(gen.keep_marks), 0, static_cast<std::size_t>(std::max(n, 1)));
   }
-  const std::int32_t threads = THREAD_COUNT(env);
-  // The rows so far, list after list; whether one of them is the objective.
-  std::vector<std::unique_ptr<DefinedRows>> lists;
-  bool has_objective = false;
-  std::int32_t expression = 0;
-  // The row sink of one runner into one list of rows.
-  auto sink_into = [&](RowRunner& runner, DefinedRows& rows) {
-    return [&view, &runner, &rows, &expression, &has_objective](std::int32_t begrow, std::int32_t type,
-                                                                 const std::int32_t* frame, std::int32_t n) -> std::int32_t {
-      const bool named = view.word(begrow + 1) == op::ROWNAME;
-      if (named) {
-        // A named row keeps the primitive sets of its indices before its frame.
-        std::int32_t sets[INDEX_FRAME_LIMIT];
-        runner.frame_sets(sets);
-        rows.frame.append(sets, static_cast<std::size_t>(n));
-      }
-      rows.frame.append(frame, static_cast<std::size_t>(n));
-      rows.frame_end.push(static_cast<std::int64_t>(rows.frame.size()));
-      rows.code.push(begrow);
-      rows.type.push(type);
-      rows.name.push(named ? view.word(begrow + 2) : 0);
-      rows.expr.push(expression);
-      if (type == row_type::MINIMIZE || type == row_type::MAXIMIZE) {
-        if (rows.objective != 0 || has_objective) return row_status::CODE + 100;  // a second objective
-        rows.objective = static_cast<std::int32_t>(rows.count());
-      }
-      return row_status::OK;
-    };
-  };
-  auto declaration_sink = [&](std::int32_t opcode, Machine& m, std::int32_t n) {
-    const std::int32_t st = apply_declaration(ws, env, view, opcode, m, n);
-    // A declaration list that grew may have moved blocks.
-    view.refresh_if_moved();
-    return st;
-  };
-  RowRunner runner(view);
-  DefinedRows* into = nullptr;
-  const RowRunner::RowSink row_sink = [&](std::int32_t begrow, std::int32_t type, const std::int32_t* frame,
-                                          std::int32_t n) { return sink_into(runner, *into)(begrow, type, frame, n); };
-  for (std::int32_t e = 1; e <= numexp; ++e) {
-    if (!runs[static_cast<std::size_t>(e)]) continue;
-    expression = e;
-    const std::int32_t* table = block_words(ws, env, t.expr_table_id);
-    const std::int32_t first = table[e - 1], last = table[e] - 1;
-    const std::int32_t members = threads > 1 ? first_loop_members(view, first, last) : 0;
-    bool done = false;
-    if (members >= PARALLEL_DEFINE_MEMBERS && declarations_commute(view, first, last)) {
-      // The loop's members in ranges, each on some thread.
-      const std::int32_t chunks = (members + DEFINE_CHUNK_MEMBERS - 1) / DEFINE_CHUNK_MEMBERS;
-      std::vector<std::unique_ptr<DefinedRows>> parts(static_cast<std::size_t>(chunks));
-      std::atomic<bool> whole{true};
-      std::exception_ptr error;
-#pragma omp parallel num_threads(threads)
-      {
-        RowRunner local(view);
-        DefinedRows* target = nullptr;
-        const RowRunner::RowSink local_sink = [&](std::int32_t begrow, std::int32_t type, const std::int32_t* frame,
-                                                  std::int32_t n) { return sink_into(local, *target)(begrow, type, frame, n); };
-#pragma omp for schedule(dynamic, 1)
-        for (std::int32_t c = 0; c < chunks; ++c) {
-          if (!whole.load(std::memory_order_relaxed)) continue;
-          try {
-            auto part = std::make_unique<DefinedRows>();
-            target = part.get();
-            SumPiece members_of_chunk;
-            members_of_chunk.from = c * DEFINE_CHUNK_MEMBERS;
-            members_of_chunk.to = std::min(members, members_of_chunk.from + DEFINE_CHUNK_MEMBERS);
-            RowResult result;
-            const std::int32_t st =
-                local.define(first, last, local_sink, declaration_sink, result, &members_of_chunk);
-            if (st != row_status::OK || result.broken || part->objective != 0) whole.store(false);
-            parts[static_cast<std::size_t>(c)] = std::move(part);
-          } catch (const std::bad_alloc&) {
-            whole.store(false);
-          } catch (...) {
-#pragma omp critical(generator_error)
-            if (!error) error = std::current_exception();
-            whole.store(false);
-          }
-        }
-      }
-      if (error) std::rethrow_exception(error);
-      if (whole.load()) {
-        for (auto& part : parts) lists.push_back(std::move(part));
-        done = true;
-      }
-    }
-    if (!done) {
-      auto list = std::make_unique<DefinedRows>();
-      into = list.get();
-      RowResult result;
-      const std::int32_t st = runner.define(first, last, row_sink, declaration_sink, result);
-      if (st != row_status::OK) {
-        at_line(env, result.line);
-        if (st == row_status::CODE + 100) {
-          ERRMSH(ws, env, Msg::MultipleObjectives);
-        } else {
-          RowFailure f;
-          f.line = result.line;
-          f.variable = result.variable;
-          row_failure(ws, env, st, f, false);
-        }
-        env.host.error_line_known = 0;
-        return false;
-      }
-      has_objective = has_objective || list->objective != 0;
-      lists.push_back(std::move(list));
+  const std::int32_t* pairs = block_words(ws, env, gen.nonunique_roots_id);
+  for (std::int32_t k = 0; k < gen.nonunique_roots_count; ++k) {
+    const std::int32_t v = pairs[2 * k + 1];
+    heap<char>(gen.keep_marks)[v - 1] = 1;
+    if (env.trace_level >= 1) {
+      char name[TEXT_LEN];
+      const std::int32_t len = VAR_NAME(ws, env, v, name, TEXT_LEN);
+      trace(env, 1, "UNABLE TO SUB OUT " + std::string(name, static_cast<std::size_t>(std::min(len, 200))) +
+                        " DUE TO NON-UNIQUE ROOTS...");
     }
   }
-  std::int32_t objective = 0;
-  if (!enter_rows(ws, env, lists, objective)) {
-    out_of_memory(ws, env);
-    return false;
-  }
-  gen.objective_row = objective;
+  gen.restart_count += gen.nonunique_roots_count;
+  gen.nonunique_roots_count = 0;
   return true;
 }
 
@@ -631,14 +407,66 @@ bool order_variables(std::int32_t* ws, TVKTYPE& env, ModelView& view) {
   return true;
 }
 
-// Rows keep the order in which their expressions defined them.
-void order_rows(std::int32_t* ws, TVKTYPE& env) {
-  const GeneratedTables& g = env.generator.tables;
-  std::int32_t* order = block_words(ws, env, g.row_int_id[RT_ORDER]);
-  std::int32_t* position = block_words(ws, env, g.row_int_id[RT_POSITION]);
-  const std::int32_t threads = g.numcon >= (1 << 18) ? THREAD_COUNT(env) : 1;
-#pragma omp parallel for schedule(dynamic, 1 << 16) num_threads(threads)
-  for (std::int32_t r = 1; r <= g.numcon; ++r) order[r - 1] = position[r - 1] = r;
+// After the analysis: each row keeps only its fixed variables, and the data
+// variables go to the end of the order (the first found last); the
+// explicit variables between them get the solver's columns.
+bool order_after_analysis(std::int32_t* ws, TVKTYPE& env, ModelView& view) {
+  GeneratorState& gen = env.generator;
+  GeneratedTables& g = gen.tables;
+  const std::int32_t f = g.nfixed, n = env.compiler.tables.vars.count;
+  trace(env, 2, "FREEING UP UNUSED CONSTRAINT SPACE...");
+  std::int32_t err = 0;
+  SIZE_ROW_BLKS(ws, env, g.numcon + 1, err);
+  if (err == 0) g.row_capacity = g.numcon + 1;
+  trace(env, 2, "SEPARATING EXP & FIXED COL LISTS...");
+  if (g.row_vars_id > 0) {
+    const std::int32_t* position = block_words(ws, env, gen.var_position_id);
+    std::int32_t* start = block_words(ws, env, g.row_int_id[RT_VARS_START]);
+    std::int32_t* list = block_words(ws, env, g.row_vars_id);
+    std::int32_t at = 1;
+    for (std::int32_t r = 1; r <= g.numcon; ++r) {
+      const std::int32_t from = start[r - 1], to = start[r];
+      start[r - 1] = at;
+      for (std::int32_t k = from; k < to; ++k)
+        if (position[list[k - 1] - 1] <= f) list[at++ - 1] = list[k - 1];
+    }
+    start[g.numcon] = at;
+    g.row_vars_count = at - 1;
+    std::int64_t size = at;
+    SETBLK(BT_INT, size, ws, env, g.row_vars_id, err);
+    if (err == 0) g.row_vars_capacity = static_cast<std::int32_t>(size);
+  }
+  trace(env, 2, "PERMUTING PARAMS TO END OF VAR LISTS...");
+  std::vector<std::int32_t> order(static_cast<std::size_t>(std::max(n - f, 0)));
+  {
+    const std::int32_t* vorder = block_words(ws, env, gen.var_order_id);
+    const std::int32_t* type = n > 0 ? ints(ws, env, VT_TYPE) : nullptr;
+    std::int32_t explicit_count = 0, last = n - f;
+    for (std::int32_t p = f + 1; p <= n; ++p) {
+      const std::int32_t v = vorder[p - 1];
+      if (type[v - 1] >= VAR_TYPE_DATA) {
+        order[static_cast<std::size_t>(--last)] = v;
+        // The status window: the variables not known to be data yet.
+        const std::int32_t one = 1;
+        const double left = last;
+        host().STATUPD(&env.host.host_handle, &one, &left);
+        continue;
+      }
+      order[static_cast<std::size_t>(explicit_count++)] = v;
+    }
+    gen.explicit_vars = explicit_count;
+  }
+  std::int32_t* vorder = block_words(ws, env, gen.var_order_id);
+  std::int32_t* position = block_words(ws, env, gen.var_position_id);
+  view.column.assign(static_cast<std::size_t>(n) + 1, -1);
+  for (std::int32_t k = 0; k < n - f; ++k) {
+    const std::int32_t v = order[static_cast<std::size_t>(k)];
+    vorder[f + k] = v;
+    position[v - 1] = f + k + 1;
+    if (k < gen.explicit_vars) view.column[static_cast<std::size_t>(v)] = k;
+  }
+  view.refresh();
+  return true;
 }
 
 // The compiled model's row table names the generated rows: a named row's
@@ -718,7 +546,7 @@ std::int32_t load_sos_sets(std::int32_t* ws, TVKTYPE& env, const ModelView& view
   const double* up = reals(ws, env, VT_UPPER);
   for (std::int32_t k = 0; k < members; ++k) {
     const std::int32_t set = pairs[2 * k], v = pairs[2 * k + 1];
-    const std::int32_t col = view.column_of(v);
+    const std::int32_t col = view.column[static_cast<std::size_t>(v)];
     env.run_error.msg_int[1] = set;
     env.run_error.msg_int[2] = v;
     if (col < 0) return 2;
@@ -754,7 +582,7 @@ bool load_semicontinuous(std::int32_t* ws, TVKTYPE& env, const ModelView& view) 
   for (std::int32_t k = 0; k < n; ++k) {
     const std::int32_t v = vars[k];
     const double l = bounds[2 * k], u = bounds[2 * k + 1];
-    const std::int32_t col = view.column_of(v);
+    const std::int32_t col = view.column[static_cast<std::size_t>(v)];
     if (col < 0) {
       const double x = view.value(v);
       if (std::fabs(x) > tol && (x < l - tol || x > u + tol)) {
@@ -793,7 +621,7 @@ bool load_priorities(std::int32_t* ws, TVKTYPE& env, const ModelView& view) {
   std::vector<std::int32_t> priority(static_cast<std::size_t>(env.generator.explicit_vars), 0);
   const std::int32_t* w = block_words(ws, env, d.priorities.id);
   for (std::int32_t k = 0; k + 1 < d.priorities.count; k += 2) {
-    const std::int32_t col = view.column_of(w[k]);
+    const std::int32_t col = view.column[static_cast<std::size_t>(w[k])];
     if (col >= 0) priority[static_cast<std::size_t>(col)] = w[k + 1];
   }
   const int rc = PXLOADVARPRIORITIES_F(env.run.px_model, priority.data());
@@ -878,7 +706,7 @@ bool model_statistics(std::int32_t* ws, TVKTYPE& env) {
   gen.solver_vars = v;
   gen.solver_cons = c;
   gen.quadratic_nonzeros = qc;
-  gen.nonlinear_nonzeros = nl + nl_obj + qc;
+  gen.nonlinear_nonzeros = nl + nl_obj + qc + cone;
   std::int32_t linear = 0, bins = 0, gins = 0, obj_nz = 0;
   if (int rc = PXGETINFO_F(model, PX_IINFO_NUM_NONZ, &linear); rc != 0) return library_failure(ws, env, rc, "PXgetInfoI");
   if (int rc = PXGETOBJECTIVENZCOUNT_F(model, obj_nz); rc != 0) return library_failure(ws, env, rc, "PXgetObjectiveNZCount");
@@ -893,10 +721,8 @@ bool model_statistics(std::int32_t* ws, TVKTYPE& env) {
   gen.nonlinear_rows = (nl_obj > 0 ? 1 : 0) + nl_cons + qc_rows;
   gen.nonlinear_vars = nl_vars + qc_vars;
   gen.integer_var_count = bins + gins;
-  const std::int32_t family = gen.quadratic_nonzeros >= 1 ? 6 : gen.nonlinear_nonzeros >= 1 ? 9 : 3;
-  const std::int32_t ints_count = gen.integer_var_count;
-  gen.model_class = ints_count < 1 ? family - 2 : ints_count >= v ? family - 1 : family;
-  gen.quadratic = gen.quadratic_nonzeros >= 1 ? 1 : 0;
+  gen.model_class = MODEL_CLASS_OF(qc, cone, nl + nl_obj, gen.integer_var_count, v);
+  gen.quadratic = gen.model_class >= 4 && gen.model_class <= 6 ? 1 : 0;
   gen.row_print_width = static_cast<std::int32_t>(std::log10(static_cast<float>(c + 2)) + 3.0f);
   gen.var_print_width = static_cast<std::int32_t>(std::log10(static_cast<float>(std::max(v, 1))) + 3.0f);
   // Names made for variables and rows beyond the model's own (_C..., _R...)
@@ -932,7 +758,9 @@ void post_figures(TVKTYPE& env) {
   }
 }
 
-bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int32_t* submodels) {
+// The steps before the analysis of one attempt: a new solver model, the
+// sets, the '?' values and the variables' defaults.
+bool prepare(std::int32_t* ws, TVKTYPE& env, std::int32_t count) {
   GeneratorState& gen = env.generator;
   env.solver.solution_status = STATUS_UNKNOWN;
   if (stopped(ws, env)) return false;
@@ -987,25 +815,55 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
   }
   if (icell(env, prm::CHKDUP) == 1) not_built("the check for model names duplicated in the data (CHKDUP)");
   reset_domains(ws, env);
-  ModelView view(ws, env);
-  if (!order_variables(ws, env, view)) {
+  return true;
+}
+
+bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int32_t* submodels) {
+  GeneratorState& gen = env.generator;
+  gen.restart_count = 0;
+  std::optional<ModelView> view;
+  std::int32_t nerr = 0;
+  RowFailure failure;
+  // An attempt whose analysis met non-unique roots is made again with those
+  // variables kept as variables.
+  while (true) {
+    if (!prepare(ws, env, count)) return false;
+    view.emplace(ws, env);
+    if (!order_variables(ws, env, *view)) {
+      out_of_memory(ws, env);
+      return false;
+    }
+    view->study(1, env.compiler.tables.instruction_count);
+    trace(env, 2, "CALL STRUCTURAL ANALYZER...");
+    AnalysisHooks hooks;
+    hooks.declare = [&](const DeferredDeclaration& d) { return apply_declaration(ws, env, *view, d); };
+    hooks.name_rows = [&] { return name_rows(ws, env); };
+    failure = RowFailure{};
+    nerr = STRUCK_P(ws, env, *view, std::max(count, 0), submodels, hooks, failure);
+    // Messages and traces name the rows.
+    if (!name_rows(ws, env)) {
+      out_of_memory(ws, env);
+      return false;
+    }
+    if (nerr != analysis_status::NON_UNIQUE || icell(env, prm::SUBOUT) < 1) break;
+    if (!mark_non_unique(ws, env)) {
+      out_of_memory(ws, env);
+      return false;
+    }
+  }
+  trace(env, 2, "BACK FROM STRUCTURAL ANALYZER, NERR:" + fmt_i(nerr, 6) + "   FIXED VARIABLE COUNT:" +
+                    fmt_i(gen.tables.nfixed, 10));
+  if (stopped(ws, env)) return false;
+  if (nerr > 0) {
+    gen.error_context = 1;
+    analysis_failure(ws, env, nerr, failure);
+    return false;
+  }
+  env.host.error_line = 0;
+  if (!order_after_analysis(ws, env, *view)) {
     out_of_memory(ws, env);
     return false;
   }
-  view.study(1, env.compiler.tables.instruction_count);
-  // The rows: the structural analysis (which fixes variables) is not built;
-  // every row of every expression is generated and no variable is fixed.
-  trace(env, 2, "DEFINE THE GENERATED ROWS...");
-  if (!define_rows(ws, env, view, std::max(count, 0), submodels)) return false;
-  gen.tables.nfixed = 0;
-  order_rows(ws, env);
-  if (!name_rows(ws, env)) {
-    out_of_memory(ws, env);
-    return false;
-  }
-  // The rows' tables may have moved blocks the view reads.
-  view.refresh();
-  trace(env, 2, "BACK FROM ROW DEFINITION, ROWS:" + fmt_i(gen.tables.numcon, 10));
   if (stopped(ws, env)) return false;
   gen.explicit_rows = gen.tables.numcon - gen.tables.nfixed;
   {
@@ -1040,14 +898,13 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
   const std::int32_t e = gen.explicit_vars, r = gen.explicit_rows;
   if (e >= 1 || r >= 1) {
     gen.error_context = 1;
-    RowFailure failure;
     std::int32_t st = 0;
     const bool lp = icell(env, prm::LINEAR) >= 1;
     if (lp) {
-      GENERATE_LP(ws, env, view, st, failure);
+      GENERATE_LP(ws, env, *view, st, failure);
     } else {
       const std::int32_t t0 = CLOCK_HSEC();
-      SCALARIZEMODEL_P(ws, env, view, st, failure);
+      SCALARIZEMODEL_P(ws, env, *view, st, failure);
       if (st == 0 && env.compiler.cells.posd_list.count > 0) not_built("@POSD rows in the model generator");
       if (env.trace_level >= 1) {
         trace(env, 1, "BACK FROM SCALARIZEMODEL, NERR=" + fmt_i(st, 6));
@@ -1062,12 +919,12 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
     }
     if (!lp && !load_code(ws, env)) return false;
     if (stopped(ws, env)) return false;
-    if (!load_priorities(ws, env, view)) return false;
+    if (!load_priorities(ws, env, *view)) return false;
     if (gen.convex.count > 0) {
       trace(env, 1, " NUMBER OF CONVEX ROWS: " + fmt_i(gen.convex.count, 8));
       if (int rc = SET_CONVEX_ROWS(ws, env); rc != 0) return library_failure(ws, env, rc, "PXsetConstraintProperty");
     }
-    switch (load_sos_sets(ws, env, view)) {
+    switch (load_sos_sets(ws, env, *view)) {
       case 0: break;
       case 1: out_of_memory(ws, env); return false;
       case 2: ERRMSH(ws, env, Msg::SosFixedVariable); return false;
@@ -1085,7 +942,7 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
     // The read-back waits until a report asks for it.
     gen.read_back_due = 1;
   }
-  if (!load_semicontinuous(ws, env, view)) return false;
+  if (!load_semicontinuous(ws, env, *view)) return false;
   post_figures(env);
   SAVE_MODEL_TEXT(ws, env, gen.saved_text_id, gen.saved_text_len);
   if (stopped(ws, env)) return false;
@@ -1093,6 +950,16 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
 }
 
 }  // namespace
+
+// Semidefinite rows count as cone nonzeros in the library; a model of them
+// and linear (or quadratic) rows is solved as a convex program of the
+// quadratic family.
+std::int32_t MODEL_CLASS_OF(std::int32_t quadratic_nonzeros, std::int32_t cone_nonzeros,
+                            std::int32_t nonlinear_nonzeros, std::int32_t integers, std::int32_t variables) {
+  const bool quadratic = quadratic_nonzeros >= 1 || (cone_nonzeros >= 1 && nonlinear_nonzeros < 1);
+  const std::int32_t family = quadratic ? 6 : nonlinear_nonzeros >= 1 ? 9 : 3;
+  return integers < 1 ? family - 2 : integers >= variables ? family - 1 : family;
+}
 
 std::int32_t GENERATE_MODEL(std::int32_t* ws, TVKTYPE& env, std::int32_t& count,
                             const std::int32_t* submodels) {
@@ -1107,6 +974,8 @@ std::int32_t GENERATE_MODEL(std::int32_t* ws, TVKTYPE& env, std::int32_t& count,
     unregister();
     host().PXBREMV();
     env.generator.error_context = 0;
+    CMEM_RELEASE(env.generator.keep_marks);
+    env.generator.restart_count = 0;
     // A generation that did not finish leaves no generated model behind.
     RLSGENERATED(ws, env);
     throw;
@@ -1116,6 +985,8 @@ std::int32_t GENERATE_MODEL(std::int32_t* ws, TVKTYPE& env, std::int32_t& count,
   host().WINDOZ();
   env.generator.error_context = 0;
   env.host.error_line_known = 0;
+  CMEM_RELEASE(env.generator.keep_marks);
+  env.generator.restart_count = 0;
   if (!ok) {
     // The generated model is released, never half used.
     RLSGENERATED(ws, env);
@@ -1154,7 +1025,7 @@ std::int32_t COMPILE_AND_GENERATE(std::int32_t* ws, TVKTYPE& env, std::int32_t c
   PARAMS_FROM_CELLS(env);
   SAVE_GEN_PARAMS(env);
   if (!compiled && COMPILE(ws, env, compile_argument) == FALSE_VALUE) return FALSE_VALUE;
-  if (env.solver.solve_depth <= 0) {
+  if (env.solver.submodel_solves <= 0) {
     std::int32_t n = count;
     if (GENERATE_MODEL(ws, env, n, submodels) == FALSE_VALUE) return FALSE_VALUE;
   }

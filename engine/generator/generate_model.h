@@ -32,6 +32,14 @@ std::int32_t COMPILE_AND_GENERATE(std::int32_t* ws, TVKTYPE& env, std::int32_t c
                                   const std::int32_t* submodels, bool compiled,
                                   std::int32_t& skipped, std::int32_t compile_argument);
 
+// The model class (1 LP .. 9 MINLP) of a loaded model from the solver
+// library's counts: its quadratic terms, its cone nonzeros (the variables of
+// its semidefinite rows, which class with the quadratic models unless the
+// model has other nonlinear parts), its nonlinear nonzeros of the rows and
+// the objective, its integer variables and all its variables.
+std::int32_t MODEL_CLASS_OF(std::int32_t quadratic_nonzeros, std::int32_t cone_nonzeros,
+                            std::int32_t nonlinear_nonzeros, std::int32_t integers, std::int32_t variables);
+
 // Hands the names of the generated model to the solver library (mode 1:
 // generic names C1.., R1..). status 0; 1 workspace exhausted; 2 a library
 // call failed (PX_ERROR_CODE, PX_ROUTINE_NAME).

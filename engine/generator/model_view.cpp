@@ -9,6 +9,7 @@
 #include "kernel/model_tables.h"
 #include "kernel/name_table.h"
 #include "kernel/set_hash.h"
+#include "kernel/thread_count.h"
 
 namespace tv {
 
@@ -67,10 +68,22 @@ void ModelView::refresh() const {
   values = t.vars.real_id[VT_VALUE] > 0 ? reinterpret_cast<const double*>(block_words(ws, env, t.vars.real_id[VT_VALUE]))
                                         : nullptr;
   code_ = block_words(ws, env, t.code_block_id);
-  const std::int32_t position = env.generator.var_position_id;
-  position_ = explicit_vars_ > 0 && position > 0 ? block_words(ws, env, position) : nullptr;
   moves_ = env.blocks.nmoves;
   compactions_ = env.blocks.ncompact;
+}
+
+void ModelView::set_columns(std::int32_t explicit_vars) {
+  refresh();
+  const std::int32_t n = variables;
+  column.resize(static_cast<std::size_t>(n) + 1);
+  column[0] = -1;
+  const std::int32_t* position = n > 0 ? block_words(ws, env, env.generator.var_position_id) : nullptr;
+  const std::int32_t threads = n >= (1 << 18) ? THREAD_COUNT(env) : 1;
+#pragma omp parallel for schedule(static) num_threads(threads)
+  for (std::int32_t v = 1; v <= n; ++v) {
+    const std::int32_t p = position[v - 1];
+    column[static_cast<std::size_t>(v)] = p >= 1 && p <= explicit_vars ? p - 1 : -1;
+  }
 }
 
 std::int32_t ModelView::member_of(std::int32_t set, const std::int32_t* tuple) const {

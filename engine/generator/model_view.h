@@ -4,7 +4,8 @@
 // generated (where each row ends, which set loops can be restricted by an
 // index lookup instead of a scan). Built on the engine's thread once the sets
 // are generated; the threads of the row region read it without locks (no
-// workspace block moves while a region runs).
+// workspace block moves while a region runs). Between regions the owner
+// calls refresh() after anything that can move blocks.
 #pragma once
 
 #include <cstdint>
@@ -120,17 +121,14 @@ class ModelView {
   const std::int32_t* words_at(std::int32_t p) const { return code_ + (p - 1); }
   std::int32_t code_words() const { return code_words_; }
   double value(std::int32_t v) const { return values[v - 1]; }
-  // The column of variable v (0-based), -1 for a data variable: its place
-  // in the variable order (VAR_POSITION) among the explicit variables.
-  std::int32_t column_of(std::int32_t v) const {
-    const std::int32_t p = position_ != nullptr ? position_[v - 1] : 0;
-    return p >= 1 && p <= explicit_vars_ ? p - 1 : -1;
-  }
-  // The variable order is known (VAR_POSITION, the explicit variables).
-  void set_columns(std::int32_t explicit_vars) {
-    explicit_vars_ = explicit_vars;
-    refresh();
-  }
+  // The column of variable v (0-based), -1 for a data variable or a fixed
+  // one (a constant of the rows).
+  std::int32_t column_of(std::int32_t v) const { return column[static_cast<std::size_t>(v)]; }
+  // 1-based: the column of each variable.
+  std::vector<std::int32_t> column;
+  // The first explicit_vars variables of the variable order (VAR_POSITION)
+  // get the columns 0..explicit_vars-1, every other variable none.
+  void set_columns(std::int32_t explicit_vars);
 
   // Takes the workspace addresses of the blocks it reads again (after a
   // block may have moved: a block grown or allocated, a text made); only the
@@ -178,9 +176,7 @@ class ModelView {
   bool is_product(std::int32_t s);
 
   mutable const std::int32_t* code_ = nullptr;
-  mutable const std::int32_t* position_ = nullptr;
   mutable std::int32_t moves_ = 0, compactions_ = 0;
-  std::int32_t explicit_vars_ = 0;
   std::int32_t code_words_ = 0;
   std::vector<std::int32_t> endrow_;   // per position
   std::vector<std::int32_t> restriction_;  // per position: 1-based index into restrictions_

@@ -66,6 +66,12 @@ struct RowResult {
   // and whether its sum ended as code.
   bool broken = false;
   bool ends_in_code = false;
+  // UNKNOWN: the variable whose value a condition or a subscript needed, -1
+  // when no one variable is named.
+  std::int32_t unknown = -1;
+  // A failure inside a row statement while defining: the row was handed to
+  // the row sink first (so that the message can name it).
+  bool in_row = false;
 };
 
 // One piece of a row whose top-level sum at `setup` is cut into pieces: the
@@ -104,11 +110,18 @@ class RowRunner {
                          std::int32_t base, RowResult& result, std::int32_t split_minimum = 0,
                          const SumPiece* piece = nullptr);
 
-  // The rows of positions first..last (one expression): each row statement
-  // goes to `row` with its type and frame; each declaration statement to
-  // `declaration` with its opcode and its arguments (machine slots 1..n).
+  // The rows of positions first..last (one expression), as the structural
+  // analysis defines them: the loops and conditions run, and so does the body
+  // of each row statement, to learn the variables it uses whose values are not
+  // known yet (the explicit variables: data and fixed variables are
+  // constants). Each row statement goes to `row` with its type, frame and
+  // those variables (each once, in the order met); each declaration statement
+  // to `declaration` with its opcode and its arguments (machine slots 1..n).
+  // A condition or subscript on a value not known yet ends the run with
+  // UNKNOWN (the variable in RowResult::unknown).
   using RowSink = std::function<std::int32_t(std::int32_t begrow, std::int32_t type,
-                                             const std::int32_t* frame, std::int32_t n)>;
+                                             const std::int32_t* frame, std::int32_t n,
+                                             const std::int32_t* vars, std::int32_t nvars)>;
   using DeclarationSink = std::function<std::int32_t(std::int32_t opcode, Machine& m, std::int32_t n)>;
   // With `range`, only the members from..to-1 of the expression's first set
   // loop run (RowResult::broken: the expression does more than that loop, so
@@ -174,6 +187,18 @@ class RowRunner {
   std::size_t row_code_from_ = 0;
   const RowSink* row_sink_ = nullptr;
   const DeclarationSink* declaration_sink_ = nullptr;
+  // The row statement whose body runs while defining: its BEGROW, the stack
+  // below it, and its unknown variables (stamped once per row).
+  bool in_row_ = false;
+  std::int32_t row_begrow_ = 0;
+  std::int32_t row_sp_ = 0;
+  std::int32_t row_loops_ = 0;
+  std::int32_t row_frame_count_ = 0;
+  std::vector<std::int32_t> row_vars_;
+  std::vector<std::int32_t> stamp_;
+  std::int32_t stamp_now_ = 0;
+  void note_variable(std::int32_t var);
+  std::int32_t end_row(std::int32_t type);
 };
 
 }  // namespace tv

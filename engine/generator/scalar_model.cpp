@@ -767,6 +767,15 @@ void GENERATE_LP(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int
     if (int rc = PXADDLRWOBJECTIVE_F(model, sense, two, code, index); rc != 0) return library(rc, "PXaddLRWobjective");
     base = 1;
   }
+  // The dummy row is the first constraint, as on the path of instruction
+  // code: the names and the read-back of the solution count on it.
+  auto add_dummy = [&] {
+    if (dummy == 0 || status != 0) return;
+    std::int32_t code2[2] = {sc::PUSHVAR, v};
+    const std::int32_t two = 2;
+    if (int rc = PXADDLRWCONSTRAINT_F(model, "E", two, code2, index); rc != 0) library(rc, "PXaddLRWconstraint");
+  };
+  if (obj == 0) add_dummy();
   const std::int32_t range = g.numcon - f;
   host().PXBPOST(&env, &range, " Generating linear program ...", 30);
   const std::int32_t* order = row_table(ws, env, RT_ORDER);
@@ -821,6 +830,7 @@ void GENERATE_LP(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int
         library(rc, "PXaddLRWobjective");
         break;
       }
+      if (rc == 0) add_dummy();
     } else {
       const char sense[2] = {row_letter(types[r - 1]), '\0'};
       rc = PXADDLRWCONSTRAINT_F(model, sense, length_words, code.data(), index);
@@ -845,11 +855,6 @@ void GENERATE_LP(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int
       std::int32_t cst = 0;
       ADD_CONVEX_ROW(env, r, result.convexity, cst);
     }
-  }
-  if (status == 0 && dummy != 0) {
-    std::int32_t code2[2] = {sc::PUSHVAR, v};
-    const std::int32_t two = 2;
-    if (int rc = PXADDLRWCONSTRAINT_F(model, "E", two, code2, index); rc != 0) library(rc, "PXaddLRWconstraint");
   }
   if (status == 0) {
     if (int rc = PXBUILDLRWMODEL_F(model); rc != 0) library(rc, "PXbuildLRWModel");

@@ -108,6 +108,29 @@ TV_API void GETSETNAME(int32_t* ws, TVKTYPE* env, const int32_t* i, char* buffer
                        int32_t* length);
 TV_API void GTATTR(int32_t* ws, TVKTYPE* env, const int32_t* i, char* buffer, int len, int32_t* length);
 
+// The solve driver: every action on a model by mode (0 solve and report, 4
+// statistics, 5 generate only, 8 solve the submodels listed, ...); count
+// submodels from list (0: the whole model); file is the file name of the
+// modes that write one; bit 0 of run_flags starts the run clock anew.
+// The result: -1 when the model was compiled and generated, 0 otherwise.
+TV_API int32_t SOLVER(int32_t* ws, TVKTYPE* env, const int32_t* mode, const int32_t* count,
+                      const int32_t* list, const int32_t* outline, const int32_t* argument,
+                      const char* file, int len, const int32_t* run_flags);
+// The result summary of the last solve; ENDRUN: the summary, the solution
+// report and the output operations of the current solution.
+TV_API void RESULTSUMMARY(int32_t* ws, TVKTYPE* env);
+TV_API void ENDRUN(int32_t* ws, TVKTYPE* env);
+// *usable -1 when a usable solution of the current model text is at hand.
+TV_API void TSTOPT(int32_t* ws, TVKTYPE* env, int32_t* usable);
+// The solution report: bit 0 of *show_all every value (else the nonzero
+// ones); a caption of *caption_length characters (0: none) and a name
+// pattern of *pattern_length (0: all), each buffer's length by value being 1;
+// bit 0 of *warnings prints the advisory messages; *chart_skip is for the
+// stochastic report.
+TV_API void OUTSOL(int32_t* ws, TVKTYPE* env, const int32_t* show_all, const char* caption, int len,
+                   const int32_t* caption_length, const char* pattern, int len2,
+                   const int32_t* pattern_length, const int32_t* warnings, const int32_t* chart_skip);
+
 // -1 while the engine reads a line that must not be shown as it is typed (a
 // password), else 0: a console host turns its terminal echo off for it.
 TV_API int32_t SECRETINPUT(TVKTYPE* env);

@@ -16,6 +16,7 @@
 #include "kernel/model_tables.h"
 #include "kernel/object_names.h"
 #include "kernel/params.h"
+#include "kernel/upward_services.h"
 #include "pelka.h"
 #include "state/fixed_text.h"
 #include "state/param_defs.h"
@@ -201,10 +202,6 @@ bool solver_text(const TVKTYPE& env, int code, std::string& text) {
   return true;
 }
 
-// The row of the model that a solver-library row stands for needs the
-// generator's map of solver rows.
-[[noreturn]] void model_row_of_solver_row() { not_built("the map of solver rows to model rows"); }
-
 // A set of the compiled model.
 bool valid_set_index(const TVKTYPE& env, int index) { return index >= 1 && index <= set_count(env); }
 
@@ -252,10 +249,14 @@ void write_custom(BodyWriter& w, Msg id) {
       w.write(ints[2] > 0 ? 3 : 4);
       return;
     case Msg::NonUniqueRoots: return write_non_unique_roots(w);
-    case Msg::UndefinedArithmetic:
+    case Msg::UndefinedArithmetic: {
       w.write(0);
-      if (ints[1] <= 0) return;  // no row of the solver library's model (a calculation section)
-      return model_row_of_solver_row();
+      // The row only when the solve named a row of the solver library's
+      // model (a calculation section's failure names none).
+      const int row = upward().model_row_of_solver_row(w.ws(), w.env(), ints[1]);
+      if (row > 0) w.put(w.fill(1) + w.name(ObjectKind::Row, row));
+      return;
+    }
     case Msg::ParameterValueInvalid: return write_parameter_value_invalid(w);
     case Msg::NamesInModelAndData:
       w.write(0);

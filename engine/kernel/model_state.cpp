@@ -34,6 +34,13 @@ void reset_model_state(TVKTYPE& env) {
   // The custom solver-parameter list lived in the old workspace too.
   env.params.apiset_count = 0;
   env.params.apiset_block_id = 0;
+  // So did the blocks of the solution.
+  SolverState& s = env.solver;
+  s.reduced_cost_id = s.row_value_id = s.row_dual_id = s.solve_text_id = 0;
+  s.reduced_cost_count = s.row_value_count = 0;
+  s.solve_text_len = 0;
+  s.solution_count1 = s.solution_count2 = 0;
+  s.primal_available = s.duals_available = 0;
 }
 
 void release_set_data(TVKTYPE& env) {
@@ -87,6 +94,7 @@ void RLSGENERATED(std::int32_t* ws, TVKTYPE& env) {
   g.numcon = 0;
   g.nfixed = 0;
   g.frame_values_count = 0;
+  g.row_vars_count = 0;
   env.compiler.tables.row_count = 0;
   GeneratorState& gen = env.generator;
   RLS_SOLVER_MODEL(env);
@@ -94,6 +102,14 @@ void RLSGENERATED(std::int32_t* ws, TVKTYPE& env) {
   gen.nonunique_roots_count = 0;
   gen.matrix_columns = gen.matrix_rows = gen.posd_rows = gen.extra_rows = 0;
   gen.integer_var_count = gen.quadratic = gen.objective_row = gen.global_count = 0;
+  // The solution of the generated model goes with it.
+  SolverState& s = env.solver;
+  RLSBLK(env, s.reduced_cost_id);
+  RLSBLK(env, s.row_value_id);
+  RLSBLK(env, s.row_dual_id);
+  s.reduced_cost_count = s.row_value_count = 0;
+  s.solution_count1 = s.solution_count2 = 0;
+  s.primal_available = s.duals_available = 0;
 }
 
 void RLSCOMPANDGEN(std::int32_t* ws, TVKTYPE& env) {
@@ -128,6 +144,8 @@ void RLSCOMPANDGEN(std::int32_t* ws, TVKTYPE& env) {
   g.row_capacity = 0;
   RLSBLK(env, g.frame_values_id);
   g.frame_values_capacity = 0;
+  RLSBLK(env, g.row_vars_id);
+  g.row_vars_capacity = 0;
   g.row_block_count = 0;
 
   RLSBLK(env, env.model.title_id);

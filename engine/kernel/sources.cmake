@@ -34,6 +34,7 @@ set(TARVO_KERNEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/set_hash.cpp
   ${CMAKE_CURRENT_LIST_DIR}/set_members.cpp
   ${CMAKE_CURRENT_LIST_DIR}/set_ranges.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/solution_values.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stop_check.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_format.cpp

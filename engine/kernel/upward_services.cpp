@@ -26,10 +26,20 @@ void solver_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t, const s
                     std::string_view, std::int32_t&) {
   not_built("the solve driver (SOLVER)");
 }
+void solution_report_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::string_view, std::string_view,
+                             std::int32_t) {
+  not_built("the solution report (OUTSOL)");
+}
+void fixed_var_report_missing(std::int32_t*, TVKTYPE&) { not_built("the fixed-variable report (FIXED_VAR_REPORT)"); }
+void run_output_ops_missing(std::int32_t*, TVKTYPE&, std::int32_t&) {
+  not_built("the output operations (RUN_OUTPUT_OPS)");
+}
+// No solve has named a row yet.
+std::int32_t no_solver_row(std::int32_t*, TVKTYPE&, std::int32_t) { return 0; }
 void dodebug_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t, const std::int32_t*) {
   not_built("the model debugger (DODEBUG)");
 }
-// No solve keeps solution blocks yet: the variable tables hold the value.
+// The variable tables hold the value.
 void variable_table_value(std::int32_t*, TVKTYPE&, std::int32_t, double&) {}
 
 }  // namespace
@@ -37,6 +47,9 @@ void variable_table_value(std::int32_t*, TVKTYPE&, std::int32_t, double&) {}
 UpwardServices unfilled_upward_services() {
   return UpwardServices{
       .list_model_lines = list_model_lines_missing,
+      .solution_report = solution_report_missing,
+      .fixed_var_report = fixed_var_report_missing,
+      .run_output_ops = run_output_ops_missing,
       .takes_secret_argument = takes_secret_argument_missing,
       .run_calc_code = run_calc_code_missing,
       .generate_set = generate_set_missing,
@@ -44,6 +57,7 @@ UpwardServices unfilled_upward_services() {
       .solver = solver_missing,
       .dodebug = dodebug_missing,
       .get_var_solution = variable_table_value,
+      .model_row_of_solver_row = no_solver_row,
   };
 }
 

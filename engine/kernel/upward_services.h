@@ -25,6 +25,24 @@ struct UpwardServices {
   void (*list_model_lines)(std::int32_t* ws, TVKTYPE& env, int first, int last,
                            const LookOptions& options);
 
+  // OUTSOL: the solution report of the current solution on OUTPUT_UNIT.
+  // show_all bit 0: every variable and row (else the NONZ form); a caption
+  // (empty: none) replaces the title and the column headers; the pattern
+  // (empty: all) selects names; warnings bit 0 prints the advisory messages.
+  // Called by the solve driver after a solve and by the executor's @SOLU.
+  void (*solution_report)(std::int32_t* ws, TVKTYPE& env, std::int32_t show_all,
+                          std::string_view caption, std::string_view pattern,
+                          std::int32_t warnings);
+  // FIXED_VAR_REPORT: the variables the structural analysis fixed, with
+  // their key rows and values, on OUTPUT_UNIT. Called by the solve driver
+  // (LISTFIX).
+  void (*fixed_var_report)(std::int32_t* ws, TVKTYPE& env);
+
+  // --- of the data interfaces
+  // RUN_OUTPUT_OPS: the pending output operations of the data sections;
+  // status 0, else the failing operation's. Called by the solve driver.
+  void (*run_output_ops)(std::int32_t* ws, TVKTYPE& env, std::int32_t& status);
+
   // --- of the command interpreter
   // True when the upper-cased word that starts the text selects a command
   // whose argument is a password (the command table). Called by the command
@@ -58,12 +76,18 @@ struct UpwardServices {
   void (*dodebug)(std::int32_t* ws, TVKTYPE& env, std::int32_t mode, std::int32_t count,
                   const std::int32_t* submodels);
   // GET_VAR_SOLUTION: the current solution value of a variable. Called by
-  // the executor's serial evaluator for every variable it pushes. Until a
-  // solve keeps solution blocks the value in the variable tables is the
-  // current one, so this entry starts as a routine that leaves the value as
-  // it is; the solve driver fills it together with `solver`.
+  // the executor's serial evaluator for every variable it pushes. A solve
+  // reads the values back into the variable tables, so the value the caller
+  // read there is the current one; the entry starts as a routine that
+  // leaves it as it is, and the solve driver fills it with the solution
+  // accessor.
   void (*get_var_solution)(std::int32_t* ws, TVKTYPE& env, std::int32_t variable,
                            double& value);
+  // MAPSOLVERROW: the model row behind the 0-based row of the solver
+  // library's model that the last solve reported a numerical error in (-1
+  // the objective); 0 when no solve named one. Called by the message writer
+  // (message 69).
+  std::int32_t (*model_row_of_solver_row)(std::int32_t* ws, TVKTYPE& env, std::int32_t solver_row);
 };
 
 // The one table of the process: every engine instance calls the same routines.

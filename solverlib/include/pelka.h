@@ -81,14 +81,16 @@ typedef struct pxSamplerData* pxSampler;
 #define PX_KIND_LP 1
 #define PX_KIND_MILP 3
 #define PX_KIND_QP 11                /* a quadratic program, not known to be convex */
-#define PX_KIND_CONE 12              /* second-order cone or semidefinite program */
+#define PX_KIND_CONE 12              /* second-order cone program */
 #define PX_KIND_NLP 14               /* nonlinear program, solved locally */
 #define PX_KIND_IQP 16               /* quadratic program with integer variables */
-#define PX_KIND_MICONE 17            /* cone program with integer variables */
+#define PX_KIND_MICONE 17            /* second-order cone program with integer variables */
 #define PX_KIND_MINLP 19             /* nonlinear program with integer variables */
-#define PX_KIND_CONVEX_QP 20         /* a quadratic program found convex */
+#define PX_KIND_CONVEX_QP 20         /* a quadratic program found convex, or a
+                                        semidefinite program (EP_POSD blocks) */
 #define PX_KIND_GLOBAL_NLP 21        /* nonlinear program solved by the global solver */
-#define PX_KIND_CONVEX_IQP 22        /* convex quadratic program with integer variables */
+#define PX_KIND_CONVEX_IQP 22        /* convex quadratic or semidefinite program with
+                                        integer variables */
 #define PX_KIND_GLOBAL_MINLP 23      /* integer nonlinear program solved by the global solver */
 
 /* Basis status of a column or row (PXgetDualMIPsolution). */
@@ -125,8 +127,10 @@ typedef struct pxSamplerData* pxSampler;
 #define PX_IINFO_NUM_INT 11014           /* int: general integer variables */
 #define PX_IINFO_NUM_CONT 11015          /* int: continuous variables */
 #define PX_IINFO_NUM_QC_NONZ 11016       /* int: quadratic terms (objective included) */
-#define PX_IINFO_NUM_NLP_NONZ 11017      /* int: nonlinear nonzeros (rows and objective) */
-#define PX_IINFO_NUM_NLP_CONS 11018      /* int: nonlinear constraints */
+#define PX_IINFO_NUM_NLP_NONZ 11017      /* int: nonlinear nonzeros (rows and objective;
+                                            semidefinite rows are not among them) */
+#define PX_IINFO_NUM_NLP_CONS 11018      /* int: nonlinear constraints (not the semidefinite
+                                            rows) */
 #define PX_IINFO_NUM_CODE_WORDS 11019    /* int: words of the instruction code */
 #define PX_IINFO_NUM_NUMBERS 11020       /* int: constants of the instruction code */
 #define PX_IINFO_NUM_OBJS 11061          /* int: objectives */
@@ -626,7 +630,12 @@ PX_API int PXgetMIPSolution(pxModel model, double* objective, double* primal);
 PX_API int PXgetMIPSlacks(pxModel model, double* slacks);
 /* The duals of an integer solution: the LP with the integers fixed at
  * their values is solved again; its primal values, row duals, reduced
- * costs and basis status (PX_BASIS_*) per column and row. */
+ * costs and basis status (PX_BASIS_*) per column and row. After an integer
+ * nonlinear or cone search they are those of the continuous program at the
+ * integer values, solved with the search, and the status tells where each
+ * value and row activity lies. When that solve found no duals (it failed,
+ * or a semidefinite program has none to give) the call writes nothing and
+ * gives PXERR_NO_SOLUTION. */
 PX_API int PXgetDualMIPsolution(pxModel model, double* primal, double* dual,
                                 double* reduced_costs, int* col_status, int* row_status);
 /* Figures of the current MIP solution, after a search or inside a callback
@@ -644,7 +653,13 @@ PX_API int PXgetInfo(pxModel model, int item, void* result);
 /* Dimensions: variables, constraints, cones, linear nonzeros of the
  * constraints, quadratic terms, cone nonzeros, nonlinear nonzeros of the
  * constraints, nonlinear nonzeros of the objective, and the characters
- * (NULs included) of the variable, constraint and cone names. */
+ * (NULs included) of the variable, constraint and cone names. The cones
+ * are the semidefinite rows (constraints whose code is EP_POSD blocks
+ * alone) and the cone nonzeros their variables, each once a row; these
+ * rows are no nonlinear constraints (nor part of PXgetNLPData), and
+ * PXgetConeDatai and PXgetConeNamei answer PXERR_NOT_SUPPORTED for them
+ * (their code, PXgetInstruct, is their whole content). Second-order cones
+ * are quadratic rows. */
 PX_API int PXgetDimensions(pxModel model, int* n_vars, int* n_cons, int* n_cones, int* n_nonz,
                            int* n_qc_nonz, int* n_cone_nonz, int* n_nlp_nonz,
                            int* n_nlp_obj_nonz, int* var_name_len, int* con_name_len,
@@ -670,7 +685,8 @@ PX_API int PXgetQCDatai(pxModel model, int row, int* n_terms, int* var1, int* va
  * which it occurs nonlinearly are row_index[col_start[j] ..
  * col_start[j] + col_nnz[j] - 1]; the variables that occur nonlinearly
  * anywhere; the variables of the nonlinear part of the objective; the
- * nonlinear constraints, and one flag byte per constraint. */
+ * nonlinear constraints, and one flag byte per constraint. Quadratic and
+ * semidefinite rows are not part of it. */
 PX_API int PXgetNLPData(pxModel model, int* col_start, int* row_index, int* col_nnz,
                         int* n_nlp_vars, int* nlp_vars, int* n_obj_vars, int* obj_vars,
                         int* n_nlp_cons, char* con_nonlinear);
@@ -786,7 +802,9 @@ PX_API int PXdisplayBlockStructure(pxModel model, int* n_blocks, int* col_order,
  * opened (or a folder) gives PXERR_UNABLE_TO_OPEN_FILE, one that cannot be
  * read PXERR_BAD_FILE; PXgetFileError tells why and where. A writer checks
  * everything before it opens its file: a refusal leaves a file already
- * there as it was. */
+ * there as it was. Numbers in every file (parameter files too) are read
+ * correctly rounded and written with a decimal point, whatever the host's
+ * C locale. */
 /* MPS files, fixed or free (PX_MPS_FORMAT_*). The fixed form reads a line
  * laid out in its columns by the columns (names may hold blanks), others
  * by their words. A duplicate matrix entry and a coefficient that is not

@@ -383,6 +383,7 @@ int Recognizer::recognize(const EvalContext& ctx, const std::int32_t* code, std:
   if (result.kind == NONLINEAR) out.kind = RowKind::nonlinear;
   else if (out.n_quad > 0) out.kind = RowKind::quadratic;
   else out.kind = RowKind::linear;
+  out.semidefinite = semidefinite_ && stack_.empty();
   return 0;
 }
 
@@ -835,6 +836,7 @@ class Recognition {
   void store(Worker& w, int id, std::int64_t r, std::int64_t at, const RowResult& res) {
     RowForm& f = form(r);
     f.kind = res.kind;
+    f.semidefinite = res.semidefinite;
     f.constant = res.constant;
     f.lin = {at, res.n_lin};
     if (res.n_quad > 0 || res.n_nl > 0) {
@@ -939,8 +941,9 @@ class Recognition {
     }
   }
 
-  // The counts the engine reads; in a model with a nonlinear row the
-  // quadratic rows turn nonlinear first (finish_analysis).
+  // The counts the engine reads; in a model with a nonlinear row (not a
+  // semidefinite one) the quadratic rows turn nonlinear first
+  // (finish_analysis).
   void counts() {
     bool nonlinear = false;
     for (const Worker& w : workers_) nonlinear = nonlinear || w.nonlinear;
@@ -949,8 +952,8 @@ class Recognition {
       return;
     }
     a_.any_nonlinear = false;
-    a_.con_nonz = a_.qc_nonz = a_.nlp_con_nonz = a_.nlp_obj_nonz = 0;
-    a_.nlp_cons = 0;
+    a_.con_nonz = a_.qc_nonz = a_.nlp_con_nonz = a_.nlp_obj_nonz = a_.sdp_nonz = 0;
+    a_.nlp_cons = a_.sdp_rows = 0;
     for (const Worker& w : workers_) {
       a_.con_nonz += w.con_nonz;
       a_.qc_nonz += w.qc_nonz;
@@ -1053,17 +1056,26 @@ void finish_analysis(Analysis& a, int threads) {
   auto form = [&](std::int64_t r) -> RowForm& {
     return r < n_obj ? a.obj[static_cast<std::size_t>(r)] : a.con[static_cast<std::size_t>(r - n_obj)];
   };
-  bool any_nonlinear = false;
-#pragma omp parallel for num_threads(std::max(threads, 1)) if (threads > 1) schedule(static) reduction(|| : any_nonlinear)
-  for (std::int64_t r = 0; r < total; ++r) any_nonlinear = any_nonlinear || form(r).kind == RowKind::nonlinear;
+  // Semidefinite blocks leave quadratic rows as they are: the cone solver
+  // takes both. (An objective is never one.)
+  for (RowForm& f : a.obj) f.semidefinite = false;
+  bool any_nonlinear = false, general = false;
+#pragma omp parallel for num_threads(std::max(threads, 1)) if (threads > 1) schedule(static) \
+    reduction(|| : any_nonlinear, general)
+  for (std::int64_t r = 0; r < total; ++r) {
+    const RowForm& f = form(r);
+    any_nonlinear = any_nonlinear || f.kind == RowKind::nonlinear;
+    general = general || (f.kind == RowKind::nonlinear && !f.semidefinite);
+  }
   a.any_nonlinear = any_nonlinear;
-  if (a.any_nonlinear) {
+  if (general) {
     std::vector<std::int32_t> vars;
     for (std::int64_t r = 0; r < total; ++r) demote_quadratic(form(r), a, vars);
   }
-  std::int64_t con_nonz = 0, qc_nonz = 0, nlp_con_nonz = 0, nlp_obj_nonz = 0, nlp_cons = 0;
+  std::int64_t con_nonz = 0, qc_nonz = 0, nlp_con_nonz = 0, nlp_obj_nonz = 0, nlp_cons = 0, sdp_rows = 0,
+               sdp_nonz = 0;
 #pragma omp parallel for num_threads(std::max(threads, 1)) if (threads > 1) schedule(static) \
-    reduction(+ : con_nonz, qc_nonz, nlp_con_nonz, nlp_obj_nonz, nlp_cons)
+    reduction(+ : con_nonz, qc_nonz, nlp_con_nonz, nlp_obj_nonz, nlp_cons, sdp_rows, sdp_nonz)
   for (std::int64_t r = 0; r < total; ++r) {
     const RowForm& f = form(r);
     qc_nonz += f.quad.count;
@@ -1072,6 +1084,11 @@ void finish_analysis(Analysis& a, int threads) {
       continue;
     }
     con_nonz += f.lin.count;
+    if (f.semidefinite) {
+      ++sdp_rows;
+      sdp_nonz += f.nl.count;
+      continue;
+    }
     nlp_con_nonz += f.nl.count;
     nlp_cons += f.kind == RowKind::nonlinear;
   }
@@ -1080,6 +1097,8 @@ void finish_analysis(Analysis& a, int threads) {
   a.nlp_con_nonz = nlp_con_nonz;
   a.nlp_obj_nonz = nlp_obj_nonz;
   a.nlp_cons = static_cast<std::int32_t>(nlp_cons);
+  a.sdp_rows = static_cast<std::int32_t>(sdp_rows);
+  a.sdp_nonz = sdp_nonz;
 }
 
 EvalContext context_of(const Program& p) {

@@ -31,7 +31,8 @@ struct RowResult {
   std::int64_t n_quad = 0;
   const std::int32_t* nl = nullptr;
   std::int64_t n_nl = 0;
-  bool random = false;  // the row refers to random variables
+  bool random = false;        // the row refers to random variables
+  bool semidefinite = false;  // the row is semidefinite blocks alone
 };
 
 // An upper bound of the linear terms that the recognition of a row gives:

@@ -455,6 +455,14 @@ int rc_of(backend::ConeOutcome o) {
   }
 }
 
+// The kind of program solved: a semidefinite program is a convex program of
+// the quadratic family to the caller (PX_KIND_CONVEX_QP, with integers
+// PX_KIND_CONVEX_IQP), a second-order cone program a cone program.
+int conic_kind(const ConicForm& form, bool integers) {
+  if (!form.psd.empty()) return integers ? PX_KIND_CONVEX_IQP : PX_KIND_CONVEX_QP;
+  return integers ? PX_KIND_MICONE : PX_KIND_CONE;
+}
+
 }  // namespace
 
 bool conic_model(const Model& m) {
@@ -470,17 +478,17 @@ int solve_conic(Model& m, int* status) {
   ConicForm form;
   if (int rc = conic_form(m, form); rc != 0)
     return fail_solve(m, status, rc == PXERR_NOT_CONVEX ? PXERR_NOT_SUPPORTED : rc, PX_STATUS_UNKNOWN2);
+  const bool integers = std::any_of(form.integer.begin(), form.integer.end(), [](char c) { return c != 0; });
   Elimination el;
   if (eliminate(form, el) != 0) {
     Solution s;
     s.status = PX_STATUS_INFEASIBLE;
-    s.solved_kind = PX_KIND_CONE;
+    s.solved_kind = conic_kind(form, integers);
     finish_solve(m, std::move(s), "CONE", 0, status);
     return 0;
   }
   const double sense = !p.obj_sense.empty() && p.obj_sense[0] == PX_MAX ? -1.0 : 1.0;
   const Lin obj = substitute(form.objective, el);
-  const bool integers = std::any_of(form.integer.begin(), form.integer.end(), [](char c) { return c != 0; });
   SolveLimits limits = limits_of(m.params, SolverClass::minlp);
   if (!integers) limits = limits_of(m.params, SolverClass::nlp);
   char line[200];
@@ -581,7 +589,7 @@ int solve_conic(Model& m, int* status) {
   bound = std::min(bound, least_dropped);
 
   Solution s;
-  s.solved_kind = integers ? PX_KIND_MICONE : PX_KIND_CONE;
+  s.solved_kind = conic_kind(form, integers);
   s.steps = nodes;
   if (have) {
     std::vector<double> x(best_x.begin(), best_x.begin() + p.n_vars);

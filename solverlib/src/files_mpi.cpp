@@ -15,10 +15,9 @@
 // takes: an instruction by its name (or "#code" for the second of two
 // codes of one name), followed by its operand words as integers.
 #include <cctype>
-#include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,7 +60,9 @@ std::string read_name(const std::string& word) {
   for (std::size_t k = 0; k < word.size(); ++k) {
     if (word[k] == '%' && k + 2 < word.size() && std::isxdigit(static_cast<unsigned char>(word[k + 1])) &&
         std::isxdigit(static_cast<unsigned char>(word[k + 2]))) {
-      out += static_cast<char>(std::stoi(word.substr(k + 1, 2), nullptr, 16));
+      unsigned char c = 0;
+      std::from_chars(word.data() + k + 1, word.data() + k + 3, c, 16);
+      out += static_cast<char>(c);
       k += 2;
     } else {
       out += word[k];
@@ -243,14 +244,17 @@ class MpiReader {
   bool integer(std::int64_t& v) {
     std::string w;
     if (!next(w)) return false;
-    char* end = nullptr;
-    errno = 0;
-    v = std::strtoll(w.c_str(), &end, 10);
-    return end != w.c_str() && *end == '\0' && errno != ERANGE && v >= INT32_MIN && v <= INT32_MAX;
+    std::int32_t i = 0;
+    if (!parse_integer(w, i)) return false;
+    v = i;
+    return true;
   }
 
   static int opcode(const std::string& w) {
-    if (!w.empty() && w[0] == '#') return std::atoi(w.c_str() + 1);
+    if (!w.empty() && w[0] == '#') {
+      int code = -1;
+      return parse_integer(std::string_view(w).substr(1), code) ? code : -1;
+    }
     for (const InstructionInfo& i : INSTRUCTIONS)
       if (w == i.name) return i.code;
     return -1;

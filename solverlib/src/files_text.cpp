@@ -4,9 +4,9 @@
 // form after its name, for a reader to see.
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -84,15 +84,15 @@ class PlainNames {
   std::string constant_;
 };
 
-// A number as the plain row syntax reads it: 15 significant digits and no
-// exponent part.
+// A number as the plain row syntax reads it: 15 significant digits, no
+// exponent part, and a point whatever the C locale.
 std::string number(double v) {
   char buf[400];
-  std::snprintf(buf, sizeof buf, "%.15g", v);
-  if (std::strchr(buf, 'e') == nullptr) return buf;
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+  if (std::find(buf, r.ptr, 'e') == r.ptr) return std::string(buf, r.ptr);
   const int digits = std::max(0, 14 - static_cast<int>(std::floor(std::log10(std::fabs(v)))));
-  std::snprintf(buf, sizeof buf, "%.*f", digits, v);
-  std::string text = buf;
+  r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, digits);
+  std::string text(buf, r.ptr);
   if (text.find('.') != std::string::npos) {
     text.erase(text.find_last_not_of('0') + 1);
     if (text.back() == '.') text.pop_back();

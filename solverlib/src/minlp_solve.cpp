@@ -43,11 +43,6 @@ bool has_integers(const Program& p) {
   return std::any_of(p.var_type.begin(), p.var_type.end(), [](char t) { return t != 'C'; });
 }
 
-bool is_linear(const Analysis& a) {
-  auto linear = [](const RowForm& f) { return f.kind == RowKind::linear; };
-  return std::all_of(a.obj.begin(), a.obj.end(), linear) && std::all_of(a.con.begin(), a.con.end(), linear);
-}
-
 bool quadratic_rows(const Analysis& a) {
   return std::any_of(a.con.begin(), a.con.end(), [](const RowForm& f) { return f.kind == RowKind::quadratic; });
 }
@@ -187,11 +182,13 @@ void publish_integer_solution(Model& m) {
   mip.full_x = s.primal;
   mip.slack = s.slack;
   // The duals of the continuous program at the integer values, found with
-  // the solution (zero when that solve gave none); no basis: a status by
-  // where each value and row activity lies.
+  // the solution; when that solve gave none, none are available. No basis:
+  // a status by where each value and row activity lies.
   mip.duals_done = true;
-  mip.dual = s.dual_available ? s.dual : std::vector<double>(s.slack.size(), 0.0);
-  mip.reduced_cost = s.dual_available ? s.reduced_cost : std::vector<double>(s.primal.size(), 0.0);
+  mip.duals_available = s.dual_available;
+  if (!s.dual_available) return;
+  mip.dual = s.dual;
+  mip.reduced_cost = s.reduced_cost;
   const Program& p = m.program;
   mip.col_status.assign(s.primal.size(), PX_BASIS_BASIC);
   for (std::size_t j = 0; j < s.primal.size(); ++j) {

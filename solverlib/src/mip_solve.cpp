@@ -450,7 +450,7 @@ int compute_mip_duals(Model& m) {
   s.reduced_cost = std::move(rc);
   s.col_status = std::move(col_status);
   s.row_status = std::move(row_status);
-  s.duals_done = true;
+  s.duals_done = s.duals_available = true;
   return PXERR_NO_ERROR;
 }
 
@@ -553,6 +553,7 @@ int PXgetDualMIPsolution(pxModel handle, double* primal, double* dual, double* r
   if (int rc = solution_of(handle, m); rc != 0) return rc;
   if (!m->mip.duals_done)
     if (int rc = compute_mip_duals(*m); rc != 0) return rc;
+  if (!m->mip.duals_available) return PXERR_NO_SOLUTION;
   put(primal, m->mip.x);
   put(dual, m->mip.dual);
   put(reduced_costs, m->mip.reduced_cost);

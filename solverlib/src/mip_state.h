@@ -55,8 +55,10 @@ struct MipState {
   // The program solved (after reformulation), for the duals.
   backend::MipProblem problem;
   double sense = 1.0, obj_const = 0.0;
-  // Duals of the LP with the integers fixed, computed when first asked.
+  // Duals of the LP with the integers fixed, computed when first asked;
+  // duals_available is false when that solve found none.
   bool duals_done = false;
+  bool duals_available = false;
   std::vector<double> dual, reduced_cost;
   std::vector<int> col_status, row_status;
   KBestStore kbest;

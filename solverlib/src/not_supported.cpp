@@ -58,16 +58,20 @@ extern "C" int PXaddChanceConstraint(pxModel h, int, int, const int*, double, do
   return guarded([&] { return model_not_supported(h); });
 }
 
-// Cones: a model of this library holds none.
-extern "C" int PXgetConeDatai(pxModel h, int, char*, int*, int*) {
-  return guarded([&] {
-    return find_model(h) == nullptr ? PXERR_INVALID_HANDLE : PXERR_INVALID_INDEX;
-  });
+// Cones: the semidefinite rows are counted as cones (PXgetDimensions) but
+// described only by their code; a model holds no other cones.
+namespace {
+int cone_query(pxModel h, int cone) {
+  const Model* m = find_model(h);
+  if (m == nullptr) return PXERR_INVALID_HANDLE;
+  return cone >= 0 && cone < m->analysis.sdp_rows ? PXERR_NOT_SUPPORTED : PXERR_INVALID_INDEX;
 }
-extern "C" int PXgetConeNamei(pxModel h, int, char*) {
-  return guarded([&] {
-    return find_model(h) == nullptr ? PXERR_INVALID_HANDLE : PXERR_INVALID_INDEX;
-  });
+}  // namespace
+extern "C" int PXgetConeDatai(pxModel h, int cone, char*, int*, int*) {
+  return guarded([&] { return cone_query(h, cone); });
+}
+extern "C" int PXgetConeNamei(pxModel h, int cone, char*) {
+  return guarded([&] { return cone_query(h, cone); });
 }
 
 // Stochastic queries and derived models.

@@ -4,15 +4,15 @@
 #include <omp.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "guard.h"
+#include "number_text.h"
 
 namespace pelka {
 namespace {
@@ -190,20 +190,25 @@ int PXreadModelParameter(pxModel handle, const char* file) {
   while (std::getline(in, line)) {
     ++line_no;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const char* p = line.c_str();
-    while (*p == ' ' || *p == '\t') ++p;
-    if (*p == '\0' || *p == '#') continue;
-    char* end = nullptr;
-    errno = 0;
-    const long number = std::strtol(p, &end, 10);
-    const char* rest = end;
-    const double value = std::strtod(rest, &end);
-    if (end == rest || errno != 0) {
+    // "number value", anything after the value's word ignored.
+    std::string_view rest = line;
+    const auto word = [&rest] {
+      const std::size_t from = std::min(rest.find_first_not_of(" \t"), rest.size());
+      const std::size_t to = std::min(rest.find_first_of(" \t", from), rest.size());
+      const std::string_view w = rest.substr(from, to - from);
+      rest.remove_prefix(to);
+      return w;
+    };
+    const std::string_view first = word();
+    if (first.empty() || first[0] == '#') continue;
+    int number = 0;
+    double value = 0.0;
+    if (!parse_integer(first, number) || !parse_number(word(), value)) {
       m->file_error_line = line_no;
       m->file_error_text = "    Unreadable parameter line: " + line;
       return PXERR_BAD_FILE;
     }
-    const ParamDef* def = find_param(static_cast<int>(number));
+    const ParamDef* def = find_param(number);
     if (def == nullptr) {
       m->file_error_line = line_no;
       m->file_error_text = "    Unknown parameter: " + line;
@@ -224,7 +229,7 @@ int PXwriteModelParameter(pxModel handle, const char* file) {
   std::fprintf(out, "# parameter value\n");
   for (const auto& [number, v] : m->params) {
     if (v.is_int) std::fprintf(out, "%d %d\n", number, v.i);
-    else std::fprintf(out, "%d %.17g\n", number, v.d);
+    else std::fprintf(out, "%d %s\n", number, number_text(v.d).c_str());
   }
   return std::fclose(out) == 0 ? PXERR_NO_ERROR : PXERR_UNABLE_TO_OPEN_FILE;
 }

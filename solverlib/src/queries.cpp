@@ -86,10 +86,10 @@ int PXgetDimensions(pxModel handle, int* n_vars, int* n_cons, int* n_cones, int*
   auto put = [](int* out, std::int64_t v) { if (out) *out = static_cast<int>(v); };
   put(n_vars, m->program.n_vars);
   put(n_cons, static_cast<std::int64_t>(m->program.rows.size()));
-  put(n_cones, 0);
+  put(n_cones, a.sdp_rows);
   put(n_nonz, a.con_nonz);
   put(n_qc_nonz, a.qc_nonz);
-  put(n_cone_nonz, 0);
+  put(n_cone_nonz, a.sdp_nonz);
   put(n_nlp_nonz, a.nlp_con_nonz);
   put(n_nlp_obj_nonz, a.nlp_obj_nonz);
   if (var_name_len) put(var_name_len, name_chars(*m, false));
@@ -214,8 +214,10 @@ int PXgetNLPData(pxModel handle, int* col_start, int* row_index, int* col_nnz,
   const Analysis& a = m->analysis;
   const auto n = static_cast<std::size_t>(m->program.n_vars);
   std::vector<int> count(n, 0);
-  for (const RowForm& f : a.con)
-    for (std::int64_t i = 0; i < f.nl.count; ++i) ++count[static_cast<std::size_t>(a.nl[f.nl.begin + i])];
+  // Semidefinite rows are cone rows, not part of the nonlinear structure.
+  auto nl_count = [&a](std::size_t r) { return a.con[r].semidefinite ? 0 : a.con[r].nl.count; };
+  for (std::size_t r = 0; r < a.con.size(); ++r)
+    for (std::int64_t i = 0; i < nl_count(r); ++i) ++count[static_cast<std::size_t>(a.nl[a.con[r].nl.begin + i])];
   std::vector<int> start(n + 1, 0);
   for (std::size_t j = 0; j < n; ++j) start[j + 1] = start[j] + count[j];
   if (col_start) copy_out(col_start, start);
@@ -223,7 +225,7 @@ int PXgetNLPData(pxModel handle, int* col_start, int* row_index, int* col_nnz,
   if (row_index) {
     std::vector<int> next(start.begin(), start.end() - 1);
     for (std::size_t r = 0; r < a.con.size(); ++r)
-      for (std::int64_t i = 0; i < a.con[r].nl.count; ++i)
+      for (std::int64_t i = 0; i < nl_count(r); ++i)
         row_index[next[static_cast<std::size_t>(a.nl[a.con[r].nl.begin + i])]++] = static_cast<int>(r);
   }
   std::vector<char> in_obj(n, 0);
@@ -246,7 +248,7 @@ int PXgetNLPData(pxModel handle, int* col_start, int* row_index, int* col_nnz,
   if (n_nlp_cons) *n_nlp_cons = a.nlp_cons;
   if (con_nonlinear)
     for (std::size_t r = 0; r < a.con.size(); ++r)
-      con_nonlinear[r] = a.con[r].kind == RowKind::nonlinear ? 1 : 0;
+      con_nonlinear[r] = a.con[r].kind == RowKind::nonlinear && !a.con[r].semidefinite ? 1 : 0;
   return PXERR_NO_ERROR;
 }
 

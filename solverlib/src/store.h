@@ -136,10 +136,13 @@ struct QuadTerm {
 enum class RowKind : std::uint8_t { linear, quadratic, nonlinear };
 
 // What the recognition found in one row: f(x) = constant + linear part
-// + quadratic part (+ a nonlinear part in the variables of `nl`).
+// + quadratic part (+ a nonlinear part in the variables of `nl`). A row
+// that is semidefinite-matrix blocks alone is nonlinear with `semidefinite`
+// set: `nl` holds the blocks' variables.
 #pragma pack(push, 4)
 struct RowForm {
   RowKind kind = RowKind::linear;
+  bool semidefinite = false;
   double constant = 0.0;
   Span lin;   // into Analysis::lin, sorted by variable, no duplicates, no zeros
   Span quad;  // into Analysis::quad
@@ -159,8 +162,10 @@ struct Analysis {
   std::int64_t qc_nonz = 0;        // quadratic terms, objective included
   std::int64_t nlp_con_nonz = 0;   // nonlinear nonzeros of the constraints
   std::int64_t nlp_obj_nonz = 0;   // nonlinear nonzeros of the objective
-  std::int32_t nlp_cons = 0;       // nonlinear constraints
-  bool any_nonlinear = false;
+  std::int32_t nlp_cons = 0;       // nonlinear constraints (semidefinite rows not among them)
+  std::int32_t sdp_rows = 0;       // constraints of semidefinite blocks
+  std::int64_t sdp_nonz = 0;       // their variables
+  bool any_nonlinear = false;      // a nonlinear row, semidefinite rows included
 };
 
 struct Names {

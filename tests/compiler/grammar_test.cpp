@@ -40,10 +40,12 @@ TEST(Grammar, StatesListFunctionFamiliesWhole) {
     }
   }
   // @INTEGRAL( stands wherever @STMNOW( does.
-  for (int n = 1; n <= STATE_COUNT; ++n)
-    if (next_of(state_of(n), 130) != State::ByAction)
+  for (int n = 1; n <= STATE_COUNT; ++n) {
+    if (next_of(state_of(n), 130) != State::ByAction) {
       EXPECT_EQ(state_number(next_of(state_of(n), 335)), state_number(next_of(state_of(n), 130)))
           << "state " << n;
+    }
+  }
 }
 
 // Statements whose function was missing from the state they begin in.

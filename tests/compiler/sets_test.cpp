@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "compile_fixture.h"
+#include "generator/set_generation.h"
 #include "kernel/model_names.h"
 #include "kernel/model_tables.h"
 #include "kernel/name_table.h"
@@ -179,6 +180,19 @@ TEST(SetsSection, AConditionMovesOutOfTheMainCode) {
   const tv::CompiledTables& t = m.env().compiler.tables;
   EXPECT_EQ(m.listing(t.condition_code.id, 1, t.condition_code.count),
             (Code{"LINEMARK 3", "PUSH ATX 1", "PUSHN 2.000000000", "CMPGT"}));
+}
+
+TEST(SetsSection, AConditionMayOpenWithAQuotedText) {
+  CompiledModel m({"SETS:", " A /A1 A2/;", " T(A) | 'A' #EQ# 'A';", " V(A) | 'A' #EQ# 'B';",
+                   " W(A) | 'A1' #EQ# 'A1' #AND# &1 #GE# 2;", "ENDSETS",
+                   "MIN = @SUM( A(I) | 'A' #EQ# 'A': 1);"});
+  ASSERT_EQ(m.messages(), "");
+  for (const auto& [set, count] : {std::pair{2, 2}, std::pair{3, 0}, std::pair{4, 1}}) {
+    std::int32_t status = -1;
+    tv::GENERATE_SET(m.ws(), m.env(), set, status);
+    ASSERT_EQ(status, 0) << set;
+    EXPECT_EQ(tv::member_count(m.ws(), m.env(), set), count) << set;
+  }
 }
 
 TEST(SetLoops, SumForAndImplicitSubscripts) {

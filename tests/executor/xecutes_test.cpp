@@ -627,9 +627,9 @@ TEST_F(Executor, SeparateExpressionCodeRunsByNumber) {
   EXPECT_EQ(main_code_block(engine.env()), main_block);
 }
 
-TEST_F(Executor, SolveStatementsNeedTheSolveDriver) {
+TEST_F(Executor, DebugStatementNeedsTheModelDebugger) {
   Code c;
-  c.op(op::BEGROW).op(op::SOLVE, 0).op(op::ENDROW, 3);
+  c.op(op::BEGROW).op(op::DEBUG, 0).op(op::ENDROW, 3);
   c.install(engine.ws(), engine.env());
   Outcome r;
   std::int32_t last = c.last();

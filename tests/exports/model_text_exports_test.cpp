@@ -142,3 +142,28 @@ TEST(ModelTextExports, FreeLibraryUnloadsTheUserLibrary) {
 }
 
 }  // namespace
+
+namespace {
+
+// A host solves the model it loaded and asks for the summary and the report.
+TEST(SolveExports, ALoadedModelSolvesAndReports) {
+  Engine e;
+  const std::string text = "MODEL:\r\nMAX = 3*X + 2*Y;\r\n[CAP] X + Y <= 4;\r\nX <= 3;\r\nEND";
+  const int32_t count = static_cast<int32_t>(text.size());
+  LOADMODEL(e.ws(), e.env(), text.c_str(), count + 1, &count);
+  host().output.clear();
+  const int32_t mode = 0, none = 0, flags = -1;
+  EXPECT_EQ(SOLVER(e.ws(), e.env(), &mode, &none, nullptr, &none, &none, " ", 1, &flags), -1);
+  EXPECT_NE(host().output.find("Global optimal solution found."), std::string::npos) << host().output;
+  EXPECT_NE(host().output.find("11.00000"), std::string::npos);
+  int32_t usable = 0;
+  TSTOPT(e.ws(), e.env(), &usable);
+  EXPECT_EQ(usable, -1);
+  host().output.clear();
+  const int32_t all = 1, warnings = 0, caption_length = 0, pattern_length = 3;
+  OUTSOL(e.ws(), e.env(), &all, " ", 1, &caption_length, "CAP", 1, &pattern_length, &warnings, &none);
+  EXPECT_NE(host().output.find("CAP        0.000000            2.000000"), std::string::npos) << host().output;
+  EXPECT_EQ(host().output.find(" X "), std::string::npos);
+}
+
+}  // namespace

@@ -26,6 +26,8 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
+  RLSCOMPANDGEN(ws_, env_);
+  DELETEPELKA(env_);
   std::free(ws_);
   std::free(env_);
 }
@@ -110,5 +112,24 @@ int DISPLAYSTATUSBAR(const int32_t* v) {
   host().calls.push_back("DISPLAYSTATUSBAR " + std::to_string(*v));
   return 1;
 }
+// The status window, progress box and interrupt of a solve.
+int STATUPD(int64_t*, const int32_t*, const double*) { return 1; }
+int NZELKUPC(int64_t*, int32_t*, double*) { return 1; }
+int ZELKUPGEN(int64_t*, int32_t*, double*, const int32_t*) { return 1; }
+int CLRSTS(const int32_t*) { return 1; }
+int CLRSTAT(const int32_t*) { return 1; }
+int SETINTBUTTON(const int32_t*) { return 1; }
+int SETFEINTFLAG(const int32_t*) { return 1; }
+int USERINTERRUPT(int64_t*, int32_t* flag) {
+  *flag = 0;
+  return 1;
+}
+int WINDOZ(void) { return 1; }
+int PXBPOST(TVKTYPE*, const int32_t*, const char*, int) { return 1; }
+int PXBUPDT(const int32_t*) { return 1; }
+int PXBREMV(void) { return 1; }
+int SETPANE0LOCK2(TVKTYPE*, const char*, int) { return 1; }
+int SETPANE0UNLOCK(const char*, int) { return 1; }
+int RECVAR(const char*, int, const double*, const double*) { return 1; }
 
 }  // extern "C"

@@ -353,4 +353,27 @@ TEST(ThreadCount, FollowsNthrdsAndOmpNumThreads) {
   EXPECT_EQ(tv::THREAD_COUNT(env), 1);
 }
 
+TEST(Generation, TheModelClassComesFromTheLibrarysCounts) {
+  // Semidefinite rows are the library's cone nonzeros: with linear or
+  // quadratic rows they class the model with the quadratic ones.
+  struct Case {
+    const char* what;
+    std::int32_t quadratic, cone, nonlinear, integers, variables, model_class;
+  };
+  const Case cases[] = {
+      {"linear", 0, 0, 0, 0, 5, 1},
+      {"all integer", 0, 0, 0, 5, 5, 2},
+      {"mixed integer", 0, 0, 0, 2, 5, 3},
+      {"quadratic", 3, 0, 0, 0, 5, 4},
+      {"semidefinite", 0, 6, 0, 0, 5, 4},
+      {"semidefinite and quadratic, all integer", 2, 6, 0, 5, 5, 5},
+      {"semidefinite with integers", 0, 6, 0, 1, 5, 6},
+      {"semidefinite and nonlinear", 0, 6, 2, 0, 5, 7},
+      {"nonlinear, all integer", 0, 0, 4, 5, 5, 8},
+      {"nonlinear, mixed", 0, 0, 4, 1, 5, 9},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(tv::MODEL_CLASS_OF(c.quadratic, c.cone, c.nonlinear, c.integers, c.variables), c.model_class) << c.what;
+}
+
 }  // namespace

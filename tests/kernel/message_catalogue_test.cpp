@@ -8,6 +8,7 @@
 #include "kernel/internal_stop.h"
 #include "kernel/message_catalogue.h"
 #include "kernel/messages.h"
+#include "kernel/upward_services.h"
 #include "kernel/params.h"
 #include "support/model_fixture.h"
 #include "support/recording_host.h"
@@ -250,10 +251,16 @@ TEST(MessageCatalogue, StopInsideABodyClosesTheRecording) {
   host().calls.clear();
   e.env().host.stability = -1;
   e.env().host.output_suppressed = 1;
-  // Message 69 names the model row of a solver row, which needs the
-  // generator's map of solver rows.
+  // Message 69 names the model row of a solver row through the solve
+  // driver's map, here one that stops.
+  tv::UpwardServices& up = tv::upward();
+  const auto saved = up.model_row_of_solver_row;
+  up.model_row_of_solver_row = [](std::int32_t*, TVKTYPE&, std::int32_t) -> std::int32_t {
+    tv::not_built("a map that stops");
+  };
   e.env().run_error.msg_int[1] = 1;
   EXPECT_THROW(tv::ERRMSH(e.ws(), e.env(), tv::Msg::UndefinedArithmetic), tv::NotBuilt);
+  up.model_row_of_solver_row = saved;
   EXPECT_EQ(host().count("RECORD"), 2);
   EXPECT_EQ(host().calls.back(), "RECORD 0");
   EXPECT_EQ(e.env().host.stability, -1);

@@ -33,6 +33,9 @@ TEST(UpwardServices, AnEntryNobodyFilledStopsNamingTheMissingRoutine) {
       {[&] { s.eval_row(ws, env, 1, value, status); }, "NOT BUILT YET: the row evaluator (EVAL_ROW)"},
       {[&] { s.solver(ws, env, 8, 1, submodels, "", status); }, "NOT BUILT YET: the solve driver (SOLVER)"},
       {[&] { s.dodebug(ws, env, -1, 1, submodels); }, "NOT BUILT YET: the model debugger (DODEBUG)"},
+      {[&] { s.solution_report(ws, env, 1, "", "", -1); }, "NOT BUILT YET: the solution report (OUTSOL)"},
+      {[&] { s.fixed_var_report(ws, env); }, "NOT BUILT YET: the fixed-variable report (FIXED_VAR_REPORT)"},
+      {[&] { s.run_output_ops(ws, env, status); }, "NOT BUILT YET: the output operations (RUN_OUTPUT_OPS)"},
   };
   for (const Case& c : cases) {
     try {
@@ -42,10 +45,12 @@ TEST(UpwardServices, AnEntryNobodyFilledStopsNamingTheMissingRoutine) {
       EXPECT_STREQ(stop.what(), c.text);
     }
   }
-  // Until a solve keeps solutions, the variable tables hold the value.
+  // Unfilled, the value read from the variable tables stands, and no solver
+  // row has a model row.
   value = 2.5;
   s.get_var_solution(ws, env, 1, value);
   EXPECT_EQ(value, 2.5);
+  EXPECT_EQ(s.model_row_of_solver_row(ws, env, 3), 0);
 }
 
 // Start-up fills the entries whose owners are built; the others stay missing.
@@ -57,8 +62,13 @@ TEST(UpwardServices, StartUpFillsTheEntriesOfBuiltOwners) {
   EXPECT_NE(filled.takes_secret_argument, unfilled.takes_secret_argument);
   EXPECT_NE(filled.run_calc_code, unfilled.run_calc_code);
   EXPECT_NE(filled.generate_set, unfilled.generate_set);
-  EXPECT_EQ(filled.eval_row, unfilled.eval_row);
-  EXPECT_EQ(filled.solver, unfilled.solver);
+  EXPECT_NE(filled.solution_report, unfilled.solution_report);
+  EXPECT_NE(filled.fixed_var_report, unfilled.fixed_var_report);
+  EXPECT_NE(filled.run_output_ops, unfilled.run_output_ops);
+  EXPECT_NE(filled.solver, unfilled.solver);
+  EXPECT_NE(filled.get_var_solution, unfilled.get_var_solution);
+  EXPECT_NE(filled.model_row_of_solver_row, unfilled.model_row_of_solver_row);
+  EXPECT_NE(filled.eval_row, unfilled.eval_row);
   EXPECT_EQ(filled.dodebug, unfilled.dodebug);
   EXPECT_TRUE(filled.takes_secret_argument("DBPWD"));
   EXPECT_TRUE(filled.takes_secret_argument("HI"));

@@ -1,5 +1,9 @@
 // Files and bad input: MPS files that are truncated or malformed, files
-// that do not exist, parameter files, and handles that are null or deleted.
+// that do not exist, parameter files, handles that are null or deleted, and
+// numbers in files under a locale with a decimal comma.
+#include <clocale>
+#include <cstdlib>
+
 #include "library_fixture.h"
 
 namespace {
@@ -329,6 +333,133 @@ TEST(Files, EveryPrefixOfAModelFileReadsOrFailsCleanly) {
       EXPECT_TRUE(rc == 0 || rc == PXERR_BAD_FILE || rc == PXERR_INVALID_INSTRUCTION) << cut << ": " << rc;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The C locale set to one whose decimal mark is a comma (from the system,
+// or generated for the tests into PXTEST_LOCALES), and back to "C" after.
+class CommaDecimals {
+ public:
+  CommaDecimals() {
+    if (try_locales()) return;
+    const char* path = std::getenv("LOCPATH");
+    if (path != nullptr) saved_path_ = path;
+    had_path_ = path != nullptr;
+    ::setenv("LOCPATH", PXTEST_LOCALES, 1);
+    try_locales();
+  }
+  ~CommaDecimals() {
+    std::setlocale(LC_ALL, "C");
+    if (had_path_) ::setenv("LOCPATH", saved_path_.c_str(), 1);
+    else ::unsetenv("LOCPATH");
+  }
+  CommaDecimals(const CommaDecimals&) = delete;
+  CommaDecimals& operator=(const CommaDecimals&) = delete;
+  bool active() const { return active_; }
+
+ private:
+  bool try_locales() {
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8"})
+      if (std::setlocale(LC_ALL, name) != nullptr && std::strcmp(std::localeconv()->decimal_point, ",") == 0)
+        return active_ = true;
+    std::setlocale(LC_ALL, "C");
+    return false;
+  }
+  bool active_ = false, had_path_ = false;
+  std::string saved_path_;
+};
+
+std::string file_text(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(Files, NumbersKeepTheirPointUnderACommaDecimalLocale) {
+  const CommaDecimals comma;
+  if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma";
+
+  // Readers: values with a point and beyond the largest double (an
+  // infinite bound).
+  struct Read {
+    const char* what;
+    std::function<int(pxModel)> read;
+  };
+  const Read reads[] = {
+      {"MPS", [](pxModel m) {
+         return PXreadMPSFile(m,
+                              write_file("comma.mps", "NAME T\nROWS\n N COST\n L LIM\nCOLUMNS\n X COST 1.5 LIM 0.25\n"
+                                                      "RHS\n RHS LIM 2.75\nBOUNDS\n UP BND X 1.5e400\nENDATA\n")
+                                  .c_str(),
+                              PX_MPS_FORMAT_FREE);
+       }},
+      {"LP", [](pxModel m) {
+         return PXreadLPFile(
+             m, write_file("comma.lp", "Minimize\n obj: 1.5 x\nSubject To\n c: 0.25 x <= 2.75\nBounds\n x <= 2.5e999\nEnd\n")
+                    .c_str());
+       }},
+  };
+  for (const Read& r : reads) {
+    Library lib;
+    ASSERT_EQ(r.read(lib.model), 0) << r.what;
+    int sense = 0, start[2] = {}, length[1] = {}, row[1] = {};
+    double constant = 0, obj = 0, rhs = 0, value = 0, lower = 0, upper = 0;
+    char type = 0;
+    ASSERT_EQ(PXgetLPData(lib.model, &sense, &constant, &obj, &rhs, &type, start, length, &value, row, &lower, &upper), 0)
+        << r.what;
+    EXPECT_EQ(obj, 1.5) << r.what;
+    EXPECT_EQ(value, 0.25) << r.what;
+    EXPECT_EQ(rhs, 2.75) << r.what;
+    EXPECT_GE(upper, 1e30) << r.what;
+  }
+
+  // Writers write a point, and what they write reads back.
+  CodeModel cm;
+  cm.variables(1, 0.0, 1e30);
+  cm.objective(PX_MIN, [](auto& b) { b.linear({{0, 1.5}}, 0.0); });
+  cm.row('G', [](auto& b) { b.var(0).op(PX_INS_EXP).num(0.75).op(PX_INS_MINUS); });
+  Library src;
+  ASSERT_EQ(cm.load(src.model), 0);
+  ASSERT_EQ(PXsetModelDouParameter(src.model, 1254, 0.125), 0);
+  const std::string mpi = pxtest::temp_file("comma.mpi"), params = pxtest::temp_file("comma.par"),
+                    text = pxtest::temp_file("comma.qtx");
+  ASSERT_EQ(PXwriteMPIFile(src.model, mpi.c_str()), 0);
+  ASSERT_EQ(PXwriteModelParameter(src.model, params.c_str()), 0);
+  EXPECT_NE(file_text(mpi).find("0.75"), std::string::npos);
+  EXPECT_NE(file_text(params).find("1254 0.125"), std::string::npos);
+  CodeModel linear;
+  linear.variables(1, 0.0, 1e30);
+  linear.objective(PX_MIN, [](auto& b) { b.linear({{0, 1.5}}, 0.0); });
+  linear.row('G', [](auto& b) { b.linear({{0, 0.25}}, -2.75); });
+  Library lin;
+  ASSERT_EQ(linear.load(lin.model), 0);
+  ASSERT_EQ(PXwritePELKAFile(lin.model, text.c_str()), 0);
+  EXPECT_EQ(file_text(text), "MIN 1.5 C1\nST\nR1) 0.25 C1 >= 2.75\nEND\n");
+
+  Library back;
+  ASSERT_EQ(PXreadMPIFile(back.model, mpi.c_str()), 0);
+  ASSERT_EQ(PXreadModelParameter(back.model, params.c_str()), 0);
+  double tol = 0, number = 0;
+  ASSERT_EQ(PXgetModelDouParameter(back.model, 1254, &tol), 0);
+  EXPECT_EQ(tol, 0.125);
+  int words = 0, numbers = 0;
+  PXgetInfo(back.model, PX_IINFO_NUM_CODE_WORDS, &words);
+  PXgetInfo(back.model, PX_IINFO_NUM_NUMBERS, &numbers);
+  std::vector<int> code(static_cast<std::size_t>(words));
+  std::vector<double> values(static_cast<std::size_t>(numbers));
+  ASSERT_EQ(PXgetInstruct(back.model, nullptr, nullptr, nullptr, code.data(), values.data(), nullptr, nullptr,
+                          nullptr, nullptr, nullptr, nullptr, nullptr),
+            0);
+  for (double v : values) number = v == 0.75 ? v : number;
+  EXPECT_EQ(number, 0.75);
+  // A parameter file written by hand.
+  ASSERT_EQ(PXreadModelParameter(back.model, write_file("hand.par", "1254 2.5e-3\n").c_str()), 0);
+  ASSERT_EQ(PXgetModelDouParameter(back.model, 1254, &tol), 0);
+  EXPECT_EQ(tol, 0.0025);
 }
 
 }  // namespace

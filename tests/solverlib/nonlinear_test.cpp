@@ -371,3 +371,103 @@ TEST(NonlinearIntegers, NewIncumbentsReachTheMipCallbackAndItsResultCanStop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NonlinearIntegers, DualsOfTheIntegerSolutionAreGivenOnlyWhenTheFixedSolveFoundThem) {
+  // The mixed-integer cone gets its duals from the continuous solve at x = 1
+  // (y^2 <= 1.5 active: dual 1 / (2 root 1.5)); a semidefinite program with
+  // an integer has none, and the call says so instead of handing out zeros.
+  struct Case {
+    const char* what;
+    std::string text;
+    int rc;
+  };
+  const Case cases[] = {
+      {"mixed-integer cone", "INT x 0 5\nVAR y -inf inf\nMIN = -x - y\nROW x^2 + y^2 <= 2.5\n", 0},
+      {"integer semidefinite",
+       "INT a 0 5\nVAR b -inf inf\nVAR c 0 inf\nMIN = a + c\nROW b = 1\nPOSD 2 a b c\n",
+       PXERR_NO_SOLUTION},
+  };
+  for (const Case& c : cases) {
+    Library lib;
+    ASSERT_EQ(pxtest::parse_problem_text(c.text).load(lib.model), 0) << c.what;
+    // The interior point of the cone solver lies a few 1e-6 off the integers.
+    ASSERT_EQ(PXsetModelDouParameter(lib.model, 5305, 1e-4), 0);
+    int status = -1;
+    ASSERT_EQ(PXsolveMIP(lib.model, &status), 0) << c.what;
+    EXPECT_EQ(status, PX_STATUS_OPTIMAL) << c.what;
+    double objective = 0, x[3] = {-7, -7, -7};
+    ASSERT_EQ(PXgetMIPSolution(lib.model, &objective, x), 0) << c.what;
+    double primal[3] = {-7, -7, -7}, dual[2] = {-7, -7}, reduced[3] = {-7, -7, -7};
+    EXPECT_EQ(PXgetDualMIPsolution(lib.model, primal, dual, reduced, nullptr, nullptr), c.rc) << c.what;
+    if (c.rc == 0) {
+      EXPECT_NEAR(std::fabs(dual[0]), 1.0 / (2.0 * std::sqrt(1.5)), 1e-5) << c.what;
+      EXPECT_EQ(primal[0], x[0]) << c.what;
+    } else {
+      EXPECT_NEAR(objective, 2.0, 1e-5) << c.what;
+      EXPECT_EQ(dual[0], -7.0) << c.what;  // nothing written
+      EXPECT_EQ(primal[0], -7.0) << c.what;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NonlinearCones, SemidefiniteRowsCountAsConeRowsAndSolveAsConvexPrograms) {
+  // The counts a caller classes a model by: a semidefinite row is a cone row
+  // (its variables the cone nonzeros), no nonlinear constraint, and it
+  // leaves quadratic rows quadratic; the solved kind of a semidefinite
+  // program is the convex one of the quadratic family.
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string solve;
+    int cones, cone_nonz, qc_nonz, kind;
+    double objective;
+  };
+  const Case cases[] = {
+      {"semidefinite", "@theta_c5.txt", "local", 1, 15, 0, PX_KIND_CONVEX_QP, std::sqrt(5.0)},
+      {"semidefinite with a quadratic row",
+       "VAR a 0 inf\nVAR b -inf inf\nVAR c 0 inf\nMIN = a + c\nROW b = 1\nROW a^2 <= 0.81\nPOSD 2 a b c\n", "qp", 1,
+       3, 1, PX_KIND_CONVEX_QP, 0.9 + 1 / 0.9},
+      {"semidefinite with an integer",
+       "INT a 0 5\nVAR b -inf inf\nVAR c 0 inf\nMIN = a + c\nROW b = 1\nPOSD 2 a b c\n", "mip", 1, 3, 0,
+       PX_KIND_CONVEX_IQP, 2},
+      {"second-order cone", "@socp_distance.txt", "qp", 0, 0, 3, PX_KIND_CONE, 3 / std::sqrt(2.0)},
+  };
+  for (const Case& c : cases) {
+    Library lib;
+    if (c.text[0] == '@') load_file(lib, c.text.substr(1));
+    else ASSERT_EQ(pxtest::parse_problem_text(c.text).load(lib.model), 0) << c.what;
+    int cones = -1, cone_nonz = -1, qc = -1, nlp = -1, nlp_obj = -1, nlp_cons = -1, nlp_vars = -1, obj_vars = -1;
+    ASSERT_EQ(PXgetDimensions(lib.model, nullptr, nullptr, &cones, nullptr, &qc, &cone_nonz, &nlp, &nlp_obj,
+                              nullptr, nullptr, nullptr),
+              0);
+    EXPECT_EQ(cones, c.cones) << c.what;
+    EXPECT_EQ(cone_nonz, c.cone_nonz) << c.what;
+    EXPECT_EQ(qc, c.qc_nonz) << c.what;
+    EXPECT_EQ(nlp + nlp_obj, 0) << c.what;
+    ASSERT_EQ(PXgetInfo(lib.model, PX_IINFO_NUM_NLP_CONS, &nlp_cons), 0);
+    EXPECT_EQ(nlp_cons, 0) << c.what;
+    ASSERT_EQ(PXgetNLPData(lib.model, nullptr, nullptr, nullptr, &nlp_vars, nullptr, &obj_vars, nullptr, &nlp_cons,
+                           nullptr),
+              0);
+    EXPECT_EQ(nlp_vars + obj_vars + nlp_cons, 0) << c.what;
+    EXPECT_EQ(PXgetConeDatai(lib.model, 0, nullptr, nullptr, nullptr),
+              c.cones > 0 ? PXERR_NOT_SUPPORTED : PXERR_INVALID_INDEX)
+        << c.what;
+    ASSERT_EQ(PXsetModelDouParameter(lib.model, 5305, 1e-4), 0);  // the cone solver's interior point
+    int status = -1, kind = -1;
+    double objective = 0;
+    ASSERT_EQ(solve_by(lib.model, c.solve, status, objective), 0) << c.what;
+    EXPECT_EQ(status, PX_STATUS_OPTIMAL) << c.what;
+    EXPECT_NEAR(objective, c.objective, 1e-5) << c.what;
+    ASSERT_EQ(PXgetInfo(lib.model, PX_IINFO_SOLVED_KIND, &kind), 0);
+    EXPECT_EQ(kind, c.kind) << c.what;
+  }
+}
+
+}  // namespace

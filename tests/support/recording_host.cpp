@@ -10,6 +10,7 @@
 #include "exports/startup.h"
 #include "kernel/internal_stop.h"
 #include "kernel/memory.h"
+#include "kernel/model_state.h"
 #include "tarvo_host.h"
 
 namespace tvtest {
@@ -51,7 +52,16 @@ Engine::Engine(std::int64_t words) {
   env_->blocks.start[0] = reinterpret_cast<std::int64_t>(ws_);
 }
 
+// As a host ends an engine: the compiled and generated model released (the
+// scalar model's heap arrays with it), the solver library's environment
+// deleted with its models.
 Engine::~Engine() {
+  try {
+    tv::RLSCOMPANDGEN(ws_, *env_);
+  } catch (...) {
+    // A test that left the tables inconsistent on purpose: what remains is freed below.
+  }
+  tv::DELETEPELKA(*env_);
   std::free(ws_);
   std::free(env_);
 }
@@ -143,8 +153,12 @@ int STATUPD(int64_t*, const int32_t* code, const double* value) {
   if (tvtest::on_test_thread()) host().figures.emplace_back(*code, *value);
   return 1;
 }
-int NZELKUPC(int64_t*, int32_t*, double*) {
-  if (tvtest::on_test_thread()) ++host().status_relays;
+int NZELKUPC(int64_t*, int32_t* record, double*) {
+  if (!tvtest::on_test_thread()) return 1;
+  tvtest::RecordingHost& h = tvtest::host();
+  ++h.status_relays;
+  h.iterations_shown.push_back(record[3]);
+  if (h.interrupt_at_post > 0 && static_cast<int>(h.iterations_shown.size()) >= h.interrupt_at_post) record[5] = 1;
   return 1;
 }
 int ZELKUPGEN(int64_t*, int32_t* record, double*, const int32_t*) {
@@ -184,7 +198,10 @@ int SETPANE0LOCK2(TVKTYPE*, const char*, int) { return 1; }
 int SETPANE0UNLOCK(const char*, int) { return 1; }
 int NEWOUTLINESREADY(void) { return 1; }
 int SELECTMULTIMIPSOLUTION(void) { return 1; }
-int RECVAR(const char*, int, const double*, const double*) { return 1; }
+int RECVAR(const char* name, int, const double*, const double*) {
+  host().recvar_names.emplace_back(name);
+  return 1;
+}
 int GETPTRVALS(int64_t*, const int32_t*, const int32_t* count, double* values) {
   const std::vector<std::string>& names = host().pointer_names;
   char* cells = reinterpret_cast<char*>(values);

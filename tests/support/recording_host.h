@@ -27,6 +27,12 @@ struct RecordingHost {
   // GETPTRVALS: the member names a pointer holds, 64 characters a cell;
   // the answer is their count (the cells that fit are copied).
   std::vector<std::string> pointer_names;
+  // NZELKUPC: the iterations figure of every status post; from the post
+  // numbered interrupt_at_post on (above 0), the host asks the solve to stop.
+  std::vector<std::int32_t> iterations_shown;
+  int interrupt_at_post = 0;
+  // RECVAR: the names handed over, in order.
+  std::vector<std::string> recvar_names;
   std::string last_pause_text;
   std::string last_warn_text;
   // The progress services: the status-window figures posted (code, value),

@@ -7,6 +7,8 @@
 #   DATADIR    a folder whose files are copied into WORKDIR first (optional)
 #   STATUSES   exit statuses that count as a run, separated by '|' (default 0)
 #   SHOW_EXIT  when set, "exit N" is appended to the output before comparing
+#   MASK_TIMES when set, the run time of a result summary ("Elapsed runtime
+#              seconds:" and its figure) reads "<seconds>", since it varies
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORKDIR})
 file(MAKE_DIRECTORY ${WORKDIR})
@@ -36,6 +38,9 @@ if(NOT status IN_LIST statuses)
 endif()
 if(SHOW_EXIT)
   set(actual "${actual}exit ${status}\n")
+endif()
+if(MASK_TIMES)
+  string(REGEX REPLACE "(Elapsed runtime seconds:) +[0-9]+\\.[0-9][0-9]" "\\1 <seconds>" actual "${actual}")
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/compare_output.cmake)
 compare_output("${actual}" ${EXPECTED} ${WORKDIR})

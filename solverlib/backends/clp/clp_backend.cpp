@@ -199,6 +199,10 @@ ClpSolve options_for(const LpSettings& s) {
       break;
   }
   options.setPresolveType(s.presolve ? ClpSolve::presolveOn : ClpSolve::presolveOff);
+  // CLP's own Ctrl-C handler would take the host's signal and end the solve
+  // as if by a limit, and it keeps the model in a static, which concurrent
+  // solves cannot share: interrupts reach the solve through the observer.
+  options.setSpecialOption(2, 1);
   return options;
 }
 

@@ -1,0 +1,94 @@
+#include "executor/solution_queries.h"
+
+#include <cmath>
+
+#include "compiler/instruction_list.h"
+#include "kernel/internal_stop.h"
+#include "kernel/params.h"
+#include "kernel/solution_values.h"
+
+namespace tv {
+
+namespace {
+
+constexpr std::int32_t DUAL_NAME_INSERT = 8;  // message 222 names @DUAL()
+
+// PUSHSR object: the subscripts on top become the generated row, whose
+// value is its slack or surplus.
+std::int32_t push_row(Machine& m, ModelAccess& model, std::int32_t object) {
+  const std::int32_t d = model.row_dimension(object);
+  if (d > m.sp) internal_stop("VALUE STACK UNDERFLOW");
+  std::int32_t subscripts[INDEX_FRAME_LIMIT + 1] = {};
+  std::int32_t pending = 0;
+  for (std::int32_t k = 0; k < d; ++k) {
+    const Slot& s = m.stack[m.sp - d + 1 + k];
+    if (s.tag == tag::TEXT) return run_status::WRONG_KIND;
+    if (s.tag == tag::UNRESOLVED || s.pending > 0) pending = std::max(pending, std::max(s.pending, 1));
+    subscripts[k] = static_cast<std::int32_t>(std::lround(s.value));
+  }
+  if (pending > 0) {
+    m.sp -= d;
+    m.stack[++m.sp] = Slot{0.0, tag::UNRESOLVED, -1, pending};
+    return run_status::OK;
+  }
+  // On a failure the subscripts stay for the caller, as a function's arguments do.
+  const std::int32_t row = model.row_instance(object, subscripts);
+  if (row < 1) {
+    m.record.code[0] = object;
+    return run_status::UNSUPPORTED;
+  }
+  m.sp -= d;
+  double slack = 0.0, dual = 0.0;
+  GET_ROW_SOLUTION(m.ws, m.env, row, slack, dual, -1);
+  m.stack[++m.sp] = Slot{slack, tag::ROW, row, 0};
+  return run_status::OK;
+}
+
+// @DUAL( variable | row): the reduced cost or the dual price.
+std::int32_t dual(Machine& m) {
+  Slot& s = m.top();
+  if (s.tag != tag::SCALAR && s.tag != tag::ROW) {
+    m.record.code[0] = DUAL_NAME_INSERT;
+    return run_status::NAME_ARGUMENT;
+  }
+  if (icell(m.env, prm::DUALCO) <= 0) return run_status::DUALS_DISABLED;
+  double value = 0.0, price = 0.0;
+  if (s.tag == tag::SCALAR) GET_VAR_SOLUTION(m.ws, m.env, s.ref, value, price, -1);
+  else GET_ROW_SOLUTION(m.ws, m.env, s.ref, value, price, -1);
+  s = Slot{price, tag::NUMBER, -1, 0};
+  return run_status::OK;
+}
+
+// @OBJBND(): the bound on the objective; an optimum is its own bound.
+double objective_bound(const TVKTYPE& env) {
+  const SolverState& s = env.solver;
+  if (s.bound > -env.constants.infinity) return s.bound;
+  if (s.solution_status == 1 && s.objective > -env.constants.infinity) return s.objective;
+  return s.bound;
+}
+
+}  // namespace
+
+int solution_query_arity(ModelAccess& model, std::int32_t op, std::int32_t w1) {
+  switch (op) {
+    case op::PUSHSR: return model.row_dimension(w1);
+    case op::DUAL: case op::RANGEU: case op::RANGED: return 1;
+    case op::STATUS: case op::ITERS: case op::OBJBND: return 0;
+    default: return -1;
+  }
+}
+
+bool solution_query(Machine& m, ModelAccess& model, std::int32_t op, std::int32_t w1, std::int32_t& status) {
+  status = run_status::OK;
+  switch (op) {
+    case op::PUSHSR: status = push_row(m, model, w1); return true;
+    case op::DUAL: status = dual(m); return true;
+    case op::STATUS: m.push_number(STATUS_CODE(m.env)); return true;
+    case op::ITERS: m.push_number(m.env.solver.status_record[status_item::ITERATIONS]); return true;
+    case op::OBJBND: m.push_number(objective_bound(m.env)); return true;
+    case op::RANGEU: case op::RANGED: not_built("range analysis of the solution (@RANGEU, @RANGED)");
+    default: return false;
+  }
+}
+
+}  // namespace tv

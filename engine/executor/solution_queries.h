@@ -1,0 +1,20 @@
+// The solution queries of calculation sections and output expressions, the
+// same in both interpreters: row values (PUSHSR), @DUAL, @STATUS, @ITERS,
+// @OBJBND, and @RANGEU and @RANGED (range analysis is not built: they fail
+// loudly). They read the current solution through the solution accessor.
+#pragma once
+
+#include <cstdint>
+
+#include "executor/model_access.h"
+#include "executor/value_stack.h"
+
+namespace tv {
+
+// True when op is one of them; status is the run status of the query.
+bool solution_query(Machine& m, ModelAccess& model, std::int32_t op, std::int32_t w1, std::int32_t& status);
+
+// The arguments a query takes from the stack (-1 when op is none of them).
+int solution_query_arity(ModelAccess& model, std::int32_t op, std::int32_t w1);
+
+}  // namespace tv

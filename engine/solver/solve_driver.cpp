@@ -1,0 +1,379 @@
+#include "solver/solve_driver.h"
+
+#include <string>
+#include <vector>
+
+#include "binding/api_params.h"
+#include "compiler/compile_services.h"
+#include "generator/generate_model.h"
+#include "kernel/host.h"
+#include "kernel/internal_stop.h"
+#include "kernel/memory.h"
+#include "kernel/messages.h"
+#include "kernel/model_state.h"
+#include "kernel/model_tables.h"
+#include "kernel/params.h"
+#include "kernel/run_clock.h"
+#include "kernel/scan.h"
+#include "kernel/upward_services.h"
+#include "pelka.h"
+#include "solver/model_statistics.h"
+#include "solver/result_summary.h"
+#include "solver/solve_paths.h"
+#include "solver/solve_stats.h"
+#include "spreadsheet/sheet_args.h"
+
+namespace tv {
+
+namespace {
+
+using namespace solver_mode;
+
+constexpr std::int32_t TRUE_VALUE = -1, FALSE_VALUE = 0;
+
+// The parameter values in force before a run (SAVE_SOLVE_PARAMS), the
+// custom solver-parameter list with them.
+struct SavedParams {
+  bool saved = false;
+  std::vector<std::int32_t> ints;
+  std::vector<double> reals;
+  std::vector<ApiParam> apiset;
+  std::int32_t apiset_changed = 0;
+};
+
+void SAVE_SOLVE_PARAMS(std::int32_t* ws, TVKTYPE& env, SavedParams& p) {
+  PARAMS_FROM_CELLS(env);
+  p.ints.assign(env.params.ivalue, env.params.ivalue + PARAM_COUNT + 1);
+  p.reals.assign(env.params.dvalue, env.params.dvalue + PARAM_COUNT + 1);
+  p.apiset = APISET_SNAPSHOT(ws, env);
+  p.apiset_changed = env.params.apiset_changed;
+  p.saved = true;
+}
+
+void RESTORE_SOLVE_PARAMS(std::int32_t* ws, TVKTYPE& env, SavedParams& p) {
+  if (!p.saved) return;
+  // A model in the library's own syntax keeps what it set.
+  if (env.host.model_syntax == 0) {
+    std::copy(p.ints.begin(), p.ints.end(), env.params.ivalue);
+    std::copy(p.reals.begin(), p.reals.end(), env.params.dvalue);
+    PARAMS_TO_CELLS(env);
+  }
+  APISET_PUT_BACK(ws, env, p.apiset, p.apiset_changed);
+  p.saved = false;
+}
+
+bool compile_and_generate_mode(std::int32_t mode) {
+  return (mode >= SOLVE && mode <= MPI_FILE) || mode == DUAL || mode == GENERATED_ONLY || mode == VECTOR ||
+         mode == DETEQ || mode == SCENARIO || (mode >= NONLINEAR_ROWS && mode <= GENERATE_27);
+}
+
+bool submodel_family(std::int32_t mode) {
+  switch (mode) {
+    case SUB_GEN: case SUB_PICTURE: case SUB_MPI: case SUB_DETEQ: case SUB_DUAL: case SUB_MPS:
+    case SUB_SCENARIO: case SUB_STATISTICS: case FIXED_VARS:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Modes that only show, write or transform the model.
+bool shows_model(std::int32_t mode) {
+  return mode == FORMULATION || mode == MPS_FILE || mode == PICTURE || mode == MPI_FILE ||
+         (mode >= SUB_GEN && mode <= DUAL) || (mode >= VECTOR && mode <= SUB_SCENARIO) ||
+         (mode >= NONLINEAR_ROWS && mode <= FIXED_VARS);
+}
+
+void run_output_ops(std::int32_t* ws, TVKTYPE& env) {
+  std::int32_t status = 0;
+  upward().run_output_ops(ws, env, status);
+}
+
+void solution_report(std::int32_t* ws, TVKTYPE& env) { upward().solution_report(ws, env, 1, {}, {}, -1); }
+
+bool has_generated_model(const TVKTYPE& env) {
+  return env.generator.explicit_vars > 0 || env.generator.explicit_rows > 0;
+}
+
+std::int32_t submodel_count(const TVKTYPE& env) { return env.compiler.cells.submodel_ranges.count / 2; }
+
+void record_nested_extents(TVKTYPE& env) {
+  std::int32_t* x = env.solver.nested_extents;
+  x[0] = env.compiler.tables.instruction_count - 1;
+  x[1] = set_count(env);
+  x[2] = env.data.output.ends.count;
+  x[3] = env.generator.tables.numcon;
+}
+
+// The action of a mode whose part is built elsewhere and not yet.
+[[noreturn]] void action_not_built(std::int32_t mode) {
+  switch (mode) {
+    case FORMULATION: case NONLINEAR_ROWS: case SUB_GEN: not_built("the formulation report (GEN, SHOWNL)");
+    case MPS_FILE: case MPI_FILE: case SUB_MPI: case SUB_MPS: not_built("the model-file writer (SMPS, SMPI, SLPF)");
+    case PICTURE: case PICTURE_L: case PICTURE_B: case SUB_PICTURE: not_built("the matrix picture (PICTURE)");
+    case DUAL: case SUB_DUAL: not_built("the dual model (DUAL)");
+    case VECTOR: not_built("the vectorized model (VECTOR)");
+    case DETEQ: case SUB_DETEQ: not_built("the deterministic equivalent (XDETEQ)");
+    case SCENARIO: case SUB_SCENARIO: not_built("the scenario model (SCENE)");
+    default: not_built("this solve mode");
+  }
+}
+
+// The quiet solve of mode -1: no output, no regeneration, one LP core.
+void quiet_solve(std::int32_t* ws, TVKTYPE& env) {
+  std::int32_t& terse = icell(env, prm::TERSEO);
+  std::int32_t& mregen = icell(env, prm::MREGEN);
+  std::int32_t& cores = icell(env, prm::LCORES);
+  const std::int32_t t = terse, m = mregen, c = cores;
+  terse = 3;
+  mregen = 0;
+  cores = 1;
+  try {
+    SOLVEIT(ws, env);
+  } catch (...) {
+    terse = t;
+    mregen = m;
+    cores = c;
+    throw;
+  }
+  terse = t;
+  mregen = m;
+  cores = c;
+}
+
+bool kbest_applies(const TVKTYPE& env) {
+  const GeneratorState& g = env.generator;
+  if (icell(env, prm::KBESTS) <= 1 || g.nonlinear_vars >= 1 || g.quadratic >= 1 || env.run.px_model == 0) return false;
+  std::int32_t binaries = 0, general = 0;
+  info_int(env.run.px_model, PX_IINFO_NUM_BIN, binaries);
+  info_int(env.run.px_model, PX_IINFO_NUM_INT, general);
+  return binaries >= 1 && general == 0;
+}
+
+// The status after which no solution report follows.
+bool no_report_status(std::int32_t status) {
+  return status == PX_STATUS_UNKNOWN2 || status == PX_STATUS_INFORUNB || status == PX_STATUS_NUM_ERR;
+}
+
+struct Run {
+  std::int32_t* ws;
+  TVKTYPE& env;
+  std::int32_t mode;
+  std::int32_t count;
+  const std::int32_t* submodels;
+  std::int32_t outline;
+  SavedParams params;
+  std::int32_t saved_code_block = 0;
+  std::int32_t result = FALSE_VALUE;
+  bool outermost = false;
+
+  void begin() {
+    SolverState& s = env.solver;
+    ++s.solve_depth;
+    outermost = s.solve_depth == 1;
+    s.stored_solution_count = 0;
+    const double na = -env.constants.infinity;
+    s.objective = s.infeasibility = s.bound = na;
+    if (!outermost) return;
+    env.host.stop_code = 0;
+    env.host.print_once_count = 0;
+    const std::int32_t zero = 0, one = 1;
+    const double value = 0.0;
+    host().STATUPD(&env.host.host_handle, &zero, &value);
+    host().SETINTBUTTON(&one);
+    SAVE_SOLVE_PARAMS(ws, env, params);
+    FILETAB_INIT(env);
+  }
+
+  void end() {
+    SolverState& s = env.solver;
+    SLIDE_VECTORS(ws, env);
+    const std::int64_t free_words = -env.blocks.free, total = env.blocks.total;
+    host().STSMEM(&free_words, &total);
+    const std::int32_t bar = icell(env, prm::STABAR);
+    host().DISPLAYSTATUSBAR(&bar);
+    --s.solve_depth;
+    if (s.solve_depth <= 0) {
+      s.solve_depth = 0;
+      const std::int32_t zero = 0;
+      const double one = 1.0;
+      host().STATUPD(&env.host.host_handle, &zero, &one);
+      host().SETINTBUTTON(&zero);
+      CLOSE_FILES_TO(env, 0);
+      // The run is over: a workbook written to is saved.
+      sheet::end_spreadsheet_link(env);
+      RESTORE_SOLVE_PARAMS(ws, env, params);
+      env.host.print_once_count = 0;
+      if (s.submodel_solves > 0) env.compiler.cells.compiled = 1;
+      RUNCLOCK_STOP(env);
+    }
+    const std::int32_t figure = -8;
+    const double cls = env.generator.model_class;
+    host().STATUPD(&env.host.host_handle, &figure, &cls);
+    env.compiler.tables.code_block_id = saved_code_block;
+  }
+
+  // Steps 1 to 16; false when the run stops before its action.
+  void body() {
+    SolverState& s = env.solver;
+    if (env.compiler.tables.vars.relayout > 0) {
+      std::int32_t err = 0;
+      REBUILD_VARS(ws, env, 0, err);
+      if (err != 0) {
+        ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
+        return;
+      }
+    }
+    s.convex_model = 0;
+    s.stochastic_phase = 0;
+    s.multistart_runs = 0;
+    if (outermost && env.compiler.tables.code_block_id <= 0) {
+      std::int32_t err = 0;
+      std::int64_t words = INITIAL_CODE_CAPACITY;
+      SETBLK(BT_INT, words, ws, env, env.compiler.tables.code_block_id, err);
+      if (err != 0) {
+        ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
+        return;
+      }
+      env.compiler.tables.code_capacity = INITIAL_CODE_CAPACITY;
+    }
+    saved_code_block = env.compiler.tables.code_block_id;
+    if (CHECK_MODEL(ws, env, true) != 0) return;
+    {
+      const std::int32_t zero = 0;
+      host().CLRSTS(&zero);
+    }
+    if (shows_model(mode) && env.trace_level == 0) icell(env, prm::LNRISE) = 1;
+    if (compile_and_generate_mode(mode)) {
+      s.submodel_solves = 0;
+      std::int32_t skipped = 0;
+      result = COMPILE_AND_GENERATE(ws, env, 0, nullptr, mode == GENERATED_ONLY, skipped, outline);
+      if (icell(env, prm::LOWMEM) > 0 && mode != FORMULATION && mode != SUB_GEN && mode != NONLINEAR_ROWS)
+        release_scalar_model(env);
+      if (result == FALSE_VALUE) {
+        if (mode == SOLVE) run_output_ops(ws, env);
+        RLSCOMPANDGEN(ws, env);
+        std::int32_t st = 0;
+        RESET_MODEL_DATA(ws, env, st);
+        return;
+      }
+      if (s.submodel_solves > 0) {
+        // The calculation sections did their own solving.
+        if (env.data.output.ends.count != s.nested_extents[2]) run_output_ops(ws, env);
+        return;
+      }
+    }
+    if (mode == GENERATE) return;
+    env.io.input_cursor = env.io.input_end + 1;
+    if (icell(env, prm::FORCEB) > 0 && PRESOLVE_CHECK(ws, env) == 0) return;
+    action();
+  }
+
+  void action() {
+    SolverState& s = env.solver;
+    switch (mode) {
+      case QUIET: quiet_solve(ws, env); return;
+      case SOLVE:
+        if (kbest_applies(env)) not_built("the K-best solutions of a binary program (KBESTS above 1)");
+        SOLVEIT(ws, env);
+        RESULTSUMMARY(ws, env);
+        run_output_ops(ws, env);
+        if (!no_report_status(s.solution_status) && s.solution_status != PX_STATUS_LOADED &&
+            s.solution_status != PX_STATUS_UNLOADED && icell(env, prm::TERSEO) == 0) {
+          RUNCLOCK_STOP(env);
+          solution_report(ws, env);
+        }
+        return;
+      case SUB_SOLVE: {
+        ++s.submodel_solves;
+        std::int32_t n = count;
+        result = GENERATE_MODEL(ws, env, n, submodels);
+        if (result == FALSE_VALUE) return;
+        record_nested_extents(env);
+        SOLVEIT(ws, env);
+        RESULTSUMMARY(ws, env);
+        run_output_ops(ws, env);
+        if (!no_report_status(s.solution_status) && icell(env, prm::TERSEO) == 0) solution_report(ws, env);
+        return;
+      }
+      case STATISTICS: STATS_CMD(ws, env); return;
+      case GENERATE: case COMPILE_ONLY: case GENERATED_ONLY: case GENERATE_25: case GENERATE_27: return;
+      case FORMULATION: case NONLINEAR_ROWS:
+        if (has_generated_model(env)) action_not_built(mode);
+        return;
+      default: break;
+    }
+    if (submodel_family(mode)) {
+      std::int32_t n = mode == FIXED_VARS ? 0 : count;
+      result = GENERATE_MODEL(ws, env, n, submodels);
+      if (result == FALSE_VALUE) return;
+      record_nested_extents(env);
+      if (!has_generated_model(env)) return;
+      ++s.submodel_solves;
+      if (mode == SUB_STATISTICS) {
+        STATS_CMD(ws, env);
+        return;
+      }
+      if (mode == FIXED_VARS) {
+        upward().fixed_var_report(ws, env);
+        return;
+      }
+      action_not_built(mode);
+    }
+    action_not_built(mode);
+  }
+};
+
+}  // namespace
+
+std::int32_t SOLVER(std::int32_t* ws, TVKTYPE& env, std::int32_t mode, std::int32_t count,
+                    const std::int32_t* submodels, std::int32_t outline, std::int32_t argument,
+                    std::string_view file, std::int32_t run_flags) {
+  (void)argument;
+  (void)file;
+  if ((run_flags & RUN_CLOCK_RESTART) != 0) RUNCLOCK_START(env);
+  else RUNCLOCK_CONTINUE(env);
+  for (std::int32_t i = 0; i < count; ++i)
+    if (submodels[i] < 1 || submodels[i] > submodel_count(env)) {
+      ERRMSH(ws, env, Msg::OptimizerFailure);
+      internal_stop("SUBMODEL NUMBER OUT OF RANGE");
+    }
+  Run run{ws, env, mode, count, submodels, outline, {}};
+  run.begin();
+  try {
+    run.body();
+  } catch (...) {
+    run.end();
+    throw;
+  }
+  run.end();
+  return run.result;
+}
+
+void ENDRUN(std::int32_t* ws, TVKTYPE& env) {
+  std::int32_t& terse = icell(env, prm::TERSEO);
+  const std::int32_t saved = terse;
+  terse = 0;
+  try {
+    RESULTSUMMARY(ws, env);
+    if (!no_report_status(env.solver.solution_status)) solution_report(ws, env);
+    run_output_ops(ws, env);
+    host().PRINTB();
+  } catch (...) {
+    terse = saved;
+    throw;
+  }
+  terse = saved;
+}
+
+std::int32_t TSTOPT(std::int32_t* ws, TVKTYPE& env) {
+  const SolverState& s = env.solver;
+  if (s.primal_available == 0) return 0;
+  const std::int32_t st = s.solution_status;
+  const bool usable = st == PX_STATUS_OPTIMAL || st == PX_STATUS_LOCAL_OPT || st == PX_STATUS_CUTOFF ||
+                      (st == PX_STATUS_FEASIBLE && !has_objective(env));
+  if (!usable) return 0;
+  return SAME_MODEL_TEXT(ws, env, s.solve_text_id, s.solve_text_len) ? -1 : 0;
+}
+
+}  // namespace tv
