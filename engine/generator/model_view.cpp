@@ -52,6 +52,8 @@ ModelView::ModelView(std::int32_t* w, TVKTYPE& e) : ws(w), env(e) {
   restriction_.assign(static_cast<std::size_t>(code_words_) + 2, 0);
   element_.assign(static_cast<std::size_t>(code_words_) + 2, 0);
   sum_loop_.assign(static_cast<std::size_t>(code_words_) + 2, 0);
+  plain_row_.assign(static_cast<std::size_t>(code_words_) + 2, 0);
+  row_line_.assign(static_cast<std::size_t>(code_words_) + 2, 0);
 }
 
 void ModelView::refresh() const {
@@ -395,15 +397,25 @@ void ModelView::study(std::int32_t first, std::int32_t last) {
   std::vector<std::int32_t> loop_sets, loop_bases;
   std::vector<std::int32_t> loop_setups;  // a sum's SETUP, or its negative
   std::int32_t depth = 0;
+  bool plain = true;  // the open row: no condition, every element a site
   // The two instructions before the one at p.
   std::int32_t before = 0, before2 = 0;
   for (std::int32_t p = first; p <= last;) {
     const std::int32_t c = word(p);
     const std::int64_t n = instruction_words(code_ - 1, p, words_per_double);
-    if (c == op::BEGSUBSCR) study_element(p, loop_sets, loop_bases);
-    if (c == op::BEGROW) rows.push_back(p);
-    else if (c == op::ENDROW && !rows.empty()) {
+    if (c == op::BEGSUBSCR) {
+      study_element(p, loop_sets, loop_bases);
+      if (element_[static_cast<std::size_t>(p)] == 0) plain = false;
+    }
+    if (c == op::IFGOTO) plain = false;
+    if (c == op::LINEMARK && !rows.empty() && row_line_[static_cast<std::size_t>(rows.back())] == 0)
+      row_line_[static_cast<std::size_t>(rows.back())] = word(p + 1);
+    if (c == op::BEGROW) {
+      rows.push_back(p);
+      plain = true;
+    } else if (c == op::ENDROW && !rows.empty()) {
       endrow_[static_cast<std::size_t>(rows.back())] = p;
+      plain_row_[static_cast<std::size_t>(rows.back())] = plain ? 1 : 0;
       rows.pop_back();
     } else if (c == op::SETUP) {
       const std::int32_t s = word(p + 1);

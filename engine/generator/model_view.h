@@ -157,6 +157,14 @@ class ModelView {
   // pushed zero and adds every member's term (the row scalarizer may cut such
   // a loop into pieces).
   bool sum_loop(std::int32_t p) const { return sum_loop_[static_cast<std::size_t>(p)] != 0; }
+  // True when the row statement opened by the BEGROW at position p has no
+  // condition and takes every element straight from its set (an element
+  // site): its body needs no value that a variable would have to give, so
+  // running it can only tell its variables.
+  bool plain_row(std::int32_t p) const { return plain_row_[static_cast<std::size_t>(p)] != 0; }
+  // The model line of the row statement opened at position p (its first
+  // line mark), 0 when it has none.
+  std::int32_t row_line(std::int32_t p) const { return row_line_[static_cast<std::size_t>(p)]; }
   // The element site opened by the BEGSUBSCR at position p, or null.
   const ElementSite* element_at(std::int32_t p) const {
     const std::int32_t e = element_[static_cast<std::size_t>(p)];
@@ -182,6 +190,8 @@ class ModelView {
   std::vector<std::int32_t> restriction_;  // per position: 1-based index into restrictions_
   std::vector<LoopRestriction> restrictions_;
   std::vector<std::uint8_t> sum_loop_;  // per position
+  std::vector<std::uint8_t> plain_row_;  // per position
+  std::vector<std::int32_t> row_line_;   // per position
   std::vector<std::int32_t> element_;   // per position: 1-based index into elements_
   std::vector<ElementSite> elements_;
   std::map<std::pair<std::int32_t, std::int32_t>, ComponentIndex> indexes_;

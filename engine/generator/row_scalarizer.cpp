@@ -569,6 +569,15 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
         if (end <= 0) return row_status::CODE;
         const std::int32_t type = v_.word(end + 1);
         if (type >= row_type::MINIMIZE && type <= row_type::MAXIMIZE) {
+          if (skip_plain_ && type != row_type::EQUAL && v_.plain_row(ip)) {
+            // A row that fixes nothing, whose body cannot stop on a value
+            // not known yet: defined without its variables.
+            ++result_->skipped;
+            if (const std::int32_t line = v_.row_line(ip); line > 0) result_->line = m_.line = line;
+            st = (*row_sink_)(ip, type, m_.index + 1, m_.index_count, nullptr, 0);
+            ip = end + 1;
+            break;
+          }
           // The row's body runs to learn its variables.
           in_row_ = true;
           row_begrow_ = ip;

@@ -72,6 +72,8 @@ struct RowResult {
   // A failure inside a row statement while defining: the row was handed to
   // the row sink first (so that the message can name it).
   bool in_row = false;
+  // Defining: the rows handed over without their variables (skip_plain_bodies).
+  std::int64_t skipped = 0;
 };
 
 // One piece of a row whose top-level sum at `setup` is cut into pieces: the
@@ -129,6 +131,10 @@ class RowRunner {
   std::int32_t define(std::int32_t first, std::int32_t last, const RowSink& row,
                       const DeclarationSink& declaration, RowResult& result,
                       const SumPiece* range = nullptr);
+  // While defining, a row statement that is no equality and whose body is
+  // plain (ModelView::plain_row) goes to the row sink without running its
+  // body: no variables (RowResult::skipped counts them).
+  void skip_plain_bodies(bool on) { skip_plain_ = on; }
   // The primitive set of each slot of the current frame (while `define` runs).
   void frame_sets(std::int32_t* sets) const;
 
@@ -190,6 +196,7 @@ class RowRunner {
   // The row statement whose body runs while defining: its BEGROW, the stack
   // below it, and its unknown variables (stamped once per row).
   bool in_row_ = false;
+  bool skip_plain_ = false;
   std::int32_t row_begrow_ = 0;
   std::int32_t row_sp_ = 0;
   std::int32_t row_loops_ = 0;

@@ -50,8 +50,10 @@ struct ExprRun {
 
 class Analyzer {
  public:
-  Analyzer(std::int32_t* ws, TVKTYPE& env, ModelView& view, const AnalysisHooks& hooks, RowFailure& failure)
-      : ws_(ws), env_(env), view_(view), hooks_(hooks), failure_(failure) {}
+  Analyzer(std::int32_t* ws, TVKTYPE& env, ModelView& view, const AnalysisHooks& hooks, RowFailure& failure,
+           bool skip_plain)
+      : ws_(ws), env_(env), view_(view), hooks_(hooks), failure_(failure), skip_plain_(skip_plain) {}
+  std::int64_t skipped() const { return skipped_.load(); }
 
   std::int32_t run(std::int32_t count, const std::int32_t* submodels);
 
@@ -72,6 +74,8 @@ class Analyzer {
   ModelView& view_;
   const AnalysisHooks& hooks_;
   RowFailure& failure_;
+  const bool skip_plain_;
+  std::atomic<std::int64_t> skipped_{0};
   std::int32_t numexp_ = 0;
   std::int32_t pass_ = 0;
   std::int32_t threads_ = 1;
@@ -148,7 +152,9 @@ void Analyzer::run_expression(RowRunner& runner, std::int32_t e) {
     x.declarations.push_back(std::move(d));
     return row_status::OK;
   };
+  runner.skip_plain_bodies(skip_plain_);
   std::int32_t st = runner.define(first, last, row_sink, declaration_sink, x.result);
+  skipped_.fetch_add(x.result.skipped, std::memory_order_relaxed);
   if (st == row_status::UNKNOWN) {
     x.unfinished = true;
     st = row_status::OK;
@@ -533,9 +539,12 @@ std::int32_t Analyzer::run(std::int32_t count, const std::int32_t* submodels) {
 }  // namespace
 
 std::int32_t STRUCK_P(std::int32_t* ws, TVKTYPE& env, ModelView& view, std::int32_t count,
-                      const std::int32_t* submodels, const AnalysisHooks& hooks, RowFailure& failure) {
-  Analyzer a(ws, env, view, hooks, failure);
-  return a.run(count, submodels);
+                      const std::int32_t* submodels, const AnalysisHooks& hooks, RowFailure& failure,
+                      bool skip_plain, std::int64_t& skipped) {
+  Analyzer a(ws, env, view, hooks, failure, skip_plain);
+  const std::int32_t status = a.run(count, submodels);
+  skipped = a.skipped();
+  return status;
 }
 
 std::int32_t ROW_KIND_FOR(std::int32_t* ws, TVKTYPE& env, std::int32_t row, std::int32_t variable) {

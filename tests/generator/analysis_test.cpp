@@ -153,6 +153,29 @@ TEST(Analysis, WhatTheEqualitiesFix) {
   }
 }
 
+// Every row keeps the fixed variables it uses (the dual prices of the rows
+// that fixed them are recovered through them), also the rows that fix
+// nothing and are defined without running their bodies while nothing is
+// fixed yet.
+TEST(Analysis, EveryRowKeepsItsFixedVariables) {
+  CompiledModel m(model({"MIN = Q + X + W;", "X = 1;", "W = X + 2;", "Q + 2 * X >= 3;", "Q <= 5;",
+                         "@FOR(S(I): Y(I) <= W * I);"}));
+  const Outcome o = generate(m);
+  ASSERT_TRUE(o.generated) << host().output;
+  ASSERT_EQ(o.fixed, (std::vector<std::string>{"X=1@2", "W=3@3"}));
+  const tv::GeneratedTables& g = m.env().generator.tables;
+  const std::int32_t* start = tv::block_words(m.ws(), m.env(), g.row_int_id[tv::RT_VARS_START]);
+  const std::int32_t* list = g.row_vars_id > 0 ? tv::block_words(m.ws(), m.env(), g.row_vars_id) : nullptr;
+  std::vector<std::string> rows;
+  for (std::int32_t r = 1; r <= g.numcon; ++r) {
+    std::string line = std::to_string(r) + ":";
+    for (std::int32_t k = start[r - 1]; k < start[r]; ++k) line += " " + name(m, false, list[k - 1]);
+    rows.push_back(line);
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"1: X W", "2: X", "3: W X", "4: X", "5:", "6: W", "7: W", "8: W",
+                                            "9: W"}));
+}
+
 // The fixed variables are constants of both load paths: the instruction
 // code and the linear program give one LP.
 TEST(Analysis, BothLoadPathsTakeTheFixedVariablesAsConstants) {
