@@ -144,7 +144,20 @@ void RowRunner::materialize(std::int32_t k) {
 }
 
 void RowRunner::note_variable(std::int32_t var) {
+  // A short list is searched; a long one stamps its variables (the stamps,
+  // one per variable, only in a runner that meets such a row).
+  constexpr std::size_t SEARCHED = 32;
+  if (row_vars_.size() < SEARCHED) {
+    if (std::find(row_vars_.begin(), row_vars_.end(), var) != row_vars_.end()) return;
+    row_vars_.push_back(var);
+    return;
+  }
   if (stamp_.empty()) stamp_.assign(static_cast<std::size_t>(v_.variables) + 1, 0);
+  if (stamped_ != stamp_now_) {
+    // The row's list just grew long: its variables so far are stamped.
+    stamped_ = stamp_now_;
+    for (const std::int32_t v : row_vars_) stamp_[static_cast<std::size_t>(v)] = stamp_now_;
+  }
   std::int32_t& s = stamp_[static_cast<std::size_t>(var)];
   if (s == stamp_now_) return;
   s = stamp_now_;

@@ -204,6 +204,7 @@ class RowRunner {
   std::vector<std::int32_t> row_vars_;
   std::vector<std::int32_t> stamp_;
   std::int32_t stamp_now_ = 0;
+  std::int32_t stamped_ = 0;  // the row (stamp_now_) whose variables are stamped
   void note_variable(std::int32_t var);
   std::int32_t end_row(std::int32_t type);
 };

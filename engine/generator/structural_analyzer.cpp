@@ -37,6 +37,32 @@ constexpr std::int32_t MIN_LIST = 512;
 
 bool objective_type(std::int32_t type) { return type == row_type::MINIMIZE || type == row_type::MAXIMIZE; }
 
+// The members of the expression's first set loop, 0 when a row statement
+// comes before it or it has none.
+std::int32_t first_loop_members(const ModelView& view, std::int32_t first, std::int32_t last) {
+  for (std::int32_t p = first; p <= last;) {
+    const std::int32_t c = view.word(p);
+    if (c == op::BEGROW) return 0;
+    if (c == op::SETUP) {
+      const std::int32_t s = view.word(p + 1);
+      return s >= 1 && s < static_cast<std::int32_t>(view.sets.size()) ? view.sets[static_cast<size_t>(s)].count : 0;
+    }
+    const std::int64_t n = instruction_words(view.words_at(1) - 1, p, view.words_per_double);
+    p += n > 0 ? static_cast<std::int32_t>(n) : 1;
+  }
+  return 0;
+}
+
+// An expression whose first set loop has this many members runs in ranges
+// of its members on every thread (the ranges' rows and declarations, laid
+// end to end, are those of the whole loop): about eight ranges a thread, of
+// at most so many members.
+constexpr std::int32_t PARALLEL_DEFINE_MEMBERS = 64;
+constexpr std::int32_t DEFINE_CHUNK_MEMBERS = 2048;
+std::int32_t range_members(std::int32_t members, std::int32_t threads) {
+  return std::clamp(members / (8 * threads), 1, DEFINE_CHUNK_MEMBERS);
+}
+
 // What one expression defined in the current pass, kept until the merge.
 struct ExprRun {
   bool ran = false;
@@ -62,8 +88,9 @@ class Analyzer {
   std::int32_t passes();
   // One run of the symbolic-execution region; false when a stop was seen.
   bool region(std::int32_t threads, bool serial, std::int32_t& passed_over);
-  void run_expression(RowRunner& runner, std::int32_t e);
+  void run_expression(RowRunner& runner, std::int32_t e, std::int32_t piece = -1, std::int32_t size = 0);
   std::int32_t merge();
+  std::int32_t merge_expression(std::int32_t e, std::vector<ExprRun>& parts);
   std::int32_t append_rows(std::int32_t e, const ExprRun& x);
   void classify(std::int32_t from);
   void forget_fixed_columns();
@@ -81,6 +108,10 @@ class Analyzer {
   std::int32_t threads_ = 1;
   std::vector<char> todo_;  // per expression (1-based): still to be executed
   std::vector<ExprRun> runs_;
+  // Per expression: its ranges' runs when it ran in ranges (empty
+  // otherwise), and whether it must run whole (its ranges cannot stand alone).
+  std::vector<std::vector<ExprRun>> pieces_;
+  std::vector<char> whole_;
   std::atomic<std::int32_t> pending_rows_{0};
   // The unfinished expressions of the pass: whether any, and the last one.
   bool unfinished_ = false;
@@ -110,12 +141,17 @@ bool Analyzer::select(std::int32_t count, const std::int32_t* submodels) {
   return true;
 }
 
-void Analyzer::run_expression(RowRunner& runner, std::int32_t e) {
-  ExprRun& x = runs_[static_cast<size_t>(e)];
+void Analyzer::run_expression(RowRunner& runner, std::int32_t e, std::int32_t piece, std::int32_t size) {
+  ExprRun& x = piece < 0 ? runs_[static_cast<size_t>(e)] : pieces_[static_cast<size_t>(e)][static_cast<size_t>(piece)];
   x = ExprRun{};
   x.ran = true;
   const std::int32_t* table = block_words(ws_, env_, env_.compiler.tables.expr_table_id);
   const std::int32_t first = table[e - 1], last = table[e] - 1;
+  SumPiece range;
+  if (piece >= 0) {
+    range.from = piece * size;
+    range.to = range.from + size;
+  }
   auto row_sink = [&](std::int32_t begrow, std::int32_t type, const std::int32_t* frame, std::int32_t n,
                       const std::int32_t* vars, std::int32_t nvars) -> std::int32_t {
     const bool named = view_.word(begrow + 1) == op::ROWNAME;
@@ -153,7 +189,7 @@ void Analyzer::run_expression(RowRunner& runner, std::int32_t e) {
     return row_status::OK;
   };
   runner.skip_plain_bodies(skip_plain_);
-  std::int32_t st = runner.define(first, last, row_sink, declaration_sink, x.result);
+  std::int32_t st = runner.define(first, last, row_sink, declaration_sink, x.result, piece >= 0 ? &range : nullptr);
   skipped_.fetch_add(x.result.skipped, std::memory_order_relaxed);
   if (st == row_status::UNKNOWN) {
     x.unfinished = true;
@@ -166,34 +202,65 @@ bool Analyzer::region(std::int32_t threads, bool serial, std::int32_t& passed_ov
   std::atomic<std::int32_t> finished{0}, passed{0}, stop{0}, failed_at{INT_MAX};
   std::exception_ptr error;
   const std::int32_t* safe = block_words(ws_, env_, env_.compiler.tables.expr_safe_id);
+  // The work: whole expressions, and the ranges of the long ones (thread
+  // safe, on several threads, not known to need running whole).
+  struct Work {
+    std::int32_t e, piece, size;  // a range: its number and its members
+  };
+  std::vector<Work> work;
+  const std::int32_t* table = block_words(ws_, env_, env_.compiler.tables.expr_table_id);
+  for (std::int32_t e = 1; e <= numexp_; ++e) {
+    const bool is_safe = safe[e - 1] != 0;
+    const bool whole = whole_[static_cast<size_t>(e)] != 0;
+    if (serial ? is_safe && !whole : threads >= 2 && !is_safe) {
+      if (!serial) passed.fetch_add(1, std::memory_order_relaxed);
+      continue;
+    }
+    pieces_[static_cast<size_t>(e)].clear();
+    const std::int32_t members = !serial && threads >= 2 && !whole && todo_[static_cast<size_t>(e)] != 0
+                                     ? first_loop_members(view_, table[e - 1], table[e] - 1)
+                                     : 0;
+    if (members < PARALLEL_DEFINE_MEMBERS) {
+      work.push_back(Work{e, -1, 0});
+      continue;
+    }
+    const std::int32_t size = range_members(members, threads);
+    const std::int32_t chunks = (members + size - 1) / size;
+    pieces_[static_cast<size_t>(e)].resize(static_cast<size_t>(chunks));
+    for (std::int32_t c = 0; c < chunks; ++c) work.push_back(Work{e, c, size});
+  }
+  const auto items = static_cast<std::int32_t>(work.size());
 #pragma omp parallel num_threads(threads)
   {
     RowRunner runner(view_);
 #pragma omp for schedule(dynamic, 1)
-    for (std::int32_t e = 1; e <= numexp_; ++e) {
-      const bool is_safe = safe[e - 1] != 0;
-      if (serial ? is_safe : threads >= 2 && !is_safe) {
-        if (!serial) passed.fetch_add(1, std::memory_order_relaxed);
-        continue;
-      }
+    for (std::int32_t i = 0; i < items; ++i) {
+      const std::int32_t e = work[static_cast<size_t>(i)].e, piece = work[static_cast<size_t>(i)].piece;
+      const std::int32_t size = work[static_cast<size_t>(i)].size;
       // Expressions below the first failing one always run, so that the
-      // failure reported does not depend on the threads' timing.
+      // failure reported does not depend on the threads' timing (and so do
+      // all ranges of the failing one).
+      const std::int32_t failed = failed_at.load(std::memory_order_relaxed);
       if (todo_[static_cast<size_t>(e)] != 0 && stop.load(std::memory_order_relaxed) == 0 &&
-          failed_at.load(std::memory_order_relaxed) > e) {
+          (failed > e || (piece >= 0 && failed == e))) {
+        ExprRun& x = piece < 0 ? runs_[static_cast<size_t>(e)]
+                               : pieces_[static_cast<size_t>(e)][static_cast<size_t>(piece)];
         try {
-          run_expression(runner, e);
+          run_expression(runner, e, piece, size);
         } catch (...) {
 #pragma omp critical(analysis_error)
           if (!error) error = std::current_exception();
-          runs_[static_cast<size_t>(e)].status = row_status::MEMORY;
+          x.status = row_status::MEMORY;
         }
-        if (runs_[static_cast<size_t>(e)].status != 0) {
+        if (x.status != 0) {
           std::int32_t seen = failed_at.load();
           while (e < seen && !failed_at.compare_exchange_weak(seen, e)) {
           }
         }
       }
-      const std::int32_t done = finished.fetch_add(1, std::memory_order_relaxed) + 1;
+      // (an expression counts as finished with its first range)
+      const std::int32_t done = piece > 0 ? finished.load(std::memory_order_relaxed)
+                                          : finished.fetch_add(1, std::memory_order_relaxed) + 1;
       if (omp_get_thread_num() == 0) {
         host().PXBUPDT(&done);
         analysis::status_figure(env_, 2, env_.generator.tables.numcon + pending_rows_.load(std::memory_order_relaxed));
@@ -205,6 +272,18 @@ bool Analyzer::region(std::int32_t threads, bool serial, std::int32_t& passed_ov
     }
   }
   if (error) std::rethrow_exception(error);
+  // An expression whose ranges cannot stand alone (rows or declarations
+  // outside its first loop, an objective among them) runs again whole, on
+  // the engine's thread.
+  for (std::int32_t e = 1; e <= numexp_; ++e) {
+    std::vector<ExprRun>& parts = pieces_[static_cast<size_t>(e)];
+    bool broken = false;
+    for (const ExprRun& x : parts) broken = broken || x.result.broken || x.objective != 0;
+    if (!broken) continue;
+    parts.clear();
+    whole_[static_cast<size_t>(e)] = 1;
+    passed.fetch_add(1, std::memory_order_relaxed);
+  }
   passed_over = passed.load();
   return stop.load() == 0;
 }
@@ -267,81 +346,98 @@ std::int32_t Analyzer::append_rows(std::int32_t e, const ExprRun& x) {
 // The merge, expression by expression in ascending order, so that the rows'
 // numbers do not depend on the threads' timing.
 std::int32_t Analyzer::merge() {
-  GeneratorState& gen = env_.generator;
   std::int32_t status = 0;
   for (std::int32_t e = 1; e <= numexp_ && status == 0; ++e) {
-    ExprRun& x = runs_[static_cast<size_t>(e)];
-    if (!x.ran) continue;
-    host().WINDOZ();
-    if (env_.trace_level >= 1) {
-      trace(env_, 1, "PERFORM SYM EXEC FOR EXP:" + fmt_i(e, 8));
-      trace(env_, 1, "BACK FROM XECUTES_P, NEXP, NERR2, NUMDEF=" + fmt_i(e, 8) + fmt_i(x.status, 8) +
-                         fmt_i(static_cast<std::int64_t>(x.begrow.size()), 8));
+    std::vector<ExprRun>& parts = pieces_[static_cast<size_t>(e)];
+    if (parts.empty()) {
+      ExprRun& x = runs_[static_cast<size_t>(e)];
+      if (!x.ran) continue;
+      parts.push_back(std::move(x));
+      x = ExprRun{};
     }
-    if (x.status != 0) {
-      // The rows defined so far stay; the failure names the row it lies in.
-      failure_ = RowFailure{};
-      failure_.line = x.result.line;
-      failure_.position = x.result.position;
-      failure_.variable = x.result.variable;
-      if (x.status == SECOND_OBJECTIVE_HERE) {
-        status = analysis_status::SECOND_OBJECTIVE;
-      } else {
-        status = append_rows(e, x);
-        if (status == 0) {
-          if (x.result.in_row) failure_.row = gen.tables.numcon;
-          status = analysis_status::ROW_FAILURE + x.status;
-        }
-      }
+    status = merge_expression(e, parts);
+    parts.clear();
+  }
+  for (ExprRun& x : runs_) x = ExprRun{};
+  for (std::vector<ExprRun>& parts : pieces_) parts.clear();
+  pending_rows_.store(0);
+  view_.refresh();
+  return status;
+}
+
+// One expression's runs (its ranges in order, or its one run whole) as if
+// it had run whole: the first range that failed or met a value not known yet
+// ends it, as that member would have ended the whole run.
+std::int32_t Analyzer::merge_expression(std::int32_t e, std::vector<ExprRun>& parts) {
+  GeneratorState& gen = env_.generator;
+  size_t end = parts.size();
+  for (size_t k = 0; k < parts.size(); ++k)
+    if (!parts[k].ran || parts[k].status != 0 || parts[k].unfinished) {
+      end = k;
       break;
     }
-    if (x.unfinished) {
-      trace(env_, 1, "EXPRESSION NOT FINISHED, REQUIRES ANOTHER PASS...");
-      // Its rows and declarations come again when it finishes.
-      unfinished_ = true;
-      unfinished_expr_ = e;
-      unfinished_var_ = x.result.unknown;
-      unfinished_at_ = x.result.position;
-      unfinished_line_ = x.result.line;
-      x = ExprRun{};
-      continue;
-    }
-    trace(env_, 1, "MARKING EXPRESSION AS DONE...");
+  ExprRun* last = end < parts.size() ? &parts[end] : &parts.back();
+  host().WINDOZ();
+  if (env_.trace_level >= 1) {
+    std::int64_t defined = 0;
+    for (size_t k = 0; k < std::min(end + 1, parts.size()); ++k) defined += static_cast<std::int64_t>(parts[k].begrow.size());
+    trace(env_, 1, "PERFORM SYM EXEC FOR EXP:" + fmt_i(e, 8));
+    trace(env_, 1, "BACK FROM XECUTES_P, NEXP, NERR2, NUMDEF=" + fmt_i(e, 8) + fmt_i(end < parts.size() ? last->status : 0, 8) +
+                       fmt_i(defined, 8));
+  }
+  if (end < parts.size() && last->status != 0) {
+    // The rows defined so far stay; the failure names the row it lies in.
+    failure_ = RowFailure{};
+    failure_.line = last->result.line;
+    failure_.position = last->result.position;
+    failure_.variable = last->result.variable;
+    if (last->status == SECOND_OBJECTIVE_HERE) return analysis_status::SECOND_OBJECTIVE;
+    for (size_t k = 0; k <= end; ++k)
+      if (const std::int32_t st = append_rows(e, parts[k]); st != 0) return st;
+    if (last->result.in_row) failure_.row = gen.tables.numcon;
+    return analysis_status::ROW_FAILURE + last->status;
+  }
+  if (end < parts.size()) {
+    trace(env_, 1, "EXPRESSION NOT FINISHED, REQUIRES ANOTHER PASS...");
+    // Its rows and declarations come again when it finishes.
+    unfinished_ = true;
+    unfinished_expr_ = e;
+    unfinished_var_ = last->result.unknown;
+    unfinished_at_ = last->result.position;
+    unfinished_line_ = last->result.line;
+    return 0;
+  }
+  trace(env_, 1, "MARKING EXPRESSION AS DONE...");
+  for (const ExprRun& x : parts)
     for (const DeferredDeclaration& d : x.declarations) {
       const std::int32_t st = hooks_.declare(d);
       if (st == row_status::OK) continue;
       failure_ = RowFailure{};
       failure_.line = d.line;
-      status = analysis_status::ROW_FAILURE + st;
-      break;
+      return analysis_status::ROW_FAILURE + st;
     }
-    if (status != 0) break;
+  const std::int32_t first_new = gen.tables.numcon + 1;
+  for (const ExprRun& x : parts) {
     if (x.objective != 0) {
       if (gen.objective_row != 0) {
         failure_ = RowFailure{};
         failure_.line = x.result.line;
-        status = analysis_status::SECOND_OBJECTIVE;
-        break;
+        return analysis_status::SECOND_OBJECTIVE;
       }
       gen.objective_row = gen.tables.numcon + x.objective;
     }
-    const std::int32_t first_new = gen.tables.numcon + 1;
-    if ((status = append_rows(e, x)) != 0) break;
-    if (env_.trace_level >= 1) {
-      const std::int32_t* start = analysis::rows(ws_, env_, RT_FRAME_START);
-      const std::int32_t* values = gen.tables.frame_values_id > 0 ? block_words(ws_, env_, gen.tables.frame_values_id) : nullptr;
-      for (std::int32_t r = first_new; r <= gen.tables.numcon; ++r) {
-        trace(env_, 1, "FRAME FOR NEWLY DEFINED ROW: " + fmt_i(r - first_new + 1, 8));
-        for (std::int32_t k = start[r - 1]; k < start[r]; ++k) trace(env_, 1, fmt_i(values[k - 1], 12));
-      }
-    }
-    todo_[static_cast<size_t>(e)] = 0;
-    x = ExprRun{};
+    if (const std::int32_t st = append_rows(e, x); st != 0) return st;
   }
-  for (ExprRun& x : runs_) x = ExprRun{};
-  pending_rows_.store(0);
-  view_.refresh();
-  return status;
+  if (env_.trace_level >= 1) {
+    const std::int32_t* start = analysis::rows(ws_, env_, RT_FRAME_START);
+    const std::int32_t* values = gen.tables.frame_values_id > 0 ? block_words(ws_, env_, gen.tables.frame_values_id) : nullptr;
+    for (std::int32_t r = first_new; r <= gen.tables.numcon; ++r) {
+      trace(env_, 1, "FRAME FOR NEWLY DEFINED ROW: " + fmt_i(r - first_new + 1, 8));
+      for (std::int32_t k = start[r - 1]; k < start[r]; ++k) trace(env_, 1, fmt_i(values[k - 1], 12));
+    }
+  }
+  todo_[static_cast<size_t>(e)] = 0;
+  return 0;
 }
 
 void Analyzer::classify(std::int32_t from) {
@@ -514,15 +610,19 @@ std::int32_t Analyzer::run(std::int32_t count, const std::int32_t* submodels) {
   std::int32_t status = 0;
   try {
     runs_.resize(static_cast<size_t>(numexp_) + 1);
+    pieces_.resize(static_cast<size_t>(numexp_) + 1);
+    whole_.assign(static_cast<size_t>(numexp_) + 1, 0);
     if (select(count, submodels)) status = passes();
   } catch (const std::bad_alloc&) {
     status = analysis_status::HEAP;
   } catch (...) {
     runs_.clear();
+    pieces_.clear();
     host().PXBREMV();
     throw;
   }
   runs_.clear();
+  pieces_.clear();
   if (g.frame_values_id > 0) {
     std::int64_t size = g.frame_values_count + 1;
     std::int32_t err = 0;

@@ -291,4 +291,49 @@ TEST(Analysis, ThreadCountsGiveTheSameReducedModel) {
   }
 }
 
+// A long loop is defined in ranges of its members on several threads: the
+// same rows, fixed variables and code as on one thread, also when an
+// expression waits for a value in every range and when a member in the
+// middle of the loop fails (the failure of that member, as on one thread).
+TEST(Analysis, LongLoopsDefinedInRangesGiveWhatOneThreadGives) {
+  auto text = [](const std::string& row) {
+    return std::vector<std::string>{"MODEL:", "SETS:", " S /1..300/: A, B, Y;", "ENDSETS",
+                                    "MIN = @SUM(S(I): Y(I));", "@FOR(S(I): A(I) = I / 3);",
+                                    "@FOR(S(I): Y(I) >= A(I) + B(I));", row, "END"};
+  };
+  const std::vector<std::string> rows = {
+      "@FOR(S(I): B(I) = 2 * A(I) + Y(I));",
+      "@FOR(S(I) | I #LT# 290 #OR# X #GT# 1: B(I) = Y(I) - 1); X = 2;",
+      "@FOR(S(I): B(I) = Y(I) / (I - 170));",
+  };
+  for (const std::string& row : rows) {
+    Outcome first;
+    std::string first_output;
+    std::vector<std::int32_t> first_code;
+    for (int threads : {1, 2, 8}) {
+      CompiledModel m(text(row));
+      tv::icell(m.env(), tv::prm::NTHRDS) = threads;
+      const Outcome o = generate(m);
+      std::vector<std::int32_t> code;
+      if (o.generated) {
+        const tv::ScalarModel& sm = m.env().generator.scalar;
+        const auto* w = tv::heap<std::int32_t>(sm.code);
+        code.assign(w, w + sm.code_count);
+      }
+      if (threads == 1) {
+        first = o;
+        first_output = host().output;
+        first_code = code;
+        EXPECT_EQ(o.generated, row.find("170") == std::string::npos) << row << "\n" << host().output;
+        continue;
+      }
+      EXPECT_EQ(o.generated, first.generated) << row << " " << threads;
+      EXPECT_EQ(o.fixed, first.fixed) << row << " " << threads;
+      EXPECT_EQ(o.messages, first.messages) << row << " " << threads;
+      EXPECT_EQ(host().output, first_output) << row << " " << threads;
+      EXPECT_EQ(code, first_code) << row << " " << threads;
+    }
+  }
+}
+
 }  // namespace
