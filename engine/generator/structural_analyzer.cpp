@@ -91,7 +91,9 @@ class Analyzer {
   void run_expression(RowRunner& runner, std::int32_t e, std::int32_t piece = -1, std::int32_t size = 0);
   std::int32_t merge();
   std::int32_t merge_expression(std::int32_t e, std::vector<ExprRun>& parts);
-  std::int32_t append_rows(std::int32_t e, const ExprRun& x);
+  std::int32_t reserve(std::int64_t rows, std::int64_t frame_need, std::int64_t var_need);
+  void place(std::int32_t e, const ExprRun& x, std::int64_t row0, std::int64_t frame0, std::int64_t vars0);
+  std::int32_t append_rows(std::int32_t e, const ExprRun* parts, size_t n);
   void classify(std::int32_t from);
   void forget_fixed_columns();
   std::int32_t final_order();
@@ -217,7 +219,7 @@ bool Analyzer::region(std::int32_t threads, bool serial, std::int32_t& passed_ov
       continue;
     }
     pieces_[static_cast<size_t>(e)].clear();
-    const std::int32_t members = !serial && threads >= 2 && !whole && todo_[static_cast<size_t>(e)] != 0
+    const std::int32_t members = !serial && is_safe && !whole && todo_[static_cast<size_t>(e)] != 0
                                      ? first_loop_members(view_, table[e - 1], table[e] - 1)
                                      : 0;
     if (members < PARALLEL_DEFINE_MEMBERS) {
@@ -288,36 +290,45 @@ bool Analyzer::region(std::int32_t threads, bool serial, std::int32_t& passed_ov
   return stop.load() == 0;
 }
 
-std::int32_t Analyzer::append_rows(std::int32_t e, const ExprRun& x) {
+// Room in the row tables and lists for so many more rows, frame values and
+// variables (grown to just that: the merge reserves for a whole pass).
+std::int32_t Analyzer::reserve(std::int64_t rows, std::int64_t frame_need, std::int64_t var_need) {
   GeneratedTables& g = env_.generator.tables;
-  const auto n = static_cast<std::int32_t>(x.begrow.size());
-  if (n == 0) return 0;
   std::int32_t err = 0;
-  if (g.numcon + n >= g.row_capacity) {
-    ADD_ROWS(ws_, env_, std::max(2 * (g.numcon + n), 256), err);
+  if (g.numcon + rows >= g.row_capacity) {
+    if (g.numcon + rows >= CAP_LIMIT / 2) return analysis_status::WORKSPACE;
+    ADD_ROWS(ws_, env_, static_cast<std::int32_t>(std::max<std::int64_t>(g.numcon + rows + 1, 256)), err);
     if (err != 0) return analysis_status::WORKSPACE;
   }
-  const auto frame_need = static_cast<std::int64_t>(x.frame.size());
   if (g.frame_values_count + frame_need >= g.frame_values_capacity) {
-    std::int64_t cap = std::max<std::int64_t>(MIN_LIST, 2 * (g.frame_values_capacity + frame_need));
+    std::int64_t cap = std::max<std::int64_t>(MIN_LIST, g.frame_values_count + frame_need + 1);
     if (cap > CAP_LIMIT) cap = CAP_LIMIT;
     if (g.frame_values_count + frame_need >= cap) return analysis_status::WORKSPACE;
     SETBLK(BT_INT, cap, ws_, env_, g.frame_values_id, err);
     if (err != 0) return analysis_status::WORKSPACE;
     g.frame_values_capacity = static_cast<std::int32_t>(cap);
   }
-  const auto var_need = static_cast<std::int32_t>(x.vars.size());
-  if (static_cast<std::int64_t>(g.row_vars_count) + var_need >= g.row_vars_capacity) {
-    std::int32_t cap = std::max(g.row_vars_capacity, MIN_LIST);
-    if (!CAP_GROW(cap, g.row_vars_count + var_need + 1 - cap)) return analysis_status::ROW_VARS_FULL;
-    cap = std::max(cap, MIN_LIST);
+  if (g.row_vars_count + var_need >= g.row_vars_capacity) {
+    if (g.row_vars_count + var_need + 1 >= CAP_LIMIT) return analysis_status::ROW_VARS_FULL;
+    const auto cap = static_cast<std::int32_t>(std::max<std::int64_t>(MIN_LIST, g.row_vars_count + var_need + 1));
     std::int64_t size = cap;
     SETBLK(BT_INT, size, ws_, env_, g.row_vars_id, err);
     if (err != 0) return analysis_status::WORKSPACE;
     g.row_vars_capacity = cap;
   }
-  std::copy(x.frame.begin(), x.frame.end(), block_words(ws_, env_, g.frame_values_id) + g.frame_values_count);
-  std::copy(x.vars.begin(), x.vars.end(), block_words(ws_, env_, g.row_vars_id) + g.row_vars_count);
+  return 0;
+}
+
+// The rows of one run into the tables as rows numcon+row0+1.., their frame
+// values from frame0 and variables from vars0 on (past the counts), which
+// reserve() has made room for.
+void Analyzer::place(std::int32_t e, const ExprRun& x, std::int64_t row0, std::int64_t frame0, std::int64_t vars0) {
+  const GeneratedTables& g = env_.generator.tables;
+  const auto n = static_cast<std::int32_t>(x.begrow.size());
+  if (n == 0) return;
+  const std::int64_t f0 = g.frame_values_count + frame0, v0 = g.row_vars_count + vars0;
+  std::copy(x.frame.begin(), x.frame.end(), block_words(ws_, env_, g.frame_values_id) + f0);
+  std::copy(x.vars.begin(), x.vars.end(), block_words(ws_, env_, g.row_vars_id) + v0);
   std::int32_t* frame_start = analysis::rows(ws_, env_, RT_FRAME_START);
   std::int32_t* vars_start = analysis::rows(ws_, env_, RT_VARS_START);
   std::int32_t* expr = analysis::rows(ws_, env_, RT_EXPR);
@@ -325,28 +336,62 @@ std::int32_t Analyzer::append_rows(std::int32_t e, const ExprRun& x) {
   std::int32_t* half = analysis::rows(ws_, env_, RT_FRAME_HALF);
   std::int32_t* code = analysis::rows(ws_, env_, RT_CODE);
   std::int32_t* eqvars = analysis::rows(ws_, env_, RT_EQVARS);
-  if (g.numcon == 0) frame_start[0] = vars_start[0] = 1;
+  const auto first = static_cast<std::int32_t>(g.numcon + row0);
   for (std::int32_t k = 0; k < n; ++k) {
-    const std::int32_t r = g.numcon + k + 1;
+    const std::int32_t r = first + k + 1;
     const auto u = static_cast<size_t>(k);
-    frame_start[r] = frame_start[0] + g.frame_values_count + x.frame_end[u];
-    vars_start[r] = vars_start[0] + g.row_vars_count + x.vars_end[u];
+    frame_start[r] = static_cast<std::int32_t>(1 + f0 + x.frame_end[u]);
+    vars_start[r] = static_cast<std::int32_t>(1 + v0 + x.vars_end[u]);
     expr[r - 1] = e;
     type[r - 1] = x.type[u];
     half[r - 1] = x.name[u];
     code[r - 1] = x.begrow[u];
     eqvars[r - 1] = 0;
   }
-  g.frame_values_count += static_cast<std::int32_t>(frame_need);
-  g.row_vars_count += var_need;
-  g.numcon += n;
+}
+
+// The rows of runs parts[0..n-1] after the rows so far, in order (the runs'
+// copies on every thread when they are many).
+std::int32_t Analyzer::append_rows(std::int32_t e, const ExprRun* parts, size_t n) {
+  GeneratedTables& g = env_.generator.tables;
+  std::vector<std::int64_t> rows(n + 1, 0), frames(n + 1, 0), vars(n + 1, 0);
+  for (size_t k = 0; k < n; ++k) {
+    rows[k + 1] = rows[k] + static_cast<std::int64_t>(parts[k].begrow.size());
+    frames[k + 1] = frames[k] + static_cast<std::int64_t>(parts[k].frame.size());
+    vars[k + 1] = vars[k] + static_cast<std::int64_t>(parts[k].vars.size());
+  }
+  if (rows[n] == 0) return 0;
+  if (const std::int32_t st = reserve(rows[n], frames[n], vars[n]); st != 0) return st;
+  if (g.numcon == 0) analysis::rows(ws_, env_, RT_FRAME_START)[0] = analysis::rows(ws_, env_, RT_VARS_START)[0] = 1;
+  const auto count = static_cast<std::int32_t>(n);
+  const std::int32_t threads = rows[n] >= (1 << 16) && count > 1 ? threads_ : 1;
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+  for (std::int32_t k = 0; k < count; ++k) {
+    const auto u = static_cast<size_t>(k);
+    place(e, parts[u], rows[u], frames[u], vars[u]);
+  }
+  g.frame_values_count += static_cast<std::int32_t>(frames[n]);
+  g.row_vars_count += static_cast<std::int32_t>(vars[n]);
+  g.numcon += static_cast<std::int32_t>(rows[n]);
   return 0;
 }
 
 // The merge, expression by expression in ascending order, so that the rows'
 // numbers do not depend on the threads' timing.
 std::int32_t Analyzer::merge() {
-  std::int32_t status = 0;
+  // Room for every row the pass defined (the tables grow once).
+  std::int64_t rows = 0, frames = 0, vars = 0;
+  for (std::int32_t e = 1; e <= numexp_; ++e) {
+    const std::vector<ExprRun>& parts = pieces_[static_cast<size_t>(e)];
+    auto count = [&](const ExprRun& x) {
+      rows += static_cast<std::int64_t>(x.begrow.size());
+      frames += static_cast<std::int64_t>(x.frame.size());
+      vars += static_cast<std::int64_t>(x.vars.size());
+    };
+    if (parts.empty()) count(runs_[static_cast<size_t>(e)]);
+    for (const ExprRun& x : parts) count(x);
+  }
+  std::int32_t status = rows > 0 ? reserve(rows, frames, vars) : 0;
   for (std::int32_t e = 1; e <= numexp_ && status == 0; ++e) {
     std::vector<ExprRun>& parts = pieces_[static_cast<size_t>(e)];
     if (parts.empty()) {
@@ -392,8 +437,7 @@ std::int32_t Analyzer::merge_expression(std::int32_t e, std::vector<ExprRun>& pa
     failure_.position = last->result.position;
     failure_.variable = last->result.variable;
     if (last->status == SECOND_OBJECTIVE_HERE) return analysis_status::SECOND_OBJECTIVE;
-    for (size_t k = 0; k <= end; ++k)
-      if (const std::int32_t st = append_rows(e, parts[k]); st != 0) return st;
+    if (const std::int32_t st = append_rows(e, parts.data(), end + 1); st != 0) return st;
     if (last->result.in_row) failure_.row = gen.tables.numcon;
     return analysis_status::ROW_FAILURE + last->status;
   }
@@ -417,6 +461,7 @@ std::int32_t Analyzer::merge_expression(std::int32_t e, std::vector<ExprRun>& pa
       return analysis_status::ROW_FAILURE + st;
     }
   const std::int32_t first_new = gen.tables.numcon + 1;
+  std::int32_t before = 0;
   for (const ExprRun& x : parts) {
     if (x.objective != 0) {
       if (gen.objective_row != 0) {
@@ -424,10 +469,11 @@ std::int32_t Analyzer::merge_expression(std::int32_t e, std::vector<ExprRun>& pa
         failure_.line = x.result.line;
         return analysis_status::SECOND_OBJECTIVE;
       }
-      gen.objective_row = gen.tables.numcon + x.objective;
+      gen.objective_row = gen.tables.numcon + before + x.objective;
     }
-    if (const std::int32_t st = append_rows(e, x); st != 0) return st;
+    before += static_cast<std::int32_t>(x.begrow.size());
   }
+  if (const std::int32_t st = append_rows(e, parts.data(), parts.size()); st != 0) return st;
   if (env_.trace_level >= 1) {
     const std::int32_t* start = analysis::rows(ws_, env_, RT_FRAME_START);
     const std::int32_t* values = gen.tables.frame_values_id > 0 ? block_words(ws_, env_, gen.tables.frame_values_id) : nullptr;
