@@ -170,7 +170,6 @@ void Analyzer::run_expression(RowRunner& runner, std::int32_t e, std::int32_t pi
     x.begrow.push_back(begrow);
     x.type.push_back(type);
     x.name.push_back(named ? view_.word(begrow + 2) : 0);
-    pending_rows_.fetch_add(1, std::memory_order_relaxed);
     if (objective_type(type)) {
       if (x.objective != 0) return SECOND_OBJECTIVE_HERE;
       x.objective = static_cast<std::int32_t>(x.begrow.size());
@@ -193,6 +192,9 @@ void Analyzer::run_expression(RowRunner& runner, std::int32_t e, std::int32_t pi
   runner.skip_plain_bodies(skip_plain_);
   std::int32_t st = runner.define(first, last, row_sink, declaration_sink, x.result, piece >= 0 ? &range : nullptr);
   skipped_.fetch_add(x.result.skipped, std::memory_order_relaxed);
+  // (the status window's figure: counted once a run, not row by row from
+  // every thread)
+  pending_rows_.fetch_add(static_cast<std::int32_t>(x.begrow.size()), std::memory_order_relaxed);
   if (st == row_status::UNKNOWN) {
     x.unfinished = true;
     st = row_status::OK;
