@@ -91,6 +91,7 @@ class Analyzer {
   void run_expression(RowRunner& runner, std::int32_t e, std::int32_t piece = -1, std::int32_t size = 0);
   std::int32_t merge();
   std::int32_t merge_expression(std::int32_t e, std::vector<ExprRun>& parts);
+  std::int32_t declare(const std::vector<ExprRun>& parts);
   std::int32_t reserve(std::int64_t rows, std::int64_t frame_need, std::int64_t var_need);
   void place(std::int32_t e, const ExprRun& x, std::int64_t row0, std::int64_t frame0, std::int64_t vars0);
   std::int32_t append_rows(std::int32_t e, const ExprRun* parts, size_t n);
@@ -412,6 +413,57 @@ std::int32_t Analyzer::merge() {
   return status;
 }
 
+// The declarations of an expression's runs, in order. Many of one kind
+// only of @BIN, @GIN and @FREE (each sets its variable's type or bounds,
+// whatever the order) are applied run by run on every thread; the first
+// that fails in their order is the one reported.
+std::int32_t Analyzer::declare(const std::vector<ExprRun>& parts) {
+  std::int64_t total = 0;
+  std::int32_t kind = 0;
+  bool commute = true;
+  for (const ExprRun& x : parts) {
+    total += static_cast<std::int64_t>(x.declarations.size());
+    for (const DeferredDeclaration& d : x.declarations) {
+      const bool one_kind = (d.opcode == op::BIN || d.opcode == op::GIN || d.opcode == op::FREE) && (kind == 0 || kind == d.opcode);
+      commute = commute && one_kind;
+      kind = d.opcode;
+    }
+    if (!commute) break;
+  }
+  if (total == 0) return 0;
+  const auto count = static_cast<std::int32_t>(parts.size());
+  const std::int32_t threads = commute && count > 1 && total >= 4096 ? threads_ : 1;
+  // Per run: the first declaration that failed (its index and status).
+  std::vector<std::int32_t> failed_at(parts.size(), -1), failed_status(parts.size(), 0);
+  auto apply = [&](std::int32_t k) {
+    const auto u = static_cast<size_t>(k);
+    const std::vector<DeferredDeclaration>& list = parts[u].declarations;
+    for (size_t i = 0; i < list.size(); ++i) {
+      const std::int32_t st = hooks_.declare(list[i]);
+      if (st == row_status::OK) continue;
+      failed_at[u] = static_cast<std::int32_t>(i);
+      failed_status[u] = st;
+      return false;
+    }
+    return true;
+  };
+  if (threads == 1) {
+    // One by one: the first failure ends them.
+    for (std::int32_t k = 0; k < count && apply(k); ++k) {
+    }
+  } else {
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+    for (std::int32_t k = 0; k < count; ++k) apply(k);
+  }
+  for (size_t k = 0; k < parts.size(); ++k) {
+    if (failed_at[k] < 0) continue;
+    failure_ = RowFailure{};
+    failure_.line = parts[k].declarations[static_cast<size_t>(failed_at[k])].line;
+    return analysis_status::ROW_FAILURE + failed_status[k];
+  }
+  return 0;
+}
+
 // One expression's runs (its ranges in order, or its one run whole) as if
 // it had run whole: the first range that failed or met a value not known yet
 // ends it, as that member would have ended the whole run.
@@ -454,14 +506,7 @@ std::int32_t Analyzer::merge_expression(std::int32_t e, std::vector<ExprRun>& pa
     return 0;
   }
   trace(env_, 1, "MARKING EXPRESSION AS DONE...");
-  for (const ExprRun& x : parts)
-    for (const DeferredDeclaration& d : x.declarations) {
-      const std::int32_t st = hooks_.declare(d);
-      if (st == row_status::OK) continue;
-      failure_ = RowFailure{};
-      failure_.line = d.line;
-      return analysis_status::ROW_FAILURE + st;
-    }
+  if (const std::int32_t st = declare(parts); st != 0) return st;
   const std::int32_t first_new = gen.tables.numcon + 1;
   std::int32_t before = 0;
   for (const ExprRun& x : parts) {
