@@ -825,10 +825,7 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
   std::int32_t nerr = 0;
   RowFailure failure;
   // An attempt whose analysis met non-unique roots is made again with those
-  // variables kept as variables; one that fixed variables and defined rows
-  // without their variable lists, again with every list (the lists tell the
-  // fixed variables of every row).
-  bool skip_plain = true;
+  // variables kept as variables.
   while (true) {
     if (!prepare(ws, env, count)) return false;
     view.emplace(ws, env);
@@ -842,17 +839,11 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
     hooks.declare = [&](const DeferredDeclaration& d) { return apply_declaration(ws, env, *view, d); };
     hooks.name_rows = [&] { return name_rows(ws, env); };
     failure = RowFailure{};
-    std::int64_t skipped = 0;
-    nerr = STRUCK_P(ws, env, *view, std::max(count, 0), submodels, hooks, failure, skip_plain, skipped);
+    nerr = STRUCK_P(ws, env, *view, std::max(count, 0), submodels, hooks, failure, true);
     // Messages and traces name the rows.
     if (!name_rows(ws, env)) {
       out_of_memory(ws, env);
       return false;
-    }
-    if (nerr == 0 && skipped > 0 && gen.tables.nfixed > 0) {
-      trace(env, 1, "FIXED VARIABLES FOUND...DEFINING EVERY ROW'S VARIABLES...");
-      skip_plain = false;
-      continue;
     }
     if (nerr != analysis_status::NON_UNIQUE || icell(env, prm::SUBOUT) < 1) break;
     if (!mark_non_unique(ws, env)) {

@@ -166,6 +166,7 @@ void RowRunner::note_variable(std::int32_t var) {
 
 std::int32_t RowRunner::push_variable(std::int32_t var) {
   if (var < 1 || var > v_.variables) return row_status::CODE;
+  if (listed_ != nullptr && (*listed_)(var)) note_variable(var);
   const std::int32_t col = v_.column_of(var);
   if (col < 0) return push_const(v_.value(var));
   if (m_.sp >= VALUE_STACK_SLOTS) return row_status::STACK_FULL;
@@ -755,6 +756,19 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
   return row_status::OK;
 }
 
+// A row's run starts from an empty stack with the frame and no loop open.
+void RowRunner::start_row(const std::int32_t* frame, std::int32_t frame_len, bool emit, RowBuffer<std::int32_t>* code,
+                          RowBuffer<double>* constants) {
+  m_.sp = 0;
+  m_.index_count = frame_len;
+  std::copy(frame, frame + frame_len, m_.index + 1);
+  loop_count_ = 0;
+  depth_ = 0;
+  emit_ = emit;
+  code_ = code;
+  constants_ = constants;
+}
+
 std::int32_t RowRunner::scalarize(std::int32_t begrow, const std::int32_t* frame,
                                   std::int32_t frame_len, RowBuffer<std::int32_t>& code,
                                   RowBuffer<double>& constants, std::int32_t base,
@@ -762,15 +776,8 @@ std::int32_t RowRunner::scalarize(std::int32_t begrow, const std::int32_t* frame
                                   const SumPiece* piece) {
   result = RowResult{};
   if (frame_len > INDEX_FRAME_LIMIT) return row_status::FRAME;
-  m_.sp = 0;
-  m_.index_count = frame_len;
-  std::copy(frame, frame + frame_len, m_.index + 1);
-  loop_count_ = 0;
-  depth_ = 0;
-  emit_ = true;
+  start_row(frame, frame_len, true, &code, &constants);
   dirty_ = false;
-  code_ = &code;
-  constants_ = &constants;
   const_from_ = constants.size();
   base_ = base;
   result_ = &result;
@@ -796,6 +803,31 @@ std::int32_t RowRunner::scalarize(std::int32_t begrow, const std::int32_t* frame
   piece_ = nullptr;
   split_minimum_ = 0;
   return st;
+}
+
+void RowRunner::row_variables(std::int32_t begrow, const std::int32_t* frame, std::int32_t frame_len,
+                              const std::function<bool(std::int32_t)>& listed, std::vector<std::int32_t>& vars) {
+  vars.clear();
+  const std::int32_t end = v_.endrow_of(begrow);
+  if (end <= 0 || frame_len > INDEX_FRAME_LIMIT) return;
+  RowResult result;
+  start_row(frame, frame_len, false, nullptr, nullptr);
+  result_ = &result;
+  in_row_ = false;
+  listed_ = &listed;
+  row_vars_.clear();
+  ++stamp_now_;
+  try {
+    run(begrow + 1, end - 1, false);
+  } catch (...) {
+    listed_ = nullptr;
+    m_.release_texts();
+    throw;
+  }
+  listed_ = nullptr;
+  m_.release_texts();
+  vars.swap(row_vars_);
+  row_vars_.clear();
 }
 
 void RowRunner::frame_sets(std::int32_t* sets) const {

@@ -135,6 +135,12 @@ class RowRunner {
   // plain (ModelView::plain_row) goes to the row sink without running its
   // body: no variables (RowResult::skipped counts them).
   void skip_plain_bodies(bool on) { skip_plain_ = on; }
+  // The variables that `listed` picks among those the body of the row
+  // statement opened at `begrow` uses with the frame (each once, in the
+  // order met; the body runs as while defining, to its end or its first
+  // failure).
+  void row_variables(std::int32_t begrow, const std::int32_t* frame, std::int32_t frame_len,
+                     const std::function<bool(std::int32_t)>& listed, std::vector<std::int32_t>& vars);
   // The primitive set of each slot of the current frame (while `define` runs).
   void frame_sets(std::int32_t* sets) const;
 
@@ -197,6 +203,9 @@ class RowRunner {
   // below it, and its unknown variables (stamped once per row).
   bool in_row_ = false;
   bool skip_plain_ = false;
+  const std::function<bool(std::int32_t)>* listed_ = nullptr;  // row_variables
+  void start_row(const std::int32_t* frame, std::int32_t frame_len, bool emit, RowBuffer<std::int32_t>* code,
+                 RowBuffer<double>* constants);
   std::int32_t row_begrow_ = 0;
   std::int32_t row_sp_ = 0;
   std::int32_t row_loops_ = 0;

@@ -98,6 +98,7 @@ class Analyzer {
   void classify(std::int32_t from);
   void forget_fixed_columns();
   std::int32_t final_order();
+  std::int32_t list_skipped_rows();
 
   std::int32_t* ws_;
   TVKTYPE& env_;
@@ -115,6 +116,7 @@ class Analyzer {
   // otherwise), and whether it must run whole (its ranges cannot stand alone).
   std::vector<std::vector<ExprRun>> pieces_;
   std::vector<char> whole_;
+  std::vector<std::int32_t> finished_in_;  // per expression: the pass it finished in
   std::atomic<std::int32_t> pending_rows_{0};
   // The unfinished expressions of the pass: whether any, and the last one.
   bool unfinished_ = false;
@@ -530,6 +532,7 @@ std::int32_t Analyzer::merge_expression(std::int32_t e, std::vector<ExprRun>& pa
     }
   }
   todo_[static_cast<size_t>(e)] = 0;
+  finished_in_[static_cast<size_t>(e)] = pass_;
   return 0;
 }
 
@@ -563,6 +566,93 @@ void Analyzer::forget_fixed_columns() {
   const std::int32_t* mark = analysis::vars(ws_, env_, VT_MARK);
   for (std::int32_t v = 1; v <= view_.variables; ++v)
     if (mark[v - 1] == 4) view_.column[static_cast<size_t>(v)] = -1;
+}
+
+// The rows defined without running their bodies (skip_plain) get the
+// variables every row keeps in the end, the fixed ones: those their bodies
+// use that had not been fixed yet when their expressions finished (in that
+// pass they were variables still). Nothing to do when nothing is fixed.
+std::int32_t Analyzer::list_skipped_rows() {
+  GeneratorState& gen = env_.generator;
+  GeneratedTables& g = gen.tables;
+  const std::int32_t f = g.nfixed, numcon = g.numcon;
+  if (!skip_plain_ || skipped() == 0 || f == 0 || numcon == 0) return 0;
+  trace(env_, 1, "LISTING THE FIXED VARIABLES OF THE ROWS DEFINED WITHOUT THEIR BODIES...");
+  const std::int32_t* position = block_words(ws_, env_, gen.var_position_id);
+  const std::int32_t* when = analysis::vars(ws_, env_, VT_FIXED_PASS);
+  const std::int32_t* type = analysis::rows(ws_, env_, RT_TYPE);
+  const std::int32_t* code = analysis::rows(ws_, env_, RT_CODE);
+  const std::int32_t* expr = analysis::rows(ws_, env_, RT_EXPR);
+  const std::int32_t* half = analysis::rows(ws_, env_, RT_FRAME_HALF);
+  const std::int32_t* frame_start = analysis::rows(ws_, env_, RT_FRAME_START);
+  const std::int32_t* frames = g.frame_values_id > 0 ? block_words(ws_, env_, g.frame_values_id) : nullptr;
+  const std::int32_t* vstart = analysis::rows(ws_, env_, RT_VARS_START);
+  const std::int32_t* values = g.row_vars_id > 0 ? block_words(ws_, env_, g.row_vars_id) : nullptr;
+  // In chunks of rows on every thread: each row's list (its own, or the one
+  // its body gives), then the lists laid end to end.
+  constexpr std::int32_t CHUNK = 4096;
+  const std::int32_t chunks = (numcon + CHUNK - 1) / CHUNK;
+  std::vector<std::vector<std::int32_t>> lists(static_cast<size_t>(chunks)), ends(static_cast<size_t>(chunks));
+  std::exception_ptr error;
+#pragma omp parallel num_threads(numcon >= 4 * CHUNK ? threads_ : 1)
+  {
+    RowRunner runner(view_);
+    std::vector<std::int32_t> found;
+    std::int32_t pass = 0;
+    const std::function<bool(std::int32_t)> listed = [&](std::int32_t v) {
+      const std::int32_t p = position[v - 1];
+      return p >= 1 && p <= f && when[v - 1] >= pass;
+    };
+#pragma omp for schedule(dynamic, 1)
+    for (std::int32_t c = 0; c < chunks; ++c) {
+      try {
+        std::vector<std::int32_t>& list = lists[static_cast<size_t>(c)];
+        std::vector<std::int32_t>& end = ends[static_cast<size_t>(c)];
+        for (std::int32_t r = c * CHUNK + 1; r <= std::min(numcon, (c + 1) * CHUNK); ++r) {
+          const std::int32_t from = vstart[r - 1], to = vstart[r];
+          if (to > from || type[r - 1] == row_type::EQUAL || !view_.plain_row(code[r - 1])) {
+            list.insert(list.end(), values + from - 1, values + to - 1);
+          } else {
+            std::int32_t at = frame_start[r - 1], n = frame_start[r] - at;
+            if (half[r - 1] > 0) {
+              n /= 2;
+              at += n;
+            }
+            pass = finished_in_[static_cast<size_t>(expr[r - 1])];
+            runner.row_variables(code[r - 1], frames + at - 1, n, listed, found);
+            list.insert(list.end(), found.begin(), found.end());
+          }
+          end.push_back(static_cast<std::int32_t>(list.size()));
+        }
+      } catch (...) {
+#pragma omp critical(analysis_error)
+        if (!error) error = std::current_exception();
+      }
+    }
+  }
+  if (error) std::rethrow_exception(error);
+  std::int64_t total = 0;
+  for (const auto& list : lists) total += static_cast<std::int64_t>(list.size());
+  if (total + 1 >= CAP_LIMIT) return analysis_status::ROW_VARS_FULL;
+  std::int32_t err = 0;
+  std::int64_t size = std::max<std::int64_t>(total + 1, MIN_LIST);
+  SETBLK(BT_INT, size, ws_, env_, g.row_vars_id, err);
+  if (err != 0) return analysis_status::WORKSPACE;
+  g.row_vars_capacity = static_cast<std::int32_t>(size);
+  std::int32_t* out = block_words(ws_, env_, g.row_vars_id);
+  std::int32_t* start = analysis::rows(ws_, env_, RT_VARS_START);
+  std::int64_t at = 0;
+  start[0] = 1;
+  for (std::int32_t c = 0; c < chunks; ++c) {
+    const std::vector<std::int32_t>& list = lists[static_cast<size_t>(c)];
+    std::copy(list.begin(), list.end(), out + at);
+    const std::vector<std::int32_t>& end = ends[static_cast<size_t>(c)];
+    for (size_t k = 0; k < end.size(); ++k) start[c * CHUNK + static_cast<std::int32_t>(k) + 1] = static_cast<std::int32_t>(1 + at + end[k]);
+    at += static_cast<std::int64_t>(list.size());
+  }
+  g.row_vars_count = static_cast<std::int32_t>(total);
+  view_.refresh();
+  return 0;
 }
 
 std::int32_t Analyzer::final_order() {
@@ -687,7 +777,8 @@ std::int32_t Analyzer::passes() {
       continue;
     }
     trace(env_, 1, "ALL EXPRESSIONS NOW DEFINED...RE-PERMUTING...");
-    return final_order();
+    if (const std::int32_t st = final_order(); st != 0) return st;
+    return list_skipped_rows();
   }
 }
 
@@ -705,6 +796,7 @@ std::int32_t Analyzer::run(std::int32_t count, const std::int32_t* submodels) {
     runs_.resize(static_cast<size_t>(numexp_) + 1);
     pieces_.resize(static_cast<size_t>(numexp_) + 1);
     whole_.assign(static_cast<size_t>(numexp_) + 1, 0);
+    finished_in_.assign(static_cast<size_t>(numexp_) + 1, 0);
     if (select(count, submodels)) status = passes();
   } catch (const std::bad_alloc&) {
     status = analysis_status::HEAP;
@@ -733,11 +825,9 @@ std::int32_t Analyzer::run(std::int32_t count, const std::int32_t* submodels) {
 
 std::int32_t STRUCK_P(std::int32_t* ws, TVKTYPE& env, ModelView& view, std::int32_t count,
                       const std::int32_t* submodels, const AnalysisHooks& hooks, RowFailure& failure,
-                      bool skip_plain, std::int64_t& skipped) {
+                      bool skip_plain) {
   Analyzer a(ws, env, view, hooks, failure, skip_plain);
-  const std::int32_t status = a.run(count, submodels);
-  skipped = a.skipped();
-  return status;
+  return a.run(count, submodels);
 }
 
 std::int32_t ROW_KIND_FOR(std::int32_t* ws, TVKTYPE& env, std::int32_t row, std::int32_t variable) {

@@ -65,12 +65,12 @@ struct AnalysisHooks {
 // With skip_plain, the rows that are no equalities and whose bodies are
 // plain (ModelView::plain_row) are defined without running their bodies:
 // they fix nothing and cannot leave an expression unfinished, so the analysis
-// comes to the same fixed variables, but those rows' variable lists are empty
-// (`skipped` counts them). The lists matter only when a variable is fixed:
-// the driver then runs the analysis again without skip_plain.
+// comes to the same fixed variables; when it fixes some, the bodies of those
+// rows run once at the end for the fixed variables they use (the variables
+// each row keeps).
 std::int32_t STRUCK_P(std::int32_t* ws, TVKTYPE& env, ModelView& view, std::int32_t count,
                       const std::int32_t* submodels, const AnalysisHooks& hooks, RowFailure& failure,
-                      bool skip_plain, std::int64_t& skipped);
+                      bool skip_plain);
 
 // The kind of row `row` for variable `variable` (SCAN_ROW_TERMS).
 std::int32_t ROW_KIND_FOR(std::int32_t* ws, TVKTYPE& env, std::int32_t row, std::int32_t variable);

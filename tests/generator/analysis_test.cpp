@@ -174,6 +174,17 @@ TEST(Analysis, EveryRowKeepsItsFixedVariables) {
   }
   EXPECT_EQ(rows, (std::vector<std::string>{"1: X W", "2: X", "3: W X", "4: X", "5:", "6: W", "7: W", "8: W",
                                             "9: W"}));
+  // Rows of an expression that waited for X were defined with X known: a
+  // constant of theirs, not a variable they keep.
+  CompiledModel waited(model({"MIN = @SUM(S(I): Y(I)) + X;", "@FOR(S(I) | I #LE# X: Y(I) >= X);", "X = 2;"}));
+  const Outcome w = generate(waited);
+  ASSERT_TRUE(w.generated) << host().output;
+  ASSERT_EQ(w.fixed, (std::vector<std::string>{"X=2@2"}));
+  const tv::GeneratedTables& h = waited.env().generator.tables;
+  const std::int32_t* hs = tv::block_words(waited.ws(), waited.env(), h.row_int_id[tv::RT_VARS_START]);
+  std::vector<std::int32_t> lengths;
+  for (std::int32_t r = 1; r <= h.numcon; ++r) lengths.push_back(hs[r] - hs[r - 1]);
+  EXPECT_EQ(lengths, (std::vector<std::int32_t>{1, 1, 0, 0}));  // the objective, X = 2, the two waiting rows
 }
 
 // The fixed variables are constants of both load paths: the instruction
