@@ -437,33 +437,54 @@ bool order_after_analysis(std::int32_t* ws, TVKTYPE& env, ModelView& view) {
     if (err == 0) g.row_vars_capacity = static_cast<std::int32_t>(size);
   }
   trace(env, 2, "PERMUTING PARAMS TO END OF VAR LISTS...");
-  std::vector<std::int32_t> order(static_cast<std::size_t>(std::max(n - f, 0)));
-  {
-    const std::int32_t* vorder = block_words(ws, env, gen.var_order_id);
-    const std::int32_t* type = n > 0 ? ints(ws, env, VT_TYPE) : nullptr;
-    std::int32_t explicit_count = 0, last = n - f;
-    for (std::int32_t p = f + 1; p <= n; ++p) {
-      const std::int32_t v = vorder[p - 1];
-      if (type[v - 1] >= VAR_TYPE_DATA) {
-        order[static_cast<std::size_t>(--last)] = v;
-        // The status window: the variables not known to be data yet.
-        const std::int32_t one = 1;
-        const double left = last;
-        host().STATUPD(&env.host.host_handle, &one, &left);
-        continue;
-      }
-      order[static_cast<std::size_t>(explicit_count++)] = v;
-    }
-    gen.explicit_vars = explicit_count;
-  }
+  // In chunks of the order on every thread: each chunk's data variables
+  // counted, then its explicit variables laid in their order and its data
+  // variables from the end (the first found last).
   std::int32_t* vorder = block_words(ws, env, gen.var_order_id);
   std::int32_t* position = block_words(ws, env, gen.var_position_id);
+  const std::int32_t* type = n > 0 ? ints(ws, env, VT_TYPE) : nullptr;
+  const std::int32_t m = std::max(n - f, 0);
+  std::vector<std::int32_t> order(static_cast<std::size_t>(m));
+  constexpr std::int32_t CHUNK = 1 << 16;
+  const std::int32_t chunks = (m + CHUNK - 1) / CHUNK;
+  const std::int32_t threads = m >= 4 * CHUNK ? THREAD_COUNT(env) : 1;
+  std::vector<std::int32_t> data_before(static_cast<std::size_t>(chunks) + 1, 0);
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+  for (std::int32_t k = 0; k < chunks; ++k) {
+    std::int32_t data = 0;
+    for (std::int32_t p = f + k * CHUNK + 1; p <= std::min(n, f + (k + 1) * CHUNK); ++p)
+      data += type[vorder[p - 1] - 1] >= VAR_TYPE_DATA;
+    data_before[static_cast<std::size_t>(k) + 1] = data;
+  }
+  for (std::int32_t k = 0; k < chunks; ++k) data_before[static_cast<std::size_t>(k) + 1] += data_before[static_cast<std::size_t>(k)];
+  const std::int32_t data = chunks > 0 ? data_before[static_cast<std::size_t>(chunks)] : 0;
+  gen.explicit_vars = m - data;
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+  for (std::int32_t k = 0; k < chunks; ++k) {
+    std::int32_t d = data_before[static_cast<std::size_t>(k)];
+    std::int32_t e = k * CHUNK - d;
+    for (std::int32_t p = f + k * CHUNK + 1; p <= std::min(n, f + (k + 1) * CHUNK); ++p) {
+      const std::int32_t v = vorder[p - 1];
+      if (type[v - 1] >= VAR_TYPE_DATA) order[static_cast<std::size_t>(m - 1 - d++)] = v;
+      else order[static_cast<std::size_t>(e++)] = v;
+    }
+  }
+  // The status window: the variables not known to be data yet, after the
+  // data variable of each so many.
+  for (std::int32_t d = 1; d <= data; ++d) {
+    if (d % DATA_VARS_PER_FIGURE != 1 && d != data) continue;
+    const std::int32_t one = 1;
+    const double left = m - d;
+    host().STATUPD(&env.host.host_handle, &one, &left);
+  }
   view.column.assign(static_cast<std::size_t>(n) + 1, -1);
-  for (std::int32_t k = 0; k < n - f; ++k) {
+  const std::int32_t explicit_count = gen.explicit_vars;
+#pragma omp parallel for schedule(static) num_threads(threads)
+  for (std::int32_t k = 0; k < m; ++k) {
     const std::int32_t v = order[static_cast<std::size_t>(k)];
     vorder[f + k] = v;
     position[v - 1] = f + k + 1;
-    if (k < gen.explicit_vars) view.column[static_cast<std::size_t>(v)] = k;
+    if (k < explicit_count) view.column[static_cast<std::size_t>(v)] = k;
   }
   view.refresh();
   return true;
