@@ -131,6 +131,33 @@ void go_cmd(std::int32_t* ws, TVKTYPE& env) {
   SOLVER(ws, env, solver_mode::SOLVE, 0, nullptr, 0, 0, " ", -1);
 }
 
+// SMPS, SMPI and SLPF: the generated model to the file named (asking for
+// the name); the file is not opened here, so a refusal leaves it as it was.
+void model_file_cmd(std::int32_t* ws, TVKTYPE& env, std::int32_t mode) {
+  const std::string name = ask_file_path(ws, env);
+  if (name.empty()) return;
+  SOLVER(ws, env, mode, 0, nullptr, 0, 0, name, -1);
+}
+
+// PICTURE [L | B [count]]: the matrix picture, lower-triangular with L, in
+// blocks with B (4 blocks unless a count follows).
+void picture_cmd(std::int32_t* ws, TVKTYPE& env) {
+  std::int32_t mode = solver_mode::PICTURE, size = 4;
+  SKIP_TOKEN(env, true);
+  if (!line_exhausted(env)) {
+    const char kind = UPCASE1(SCAN_CHAR(env));
+    if (kind == 'L') mode = solver_mode::PICTURE_L;
+    if (kind == 'B') {
+      mode = solver_mode::PICTURE_B;
+      ++env.io.input_cursor;
+      double count = 0.0;
+      if (env.io.input_cursor <= env.io.input_end && SCAN_NUMBER(env, count) && std::fabs(count) < 2147483640.0)
+        size = static_cast<std::int32_t>(std::trunc(count));
+    }
+  }
+  SOLVER(ws, env, mode, 0, nullptr, 0, size, " ", -1);
+}
+
 // SOLU and NONZ: the report of the current solution, with an optional
 // caption in quotes and a name pattern after it.
 void solution_cmd(std::int32_t* ws, TVKTYPE& env, bool all) {
@@ -379,6 +406,13 @@ CommandResult run_command(std::int32_t* ws, TVKTYPE& env, int code, CommandSessi
     case cmd::SOLU: solution_cmd(ws, env, true); break;
     case cmd::NONZ: solution_cmd(ws, env, false); break;
     case cmd::STATS: SOLVER(ws, env, solver_mode::STATISTICS, 0, nullptr, 0, 0, " ", -1); break;
+    case cmd::SMPS: model_file_cmd(ws, env, solver_mode::MPS_FILE); break;
+    case cmd::SMPI:
+    case cmd::SLPF: model_file_cmd(ws, env, solver_mode::MPI_FILE); break;
+    case cmd::PICTURE: picture_cmd(ws, env); break;
+    case cmd::VECTOR:
+      if (SOLVER(ws, env, solver_mode::VECTOR, 0, nullptr, 0, 0, " ", -1) % 2 == 0) disregard(ws, env);
+      break;
     case cmd::SOLVERLOG: SOLVERLOG_CMD(ws, env); break;
     case cmd::SOLVERPAR: SOLVERPAR_CMD(ws, env); break;
     case cmd::PAGE: page_cmd(ws, env); break;

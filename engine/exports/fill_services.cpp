@@ -10,6 +10,7 @@
 #include "kernel/upward_services.h"
 #include "reports/look.h"
 #include "reports/solution_report.h"
+#include "solver/ranges.h"
 #include "solver/solve_driver.h"
 #include "solver/solve_paths.h"
 
@@ -40,6 +41,7 @@ void fill_upward_services() {
     double cost = 0.0;
     GET_VAR_SOLUTION(ws, env, variable, value, cost, 0);
   };
+  s.range_report = RANGE_REPORT_CHECKED;
   s.model_row_of_solver_row = [](std::int32_t* ws, TVKTYPE& env, std::int32_t row) -> std::int32_t {
     return env.solver.numeric_row_named != 0 ? MAPSOLVERROW(ws, env, row) : 0;
   };
