@@ -11,6 +11,7 @@
 #include "command/hidden_model.h"
 #include "command/model_text.h"
 #include "command/set_command.h"
+#include "compiler/model_import.h"
 #include "command/small_commands.h"
 #include "kernel/diversion.h"
 #include "kernel/file_layer.h"
@@ -410,6 +411,10 @@ CommandResult run_command(std::int32_t* ws, TVKTYPE& env, int code, CommandSessi
     case cmd::SMPI:
     case cmd::SLPF: model_file_cmd(ws, env, solver_mode::MPI_FILE); break;
     case cmd::PICTURE: picture_cmd(ws, env); break;
+    case cmd::RMPS: IMPORT_FILE_CMD(ws, env, IMPORT_MPS, PX_MPS_FORMAT_FIXED); break;
+    case cmd::FRMPS: IMPORT_FILE_CMD(ws, env, IMPORT_MPS, PX_MPS_FORMAT_FREE); break;
+    case cmd::RMPI: IMPORT_FILE_CMD(ws, env, IMPORT_MPI, 0); break;
+    case cmd::RLPF: IMPORT_FILE_CMD(ws, env, IMPORT_LP, 0); break;
     case cmd::VECTOR:
       if (SOLVER(ws, env, solver_mode::VECTOR, 0, nullptr, 0, 0, " ", -1) % 2 == 0) disregard(ws, env);
       break;

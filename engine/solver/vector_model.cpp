@@ -3,18 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "binding/binding.h"
+#include "compiler/model_text_writer.h"
 #include "generator/generate_model.h"
 #include "kernel/host.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
 #include "kernel/params.h"
-#include "kernel/text_format.h"
-#include "kernel/text_scan.h"
 
 namespace tv {
 
@@ -22,34 +20,7 @@ namespace {
 
 constexpr std::int32_t TRUE_VALUE = -1, FALSE_VALUE = 0;
 
-// Legal model names, each given once: a name that its legal form would make
-// equal to one given before gets a number after it.
-class LegalNames {
- public:
-  std::string operator()(std::string_view name) {
-    std::string text;
-    for (char ch : name)
-      if (ch != ' ' && ch != ')') text += ch;
-    if (text.empty()) text = "_";
-    text.resize(std::max<std::size_t>(text.size(), 1) + 1, ' ');
-    int length = static_cast<int>(text.size()) - 1;
-    bool unchanged = true;
-    LEGALIZE_NAME(text.data(), static_cast<int>(text.size()), length, true, unchanged);
-    text.resize(static_cast<std::size_t>(length));
-    std::string legal = text;
-    for (int k = 2; !taken_.insert(legal).second; ++k) {
-      const std::string suffix = "_" + std::to_string(k);
-      legal = text.substr(0, NAME_LIMIT - suffix.size()) + suffix;
-    }
-    return legal;
-  }
-
- private:
-  static constexpr std::size_t NAME_LIMIT = 64;
-  std::unordered_set<std::string> taken_;
-};
-
-std::string number(double x) { return DBL_TO_TEXT(x); }
+std::string number(double x) { return number_text(x); }
 
 }  // namespace
 
