@@ -29,6 +29,7 @@
 #include "pelka.h"
 #include "reports/look.h"
 #include "reports/solution_report.h"
+#include "solver/debugger.h"
 #include "solver/result_summary.h"
 #include "solver/solve_driver.h"
 
@@ -411,6 +412,7 @@ CommandResult run_command(std::int32_t* ws, TVKTYPE& env, int code, CommandSessi
     case cmd::SMPI:
     case cmd::SLPF: model_file_cmd(ws, env, solver_mode::MPI_FILE); break;
     case cmd::PICTURE: picture_cmd(ws, env); break;
+    case cmd::DEBUG: DODEBUG(ws, env, false, nullptr, 0); break;
     case cmd::RMPS: IMPORT_FILE_CMD(ws, env, IMPORT_MPS, PX_MPS_FORMAT_FIXED); break;
     case cmd::FRMPS: IMPORT_FILE_CMD(ws, env, IMPORT_MPS, PX_MPS_FORMAT_FREE); break;
     case cmd::RMPI: IMPORT_FILE_CMD(ws, env, IMPORT_MPI, 0); break;

@@ -10,6 +10,7 @@
 #include "kernel/upward_services.h"
 #include "reports/look.h"
 #include "reports/solution_report.h"
+#include "solver/debugger.h"
 #include "solver/ranges.h"
 #include "solver/solve_driver.h"
 #include "solver/solve_paths.h"
@@ -42,11 +43,14 @@ void fill_upward_services() {
     GET_VAR_SOLUTION(ws, env, variable, value, cost, 0);
   };
   s.range_report = RANGE_REPORT_CHECKED;
+  // @DEBUG passes mode -1: the debugger runs from a model.
+  s.dodebug = [](std::int32_t* ws, TVKTYPE& env, std::int32_t mode, std::int32_t count, const std::int32_t* submodels) {
+    DODEBUG(ws, env, mode != 0, submodels, count);
+  };
   s.model_row_of_solver_row = [](std::int32_t* ws, TVKTYPE& env, std::int32_t row) -> std::int32_t {
     return env.solver.numeric_row_named != 0 ? MAPSOLVERROW(ws, env, row) : 0;
   };
-  // Not built yet, so left missing: eval_row (the generator's EVAL_ROW) and
-  // dodebug (the model debugger; @DEBUG and DEBUG fail loudly).
+  // Not built yet, so left missing: eval_row (the generator's EVAL_ROW).
 }
 
 }  // namespace tv

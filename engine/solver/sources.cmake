@@ -1,6 +1,7 @@
 # Sources of engine/solver.
 set(TARVO_SOLVER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/callbacks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/debugger.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_statistics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture.cpp
