@@ -169,7 +169,7 @@ void TRANSLATE_MODEL(std::int32_t* ws, TVKTYPE& env, std::vector<std::string>& l
   for (std::int32_t i = 0; i < cons; ++i) {
     const std::int32_t at = i + 1;
     host().PXBUPDT(&at);
-    const std::int32_t st = writer.row(i, legal(rows[static_cast<std::size_t>(i)]), lines);
+    const std::int32_t st = writer.row(i, legal(rows[static_cast<std::size_t>(i)]), lines, &legal);
     if (st != TEXT_OK) {
       status = st;
       return writer_failure(ws, env, st);

@@ -359,7 +359,8 @@ void ModelTextWriter::wrap(std::string_view head, const std::string& body, std::
   out.push_back(line + body.substr(at));
 }
 
-std::int32_t ModelTextWriter::row(std::int32_t row, std::string_view label, std::vector<std::string>& out) {
+std::int32_t ModelTextWriter::row(std::int32_t row, std::string_view label, std::vector<std::string>& out,
+                                  LegalNames* more) {
   const std::int64_t model = env_.run.px_model;
   bool nonlinear = false;
   char type = 'N';
@@ -399,12 +400,28 @@ std::int32_t ModelTextWriter::row(std::int32_t row, std::string_view label, std:
     head += sense_ == PX_MAX ? "MAX = " : "MIN = ";
     if (!nonlinear && rhs != 0.0) body += (body.empty() ? (rhs > 0.0 ? "-" : "") : (rhs > 0.0 ? " - " : " + ")) + number_text(std::fabs(rhs));
     if (body.empty()) body = "0";
-  } else {
-    if (body.empty()) body = "0";
-    body += type == 'L' ? " <= " : type == 'G' ? " >= " : " = ";
-    body += number_text(rhs);
+    wrap(head, body + ";", out);
+    return TEXT_OK;
   }
-  wrap(head, body + ";", out);
+  if (body.empty()) body = "0";
+  if (!ranges_loaded_) {
+    ranges_.assign(static_cast<std::size_t>(rows_) + 1, 0.0);
+    if (const int rc = PXGETCONSTRAINTRANGEDATA_F(model, ranges_.data()); rc != 0)
+      return failed(rc, "PXgetConstraintRangeData");
+    ranges_loaded_ = true;
+  }
+  const double range = ranges_[static_cast<std::size_t>(row)];
+  if (range == 0.0) {
+    wrap(head, body + (type == 'L' ? " <= " : type == 'G' ? " >= " : " = ") + number_text(rhs) + ";", out);
+    return TEXT_OK;
+  }
+  // A ranged row: its two ends as two statements.
+  double lower = rhs, upper = rhs;
+  if (type == 'G' || (type == 'E' && range > 0.0)) upper = rhs + std::fabs(range);
+  else lower = rhs - std::fabs(range);
+  wrap(head, body + " >= " + number_text(lower) + ";", out);
+  const std::string second = more != nullptr ? (*more)(std::string(label) + "_R") : std::string(label) + "_R";
+  wrap(label.empty() ? std::string() : "[" + second + "] ", body + " <= " + number_text(upper) + ";", out);
   return TEXT_OK;
 }
 

@@ -38,11 +38,14 @@ class ModelTextWriter {
   ModelTextWriter(std::int32_t* ws, TVKTYPE& env, std::vector<std::string> column_names);
 
   // The statement of library row `row` (0-based; -1 the objective) labelled
-  // with `label` (none when empty), added to `out` as lines of at most about
-  // `width` characters. A free row writes nothing. TEXT_CODE: an
-  // instruction that has no writing (msg_int[1] its code); TEXT_LIBRARY: a
-  // library query failed (code and routine stored).
-  std::int32_t row(std::int32_t row, std::string_view label, std::vector<std::string>& out);
+  // with `label` (none when empty), added to `out` as lines of about 72
+  // characters at most. A free row writes nothing; a ranged row is written
+  // as two statements, the second labelled from `more` (when given) with
+  // the label and "_R". TEXT_CODE: an instruction that has no writing
+  // (msg_int[1] its code); TEXT_LIBRARY: a library query failed (code and
+  // routine stored).
+  std::int32_t row(std::int32_t row, std::string_view label, std::vector<std::string>& out,
+                   LegalNames* more = nullptr);
 
   // The columns that the rows written so far refer to.
   const std::vector<char>& used() const { return used_; }
@@ -64,6 +67,8 @@ class ModelTextWriter {
   std::vector<std::int32_t> code_, row_start_, row_length_;
   std::vector<double> numbers_;
   std::int32_t obj_start_ = 0, obj_length_ = 0;
+  bool ranges_loaded_ = false;
+  std::vector<double> ranges_;
   std::vector<std::int32_t> vars_;
   std::vector<double> coefs_;
 };
