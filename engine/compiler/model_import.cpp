@@ -147,7 +147,7 @@ void TRANSLATE_MODEL(std::int32_t* ws, TVKTYPE& env, std::vector<std::string>& l
     status = TEXT_LIBRARY;
     return API_FAILURE(ws, env, rc, "PXgetNameData");
   }
-  LegalNames legal;
+  LegalNames legal(true);
   std::vector<std::string> names(static_cast<std::size_t>(vars));
   for (std::size_t j = 0; j < names.size(); ++j) names[j] = legal(columns[j]);
   std::string heading = c_text(title);

@@ -75,14 +75,16 @@ const char* function_name(std::int32_t code) {
 
 std::string number_text(double x) { return DBL_TO_TEXT(x); }
 
-LegalNames::LegalNames() {
+LegalNames::LegalNames(bool keep_blanks) : keep_blanks_(keep_blanks) {
   for (const char* word : RESERVED) taken_.insert(word);
 }
 
 std::string LegalNames::operator()(std::string_view name) {
+  const std::size_t first = name.find_first_not_of(' '), last = name.find_last_not_of(' ');
+  name = first == std::string_view::npos ? std::string_view() : name.substr(first, last - first + 1);
   std::string text;
   for (char ch : name)
-    if (ch != ' ' && ch != ')' && ch != '\0') text += ch;
+    if ((keep_blanks_ || ch != ' ') && ch != ')' && ch != '\0') text += ch;
   if (text.empty()) text = "_";
   int length = static_cast<int>(text.size());
   text.push_back(' ');

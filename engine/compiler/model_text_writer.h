@@ -15,15 +15,17 @@
 
 namespace tv {
 
-// Legal model names, each given once: blanks and ")" dropped, the rest made
-// legal (LEGALIZE_NAME, a digit in front prefixed), and a name that would
-// equal one given before, or a word of the language, numbered ("_2", ...).
+// Legal model names, each given once: ")" dropped, the rest made legal
+// (LEGALIZE_NAME, a digit in front prefixed; inner blanks dropped, or with
+// keep_blanks made "_" as any other character), and a name that would equal
+// one given before, or a word of the language, numbered ("_2", ...).
 class LegalNames {
  public:
-  LegalNames();
+  explicit LegalNames(bool keep_blanks = false);
   std::string operator()(std::string_view name);
 
  private:
+  bool keep_blanks_;
   std::unordered_set<std::string> taken_;
 };
 
