@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/file_layer.h"
 #include "pelka.h"
 #include "support/glpk_ranges.h"
 #include "support/model_helpers.h"
@@ -123,6 +124,27 @@ TEST_P(NetlibImport, EveryFormImportsAndSolvesToThePublishedOptimum) {
 
 INSTANTIATE_TEST_SUITE_P(Netlib, NetlibImport, testing::ValuesIn(netlib_instances()),
                          [](const testing::TestParamInfo<std::string>& p) { return p.param; });
+
+// Whether a model file can be written is tried without emptying a file
+// already there; a new file may be created by the try; a folder is refused
+// with message 7 and SMPS then writes nothing.
+TEST(ModelFiles, TheWriteCheckLeavesAnExistingFileAsItIs) {
+  tvtest::TempDir dir;
+  const std::string kept = dir.write("kept.mps", "what was there\n");
+  EXPECT_TRUE(tv::FILE_WRITABLE(kept.c_str()));
+  EXPECT_EQ(dir.read("kept.mps"), "what was there\n");
+  EXPECT_TRUE(tv::FILE_WRITABLE((dir.path() + "/new.mps").c_str()));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() + "/new.mps"));
+  EXPECT_FALSE(tv::FILE_WRITABLE(dir.path().c_str()));
+  EXPECT_FALSE(tv::FILE_WRITABLE((dir.path() + "/missing/a.mps").c_str()));
+
+  tvtest::Engine e;
+  tvtest::host().calls.clear();
+  e.run({"MODEL:", "MAX = X;", "X <= 2;", "END", "SMPS " + dir.path()});
+  EXPECT_EQ(tvtest::host().count("EBOX 7"), 1);
+  e.run({"SMPS " + kept});
+  EXPECT_NE(dir.read("kept.mps").find("ENDATA"), std::string::npos) << "the model replaces what was there";
+}
 
 // The vectorized text keeps bounds, integers and the objective's constant.
 TEST(VectorModel, TheTextTypedAgainSolvesTheSame) {
