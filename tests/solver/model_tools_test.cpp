@@ -265,6 +265,26 @@ TEST(RangeReport, NetlibRangesAreTheLibrarysAndAgreeWithGlpsol) {
   EXPECT_GT(compared, 100);
 }
 
+// @RANGEU and @RANGED read the ranges of a variable's objective coefficient
+// and of a row's right-hand side after a solve in a calculation section.
+TEST(RangeReport, RangeFunctionsReadTheFetchedRanges) {
+  const std::string out = session({"SET DUALCO 2", "MODEL:", "MAX = 3*X + 2*Y;", "[C1] X + Y <= 4;",
+                                   "[C2] X + 3*Y <= 9;", "X <= 3;", "CALC:", "@SOLVE();",
+                                   "@WRITE('RANGES', @FORMAT(@RANGEU(X), '.6g'), ' ', @FORMAT(@RANGED(X), '.6g'), ' ',"
+                                   " @FORMAT(@RANGEU(Y), '.6g'), ' ', @FORMAT(@RANGED(Y), '.6g'), ' ',"
+                                   " @FORMAT(@RANGEU(C1), '.6g'), ' ', @FORMAT(@RANGED(C1), '.6g'), ' ',"
+                                   " @FORMAT(@RANGEU(C2), '.6g'), ' ', @FORMAT(@RANGED(C2), '.6g'), @NEWLINE(1));",
+                                   "ENDCALC", "END", "GO"});
+  const auto at = out.find("RANGES");
+  ASSERT_NE(at, std::string::npos) << out;
+  std::istringstream in(out.substr(at + 6));
+  std::vector<double> got;
+  for (double v; got.size() < 8 && in >> v;) got.push_back(v);
+  const std::vector<double> expected = {1e30, 1, 1, 2, 1, 1, 1e30, 3};
+  ASSERT_EQ(got.size(), expected.size()) << out;
+  for (std::size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], expected[k], 1e-6 * std::max(1.0, expected[k])) << k;
+}
+
 // The sets of a debugger report by section ("Sufficient Rows", "Necessary
 // Variables", ...): the names listed under each heading.
 std::map<std::string, std::vector<std::string>> debug_sets(const std::string& out) {
