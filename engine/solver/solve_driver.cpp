@@ -24,6 +24,7 @@
 #include "solver/solve_paths.h"
 #include "solver/solve_stats.h"
 #include "solver/vector_model.h"
+#include "spreadsheet/sheet_args.h"
 
 namespace tv {
 
@@ -114,7 +115,6 @@ void record_nested_extents(TVKTYPE& env) {
     case DUAL: case SUB_DUAL: not_built("the dual model (DUAL)");
     case DETEQ: case SUB_DETEQ: not_built("the deterministic equivalent (XDETEQ)");
     case SCENARIO: case SUB_SCENARIO: not_built("the scenario model (SCENE)");
-    case FIXED_VARS: not_built("the fixed-variable report (LISTFIX)");
     default: not_built("this solve mode");
   }
 }
@@ -202,6 +202,8 @@ struct Run {
       host().STATUPD(&env.host.host_handle, &zero, &one);
       host().SETINTBUTTON(&zero);
       CLOSE_FILES_TO(env, 0);
+      // The run is over: a workbook written to is saved.
+      sheet::end_spreadsheet_link(env);
       RESTORE_SOLVE_PARAMS(ws, env, params);
       env.host.print_once_count = 0;
       if (s.submodel_solves > 0) env.compiler.cells.compiled = 1;
@@ -338,6 +340,10 @@ struct Run {
         case SUB_MPI: WRITE_MODEL_FILE(ws, env, file, MODEL_FILE_MPI); return;
         case SUB_MPS: WRITE_MODEL_FILE(ws, env, file, MODEL_FILE_MPS); return;
         default: break;
+      }
+      if (mode == FIXED_VARS) {
+        upward().fixed_var_report(ws, env);
+        return;
       }
       action_not_built(mode);
     }
