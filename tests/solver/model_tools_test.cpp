@@ -125,6 +125,18 @@ TEST_P(NetlibImport, EveryFormImportsAndSolvesToThePublishedOptimum) {
 INSTANTIATE_TEST_SUITE_P(Netlib, NetlibImport, testing::ValuesIn(netlib_instances()),
                          [](const testing::TestParamInfo<std::string>& p) { return p.param; });
 
+// The file name is the rest of the command line, blanks inside included.
+TEST(ModelImport, AFileNameWithBlanksIsTakenWhole) {
+  const auto values = published_values();
+  if (!values.count("afiro")) GTEST_SKIP() << "no instances in " << NETLIB;
+  tvtest::TempDir dir;
+  const std::string copy = dir.path() + "/the af iro.mps.gz";
+  std::filesystem::copy_file(NETLIB + "/afiro.mps.gz", copy);
+  const auto found = objectives(session({"RMPS   " + copy, "GO"}));
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_TRUE(same_value(found[0], values.at("afiro")));
+}
+
 // Whether a model file can be written is tried without emptying a file
 // already there; a new file may be created by the try; a folder is refused
 // with message 7 and SMPS then writes nothing.
