@@ -17,6 +17,7 @@
 
 #include "kernel/file_layer.h"
 #include "pelka.h"
+#include "solver/picture.h"
 #include "support/glpk_ranges.h"
 #include "support/model_helpers.h"
 #include "support/recording_host.h"
@@ -124,6 +125,37 @@ TEST_P(NetlibImport, EveryFormImportsAndSolvesToThePublishedOptimum) {
 
 INSTANTIATE_TEST_SUITE_P(Netlib, NetlibImport, testing::ValuesIn(netlib_instances()),
                          [](const testing::TestParamInfo<std::string>& p) { return p.param; });
+
+// The picture's character of a coefficient, by magnitude.
+TEST(Picture, EachCoefficientGetsItsCharacter) {
+  const std::vector<std::pair<double, char>> cases = {
+      {3, '3'},      {-3, '3'},   {9, '9'},   {3.5, 'A'},  {0.5, 'T'}, {1e6, 'G'}, {5e7, 'G'},  {1e-7, 'Z'},
+      {2e-6, 'Y'},   {2e-5, 'X'}, {2e-4, 'W'}, {2e-3, 'V'}, {0.02, 'U'}, {10, 'B'}, {150, 'C'}, {1500, 'D'},
+      {15000, 'E'}, {2e5, 'F'},  {12, 'B'},  {1.25, 'A'}};
+  for (const auto& [value, letter] : cases) EXPECT_EQ(tv::PICTURE_LETTER(value), letter) << value;
+}
+
+// With LINLEN 80 and a row name of 10 characters a panel holds 33 columns;
+// the last panel ends each row with its relation and right-hand side, the
+// objective with its sense; names stand upright, aligned at the bottom.
+TEST(Picture, PanelsFitTheLineWidth) {
+  const std::string out = session({"SET LINLEN 80", "MODEL:", "SETS:", " S /1..40/: X;", "ENDSETS",
+                                   "MIN = @SUM(S(I): I * X(I));", "[ROWNAME_10] @SUM(S(I): X(I)) >= 1;", "END",
+                                   "PICTURE"});
+  std::vector<std::string> rows;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);)
+    if (line.find("ROWNAME_10:") != std::string::npos || line.rfind("           1: ", 0) == 0) rows.push_back(line);
+  ASSERT_EQ(rows.size(), 4u) << out;
+  const std::string cells = "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1";
+  EXPECT_EQ(rows[1], "  ROWNAME_10: " + cells) << out;
+  EXPECT_EQ(rows[0].substr(0, 32), "           1: 1 2 3 4 5 6 7 8 9 ") << out;
+  EXPECT_EQ(rows[2], "           1: B B B B B B B  MIN") << out;
+  EXPECT_EQ(rows[3], "  ROWNAME_10: 1 1 1 1 1 1 1  > 1") << out;
+  EXPECT_NE(out.find("\n              1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3\n"),
+            std::string::npos)
+      << out;
+}
 
 // The file name is the rest of the command line, blanks inside included.
 TEST(ModelImport, AFileNameWithBlanksIsTakenWhole) {
