@@ -190,6 +190,22 @@ TEST(ModelFiles, TheWriteCheckLeavesAnExistingFileAsItIs) {
   EXPECT_NE(dir.read("kept.mps").find("ENDATA"), std::string::npos) << "the model replaces what was there";
 }
 
+// @SMPS, @SMPI and @PIC in a calculation section generate the submodel
+// named and write or picture it.
+TEST(ModelFiles, SubmodelStatementsWriteAndPictureTheSubmodel) {
+  tvtest::TempDir dir;
+  const std::string out = session({"MODEL:", "SUBMODEL M:", "MAX = 3*X + 2*Y;", "[C1] X + Y <= 4;", "ENDSUBMODEL",
+                                   "CALC:", "@SMPS('" + dir.path() + "/m.mps', M);",
+                                   "@SMPI('" + dir.path() + "/m.mpi', M);", "@PIC(M);", "ENDCALC", "END", "GO"});
+  EXPECT_NE(out.find("  C1: 1 1  < 4"), std::string::npos) << out;
+  const std::string mps = dir.read("m.mps");
+  EXPECT_NE(mps.find("ENDATA"), std::string::npos) << mps;
+  EXPECT_NE(mps.find("C1"), std::string::npos) << mps;
+  const auto found = objectives(session({"RMPI " + dir.path() + "/m.mpi", "GO"}));
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_TRUE(same_value(found[0], 12));
+}
+
 // The vectorized text keeps bounds, integers and the objective's constant.
 TEST(VectorModel, TheTextTypedAgainSolvesTheSame) {
   const std::vector<std::string> model = {"MODEL:", "MAX = 3*X + 2*Y + 10 - Z;", "[CAP] X + Y <= 4.5;",
