@@ -326,7 +326,8 @@ TEST(RangeReport, NetlibRangesAreTheLibrarysAndAgreeWithGlpsol) {
 }
 
 // @RANGEU and @RANGED read the ranges of a variable's objective coefficient
-// and of a row's right-hand side after a solve in a calculation section.
+// and of a row's right-hand side after a solve in a calculation section;
+// unlimited where none were computed.
 TEST(RangeReport, RangeFunctionsReadTheFetchedRanges) {
   const std::string out = session({"SET DUALCO 2", "MODEL:", "MAX = 3*X + 2*Y;", "[C1] X + Y <= 4;",
                                    "[C2] X + 3*Y <= 9;", "X <= 3;", "CALC:", "@SOLVE();",
@@ -343,6 +344,14 @@ TEST(RangeReport, RangeFunctionsReadTheFetchedRanges) {
   const std::vector<double> expected = {1e30, 1, 1, 2, 1, 1, 1e30, 3};
   ASSERT_EQ(got.size(), expected.size()) << out;
   for (std::size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], expected[k], 1e-6 * std::max(1.0, expected[k])) << k;
+
+  // A quadratic model has no ranges computed: every one is unlimited.
+  const std::string quadratic = session({"SET DUALCO 2", "MODEL:", "MIN = X*X + Y;", "[C1] X + Y >= 1;", "@FREE(X);",
+                                         "CALC:", "@SOLVE();",
+                                         "@WRITE('RANGES', @RANGEU(X), ' ', @RANGED(X), ' ', @RANGEU(Y), ' ',"
+                                         " @RANGED(C1), @NEWLINE(1));",
+                                         "ENDCALC", "END", "GO"});
+  ASSERT_NE(quadratic.find("RANGES1e+30 1e+30 1e+30 1e+30\n"), std::string::npos) << quadratic;
 }
 
 // The sets of a debugger report by section ("Sufficient Rows", "Necessary
