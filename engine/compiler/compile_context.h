@@ -169,6 +169,9 @@ struct Call {
   bool io_list = false;        // the objects after the '=' are read
   std::int32_t io_token = 0;
   std::int32_t io_args = 0;
+  // The row's target is a whole attribute or set (NK_ATTRIBUTE, NK_SET; 0
+  // none): only a data-link input may fill it.
+  std::int32_t whole_target = 0;
 
   // -- code words --------------------------------------------------------
   std::int32_t count() const;               // the instruction count

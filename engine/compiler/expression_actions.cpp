@@ -33,6 +33,16 @@ bool whole_objects_allowed(Call& c) {
   return (function_info(m->token).flags & FN_WHOLE_OBJECTS) != 0;
 }
 
+// A whole attribute or set may stand alone on the left of a calculation
+// statement's '=': the target of a data-link input (X = @ODBC( ..)).
+bool io_target_allowed(Call& c) {
+  if (c.calc_mode == 0 || !c.stack.empty() || c.relation != NO_RELATION || c.whole_target != 0) return false;
+  std::int32_t status = 0;
+  const char ch = peek_char(c.ws, c.env, status);
+  if (status > 0) fail(include_message(status));
+  return ch == '=';
+}
+
 // An attribute, set or row without subscript inside loops takes its indices
 // from the innermost loops.
 void implicit_subscript(Call& c, std::int32_t kind, std::int32_t index) {
@@ -106,11 +116,13 @@ void name_operand(Call& c) {
     case NK_ATTRIBUTE:
       if (c.loops_open()) implicit_subscript(c, NK_ATTRIBUTE, r.index);
       else if (whole_objects_allowed(c)) c.emit(op::PSHATREF, r.index);
+      else if (io_target_allowed(c)) c.emit(op::PSHATREF, r.index), c.whole_target = NK_ATTRIBUTE;
       else fail(Msg::AttributeNameMisused);
       break;
     case NK_SET:
       if (c.loops_open()) implicit_subscript(c, NK_SET, r.index);
       else if (whole_objects_allowed(c)) c.emit(op::PSHSTREF, r.index);
+      else if (io_target_allowed(c)) c.emit(op::PSHSTREF, r.index), c.whole_target = NK_SET;
       else fail(Msg::SetNameMisused);
       break;
     case NK_ROW:

@@ -7,6 +7,7 @@
 #include "compiler/actions.h"
 #include "compiler/model_objects.h"
 #include "compiler/value_storage.h"
+#include "database/db_input.h"
 #include "kernel/internal_stop.h"
 #include "kernel/memory.h"
 #include "kernel/model_names.h"
@@ -257,6 +258,9 @@ void declaration_end(Call& c) {
         Msg::MemberRepeated};
     c.env.run_error.msg_int[2] = s;
     if (status != 0) fail(MESSAGES[status >= 1 && status <= 10 ? status - 1 : 0]);
+  } else if (c.data_source == tok::ODBC) {
+    const std::int32_t st = db::database_set_members(c.ws, c.env, s, c.source_args);
+    if (st != db::IN_OK) fail(st == db::IN_MEMORY ? Msg::CompilerOutOfMemory : db::odbc_in_message(st));
   } else if (member_count(c.ws, c.env, s) > 0) {
     upward().generate_set(c.ws, c.env, s, status);
     if (status != 0) {
@@ -293,7 +297,12 @@ void sets_action(Call& c, State state) {
     case S::SetCondition: condition_start(c); return;
     case S::MemberRangeEnd: member_range(c); return;
     case S::MemberPointerNumber: pointer_number(c); return;
-    case S::MemberSource: not_built("set members from a spreadsheet or a database");
+    case S::MemberSource:
+      // / @ODBC( 'source', 'table', 'column' .. ) /: the members come with the declaration's ';'.
+      if (c.token != tok::ODBC) not_built("set members from a spreadsheet");
+      c.data_source = c.token;
+      c.output_args.clear();
+      return;
     default:
       // S::ParentListOpen, S::ParentComma, S::ParentListClose, S::AttributeList,
       // S::AttributeComma, S::MemberComma, S::DerivedComma, S::MemberListEnd, S::MemberRange,

@@ -6,6 +6,7 @@
 
 #include "binding/api_params.h"
 #include "compiler/instruction_list.h"
+#include "executor/database_io.h"
 #include "executor/functions.h"
 #include "executor/integrate.h"
 #include "executor/run_frame.h"
@@ -371,7 +372,13 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
     case op::SOLU: ++ip; status = solu_statement(f, w1); return true;
     case op::RANK: case op::SORT: missing("@RANK and @SORT");
     case op::INSERT: ++ip; status = insert_statement(f, w1); return true;
-    case op::OLE: case op::ODBC: case op::TEXT: case op::POINTER:
+    // ODBC dir n m [pairs]: database input (n targets, m texts) or output
+    // (n texts, m items).
+    case op::ODBC:
+      status = database_statement(f, ip);
+      ip += static_cast<std::int32_t>(instruction_words(f.words_at(ip) - 1, 1, 2)) - 1;
+      return true;
+    case op::OLE: case op::TEXT: case op::POINTER:
       missing("data input and output of calculation sections");
     case op::CHART: case op::CHARTBAR: case op::CHARTBUBBLE: case op::CHARTCONTOUR:
     case op::CHARTCURVE: case op::CHARTHIST: case op::CHARTLINE: case op::CHARTNETARC:

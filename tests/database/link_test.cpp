@@ -280,7 +280,8 @@ TEST_P(LinkTest, WritesMixedCells) {
   EXPECT_EQ(written, 4);
   EXPECT_EQ(contents("SELECT k, name, v FROM lt_mixed ORDER BY k"),
             (std::vector<std::string>{"a|first|1.25", "b|second|2.5"}));
-  // One column of numbers; a third row the table does not have.
+  // One column of numbers; then three rows for a table of two, which is left
+  // as it was.
   const std::array<const void*, 3> numbers = {&two, &one, &two};
   const std::array<int32_t, 3> number_kinds = {0, 0, 0};
   const std::string one_col = columns({"v"});
@@ -289,12 +290,17 @@ TEST_P(LinkTest, WritesMixedCells) {
   EXPECT_EQ(ODBCPUT(&link.handle, "lt_mixed", &ncols, one_col.c_str(), &count, number_kinds.data(), numbers.data(),
                     &fill, &rows, &written, message.data(), MESSAGE),
             1);
+  EXPECT_EQ(contents("SELECT v FROM lt_mixed ORDER BY k"), (std::vector<std::string>{"2.5", "1.25"}));
   count = 3;
   EXPECT_EQ(ODBCPUT(&link.handle, "lt_mixed", &ncols, one_col.c_str(), &count, number_kinds.data(), numbers.data(),
                     &fill, &rows, &written, message.data(), MESSAGE),
-            0);
-  EXPECT_EQ(std::string(message.data(), 52), "The table 'lt_mixed' has 2 rows; the output needs 3.");
+            1);
+  EXPECT_EQ(written, 2);
   EXPECT_EQ(contents("SELECT v FROM lt_mixed ORDER BY k"), (std::vector<std::string>{"2.5", "1.25"}));
+  EXPECT_EQ(ODBCPUT(&link.handle, "lt_nosuch", &ncols, one_col.c_str(), &count, number_kinds.data(), numbers.data(),
+                    &fill, &rows, &written, message.data(), MESSAGE),
+            0);
+  EXPECT_EQ(std::string(message.data(), 47), "The data source has no table named 'lt_nosuch'.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, LinkTest,

@@ -88,8 +88,8 @@ void ODBCPUTS(int64_t* handle, const char* cells, const int32_t* count, const in
 /* Writes a row-by-row list of cells of mixed kinds into the table's first
  * rows: cell k holds the address of a NUL-terminated text when kinds[k] is
  * 1, else the address of a double. rows_in_table and written as for
- * ODBCPUTD. Returns 1 when the values were written, 0 when they were not
- * (the reason in message; also when the table is too small). */
+ * ODBCPUTD (a table too small is left as it was). Returns 1, or 0 when the
+ * call failed (the reason in message; nothing written). */
 int32_t ODBCPUT(int64_t* handle, const char* table, const int32_t* column_count,
                 const char* columns, const int32_t* cell_count, const int32_t* kinds,
                 const void* const* cells, const int32_t* fill, int32_t* rows_in_table,

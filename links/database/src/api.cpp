@@ -75,7 +75,7 @@ ReadCounts counted(std::int32_t rows, std::size_t values, std::int32_t capacity)
 // number, column) for row 0.. and column 0.. of the values.
 template <class Bind>
 WriteCounts write_rows(Link& link, const char* table, const std::vector<std::string>& names, std::int64_t count,
-                       bool fill, bool refuse_short, Bind&& bind) {
+                       bool fill, Bind&& bind) {
   if (names.empty()) fail("No column names were given.");
   const std::int64_t width = static_cast<std::int64_t>(names.size());
   if (count < 0 || count % width != 0)
@@ -114,8 +114,6 @@ WriteCounts write_rows(Link& link, const char* table, const std::vector<std::str
   if (rows < needed) {
     // Too small: nothing is written (the transaction is rolled back).
     counts.written = static_cast<std::int32_t>(rows * width);
-    if (refuse_short)
-      fail("The table '" + t.name + "' has " + row_text(rows) + " rows; the output needs " + row_text(needed) + ".");
     return counts;
   }
   std::string sql = "UPDATE " + t.reference + " SET ";
@@ -240,7 +238,7 @@ WriteCounts put_numbers(std::int64_t* handle, const double* values, std::int32_t
                         const char* columns, bool fill) {
   const std::vector<std::string> names = name_list(columns);
   const auto width = static_cast<std::int64_t>(names.size());
-  return write_rows(link_of(handle), table, names, count, fill, false,
+  return write_rows(link_of(handle), table, names, count, fill,
                     [&](Statement& u, SQLUSMALLINT p, std::int64_t r, std::int64_t j, const Column&) {
                       u.bind_number(p, values[r * width + j]);
                     });
@@ -251,7 +249,7 @@ WriteCounts put_texts(std::int64_t* handle, const char* cells, std::int32_t coun
   if (width < 1) fail("The width of the name cells is not positive.");
   const std::vector<std::string> names = name_list(columns);
   const auto n = static_cast<std::int64_t>(names.size());
-  return write_rows(link_of(handle), table, names, count, fill, false,
+  return write_rows(link_of(handle), table, names, count, fill,
                     [&](Statement& u, SQLUSMALLINT p, std::int64_t r, std::int64_t j, const Column& c) {
                       u.bind_text(p, cell_text(cells, r * n + j, width), c.type, c.size, c.digits);
                     });
@@ -264,7 +262,7 @@ std::int32_t put_mixed(std::int64_t* handle, const char* table, std::int32_t col
   if (static_cast<std::int64_t>(names.size()) != column_count)
     fail("The output names " + std::to_string(names.size()) + " columns for " + std::to_string(column_count) + ".");
   const auto n = static_cast<std::int64_t>(names.size());
-  counts = write_rows(link_of(handle), table, names, cell_count, fill, true,
+  counts = write_rows(link_of(handle), table, names, cell_count, fill,
                       [&](Statement& u, SQLUSMALLINT p, std::int64_t r, std::int64_t j, const Column& c) {
                         const std::int64_t k = r * n + j;
                         if (kinds[k] == 1) u.bind_text(p, static_cast<const char*>(cells[k]), c.type, c.size, c.digits);

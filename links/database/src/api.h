@@ -35,7 +35,7 @@ WriteCounts put_numbers(std::int64_t* handle, const double* values, std::int32_t
                         const char* columns, bool fill);
 WriteCounts put_texts(std::int64_t* handle, const char* cells, std::int32_t count, std::int32_t width,
                       const char* table, const char* columns, bool fill);
-// Returns 1 when written; fails when the table is too small.
+// Returns 1 (a failure is a tvdb::Failure).
 std::int32_t put_mixed(std::int64_t* handle, const char* table, std::int32_t column_count, const char* columns,
                        std::int32_t cell_count, const std::int32_t* kinds, const void* const* cells, bool fill,
                        WriteCounts& counts);
