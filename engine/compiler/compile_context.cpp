@@ -117,8 +117,6 @@ void Call::close_row() {
   if (StackEntry* m = top_marker(); m != nullptr && m->kind != Entry::Block) fail(Msg::MissingRightParenthesis);
   if (!row_open) return;
   if (calc_mode != 0) {
-    if (relation == 0 && whole_target != 0)
-      fail(whole_target == NK_SET ? Msg::SetNameMisused : Msg::AttributeNameMisused);
     if (relation == 0) emit(op::ENDROW, row_type::EQUAL);
     else if (call_statement || declaration || stochastic) emit(op::ENDROW, row_type::DECLARATION);
     else fail(Msg::CalcExpressionInvalid);
@@ -141,7 +139,6 @@ void Call::reset_row() {
   relation = NO_RELATION;
   row_type = 0;
   declaration = stochastic = call_statement = false;
-  whole_target = 0;
   open = false;
   no_row = false;
 }

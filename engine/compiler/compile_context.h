@@ -133,6 +133,7 @@ struct Call {
   std::int32_t decl_condition_start = 0;
   bool decl_derived_list = false;
   bool decl_pointer = false;
+  std::int32_t decl_source = 0;  // @OLE( or @ODBC( in place of the member list
   std::int32_t decl_pointer_number = 0;
   std::string range_first;            // first member of a range a..b
 
@@ -169,9 +170,6 @@ struct Call {
   bool io_list = false;        // the objects after the '=' are read
   std::int32_t io_token = 0;
   std::int32_t io_args = 0;
-  // The row's target is a whole attribute or set (NK_ATTRIBUTE, NK_SET; 0
-  // none): only a data-link input may fill it.
-  std::int32_t whole_target = 0;
 
   // -- code words --------------------------------------------------------
   std::int32_t count() const;               // the instruction count

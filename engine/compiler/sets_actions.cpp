@@ -19,6 +19,8 @@
 #include "kernel/set_ranges.h"
 #include "kernel/text_format.h"
 #include "kernel/upward_services.h"
+#include "spreadsheet/sheet_args.h"
+#include "spreadsheet/sheet_input.h"
 
 namespace tv::cmp {
 namespace {
@@ -248,7 +250,17 @@ void declaration_end(Call& c) {
   set_word(c, ST_DECL_FLAG, s) = 0;
   if (c.decl_condition) finish_condition(c);
   std::int32_t status = 0;
-  if (c.decl_pointer) {
+  if (c.decl_source == tok::ODBC) {
+    const std::int32_t st = db::database_set_members(c.ws, c.env, s, c.source_args);
+    if (st != db::IN_OK) fail(st == db::IN_MEMORY ? Msg::CompilerOutOfMemory : db::odbc_in_message(st));
+  } else if (c.decl_source == tok::OLE) {
+    std::vector<std::string> literals = c.source_args;
+    const std::int32_t args = sheet::SSARGS_DEFAULT(c.ws, c.env, s, literals);
+    if (args == sheet::ARGS_COUNT_WRONG) fail(Msg::OleArgumentsInvalid);
+    if (args != sheet::ARGS_OK) fail(Msg::DefaultWorkbookClosed);
+    status = sheet::OLE_SET_MEMBERS(c.ws, c.env, s, literals);
+    if (status != 0) fail(sheet::ole_in_message(status));
+  } else if (c.decl_pointer) {
     POINTER_SET_MEMBERS(c.ws, c.env, s, c.decl_pointer_number, status);
     // Its own statuses 1..4, then those of the member assignment plus 4.
     static constexpr Msg MESSAGES[] = {
@@ -258,9 +270,6 @@ void declaration_end(Call& c) {
         Msg::MemberRepeated};
     c.env.run_error.msg_int[2] = s;
     if (status != 0) fail(MESSAGES[status >= 1 && status <= 10 ? status - 1 : 0]);
-  } else if (c.data_source == tok::ODBC) {
-    const std::int32_t st = db::database_set_members(c.ws, c.env, s, c.source_args);
-    if (st != db::IN_OK) fail(st == db::IN_MEMORY ? Msg::CompilerOutOfMemory : db::odbc_in_message(st));
   } else if (member_count(c.ws, c.env, s) > 0) {
     upward().generate_set(c.ws, c.env, s, status);
     if (status != 0) {
@@ -298,10 +307,9 @@ void sets_action(Call& c, State state) {
     case S::MemberRangeEnd: member_range(c); return;
     case S::MemberPointerNumber: pointer_number(c); return;
     case S::MemberSource:
-      // / @ODBC( 'source', 'table', 'column' .. ) /: the members come with the declaration's ';'.
-      if (c.token != tok::ODBC) not_built("set members from a spreadsheet");
-      c.data_source = c.token;
+      c.decl_source = c.token;
       c.output_args.clear();
+      c.source_args.clear();
       return;
     default:
       // S::ParentListOpen, S::ParentComma, S::ParentListClose, S::AttributeList,

@@ -5,6 +5,7 @@
 
 #include "binding/api_params.h"
 #include "compiler/compile_services.h"
+#include "database/db_connection.h"
 #include "generator/generate_model.h"
 #include "kernel/host.h"
 #include "kernel/internal_stop.h"
@@ -21,6 +22,7 @@
 #include "solver/result_summary.h"
 #include "solver/solve_paths.h"
 #include "solver/solve_stats.h"
+#include "spreadsheet/sheet_args.h"
 
 namespace tv {
 
@@ -114,7 +116,6 @@ void record_nested_extents(TVKTYPE& env) {
     case VECTOR: not_built("the vectorized model (VECTOR)");
     case DETEQ: case SUB_DETEQ: not_built("the deterministic equivalent (XDETEQ)");
     case SCENARIO: case SUB_SCENARIO: not_built("the scenario model (SCENE)");
-    case FIXED_VARS: not_built("the fixed-variable report (LISTFIX)");
     default: not_built("this solve mode");
   }
 }
@@ -199,7 +200,11 @@ struct Run {
       const double one = 1.0;
       host().STATUPD(&env.host.host_handle, &zero, &one);
       host().SETINTBUTTON(&zero);
+      // The run is over: the database connection ends, a workbook written
+      // to is saved.
+      db::ODBC_CLOSE(env);
       CLOSE_FILES_TO(env, 0);
+      sheet::end_spreadsheet_link(env);
       RESTORE_SOLVE_PARAMS(ws, env, params);
       env.host.print_once_count = 0;
       if (s.submodel_solves > 0) env.compiler.cells.compiled = 1;
@@ -310,6 +315,10 @@ struct Run {
       ++s.submodel_solves;
       if (mode == SUB_STATISTICS) {
         STATS_CMD(ws, env);
+        return;
+      }
+      if (mode == FIXED_VARS) {
+        upward().fixed_var_report(ws, env);
         return;
       }
       action_not_built(mode);
