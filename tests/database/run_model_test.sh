@@ -7,8 +7,10 @@
 #   and PG (the PostgreSQL database); then MODELS/NAME.check.sql reads the
 #   tables back with sqlite3 and psql, and the count of the engine's
 #   connections to PostgreSQL is added. The whole must equal MODELS/NAME.out
-#   (trailing blanks ignored; the run time of a summary reads <seconds>).
-#   The tests' password must appear nowhere in what the engine printed.
+#   (trailing blanks ignored; the run time of a summary reads <seconds>, the
+#   server's folder /tmp/tarvo-pg.<server>).
+#   The tests' password (and the wrong one they try) must appear nowhere in
+#   what the engine printed.
 set -euo pipefail
 
 tarvo=$(realpath "$1") state=$(realpath "$2") models=$(realpath "$3") name=$4 work=$5
@@ -43,15 +45,17 @@ INI
 
 log_lines_before=$(wc -l < "$state/server.log")
 ODBCSYSINI=$state ODBCINI=$work/odbc.ini "$tarvo" < "$models/$name.tvf" > transcript.txt 2>&1 || true
-if grep -q -- "$password" transcript.txt; then
-  echo "the password appears in the engine's output" >&2
+# Neither the tests' password nor the wrong one that the tests try appears.
+if grep -q -e "$password" -e "wrong-pw-33" transcript.txt; then
+  echo "a password appears in the engine's output" >&2
   exit 1
 fi
 connections=$(tail -n +"$((log_lines_before + 1))" "$state/server.log" |
   grep "connection authorized: user=tarvo database=$database" | grep -vc "application_name=psql" || true)
 
 {
-  sed -E 's/(Elapsed runtime seconds:) +[0-9]+\.[0-9][0-9]/\1 <seconds>/' transcript.txt
+  sed -E -e 's/(Elapsed runtime seconds:) +[0-9]+\.[0-9][0-9]/\1 <seconds>/' \
+    -e "s#$socket#/tmp/tarvo-pg.<server>#g" transcript.txt
   echo "--- sqlite"
   sqlite3 -batch lite.db < "$models/$name.check.sql"
   echo "--- postgresql"
