@@ -10,6 +10,7 @@
 #include "data/database_targets.h"
 #include "database/db_args.h"
 #include "database/db_connection.h"
+#include "database/db_export.h"
 #include "database/sql_helper.h"
 #include "kernel/memory.h"
 #include "support/recording_host.h"
@@ -93,6 +94,20 @@ TEST(OdbcArguments, DefaultsFillTheNormalForm) {
   in = {"dsn"};
   items = {{1, 0}};
   EXPECT_EQ(tv::db::ODBCARGS_DEFAULT(ws, env, 0, tv::db::FORM_OBJECTS, in, items), 1) << "scalars name no table";
+}
+
+// A data source or table name longer than its 800-character buffer is
+// refused (status 11, message 45) before any connection is made.
+TEST(OdbcArguments, NamesOverTheirBuffersAreRefused) {
+  Model m(SHAPES);
+  ASSERT_TRUE(m.compiled) << tvtest::host().output;
+  const std::vector<IoItem> x = {{ATTR_X, 4}};
+  const std::string long_name(800, 'n');
+  for (const Texts& texts : {Texts{long_name, "T", "C"}, Texts{"tarvo_lite", long_name, "C"}}) {
+    EXPECT_EQ(tv::db::ODBC_OUT(m.e.ws(), m.e.env(), texts, x, {}), tv::db::EXP_ARGS);
+    EXPECT_EQ(m.e.env().data.db_source_len, 0) << "no connection was opened";
+  }
+  EXPECT_EQ(tv::db::odbc_out_message(tv::db::EXP_ARGS), tv::Msg::OdbcArgumentsInvalid);
 }
 
 // The credentials are cut to their cells and given back with a NUL, never
