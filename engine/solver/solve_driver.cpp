@@ -107,7 +107,6 @@ void record_nested_extents(TVKTYPE& env) {
 // The action of a mode whose part is built elsewhere and not yet.
 [[noreturn]] void action_not_built(std::int32_t mode) {
   switch (mode) {
-    case FORMULATION: case NONLINEAR_ROWS: case SUB_GEN: not_built("the formulation report (GEN, SHOWNL)");
     case MPS_FILE: case MPI_FILE: case SUB_MPI: case SUB_MPS: not_built("the model-file writer (SMPS, SMPI, SLPF)");
     case PICTURE: case PICTURE_L: case PICTURE_B: case SUB_PICTURE: not_built("the matrix picture (PICTURE)");
     case DUAL: case SUB_DUAL: not_built("the dual model (DUAL)");
@@ -297,7 +296,7 @@ struct Run {
       case STATISTICS: STATS_CMD(ws, env); return;
       case GENERATE: case COMPILE_ONLY: case GENERATED_ONLY: case GENERATE_25: case GENERATE_27: return;
       case FORMULATION: case NONLINEAR_ROWS:
-        if (has_generated_model(env)) action_not_built(mode);
+        if (has_generated_model(env)) upward().formulation_report(ws, env, mode == NONLINEAR_ROWS);
         return;
       default: break;
     }
@@ -310,6 +309,10 @@ struct Run {
       ++s.submodel_solves;
       if (mode == SUB_STATISTICS) {
         STATS_CMD(ws, env);
+        return;
+      }
+      if (mode == SUB_GEN) {
+        upward().formulation_report(ws, env, false);
         return;
       }
       action_not_built(mode);
