@@ -33,6 +33,15 @@ bool whole_objects_allowed(Call& c) {
   return (function_info(m->token).flags & FN_WHOLE_OBJECTS) != 0;
 }
 
+// Before the '=' of a calculation statement, at the level of statements:
+// where the targets of a data-link input stand.
+bool calc_target_position(Call& c) {
+  if (c.calc_mode == 0 || c.relation != NO_RELATION || c.io_output || c.row_type != 0) return false;
+  StackEntry* m = c.top_marker();
+  if (m == nullptr) return true;
+  return m->kind == Entry::Block && c.blocks[static_cast<std::size_t>(m->block)].token != tok::WRITEFOR;
+}
+
 // An attribute, set or row without subscript inside loops takes its indices
 // from the innermost loops.
 void implicit_subscript(Call& c, std::int32_t kind, std::int32_t index) {
@@ -106,7 +115,10 @@ void name_operand(Call& c) {
     case NK_ATTRIBUTE:
       if (c.loops_open()) implicit_subscript(c, NK_ATTRIBUTE, r.index);
       else if (whole_objects_allowed(c)) c.emit(op::PSHATREF, r.index);
-      else fail(Msg::AttributeNameMisused);
+      else if (calc_target_position(c)) {
+        c.emit(op::PSHATREF, r.index);
+        c.whole_target = true;
+      } else fail(Msg::AttributeNameMisused);
       break;
     case NK_SET:
       if (c.loops_open()) implicit_subscript(c, NK_SET, r.index);
@@ -212,6 +224,10 @@ void open_subscript(Call& c) {
 void comma(Call& c) {
   c.unwind(0);
   if (c.io_list) return;  // between the objects of a data-link output list
+  if (calc_target_position(c)) {  // between the targets of a data-link input
+    ++c.io_targets;
+    return;
+  }
   StackEntry* m = c.top_marker();
   if (m == nullptr) fail(Msg::SyntaxError);
   if (m->kind == Entry::Block) {
@@ -461,8 +477,9 @@ void close_parenthesis(Call& c) {
       if (e.object == 0) {
         c.emit(data_io_opcode(e.token));
         c.emit(0);
-        c.emit(1);
+        c.emit(c.io_targets + 1);
         c.emit(e.count);
+        c.io_input = true;
         c.relation = NO_RELATION;
         c.call_statement = true;
       } else {

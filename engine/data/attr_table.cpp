@@ -1,6 +1,7 @@
 #include "data/attr_table.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,11 @@ std::int32_t name_width(std::int32_t* ws, const TVKTYPE& env, std::int32_t set) 
   return static_cast<std::int32_t>(w);
 }
 
-// The value as a cell shows it: FMTNUM in 32 characters, leading blanks dropped.
+// The value as a cell shows it: FMTNUM in 32 characters, leading blanks
+// dropped; a magnitude at the engine's infinity shows as +INFINITY or -INFINITY.
 std::string value_text(const TVKTYPE& env, double x) {
+  const double inf = env.constants.infinity > 0.0 ? env.constants.infinity : ENGINE_INFINITY;
+  if (std::fabs(x) >= inf) return x > 0.0 ? "+INFINITY" : "-INFINITY";
   std::string f = fmtnum(env, x, VALUE_FIELD, false);
   const std::size_t first = f.find_first_not_of(' ');
   return first == std::string::npos ? std::string() : f.substr(first);

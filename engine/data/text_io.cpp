@@ -64,7 +64,9 @@ std::int32_t text_out_status(std::int32_t list_status) {
 }  // namespace
 
 std::int32_t file_name_limit(const TVKTYPE& env) {
-  return env.io.input_capacity > 0 ? env.io.input_capacity : INPUT_LINE_CAPACITY;
+  // The name must fit the line buffer and the open-file table.
+  const std::int32_t line = env.io.input_capacity > 0 ? env.io.input_capacity : INPUT_LINE_CAPACITY;
+  return std::min(line, static_cast<std::int32_t>(TARGET_NAME_LIMIT));
 }
 
 std::int32_t TEXT_ITEMS_WRITER(std::int32_t* ws, TVKTYPE& env, std::string_view file, char mode) {

@@ -13,7 +13,6 @@ namespace tv {
 namespace {
 
 // Names longer than a slot of the open-file table cannot be kept there.
-constexpr std::size_t SLOT_NAME_LIMIT = 512;
 
 bool run_in_force(const TVKTYPE& env) { return env.solver.solve_depth > 0; }
 
@@ -47,12 +46,11 @@ std::int32_t open_text_target(TVKTYPE& env, std::string_view file, bool append, 
     return TARGET_OK;
   }
   env.text.msg_text1.set(file);
-  if (file.size() <= SLOT_NAME_LIMIT) {
-    const std::int32_t s = FIND_OUT_FILE(env, file);
-    if (s > 0) {
-      unit = env.files.slot[s].file;
-      return TARGET_OK;
-    }
+  // A name the open-file table cannot hold whole is refused, never cut.
+  if (file.size() > TARGET_NAME_LIMIT) return TARGET_CANNOT_OPEN;
+  if (const std::int32_t s = FIND_OUT_FILE(env, file); s > 0) {
+    unit = env.files.slot[s].file;
+    return TARGET_OK;
   }
   const std::string name(file);
   unit = FILE_OPEN(name.c_str(), append ? "at" : "wt");
@@ -61,7 +59,7 @@ std::int32_t open_text_target(TVKTYPE& env, std::string_view file, bool append, 
     owned = true;
     return TARGET_OK;
   }
-  if (file.size() > SLOT_NAME_LIMIT || ADD_OUT_FILE(env, file, unit) == 0) {
+  if (ADD_OUT_FILE(env, file, unit) == 0) {
     FILE_CLOSE(unit);
     return TARGET_TOO_MANY_FILES;
   }

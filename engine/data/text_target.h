@@ -12,10 +12,13 @@
 
 namespace tv {
 
+// The longest file name the run's open-file table holds.
+inline constexpr std::size_t TARGET_NAME_LIMIT = 512;
+
 // Statuses of opening a target.
 enum TargetStatus : std::int32_t {
   TARGET_OK = 0,
-  TARGET_CANNOT_OPEN = 1,   // the name is in MSG_TEXT1
+  TARGET_CANNOT_OPEN = 1,   // also a name longer than the table's 512 characters; the name is in MSG_TEXT1
   TARGET_TOO_MANY_FILES = 2,  // the open-file table is full; the name is in MSG_TEXT1
 };
 
