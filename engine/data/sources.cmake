@@ -10,4 +10,5 @@ set(TARVO_DATA_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/solution_access.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_io.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_target.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/spreadsheet_targets.cpp
 )

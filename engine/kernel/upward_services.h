@@ -39,6 +39,11 @@ struct UpwardServices {
   // solve driver.
   void (*formulation_report)(std::int32_t* ws, TVKTYPE& env, bool nonlinear_only);
 
+  // FIXED_VAR_REPORT: the variables the structural analysis fixed, with
+  // their key rows and values, on OUTPUT_UNIT. Called by the solve driver
+  // (LISTFIX).
+  void (*fixed_var_report)(std::int32_t* ws, TVKTYPE& env);
+
   // --- of the data interfaces
   // RUN_OUTPUT_OPS: the pending output operations of the data sections;
   // status 0, else the failing operation's. Called by the solve driver.

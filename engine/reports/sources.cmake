@@ -1,5 +1,6 @@
 # Sources of engine/reports.
 set(TARVO_REPORTS_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/fixed_var_report.cpp
   ${CMAKE_CURRENT_LIST_DIR}/formulation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/grid_reports.cpp
   ${CMAKE_CURRENT_LIST_DIR}/list_report.cpp
