@@ -9,6 +9,7 @@
 #include "data/model_facts.h"
 #include "data/pointer_io.h"
 #include "data/set_text.h"
+#include "data/spreadsheet_targets.h"
 #include "data/text_io.h"
 #include "data/text_target.h"
 #include "executor/evalexp.h"
@@ -116,7 +117,10 @@ struct Driver {
     const std::int32_t target = e.word(1);
     const std::int32_t expression = e.word(4);
     std::int32_t at = 5;
-    const std::string name = target == OUTPUT_TEXT || target == OUTPUT_SPREADSHEET || target == OUTPUT_DATABASE ? e.text(at) : std::string();
+    const std::string name = target == OUTPUT_TEXT || target == OUTPUT_SPREADSHEET || target == OUTPUT_WORKBOOK ||
+                                     target == OUTPUT_DATABASE
+                                 ? e.text(at)
+                                 : std::string();
     const OutputWords& starts = ops().expr_starts;
     if (expression < 1 || expression + 1 > starts.count) internal_stop("OUTPUT EXPRESSION OUT OF RANGE");
     const std::int32_t first = block_words(ws, env, starts.id)[expression - 1];
@@ -143,6 +147,7 @@ struct Driver {
         return {};
       }
       case OUTPUT_SPREADSHEET:
+      case OUTPUT_WORKBOOK:
         if (items.items.empty()) return {};
         if (h.spreadsheet_write_list == nullptr) not_built("write lists to a spreadsheet (@OLE output, the spreadsheet link)");
         return {h.spreadsheet_write_list(ws, env, e, items)};
@@ -151,7 +156,7 @@ struct Driver {
         if (h.database_write_list == nullptr) not_built("write lists to a database (@ODBC output, the database link)");
         return {h.database_write_list(ws, env, e, items)};
       default:
-        return {};  // targets 4 and 5 take no write list
+        return {};  // target 5 takes no write list
     }
   }
 
@@ -339,8 +344,35 @@ std::int32_t COUNT_TEXT_GROUPS(const OutputEntry& entry, std::int32_t p) {
   return groups;
 }
 
+namespace {
+
+// The spreadsheet targets: a write list goes to the workbook's ranges (the
+// entry's texts from word 5: the workbook, for target 4 a text not used,
+// then the ranges), an object list through the range export.
+std::int32_t spreadsheet_write_list(std::int32_t* ws, TVKTYPE& env, const OutputEntry& e, const WriteItems& items) {
+  std::int32_t at = 5;
+  const std::string workbook = e.text(at);
+  if (e.word(1) == OUTPUT_WORKBOOK) e.text(at);
+  const std::vector<std::string> ranges = e.text_list(at);
+  std::vector<std::int32_t> kinds;
+  std::vector<std::int64_t> cells;
+  for (const WriteItem& it : items.items) {
+    kinds.push_back(it.is_text ? 1 : 0);
+    cells.push_back(it.is_text ? reinterpret_cast<std::int64_t>(it.text.c_str())
+                               : reinterpret_cast<std::int64_t>(&it.number));
+  }
+  return run_spreadsheet_write_list(ws, env, workbook, ranges, kinds, cells, items.per_row);
+}
+
+std::int32_t spreadsheet_objects(std::int32_t* ws, TVKTYPE& env, const OutputEntry& e, const std::vector<std::string>&,
+                                 const std::vector<std::int32_t>&) {
+  return run_spreadsheet_objects(ws, env, e.words.data(), static_cast<std::int32_t>(e.words.size()));
+}
+
+}  // namespace
+
 OutputTargetHandlers& output_target_handlers() {
-  static OutputTargetHandlers table{};
+  static OutputTargetHandlers table{spreadsheet_write_list, spreadsheet_objects, nullptr, nullptr};
   return table;
 }
 
