@@ -244,6 +244,32 @@ TEST(Formulation, LongRowsAndNamesLoseNoCharacter) {
   EXPECT_TRUE(has(text, "3.25")) << text;
 }
 
+// A word longer than a line (a variable of a derived set of long members)
+// goes whole on a line of its own; a long label stays whole. (Names past
+// the language's 64 characters cannot compile back: no round trip here.)
+TEST(Formulation, WordsLongerThanALineStayWhole) {
+  const std::string m1 = "FIRST_MEMBER_WHOSE_NAME_IS_THIRTY_TWO", m2 = "SECOND_MEMBER_WHOSE_NAME_IS_LONGER";
+  const std::string attr = "A_VARIABLE_ATTRIBUTE_WITH_A_VERY_LONG_NAME";
+  const std::string row = "A_ROW_OBJECT_WHOSE_NAME_TAKES_MOST_OF_A_LINE_BY_ITSELF";
+  const std::vector<std::string> model = {
+      "MODEL:",
+      "SETS:",
+      " M /" + m1 + " " + m2 + "/;",
+      " MM(M, M): " + attr + ";",
+      "ENDSETS",
+      "MAX = @SUM(MM(I, J): " + attr + "(I, J));",
+      "@FOR(M(I): [" + row + "] @SUM(M(J): " + attr + "(I, J)) <= 1);",
+      "END",
+  };
+  const std::string text = generate(model).text;
+  const std::string word = attr + "_" + m2 + "_" + m1;
+  const std::string label = "[" + row + "_" + m2 + "]";
+  ASSERT_GT(word.size(), 80u);
+  EXPECT_TRUE(has(text, "\n  " + word + "\n")) << text;
+  EXPECT_TRUE(has(text, "\n " + label + "\n")) << text;
+  EXPECT_EQ(canonical(text).size(), 3u) << text;
+}
+
 // Nonlinear rows are written from their instructions, functions and all.
 TEST(Formulation, NonlinearRowsComeBackTheSame) {
   const std::vector<std::string> model = {
