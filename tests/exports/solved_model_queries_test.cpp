@@ -171,6 +171,42 @@ TEST_F(Solved, ModelTextListReportAndListTable) {
   EXPECT_NE(host().output.find("NOSUCH"), std::string::npos) << host().output;
 }
 
+// The browser's tables and the value queries of a two-dimensional model.
+TEST(Browser, TablesAndValues) {
+  Engine e;
+  host().pointers.clear();
+  e.run({"MODEL:", "SETS:", " R /R1 R2/;", " K /K1 K2 K3/;", " RK(R, K): V;", "ENDSETS", "CALC:",
+         " @FOR(RK(I, J): V(I, J) = 10 * I + J);", "ENDCALC", "MAX = X;", "X <= @SUM(RK: V);", "END",
+         "GO"});
+  host().output.clear();
+  int32_t results[4] = {};
+  int32_t flag = 4;
+  ATTRTABLEREPORT(e.ws(), e.env(), "V", 1, &flag, results);
+  EXPECT_EQ(flag, 1);
+  // Rows by the first index, columns by the second.
+  const std::string table = host().output;
+  EXPECT_NE(table.find(" V:"), std::string::npos) << table;
+  EXPECT_NE(table.find("K1"), std::string::npos) << table;
+  EXPECT_NE(table.find("R2"), std::string::npos) << table;
+  EXPECT_NE(table.find("23"), std::string::npos) << table;
+  host().output.clear();
+  int32_t count = 4;
+  SETTABLEREPORT(e.ws(), e.env(), "SETS:", 1, &count, results);
+  EXPECT_EQ(count, 3) << host().output;
+
+  std::vector<double> values(6, -1);
+  EXPECT_EQ(GETVARPRIMAL(e.env(), "V", 1, values.data()), 0);
+  EXPECT_EQ(values, (std::vector<double>{11, 12, 13, 21, 22, 23}));
+  EXPECT_EQ(GETVARPRIMAL(e.env(), "NOSUCH", 1, values.data()), 1);
+
+  char text[64] = {};
+  const int32_t capacity = 64;
+  int32_t dimension = 0, labels = 0;
+  const int32_t used = GETINDEXSET(e.ws(), e.env(), "V", 1, &capacity, text, 64, &dimension, &labels);
+  EXPECT_EQ(labels, 2);
+  EXPECT_EQ(std::string(text, static_cast<std::size_t>(used)), std::string("R1\0R2\0", 6));
+}
+
 // Before a model is compiled and solved the attribute queries have nothing
 // to read: count 0, status 1.
 TEST(Unsolved, AttributeQueriesGiveNothing) {
