@@ -280,10 +280,17 @@ TEST(Formulation, NonlinearRowsComeBackTheSame) {
       "MIN = (Y(1) - 2)^2 + @EXP(Y(2) / 4) - @LOG(1 + Y(3));",
       "[NL] @SQRT(1 + Y(1)^2) + Y(2) * Y(3) <= 5;",
       "[MIXED] 2 * Y(1) + Y(2)^3 - 3 * Y(3) >= -4;",
+      "[LIN] Y(1) + Y(2) <= 5;",
       "@FOR(P: @BND(0, Y, 3));",
       "END",
   };
   EXPECT_TRUE(round_trip("nonlinear", model));
+  // SHOWNL: the nonlinear rows alone, without the framing and declarations.
+  Engine e;
+  e.run(model);
+  const std::string shown = e.run({"SHOWNL"});
+  EXPECT_TRUE(has(shown, "[NL] ") && has(shown, "[MIXED] ")) << shown;
+  EXPECT_FALSE(has(shown, "[LIN]") || has(shown, "MODEL:") || has(shown, "@BND")) << shown;
 }
 
 }  // namespace
