@@ -175,6 +175,7 @@ struct Call {
   std::int32_t io_targets = 0;   // the commas seen between targets
   bool whole_target = false;     // an attribute without subscript was taken as a target
   bool io_input = false;         // the statement was a data-link input
+  bool io_write = false;         // the output's list is a write list (@WRITE, @WRITEFOR)
 
   // -- code words --------------------------------------------------------
   std::int32_t count() const;               // the instruction count

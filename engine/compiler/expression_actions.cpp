@@ -388,6 +388,23 @@ std::int32_t data_io_opcode(std::int32_t token) {
   }
 }
 
+bool io_write_list(Call& c) {
+  if (!c.io_list) {
+    // A write list stands only where a statement begins or as the list of
+    // a data-link output.
+    if (c.relation != NO_RELATION && c.top_marker() == nullptr) fail(Msg::SyntaxError);
+    return false;
+  }
+  if (!c.output_items.empty() || c.io_token != tok::TEXT) fail(Msg::CalcIoSyntax);
+  c.io_list = false;
+  c.io_write = true;
+  c.emit(data_io_opcode(c.io_token));
+  c.emit(IO_BEGIN_WRITE_LIST);
+  c.emit(0);
+  c.emit(0);
+  return true;
+}
+
 void end_io_statement(Call& c) {
   c.emit(data_io_opcode(c.io_token));
   c.emit(1);
@@ -398,7 +415,7 @@ void end_io_statement(Call& c) {
     c.emit(i.kind);
   }
   c.output_items.clear();
-  c.io_output = c.io_list = false;
+  c.io_output = c.io_list = c.io_write = false;
   c.call_statement = true;
 }
 
@@ -442,7 +459,8 @@ void open_function(Call& c, std::int32_t t) {
     if ((f.flags & FN_DECLARATION) != 0) c.declaration = true;
     else c.stochastic = true;
   } else if ((f.flags & FN_STATEMENT) != 0) {
-    if (row_start_at_statement_level(c)) c.call_statement = true;
+    if (t == tok::WRITE && io_write_list(c)) c.call_statement = true;
+    else if (row_start_at_statement_level(c)) c.call_statement = true;
   }
   StackEntry e{Entry::Arguments, t};
   e.first_word = c.count();

@@ -212,7 +212,7 @@ void end_of_statement(Call& c) {
     output_write_list_end(c);
     return;
   }
-  if (c.io_list) end_io_statement(c);
+  if (c.io_list || c.io_write) end_io_statement(c);
   c.unwind(0);
   StackEntry* m = c.top_marker();
   if (m != nullptr && m->kind != Entry::Block) {

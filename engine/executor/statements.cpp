@@ -316,6 +316,16 @@ bool is_generator_declaration(std::int32_t op) {
 std::int32_t data_io_statement(RunFrame& f, std::int32_t op, std::int32_t& ip) {
   Machine& m = f.m;
   const std::int32_t direction = f.word(ip + 1), n = f.word(ip + 2), count = f.word(ip + 3);
+  if (direction == IO_BEGIN_WRITE_LIST) {
+    ip += 3;
+    if (m.execute) {
+      f.end_io_capture();
+      f.io_items = std::make_unique<WriteItems>();
+      f.io_saved_capture = m.env.executor.write_capture;
+      m.env.executor.write_capture = reinterpret_cast<std::intptr_t>(f.io_items.get());
+    }
+    return run_status::OK;
+  }
   DataIoRequest r;
   r.function = op == op::TEXT ? DataIoFunction::Text
                : op == op::POINTER ? DataIoFunction::Pointer
@@ -357,6 +367,7 @@ std::int32_t data_io_statement(RunFrame& f, std::int32_t op, std::int32_t& ip) {
   if (!m.execute) return run_status::OK;
   std::int32_t code = 0;
   upward().data_io(m.ws, m.env, r, code);
+  f.end_io_capture();
   if (code != run_status::OK) LOAD_EXEC_ERROR(m.ws, m.env, m.record);
   return code;
 }

@@ -78,6 +78,35 @@ TEST(TextInput, BadFilesAndTargetsGiveTheirMessages) {
   }
 }
 
+// A write list of a calculation section goes to the file, after the
+// objects an earlier statement wrote there; a write list stands only after
+// @TEXT.
+TEST(TextOutput, CalculationWriteListsGoToTheFile) {
+  tvtest::TempDir dir;
+  const std::string f = "'" + dir.path() + "/out.txt'";
+  Engine e;
+  const std::string out = e.run(with_sets({"CALC:", " @FOR(S(i): X(i) = i);", " @TEXT(" + f + ") = S, X;",
+                                            " @TEXT(" + f + ", 'a') = @WRITE('total ', @SUM(S: X), @NEWLINE(1));",
+                                            " @TEXT(" + f + ") = @WRITEFOR(S(i) | i #GT# 2: S(i), ' ', X(i), @NEWLINE(1));",
+                                            " @WRITE('on the screen', @NEWLINE(1));", "ENDCALC"}));
+  EXPECT_FALSE(has(out, "Error Code")) << out;
+  EXPECT_TRUE(has(out, "on the screen")) << out;
+  EXPECT_EQ(dir.read("out.txt"),
+            " A        1.000000\n B        2.000000\n C        3.000000\n D        4.000000\n"
+            "total 10.00000\nC 3.000000\nD 4.000000\n");
+  const std::vector<std::pair<std::string, std::string>> bad = {
+      {" Z = @WRITE('x');", "[Error Code:   11]"},
+      {" Z = @WRITEFOR(S: X);", "[Error Code:   11]"},
+      {" @POINTER(1) = @WRITE('x');", "[Error Code:  280]"},
+      {" @TEXT(" + f + ") = X, @WRITE('x');", "[Error Code:   11]"},
+  };
+  for (const auto& [statement, message] : bad) {
+    Engine e2;
+    const std::string o = e2.run(with_sets({"CALC:", statement, "ENDCALC"}));
+    EXPECT_TRUE(has(o, message)) << statement << "\n" << o;
+  }
+}
+
 // A file name longer than the run's open-file table holds is refused, not
 // cut.
 TEST(TextOutput, AFileNameTooLongIsRefused) {
