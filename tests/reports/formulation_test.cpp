@@ -103,9 +103,10 @@ std::vector<std::string> canonical(const std::string& text) {
 }
 
 // What a solve tells of the model: the statistics lines and the objective.
+// (Not the variable count: a variable that stands in no row and no
+// declaration leaves no word in the text.)
 std::string solve_figures(const std::string& out) {
-  static const char* const KEYS[] = {"Objective value:", "Model Class:", "Total variables:",
-                                     "Nonlinear variables:", "Integer variables:", "Total constraints:",
+  static const char* const KEYS[] = {"Objective value:", "Model Class:", "Nonlinear variables:", "Integer variables:", "Total constraints:",
                                      "Nonlinear constraints:", "Total nonzeros:", "Nonlinear nonzeros:"};
   std::string figures;
   for (const std::string& l : lines_of(out))

@@ -19,11 +19,13 @@
 #include "solver/solve_driver.h"
 #include "solver/solve_paths.h"
 #include "solver/solver_params.h"
+#include "support/model_helpers.h"
 #include "support/recording_host.h"
 
 namespace {
 
 using tvtest::host;
+using tvtest::objectives;
 
 std::vector<std::string> with_model(std::vector<std::string> model, const std::vector<std::string>& commands) {
   model.insert(model.begin(), "MODEL:");
@@ -36,15 +38,6 @@ int count_of(const std::string& text, const std::string& what) {
   int n = 0;
   for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
   return n;
-}
-
-// The objective values of the summaries in the output, in order.
-std::vector<double> objectives(const std::string& out) {
-  std::vector<double> v;
-  const std::regex re("Objective value: +([-0-9.E+]+)");
-  for (auto it = std::sregex_iterator(out.begin(), out.end(), re); it != std::sregex_iterator(); ++it)
-    v.push_back(std::stod((*it)[1]));
-  return v;
 }
 
 // A transportation LP of n x n links.
