@@ -44,6 +44,7 @@ struct DataState {
   FixedText<DB_SOURCE_LEN> db_source;
   std::int32_t db_source_len;
   OutputOps output;
+  std::int32_t output_ops_running;  // 1 while RUN_OUTPUT_OPS runs
 };
 
 }  // namespace tv
