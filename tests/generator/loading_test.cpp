@@ -75,6 +75,12 @@ TEST(Loading, TheReadBackHoldsTheLoadedModelColumnByColumn) {
   std::int32_t st = -1;
   tv::SOLVER_MODEL_READ_BACK(m.ws(), m.env(), st);
   ASSERT_EQ(st, 0);
+  // It is made once: the next that asks finds the same blocks.
+  const std::int32_t starts_block = m.env().generator.solver_model_id[tv::SMB_STARTS];
+  EXPECT_EQ(m.env().generator.read_back_due, 0);
+  tv::SOLVER_MODEL_READ_BACK(m.ws(), m.env(), st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(m.env().generator.solver_model_id[tv::SMB_STARTS], starts_block);
   int vars = 0, cons = 0, cones = 0, nz = 0, qc = 0, cnz = 0, nl = 0, nlo = 0, a = 0, b = 0, c = 0;
   ASSERT_EQ(PXgetDimensions(m.model(), &vars, &cons, &cones, &nz, &qc, &cnz, &nl, &nlo, &a, &b, &c), 0);
   int sense = 0;
