@@ -10,6 +10,7 @@
 #include "kernel/upward_services.h"
 #include "reports/look.h"
 #include "reports/solution_report.h"
+#include "solver/callbacks.h"
 #include "solver/solve_driver.h"
 #include "solver/solve_paths.h"
 
@@ -43,6 +44,7 @@ void fill_upward_services() {
   s.model_row_of_solver_row = [](std::int32_t* ws, TVKTYPE& env, std::int32_t row) -> std::int32_t {
     return env.solver.numeric_row_named != 0 ? MAPSOLVERROW(ws, env, row) : 0;
   };
+  s.usercalc_relay = USERCALC_RELAY;
   // Not built yet, so left missing: eval_row (the generator's EVAL_ROW) and
   // dodebug (the model debugger; @DEBUG and DEBUG fail loudly).
 }

@@ -7,4 +7,5 @@ set(TARVO_SOLVER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/solve_paths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/solve_stats.cpp
   ${CMAKE_CURRENT_LIST_DIR}/solver_params.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/stored_solutions.cpp
 )

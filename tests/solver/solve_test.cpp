@@ -19,24 +19,15 @@
 #include "solver/solve_driver.h"
 #include "solver/solve_paths.h"
 #include "solver/solver_params.h"
+#include "solve_helpers.h"
 #include "support/recording_host.h"
 
 namespace {
 
 using tvtest::host;
 
-std::vector<std::string> with_model(std::vector<std::string> model, const std::vector<std::string>& commands) {
-  model.insert(model.begin(), "MODEL:");
-  model.push_back("END");
-  model.insert(model.end(), commands.begin(), commands.end());
-  return model;
-}
-
-int count_of(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
-}
+using tvtest::count_of;
+using tvtest::with_model;
 
 // The objective values of the summaries in the output, in order.
 std::vector<double> objectives(const std::string& out) {
@@ -184,6 +175,7 @@ TEST(SolverParams, CustomParametersWinOverThePush) {
 TEST(SolvePaths, AnInterruptStopsTheSolve) {
   tvtest::Engine e;
   host().interrupt_at_post = 1;
+  host().iterations_shown.clear();
   const std::string out = e.run(with_model(transport(25), {"GO"}));
   host().interrupt_at_post = 0;
   EXPECT_NE(out.find("A user interrupt occurred."), std::string::npos) << out;

@@ -57,6 +57,18 @@ int solve_by(pxModel m, const std::string& how, int& status, double& objective) 
   if (how == "global") {
     rc = PXsolveGOP(m, &status);
     PXgetInfo(m, PX_DINFO_GOP_OBJ, &objective);
+    // An integer program's result is read through the integer queries too.
+    int binaries = 0, integers = 0, mip_status = -1;
+    double mip_objective = 0.0;
+    PXgetInfo(m, PX_IINFO_NUM_BIN, &binaries);
+    PXgetInfo(m, PX_IINFO_NUM_INT, &integers);
+    if (rc == 0 && binaries + integers > 0) {
+      EXPECT_EQ(PXgetInfo(m, PX_IINFO_MIP_STATUS, &mip_status), 0);
+      EXPECT_EQ(mip_status, status);
+      std::vector<double> x(64);
+      EXPECT_EQ(PXgetMIPSolution(m, &mip_objective, x.data()), 0);
+      EXPECT_EQ(mip_objective, objective);
+    }
   } else if (how == "mip") {
     rc = PXsolveMIP(m, &status);
     PXgetInfo(m, PX_DINFO_MIP_OBJ, &objective);
