@@ -1,4 +1,4 @@
-// generate_bench MODEL-FILE [THREADS] [LINEAR]: compiles the model, generates
+// generate_bench MODEL-FILE [THREADS] [LINEAR] [SUBOUT]: compiles the model, generates
 // it and loads it into the solver library (no solve), in a fresh engine
 // whose workspace is sized for large models (the MXMEMB figure a user would
 // set), and prints one line: the rows, columns and nonzeros of the loaded
@@ -36,7 +36,7 @@ double seconds_since(std::chrono::steady_clock::time_point t) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: generate_bench MODEL-FILE [THREADS] [LINEAR]\n");
+    std::fprintf(stderr, "usage: generate_bench MODEL-FILE [THREADS] [LINEAR] [SUBOUT]\n");
     return 2;
   }
   const auto t0 = std::chrono::steady_clock::now();
@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
   tv::RLSCOMPANDGEN(ws, *env);
   tv::icell(*env, tv::prm::NTHRDS) = argc > 2 ? std::atoi(argv[2]) : 1;
   tv::icell(*env, tv::prm::LINEAR) = argc > 3 ? std::atoi(argv[3]) : 0;
+  if (argc > 4) tv::icell(*env, tv::prm::SUBOUT) = std::atoi(argv[4]);
   tv::PARAMS_FROM_CELLS(*env);
   tv::LOADMODEL(ws, *env, text, static_cast<std::int32_t>(text.size()));
   tv::RUNCLOCK_START(*env);

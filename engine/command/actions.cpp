@@ -379,6 +379,7 @@ CommandResult run_command(std::int32_t* ws, TVKTYPE& env, int code, CommandSessi
     case cmd::SOLU: solution_cmd(ws, env, true); break;
     case cmd::NONZ: solution_cmd(ws, env, false); break;
     case cmd::STATS: SOLVER(ws, env, solver_mode::STATISTICS, 0, nullptr, 0, 0, " ", -1); break;
+    case cmd::LISTFIX: SOLVER(ws, env, solver_mode::FIXED_VARS, 0, nullptr, 0, 0, " ", -1); break;
     case cmd::SOLVERLOG: SOLVERLOG_CMD(ws, env); break;
     case cmd::SOLVERPAR: SOLVERPAR_CMD(ws, env); break;
     case cmd::PAGE: page_cmd(ws, env); break;

@@ -27,6 +27,7 @@
 #include "kernel/scan.h"
 #include "kernel/stop_check.h"
 #include "kernel/upward_services.h"
+#include "spreadsheet/sheet_args.h"
 
 namespace tv {
 namespace {
@@ -440,6 +441,8 @@ std::int32_t COMPILE(std::int32_t* ws, TVKTYPE& env, std::int32_t outline_mode) 
     cells.saved_text_len = 0;
   }
   close_includes(ws, env);
+  // Workbooks that the data and calculation sections wrote to are saved.
+  sheet::end_spreadsheet_link(env);
   host().PXBREMV();
   env.host.compiling = 0;
   return result;

@@ -133,6 +133,7 @@ struct Call {
   std::int32_t decl_condition_start = 0;
   bool decl_derived_list = false;
   bool decl_pointer = false;
+  std::int32_t decl_source = 0;  // @OLE( or @ODBC( in place of the member list
   std::int32_t decl_pointer_number = 0;
   std::string range_first;            // first member of a range a..b
 

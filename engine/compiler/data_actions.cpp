@@ -23,6 +23,8 @@
 #include "kernel/set_ranges.h"
 #include "kernel/text_format.h"
 #include "kernel/upward_services.h"
+#include "spreadsheet/sheet_args.h"
+#include "spreadsheet/sheet_input.h"
 
 namespace tv::cmp {
 namespace {
@@ -236,8 +238,7 @@ void read_source(Call& c) {
   }
   const std::int32_t t = c.data_source;
   if (t == tok::WKX) fail(Msg::WkxRetired);
-  if (t == tok::OLE || t == tok::ODBC || t == tok::IMPORT)
-    not_built("data input from spreadsheets and databases in data sections");
+  if (t == tok::ODBC || t == tok::IMPORT) not_built("data input from databases in data sections");
   if (t == tok::TEXT) {
     if (c.source_args.empty()) fail(Msg::TextArgumentsInvalid);
     // Set targets read member names, the others numbers; with a set among
@@ -338,6 +339,17 @@ void qrand_seed(Call& c, State state) {
 
 // The ';' that ends a data statement: the values go to their targets.
 void store_statement(Call& c) {
+  if (c.data_source == tok::OLE) {
+    // The ranges go straight into the targets.
+    std::vector<sheet::InTarget> targets;
+    for (const Call::Target& g : c.targets) targets.push_back({static_cast<NameKind>(g.kind), g.index});
+    const sheet::InputStore store = cells(c).data_section == INIT ? sheet::InputStore::Init : sheet::InputStore::Data;
+    const std::int32_t status = sheet::OLE_IN(c.ws, c.env, targets, c.source_args, store);
+    if (status != 0) fail(sheet::ole_in_message(status));
+    c.targets.clear();
+    c.end_call = true;
+    return;
+  }
   if (c.data_source != 0) read_source(c);
   const std::size_t n = c.targets.size();
   if (n == 0) {
@@ -411,6 +423,32 @@ std::int32_t output_target(std::int32_t token, std::size_t args) {
   }
 }
 
+// The workbook and one range per object (or per column) of a spreadsheet
+// output, in their normal form: the active workbook when none is named, an
+// object's own name where no range is, one range cut into one per object.
+void spreadsheet_texts(Call& c, std::int32_t target) {
+  std::vector<sheet::IoItem> items;
+  for (const Call::OutputItem& i : c.output_items) {
+    if (i.kind == ITEM_SET)
+      items.push_back({i.object, sheet::CLASS_SET, i.object,
+                       OBJ_NDIM(c.ws, c.env, i.object) > 0 ? sheet::FORM_DERIVED : sheet::FORM_PRIMITIVE});
+    else
+      items.push_back({i.object, i.kind, 0, 0});
+  }
+  std::vector<std::string> literals = c.output_args;
+  std::int32_t objects = 0;
+  const std::int32_t status = sheet::SSARGS(c.ws, c.env, false, sheet::EXPAND_SET_ARGS(c.ws, c.env, items), literals, objects);
+  // SSARGS' statuses 1..9.
+  static constexpr Msg MESSAGES[] = {Msg::CompilerOutOfMemory, Msg::OleArgumentsInvalid, Msg::OleArgumentsInvalid,
+                                     Msg::DefaultWorkbookClosed, Msg::OutputNamesNeedValues, Msg::ExcelLinkFailed,
+                                     Msg::FileOpenFailed, Msg::RangeNameNotFound, Msg::RangeColumnCountWrong};
+  if (status != 0) fail(MESSAGES[std::min(status, 9) - 1]);
+  put_text_field(c, literals[0]);
+  if (target == TARGET_WORKBOOK) put_text_field(c, std::string_view());
+  for (std::size_t k = 1; k < literals.size(); ++k) put_text_field(c, literals[k]);
+  put_word(c, 0, 0);
+}
+
 // The texts after the entry's object words, by target.
 void put_target_texts(Call& c, std::int32_t target) {
   const std::vector<std::string>& a = c.output_args;
@@ -422,6 +460,10 @@ void put_target_texts(Call& c, std::int32_t target) {
       break;
     case TARGET_SPREADSHEET:
     case TARGET_WORKBOOK:
+      if (!c.output_items.empty()) {
+        spreadsheet_texts(c, target);
+        break;
+      }
       put_text_field(c, arg(0));
       if (target == TARGET_WORKBOOK) put_text_field(c, std::string_view());
       for (std::size_t k = 1; k < a.size(); ++k) put_text_field(c, a[k]);

@@ -3,7 +3,10 @@
 #include "compiler/actions.h"
 #include "compiler/function_table.h"
 #include "compiler/grammar.h"
+#include "compiler/getsym.h"
 #include "compiler/model_objects.h"
+#include "compiler/model_text_input.h"
+#include "kernel/char_readers.h"
 #include "kernel/model_names.h"
 #include "kernel/model_tables.h"
 
@@ -23,6 +26,30 @@ bool next_is_parenthesis(Call& c) {
   const char ch = peek_char(c.ws, c.env, status);
   if (status > 0) fail(include_message(status));
   return ch == '(';
+}
+
+// "= @OLE(" (or another data source) follows: the target of an input
+// statement of a calculation section, which may be a whole attribute or set.
+bool data_input_follows(Call& c) {
+  std::int32_t status = 0;
+  peek_char(c.ws, c.env, status);  // the buffer holds what follows
+  if (status > 0) fail(include_message(status));
+  const std::string_view text = compile_buffer(c.env);
+  const int end = c.env.compiler.buffer_end;
+  int p = c.env.compiler.buffer_cursor;
+  if (NEXT_CHAR(c.env, ' ', text, p, end, -1) != '=') return false;
+  if (NEXT_CHAR(c.env, ' ', text, p, end, -1) != '@') return false;
+  std::string word;
+  for (int q = p + 1; q <= end && word.size() < 9; ++q) {
+    const char ch = text[static_cast<std::size_t>(q - 1)];
+    if (ch == '(') break;
+    word += static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
+  }
+  return word == "OLE" || word == "ODBC" || word == "TEXT" || word == "POINTER";
+}
+
+bool whole_target_allowed(Call& c) {
+  return c.calc_mode != 0 && row_start_at_statement_level(c) && data_input_follows(c);
 }
 
 // Whole attributes and sets may stand here: an argument of a function that
@@ -105,12 +132,12 @@ void name_operand(Call& c) {
       break;
     case NK_ATTRIBUTE:
       if (c.loops_open()) implicit_subscript(c, NK_ATTRIBUTE, r.index);
-      else if (whole_objects_allowed(c)) c.emit(op::PSHATREF, r.index);
+      else if (whole_objects_allowed(c) || whole_target_allowed(c)) c.emit(op::PSHATREF, r.index);
       else fail(Msg::AttributeNameMisused);
       break;
     case NK_SET:
       if (c.loops_open()) implicit_subscript(c, NK_SET, r.index);
-      else if (whole_objects_allowed(c)) c.emit(op::PSHSTREF, r.index);
+      else if (whole_objects_allowed(c) || whole_target_allowed(c)) c.emit(op::PSHSTREF, r.index);
       else fail(Msg::SetNameMisused);
       break;
     case NK_ROW:

@@ -18,6 +18,8 @@
 #include "kernel/set_ranges.h"
 #include "kernel/text_format.h"
 #include "kernel/upward_services.h"
+#include "spreadsheet/sheet_args.h"
+#include "spreadsheet/sheet_input.h"
 
 namespace tv::cmp {
 namespace {
@@ -247,7 +249,15 @@ void declaration_end(Call& c) {
   set_word(c, ST_DECL_FLAG, s) = 0;
   if (c.decl_condition) finish_condition(c);
   std::int32_t status = 0;
-  if (c.decl_pointer) {
+  if (c.decl_source == tok::ODBC) not_built("set members from a database");
+  if (c.decl_source == tok::OLE) {
+    std::vector<std::string> literals = c.source_args;
+    const std::int32_t args = sheet::SSARGS_DEFAULT(c.ws, c.env, s, literals);
+    if (args == sheet::ARGS_COUNT_WRONG) fail(Msg::OleArgumentsInvalid);
+    if (args != sheet::ARGS_OK) fail(Msg::DefaultWorkbookClosed);
+    status = sheet::OLE_SET_MEMBERS(c.ws, c.env, s, literals);
+    if (status != 0) fail(sheet::ole_in_message(status));
+  } else if (c.decl_pointer) {
     POINTER_SET_MEMBERS(c.ws, c.env, s, c.decl_pointer_number, status);
     // Its own statuses 1..4, then those of the member assignment plus 4.
     static constexpr Msg MESSAGES[] = {
@@ -293,7 +303,11 @@ void sets_action(Call& c, State state) {
     case S::SetCondition: condition_start(c); return;
     case S::MemberRangeEnd: member_range(c); return;
     case S::MemberPointerNumber: pointer_number(c); return;
-    case S::MemberSource: not_built("set members from a spreadsheet or a database");
+    case S::MemberSource:
+      c.decl_source = c.token;
+      c.output_args.clear();
+      c.source_args.clear();
+      return;
     default:
       // S::ParentListOpen, S::ParentComma, S::ParentListClose, S::AttributeList,
       // S::AttributeComma, S::MemberComma, S::DerivedComma, S::MemberListEnd, S::MemberRange,

@@ -170,12 +170,13 @@ void ROW_DERIVATIVE(std::int32_t* ws, TVKTYPE& env, std::int32_t row, std::int32
   double shifted = 0.0;
   std::int32_t st = 0;
   upward().eval_row(ws, env, row, shifted, st);
+  // The variable gets its value back whatever the evaluation gave.
+  tables.set_variable_value(variable, x);
   if (st != 0) {
     status = 1;
     return;
   }
   derivative = (shifted - stored) / STEP;
-  tables.set_variable_value(variable, x);
   status = 0;
 }
 

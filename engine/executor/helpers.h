@@ -49,8 +49,8 @@ std::int32_t LEFT_JUSTIFY(char* text, std::int32_t width);
 void DOUBLE_TO_SINGLE(float* target, const double* values, std::int32_t i);
 
 // Forward difference of generated row `row` by variable `variable` with the
-// step 2^-12 against the row value stored for the row (its residual);
-// status 1 when the row cannot be evaluated (the variable then keeps x + h).
+// step 2^-12 against the row value stored for the row (its residual); the
+// variable keeps its value; status 1 when the row cannot be evaluated.
 void ROW_DERIVATIVE(std::int32_t* ws, TVKTYPE& env, std::int32_t row, std::int32_t variable,
                     double& derivative, std::int32_t& status);
 

@@ -27,6 +27,9 @@ struct Scanner {
   Machine frame;  // loops and the index frame
   ModelAccess& model;
   std::int32_t code_block;
+  // The one variable the scan is made for (0: every variable is a term of
+  // its own).
+  std::int32_t target = 0;
   SymbolicSlot stack[SYMBOLIC_SLOTS + 2];
   int sp = 0;
 
@@ -39,7 +42,14 @@ struct Scanner {
     stack[++sp] = s;
   }
   void push_constant(double v) { push(SymbolicSlot{TC_CONSTANT, v, 0.0, 0}); }
-  void push_variable(std::int32_t v) { push(SymbolicSlot{TC_SINGLE, 0.0, 1.0, v}); }
+  // A scan for one variable: that variable is the single-variable term, a
+  // fixed one (data, or solved out) a constant with its value, any other an
+  // unknown linear part.
+  void push_variable(std::int32_t v) {
+    if (target == 0 || v == target) return push(SymbolicSlot{TC_SINGLE, 0.0, 1.0, v});
+    if (model.variable_is_fixed(v)) return push_constant(model.variable_value(v));
+    push(SymbolicSlot{TC_LINEAR, 0.0, 0.0, 0});
+  }
 
   // Replaces n operands by one slot of class c.
   void leave(int n, std::int32_t c, double value = 0.0) {
@@ -158,6 +168,17 @@ std::int32_t row_result(const SymbolicSlot& s) {
   }
 }
 
+// The kind of the row for the scan's one variable x.
+std::int32_t kind_for(const SymbolicSlot& s) {
+  switch (s.term_class) {
+    case TC_SINGLE: return std::fabs(s.coefficient) >= CONSTANT_PART_TINY ? KIND_LINEAR_ALONE : KIND_ABSENT;
+    case TC_MULTI_LINEAR: return KIND_LINEAR_WITH_OTHERS;
+    case TC_NONLINEAR: return KIND_NONLINEAR;
+    case TC_UNDEFINED: return KIND_UNDEFINED;
+    default: return KIND_ABSENT;
+  }
+}
+
 }  // namespace
 
 std::int32_t combine_classes(const SymbolicSlot* s, int n, bool& nonconstant) {
@@ -178,9 +199,10 @@ std::int32_t combine_classes(const SymbolicSlot* s, int n, bool& nonconstant) {
 
 std::int32_t SCAN_ROW_TERMS(std::int32_t* ws, TVKTYPE& env, std::int32_t code_block,
                             std::int32_t first, const std::int32_t* frame,
-                            std::int32_t frame_count, ModelAccess* model) {
+                            std::int32_t frame_count, ModelAccess* model, std::int32_t variable) {
   ModelAccess& tables = model != nullptr ? *model : model_tables(ws, env);
   Scanner s(ws, env, tables, code_block);
+  s.target = variable;
   Machine& m = s.frame;
   for (std::int32_t i = 0; i < frame_count && i < INDEX_FRAME_LIMIT; ++i) m.index[i + 1] = frame[i];
   m.index_count = std::min(frame_count, INDEX_FRAME_LIMIT);
@@ -263,10 +285,11 @@ std::int32_t SCAN_ROW_TERMS(std::int32_t* ws, TVKTYPE& env, std::int32_t code_bl
       }
     }
   }
+  if (variable > 0 && s.sp != 1) return KIND_UNCLASSED;
   if (s.sp < 1) return ROW_OTHER;
   SymbolicSlot top = s.stack[s.sp];
   if (conditional && top.term_class < TC_NONLINEAR) top.term_class = TC_NONLINEAR;
-  return row_result(top);
+  return variable > 0 ? kind_for(top) : row_result(top);
 }
 
 }  // namespace tv

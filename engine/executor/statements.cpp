@@ -6,6 +6,7 @@
 
 #include "binding/api_params.h"
 #include "compiler/instruction_list.h"
+#include "executor/exec_error.h"
 #include "executor/functions.h"
 #include "executor/integrate.h"
 #include "executor/run_frame.h"
@@ -19,6 +20,8 @@
 #include "kernel/run_time.h"
 #include "kernel/stop_check.h"
 #include "kernel/upward_services.h"
+#include "spreadsheet/sheet_export.h"
+#include "spreadsheet/sheet_input.h"
 
 namespace tv {
 
@@ -28,6 +31,7 @@ constexpr std::int32_t ROW_ASSIGNMENT = 0;
 constexpr std::int32_t STATUS_BAD_ASSIGNMENT = 18;  // (225) not a simple assignment
 constexpr std::int32_t STATUS_DIVERT_FAILED = 75;   // (7) the file could not be opened
 constexpr std::int32_t MODE_DEBUG = -1;
+constexpr std::int32_t STATUS_REFERENCE_EXPECTED = 25;  // (222) an object is needed
 
 void drop(Machine& m, int n) { m.sp -= std::min(n, m.sp); }
 
@@ -305,6 +309,51 @@ bool is_generator_declaration(std::int32_t op) {
 
 [[noreturn]] void missing(const char* what) { not_built(what); }
 
+// The run codes of the spreadsheet handlers' statuses (1..22 for input,
+// 1..20 for output).
+constexpr std::int32_t OLE_IN_RUN_CODE[] = {22, 37, 38, 39, 37, 41, 42, 43, 44, 45, 46,
+                                            47, 48, 49, 50, 51, 52, 53, 54, 116, 58, 65};
+constexpr std::int32_t OLE_OUT_RUN_CODE[] = {42, 55, 22, 39, 40, 56, 58, 20, 57, 58,
+                                             59, 60, 58, 61, 24, 41, 104, 43, 49, 19};
+
+std::int32_t spreadsheet_statement(RunFrame& f, std::int32_t ip) {
+  Machine& m = f.m;
+  const std::int32_t output = f.word(ip + 1), n = f.word(ip + 2), count = f.word(ip + 3);
+  const int texts = output != 0 ? n : count;
+  const int slots = output != 0 ? n : n + count;
+  if (slots > m.sp) return run_status::TEXT_EXPECTED;
+  std::vector<std::string> args;
+  for (int k = texts - 1; k >= 0; --k) {
+    if (m.below(k).tag != tag::TEXT) return run_status::TEXT_EXPECTED;
+    args.push_back(m.text_of(m.below(k)));
+  }
+  std::int32_t st = 0;
+  if (output == 0) {
+    std::vector<sheet::InTarget> targets;
+    for (int k = slots - 1; k >= count; --k) {
+      const Slot& s = m.below(k);
+      if (s.tag == tag::SCALAR) targets.push_back({NK_SCALAR, s.ref});
+      else if (s.tag == tag::ATTRIBUTE) targets.push_back({NK_ATTRIBUTE, s.ref});
+      else if (s.tag == tag::SET) targets.push_back({NK_SET, s.ref});
+      else return STATUS_REFERENCE_EXPECTED;
+    }
+    if (m.execute) st = sheet::OLE_IN(m.ws, m.env, targets, args, sheet::InputStore::Calc);
+    if (st != 0) LOAD_EXEC_ERROR(m.ws, m.env, m.record);  // the handler's inserts
+    drop(m, slots);
+    return st == 0 ? run_status::OK : OLE_IN_RUN_CODE[std::min(st, 22) - 1];
+  }
+  std::vector<sheet::OutItem> items;
+  for (std::int32_t p = ip + 4, r = 0; r < count; p += 2) {
+    if (f.word(p) == IO_SKIP_ITEM) continue;
+    items.push_back({f.word(p), f.word(p + 1)});
+    ++r;
+  }
+  if (m.execute) st = sheet::OLE_OUT(m.ws, m.env, args, items);
+  if (st != 0) LOAD_EXEC_ERROR(m.ws, m.env, m.record);
+  drop(m, slots);
+  return st == 0 ? run_status::OK : OLE_OUT_RUN_CODE[std::min(st, 20) - 1];
+}
+
 }  // namespace
 
 bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t& status) {
@@ -371,7 +420,13 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
     case op::SOLU: ++ip; status = solu_statement(f, w1); return true;
     case op::RANK: case op::SORT: missing("@RANK and @SORT");
     case op::INSERT: ++ip; status = insert_statement(f, w1); return true;
-    case op::OLE: case op::ODBC: case op::TEXT: case op::POINTER:
+    // OLE dir n m [pairs]: spreadsheet input (n targets, m texts) or output
+    // (n texts, m items).
+    case op::OLE:
+      status = spreadsheet_statement(f, ip);
+      ip += static_cast<std::int32_t>(instruction_words(f.words_at(ip) - 1, 1, 2)) - 1;
+      return true;
+    case op::ODBC: case op::TEXT: case op::POINTER:
       missing("data input and output of calculation sections");
     case op::CHART: case op::CHARTBAR: case op::CHARTBUBBLE: case op::CHARTCONTOUR:
     case op::CHARTCURVE: case op::CHARTHIST: case op::CHARTLINE: case op::CHARTNETARC:

@@ -5,10 +5,12 @@
 #include "data/output_ops.h"
 #include "executor/xecutes.h"
 #include "exports/startup.h"
+#include "generator/root_solver.h"
 #include "generator/set_generation.h"
 #include "kernel/solution_values.h"
 #include "kernel/upward_services.h"
 #include "reports/look.h"
+#include "reports/fixed_var_report.h"
 #include "reports/solution_report.h"
 #include "solver/callbacks.h"
 #include "solver/solve_driver.h"
@@ -20,6 +22,7 @@ void fill_upward_services() {
   UpwardServices& s = upward();
   s.list_model_lines = LOOK2;
   s.solution_report = OUTSOL;
+  s.fixed_var_report = FIXED_VAR_REPORT;
   s.run_output_ops = RUN_OUTPUT_OPS;
   s.takes_secret_argument = [](std::string_view word) {
     return takes_secret_argument(match_command_word(word));
@@ -27,6 +30,10 @@ void fill_upward_services() {
   s.run_calc_code = [](std::int32_t* ws, TVKTYPE& env, std::int32_t first, std::int32_t last,
                        std::int32_t& status) { RUN_XECUTES_P(ws, env, first, last, status); };
   s.generate_set = GENERATE_SET;
+  s.eval_row = [](std::int32_t* ws, TVKTYPE& env, std::int32_t row, double& value, std::int32_t& status) {
+    double aux = 0.0;
+    EVAL_ROW(ws, env, row, value, status, aux);
+  };
   // The statements of calculation sections run the solve driver with run
   // flags 0: the run clock goes on.
   s.solver = [](std::int32_t* ws, TVKTYPE& env, std::int32_t mode, std::int32_t count,
@@ -45,8 +52,8 @@ void fill_upward_services() {
     return env.solver.numeric_row_named != 0 ? MAPSOLVERROW(ws, env, row) : 0;
   };
   s.usercalc_relay = USERCALC_RELAY;
-  // Not built yet, so left missing: eval_row (the generator's EVAL_ROW) and
-  // dodebug (the model debugger; @DEBUG and DEBUG fail loudly).
+  // Not built yet, so left missing: dodebug (the model debugger; @DEBUG and
+  // DEBUG fail loudly).
 }
 
 }  // namespace tv

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "generator/scalar_model.h"
 #include "generator/set_generation.h"
 #include "generator/solver_model.h"
+#include "generator/structural_analyzer.h"
 #include "kernel/cmem.h"
 #include "kernel/fortran_format.h"
 #include "kernel/host.h"
@@ -135,20 +137,25 @@ std::int32_t* ints(std::int32_t* ws, TVKTYPE& env, int table) {
   return block_words(ws, env, env.compiler.tables.vars.int_id[table]);
 }
 
-// Every variable starts a generation continuous with its default bounds; the
-// declarations of the model's rows set them again.
+// Every variable starts a generation continuous, unfixed, with its default
+// bounds; the declarations of the model's rows set them again.
 void reset_domains(std::int32_t* ws, TVKTYPE& env) {
   const VariableTables& v = env.compiler.tables.vars;
   if (v.count <= 0) return;
   const double inf = env.constants.infinity;
   const double upper = icell(env, prm::NONNEG) == 1 ? inf : -inf;
   std::int32_t* type = ints(ws, env, VT_TYPE);
+  std::int32_t* mark = ints(ws, env, VT_MARK);
+  std::int32_t* pass = ints(ws, env, VT_FIXED_PASS);
   double* lo = reals(ws, env, VT_LOWER);
   double* up = reals(ws, env, VT_UPPER);
   for (std::int32_t k = 0; k < v.count; ++k) {
     if (type[k] > 0 && type[k] < VAR_TYPE_DATA) type[k] = 0;
     lo[k] = 0.0;
     up[k] = upper;
+    // No variable is fixed until the analysis of this generation fixes it.
+    mark[k] = 0;
+    pass[k] = UNSET_MARK;
   }
 }
 
@@ -162,11 +169,12 @@ bool grow_list(std::int32_t* ws, TVKTYPE& env, GenList& l, std::int32_t type, st
   return true;
 }
 
-// One variable-domain declaration: the arguments are slots base+1..base+n.
-std::int32_t apply_declaration(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int32_t opcode,
-                               Machine& m, std::int32_t n) {
-  const std::int32_t base = m.sp - n;
-  auto arg = [&](std::int32_t k) -> const Slot& { return m.stack[base + k]; };
+// One variable-domain declaration, with its arguments as the statement gave them.
+std::int32_t apply_declaration(std::int32_t* ws, TVKTYPE& env, const ModelView& view,
+                               const DeferredDeclaration& decl) {
+  const std::int32_t opcode = decl.opcode, n = decl.n;
+  static const Slot none{};
+  auto arg = [&](std::int32_t k) -> const Slot& { return k <= DECLARATION_ARGS ? decl.args[k] : none; };
   auto variable = [&](std::int32_t k) -> std::int32_t {
     const Slot& s = arg(k);
     return s.tag == tag::SCALAR && s.ref >= 1 && s.ref <= view.variables &&
@@ -235,8 +243,7 @@ std::int32_t apply_declaration(std::int32_t* ws, TVKTYPE& env, const ModelView& 
     }
     case op::SOS1: case op::SOS2: case op::SOS3: case op::CARD: {
       if (n < 2 || arg(1).tag != tag::TEXT) return row_status::DECLARATION;
-      const std::string name = m.text_of(arg(1));
-      const std::int32_t set = NAMETAB_FIND(ws, env, env.compiler.tables.names[NK_SOS], name);
+      const std::int32_t set = NAMETAB_FIND(ws, env, env.compiler.tables.names[NK_SOS], decl.text);
       if (set <= 0) return row_status::DECLARATION;
       const std::int32_t type = opcode == op::SOS1 ? 1 : opcode == op::SOS2 ? 2 : opcode == op::SOS3 ? 3 : 4;
       if (!grow_list(ws, env, d.sos_type, BT_INT, set) || !grow_list(ws, env, d.sos_card, BT_INT, set))
@@ -263,133 +270,67 @@ std::int32_t apply_declaration(std::int32_t* ws, TVKTYPE& env, const ModelView& 
   }
 }
 
-// ------------------------------------------------------------ the rows
+// ------------------------------------------------------------ the analysis
 
-// The rows one expression defines, gathered before they enter the tables.
-struct DefinedRows {
-  std::vector<std::int32_t> code, type, frame_end, frame, name;
+// The messages of the structural analysis's statuses.
+constexpr std::int16_t ANALYSIS_MESSAGES[][2] = {
+    {1, 62},    {2, 63},    {3, 65},    {4, 70},    {5, 269},   {6, 67},    {7, 69},    {9, 353},
+    {10, 71},   {11, 279},  {12, 73},   {13, 74},   {14, 75},   {15, 64},   {17, 68},   {18, 87},
+    {20, 225},  {21, 175},  {22, 121},  {23, 221},  {24, 0},    {25, 217},  {26, 184},  {27, 222},
+    {28, 236},  {29, 216},  {30, 212},  {31, 257},  {32, 258},  {33, 261},  {34, 90},   {35, 109},
+    {36, 262},  {37, 267},  {38, 268},  {39, 72},   {40, 147},  {41, 66},   {42, 33},   {43, 143},
+    {44, 226},  {45, 149},  {46, 30},   {47, 48},   {48, 53},   {49, 227},  {50, 54},   {51, 164},
+    {52, 34},   {53, 36},   {54, 27},   {55, 163},  {56, 177},  {57, 154},  {58, 40},   {59, 159},
+    {60, 102},  {61, 133},  {62, 141},  {63, 142},  {64, 167},  {65, 162},  {66, 166},  {67, 126},
+    {68, 38},   {69, 45},   {70, 124},  {71, 16},   {72, 55},   {73, 56},   {74, 57},   {75, 29},
+    {76, 156},  {77, 59},   {78, 138},  {79, 139},  {80, 7},    {81, 144},  {82, 107},  {83, 283},
+    {84, 286},  {85, 287},  {86, 288},  {87, 289},  {88, 290},  {89, 291},  {90, 292},  {91, 293},
+    {92, 294},  {93, 295},  {94, 296},  {95, 297},  {96, 298},  {97, 299},  {98, 300},  {99, 301},
+    {100, 302}, {101, 312}, {102, 313}, {103, 314}, {104, 320}, {105, 85},  {106, 255}, {107, 306},
+    {108, 183}, {109, 224}, {110, 105}, {111, 149}, {112, 47},  {113, 329}, {114, 330}, {115, 331},
+    {116, 335}, {117, 338}, {118, 339}, {119, 100}, {120, 247}, {121, 315}, {122, 355}, {123, 356},
+    {124, 358}, {125, 361}, {126, 191}, {127, 94},
 };
 
-bool append_rows(std::int32_t* ws, TVKTYPE& env, std::int32_t expression, const DefinedRows& d) {
-  GeneratedTables& g = env.generator.tables;
-  const auto n = static_cast<std::int32_t>(d.code.size());
-  if (n == 0) return true;
-  std::int32_t err = 0;
-  if (g.numcon + n >= g.row_capacity) {
-    ADD_ROWS(ws, env, std::max(2 * (g.numcon + n), 256), err);
-    if (err != 0) return false;
+// The message of an analysis that failed: that of its status, or the rows'
+// interpreter's with the row.
+void analysis_failure(std::int32_t* ws, TVKTYPE& env, std::int32_t status, const RowFailure& f) {
+  if (status >= analysis_status::ROW_FAILURE) return row_failure(ws, env, status - analysis_status::ROW_FAILURE, f, false);
+  std::int32_t message = static_cast<std::int32_t>(Msg::UnexpectedError);
+  for (const auto& entry : ANALYSIS_MESSAGES)
+    if (entry[0] == status) message = entry[1];
+  at_line(env, f.line);
+  ERRMSH(ws, env, static_cast<Msg>(message));
+  if (status == analysis_status::NO_ROOT && env.run_error.msg_int[4] > 0) {
+    env.run_error.msg_int[1] = env.run_error.msg_int[4];
+    ERRMSH(ws, env, Msg::RowArithmeticError);
   }
-  const auto values = static_cast<std::int64_t>(d.frame.size());
-  if (g.frame_values_count + values >= g.frame_values_capacity) {
-    const std::int64_t cap = std::max<std::int64_t>(512, 2 * (g.frame_values_count + values));
-    if (cap > CAP_LIMIT) return false;
-    set_block(BT_INT, cap, ws, env, g.frame_values_id, err);
-    if (err != 0) return false;
-    g.frame_values_capacity = static_cast<std::int32_t>(cap);
-  }
-  std::int32_t* fv = block_words(ws, env, g.frame_values_id);
-  std::copy(d.frame.begin(), d.frame.end(), fv + g.frame_values_count);
-  auto table = [&](RowIntTable t) { return block_words(ws, env, g.row_int_id[t]); };
-  std::int32_t* start = table(RT_FRAME_START);
-  std::int32_t* expr = table(RT_EXPR);
-  std::int32_t* type = table(RT_TYPE);
-  std::int32_t* half = table(RT_FRAME_HALF);
-  std::int32_t* code = table(RT_CODE);
-  std::int32_t* vars = table(RT_VARS_START);
-  std::int32_t* eqvars = table(RT_EQVARS);
-  if (g.numcon == 0) start[0] = 1;
-  std::int32_t prev = 0;
-  for (std::int32_t k = 0; k < n; ++k) {
-    const std::int32_t r = g.numcon + k + 1;
-    const std::int32_t end = d.frame_end[static_cast<std::size_t>(k)];
-    start[r] = start[r - 1] + (end - prev);
-    prev = end;
-    expr[r - 1] = expression;
-    type[r - 1] = d.type[static_cast<std::size_t>(k)];
-    half[r - 1] = d.name[static_cast<std::size_t>(k)];
-    code[r - 1] = d.code[static_cast<std::size_t>(k)];
-    vars[r - 1] = 1;
-    eqvars[r - 1] = 0;
-  }
-  g.frame_values_count += static_cast<std::int32_t>(values);
-  g.numcon += n;
-  return true;
+  env.host.error_line_known = 0;
 }
 
-// Defines the rows of every expression of the model (those of the listed
-// submodels with them): the structural analysis is not built, so no variable
-// is fixed and every row keeps its place.
-bool define_rows(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int32_t count,
-                 const std::int32_t* submodels) {
-  const CompiledTables& t = env.compiler.tables;
+// After non-unique roots: the variables are marked not to be solved out in
+// the next attempt. False when the marks cannot be had.
+bool mark_non_unique(std::int32_t* ws, TVKTYPE& env) {
   GeneratorState& gen = env.generator;
-  const std::int32_t numexp = t.numexp;
-  // Which expressions run: those outside every submodel, and those of the
-  // listed submodels.
-  std::vector<char> runs(static_cast<std::size_t>(numexp) + 1, 1);
-  const WordList& ranges = env.compiler.cells.submodel_ranges;
-  const std::int32_t* range = ranges.id > 0 ? block_words(ws, env, ranges.id) : nullptr;
-  const std::int32_t subs = ranges.count / 2;
-  for (std::int32_t k = 1; k <= subs; ++k)
-    for (std::int32_t e = range[2 * k - 2]; e <= range[2 * k - 1] && e <= numexp; ++e)
-      if (e >= 1) runs[static_cast<std::size_t>(e)] = 0;
-  for (std::int32_t i = 0; i < count; ++i) {
-    const std::int32_t k = submodels[i];
-    if (k < 1 || k > subs) continue;
-    for (std::int32_t e = range[2 * k - 2]; e <= range[2 * k - 1] && e <= numexp; ++e)
-      if (e >= 1) runs[static_cast<std::size_t>(e)] = 1;
+  const std::int32_t n = env.compiler.tables.vars.count;
+  trace(env, 1, "NON-UNIQUE ROOTS FOUND...RESTARTING REDUCTION...");
+  if (gen.keep_marks == 0) {
+    if (CMEM_ALLOC(gen.keep_marks, std::max(n, 1)) != 0) return false;
+    std::memset(heap<char>(gen.keep_marks), 0, static_cast<std::size_t>(std::max(n, 1)));
   }
-  RowRunner runner(view);
-  DefinedRows rows;
-  std::int32_t objective = 0;
-  auto row_sink = [&](std::int32_t begrow, std::int32_t type, const std::int32_t* frame, std::int32_t n) -> std::int32_t {
-    const bool named = view.word(begrow + 1) == op::ROWNAME;
-    if (named) {
-      // A named row keeps the primitive sets of its indices before its frame.
-      std::int32_t sets[INDEX_FRAME_LIMIT];
-      runner.frame_sets(sets);
-      rows.frame.insert(rows.frame.end(), sets, sets + n);
-    }
-    rows.frame.insert(rows.frame.end(), frame, frame + n);
-    rows.frame_end.push_back(static_cast<std::int32_t>(rows.frame.size()));
-    rows.code.push_back(begrow);
-    rows.type.push_back(type);
-    rows.name.push_back(named ? view.word(begrow + 2) : 0);
-    if (type == row_type::MINIMIZE || type == row_type::MAXIMIZE) {
-      if (objective != 0) return row_status::CODE + 100;  // a second objective
-      objective = gen.tables.numcon + static_cast<std::int32_t>(rows.code.size());
-    }
-    return row_status::OK;
-  };
-  auto declaration_sink = [&](std::int32_t opcode, Machine& m, std::int32_t n) {
-    return apply_declaration(ws, env, view, opcode, m, n);
-  };
-  for (std::int32_t e = 1; e <= numexp; ++e) {
-    if (!runs[static_cast<std::size_t>(e)]) continue;
-    const std::int32_t* table = block_words(ws, env, t.expr_table_id);
-    const std::int32_t first = table[e - 1], last = table[e] - 1;
-    rows = DefinedRows{};
-    RowResult result;
-    const std::int32_t st = runner.define(first, last, row_sink, declaration_sink, result);
-    if (st != row_status::OK) {
-      at_line(env, result.line);
-      if (st == row_status::CODE + 100) {
-        ERRMSH(ws, env, Msg::MultipleObjectives);
-      } else {
-        RowFailure f;
-        f.line = result.line;
-        f.variable = result.variable;
-        row_failure(ws, env, st, f, false);
-      }
-      env.host.error_line_known = 0;
-      return false;
-    }
-    if (!append_rows(ws, env, e, rows)) {
-      out_of_memory(ws, env);
-      return false;
+  const std::int32_t* pairs = block_words(ws, env, gen.nonunique_roots_id);
+  for (std::int32_t k = 0; k < gen.nonunique_roots_count; ++k) {
+    const std::int32_t v = pairs[2 * k + 1];
+    heap<char>(gen.keep_marks)[v - 1] = 1;
+    if (env.trace_level >= 1) {
+      char name[TEXT_LEN];
+      const std::int32_t len = VAR_NAME(ws, env, v, name, TEXT_LEN);
+      trace(env, 1, "UNABLE TO SUB OUT " + std::string(name, static_cast<std::size_t>(std::min(len, 200))) +
+                        " DUE TO NON-UNIQUE ROOTS...");
     }
   }
-  gen.objective_row = objective;
+  gen.restart_count += gen.nonunique_roots_count;
+  gen.nonunique_roots_count = 0;
   return true;
 }
 
@@ -436,12 +377,66 @@ bool order_variables(std::int32_t* ws, TVKTYPE& env, ModelView& view) {
   return true;
 }
 
-// Rows keep the order in which their expressions defined them.
-void order_rows(std::int32_t* ws, TVKTYPE& env) {
-  const GeneratedTables& g = env.generator.tables;
-  std::int32_t* order = block_words(ws, env, g.row_int_id[RT_ORDER]);
-  std::int32_t* position = block_words(ws, env, g.row_int_id[RT_POSITION]);
-  for (std::int32_t r = 1; r <= g.numcon; ++r) order[r - 1] = position[r - 1] = r;
+// After the analysis: each row keeps only its fixed variables, and the data
+// variables go to the end of the order (the first found last); the
+// explicit variables between them get the solver's columns.
+bool order_after_analysis(std::int32_t* ws, TVKTYPE& env, ModelView& view) {
+  GeneratorState& gen = env.generator;
+  GeneratedTables& g = gen.tables;
+  const std::int32_t f = g.nfixed, n = env.compiler.tables.vars.count;
+  trace(env, 2, "FREEING UP UNUSED CONSTRAINT SPACE...");
+  std::int32_t err = 0;
+  SIZE_ROW_BLKS(ws, env, g.numcon + 1, err);
+  if (err == 0) g.row_capacity = g.numcon + 1;
+  trace(env, 2, "SEPARATING EXP & FIXED COL LISTS...");
+  if (g.row_vars_id > 0) {
+    const std::int32_t* position = block_words(ws, env, gen.var_position_id);
+    std::int32_t* start = block_words(ws, env, g.row_int_id[RT_VARS_START]);
+    std::int32_t* list = block_words(ws, env, g.row_vars_id);
+    std::int32_t at = 1;
+    for (std::int32_t r = 1; r <= g.numcon; ++r) {
+      const std::int32_t from = start[r - 1], to = start[r];
+      start[r - 1] = at;
+      for (std::int32_t k = from; k < to; ++k)
+        if (position[list[k - 1] - 1] <= f) list[at++ - 1] = list[k - 1];
+    }
+    start[g.numcon] = at;
+    g.row_vars_count = at - 1;
+    std::int64_t size = at;
+    SETBLK(BT_INT, size, ws, env, g.row_vars_id, err);
+    if (err == 0) g.row_vars_capacity = static_cast<std::int32_t>(size);
+  }
+  trace(env, 2, "PERMUTING PARAMS TO END OF VAR LISTS...");
+  std::vector<std::int32_t> order(static_cast<std::size_t>(std::max(n - f, 0)));
+  {
+    const std::int32_t* vorder = block_words(ws, env, gen.var_order_id);
+    const std::int32_t* type = n > 0 ? ints(ws, env, VT_TYPE) : nullptr;
+    std::int32_t explicit_count = 0, last = n - f;
+    for (std::int32_t p = f + 1; p <= n; ++p) {
+      const std::int32_t v = vorder[p - 1];
+      if (type[v - 1] >= VAR_TYPE_DATA) {
+        order[static_cast<std::size_t>(--last)] = v;
+        // The status window: the variables not known to be data yet.
+        const std::int32_t one = 1;
+        const double left = last;
+        host().STATUPD(&env.host.host_handle, &one, &left);
+        continue;
+      }
+      order[static_cast<std::size_t>(explicit_count++)] = v;
+    }
+    gen.explicit_vars = explicit_count;
+  }
+  std::int32_t* vorder = block_words(ws, env, gen.var_order_id);
+  std::int32_t* position = block_words(ws, env, gen.var_position_id);
+  view.column.assign(static_cast<std::size_t>(n) + 1, -1);
+  for (std::int32_t k = 0; k < n - f; ++k) {
+    const std::int32_t v = order[static_cast<std::size_t>(k)];
+    vorder[f + k] = v;
+    position[v - 1] = f + k + 1;
+    if (k < gen.explicit_vars) view.column[static_cast<std::size_t>(v)] = k;
+  }
+  view.refresh();
+  return true;
 }
 
 // The compiled model's row table names the generated rows: a named row's
@@ -743,7 +738,9 @@ bool read_back(std::int32_t* ws, TVKTYPE& env) {
   return true;
 }
 
-bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int32_t* submodels) {
+// The steps before the analysis of one attempt: a new solver model, the
+// sets, the '?' values and the variables' defaults.
+bool prepare(std::int32_t* ws, TVKTYPE& env, std::int32_t count) {
   GeneratorState& gen = env.generator;
   env.solver.solution_status = STATUS_UNKNOWN;
   if (stopped(ws, env)) return false;
@@ -798,23 +795,55 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
   }
   if (icell(env, prm::CHKDUP) == 1) not_built("the check for model names duplicated in the data (CHKDUP)");
   reset_domains(ws, env);
-  ModelView view(ws, env);
-  if (!order_variables(ws, env, view)) {
+  return true;
+}
+
+bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int32_t* submodels) {
+  GeneratorState& gen = env.generator;
+  gen.restart_count = 0;
+  std::optional<ModelView> view;
+  std::int32_t nerr = 0;
+  RowFailure failure;
+  // An attempt whose analysis met non-unique roots is made again with those
+  // variables kept as variables.
+  while (true) {
+    if (!prepare(ws, env, count)) return false;
+    view.emplace(ws, env);
+    if (!order_variables(ws, env, *view)) {
+      out_of_memory(ws, env);
+      return false;
+    }
+    view->study(1, env.compiler.tables.instruction_count);
+    trace(env, 2, "CALL STRUCTURAL ANALYZER...");
+    AnalysisHooks hooks;
+    hooks.declare = [&](const DeferredDeclaration& d) { return apply_declaration(ws, env, *view, d); };
+    hooks.name_rows = [&] { return name_rows(ws, env); };
+    failure = RowFailure{};
+    nerr = STRUCK_P(ws, env, *view, std::max(count, 0), submodels, hooks, failure);
+    // Messages and traces name the rows.
+    if (!name_rows(ws, env)) {
+      out_of_memory(ws, env);
+      return false;
+    }
+    if (nerr != analysis_status::NON_UNIQUE || icell(env, prm::SUBOUT) < 1) break;
+    if (!mark_non_unique(ws, env)) {
+      out_of_memory(ws, env);
+      return false;
+    }
+  }
+  trace(env, 2, "BACK FROM STRUCTURAL ANALYZER, NERR:" + fmt_i(nerr, 6) + "   FIXED VARIABLE COUNT:" +
+                    fmt_i(gen.tables.nfixed, 10));
+  if (stopped(ws, env)) return false;
+  if (nerr > 0) {
+    gen.error_context = 1;
+    analysis_failure(ws, env, nerr, failure);
+    return false;
+  }
+  env.host.error_line = 0;
+  if (!order_after_analysis(ws, env, *view)) {
     out_of_memory(ws, env);
     return false;
   }
-  view.study(1, env.compiler.tables.instruction_count);
-  // The rows: the structural analysis (which fixes variables) is not built;
-  // every row of every expression is generated and no variable is fixed.
-  trace(env, 2, "DEFINE THE GENERATED ROWS...");
-  if (!define_rows(ws, env, view, std::max(count, 0), submodels)) return false;
-  gen.tables.nfixed = 0;
-  order_rows(ws, env);
-  if (!name_rows(ws, env)) {
-    out_of_memory(ws, env);
-    return false;
-  }
-  trace(env, 2, "BACK FROM ROW DEFINITION, ROWS:" + fmt_i(gen.tables.numcon, 10));
   if (stopped(ws, env)) return false;
   gen.explicit_rows = gen.tables.numcon - gen.tables.nfixed;
   {
@@ -845,7 +874,6 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
   const std::int32_t e = gen.explicit_vars, r = gen.explicit_rows;
   if (e >= 1 || r >= 1) {
     gen.error_context = 1;
-    RowFailure failure;
     std::int32_t st = 0;
     const bool lp = icell(env, prm::LINEAR) >= 1;
     if (lp && env.compiler.cells.posd_list.count > 0) {
@@ -858,13 +886,13 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
       return false;
     }
     if (lp) {
-      GENERATE_LP(ws, env, view, st, failure);
+      GENERATE_LP(ws, env, *view, st, failure);
     } else {
       const std::int32_t t0 = CLOCK_HSEC();
-      SCALARIZEMODEL_P(ws, env, view, st, failure);
+      SCALARIZEMODEL_P(ws, env, *view, st, failure);
       if (st == 0 && env.compiler.cells.posd_list.count > 0) {
         std::int32_t posd = 0;
-        GENERATE_POSD_ROWS(ws, env, view, posd);
+        GENERATE_POSD_ROWS(ws, env, *view, posd);
         if (posd != 0) {
           gen.error_context = 0;
           ERRMSH(ws, env, posd == 1 ? Msg::SystemMemoryShort : Msg::PosdMisused);
@@ -884,12 +912,12 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
     }
     if (!lp && !load_code(ws, env)) return false;
     if (stopped(ws, env)) return false;
-    if (!load_priorities(ws, env, view)) return false;
+    if (!load_priorities(ws, env, *view)) return false;
     if (gen.convex.count > 0) {
       trace(env, 1, " NUMBER OF CONVEX ROWS: " + fmt_i(gen.convex.count, 8));
       if (int rc = SET_CONVEX_ROWS(ws, env); rc != 0) return library_failure(ws, env, rc, "PXsetConstraintProperty");
     }
-    switch (load_sos_sets(ws, env, view)) {
+    switch (load_sos_sets(ws, env, *view)) {
       case 0: break;
       case 1: out_of_memory(ws, env); return false;
       case 2: ERRMSH(ws, env, Msg::SosFixedVariable); return false;
@@ -906,7 +934,7 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
     }
     if (!read_back(ws, env)) return false;
   }
-  if (!load_semicontinuous(ws, env, view)) return false;
+  if (!load_semicontinuous(ws, env, *view)) return false;
   post_figures(env);
   SAVE_MODEL_TEXT(ws, env, gen.saved_text_id, gen.saved_text_len);
   if (stopped(ws, env)) return false;
@@ -938,6 +966,8 @@ std::int32_t GENERATE_MODEL(std::int32_t* ws, TVKTYPE& env, std::int32_t& count,
     unregister();
     host().PXBREMV();
     env.generator.error_context = 0;
+    CMEM_RELEASE(env.generator.keep_marks);
+    env.generator.restart_count = 0;
     // A generation that did not finish leaves no generated model behind.
     RLSGENERATED(ws, env);
     throw;
@@ -947,6 +977,8 @@ std::int32_t GENERATE_MODEL(std::int32_t* ws, TVKTYPE& env, std::int32_t& count,
   host().WINDOZ();
   env.generator.error_context = 0;
   env.host.error_line_known = 0;
+  CMEM_RELEASE(env.generator.keep_marks);
+  env.generator.restart_count = 0;
   if (!ok) {
     // The generated model is released, never half used.
     RLSGENERATED(ws, env);

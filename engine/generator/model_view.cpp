@@ -34,23 +34,32 @@ ModelView::ModelView(std::int32_t* w, TVKTYPE& e) : ws(w), env(e) {
       v.component_set[k] = block_words(ws, env, t.ndxstb.id)[base + k - 1];
       v.component_count[k] = member_count(ws, env, v.component_set[k]);
     }
-    const std::int32_t store = hash_entry(ws, env, SH_IHSMLIST, s);
-    if (store > 0) v.store = block_words(ws, env, store);
-    const std::int32_t buckets = hash_entry(ws, env, SH_BUCKETS, s);
     v.bucket_count = hash_entry(ws, env, SH_BUCKET_COUNT, s);
-    if (buckets > 0 && v.bucket_count > 0) v.buckets = block_words(ws, env, buckets);
   }
   const std::int32_t na = t.names[NK_ATTRIBUTE].count;
   attribute_set.assign(static_cast<std::size_t>(na) + 1, 0);
   for (std::int32_t a = 1; a <= na; ++a) attribute_set[static_cast<std::size_t>(a)] = int_entry(ws, env, t.idownr_id, a);
   variables = t.vars.count;
-  if (t.vars.real_id[VT_VALUE] > 0)
-    values = reinterpret_cast<const double*>(block_words(ws, env, t.vars.real_id[VT_VALUE]));
   words_per_double = env.constants.words_per_double > 0 ? env.constants.words_per_double : 2;
-  code_ = block_words(ws, env, t.code_block_id);
   code_words_ = t.instruction_count;
   endrow_.assign(static_cast<std::size_t>(code_words_) + 2, 0);
   restriction_.assign(static_cast<std::size_t>(code_words_) + 2, 0);
+  refresh();
+}
+
+void ModelView::refresh() {
+  const CompiledTables& t = env.compiler.tables;
+  for (std::int32_t s = 1; s < static_cast<std::int32_t>(sets.size()); ++s) {
+    SetView& v = sets[static_cast<std::size_t>(s)];
+    if (v.primitive) continue;
+    const std::int32_t store = hash_entry(ws, env, SH_IHSMLIST, s);
+    v.store = store > 0 ? block_words(ws, env, store) : nullptr;
+    const std::int32_t buckets = hash_entry(ws, env, SH_BUCKETS, s);
+    v.buckets = buckets > 0 && v.bucket_count > 0 ? block_words(ws, env, buckets) : nullptr;
+  }
+  values = t.vars.real_id[VT_VALUE] > 0 ? reinterpret_cast<const double*>(block_words(ws, env, t.vars.real_id[VT_VALUE]))
+                                        : nullptr;
+  code_ = block_words(ws, env, t.code_block_id);
 }
 
 std::int32_t ModelView::member_of(std::int32_t set, const std::int32_t* tuple) const {

@@ -4,7 +4,8 @@
 // generated (where each row ends, which set loops can be restricted by an
 // index lookup instead of a scan). Built on the engine's thread once the sets
 // are generated; the threads of the row region read it without locks (no
-// workspace block moves while a region runs).
+// workspace block moves while a region runs). Between regions the owner
+// calls refresh() after anything that can move blocks.
 #pragma once
 
 #include <cstdint>
@@ -87,6 +88,9 @@ class ModelView {
   // Looks at the code of positions first..last: the ends of its statements
   // and the restrictable loops (with their component indexes, built here).
   void study(std::int32_t first, std::int32_t last);
+  // Reads the addresses of the blocks again (the code, the member stores and
+  // hashes, the values): after any call that can move workspace blocks.
+  void refresh();
 
  private:
   const ComponentIndex* component_index(std::int32_t set, std::int32_t component);

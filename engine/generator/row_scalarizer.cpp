@@ -117,11 +117,20 @@ void RowRunner::materialize(std::int32_t k) {
   for (std::int32_t j = k + 1; j <= m_.sp; ++j) start_[j] += 2;
 }
 
+void RowRunner::note_variable(std::int32_t var) {
+  if (stamp_.empty()) stamp_.assign(static_cast<std::size_t>(v_.variables) + 1, 0);
+  std::int32_t& s = stamp_[static_cast<std::size_t>(var)];
+  if (s == stamp_now_) return;
+  s = stamp_now_;
+  row_vars_.push_back(var);
+}
+
 std::int32_t RowRunner::push_variable(std::int32_t var) {
   if (var < 1 || var > v_.variables) return row_status::CODE;
   const std::int32_t col = v_.column[static_cast<std::size_t>(var)];
   if (col < 0) return push_const(v_.value(var));
   if (m_.sp >= VALUE_STACK_SLOTS) return row_status::STACK_FULL;
+  if (in_row_) note_variable(var);
   m_.stack[++m_.sp] = Slot{0.0, tag::SCALAR, var, 1};
   if (emitting()) {
     kind_[m_.sp] = K_CODE;
@@ -143,7 +152,11 @@ std::int32_t RowRunner::push_element(std::int32_t attribute, std::int32_t set) {
   std::int32_t tuple[SET_COMPONENT_LIMIT];
   for (std::int32_t k = 0; k < d; ++k) {
     const std::int32_t slot = m_.sp - d + 1 + k;
-    if (kind_[slot] != K_CONST) return kind_[slot] == K_TEXT ? row_status::TEXT : row_status::UNKNOWN;
+    if (kind_[slot] == K_TEXT) return row_status::TEXT;
+    if (kind_[slot] != K_CONST) {
+      result_->unknown = kind_[slot] == K_VAR && m_.stack[slot].ref > 0 ? m_.stack[slot].ref : -1;
+      return row_status::UNKNOWN;
+    }
     const double x = m_.stack[slot].value;
     tuple[k] = x >= 1.0 && x <= 2147483647.0 && x == std::floor(x) ? static_cast<std::int32_t>(x) : 0;
   }
@@ -228,11 +241,26 @@ std::int32_t RowRunner::close_loop(std::int32_t ip) {
 // the executor's own function computes it.
 std::int32_t RowRunner::apply(std::int32_t opcode, std::int32_t w1) {
   const std::int32_t before = m_.sp;
-  // A value not known yet (a variable met in evaluation mode) stays unknown.
+  // A value not known yet (a variable met in evaluation mode) stays unknown;
+  // it carries the first unknown variable among its operands.
   const int arity = function_arity(opcode, w1);
   bool unknown = false;
+  std::int32_t carried = -1;
   for (std::int32_t k = std::max(1, before - std::max(arity, 0) + 1); k <= before; ++k)
-    unknown = unknown || kind_[k] == K_VAR;
+    if (kind_[k] == K_VAR) {
+      if (!unknown) carried = m_.stack[k].ref;
+      unknown = true;
+    }
+  if (unknown && arity >= 1 && arity <= before) {
+    // Nothing to compute: an unknown operand makes the result unknown.
+    const std::int32_t first = before - arity + 1;
+    const std::int32_t at = start_[first];
+    m_.sp = first;
+    m_.stack[first] = Slot{0.0, tag::UNRESOLVED, carried, 1};
+    kind_[first] = K_VAR;
+    start_[first] = at;
+    return row_status::OK;
+  }
   std::int32_t st = run_status::OK;
   ModelAccess& model = model_tables(v_.ws, v_.env);
   if (!apply_function(m_, model, opcode, w1, st)) return row_status::CODE;
@@ -403,8 +431,14 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
         if (end <= 0) return row_status::CODE;
         const std::int32_t type = v_.word(end + 1);
         if (type >= row_type::MINIMIZE && type <= row_type::MAXIMIZE) {
-          st = (*row_sink_)(ip, type, m_.index + 1, m_.index_count);
-          ip = end + 1;
+          // The row's body runs to learn its variables.
+          in_row_ = true;
+          row_begrow_ = ip;
+          row_sp_ = m_.sp;
+          row_loops_ = loop_count_;
+          row_frame_count_ = m_.index_count;
+          row_vars_.clear();
+          ++stamp_now_;
           break;
         }
         if (type == row_type::STOCHASTIC) not_built("stochastic declarations in the model generator");
@@ -414,6 +448,10 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
       }
       case op::ENDROW:
         ++ip;
+        if (defining && in_row_) {
+          st = end_row(w1);
+          break;
+        }
         if (defining) {
           m_.sp = statement_sp;
           m_.release_texts();
@@ -484,7 +522,10 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
         const double x = m_.stack[m_.sp].value;
         --m_.sp;
         if (c == K_TEXT) return row_status::TEXT;
-        if (c != K_CONST) return row_status::UNKNOWN;
+        if (c != K_CONST) {
+          result_->unknown = c == K_VAR && m_.stack[m_.sp + 1].ref > 0 ? m_.stack[m_.sp + 1].ref : -1;
+          return row_status::UNKNOWN;
+        }
         if (x == 0.0 || x != x) ip = ip + w1 - 1;
         break;
       }
@@ -570,6 +611,16 @@ void RowRunner::frame_sets(std::int32_t* sets) const {
   }
 }
 
+// The end of a row statement's body while defining: the row goes to the sink.
+std::int32_t RowRunner::end_row(std::int32_t type) {
+  in_row_ = false;
+  const std::int32_t st = (*row_sink_)(row_begrow_, type, m_.index + 1, m_.index_count, row_vars_.data(),
+                                       static_cast<std::int32_t>(row_vars_.size()));
+  m_.sp = row_sp_;
+  m_.release_texts();
+  return st;
+}
+
 std::int32_t RowRunner::define(std::int32_t first, std::int32_t last, const RowSink& row,
                                const DeclarationSink& declaration, RowResult& result) {
   result = RowResult{};
@@ -583,13 +634,25 @@ std::int32_t RowRunner::define(std::int32_t first, std::int32_t last, const RowS
   result_ = &result;
   row_sink_ = &row;
   declaration_sink_ = &declaration;
+  in_row_ = false;
   std::int32_t st = row_status::OK;
   try {
     st = run(first, last, true);
   } catch (...) {
+    in_row_ = false;
     m_.release_texts();
     throw;
   }
+  // A failure inside a row's body: the row is defined as far as it got, so
+  // that the failure's message can name it.
+  if (st != row_status::OK && in_row_ && st != row_status::UNKNOWN) {
+    const std::int32_t type = v_.row_type_of(row_begrow_);
+    loop_count_ = row_loops_;
+    m_.index_count = row_frame_count_;
+    end_row(type);
+    result.in_row = true;
+  }
+  in_row_ = false;
   m_.release_texts();
   result.position = m_.position;
   return st;

@@ -54,6 +54,12 @@ struct RowResult {
   std::int32_t line = 0;       // the model line reached
   std::int32_t position = 0;   // the instruction position of a failure
   std::int32_t variable = 0;   // the variable a failure names
+  // UNKNOWN: the variable whose value a condition or a subscript needed, -1
+  // when no one variable is named.
+  std::int32_t unknown = -1;
+  // A failure inside a row statement while defining: the row was handed to
+  // the row sink first (so that the message can name it).
+  bool in_row = false;
 };
 
 class RowRunner {
@@ -69,11 +75,18 @@ class RowRunner {
                          std::vector<std::int32_t>& code, std::vector<double>& constants,
                          std::int32_t base, RowResult& result);
 
-  // The rows of positions first..last (one expression): each row statement
-  // goes to `row` with its type and frame; each declaration statement to
-  // `declaration` with its opcode and its arguments (machine slots 1..n).
+  // The rows of positions first..last (one expression), as the structural
+  // analysis defines them: the loops and conditions run, and so does the body
+  // of each row statement, to learn the variables it uses whose values are not
+  // known yet (the explicit variables: data and fixed variables are
+  // constants). Each row statement goes to `row` with its type, frame and
+  // those variables (each once, in the order met); each declaration statement
+  // to `declaration` with its opcode and its arguments (machine slots 1..n).
+  // A condition or subscript on a value not known yet ends the run with
+  // UNKNOWN (the variable in RowResult::unknown).
   using RowSink = std::function<std::int32_t(std::int32_t begrow, std::int32_t type,
-                                             const std::int32_t* frame, std::int32_t n)>;
+                                             const std::int32_t* frame, std::int32_t n,
+                                             const std::int32_t* vars, std::int32_t nvars)>;
   using DeclarationSink = std::function<std::int32_t(std::int32_t opcode, Machine& m, std::int32_t n)>;
   std::int32_t define(std::int32_t first, std::int32_t last, const RowSink& row,
                       const DeclarationSink& declaration, RowResult& result);
@@ -121,6 +134,18 @@ class RowRunner {
   RowResult* result_ = nullptr;
   const RowSink* row_sink_ = nullptr;
   const DeclarationSink* declaration_sink_ = nullptr;
+  // The row statement whose body runs while defining: its BEGROW, the stack
+  // below it, and its unknown variables (stamped once per row).
+  bool in_row_ = false;
+  std::int32_t row_begrow_ = 0;
+  std::int32_t row_sp_ = 0;
+  std::int32_t row_loops_ = 0;
+  std::int32_t row_frame_count_ = 0;
+  std::vector<std::int32_t> row_vars_;
+  std::vector<std::int32_t> stamp_;
+  std::int32_t stamp_now_ = 0;
+  void note_variable(std::int32_t var);
+  std::int32_t end_row(std::int32_t type);
 };
 
 }  // namespace tv

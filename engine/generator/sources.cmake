@@ -4,6 +4,10 @@ set(TARVO_GENERATOR_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/model_view.cpp
   ${CMAKE_CURRENT_LIST_DIR}/row_scalarizer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scalar_model.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/structural_analyzer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fixed_reduction.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/transversal.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/root_solver.cpp
   ${CMAKE_CURRENT_LIST_DIR}/generate_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scalar_listing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/solver_model.cpp

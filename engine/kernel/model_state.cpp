@@ -95,6 +95,7 @@ void RLSGENERATED(std::int32_t* ws, TVKTYPE& env) {
   g.numcon = 0;
   g.nfixed = 0;
   g.frame_values_count = 0;
+  g.row_vars_count = 0;
   env.compiler.tables.row_count = 0;
   GeneratorState& gen = env.generator;
   RLS_SOLVER_MODEL(env);
@@ -144,6 +145,8 @@ void RLSCOMPANDGEN(std::int32_t* ws, TVKTYPE& env) {
   g.row_capacity = 0;
   RLSBLK(env, g.frame_values_id);
   g.frame_values_capacity = 0;
+  RLSBLK(env, g.row_vars_id);
+  g.row_vars_capacity = 0;
   g.row_block_count = 0;
 
   RLSBLK(env, env.model.title_id);

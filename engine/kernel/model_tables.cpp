@@ -232,7 +232,7 @@ void SIZE_ROW_BLKS(std::int32_t* ws, TVKTYPE& env, std::int32_t size, std::int32
   GeneratedTables& g = env.generator.tables;
   const std::int64_t entries = size;
   for (int t = 0; t < ROW_INT_TABLES; ++t) {
-    const std::int64_t n = t == RT_FRAME_START && size > 0 ? entries + 1 : entries;
+    const std::int64_t n = (t == RT_FRAME_START || t == RT_VARS_START) && size > 0 ? entries + 1 : entries;
     if ((err = size_block(ws, env, BT_INT, g.row_int_id[t], n)) > 0) return;
   }
   for (std::int32_t& id : g.row_real_id)

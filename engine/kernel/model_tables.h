@@ -25,7 +25,7 @@ void ADD_VARS(std::int32_t* ws, TVKTYPE& env, std::int32_t n, std::int32_t& err)
 // had; the old tables then stay as they were.
 void REBUILD_VARS(std::int32_t* ws, TVKTYPE& env, std::int32_t n, std::int32_t& err);
 
-// SETBLK of each generated-row table to `size` entries (the frame starts to
+// SETBLK of each generated-row table to `size` entries (the frame and variable starts to
 // size + 1).
 void SIZE_ROW_BLKS(std::int32_t* ws, TVKTYPE& env, std::int32_t size, std::int32_t& err);
 // Room for at least n rows (at least 256, never fewer than now).

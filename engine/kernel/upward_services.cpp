@@ -30,6 +30,7 @@ void solution_report_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::string_
                              std::int32_t) {
   not_built("the solution report (OUTSOL)");
 }
+void fixed_var_report_missing(std::int32_t*, TVKTYPE&) { not_built("the fixed-variable report (FIXED_VAR_REPORT)"); }
 void run_output_ops_missing(std::int32_t*, TVKTYPE&, std::int32_t&) {
   not_built("the output operations (RUN_OUTPUT_OPS)");
 }
@@ -50,6 +51,7 @@ UpwardServices unfilled_upward_services() {
   return UpwardServices{
       .list_model_lines = list_model_lines_missing,
       .solution_report = solution_report_missing,
+      .fixed_var_report = fixed_var_report_missing,
       .run_output_ops = run_output_ops_missing,
       .takes_secret_argument = takes_secret_argument_missing,
       .run_calc_code = run_calc_code_missing,

@@ -33,6 +33,10 @@ struct UpwardServices {
   void (*solution_report)(std::int32_t* ws, TVKTYPE& env, std::int32_t show_all,
                           std::string_view caption, std::string_view pattern,
                           std::int32_t warnings);
+  // FIXED_VAR_REPORT: the variables the structural analysis fixed, with
+  // their key rows and values, on OUTPUT_UNIT. Called by the solve driver
+  // (LISTFIX).
+  void (*fixed_var_report)(std::int32_t* ws, TVKTYPE& env);
 
   // --- of the data interfaces
   // RUN_OUTPUT_OPS: the pending output operations of the data sections;

@@ -1,5 +1,6 @@
 # Sources of engine/reports.
 set(TARVO_REPORTS_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/fixed_var_report.cpp
   ${CMAKE_CURRENT_LIST_DIR}/look.cpp
   ${CMAKE_CURRENT_LIST_DIR}/name_patterns.cpp
   ${CMAKE_CURRENT_LIST_DIR}/solution_report.cpp

@@ -24,6 +24,7 @@
 #include "solver/solve_paths.h"
 #include "solver/solve_stats.h"
 #include "solver/stored_solutions.h"
+#include "spreadsheet/sheet_args.h"
 
 namespace tv {
 
@@ -117,7 +118,6 @@ void record_nested_extents(TVKTYPE& env) {
     case VECTOR: not_built("the vectorized model (VECTOR)");
     case DETEQ: case SUB_DETEQ: not_built("the deterministic equivalent (XDETEQ)");
     case SCENARIO: case SUB_SCENARIO: not_built("the scenario model (SCENE)");
-    case FIXED_VARS: not_built("the fixed-variable report (LISTFIX)");
     default: not_built("this solve mode");
   }
 }
@@ -299,6 +299,8 @@ struct Run {
       host().STATUPD(&env.host.host_handle, &zero, &one);
       host().SETINTBUTTON(&zero);
       CLOSE_FILES_TO(env, 0);
+      // The run is over: a workbook written to is saved.
+      sheet::end_spreadsheet_link(env);
       RESTORE_SOLVE_PARAMS(ws, env, params);
       env.host.print_once_count = 0;
       if (s.submodel_solves > 0) env.compiler.cells.compiled = 1;
@@ -412,6 +414,10 @@ struct Run {
       ++s.submodel_solves;
       if (mode == SUB_STATISTICS) {
         STATS_CMD(ws, env);
+        return;
+      }
+      if (mode == FIXED_VARS) {
+        upward().fixed_var_report(ws, env);
         return;
       }
       action_not_built(mode);

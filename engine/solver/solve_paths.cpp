@@ -12,7 +12,9 @@
 
 #include "binding/api_params.h"
 #include "binding/binding.h"
+#include "executor/helpers.h"
 #include "generator/generate_model.h"
+#include "generator/root_solver.h"
 #include "kernel/host.h"
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
@@ -343,6 +345,104 @@ bool read_back(std::int32_t* ws, TVKTYPE& env, std::int32_t sense) {
     price[obj - 1] = row_duals ? (sense < 0 ? -1.0 : 1.0) : 0.0;
   }
   if (!row_duals) s.duals_available = 0;
+  return true;
+}
+
+// Step 23: the duals of the rows the structural analysis solved out, from
+// the duals of the rows the solver had. Every row's fixed variables are in
+// its fixed-column list; a fixed variable's row is the row at its position.
+// Step 1 carries each remaining row's dual to the fixed rows of its fixed
+// variables through the row's derivatives; step 2 walks the fixed rows in
+// reverse solve order, divides by the derivative for the row's own variable
+// and carries the result on to the rows of its other variables (fixed
+// earlier). Returns false when a stop ended it (its message given); a
+// derivative that cannot be had leaves the model without duals.
+bool recover_fixed_duals(std::int32_t* ws, TVKTYPE& env, std::int32_t sense) {
+  SolverState& s = env.solver;
+  const GeneratorState& gen = env.generator;
+  const GeneratedTables& g = gen.tables;
+  const std::int32_t f = g.nfixed, m = g.numcon, objective = gen.objective_row;
+  auto price = [&]() { return reinterpret_cast<double*>(block_words(ws, env, s.row_dual_id)); };
+  auto table = [&](int t) { return block_words(ws, env, g.row_int_id[t]); };
+  auto fixed_row = [&](std::int32_t v) { return table(RT_ORDER)[block_words(ws, env, gen.var_position_id)[v - 1] - 1]; };
+  auto post = [&](std::int32_t range, const char* text) {
+    host().PXBREMV();
+    host().PXBPOST(&env, &range, text, static_cast<int>(std::strlen(text)) + 1);
+  };
+  // 1: a derivative; 0 none to be had; -1 a stop.
+  auto derivative = [&](std::int32_t row, std::int32_t v, double& d) -> int {
+    std::int32_t st = 0;
+    ROW_DERIVATIVE(ws, env, row, v, d, st);
+    if (st != 0) {
+      s.duals_available = 0;
+      return 0;
+    }
+    const std::int32_t pump = 1024;
+    const double none = 0.0;
+    host().STATUPD(&env.host.host_handle, &pump, &none);
+    if (CHECK_STOP(env) != STOP_NONE) {
+      s.duals_available = 0;
+      stop_message(ws, env);
+      return -1;
+    }
+    return 1;
+  };
+  post(m - f, " Computing duals, step 1...");
+  const std::int32_t st = s.solution_status;
+  price()[objective - 1] = st == PX_STATUS_INFEASIBLE || st == PX_STATUS_LCL_INFEAS ? 0.0 : -sense;
+  // The derivatives are taken from each row's value at the solution.
+  for (std::int32_t p = f + 1; p <= m; ++p) {
+    const std::int32_t row = table(RT_ORDER)[p - 1];
+    double value = 0.0, aux = 0.0;
+    std::int32_t est = 0;
+    EVAL_ROW(ws, env, row, value, est, aux);
+    if (est != 0) {
+      s.duals_available = 0;
+      host().PXBREMV();
+      return true;
+    }
+    reinterpret_cast<double*>(block_words(ws, env, g.row_real_id[RT_RESIDUAL]))[row - 1] = value;
+  }
+  for (std::int32_t p = f + 1; p <= m; ++p) {
+    const std::int32_t row = table(RT_ORDER)[p - 1];
+    for (std::int32_t k = table(RT_VARS_START)[row - 1]; k < table(RT_VARS_START)[row]; ++k) {
+      const std::int32_t v = block_words(ws, env, g.row_vars_id)[k - 1];
+      double d = 0.0;
+      if (const int got = derivative(row, v, d); got <= 0) {
+        host().PXBREMV();
+        return got == 0;
+      }
+      price()[fixed_row(v) - 1] -= price()[row - 1] * d;
+    }
+    const std::int32_t done = p - f;
+    host().PXBUPDT(&done);
+  }
+  post(f, " Computing duals, step 2...");
+  for (std::int32_t k = f; k >= 1; --k) {
+    const std::int32_t v = block_words(ws, env, gen.var_order_id)[k - 1];
+    const std::int32_t r = table(RT_ORDER)[k - 1];
+    double d = 0.0;
+    if (const int got = derivative(r, v, d); got <= 0) {
+      host().PXBREMV();
+      return got == 0;
+    }
+    double& own = price()[r - 1];
+    if (d == 0.0) own = env.constants.infinity;
+    else if (d != 1.0) own /= d;
+    for (std::int32_t j = table(RT_VARS_START)[r - 1]; j < table(RT_VARS_START)[r]; ++j) {
+      const std::int32_t w = block_words(ws, env, g.row_vars_id)[j - 1];
+      if (w == v) continue;
+      double dw = 0.0;
+      if (const int got = derivative(r, w, dw); got <= 0) {
+        host().PXBREMV();
+        return got == 0;
+      }
+      price()[fixed_row(w) - 1] -= price()[r - 1] * dw;
+    }
+    host().WINDOZ();
+  }
+  host().PXBREMV();
+  price()[objective - 1] = sense < 0 ? -1.0 : 1.0;
   return true;
 }
 
@@ -750,9 +850,10 @@ void SOLVEIT(std::int32_t* ws, TVKTYPE& env) {
     throw;
   }
   // Step 23: the duals of the rows that the structural analysis solved out.
-  if (has_objective(env) && gen.tables.nfixed > 0 && icell(env, prm::DUALCO) != 0 && icell(env, prm::DUALCO) != 3) {
+  if (has_objective(env) && gen.tables.nfixed > 0 && icell(env, prm::DUALCO) != 0 && icell(env, prm::DUALCO) != 3 &&
+      s.duals_available != 0 && !recover_fixed_duals(ws, env, sense)) {
     finish();
-    not_built("the dual prices of the rows the structural analysis solved out");
+    return;
   }
   // Step 24.
   const std::int32_t st = s.solution_status;

@@ -25,7 +25,7 @@ enum SetHashTable : int {
 };
 
 // Generated rows 1..numcon. Every table holds row_capacity entries, the
-// frame starts row_capacity + 1.
+// frame starts and the variable starts row_capacity + 1.
 enum RowIntTable : int {
   RT_FRAME_START,  // ROW_FRAME start: row r's frame values from start(r) to start(r+1)-1
   RT_EXPR,         // ROW_EXPR: the expression that defined the row
@@ -33,7 +33,7 @@ enum RowIntTable : int {
   RT_ORDER,        // ROW_ORDER: position to row
   RT_POSITION,     // ROW_POSITION: row to position
   RT_FRAME_HALF,   // ROW_FRAME_HALF: positive when the frame holds two halves
-  RT_VARS_START,   // ROW_VARS start
+  RT_VARS_START,   // ROW_VARS start: row r's variables from start(r) to start(r+1)-1
   RT_EQVARS,       // ROW_EQVARS: the row's variable count for an equality, else 0
   RT_CODE,         // the position of the row's BEGROW in the compiled code, where the
                    // row scalarizer starts
@@ -73,6 +73,13 @@ struct GeneratedTables {
   std::int32_t frame_values_id;
   std::int32_t frame_values_count;
   std::int32_t frame_values_capacity;
+  // ROW_VARS values (type 2 block): row r's variables are entries
+  // RT_VARS_START(r) .. RT_VARS_START(r+1)-1. While the structural analysis
+  // runs they are the variables of each row not known yet; after it, the
+  // fixed variables of each row only.
+  std::int32_t row_vars_id;
+  std::int32_t row_vars_count;
+  std::int32_t row_vars_capacity;
 };
 
 // SCALAR_MODEL: the generated model as one instruction program in the
@@ -200,6 +207,15 @@ struct GeneratorState {
   // 4-byte integers in one block, and their count.
   std::int32_t nonunique_roots_id;
   std::int32_t nonunique_roots_count;
+  // The variables that the structural analysis must not solve out (their
+  // roots were not unique in an earlier attempt of this generation): a heap
+  // byte array of the variable count, 1 = marked; and the count of variables
+  // marked so far. Both are dropped when the generation ends.
+  std::int64_t keep_marks;
+  std::int32_t restart_count;
+  // In a stochastic model: the unfixed variables without a stage, placed
+  // after those with one.
+  std::int32_t unstaged_count;
 };
 
 }  // namespace tv

@@ -84,5 +84,6 @@ TEST(EngineTables, RowDerivativeByForwardDifference) {
   upward().eval_row = [](std::int32_t*, TVKTYPE&, std::int32_t, double&, std::int32_t& st) { st = 3; };
   ROW_DERIVATIVE(e.ws(), e.env(), 1, x, d, status);
   EXPECT_EQ(status, 1);
+  EXPECT_EQ(tables.variable_value(x), 2.0) << "the value comes back after a failure too";
   upward().eval_row = saved;
 }

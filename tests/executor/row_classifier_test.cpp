@@ -78,3 +78,33 @@ TEST_F(Classifier, LoopsAndCorruptCodes) {
   EXPECT_EQ(combine_classes(mixed, 2, nonconstant), TC_MULTI_LINEAR);
   EXPECT_TRUE(nonconstant);
 }
+
+// A scan for one variable x: another unknown u is a linear part, a fixed
+// variable a constant with its value.
+TEST_F(Classifier, KindsForOneVariable) {
+  const std::int32_t z = model.add_variable("Z", 4.0);
+  const std::int32_t u = model.add_variable("U", 0.0, false);
+  auto kind = [&](Code c, std::int32_t v) {
+    c.op(op::ENDROW, 0);
+    c.install(engine.ws(), engine.env());
+    return SCAN_ROW_TERMS(engine.ws(), engine.env(), main_code_block(engine.env()), 1, nullptr, 0, &model, v);
+  };
+  struct Case {
+    const char* what;
+    Code code;
+    std::int32_t kind;
+  };
+  const Case cases[] = {
+      {"2 x - z", Code().num(2).op(op::PUSHV, x).op(op::MUL).op(op::PUSHV, z).op(op::SUB), KIND_LINEAR_ALONE},
+      {"x - 4 (no constant part needed)", Code().op(op::PUSHV, x).num(4).op(op::SUB), KIND_LINEAR_ALONE},
+      {"x + u", Code().op(op::PUSHV, x).op(op::PUSHV, u).op(op::ADD), KIND_LINEAR_WITH_OTHERS},
+      {"x u", Code().op(op::PUSHV, x).op(op::PUSHV, u).op(op::MUL), KIND_NONLINEAR},
+      {"x z", Code().op(op::PUSHV, x).op(op::PUSHV, z).op(op::MUL), KIND_LINEAR_ALONE},
+      {"u + 1", Code().op(op::PUSHV, u).num(1).op(op::ADD), KIND_ABSENT},
+      {"x - x", Code().op(op::PUSHV, x).op(op::PUSHV, x).op(op::SUB), KIND_ABSENT},
+      {"exp x", Code().op(op::PUSHV, x).op(op::EXP), KIND_NONLINEAR},
+      {"x / 0", Code().op(op::PUSHV, x).num(0).op(op::DIV), KIND_UNDEFINED},
+      {"x u (stack of two)", Code().op(op::PUSHV, x).op(op::PUSHV, u), KIND_UNCLASSED},
+  };
+  for (const Case& c : cases) EXPECT_EQ(kind(c.code, x), c.kind) << c.what;
+}

@@ -19,8 +19,10 @@
 #include "generator/generate_model.h"
 #include "kernel/host_model.h"
 #include "kernel/internal_stop.h"
+#include "kernel/fortran_format.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
+#include "kernel/model_names.h"
 #include "kernel/model_state.h"
 #include "kernel/run_clock.h"
 
@@ -40,6 +42,20 @@ std::int32_t generate(std::int32_t* ws, TVKTYPE& env) {
   const tv::GeneratorState& g = env.generator;
   const auto put = [&](const std::string& text) { tv::PRINT_LINE(env, env.io.screen_unit, text); };
   put(" Generated rows: " + std::to_string(g.tables.numcon) + "  variables: " + std::to_string(g.explicit_vars));
+  if (g.tables.nfixed > 0) {
+    // The variables the structural analysis fixed, in solve order, each with its row.
+    put(" Fixed variables: " + std::to_string(g.tables.nfixed));
+    const std::int32_t* vars = tv::block_words(ws, env, g.var_order_id);
+    const std::int32_t* rows = tv::block_words(ws, env, g.tables.row_int_id[tv::RT_ORDER]);
+    const auto* values = reinterpret_cast<const double*>(tv::block_words(ws, env, env.compiler.tables.vars.real_id[tv::VT_VALUE]));
+    char var[800], row[800];
+    for (std::int32_t k = 0; k < g.tables.nfixed; ++k) {
+      const std::int32_t nv = tv::VAR_NAME(ws, env, vars[k], var, sizeof var);
+      const std::int32_t nr = tv::ROW_NAME(ws, env, rows[k], row, sizeof row);
+      put("   " + std::string(var, static_cast<std::size_t>(nv)) + " = " + tv::shortest_real(values[vars[k] - 1]) +
+          "  (row " + std::string(row, static_cast<std::size_t>(nr)) + ")");
+    }
+  }
   put(" Solver model: " + std::to_string(g.solver_vars) + " variables, " + std::to_string(g.solver_cons) +
       " constraints, " + std::to_string(g.nonzeros) + " nonzeros, " + std::to_string(g.integer_var_count) +
       " integer");

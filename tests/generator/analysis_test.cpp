@@ -1,0 +1,271 @@
+// The structural analysis through the generator driver: which variables the
+// equalities fix, in which order and with which values, what it reports when
+// it cannot, and that the threads do not change the result.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "compile_fixture.h"
+#include "compiler/value_storage.h"
+#include "generator/generate_model.h"
+#include "generator/root_solver.h"
+#include "generator/scalar_model.h"
+#include "kernel/fortran_format.h"
+#include "kernel/memory.h"
+#include "kernel/model_names.h"
+#include "kernel/model_state.h"
+#include "kernel/params.h"
+#include "pelka.h"
+
+namespace {
+
+using tvtest::host;
+
+struct CompiledModel : tvtest::CompiledModel {
+  using tvtest::CompiledModel::CompiledModel;
+  ~CompiledModel() { tv::RLSGENERATED(ws(), env()); }
+};
+
+struct Outcome {
+  bool generated = false;
+  std::vector<int> messages;
+  // "NAME=VALUE@ROW" of each fixed variable, in solve order.
+  std::vector<std::string> fixed;
+  std::int32_t explicit_vars = 0;
+};
+
+std::string name(CompiledModel& m, bool row, std::int32_t k) {
+  char buf[800];
+  const std::int32_t n = row ? tv::ROW_NAME(m.ws(), m.env(), k, buf, 800) : tv::VAR_NAME(m.ws(), m.env(), k, buf, 800);
+  return std::string(buf, static_cast<std::size_t>(n));
+}
+
+Outcome generate(CompiledModel& m) {
+  Outcome o;
+  host().output.clear();
+  host().calls.clear();
+  std::int32_t skipped = 0;
+  o.generated = tv::COMPILE_AND_GENERATE(m.ws(), m.env(), 0, nullptr, true, skipped, 0) != 0;
+  for (const std::string& call : host().calls)
+    if (call.rfind("EBOX ", 0) == 0) o.messages.push_back(std::stoi(call.substr(5)));
+  if (!o.generated) return o;
+  const tv::GeneratorState& g = m.env().generator;
+  const std::int32_t* vars = tv::block_words(m.ws(), m.env(), g.var_order_id);
+  const std::int32_t* rows = tv::block_words(m.ws(), m.env(), g.tables.row_int_id[tv::RT_ORDER]);
+  const auto* values =
+      reinterpret_cast<const double*>(tv::block_words(m.ws(), m.env(), m.env().compiler.tables.vars.real_id[tv::VT_VALUE]));
+  for (std::int32_t k = 0; k < g.tables.nfixed; ++k)
+    o.fixed.push_back(name(m, false, vars[k]) + "=" + tv::shortest_real(values[vars[k] - 1]) + "@" + name(m, true, rows[k]));
+  o.explicit_vars = g.explicit_vars;
+  return o;
+}
+
+std::vector<std::string> model(const std::vector<std::string>& rows) {
+  std::vector<std::string> text = {"MODEL:", "SETS:", " S /1..4/: Y;", "ENDSETS"};
+  text.insert(text.end(), rows.begin(), rows.end());
+  text.push_back("END");
+  return text;
+}
+
+TEST(Analysis, AChainOfEqualitiesIsSolvedInDependencyOrder) {
+  CompiledModel m({"MODEL:", "MIN = Z;", "Z = X + Q;", "Q = 2 * X;", "[ONE] X = 1;", "END"});
+  const Outcome o = generate(m);
+  ASSERT_TRUE(o.generated) << host().output;
+  EXPECT_EQ(o.fixed, (std::vector<std::string>{"X=1@ONE", "Q=2@3", "Z=3@2"}));
+  EXPECT_EQ(o.explicit_vars, 0);
+  TVKTYPE& env = m.env();
+  // Positions 1..3 of both orders, mark 4, fixed in pass 1; the objective
+  // is the only row left, a constant for the solver.
+  const std::int32_t* position = tv::block_words(m.ws(), env, env.generator.var_position_id);
+  const std::int32_t* mark = tv::block_words(m.ws(), env, env.compiler.tables.vars.int_id[tv::VT_MARK]);
+  const std::int32_t* when = tv::block_words(m.ws(), env, env.compiler.tables.vars.int_id[tv::VT_FIXED_PASS]);
+  for (std::int32_t v = 1; v <= env.compiler.tables.vars.count; ++v) {
+    EXPECT_LE(position[v - 1], 3);
+    EXPECT_EQ(mark[v - 1], 4);
+    EXPECT_EQ(when[v - 1], 1);
+  }
+  EXPECT_EQ(env.generator.explicit_rows, 1);
+  auto model_handle = reinterpret_cast<pxModel>(env.run.px_model);
+  int vars = 0, cons = 0, a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0, h = 0, i = 0;
+  ASSERT_EQ(PXgetDimensions(model_handle, &vars, &cons, &a, &b, &c, &d, &e, &f, &g, &h, &i), 0);
+  std::vector<double> obj(vars), rhs(cons), values(b + 1), lower(vars), upper(vars);
+  std::vector<char> types(cons);
+  std::vector<int> starts(vars + 1), lengths(vars), rowidx(b + 1);
+  int sense = 0;
+  double constant = 0.0;
+  ASSERT_EQ(PXgetLPData(model_handle, &sense, &constant, obj.data(), rhs.data(), types.data(), starts.data(),
+                        lengths.data(), values.data(), rowidx.data(), lower.data(), upper.data()),
+            0);
+  EXPECT_EQ(constant, 3.0);
+}
+
+struct Case {
+  const char* what;
+  std::vector<std::string> rows;
+  std::vector<std::string> fixed;
+  std::vector<int> messages;
+  std::function<void(TVKTYPE&)> setup;
+};
+
+TEST(Analysis, WhatTheEqualitiesFix) {
+  const std::vector<Case> cases = {
+      {"a 2x2 block stays for the solver, and so does a row that needs it",
+       {"MIN = X + W;", "X + W = 3;", "X - W = 1;", "V = X + W;"}, {}, {}, nullptr},
+      {"a nonlinear row with one root",
+       {"MIN = W;", "X ^ 3 = 8;", "@EXP(Q) = 5;", "W = X + Q;"},
+       {"X=2@2", "Q=1.609437912434101@3", "W=3.609437912434101@4"}, {}, nullptr},
+      {"a free variable's root may be negative", {"MIN = Q;", "@FREE(X);", "X + 5 = 0;", "Q >= X;"}, {"X=-5@2"}, {}, nullptr},
+      {"a variable's bounds hold its root back", {"MIN = Q;", "X + 5 = 0;", "Q >= X;"}, {}, {72}, nullptr},
+      {"an integer variable needs an integer root", {"MIN = Q;", "2 * X = 5;", "@GIN(X);", "Q >= X;"}, {}, {72}, nullptr},
+      {"an integer root", {"MIN = Q;", "2 * X = 6;", "@GIN(X);", "Q >= X;"}, {"X=3@2"}, {}, nullptr},
+      {"an integer variable whose bounds hold no integer",
+       {"MIN = Q;", "X = 2.5;", "@GIN(X);", "@BND(2.2, X, 2.8);", "Q >= X;"}, {}, {72}, nullptr},
+      {"a row without a root", {"MIN = Q;", "X ^ 2 + 1 = 0;", "Q >= X;"}, {}, {72}, nullptr},
+      {"roots that are not unique leave the variable to the solver",
+       {"MIN = X + Q;", "@ABS(X - 2) + @ABS(X - 3) = 1;", "Q >= 1;"}, {}, {}, nullptr},
+      // Its rows follow those of the first pass.
+      {"an expression waits for the value it needs",
+       {"MIN = @SUM(S(I): Y(I));", "@FOR(S(I) | I #LE# X: Y(I) >= 1);", "X = 2;"}, {"X=2@2"}, {}, nullptr},
+      {"a value that is never fixed leaves the model ill defined",
+       {"MIN = @SUM(S(I): Y(I));", "@FOR(S(I) | I #LE# X: Y(I) >= 1);", "X >= 2;"}, {}, {63}, nullptr},
+      {"a subscript that is never fixed", {"MIN = @SUM(S(I): Y(I));", "Y(X) >= 1;", "X >= 2;"}, {}, {63}, nullptr},
+      {"two objectives", {"MIN = X;", "MAX = Q;", "X >= 1;", "Q <= 2;"}, {}, {68}, nullptr},
+      {"SUBOUT 0 fixes nothing", {"MIN = Q;", "X = 1;", "Q >= X;"}, {}, {},
+       [](TVKTYPE& env) { tv::icell(env, tv::prm::SUBOUT) = 0; }},
+      {"SUBOUT 3 solves only rows linear in their variable",
+       {"MIN = Q + W;", "X ^ 2 = 4;", "W = 3 * X + 1;", "Q = 2;"}, {"Q=2@4"}, {},
+       [](TVKTYPE& env) { tv::icell(env, tv::prm::SUBOUT) = 3; }},
+      // Nothing can be matched, and an expression waits for X: the analysis
+      // goes on to its ill-defined test instead of ending without the rows.
+      {"an unmatched pass goes on with the passes",
+       {"MIN = @SUM(S(I): Y(I));", "X ^ 2 = 4;", "@FOR(S(I) | I #LE# X: Y(I) >= 1);"}, {}, {63},
+       [](TVKTYPE& env) { tv::icell(env, tv::prm::SUBOUT) = 3; }},
+  };
+  for (const Case& c : cases) {
+    CompiledModel m(model(c.rows));
+    if (c.setup) c.setup(m.env());
+    const Outcome o = generate(m);
+    EXPECT_EQ(o.generated, c.messages.empty()) << c.what << "\n" << host().output;
+    EXPECT_EQ(o.fixed, c.fixed) << c.what;
+    EXPECT_EQ(o.messages, c.messages) << c.what << "\n" << host().output;
+  }
+}
+
+// The fixed variables are constants of both load paths: the instruction
+// code and the linear program give one LP.
+TEST(Analysis, BothLoadPathsTakeTheFixedVariablesAsConstants) {
+  const std::vector<std::string> text = {"MODEL:", "MIN = Z + 2 * W;", "X = 1;", "Y = 2 * X;", "Z = X + Y;",
+                                         "W + V >= Z * Y;", "V <= X + 4;", "END"};
+  std::vector<double> objective[2], rhs[2];
+  for (int linear : {0, 1}) {
+    CompiledModel m(text);
+    tv::icell(m.env(), tv::prm::LINEAR) = linear;
+    const Outcome o = generate(m);
+    ASSERT_TRUE(o.generated) << host().output;
+    EXPECT_EQ(o.fixed.size(), 3u);
+    auto model_handle = reinterpret_cast<pxModel>(m.env().run.px_model);
+    int vars = 0, cons = 0, a = 0, nz = 0, c = 0, d = 0, e = 0, f = 0, g = 0, h = 0, i = 0;
+    ASSERT_EQ(PXgetDimensions(model_handle, &vars, &cons, &a, &nz, &c, &d, &e, &f, &g, &h, &i), 0);
+    ASSERT_EQ(vars, 2);
+    ASSERT_EQ(cons, 2);
+    std::vector<double> values(nz + 1), lower(vars), upper(vars);
+    std::vector<char> types(cons);
+    std::vector<int> starts(vars + 1), lengths(vars), rows(nz + 1);
+    int sense = 0;
+    double constant = 0.0;
+    objective[linear].resize(vars);
+    rhs[linear].resize(cons);
+    ASSERT_EQ(PXgetLPData(model_handle, &sense, &constant, objective[linear].data(), rhs[linear].data(), types.data(),
+                          starts.data(), lengths.data(), values.data(), rows.data(), lower.data(), upper.data()),
+              0);
+    EXPECT_EQ(constant, 3.0);
+  }
+  EXPECT_EQ(objective[0], objective[1]);
+  EXPECT_EQ(rhs[0], rhs[1]);
+  EXPECT_EQ(rhs[0], (std::vector<double>{6.0, 5.0}));
+}
+
+// A fixed variable that a semicontinuous declaration names must lie in its
+// range.
+TEST(Analysis, AFixedSemicontinuousVariableKeepsItsRange) {
+  for (const char* bounds : {"@SEMIC(10, X, 20);", "@SEMIC(2, X, 20);"}) {
+    CompiledModel m({"MODEL:", "MIN = Q;", "X = 5;", bounds, "Q >= X;", "END"});
+    const Outcome o = generate(m);
+    const bool inside = std::string(bounds).find("(2,") != std::string::npos;
+    EXPECT_EQ(o.generated, inside) << bounds << "\n" << host().output;
+    EXPECT_EQ(o.messages, inside ? std::vector<int>{} : std::vector<int>{135}) << bounds;
+  }
+}
+
+TEST(Analysis, NonUniqueRootsRestartTheReduction) {
+  CompiledModel m(model({"MIN = X + Q;", "@ABS(X - 2) + @ABS(X - 3) = 1;", "Q = 1;"}));
+  m.env().trace_level = 1;
+  const Outcome o = generate(m);
+  ASSERT_TRUE(o.generated) << host().output;
+  EXPECT_NE(host().output.find("NON-UNIQUE ROOTS FOUND...RESTARTING REDUCTION..."), std::string::npos);
+  EXPECT_NE(host().output.find("UNABLE TO SUB OUT X DUE TO NON-UNIQUE ROOTS..."), std::string::npos);
+  EXPECT_EQ(o.fixed, (std::vector<std::string>{"Q=1@3"}));
+  EXPECT_EQ(o.explicit_vars, 5);  // X and the four Y
+  EXPECT_EQ(m.env().generator.keep_marks, 0);
+}
+
+// The value of a generated row: a named row's frame is its second half.
+TEST(Analysis, RowsEvaluateAtTheCurrentValues) {
+  CompiledModel m(model({"MIN = @SUM(S(I): Y(I));", "@FOR(S(I): [R] 2 * Y(I) - I >= 0);"}));
+  ASSERT_TRUE(generate(m).generated) << host().output;
+  TVKTYPE& env = m.env();
+  auto* values = reinterpret_cast<double*>(tv::block_words(m.ws(), env, env.compiler.tables.vars.real_id[tv::VT_VALUE]));
+  for (std::int32_t v = 1; v <= 4; ++v) values[v - 1] = 10.0 * v;
+  for (std::int32_t r = 2; r <= 5; ++r) {
+    double value = 0.0, aux = 0.0;
+    std::int32_t status = -1;
+    tv::EVAL_ROW(m.ws(), env, r, value, status, aux);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(value, 20.0 * (r - 1) - (r - 1)) << name(m, true, r);
+  }
+}
+
+// Many chains, some through expressions that are not thread safe (one with
+// a priority declaration), one waiting for a second pass: every thread count fixes the same
+// variables in the same order and loads the same code.
+const std::vector<std::string> CHAINS = {
+    "MODEL:",
+    "SETS:",
+    " N /1..60/: A, B, C, D;",
+    "ENDSETS",
+    "MIN = @SUM(N(I): C(I) + D(I));",
+    "@FOR(N(I): A(I) = I);",
+    "@FOR(N(I): B(I) = -A(I) + 2 * I; @PRIORITY(C(I), 1));",
+    "@FOR(N(I) | I #GT# 1: C(I) >= B(I) + C(I - 1));",
+    "@FOR(N(I) | B(I) #GT# 30: D(I) = B(I) ^ 2);",
+    "@FOR(N(I) | B(I) #LE# 30: D(I) + C(I) >= @LOG(B(I) + 1));",
+    "END",
+};
+
+TEST(Analysis, ThreadCountsGiveTheSameReducedModel) {
+  std::vector<std::string> first;
+  std::vector<std::int32_t> first_code;
+  for (int threads : {1, 8}) {
+    CompiledModel m(CHAINS);
+    const std::int32_t* safe = tv::block_words(m.ws(), m.env(), m.env().compiler.tables.expr_safe_id);
+    ASSERT_EQ(safe[2], 0) << "a priority: not thread safe";
+    tv::icell(m.env(), tv::prm::NTHRDS) = threads;
+    const Outcome o = generate(m);
+    ASSERT_TRUE(o.generated) << host().output;
+    const tv::ScalarModel& s = m.env().generator.scalar;
+    const auto* w = tv::heap<std::int32_t>(s.code);
+    std::vector<std::int32_t> code(w, w + s.code_count);
+    if (first.empty()) {
+      first = o.fixed;
+      first_code = code;
+      EXPECT_EQ(o.fixed.size(), 150u);  // A and B, and D where B > 30
+      continue;
+    }
+    EXPECT_EQ(o.fixed, first) << threads << " threads";
+    EXPECT_EQ(code, first_code) << threads << " threads";
+  }
+}
+
+}  // namespace

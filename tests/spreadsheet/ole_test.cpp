@@ -1,0 +1,240 @@
+// @OLE: members, data and results between models and named ranges of a
+// workbook, in sets, data and calculation sections.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/recording_host.h"
+#include "support/temp_files.h"
+#include "support/workbook_tools.h"
+#include "compiler/compile.h"
+#include "data/spreadsheet_targets.h"
+#include "kernel/memory.h"
+#include "spreadsheet/sheet_args.h"
+#include "tarvxl.h"
+
+namespace {
+
+// A fresh folder holding book.xlsx, the working folder of the test.
+struct Folder {
+  tvtest::TempDir dir;
+  std::string old;
+  Folder() {
+    char cwd[4096];
+    old = getcwd(cwd, sizeof cwd);
+    tvtest::make_book(dir.path());
+    EXPECT_EQ(chdir(dir.path().c_str()), 0);
+  }
+  ~Folder() { EXPECT_EQ(chdir(old.c_str()), 0); }
+};
+
+std::string run(const std::vector<std::string>& model, const std::vector<std::string>& commands = {"GO"}) {
+  std::vector<std::string> lines{"MODEL:"};
+  lines.insert(lines.end(), model.begin(), model.end());
+  lines.push_back("END");
+  lines.insert(lines.end(), commands.begin(), commands.end());
+  tvtest::Engine e;
+  return e.run(lines);
+}
+
+std::vector<double> values(const char* range) {
+  XlxHandle h = 0;
+  XLXINIT(&h);
+  std::vector<double> v(100);
+  if ((XLXOPENFILE(&h, "book.xlsx") & 1) == 0) return {};
+  std::int32_t cap = 100, returned = 0, cells = 0, more = 0;
+  XLXGETVALUES(&h, range, v.data(), &cap, &returned, &cells, &more);
+  v.resize(static_cast<std::size_t>(returned));
+  XLXEXIT(&h);
+  return v;
+}
+
+std::string bytes_of(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> names(const char* range) {
+  XlxHandle h = 0;
+  XLXINIT(&h);
+  if ((XLXOPENFILE(&h, "book.xlsx") & 1) == 0) return {};
+  std::vector<char> cells(100 * 64);
+  std::int32_t cap = 100, width = 64, count = 0;
+  XLXGETSET(&h, range, cells.data(), &cap, &width, &count);
+  std::vector<std::string> out;
+  for (std::int32_t k = 0; k < count; ++k) {
+    std::string s(cells.data() + k * 64, 64);
+    s.erase(s.find_last_not_of(' ') + 1);
+    if (!s.empty()) out.push_back(s);
+  }
+  XLXEXIT(&h);
+  return out;
+}
+
+bool has(const std::string& out, const std::string& what) { return out.find(what) != std::string::npos; }
+
+const std::vector<std::string> SETS_SX = {"SETS:", " S: X, Y;", "ENDSETS"};
+
+std::vector<std::string> calc(std::vector<std::string> model, const std::vector<std::string>& statements) {
+  model.push_back("CALC:");
+  model.insert(model.end(), statements.begin(), statements.end());
+  model.push_back("ENDCALC");
+  return model;
+}
+
+TEST(Ole, CalcReadsWritesAndSummarises) {
+  Folder f;
+  const std::string out = run(calc(SETS_SX, {" X = @OLE('book.xlsx', 'RX');", " @FOR(S(i): Y(i) = 10 * X(i));",
+                                             " @OLE('book.xlsx', 'RY', 'WIDE') = Y, S;"}));
+  // S had no members: the three values gave it members 1 to 3.
+  EXPECT_EQ(values("RY"), (std::vector<double>{15, 25, 35}));
+  EXPECT_EQ(names("WIDE"), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_TRUE(has(out, "  Transfer Method:       OLE BASED\n  Workbook:              book.xlsx\n"
+                       "  Ranges Specified:               2\n     RY\n     WIDE\n  Ranges Found:                   2\n"
+                       "  Range Size Mismatches:          1\n  Values Transferred:             6\n"))
+      << out;
+  EXPECT_FALSE(has(out, "Error Code"));
+}
+
+TEST(Ole, OneRangeSplitAmongObjectsAndMembersFromARange) {
+  Folder f;
+  const std::string out = run(calc({"SETS:", " S / @OLE('book.xlsx', 'RS') /: X;", "ENDSETS"},
+                                   {" X = @OLE('book.xlsx', 'RX');", " @FOR(S(i): X(i) = X(i) + 1);",
+                                    " @OLE('book.xlsx', 'BOTH') = S, X;"}));
+  EXPECT_FALSE(has(out, "Error Code")) << out;
+  EXPECT_EQ(names("RS"), (std::vector<std::string>{"ALPHA", "BETA", "GAMMA"}));
+  EXPECT_EQ(values("RX"), (std::vector<double>{2.5, 3.5, 4.5}));
+}
+
+TEST(Ole, DerivedSetFromARangeOfNames) {
+  const std::vector<std::string> sets = {"SETS:", " A / A1 A2 A3 /;", " B / B1 B2 B3 /;", " P(A, B);", "ENDSETS"};
+  {
+    Folder f;
+    const std::string out = run(calc(sets, {" P = @OLE('book.xlsx', 'PAIRS');", " N = @SIZE(P);",
+                                            " @OLE('book.xlsx', 'ONE') = N;"}));
+    EXPECT_FALSE(has(out, "Error Code")) << out;
+    EXPECT_EQ(values("ONE"), (std::vector<double>{3}));
+  }
+  {
+    Folder f;
+    const std::string out = run(calc(sets, {" P = @OLE('book.xlsx', 'FIVE');"}));
+    EXPECT_TRUE(has(out, "  Invalid number of data values for object:\n    P\n  Number of values found:              5\n"
+                         "  Number of values expected:           6"))
+        << out;
+  }
+}
+
+// Each failure gets its message, and the workbook stays as it was.
+TEST(Ole, FailuresLeaveTheWorkbookAsItWas) {
+  struct Case {
+    std::string statement;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {" @OLE('book.xlsx', 'SMALL') = X;",
+       "  The following range is too small to receive\n  all requested output: SMALL\n\n     Cells in range:"
+       "            2\n     Cells required:            3"},
+      {" X = @OLE();", "  Default workbook not open."},
+      {" X = @OLE('damaged.xlsx', 'RX');", "  Unable to open file:\n    damaged.xlsx"},
+      {" X = @OLE('missing.xlsx', 'RX');", "  Unable to open file:\n    missing.xlsx"},
+      {" X = @OLE('book.xlsx', 'NOSUCH');", "  Unable to locate range name: NOSUCH"},
+      {" X = @OLE('book.xlsx', 'NOSHEET!A1:A3');", "  Unable to locate range name: NOSHEET!A1:A3"},
+      {" X = @OLE('book.xlsx', 'TWO');", "  Error reading from: book.xlsx"},
+      {" @OLE('locked.xlsx', 'RX') = X;", "  Unable to open file:\n    locked.xlsx"},
+  };
+  for (const Case& c : cases) {
+    Folder f;
+    const std::string book = bytes_of("book.xlsx");
+    {
+      std::ofstream("damaged.xlsx") << book.substr(0, 100);
+      std::ofstream("locked.xlsx", std::ios::binary) << book;
+      std::ofstream(".~lock.locked.xlsx#") << "someone";
+    }
+    const std::string out =
+        run(calc({"SETS:", " S /1..3/: X;", "ENDSETS"}, {" @FOR(S(i): X(i) = i);", c.statement}));
+    EXPECT_TRUE(has(out, c.message)) << c.statement << "\n" << out;
+    EXPECT_EQ(bytes_of("book.xlsx"), book) << c.statement;
+    EXPECT_EQ(bytes_of("locked.xlsx"), book) << c.statement;
+  }
+}
+
+// Data sections read at compile time; an output statement becomes an output
+// operation whose texts are in their normal form (here the active workbook),
+// and the spreadsheet target writes it when the driver runs it.
+TEST(Ole, DataSectionsReadAndTheirOutputOperationWrites) {
+  Folder f;
+  tvtest::Engine e;
+  e.run({"MODEL:", "SETS:", " S: X;", "ENDSETS", "DATA:", " S = @OLE('book.xlsx', 'RS');",
+         " X = @OLE('book.xlsx', 'RX');", " @OLE('', 'RY', 'Data!$H$1:$H$5') = X, S;", "ENDDATA", "END"});
+  ASSERT_EQ(tv::COMPILE(e.ws(), e.env(), 0), -1) << tvtest::host().output;
+  const tv::OutputOps& o = e.env().data.output;
+  ASSERT_EQ(o.ends.count, 1);
+  const std::int32_t* words = tv::block_words(e.ws(), e.env(), o.list.id);
+  const std::int32_t length = tv::block_words(e.ws(), e.env(), o.ends.id)[0];
+  std::string texts;
+  for (std::int32_t p = 6; p < length; ++p) texts += words[p] == 0 ? '|' : static_cast<char>(words[p]);
+  EXPECT_EQ(texts, "book.xlsx||RY|Data!$H$1:$H$5||");  // target 4: one unused text
+  tvtest::host().output.clear();
+  EXPECT_EQ(tv::run_spreadsheet_objects(e.ws(), e.env(), words, length), 0);
+  tv::sheet::end_spreadsheet_link(e.env());
+  EXPECT_EQ(values("RY"), (std::vector<double>{1.5, 2.5, 3.5}));
+  EXPECT_EQ(names("Data!$H$1:$H$5"), (std::vector<std::string>{"ALPHA", "BETA", "GAMMA"}));
+  EXPECT_TRUE(has(tvtest::host().output, "  Range Size Mismatches:          1\n  Values Transferred:             6"))
+      << tvtest::host().output;
+}
+
+// A write list into one cell: the cell anchors a block of the items' rows
+// and columns.
+TEST(Ole, AWriteListGrowsFromASingleCell) {
+  Folder f;
+  tvtest::Engine e;
+  const char* a = "first";
+  const char* b = "second";
+  const double x = 1.25, y = -2;
+  const std::vector<std::int32_t> kinds = {1, 0, 1, 0};
+  const std::vector<std::int64_t> cells = {reinterpret_cast<std::int64_t>(a), reinterpret_cast<std::int64_t>(&x),
+                                           reinterpret_cast<std::int64_t>(b), reinterpret_cast<std::int64_t>(&y)};
+  EXPECT_EQ(tv::run_spreadsheet_write_list(e.ws(), e.env(), "book.xlsx", {"ONE"}, kinds, cells, 2), 0);
+  // Too small a range for the items: message 224, nothing written.
+  EXPECT_EQ(tv::run_spreadsheet_write_list(e.ws(), e.env(), "book.xlsx", {"SMALL"}, {0, 0, 0}, {cells[1], cells[1], cells[1]}, 1),
+            tv::OUTPUT_TOO_SMALL);
+  tv::sheet::end_spreadsheet_link(e.env());
+  EXPECT_EQ(names("Data!$F$1:$G$2"), (std::vector<std::string>{"first", "1.25", "second", "-2"}));
+  EXPECT_EQ(values("SMALL"), (std::vector<double>{1.5, 2.5}));
+}
+
+// A workbook name longer than the link's text is refused, never cut to a
+// shorter name that could open or overwrite another file.
+TEST(Ole, AnOverlongWorkbookNameIsRefused) {
+  Folder f;
+  const std::string cut(799, 'b');
+  { std::ofstream(cut, std::ios::binary) << bytes_of("book.xlsx"); }
+  const std::string before = bytes_of(cut);
+  tvtest::Engine e;
+  EXPECT_EQ(tv::sheet::open_workbook(e.env(), cut + std::string(100, 'b')), tv::sheet::OpenStatus::NotOpen);
+  EXPECT_EQ(tv::sheet::open_workbook(e.env(), cut), tv::sheet::OpenStatus::NotOpen);  // no room for its NUL
+  tv::sheet::end_spreadsheet_link(e.env());
+  EXPECT_EQ(bytes_of(cut), before);
+}
+
+// What the spreadsheet program shows of a workbook the engine wrote: the
+// values in the cells' own styles, the other sheet as it was.
+TEST(Ole, TheSpreadsheetProgramShowsWhatTheModelWrote) {
+  Folder f;
+  const std::string out = run(calc({"SETS:", " S /1..3/: X;", "ENDSETS"},
+                                   {" @FOR(S(i): X(i) = 10 * i + 0.125);", " @OLE('book.xlsx', 'RX') = X;"}));
+  EXPECT_FALSE(has(out, "Error"));
+  if (!tvtest::have_libreoffice()) GTEST_SKIP() << "LibreOffice is not installed";
+  auto sheets = tvtest::sheets_as_shown(f.dir.path() + "/book.xlsx", f.dir.path());
+  ASSERT_EQ(sheets.count("Data"), 1u);
+  const auto& d = sheets["Data"];
+  ASSERT_GE(d.size(), 4u);
+  EXPECT_EQ(d[0], (std::vector<std::string>{"Name", "Value", "Twice", "", "a1", "7"}));
+  EXPECT_EQ((std::vector<std::string>{d[1][1], d[2][1], d[3][1]}), (std::vector<std::string>{"10.13", "20.13", "30.13"}));
+  EXPECT_EQ(sheets["Other"][0], (std::vector<std::string>{"keep me", "42"}));
+}
+
+}  // namespace
