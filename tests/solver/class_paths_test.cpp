@@ -394,25 +394,107 @@ TEST(Stops, EverySolverStopsAtTheLimitsAndInterrupts) {
   }
 }
 
-// Branch and cut stops at the time limit and at an interrupt with the best
-// solution found so far, which is reported.
-TEST(Stops, TheIntegerSearchStopsWithTheBestFound) {
-  for (const bool interrupt : {false, true}) {
+// Branch and cut and the global solver stop at the time limit, and branch
+// and cut at an interrupt, with the best solution found so far, which is
+// reported with the bound of the search.
+TEST(Stops, SearchesStopWithTheBestFound) {
+  // Rastrigin's function in six variables, coupled: many local minima.
+  const std::vector<std::string> rastrigin = {
+      "SETS:", " D /1..6/: X;", "ENDSETS",
+      "MIN = @SUM(D(I): X(I)^2 - 10*@COS(2*@PI()*X(I)) + 10) + @SUM(D(I) | I #LT# 6: X(I)*X(I+1));",
+      "@FOR(D(I): @BND(-5.12, X(I), 5.12));"};
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    int interrupt_at;  // 0: the time limit of 1 second
+  };
+  const std::vector<Case> cases = {
+      {"integer, time", with_model(market_split(3, 24, 7), {"SET TIMLIM 1"}), 0},
+      {"integer, interrupt", with_model(market_split(3, 24, 7), {}), 40},
+      {"global, time", with_model(rastrigin, {"SET GLOBAL 1", "SET TIMLIM 1"}), 0},
+  };
+  for (const Case& c : cases) {
     tvtest::Engine e;
-    host().interrupt_at_post = interrupt ? 40 : 0;
+    host().interrupt_at_post = c.interrupt_at;
     host().iterations_shown.clear();
-    const std::string out =
-        e.run(with_model(market_split(3, 24, 7), {"SET TERSEO 1", interrupt ? "SET TIMLIM 0" : "SET TIMLIM 1", "GO"}));
+    std::vector<std::string> lines = c.lines;
+    lines.insert(lines.end(), {"SET TERSEO 1", "GO"});
+    const std::string out = e.run(lines);
     host().interrupt_at_post = 0;
-    EXPECT_NE(out.find(interrupt ? "A user interrupt occurred." : "The solver time limit was exceeded."),
+    EXPECT_NE(out.find(c.interrupt_at ? "A user interrupt occurred." : "The solver time limit was exceeded."),
               std::string::npos)
-        << out;
-    EXPECT_NE(out.find("  Feasible solution found."), std::string::npos) << out;
+        << c.name << "\n" << out;
+    EXPECT_NE(out.find("  Feasible solution found."), std::string::npos) << c.name << "\n" << out;
+    EXPECT_NE(out.find("  Objective bound:"), std::string::npos) << c.name << "\n" << out;
     const TVKTYPE& env = e.env();
-    EXPECT_EQ(env.solver.solution_status, PX_STATUS_FEASIBLE);
-    EXPECT_NE(env.solver.primal_available, 0);
-    EXPECT_GT(env.solver.objective, 0.0) << "this program has no split: every solution misses";
+    EXPECT_EQ(env.solver.solution_status, PX_STATUS_FEASIBLE) << c.name;
+    EXPECT_NE(env.solver.primal_available, 0) << c.name;
+    EXPECT_LT(env.solver.bound, env.solver.objective) << c.name << ": the gap is open";
   }
+}
+
+// Rows with @ABS, @SMAX and @IF are solved exactly as integer programs
+// (the global optimum) unless LNRISE 1 asks for none, when the nonlinear
+// solver finds a local optimum.
+TEST(LinearisedPath, LogicalRowsAreSolvedExactly) {
+  const std::vector<std::string> model = {"MAX = 3*X + 2*Y - @IF(X #GT# 2, 5, 0);", "X + Y <= 4;", "X <= 4;",
+                                          "Y <= 3;"};
+  struct Case {
+    const char* lnrise;
+    const char* line;
+    double objective;
+  };
+  // Without linearisation the search stops at X = 4, Y = 0 (7); the
+  // optimum is X = Y = 2 (10), where the penalty is not due.
+  for (const Case& c : {Case{"0", "  Global optimal solution found.", 10.0}, Case{"3", "  Global optimal solution found.", 10.0},
+                        Case{"1", "  Local optimal solution found.", 7.0}}) {
+    tvtest::Engine e;
+    const std::string out = e.run(with_model(model, {"SET LNRISE " + std::string(c.lnrise), "SET TERSEO 1", "GO"}));
+    EXPECT_NE(out.find(c.line), std::string::npos) << c.lnrise << "\n" << out;
+    EXPECT_NEAR(e.env().solver.objective, c.objective, 1e-6) << c.lnrise;
+  }
+}
+
+// Branch and price: the library finds the blocks of a program (or merges
+// them into as many as asked for), the summary prints their count, and the
+// program is solved whole; a program whose rows do not fall apart is
+// refused with message 359 when blocks are asked for.
+TEST(BranchAndPrice, TheSummaryCountsTheBlocks) {
+  auto knapsacks = [](int blocks) {
+    return std::vector<std::string>{
+        "SETS:", " B /1.." + std::to_string(blocks) + "/;", " I /1..4/;", " BI(B, I): V, W, X;", "ENDSETS", "CALC:",
+        " @FOR(BI(K, J): V(K, J) = 3 + @MOD(K*7 + J*5, 11); W(K, J) = 2 + @MOD(K*3 + J*13, 7));", "ENDCALC",
+        "MAX = @SUM(BI(K, J): V(K, J) * X(K, J));", "@FOR(B(K): @SUM(I(J): W(K, J) * X(K, J)) <= 9);",
+        "@FOR(BI(K, J): @BIN(X(K, J)));"};
+  };
+  struct Case {
+    int blocks;
+    const char* bnpblk;
+    const char* line;  // null: message 359
+  };
+  const std::vector<Case> cases = {
+      {6, "-1", " Number of branch-and-price blocks:                   6"},
+      {6, "2", " Number of branch-and-price blocks:                   2"},
+      {6, "0", nullptr},
+      {3, "2", nullptr},
+  };
+  double optimum = 0.0;
+  for (const Case& c : cases) {
+    tvtest::Engine e;
+    const std::string out = e.run(with_model(knapsacks(c.blocks), {"SET BNPBLK " + std::string(c.bnpblk), "SET TERSEO 1", "GO"}));
+    if (std::string(c.bnpblk) == "0") {
+      // Branch and cut alone: no block line.
+      EXPECT_EQ(out.find("branch-and-price"), std::string::npos) << out;
+      EXPECT_EQ(e.env().solver.objective, optimum);
+    } else if (c.line) {
+      EXPECT_NE(out.find(c.line), std::string::npos) << c.bnpblk << "\n" << out;
+      EXPECT_EQ(e.env().solver.solve_method, tv::solve_method::BRANCH_AND_PRICE);
+      optimum = e.env().solver.objective;
+    } else {
+      EXPECT_NE(out.find("  Unable to find a block partitioning."), std::string::npos) << out;
+    }
+  }
+  EXPECT_EQ(optimum, 119.0);
 }
 
 }  // namespace
