@@ -228,11 +228,11 @@ bool kbest_loop(std::int32_t* ws, TVKTYPE& env) {
     ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
     return false;
   }
-  s.primal_available = -1;
   if (stored == 0) {
     RESULTSUMMARY(ws, env);
     return true;
   }
+  s.primal_available = -1;
   icell(env, prm::OROUTE) = 1;
   if (icell(env, prm::TERSEO) <= 1) {
     const std::int32_t st = last_status;
