@@ -197,6 +197,7 @@ int PXGETLPDATA_CONTYPES_F(const HandleCell& model, char* row_type);
 int PXGETLPDATA_MATRIX_F(const HandleCell& model, i32* col_start, i32* row_index, double* values);
 int PXGETLPDATA_BOUNDS_F(const HandleCell& model, double* lower, double* upper);
 int PXGETLPDATA_BOUNDS2_F(const HandleCell& model, double* lower, double* upper);
+int PXGETCONSTRAINTRANGEDATA_F(const HandleCell& model, double* range);
 int PXGETLPCONSTRAINTDATAI_F(const HandleCell& model, const i32& row, char* row_type, double& rhs,
                              i32& nnz, i32* var, double* values);
 int PXGETLPCONSTRAINTDATAI_NNZ_F(const HandleCell& model, const i32& row, i32& nnz);

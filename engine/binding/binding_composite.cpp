@@ -86,8 +86,11 @@ int PXFINDIIS_F(const HandleCell& m, i32& n_suf_rows, i32& n_iis_rows, i32* rows
 
 int PXFINDIUS_F(const HandleCell& m, i32& n_suf, i32& n_ius, i32* cols, const i32& level) {
   const int search = PXfindIUS(model(m), level);
-  if (search != 0) return search;
-  return PXgetIUS(model(m), &n_suf, &n_ius, cols);
+  const bool stopped_early = search == PXERR_ITERATION_LIMIT || search == PXERR_TIME_LIMIT ||
+                             search == PXERR_USER_INTERRUPT;
+  if (search > 0 && !stopped_early) return search;
+  const int fetch = PXgetIUS(model(m), &n_suf, &n_ius, cols);
+  return fetch != 0 ? fetch : search;
 }
 
 int PXGETNLPCONSTRAINTCOUNT_F(const HandleCell& m, i32& count) {

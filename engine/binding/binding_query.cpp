@@ -55,6 +55,10 @@ int PXGETLPDATA_BOUNDS2_F(const HandleCell& m, double* lower, double* upper) {
   return PXGETLPDATA_BOUNDS_F(m, lower, upper);
 }
 
+int PXGETCONSTRAINTRANGEDATA_F(const HandleCell& m, double* range) {
+  return PXgetConstraintRangeData(model(m), range);
+}
+
 int PXGETLPCONSTRAINTDATAI_F(const HandleCell& m, const i32& row, char* row_type, double& rhs,
                              i32& nnz, i32* var, double* values) {
   return PXgetLPConstraintDatai(model(m), row, row_type, &rhs, &nnz, var, values);

@@ -11,6 +11,7 @@
 #include "command/hidden_model.h"
 #include "command/model_text.h"
 #include "command/set_command.h"
+#include "compiler/model_import.h"
 #include "command/small_commands.h"
 #include "kernel/diversion.h"
 #include "kernel/file_layer.h"
@@ -28,6 +29,7 @@
 #include "pelka.h"
 #include "reports/look.h"
 #include "reports/solution_report.h"
+#include "solver/debugger.h"
 #include "solver/result_summary.h"
 #include "solver/solve_driver.h"
 
@@ -129,6 +131,33 @@ void go_cmd(std::int32_t* ws, TVKTYPE& env) {
   const std::int32_t flag = -1;
   host().CLRSTS(&flag);
   SOLVER(ws, env, solver_mode::SOLVE, 0, nullptr, 0, 0, " ", -1);
+}
+
+// SMPS, SMPI and SLPF: the generated model to the file named (asking for
+// the name); the file is not opened here, so a refusal leaves it as it was.
+void model_file_cmd(std::int32_t* ws, TVKTYPE& env, std::int32_t mode) {
+  const std::string name = ask_file_path(ws, env);
+  if (name.empty()) return;
+  SOLVER(ws, env, mode, 0, nullptr, 0, 0, name, -1);
+}
+
+// PICTURE [L | B [count]]: the matrix picture, lower-triangular with L, in
+// blocks with B (4 blocks unless a count follows).
+void picture_cmd(std::int32_t* ws, TVKTYPE& env) {
+  std::int32_t mode = solver_mode::PICTURE, size = 4;
+  SKIP_TOKEN(env, true);
+  if (!line_exhausted(env)) {
+    const char kind = UPCASE1(SCAN_CHAR(env));
+    if (kind == 'L') mode = solver_mode::PICTURE_L;
+    if (kind == 'B') {
+      mode = solver_mode::PICTURE_B;
+      ++env.io.input_cursor;
+      double count = 0.0;
+      if (env.io.input_cursor <= env.io.input_end && SCAN_NUMBER(env, count) && std::fabs(count) < 2147483640.0)
+        size = static_cast<std::int32_t>(std::trunc(count));
+    }
+  }
+  SOLVER(ws, env, mode, 0, nullptr, 0, size, " ", -1);
 }
 
 // SOLU and NONZ: the report of the current solution, with an optional
@@ -379,6 +408,18 @@ CommandResult run_command(std::int32_t* ws, TVKTYPE& env, int code, CommandSessi
     case cmd::SOLU: solution_cmd(ws, env, true); break;
     case cmd::NONZ: solution_cmd(ws, env, false); break;
     case cmd::STATS: SOLVER(ws, env, solver_mode::STATISTICS, 0, nullptr, 0, 0, " ", -1); break;
+    case cmd::SMPS: model_file_cmd(ws, env, solver_mode::MPS_FILE); break;
+    case cmd::SMPI:
+    case cmd::SLPF: model_file_cmd(ws, env, solver_mode::MPI_FILE); break;
+    case cmd::PICTURE: picture_cmd(ws, env); break;
+    case cmd::DEBUG: DODEBUG(ws, env, false, nullptr, 0); break;
+    case cmd::RMPS: IMPORT_FILE_CMD(ws, env, IMPORT_MPS, PX_MPS_FORMAT_FIXED); break;
+    case cmd::FRMPS: IMPORT_FILE_CMD(ws, env, IMPORT_MPS, PX_MPS_FORMAT_FREE); break;
+    case cmd::RMPI: IMPORT_FILE_CMD(ws, env, IMPORT_MPI, 0); break;
+    case cmd::RLPF: IMPORT_FILE_CMD(ws, env, IMPORT_LP, 0); break;
+    case cmd::VECTOR:
+      if (SOLVER(ws, env, solver_mode::VECTOR, 0, nullptr, 0, 0, " ", -1) % 2 == 0) disregard(ws, env);
+      break;
     case cmd::LISTFIX: SOLVER(ws, env, solver_mode::FIXED_VARS, 0, nullptr, 0, 0, " ", -1); break;
     case cmd::SOLVERLOG: SOLVERLOG_CMD(ws, env); break;
     case cmd::SOLVERPAR: SOLVERPAR_CMD(ws, env); break;

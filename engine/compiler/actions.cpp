@@ -84,8 +84,7 @@ ScanSetup scan_setup(const Call& c) {
   s.options.blank_after = tok::END;
   s.options.whole_words = true;
   if (member_name_state(c.state)) s.member_names = true;
-  if (data_value_state(c.state) && !c.targets.empty() &&
-      c.targets[c.value_kind.size() % c.targets.size()].kind == NK_SET) {
+  if (data_value_state(c.state) && next_value_is_member(c)) {
     s.options.no_numbers = true;
     s.member_names = true;
   }

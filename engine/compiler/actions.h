@@ -30,6 +30,9 @@ void block_action(Call& c, State state);
 void statement_action(Call& c, State state);
 void sets_action(Call& c, State state);
 void data_action(Call& c, State state);
+// True when the next value of the data statement being read is a set's
+// member name (values come in rows: one member of each target in turn).
+bool next_value_is_member(const Call& c);
 
 // Shared pieces.
 void close_parenthesis(Call& c);             // State::CloseParenthesis

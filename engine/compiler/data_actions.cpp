@@ -88,10 +88,29 @@ void target(Call& c) {
   c.targets.push_back({r.kind, r.index});
 }
 
-// The target that the next value belongs to (values cycle over the targets).
-const Call::Target& next_target(const Call& c) {
-  return c.targets[c.value_kind.size() % c.targets.size()];
+// The values each target takes from a row of values: a set the names of one
+// member (as many as its dimension), any other target one value.
+std::int32_t target_width(const Call& c, const Call::Target& t) {
+  return t.kind == NK_SET ? std::max(SET_DIMENSION(c.ws, c.env, t.index), 1) : 1;
 }
+
+std::int32_t row_width(const Call& c) {
+  std::int32_t w = 0;
+  for (const Call::Target& t : c.targets) w += target_width(c, t);
+  return w;
+}
+
+// The target that the value at position i of the statement belongs to:
+// values come in rows, one member of each target in turn.
+std::size_t target_of_value(const Call& c, std::size_t i) {
+  std::int32_t p = static_cast<std::int32_t>(i % static_cast<std::size_t>(row_width(c)));
+  std::size_t k = 0;
+  while (p >= target_width(c, c.targets[k])) p -= target_width(c, c.targets[k++]);
+  return k;
+}
+
+// The target that the next value belongs to.
+const Call::Target& next_target(const Call& c) { return c.targets[target_of_value(c, c.value_kind.size())]; }
 
 void number_value(Call& c) {
   c.values.push_back(c.value_sign * c.sym.value);
@@ -246,7 +265,7 @@ void read_source(Call& c) {
     std::int32_t expected = 0;
     std::vector<std::int32_t> kinds;
     for (const Call::Target& g : c.targets) {
-      kinds.push_back(g.kind == NK_SET ? 4 : 0);
+      kinds.insert(kinds.end(), static_cast<std::size_t>(target_width(c, g)), g.kind == NK_SET ? 4 : 0);
       if (g.kind == NK_SET) expected = PARSE_INT_LIMIT;
     }
     for (const Call::Target& g : c.targets) {
@@ -255,7 +274,7 @@ void read_source(Call& c) {
         expected += object_variable_count(c.ws, c.env, g.index, g.kind == NK_ATTRIBUTE ? STORE_ATTRIBUTE : STORE_SCALAR);
     }
     std::int32_t numbers = 0, texts = 0, total = 0, status = 0;
-    const auto fields = static_cast<std::int32_t>(c.targets.size());
+    const auto fields = static_cast<std::int32_t>(kinds.size());
     READ_TEXT_VALUES(c.ws, c.env, c.source_args[0], fields, expected, kinds.data(), numbers, texts, total, status);
     c.env.text.msg_text1.set(c.source_args[0]);
     c.values.clear();
@@ -356,10 +375,11 @@ void store_statement(Call& c) {
     c.end_call = true;
     return;
   }
-  if (c.value_kind.size() % n != 0) {
-    // The values must come in whole rows, one value for each target; the
+  const auto width = static_cast<std::size_t>(row_width(c));
+  if (c.value_kind.size() % width != 0) {
+    // The values must come in whole rows, one member of each target; the
     // message names the set the targets belong to.
-    c.env.run_error.msg_int[2] = static_cast<std::int32_t>(n);
+    c.env.run_error.msg_int[2] = static_cast<std::int32_t>(width);
     c.env.run_error.msg_int[3] = static_cast<std::int32_t>(c.value_kind.size());
     c.env.run_error.msg_int[4] = 0;
     for (const Call::Target& g : c.targets) {
@@ -369,15 +389,19 @@ void store_statement(Call& c) {
     }
     fail(Msg::DataArgumentCountWrong);
   }
+  std::size_t offset = 0;
   for (std::size_t k = 0; k < n; ++k) {
     std::vector<double> values;
     std::vector<std::int8_t> kinds;
     std::vector<std::string> names;
-    for (std::size_t i = k; i < c.value_kind.size(); i += n) {
-      values.push_back(c.values[i]);
-      kinds.push_back(c.value_kind[i]);
-      names.push_back(c.value_names[i]);
-    }
+    const auto w = static_cast<std::size_t>(target_width(c, c.targets[k]));
+    for (std::size_t row = 0; row < c.value_kind.size(); row += width)
+      for (std::size_t i = row + offset; i < row + offset + w; ++i) {
+        values.push_back(c.values[i]);
+        kinds.push_back(c.value_kind[i]);
+        names.push_back(c.value_names[i]);
+      }
+    offset += w;
     const Call::Target& t = c.targets[k];
     if (t.kind == NK_SET) store_set(c, t, names);
     else store_numbers(c, t, values, kinds);
@@ -619,6 +643,8 @@ void output_end(Call& c) {
 }
 
 }  // namespace
+
+bool next_value_is_member(const Call& c) { return !c.targets.empty() && next_target(c).kind == NK_SET; }
 
 // The ';' after an output statement whose list is a write list (@WRITE,
 // @WRITEFOR): its code becomes an output expression.

@@ -11,9 +11,11 @@ set(TARVO_COMPILER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/expression_actions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/getsym.cpp
   ${CMAKE_CURRENT_LIST_DIR}/listing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/model_import.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_objects.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_syntax.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_text_input.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/model_text_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/plain_syntax.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sets_actions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/statement_actions.cpp

@@ -4,6 +4,7 @@
 
 #include "compiler/instruction_list.h"
 #include "kernel/internal_stop.h"
+#include "kernel/model_maps.h"
 #include "kernel/params.h"
 #include "kernel/solution_values.h"
 
@@ -12,6 +13,7 @@ namespace tv {
 namespace {
 
 constexpr std::int32_t DUAL_NAME_INSERT = 8;  // message 222 names @DUAL()
+constexpr std::int32_t RANGEU_NAME_INSERT = 7, RANGED_NAME_INSERT = 6;
 
 // PUSHSR object: the subscripts on top become the generated row, whose
 // value is its slack or surplus.
@@ -59,6 +61,28 @@ std::int32_t dual(Machine& m) {
   return run_status::OK;
 }
 
+// @RANGEU( variable | row), @RANGED: how far the objective coefficient or
+// the right-hand side may rise (fall) before the optimal basis changes;
+// 1e30 (no limit) where no range was computed.
+std::int32_t range(Machine& m, bool up) {
+  Slot& s = m.top();
+  if (s.tag != tag::SCALAR && s.tag != tag::ROW) {
+    m.record.code[0] = up ? RANGEU_NAME_INSERT : RANGED_NAME_INSERT;
+    return run_status::NAME_ARGUMENT;
+  }
+  if (icell(m.env, prm::DUALCO) != 2) return run_status::RANGES_DISABLED;
+  if (m.env.generator.integer_var_count > 0) return run_status::RANGE_ON_INTEGERS;
+  double current = 0.0, increase = RANGE_UNLIMITED, decrease = RANGE_UNLIMITED;
+  if (s.tag == tag::SCALAR) {
+    GETVARRANGE(m.ws, m.env, s.ref, -1, current, increase, decrease);
+  } else if (GETROWRANGE(m.ws, m.env, s.ref, -1, current, increase, decrease) == 2 &&
+             SOLVER_ROW(m.ws, m.env, s.ref) == SOLVER_ROW_NONE) {
+    return run_status::RANGE_ROW_SOLVED_OUT;
+  }
+  s = Slot{up ? increase : decrease, tag::NUMBER, -1, 0};
+  return run_status::OK;
+}
+
 // @OBJBND(): the bound on the objective; an optimum is its own bound.
 double objective_bound(const TVKTYPE& env) {
   const SolverState& s = env.solver;
@@ -86,7 +110,7 @@ bool solution_query(Machine& m, ModelAccess& model, std::int32_t op, std::int32_
     case op::STATUS: m.push_number(STATUS_CODE(m.env)); return true;
     case op::ITERS: m.push_number(m.env.solver.status_record[status_item::ITERATIONS]); return true;
     case op::OBJBND: m.push_number(objective_bound(m.env)); return true;
-    case op::RANGEU: case op::RANGED: not_built("range analysis of the solution (@RANGEU, @RANGED)");
+    case op::RANGEU: case op::RANGED: status = range(m, op == op::RANGEU); return true;
     default: return false;
   }
 }

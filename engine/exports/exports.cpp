@@ -22,6 +22,9 @@
 #include "kernel/params.h"
 #include "reports/look.h"
 #include "reports/solution_report.h"
+#include "compiler/model_import.h"
+#include "solver/debugger.h"
+#include "solver/picture.h"
 #include "solver/result_summary.h"
 #include "solver/solve_driver.h"
 #include "solver/stored_solutions.h"
@@ -137,6 +140,21 @@ int32_t SOLVER(int32_t* ws, TVKTYPE* env, const int32_t* mode, const int32_t* co
   });
 }
 void RESULTSUMMARY(int32_t* ws, TVKTYPE* env) { guarded(env, [&] { tv::RESULTSUMMARY(ws, *env); }); }
+void GETPERM(int32_t* ws, TVKTYPE* env, const int32_t* method, const int32_t* requested, int32_t* blocks,
+             int32_t* a, int32_t* b, int32_t* c, int32_t* d, int32_t* status) {
+  guarded(env, [&] { tv::GETPERM(ws, *env, *method, *requested, *blocks, *a, *b, *c, *d, *status); });
+}
+void GETNOPT(int32_t* ws, TVKTYPE* env, const int32_t* kind, int32_t* text_id, int32_t* end_id, int32_t* count,
+             int32_t* longest, int32_t* status) {
+  guarded(env, [&] { tv::GETNOPT(ws, *env, *kind, *text_id, *end_id, *count, *longest, *status); });
+}
+void DODEBUG(int32_t* ws, TVKTYPE* env, const int32_t* from_model, const int32_t* list, const int32_t* count) {
+  guarded(env, [&] { tv::DODEBUG(ws, *env, *from_model != 0, list, *count); });
+}
+void LOADMPFILE(int32_t* ws, TVKTYPE* env, const char* file, int len, const int32_t* kind, const int32_t* format,
+                int32_t* status) {
+  guarded(env, [&] { tv::LOADMPFILE(ws, *env, text_arg(file, len), *kind, *format, *status); });
+}
 void ENDRUN(int32_t* ws, TVKTYPE* env) { guarded(env, [&] { tv::ENDRUN(ws, *env); }); }
 void TSTOPT(int32_t* ws, TVKTYPE* env, int32_t* usable) {
   guarded(env, [&] { *usable = tv::TSTOPT(ws, *env); });

@@ -13,6 +13,8 @@
 #include "reports/fixed_var_report.h"
 #include "reports/solution_report.h"
 #include "solver/callbacks.h"
+#include "solver/debugger.h"
+#include "solver/ranges.h"
 #include "solver/solve_driver.h"
 #include "solver/solve_paths.h"
 
@@ -48,12 +50,15 @@ void fill_upward_services() {
     double cost = 0.0;
     GET_VAR_SOLUTION(ws, env, variable, value, cost, 0);
   };
+  s.range_report = RANGE_REPORT_CHECKED;
+  // @DEBUG passes mode -1: the debugger runs from a model.
+  s.dodebug = [](std::int32_t* ws, TVKTYPE& env, std::int32_t mode, std::int32_t count, const std::int32_t* submodels) {
+    DODEBUG(ws, env, mode != 0, submodels, count);
+  };
   s.model_row_of_solver_row = [](std::int32_t* ws, TVKTYPE& env, std::int32_t row) -> std::int32_t {
     return env.solver.numeric_row_named != 0 ? MAPSOLVERROW(ws, env, row) : 0;
   };
   s.usercalc_relay = USERCALC_RELAY;
-  // Not built yet, so left missing: dodebug (the model debugger; @DEBUG and
-  // DEBUG fail loudly).
 }
 
 }  // namespace tv

@@ -140,6 +140,25 @@ TV_API void OUTSOL(int32_t* ws, TVKTYPE* env, const int32_t* show_all, const cha
                    const int32_t* caption_length, const char* pattern, int len2,
                    const int32_t* pattern_length, const int32_t* warnings, const int32_t* chart_skip);
 
+// The matrix picture for a host that draws it: GETPERM orders the columns
+// and rows (method 1 lower-triangular, 2..5 in blocks) into four new blocks
+// (a, b: the columns and rows in display order; c, d: the display position
+// of each), status 0, 1 no room, 2 a library failure, 3 no block structure;
+// GETNOPT packs the names of the columns (kind 1) or rows into a character
+// block with the end of each in an integer block.
+TV_API void GETPERM(int32_t* ws, TVKTYPE* env, const int32_t* method, const int32_t* requested, int32_t* blocks,
+                    int32_t* a, int32_t* b, int32_t* c, int32_t* d, int32_t* status);
+TV_API void GETNOPT(int32_t* ws, TVKTYPE* env, const int32_t* kind, int32_t* text_id, int32_t* end_id,
+                    int32_t* count, int32_t* longest, int32_t* status);
+// The model debugger: *from_model -1 for a calculation section's @DEBUG
+// with *count submodels from list; a host passes 0 and no submodels.
+TV_API void DODEBUG(int32_t* ws, TVKTYPE* env, const int32_t* from_model, const int32_t* list,
+                    const int32_t* count);
+// Imports a model file (kind 1 MPS, 2 MPI, 3 LP; format 1 fixed MPS, 0 free)
+// as the model text; status 0 installed, else the reason (a message says it).
+TV_API void LOADMPFILE(int32_t* ws, TVKTYPE* env, const char* file, int len, const int32_t* kind,
+                       const int32_t* format, int32_t* status);
+
 // -1 while the engine reads a line that must not be shown as it is typed (a
 // password), else 0: a console host turns its terminal echo off for it.
 TV_API int32_t SECRETINPUT(TVKTYPE* env);

@@ -1,7 +1,9 @@
 #include "kernel/file_layer.h"
 
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -54,6 +56,16 @@ int FPUT_TEXT(const char* text, std::int64_t unit) {
 bool FILE_EXISTS(const char* name) {
   struct stat st;
   return name != nullptr && name[0] != '\0' && ::stat(name, &st) == 0;
+}
+
+bool FILE_WRITABLE(const char* name) {
+  if (name == nullptr || name[0] == '\0') return false;
+  struct stat st;
+  if (::stat(name, &st) == 0) return S_ISREG(st.st_mode) && ::access(name, W_OK) == 0;
+  const int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
 }
 
 std::string FULL_PATH(const char* name) {

@@ -21,6 +21,10 @@ int FPUT_LINE(const char* text, std::int64_t unit);
 // Writes the text without a line end; negative on failure, else 0.
 int FPUT_TEXT(const char* text, std::int64_t unit);
 bool FILE_EXISTS(const char* name);
+// True when the file can be written: an existing regular file that may be
+// written (left as it is: nothing is opened), or a new file that could be
+// created (it is created, empty).
+bool FILE_WRITABLE(const char* name);
 // Absolute path of a name.
 std::string FULL_PATH(const char* name);
 int CMP_NOCASE(const char* a, const char* b);

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "kernel/cmem.h"
-#include "kernel/internal_stop.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
 #include "kernel/name_lookup.h"
@@ -13,6 +12,7 @@
 #include "kernel/params.h"
 #include "kernel/scan.h"
 #include "kernel/text_scan.h"
+#include "kernel/upward_services.h"
 
 namespace tv {
 namespace {
@@ -158,7 +158,7 @@ void DORANGE(std::int32_t* ws, TVKTYPE& env) {
   else if (g.quadratic > 0) refusal = Msg::RangeAnalysisOnQuadratic;
   else if (icell(env, prm::DUALCO) != RANGES_ON) refusal = Msg::RangeReportDisabled;
   if (refusal) return ERRMSH(ws, env, *refusal);
-  not_built("range analysis of the current solution (TSTOPT and the range report)");
+  upward().range_report(ws, env);
 }
 
 }  // namespace tv

@@ -179,6 +179,12 @@ void SHOW_ERROR_POSITION(TVKTYPE& env, std::int64_t unit, int position) {
   host().GOTOLF(&cb.buffer_line);
 }
 
+void API_FAILURE(std::int32_t* ws, TVKTYPE& env, int status, const char* routine) {
+  env.run_error.msg_int[1] = status;
+  env.text.msg_text1.set(routine);
+  ERRMSH(ws, env, Msg::ApiError);
+}
+
 void REPORT_API_ERROR(TVKTYPE& env, int status, int& flags) {
   if (status > 0 && (flags & 1) == 0) {
     env.run_error.msg_int[1] = status;

@@ -23,6 +23,9 @@ void SHOW_ERROR_POSITION(TVKTYPE& env, std::int64_t unit, int position);
 // Reports the first failure of a series of solver-library calls (message 191);
 // the caller stores the routine's name in MSG_TEXT1 first.
 void REPORT_API_ERROR(TVKTYPE& env, int status, int& flags);
+// Message 191 for a failed solver-library call: the status and the name of
+// the library's routine.
+void API_FAILURE(std::int32_t* ws, TVKTYPE& env, int status, const char* routine);
 void ERRMSH_HOOK();
 
 // The messages that share one print-once counter (reset by each solve).

@@ -43,6 +43,15 @@ void reset_model_state(TVKTYPE& env) {
   s.solve_text_len = 0;
   s.solution_count1 = s.solution_count2 = 0;
   s.primal_available = s.duals_available = 0;
+  s.range_cost_dec_id = s.range_cost_inc_id = s.range_rhs_dec_id = s.range_rhs_inc_id = 0;
+  s.range_columns = s.range_rows = 0;
+}
+
+void RLS_RANGES(TVKTYPE& env) {
+  SolverState& s = env.solver;
+  for (std::int32_t* id : {&s.range_cost_dec_id, &s.range_cost_inc_id, &s.range_rhs_dec_id, &s.range_rhs_inc_id})
+    RLSBLK(env, *id);
+  s.range_columns = s.range_rows = 0;
 }
 
 void release_set_data(TVKTYPE& env) {
@@ -111,6 +120,7 @@ void RLSGENERATED(std::int32_t* ws, TVKTYPE& env) {
   s.reduced_cost_count = s.row_value_count = 0;
   s.solution_count1 = s.solution_count2 = 0;
   s.primal_available = s.duals_available = 0;
+  RLS_RANGES(env);
 }
 
 void RLSCOMPANDGEN(std::int32_t* ws, TVKTYPE& env) {

@@ -20,6 +20,9 @@ void release_convex_rows(TVKTYPE& env);
 // Releases the blocks of the read-back of the loaded solver model.
 void RLS_SOLVER_MODEL(TVKTYPE& env);
 
+// Releases the range blocks of the last solution.
+void RLS_RANGES(TVKTYPE& env);
+
 // Releases the generated model and keeps the compiled one; the generation
 // copy of the model text goes with it, so the model is generated again.
 void RLSGENERATED(std::int32_t* ws, TVKTYPE& env);

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "binding/binding.h"
 #include "kernel/memory.h"
+#include "kernel/model_maps.h"
 #include "kernel/params.h"
 
 namespace tv {
@@ -47,6 +49,66 @@ void GET_ROW_SOLUTION(std::int32_t* ws, const TVKTYPE& env, std::int32_t row, do
     dual = reinterpret_cast<const double*>(block_words(ws, env, s.row_dual_id))[row - 1];
     if ((flags & 1) != 0) SNAP_TO_ZERO(env, dual);
   }
+}
+
+namespace {
+
+double range_entry(std::int32_t* ws, const TVKTYPE& env, std::int32_t id, std::int32_t k) {
+  return reinterpret_cast<const double*>(block_words(ws, env, id))[k];
+}
+
+const double* read_back(std::int32_t* ws, const TVKTYPE& env, SolverModelBlock b) {
+  const std::int32_t id = env.generator.solver_model_id[b];
+  return id > 0 ? reinterpret_cast<const double*>(block_words(ws, env, id)) : nullptr;
+}
+
+std::int32_t snapped(const TVKTYPE& env, std::int32_t flags, std::int32_t result, double& current,
+                     double& increase, double& decrease) {
+  if ((flags & 1) != 0) {
+    SNAP_TO_ZERO(env, current);
+    SNAP_TO_ZERO(env, increase);
+    SNAP_TO_ZERO(env, decrease);
+  }
+  return result;
+}
+
+}  // namespace
+
+std::int32_t GETVARRANGE(std::int32_t* ws, const TVKTYPE& env, std::int32_t v, std::int32_t flags,
+                         double& current, double& increase, double& decrease) {
+  const SolverState& s = env.solver;
+  increase = decrease = RANGE_UNLIMITED;
+  const std::int32_t j = SOLVER_COLUMN(ws, env, v);
+  if (j < 0 || j >= s.range_columns || s.range_cost_inc_id <= 0 || s.range_cost_dec_id <= 0) return 2;
+  increase = range_entry(ws, env, s.range_cost_inc_id, j);
+  decrease = range_entry(ws, env, s.range_cost_dec_id, j);
+  const std::int32_t nl_id = env.generator.solver_model_id[SMB_NONLINEAR_VARS];
+  if (nl_id > 0 && block_words(ws, env, nl_id)[j] != 0) {
+    current = 0.0;
+    return snapped(env, flags, 1, current, increase, decrease);
+  }
+  const double* objective = read_back(ws, env, SMB_OBJECTIVE);
+  current = objective != nullptr ? objective[j] : 0.0;
+  return snapped(env, flags, 0, current, increase, decrease);
+}
+
+std::int32_t GETROWRANGE(std::int32_t* ws, const TVKTYPE& env, std::int32_t r, std::int32_t flags,
+                         double& current, double& increase, double& decrease) {
+  const SolverState& s = env.solver;
+  increase = decrease = RANGE_UNLIMITED;
+  const std::int32_t i = SOLVER_ROW(ws, env, r);
+  if (i < 0 || i >= s.range_rows || s.range_rhs_inc_id <= 0 || s.range_rhs_dec_id <= 0) return 2;
+  increase = range_entry(ws, env, s.range_rhs_inc_id, i);
+  decrease = range_entry(ws, env, s.range_rhs_dec_id, i);
+  char type = ' ', nonlinear = 0;
+  double rhs = 0.0;
+  if (PXGETCONSTRAINTDATAI_F(env.run.px_model, i, &type, &nonlinear, rhs) == 0 && nonlinear != 0) {
+    current = 0.0;
+    return snapped(env, flags, 1, current, increase, decrease);
+  }
+  const double* rhs_block = read_back(ws, env, SMB_RHS);
+  current = rhs_block != nullptr ? rhs_block[i + 1] : rhs;
+  return snapped(env, flags, 0, current, increase, decrease);
 }
 
 std::int32_t STATUS_CODE(const TVKTYPE& env) {

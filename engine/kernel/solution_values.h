@@ -22,6 +22,19 @@ void GET_VAR_SOLUTION(std::int32_t* ws, const TVKTYPE& env, std::int32_t variabl
 void GET_ROW_SOLUTION(std::int32_t* ws, const TVKTYPE& env, std::int32_t row, double& slack,
                       double& dual, std::int32_t flags);
 
+// The ranges of the current solution (DUALCO 2): the current objective
+// coefficient of engine variable v (GETVARRANGE) or right-hand side of
+// generated row r (GETROWRANGE), and how far it may rise and fall before
+// the optimal basis changes (1e30 or more: no limit). Result 0; 1 for a
+// nonlinear variable or row (current 0); 2 when the variable or row is not
+// part of the generated model or no ranges were fetched (increase and
+// decrease 1e30, current untouched). Bit 0 of flags snaps to zero.
+std::int32_t GETVARRANGE(std::int32_t* ws, const TVKTYPE& env, std::int32_t v, std::int32_t flags,
+                         double& current, double& increase, double& decrease);
+std::int32_t GETROWRANGE(std::int32_t* ws, const TVKTYPE& env, std::int32_t r, std::int32_t flags,
+                         double& current, double& increase, double& decrease);
+inline constexpr double RANGE_UNLIMITED = 1e30;
+
 // True (bit 0) once a solve has ended without error (SOLUTION_LOADED).
 bool solution_loaded(const TVKTYPE& env);
 

@@ -16,6 +16,7 @@ set(TARVO_KERNEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/message_catalogue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/message_render.cpp
   ${CMAKE_CURRENT_LIST_DIR}/messages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/model_maps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_names.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_state.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_tables.cpp

@@ -1,6 +1,7 @@
 #include "kernel/text_format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -94,7 +95,15 @@ int ABS_TEXT24(double x, char* field, int length) {
 
 int DBL_TO_TEXT(double x, char* buffer) {
   if (x == 0.0) x = 0.0;  // minus zero prints as zero
-  return std::snprintf(buffer, DBL_TEXT_BYTES, "%.16g", x);
+  // "%.16g" in the C locale whatever the host's; sixteen digits that do not
+  // give the number back take a seventeenth.
+  char* end = buffer + DBL_TEXT_BYTES - 1;
+  char* last = std::to_chars(buffer, end, x, std::chars_format::general, 16).ptr;
+  double back = 0.0;
+  if (std::isfinite(x) && (std::from_chars(buffer, last, back).ec != std::errc{} || back != x))
+    last = std::to_chars(buffer, end, x, std::chars_format::general, 17).ptr;
+  *last = '\0';
+  return static_cast<int>(last - buffer);
 }
 
 std::string DBL_TO_TEXT(double x) {

@@ -1,6 +1,7 @@
 // Numbers and texts formatted into the texts that messages, reports,
-// generated model text and the banner show. A double is written in its
-// shortest exact form ("%.16g") with minus zero written as 0.
+// generated model text and the banner show. A double is written as "%.16g"
+// would write it in the C locale, with a seventeenth digit when sixteen do not
+// give the number back, and minus zero as 0.
 #pragma once
 
 #include <cstdint>

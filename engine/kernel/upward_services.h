@@ -75,6 +75,9 @@ struct UpwardServices {
   // DODEBUG: the model debugger. Called by the executor's @DEBUG.
   void (*dodebug)(std::int32_t* ws, TVKTYPE& env, std::int32_t mode, std::int32_t count,
                   const std::int32_t* submodels);
+  // The range report of RANGE once its checks have passed (TSTOPT's warning
+  // and DORANGE_REPORT). Called by the kernel's DORANGE.
+  void (*range_report)(std::int32_t* ws, TVKTYPE& env);
   // GET_VAR_SOLUTION: the current solution value of a variable. Called by
   // the executor's serial evaluator for every variable it pushes. A solve
   // reads the values back into the variable tables, so the value the caller

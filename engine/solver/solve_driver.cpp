@@ -19,11 +19,14 @@
 #include "kernel/scan.h"
 #include "kernel/upward_services.h"
 #include "pelka.h"
+#include "solver/model_files.h"
 #include "solver/model_statistics.h"
+#include "solver/picture.h"
 #include "solver/result_summary.h"
 #include "solver/solve_paths.h"
 #include "solver/solve_stats.h"
 #include "solver/stored_solutions.h"
+#include "solver/vector_model.h"
 #include "spreadsheet/sheet_args.h"
 
 namespace tv {
@@ -112,10 +115,7 @@ void record_nested_extents(TVKTYPE& env) {
 [[noreturn]] void action_not_built(std::int32_t mode) {
   switch (mode) {
     case FORMULATION: case NONLINEAR_ROWS: case SUB_GEN: not_built("the formulation report (GEN, SHOWNL)");
-    case MPS_FILE: case MPI_FILE: case SUB_MPI: case SUB_MPS: not_built("the model-file writer (SMPS, SMPI, SLPF)");
-    case PICTURE: case PICTURE_L: case PICTURE_B: case SUB_PICTURE: not_built("the matrix picture (PICTURE)");
     case DUAL: case SUB_DUAL: not_built("the dual model (DUAL)");
-    case VECTOR: not_built("the vectorized model (VECTOR)");
     case DETEQ: case SUB_DETEQ: not_built("the deterministic equivalent (XDETEQ)");
     case SCENARIO: case SUB_SCENARIO: not_built("the scenario model (SCENE)");
     default: not_built("this solve mode");
@@ -253,6 +253,8 @@ struct Run {
   std::int32_t count;
   const std::int32_t* submodels;
   std::int32_t outline;
+  std::int32_t argument;
+  std::string_view file;
   SavedParams params;
   std::int32_t saved_code_block = 0;
   std::int32_t result = FALSE_VALUE;
@@ -337,6 +339,8 @@ struct Run {
       env.compiler.tables.code_capacity = INITIAL_CODE_CAPACITY;
     }
     saved_code_block = env.compiler.tables.code_block_id;
+    // An MPI file is always written from a model generated for it.
+    if (mode == MPI_FILE || mode == SUB_MPI) RLSGENERATED(ws, env);
     if (CHECK_MODEL(ws, env, true) != 0) return;
     {
       const std::int32_t zero = 0;
@@ -346,7 +350,14 @@ struct Run {
     if (compile_and_generate_mode(mode)) {
       s.submodel_solves = 0;
       std::int32_t skipped = 0;
-      result = COMPILE_AND_GENERATE(ws, env, 0, nullptr, mode == GENERATED_ONLY, skipped, outline);
+      s.mpi_output = mode == MPI_FILE ? 1 : 0;
+      try {
+        result = COMPILE_AND_GENERATE(ws, env, 0, nullptr, mode == GENERATED_ONLY, skipped, outline);
+      } catch (...) {
+        s.mpi_output = 0;
+        throw;
+      }
+      s.mpi_output = 0;
       if (icell(env, prm::LOWMEM) > 0 && mode != FORMULATION && mode != SUB_GEN && mode != NONLINEAR_ROWS)
         release_scalar_model(env);
       if (result == FALSE_VALUE) {
@@ -399,6 +410,12 @@ struct Run {
         return;
       }
       case STATISTICS: STATS_CMD(ws, env); return;
+      case MPS_FILE: WRITE_MODEL_FILE(ws, env, file, MODEL_FILE_MPS); return;
+      case MPI_FILE: WRITE_MODEL_FILE(ws, env, file, MODEL_FILE_MPI); return;
+      case PICTURE: PICTURE_REPORT(ws, env, 0, argument); return;
+      case PICTURE_L: PICTURE_REPORT(ws, env, 1, argument); return;
+      case PICTURE_B: PICTURE_REPORT(ws, env, 2, argument); return;
+      case VECTOR: result = GEN_VECTOR_MODEL(ws, env); return;
       case GENERATE: case COMPILE_ONLY: case GENERATED_ONLY: case GENERATE_25: case GENERATE_27: return;
       case FORMULATION: case NONLINEAR_ROWS:
         if (has_generated_model(env)) action_not_built(mode);
@@ -407,14 +424,24 @@ struct Run {
     }
     if (submodel_family(mode)) {
       std::int32_t n = mode == FIXED_VARS ? 0 : count;
-      result = GENERATE_MODEL(ws, env, n, submodels);
+      s.mpi_output = mode == SUB_MPI ? 1 : 0;
+      try {
+        result = GENERATE_MODEL(ws, env, n, submodels);
+      } catch (...) {
+        s.mpi_output = 0;
+        throw;
+      }
+      s.mpi_output = 0;
       if (result == FALSE_VALUE) return;
       record_nested_extents(env);
       if (!has_generated_model(env)) return;
       ++s.submodel_solves;
-      if (mode == SUB_STATISTICS) {
-        STATS_CMD(ws, env);
-        return;
+      switch (mode) {
+        case SUB_STATISTICS: STATS_CMD(ws, env); return;
+        case SUB_PICTURE: PICTURE_REPORT(ws, env, 0, 0); return;
+        case SUB_MPI: WRITE_MODEL_FILE(ws, env, file, MODEL_FILE_MPI); return;
+        case SUB_MPS: WRITE_MODEL_FILE(ws, env, file, MODEL_FILE_MPS); return;
+        default: break;
       }
       if (mode == FIXED_VARS) {
         upward().fixed_var_report(ws, env);
@@ -431,8 +458,6 @@ struct Run {
 std::int32_t SOLVER(std::int32_t* ws, TVKTYPE& env, std::int32_t mode, std::int32_t count,
                     const std::int32_t* submodels, std::int32_t outline, std::int32_t argument,
                     std::string_view file, std::int32_t run_flags) {
-  (void)argument;
-  (void)file;
   if ((run_flags & RUN_CLOCK_RESTART) != 0) RUNCLOCK_START(env);
   else RUNCLOCK_CONTINUE(env);
   for (std::int32_t i = 0; i < count; ++i)
@@ -440,7 +465,7 @@ std::int32_t SOLVER(std::int32_t* ws, TVKTYPE& env, std::int32_t mode, std::int3
       ERRMSH(ws, env, Msg::OptimizerFailure);
       internal_stop("SUBMODEL NUMBER OUT OF RANGE");
     }
-  Run run{ws, env, mode, count, submodels, outline, {}};
+  Run run{ws, env, mode, count, submodels, outline, argument, file, {}};
   run.begin();
   try {
     run.body();

@@ -19,6 +19,7 @@
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
+#include "kernel/model_maps.h"
 #include "kernel/messages.h"
 #include "kernel/model_state.h"
 #include "kernel/model_tables.h"
@@ -27,6 +28,7 @@
 #include "kernel/run_clock.h"
 #include "kernel/stop_check.h"
 #include "solver/callbacks.h"
+#include "solver/ranges.h"
 #include "solver/solve_driver.h"
 #include "solver/solve_stats.h"
 #include "solver/solver_params.h"
@@ -209,24 +211,6 @@ bool concurrent_solve(std::int32_t* ws, TVKTYPE& env, std::int32_t& rc) {
   return true;
 }
 
-// The engine rows in the library's row order (position k: library row k),
-// 0 for the dummy row.
-std::vector<std::int32_t> engine_rows_of_library(std::int32_t* ws, const TVKTYPE& env, std::int32_t library_rows) {
-  std::vector<std::int32_t> rows(static_cast<std::size_t>(std::max(library_rows, 0)), 0);
-  const GeneratorState& gen = env.generator;
-  const ScalarModel& sm = gen.scalar;
-  if (sm.row_map == 0 || gen.tables.row_int_id[RT_ORDER] <= 0) return rows;
-  const auto* map = reinterpret_cast<const std::int32_t*>(sm.row_map);
-  const std::int32_t* order = block_words(ws, env, gen.tables.row_int_id[RT_ORDER]);
-  const std::int32_t positions = gen.tables.numcon - gen.tables.nfixed + sm.dummy_row;
-  for (std::int32_t i = sm.dummy_row; i < positions; ++i) {
-    const std::int32_t library = map[i] - 1;
-    if (library < 0 || library >= library_rows) continue;
-    rows[static_cast<std::size_t>(library)] = order[gen.tables.nfixed + i - sm.dummy_row];
-  }
-  return rows;
-}
-
 bool set_real_block(std::int32_t* ws, TVKTYPE& env, std::int32_t& id, std::int64_t n) {
   std::int32_t err = 0;
   std::int64_t size = std::max<std::int64_t>(n, 1);
@@ -325,7 +309,7 @@ bool read_back(std::int32_t* ws, TVKTYPE& env, std::int32_t sense) {
   auto* price = reinterpret_cast<double*>(block_words(ws, env, s.row_dual_id));
   std::fill(activity, activity + std::max(rows, 1), 0.0);
   std::fill(price, price + std::max(rows, 1), 0.0);
-  const std::vector<std::int32_t> engine_rows = engine_rows_of_library(ws, env, cons);
+  const std::vector<std::int32_t> engine_rows = ENGINE_ROWS(ws, env, cons);
   const std::int32_t* types = block_words(ws, env, gen.tables.row_int_id[RT_TYPE]);
   const bool minimize = objective_type(ws, env) == -2;
   for (std::int32_t k = 0; k < cons; ++k) {
@@ -552,7 +536,7 @@ std::int32_t PRESOLVE_CHECK(std::int32_t* ws, TVKTYPE& env) {
 std::int32_t MAPSOLVERROW(std::int32_t* ws, const TVKTYPE& env, std::int32_t solver_row) {
   if (solver_row == -1) return env.generator.objective_row;
   if (solver_row < 0) return 0;
-  const std::vector<std::int32_t> rows = engine_rows_of_library(ws, env, solver_row + 1);
+  const std::vector<std::int32_t> rows = ENGINE_ROWS(ws, env, solver_row + 1);
   return rows[static_cast<std::size_t>(solver_row)];
 }
 
@@ -560,6 +544,8 @@ void SOLVEIT(std::int32_t* ws, TVKTYPE& env) {
   SolverState& s = env.solver;
   GeneratorState& gen = env.generator;
   RESET_SOLVESTATS(env);
+  // The ranges of an earlier solution never outlive it.
+  RLS_RANGES(env);
   std::atomic_ref<std::int32_t>(s.concurrent_stop).store(0);
   const std::int32_t saved_timlim = icell(env, prm::TIMLIM);
   s.winner_name.blank();
@@ -862,8 +848,10 @@ void SOLVEIT(std::int32_t* ws, TVKTYPE& env) {
   const std::int32_t st = s.solution_status;
   if (!ints && icell(env, prm::DUALCO) == 2 &&
       (st == PX_STATUS_OPTIMAL || st == PX_STATUS_FEASIBLE || st == PX_STATUS_LOCAL_OPT)) {
-    finish();
-    not_built("range analysis of the solution (DUALCO 2)");
+    std::int32_t got = 0;
+    GET_RANGES(ws, env, got);
+    if (got == 1) ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
+    else if (got == 3) ERRMSH(ws, env, Msg::ApiError);
   }
   s.status_record[status_item::COMPLETE] = 1;
   GET_SOLVE_STATS(env);

@@ -115,6 +115,16 @@ struct SolverState {
   // 1 while the solve driver writes an MPI file (the generator passes it to
   // the new solver model as model parameter 1039).
   std::int32_t mpi_output;
+  // The ranges of the last optimal solution (DUALCO 2), 8-byte reals:
+  // allowable decrease and increase of each column's objective coefficient
+  // (the library's columns) and of each constraint's right-hand side (the
+  // library's constraints); 1e30 or more is unlimited. Id 0: none fetched.
+  std::int32_t range_cost_dec_id;
+  std::int32_t range_cost_inc_id;
+  std::int32_t range_rhs_dec_id;
+  std::int32_t range_rhs_inc_id;
+  std::int32_t range_columns;
+  std::int32_t range_rows;
 };
 
 }  // namespace tv

@@ -670,6 +670,11 @@ PX_API int PXgetDimensions(pxModel model, int* n_vars, int* n_cons, int* n_cones
 PX_API int PXgetLPData(pxModel model, int* obj_sense, double* obj_const, double* obj,
                        double* rhs, char* row_type, int* col_start, int* col_length,
                        double* values, int* row_index, double* lower, double* upper);
+/* The range of every constraint, 0 for one that is not ranged: a ranged
+ * row lies between its right-hand side and the right-hand side plus the
+ * range's magnitude ("G", and "E" with a positive range) or minus it ("L",
+ * and "E" with a negative range). */
+PX_API int PXgetConstraintRangeData(pxModel model, double* range);
 PX_API int PXgetLPConstraintDatai(pxModel model, int row, char* row_type, double* rhs,
                                   int* nnz, int* var, double* values);
 /* One constraint: its type, 1 in nonlinear when it is not linear, and the

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "analysis.h"
+#include "derivatives.h"
 #include "evaluator.h"
 #include "lp_form.h"
 
@@ -27,8 +28,8 @@ bool has_integers(const Model& m) {
 
 namespace {
 
-// The linear form of one row at x: its gradient there and the constant
-// that makes it exact at x.
+// The linear form of one row at x: its gradient there (reverse mode over
+// the row's recorded code) and the constant that makes it exact at x.
 int linear_form_at(const Model& m, const RowCode& code, const RowForm& f, std::vector<double>& x,
                    std::vector<LinearTerm>& terms, double& constant) {
   const Analysis& a = m.analysis;
@@ -38,39 +39,19 @@ int linear_form_at(const Model& m, const RowCode& code, const RowForm& f, std::v
     constant = f.constant;
     return PXERR_NO_ERROR;
   }
-  std::vector<std::int32_t> vars;
-  for (std::int64_t k = 0; k < f.lin.count; ++k) vars.push_back(a.lin[static_cast<std::size_t>(f.lin.begin + k)].var);
-  for (std::int64_t k = 0; k < f.quad.count; ++k) {
-    vars.push_back(a.quad[static_cast<std::size_t>(f.quad.begin + k)].var1);
-    vars.push_back(a.quad[static_cast<std::size_t>(f.quad.begin + k)].var2);
-  }
-  for (std::int64_t k = 0; k < f.nl.count; ++k) vars.push_back(a.nl[static_cast<std::size_t>(f.nl.begin + k)]);
-  std::sort(vars.begin(), vars.end());
-  vars.erase(std::unique(vars.begin(), vars.end()), vars.end());
   const EvalContext ctx = context_of(m.program);
-  const std::int32_t* program = m.program.code.data() + code.start;
-  std::vector<double> stack;
-  auto value = [&](double& out) { return evaluate(ctx, program, code.length, x.data(), out, stack); };
-  double f0 = 0.0;
-  if (int rc = value(f0); rc != 0) return rc;
-  constant = f0;
-  for (std::int32_t j : vars) {
-    double& xj = x[static_cast<std::size_t>(j)];
-    const double at = xj, h = 1e-6 * std::max(1.0, std::fabs(at));
-    double up = 0.0, down = 0.0;
-    xj = at + h;
-    const int rc_up = value(up);
-    xj = at - h;
-    const int rc_down = value(down);
-    xj = at;
-    double g;
-    if (rc_up == 0 && rc_down == 0) g = (up - down) / (2 * h);
-    else if (rc_up == 0) g = (up - f0) / h;
-    else if (rc_down == 0) g = (f0 - down) / h;
-    else return rc_up;
+  RowTape tape;
+  if (int rc = tape.record(ctx, m.program.code.data() + code.start, code.length); rc != 0) return rc;
+  std::vector<double> gradient(tape.vars().size());
+  double value = 0.0;
+  if (int rc = tape.gradient(ctx, x.data(), value, gradient.data()); rc != 0) return rc;
+  constant = value;
+  for (std::size_t k = 0; k < gradient.size(); ++k) {
+    const std::int32_t j = tape.vars()[k];
+    const double g = gradient[k];
     if (!std::isfinite(g)) return PXERR_NUMERIC_ERROR;
     if (g != 0.0) terms.push_back({j, g});
-    constant -= g * at;
+    constant -= g * x[static_cast<std::size_t>(j)];
   }
   return PXERR_NO_ERROR;
 }

@@ -23,9 +23,9 @@ ModelForm model_form(const Model& m);
 bool has_integers(const Model& m);
 
 // The linear program of the model (a minimisation), the nonlinear rows
-// and objective replaced by their linearisation at x (central differences
-// of the rows' code). PXERR_NUMERIC_ERROR when a row does not evaluate
-// there.
+// and objective replaced by their linearisation at x (the gradients of
+// the rows' code, derivatives.h). PXERR_NUMERIC_ERROR when a row does not
+// evaluate there.
 int linearised_lp(const Model& m, const double* x, backend::LpProblem& lp);
 
 }  // namespace pelka

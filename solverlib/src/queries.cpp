@@ -114,6 +114,16 @@ int PXgetLPData(pxModel handle, int* obj_sense, double* obj_const, double* obj,
   return PXERR_NO_ERROR;
 }
 
+int PXgetConstraintRangeData(pxModel handle, double* range) {
+  int rc;
+  Model* m = loaded_model(handle, rc);
+  if (m == nullptr) return rc;
+  if (range == nullptr) return PXERR_INVALID_NULL;
+  const Program& p = m->program;
+  for (std::size_t i = 0; i < p.rows.size(); ++i) range[i] = p.row_range.empty() ? 0.0 : p.row_range[i];
+  return PXERR_NO_ERROR;
+}
+
 int PXgetLPConstraintDatai(pxModel handle, int row, char* row_type, double* rhs,
                            int* nnz, int* var, double* values) {
   int rc;
@@ -393,6 +403,9 @@ extern "C" int PXgetLPData(pxModel handle, int* obj_sense, double* obj_const, do
     return api::PXgetLPData(handle, obj_sense, obj_const, obj, rhs, row_type, col_start, col_length,
                             values, row_index, lower, upper);
   });
+}
+extern "C" int PXgetConstraintRangeData(pxModel handle, double* range) {
+  return guarded([&] { return api::PXgetConstraintRangeData(handle, range); });
 }
 extern "C" int PXgetLPConstraintDatai(pxModel handle, int row, char* row_type, double* rhs,
                                       int* nnz, int* var, double* values) {

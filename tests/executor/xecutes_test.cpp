@@ -627,12 +627,15 @@ TEST_F(Executor, SeparateExpressionCodeRunsByNumber) {
   EXPECT_EQ(main_code_block(engine.env()), main_block);
 }
 
-TEST_F(Executor, DebugStatementNeedsTheModelDebugger) {
+// @DEBUG reaches the model debugger, which finds no model text here.
+TEST_F(Executor, DebugStatementRunsTheModelDebugger) {
   Code c;
   c.op(op::BEGROW).op(op::DEBUG, 0).op(op::ENDROW, 3);
   c.install(engine.ws(), engine.env());
   Outcome r;
   std::int32_t last = c.last();
-  EXPECT_THROW(XECUTES_P(engine.ws(), engine.env(), 1, last, true, r.cells, r.record, r.status, &model),
-               NotBuilt);
+  engine.env().host.last_message_number = -1;
+  XECUTES_P(engine.ws(), engine.env(), 1, last, true, r.cells, r.record, r.status, &model);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(engine.env().host.last_message_number, 5);
 }

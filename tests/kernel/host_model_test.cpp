@@ -137,7 +137,8 @@ TEST(Range, ChecksInOrder) {
   tv::icell(e.env(), tv::prm::DUALCO) = 1;
   EXPECT_EQ(refusal(), 122);
   tv::icell(e.env(), tv::prm::DUALCO) = 2;
-  EXPECT_THROW(tv::DORANGE(e.ws(), e.env()), tv::NotBuilt) << "the range report itself";
+  // The checks passed: without a solve no ranges were fetched.
+  EXPECT_EQ(refusal(), 237);
 }
 
 }  // namespace

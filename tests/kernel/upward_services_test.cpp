@@ -33,6 +33,7 @@ TEST(UpwardServices, AnEntryNobodyFilledStopsNamingTheMissingRoutine) {
       {[&] { s.eval_row(ws, env, 1, value, status); }, "NOT BUILT YET: the row evaluator (EVAL_ROW)"},
       {[&] { s.solver(ws, env, 8, 1, submodels, "", status); }, "NOT BUILT YET: the solve driver (SOLVER)"},
       {[&] { s.dodebug(ws, env, -1, 1, submodels); }, "NOT BUILT YET: the model debugger (DODEBUG)"},
+      {[&] { s.range_report(ws, env); }, "NOT BUILT YET: the range report (DORANGE_REPORT)"},
       {[&] { s.solution_report(ws, env, 1, "", "", -1); }, "NOT BUILT YET: the solution report (OUTSOL)"},
       {[&] { s.fixed_var_report(ws, env); }, "NOT BUILT YET: the fixed-variable report (FIXED_VAR_REPORT)"},
       {[&] { s.run_output_ops(ws, env, status); }, "NOT BUILT YET: the output operations (RUN_OUTPUT_OPS)"},
@@ -69,7 +70,8 @@ TEST(UpwardServices, StartUpFillsTheEntriesOfBuiltOwners) {
   EXPECT_NE(filled.get_var_solution, unfilled.get_var_solution);
   EXPECT_NE(filled.model_row_of_solver_row, unfilled.model_row_of_solver_row);
   EXPECT_NE(filled.eval_row, unfilled.eval_row);
-  EXPECT_EQ(filled.dodebug, unfilled.dodebug);
+  EXPECT_NE(filled.dodebug, unfilled.dodebug);
+  EXPECT_NE(filled.range_report, unfilled.range_report);
   EXPECT_TRUE(filled.takes_secret_argument("DBPWD"));
   EXPECT_TRUE(filled.takes_secret_argument("HI"));
   EXPECT_FALSE(filled.takes_secret_argument("LOOK"));

@@ -20,23 +20,15 @@
 #include "solver/solve_paths.h"
 #include "solver/solver_params.h"
 #include "solve_helpers.h"
+#include "support/model_helpers.h"
 #include "support/recording_host.h"
 
 namespace {
 
 using tvtest::host;
-
 using tvtest::count_of;
+using tvtest::objectives;
 using tvtest::with_model;
-
-// The objective values of the summaries in the output, in order.
-std::vector<double> objectives(const std::string& out) {
-  std::vector<double> v;
-  const std::regex re("Objective value: +([-0-9.E+]+)");
-  for (auto it = std::sregex_iterator(out.begin(), out.end(), re); it != std::sregex_iterator(); ++it)
-    v.push_back(std::stod((*it)[1]));
-  return v;
-}
 
 // A transportation LP of n x n links.
 std::vector<std::string> transport(int n) {

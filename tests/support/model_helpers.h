@@ -2,6 +2,7 @@
 // command loop, and the messages it gave.
 #pragma once
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,15 @@ inline Lines model_lines(Engine& e) {
 inline std::string run_lines(Engine& e, const Lines& lines) {
   host().calls.clear();
   return e.run(lines);
+}
+
+// The objective values of the solution summaries in the output, in order.
+inline std::vector<double> objectives(const std::string& out) {
+  std::vector<double> v;
+  const std::regex re("Objective value: +([-0-9.E+]+)");
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), re); it != std::sregex_iterator(); ++it)
+    v.push_back(std::stod((*it)[1]));
+  return v;
 }
 
 inline bool has_message(int number) { return host().count("EBOX " + std::to_string(number)) > 0; }
