@@ -6,6 +6,8 @@
 // semicontinuous variables and priorities reach the integer solver, and
 // every solver stops at the limits and interrupts.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -95,6 +97,67 @@ TEST(ClassPaths, ModelsReachTheirPublishedOptima) {
                                                                                    << out;
   }
   EXPECT_GE(rows, 40);
+}
+
+// The status and objective of a file imported and solved through GO, in a
+// child process of its own: CBC's search depends on what its process
+// solved before (bell5 after the others takes 15 times as long as alone).
+struct Outcome {
+  int status = -1;
+  double objective = 0.0;
+};
+
+Outcome solve_alone(const std::string& file) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return {};
+  }
+  if (child == 0) {
+    close(fds[0]);
+    Outcome o;
+    {
+      tvtest::Engine e;
+      e.run({"RMPS " + file, "SET TERSEO 1", "GO"});
+      o = {e.env().solver.solution_status, e.env().solver.objective};
+    }
+    const bool sent = write(fds[1], &o, sizeof o) == static_cast<ssize_t>(sizeof o);
+    _exit(sent ? 0 : 1);
+  }
+  close(fds[1]);
+  Outcome o;
+  if (read(fds[0], &o, sizeof o) != static_cast<ssize_t>(sizeof o)) o = {};
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return o;
+}
+
+// The shared integer programs (MPS files with integer markers) and
+// quadratic programs (QPS files) imported as model text and solved through
+// GO: each reaches its value of VALUES.tsv (relative 1e-6), proved.
+TEST(ClassPaths, SharedIntegerAndQuadraticInstancesReachTheirValues) {
+  int solved = 0;
+  for (const char* folder : {"miplib", "qp"}) {
+    const std::string dir = std::string(TARVO_TEST_DATA) + "/" + folder;
+    std::ifstream table(dir + "/VALUES.tsv");
+    if (!table) continue;
+    std::string line;
+    std::getline(table, line);  // the header
+    while (std::getline(table, line)) {
+      const std::vector<std::string> f = split(line, '\t');
+      if (f.size() < 2) continue;
+      const Outcome o = solve_alone(dir + "/" + f[0]);
+      EXPECT_EQ(o.status, PX_STATUS_OPTIMAL) << f[0];
+      EXPECT_TRUE(near(o.objective, std::stod(f[1]), 1e-6)) << f[0] << ": " << o.objective << " for " << f[1];
+      ++solved;
+    }
+  }
+  if (solved == 0) GTEST_SKIP() << "no instances in " << TARVO_TEST_DATA;
 }
 
 // A knapsack over eight binaries, written with scalar variables.
