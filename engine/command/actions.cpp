@@ -408,6 +408,8 @@ CommandResult run_command(std::int32_t* ws, TVKTYPE& env, int code, CommandSessi
     case cmd::SOLU: solution_cmd(ws, env, true); break;
     case cmd::NONZ: solution_cmd(ws, env, false); break;
     case cmd::STATS: SOLVER(ws, env, solver_mode::STATISTICS, 0, nullptr, 0, 0, " ", -1); break;
+    case cmd::GEN: SOLVER(ws, env, solver_mode::FORMULATION, 0, nullptr, 0, 0, " ", -1); break;
+    case cmd::SHOWNL: SOLVER(ws, env, solver_mode::NONLINEAR_ROWS, 0, nullptr, 0, 0, " ", -1); break;
     case cmd::SMPS: model_file_cmd(ws, env, solver_mode::MPS_FILE); break;
     case cmd::SMPI:
     case cmd::SLPF: model_file_cmd(ws, env, solver_mode::MPI_FILE); break;

@@ -54,6 +54,7 @@ void set_function(Call& c) {
     case tok::MIN: c.emit(op::PUSH_INF); break;
     case tok::WRITEFOR:
       if (c.calc_mode == 0 && !c.data_context) fail(Msg::WriteforOutsideDataCalc);
+      io_write_list(c);
       c.call_statement = true;
       break;
     default:

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "kernel/message_numbers.h"
 #include "state/tvktype.h"
 
 namespace tv {
@@ -16,6 +17,8 @@ std::int32_t COMPILE(std::int32_t* ws, TVKTYPE& env, std::int32_t outline_mode);
 // Reports a run-time status of a calculation section (codes 1..122) as its
 // numbered message.
 void COMPILE_ERRMSG(std::int32_t* ws, TVKTYPE& env, std::int32_t code);
+// The message of a run-time status (the one COMPILE_ERRMSG prints).
+Msg run_status_message(std::int32_t code);
 
 // FALSE in the engine library; the callable build answers TRUE.
 bool IS_CALLABLE_BUILD();

@@ -141,6 +141,8 @@ void Call::reset_row() {
   declaration = stochastic = call_statement = false;
   open = false;
   no_row = false;
+  io_targets = 0;
+  whole_target = io_input = false;
 }
 
 void Call::set_insert_name(std::string_view n) {

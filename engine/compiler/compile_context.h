@@ -170,6 +170,12 @@ struct Call {
   bool io_list = false;        // the objects after the '=' are read
   std::int32_t io_token = 0;
   std::int32_t io_args = 0;
+  // Input of a calculation section: X, Y = @TEXT( .. ); whole attributes and
+  // the commas between the targets before the '='.
+  std::int32_t io_targets = 0;   // the commas seen between targets
+  bool whole_target = false;     // an attribute without subscript was taken as a target
+  bool io_input = false;         // the statement was a data-link input
+  bool io_write = false;         // the output's list is a write list (@WRITE, @WRITEFOR)
 
   // -- code words --------------------------------------------------------
   std::int32_t count() const;               // the instruction count

@@ -81,9 +81,12 @@ static_assert(message_number(STATUS_MESSAGE[0]) == 65 && message_number(STATUS_M
 
 }  // namespace
 
+Msg run_status_message(std::int32_t code) {
+  return code >= 1 && code <= 122 ? STATUS_MESSAGE[static_cast<std::size_t>(code - 1)] : UNEXPECTED_STATUS_MESSAGE;
+}
+
 void COMPILE_ERRMSG(std::int32_t* ws, TVKTYPE& env, std::int32_t code) {
-  const Msg message = code >= 1 && code <= 122 ? STATUS_MESSAGE[static_cast<std::size_t>(code - 1)]
-                                               : UNEXPECTED_STATUS_MESSAGE;
+  const Msg message = run_status_message(code);
   env.compiler.cells.calc_running = 1;
   ERRMSH(ws, env, message);
   env.compiler.cells.calc_running = 0;

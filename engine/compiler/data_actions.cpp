@@ -6,6 +6,8 @@
 #include <string>
 
 #include "compiler/actions.h"
+#include "compiler/compile.h"
+#include "compiler/compile_codes.h"
 #include "compiler/model_objects.h"
 #include "compiler/value_storage.h"
 #include "kernel/host.h"
@@ -231,20 +233,42 @@ void prepare_target(Call& c, const Call::Target& g) {
   if (status != 0) fail(Msg::SetOutOfMemory);
 }
 
-// Values read target after target are laid out as data statements give
-// them: member by member, the targets in turn.
-void interleave_by_target(Call& c) {
-  std::vector<double> in = c.values;
-  std::vector<double> out(in.size());
-  std::size_t p = 0;
-  const std::size_t n = c.targets.size();
-  for (std::size_t k = 0; k < n; ++k) {
-    const Call::Target& g = c.targets[k];
-    const std::int32_t count =
-        object_variable_count(c.ws, c.env, g.index, g.kind == NK_ATTRIBUTE ? STORE_ATTRIBUTE : STORE_SCALAR);
-    for (std::int32_t m = 0; m < count && p < in.size(); ++m) out[static_cast<std::size_t>(m) * n + k] = in[p++];
+// Numbers of scalars and attributes from @TEXT or @POINTER: read by the
+// data interfaces (the same reading, checks and messages as in calculation
+// sections), stored here as the statement's values.
+void read_through_data_interface(Call& c, DataIoFunction function) {
+  DataIoRequest r;
+  r.function = function;
+  r.section = DataIoSection::Data;
+  for (const Call::Target& g : c.targets) {
+    prepare_target(c, g);
+    r.targets.push_back({static_cast<NameKind>(g.kind), g.index});
   }
-  c.values = out;
+  for (const std::string& a : c.source_args) {
+    DataIoArgument arg;
+    if (function == DataIoFunction::Pointer) {
+      double number = 0.0;
+      int pos = 0;
+      std::int32_t pointer = 0;
+      if (PARSE_DOUBLE(c.env, a, pos, number) != NUM_OK || !DOUBLE_TO_INT_EXACT(number, pointer))
+        fail(Msg::PointerArgumentsInvalid);
+      arg.number = pointer;
+    } else {
+      arg.is_text = true;
+      arg.text = a;
+    }
+    r.arguments.push_back(std::move(arg));
+  }
+  if (r.arguments.empty()) fail(function == DataIoFunction::Pointer ? Msg::PointerArgumentsInvalid : Msg::TextArgumentsInvalid);
+  std::vector<double> values;
+  r.read_values = &values;
+  std::int32_t code = 0;
+  upward().data_io(c.ws, c.env, r, code);
+  if (code != 0) {
+    const Msg m = run_status_message(code);
+    fail(message_number(m) < COMPILE_MESSAGE_OFFSET ? Msg::CompilerOutOfMemory : m);
+  }
+  c.values = values;
   c.value_kind.assign(c.values.size(), VALUE_NUMBER);
   c.value_names.assign(c.values.size(), std::string());
 }
@@ -260,19 +284,18 @@ void read_source(Call& c) {
   if (t == tok::ODBC || t == tok::IMPORT) not_built("data input from databases in data sections");
   if (t == tok::TEXT) {
     if (c.source_args.empty()) fail(Msg::TextArgumentsInvalid);
+    bool sets = false;
+    for (const Call::Target& g : c.targets) sets = sets || g.kind == NK_SET;
+    if (!sets) {
+      read_through_data_interface(c, DataIoFunction::Text);
+      return;
+    }
     // Set targets read member names, the others numbers; with a set among
     // the targets any number of whole lines of values will do.
-    std::int32_t expected = 0;
     std::vector<std::int32_t> kinds;
-    for (const Call::Target& g : c.targets) {
+    for (const Call::Target& g : c.targets)
       kinds.insert(kinds.end(), static_cast<std::size_t>(target_width(c, g)), g.kind == NK_SET ? 4 : 0);
-      if (g.kind == NK_SET) expected = PARSE_INT_LIMIT;
-    }
-    for (const Call::Target& g : c.targets) {
-      if (expected == PARSE_INT_LIMIT) break;
-      prepare_target(c, g);
-        expected += object_variable_count(c.ws, c.env, g.index, g.kind == NK_ATTRIBUTE ? STORE_ATTRIBUTE : STORE_SCALAR);
-    }
+    const std::int32_t expected = PARSE_INT_LIMIT;
     std::int32_t numbers = 0, texts = 0, total = 0, status = 0;
     const auto fields = static_cast<std::int32_t>(kinds.size());
     READ_TEXT_VALUES(c.ws, c.env, c.source_args[0], fields, expected, kinds.data(), numbers, texts, total, status);
@@ -302,21 +325,9 @@ void read_source(Call& c) {
     return;
   }
   // @POINTER( n): the values from the calling program's memory.
-  std::int32_t pointer = 0;
-  double number = 0.0;
-  int pos = 0;
-  if (c.source_args.empty() || PARSE_DOUBLE(c.env, c.source_args[0], pos, number) != NUM_OK ||
-      !DOUBLE_TO_INT_EXACT(number, pointer))
-    fail(Msg::PointerArgumentsInvalid);
-  std::int32_t expected = 0;
-  for (const Call::Target& g : c.targets) {
+  for (const Call::Target& g : c.targets)
     if (g.kind == NK_SET) fail(Msg::PointerSetOperationInvalid);
-    prepare_target(c, g);
-    expected += object_variable_count(c.ws, c.env, g.index, g.kind == NK_ATTRIBUTE ? STORE_ATTRIBUTE : STORE_SCALAR);
-  }
-  c.values.assign(static_cast<std::size_t>(expected), 0.0);
-  if (host().GETPTRVALS(&c.env.host.host_handle, &pointer, &expected, c.values.data()) != 0) fail(Msg::PointerArgumentsInvalid);
-  interleave_by_target(c);
+  read_through_data_interface(c, DataIoFunction::Pointer);
 }
 
 // @QRAND( seed): stratified values over the attribute's dense set, one row of

@@ -60,6 +60,15 @@ bool whole_objects_allowed(Call& c) {
   return (function_info(m->token).flags & FN_WHOLE_OBJECTS) != 0;
 }
 
+// Before the '=' of a calculation statement, at the level of statements:
+// where the targets of a data-link input stand.
+bool calc_target_position(Call& c) {
+  if (c.calc_mode == 0 || c.relation != NO_RELATION || c.io_output || c.row_type != 0) return false;
+  StackEntry* m = c.top_marker();
+  if (m == nullptr) return true;
+  return m->kind == Entry::Block && c.blocks[static_cast<std::size_t>(m->block)].token != tok::WRITEFOR;
+}
+
 // An attribute, set or row without subscript inside loops takes its indices
 // from the innermost loops.
 void implicit_subscript(Call& c, std::int32_t kind, std::int32_t index) {
@@ -133,7 +142,10 @@ void name_operand(Call& c) {
     case NK_ATTRIBUTE:
       if (c.loops_open()) implicit_subscript(c, NK_ATTRIBUTE, r.index);
       else if (whole_objects_allowed(c) || whole_target_allowed(c)) c.emit(op::PSHATREF, r.index);
-      else fail(Msg::AttributeNameMisused);
+      else if (calc_target_position(c)) {
+        c.emit(op::PSHATREF, r.index);
+        c.whole_target = true;
+      } else fail(Msg::AttributeNameMisused);
       break;
     case NK_SET:
       if (c.loops_open()) implicit_subscript(c, NK_SET, r.index);
@@ -255,6 +267,10 @@ void open_subscript(Call& c) {
 void comma(Call& c) {
   c.unwind(0);
   if (c.io_list) return;  // between the objects of a data-link output list
+  if (calc_target_position(c)) {  // between the targets of a data-link input
+    ++c.io_targets;
+    return;
+  }
   StackEntry* m = c.top_marker();
   if (m == nullptr) fail(Msg::SyntaxError);
   if (m->kind == Entry::Block) {
@@ -388,6 +404,23 @@ std::int32_t data_io_opcode(std::int32_t token) {
   }
 }
 
+bool io_write_list(Call& c) {
+  if (!c.io_list) {
+    // A write list stands only where a statement begins or as the list of
+    // a data-link output.
+    if (c.relation != NO_RELATION && c.top_marker() == nullptr) fail(Msg::SyntaxError);
+    return false;
+  }
+  if (!c.output_items.empty() || c.io_token != tok::TEXT) fail(Msg::CalcIoSyntax);
+  c.io_list = false;
+  c.io_write = true;
+  c.emit(data_io_opcode(c.io_token));
+  c.emit(IO_BEGIN_WRITE_LIST);
+  c.emit(0);
+  c.emit(0);
+  return true;
+}
+
 void end_io_statement(Call& c) {
   c.emit(data_io_opcode(c.io_token));
   c.emit(1);
@@ -398,7 +431,7 @@ void end_io_statement(Call& c) {
     c.emit(i.kind);
   }
   c.output_items.clear();
-  c.io_output = c.io_list = false;
+  c.io_output = c.io_list = c.io_write = false;
   c.call_statement = true;
 }
 
@@ -442,7 +475,8 @@ void open_function(Call& c, std::int32_t t) {
     if ((f.flags & FN_DECLARATION) != 0) c.declaration = true;
     else c.stochastic = true;
   } else if ((f.flags & FN_STATEMENT) != 0) {
-    if (row_start_at_statement_level(c)) c.call_statement = true;
+    if (t == tok::WRITE && io_write_list(c)) c.call_statement = true;
+    else if (row_start_at_statement_level(c)) c.call_statement = true;
   }
   StackEntry e{Entry::Arguments, t};
   e.first_word = c.count();
@@ -504,8 +538,9 @@ void close_parenthesis(Call& c) {
       if (e.object == 0) {
         c.emit(data_io_opcode(e.token));
         c.emit(0);
-        c.emit(1);
+        c.emit(c.io_targets + 1);
         c.emit(e.count);
+        c.io_input = true;
         c.relation = NO_RELATION;
         c.call_statement = true;
       } else {

@@ -252,13 +252,16 @@ inline constexpr Item GRAMMAR[] = {
         go("74,76-78,102-130,335", S::FunctionOpen), go("272", S::IndexFunction),
         go("37", S::SizeFunction), go("40-42", S::SetFunction), go("4-6", S::UnaryOperator),
         go("131-180,181-202", S::FunctionOpen),
-    // row -> expression ( <= < = >= > <C= =C= >C= ) ( expression | @RANK( | data-link input )
+    // row -> expression ( <= < = >= > <C= =C= >C= ) ( expression | @RANK( | data-link input );
+    // Mended: calc-output -> @TEXT( .. ) = ( @WRITE( | @WRITEFOR( ) .., a write list to
+    // the file (89, 43 added; the actions refuse them after any other relation).
     at(S::Relation), go("1,2", S::Operand), go("44", S::FunctionOpen), go("39", S::SetFunction),
         go("45,75,46-66,203-206,67-72", S::FunctionOpen), go("272", S::IndexFunction),
         go("73", S::SetFirstArgument),
         go("74,76-78,102-130,335,79-84,86,87,207,261-264,208,88,90-93,211,212", S::FunctionOpen),
         go("37", S::SizeFunction), go("40-42", S::SetFunction), go("268-270,286", S::CalcIoInput),
         go("305,306", S::Rank), go("4-6", S::UnaryOperator), go("131-202", S::FunctionOpen),
+        mend("89", S::FunctionOpen), mend("43", S::SetFunction),
     // call -> ( ( | @F( ) [ argument { , argument } ] )
     // Mended: @PSMSTCDF( as in the neighbouring expression states (202 added).
     at(S::FunctionOpen), go("1,2", S::Operand), go("44", S::FunctionOpen),

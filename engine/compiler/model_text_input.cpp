@@ -10,6 +10,7 @@
 #include "kernel/file_layer.h"
 #include "kernel/fortran_format.h"
 #include "kernel/line_writer.h"
+#include "kernel/run_clock.h"
 #include "kernel/memory.h"
 
 namespace tv {
@@ -41,20 +42,6 @@ void set_pushback(TextInputState& in, const char* chars, int n) {
 
 // --- the open-file table's two lists -------------------------------------
 
-// Takes the first free slot onto the head of the in-use list; 0 when none.
-std::int32_t take_slot(TVKTYPE& env) {
-  FileTable& t = env.files;
-  const std::int32_t s = t.first_free;
-  if (s <= 0) return 0;
-  t.first_free = t.slot[s].next;
-  if (t.first_free > 0) t.slot[t.first_free].prev = 0;
-  t.slot[s].next = t.most_recent;
-  t.slot[s].prev = 0;
-  if (t.most_recent > 0) t.slot[t.most_recent].prev = s;
-  t.most_recent = s;
-  return s;
-}
-
 // Unlinks a slot from the in-use list and puts it at the head of the free list.
 void free_slot(TVKTYPE& env, std::int32_t s) {
   FileTable& t = env.files;
@@ -67,12 +54,6 @@ void free_slot(TVKTYPE& env, std::int32_t s) {
   if (t.first_free > 0) t.slot[t.first_free].prev = s;
   t.first_free = s;
   f.name.blank();
-}
-
-std::int32_t find_open_slot(const TVKTYPE& env, std::string_view name) {
-  for (std::int32_t s = env.files.most_recent; s > 0; s = env.files.slot[s].next)
-    if (env.files.slot[s].name.trimmed() == name) return s;
-  return 0;
 }
 
 void close_include(std::int32_t* ws, TVKTYPE& env, std::int32_t s) {
@@ -218,7 +199,7 @@ bool start_include(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
   }
   const std::string full = FULL_PATH(name.c_str());
   env.text.msg_text1.set(full);
-  std::int32_t s = find_open_slot(env, full);
+  std::int32_t s = FIND_OUT_FILE(env, full);
   if (s > 0) {
     // A file suspended at "~": go on after it.
     FileSlot& f = env.files.slot[s];
@@ -230,7 +211,7 @@ bool start_include(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
     in.slot_line_length[s] = n;
     in.slot_line_position[s] = 0;
   } else {
-    s = take_slot(env);
+    s = FILETAB_TAKE_SLOT(env);
     if (s == 0) {
       status = INCLUDE_NO_SLOT;
       return true;

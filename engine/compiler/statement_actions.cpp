@@ -212,7 +212,7 @@ void end_of_statement(Call& c) {
     output_write_list_end(c);
     return;
   }
-  if (c.io_list) end_io_statement(c);
+  if (c.io_list || c.io_write) end_io_statement(c);
   c.unwind(0);
   StackEntry* m = c.top_marker();
   if (m != nullptr && m->kind != Entry::Block) {
@@ -221,6 +221,9 @@ void end_of_statement(Call& c) {
     if (peek_char(c.ws, c.env, status) == ')' && c.env.compiler.cells.data_section == 0) return;
     fail(Msg::MissingRightParenthesis);
   }
+  // Whole attributes and several targets only take the values of an input.
+  if (c.whole_target && !c.io_input) fail(Msg::AttributeNameMisused);
+  if (c.io_targets > 0 && !c.io_input) fail(Msg::SyntaxError);
   c.close_row();
   if (m != nullptr) {
     // The next statement of the block's body.

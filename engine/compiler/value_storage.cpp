@@ -234,6 +234,10 @@ void STORE_VAR_VALUES(std::int32_t* ws, TVKTYPE& env, const double* values,
         type = VAR_TYPE_DATA;
         var_value(ws, env, v) = x;
         return true;
+      case STORE_ASSIGNED:
+        if (type < VAR_TYPE_DATA) type = VAR_TYPE_DATA;
+        var_value(ws, env, v) = x;
+        return true;
       default:
         type = VAR_TYPE_DATA2;
         var_value(ws, env, v) = x;

@@ -19,7 +19,9 @@ inline constexpr std::int32_t VAR_TYPE_DATA2 = 5;
 inline constexpr std::int32_t STORE_SCALAR = 0;
 inline constexpr std::int32_t STORE_ATTRIBUTE = 4;
 // Modes of STORE_VAR_VALUES.
-enum StoreMode : std::int32_t { STORE_INITIAL = 0, STORE_FIXED = 1, STORE_FIXED2 = 2 };
+// STORE_ASSIGNED: an assignment of a calculation section (the value is
+// stored and the variable becomes data unless it is data already).
+enum StoreMode : std::int32_t { STORE_INITIAL = 0, STORE_FIXED = 1, STORE_FIXED2 = 2, STORE_ASSIGNED = 3 };
 
 // Status of ADD_PRIMITIVE_MEMBER and ADD_MEMBER_RANGE when the member is
 // already one of the set's.

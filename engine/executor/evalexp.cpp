@@ -181,7 +181,7 @@ struct Evaluator {
       }
       case op::WRITE: case op::WRITEFOR:
         ++ip;
-        write_values(m, model, w1);
+        write_values(m, model, w1, op == op::WRITEFOR);
         m.sp -= std::min(w1, m.sp);
         return true;
       case op::PUSHSETN:

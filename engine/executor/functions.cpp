@@ -15,6 +15,7 @@
 #include "executor/user_function.h"
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
+#include "kernel/write_items.h"
 #include "kernel/params.h"
 
 namespace tv {
@@ -549,8 +550,24 @@ void write_piece(TVKTYPE& env, std::string_view text) {
 
 }  // namespace
 
-void write_values(Machine& m, ModelAccess& model, int n) {
+void write_values(Machine& m, ModelAccess& model, int n, bool per_member) {
   TVKTYPE& env = m.env;
+  if (WriteItems* capture = write_capture(env)) {
+    // An output operation's write list: the items go to its target.
+    for (int i = n - 1; i >= 0; --i) {
+      const Slot& s = m.stack[m.sp - i];
+      WriteItem item;
+      if (s.tag == tag::TEXT || s.tag == tag::MEMBER || s.tag == tag::UNRESOLVED || s.pending > 0) {
+        item.is_text = true;
+        item.text = written_value(m, model, s);
+      } else {
+        item.number = s.value;
+      }
+      capture->items.push_back(std::move(item));
+    }
+    if (per_member && n > 0) capture->per_row = n;
+    return;
+  }
   const std::string text = joined_values(m, model, n);
   std::int32_t& blanks = env.executor.write_pending_blanks;
   std::size_t start = 0;

@@ -30,6 +30,8 @@ std::string written_value(const Machine& m, ModelAccess& model, const Slot& s);
 std::string joined_values(const Machine& m, ModelAccess& model, int n);
 
 // @WRITE: writes the top n slots to the output unit (they stay on the stack).
-void write_values(Machine& m, ModelAccess& model, int n);
+// Writes n values (@WRITE, @WRITEFOR: per_member) on the output unit, or
+// collects them for the output operation whose write list runs.
+void write_values(Machine& m, ModelAccess& model, int n, bool per_member = false);
 
 }  // namespace tv

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "executor/exec_error.h"
@@ -10,6 +11,7 @@
 #include "executor/value_stack.h"
 #include "executor/xecutes.h"
 #include "kernel/memory.h"
+#include "kernel/write_items.h"
 
 namespace tv {
 
@@ -31,6 +33,17 @@ struct RunFrame {
   // known, and whether the run stopped at such a value.
   std::vector<std::int32_t> row_vars;
   bool stopped_unfinished = false;
+  // The items a data-link output's write list collects (@TEXT( ..) =
+  // @WRITE( ..)), and the collector they replaced, given back when the
+  // output ran or the frame ends.
+  std::unique_ptr<WriteItems> io_items;
+  std::intptr_t io_saved_capture = 0;
+  void end_io_capture() {
+    if (!io_items) return;
+    m.env.executor.write_capture = io_saved_capture;
+    io_items.reset();
+  }
+  ~RunFrame() { end_io_capture(); }
 
   // The word at instruction position p.
   std::int32_t word(std::int32_t p) const { return block_words(m.ws, m.env, code_block)[p - 1]; }

@@ -309,6 +309,69 @@ bool is_generator_declaration(std::int32_t op) {
 
 [[noreturn]] void missing(const char* what) { not_built(what); }
 
+// TEXT / POINTER / OLE / ODBC direction n m [pairs]: a data-interface
+// statement. Input takes the n targets and the m arguments on top of the
+// stack; output the n arguments, and m (object, item kind) pairs follow the
+// instruction (pairs of object 0 are passed over).
+std::int32_t data_io_statement(RunFrame& f, std::int32_t op, std::int32_t& ip) {
+  Machine& m = f.m;
+  const std::int32_t direction = f.word(ip + 1), n = f.word(ip + 2), count = f.word(ip + 3);
+  if (direction == IO_BEGIN_WRITE_LIST) {
+    ip += 3;
+    if (m.execute) {
+      f.end_io_capture();
+      f.io_items = std::make_unique<WriteItems>();
+      f.io_saved_capture = m.env.executor.write_capture;
+      m.env.executor.write_capture = reinterpret_cast<std::intptr_t>(f.io_items.get());
+    }
+    return run_status::OK;
+  }
+  DataIoRequest r;
+  r.function = op == op::TEXT ? DataIoFunction::Text
+               : op == op::POINTER ? DataIoFunction::Pointer
+               : op == op::OLE ? DataIoFunction::Spreadsheet
+                               : DataIoFunction::Database;
+  r.section = DataIoSection::Calc;
+  r.output = direction == 1;
+  std::int32_t p = ip + 4;
+  if (r.output)
+    for (std::int32_t k = 0; k < count; p += 2) {
+      const std::int32_t object = f.word(p), kind = f.word(p + 1);
+      if (object == IO_SKIP_ITEM) continue;
+      r.items.push_back({object, kind});
+      ++k;
+    }
+  ip = p - 1;
+  const std::int32_t targets = r.output ? 0 : n;
+  const std::int32_t arguments = r.output ? n : count;
+  if (targets + arguments > m.sp) return STATUS_BAD_ASSIGNMENT;
+  const std::int32_t base = m.sp - targets - arguments;
+  for (std::int32_t k = 1; k <= targets; ++k) {
+    const Slot& s = m.stack[base + k];
+    if (s.tag == tag::SCALAR) r.targets.push_back({NK_SCALAR, s.ref});
+    else if (s.tag == tag::ATTRIBUTE) r.targets.push_back({NK_ATTRIBUTE, s.ref});
+    else return STATUS_BAD_ASSIGNMENT;
+  }
+  const bool numbers = op == op::POINTER;
+  for (std::int32_t k = 1; k <= arguments; ++k) {
+    const Slot& s = m.stack[base + targets + k];
+    const bool text = s.tag == tag::TEXT;
+    if (text == numbers) return numbers ? run_status::NUMBER_EXPECTED : run_status::TEXT_EXPECTED;
+    DataIoArgument a;
+    a.is_text = text;
+    a.number = s.value;
+    if (text) a.text = m.text_of(s);
+    r.arguments.push_back(std::move(a));
+  }
+  drop(m, targets + arguments);
+  if (!m.execute) return run_status::OK;
+  std::int32_t code = 0;
+  upward().data_io(m.ws, m.env, r, code);
+  f.end_io_capture();
+  if (code != run_status::OK) LOAD_EXEC_ERROR(m.ws, m.env, m.record);
+  return code;
+}
+
 // The run codes of the spreadsheet handlers' statuses (1..22 for input,
 // 1..20 for output).
 constexpr std::int32_t OLE_IN_RUN_CODE[] = {22, 37, 38, 39, 37, 41, 42, 43, 44, 45, 46,
@@ -381,7 +444,7 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
     // WRITE n / WRITEFOR n: writes n values.
     case op::WRITE: case op::WRITEFOR:
       ++ip;
-      if (m.execute) write_values(m, f.model, w1);
+      if (m.execute) write_values(m, f.model, w1, op == op::WRITEFOR);
       drop(m, w1);
       return true;
     case op::STOP: ++ip; status = stop_statement(f, w1); return true;
@@ -427,7 +490,8 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
       ip += static_cast<std::int32_t>(instruction_words(f.words_at(ip) - 1, 1, 2)) - 1;
       return true;
     case op::ODBC: case op::TEXT: case op::POINTER:
-      missing("data input and output of calculation sections");
+      status = data_io_statement(f, op, ip);
+      return true;
     case op::CHART: case op::CHARTBAR: case op::CHARTBUBBLE: case op::CHARTCONTOUR:
     case op::CHARTCURVE: case op::CHARTHIST: case op::CHARTLINE: case op::CHARTNETARC:
     case op::CHARTNETNODE: case op::CHARTPIE: case op::CHARTRADAR: case op::CHARTSCATTER:

@@ -20,7 +20,11 @@
 #include "kernel/messages.h"
 #include "kernel/model_state.h"
 #include "kernel/params.h"
+#include "binding/binding.h"
+#include "kernel/run_time.h"
+#include "reports/grid_reports.h"
 #include "reports/look.h"
+#include "reports/queries.h"
 #include "reports/solution_report.h"
 #include "compiler/model_import.h"
 #include "solver/debugger.h"
@@ -72,6 +76,21 @@ std::string_view text_arg(const char* text, int len) {
 // A caller's buffer of len bytes (none when it is null or len is not positive).
 std::span<char> caller_buffer(char* buffer, int len) {
   return buffer != nullptr && len > 0 ? std::span<char>(buffer, static_cast<std::size_t>(len)) : std::span<char>();
+}
+
+// A NUL-terminated text whose length by value is not its length (the
+// callers pass 1): read up to its NUL, at most one text buffer.
+std::string_view nul_text(const char* text) {
+  if (text == nullptr) return {};
+  std::size_t n = 0;
+  while (n < tv::TEXT_LEN && text[n] != '\0') ++n;
+  return {text, n};
+}
+
+// The caller's character array behind an address cell.
+std::span<char> address_buffer(const int64_t* address, const int32_t* capacity) {
+  if (address == nullptr || *address == 0 || capacity == nullptr || *capacity <= 0) return {};
+  return {reinterpret_cast<char*>(*address), static_cast<std::size_t>(*capacity)};
 }
 
 }  // namespace
@@ -261,6 +280,108 @@ void GETSETNAME(int32_t* ws, TVKTYPE* env, const int32_t* i, char* buffer, int l
 }
 void GTATTR(int32_t* ws, TVKTYPE* env, const int32_t* i, char* buffer, int len, int32_t* length) {
   guarded(env, [&] { *length = tv::GTATTR(ws, *env, *i, caller_buffer(buffer, len)); });
+}
+
+int32_t GETROWLENGTH(int32_t* ws, TVKTYPE* env, const char* name, int, int32_t* object) {
+  return guarded(env, 0, [&] { return tv::GETROWLENGTH(ws, *env, nul_text(name), *object); });
+}
+void GETROWNAMES(int32_t* ws, TVKTYPE* env, const int32_t* object, const int64_t* address, int32_t* capacity,
+                 const int32_t* flags, int32_t* count, int32_t* status) {
+  guarded(env, [&] { tv::GETROWNAMES(ws, *env, *object, address_buffer(address, capacity), *capacity, *flags, *count, *status); });
+}
+void GETROWVALUES(int32_t* ws, TVKTYPE* env, const int32_t* object, const int32_t* flags, int32_t* count,
+                  double* values, int32_t* status) {
+  guarded(env, [&] { tv::GETROWVALUES(ws, *env, *object, *flags, *count, values, *status); });
+}
+int32_t GETATTRLENGTH(int32_t* ws, TVKTYPE* env, const char* name, int, int32_t* attribute) {
+  return guarded(env, 0, [&] { return tv::GETATTRLENGTH(ws, *env, nul_text(name), *attribute); });
+}
+int32_t GETATTRNAMES(int32_t* ws, TVKTYPE* env, const int32_t* attribute, const int64_t* address,
+                     int32_t* capacity, const int32_t* flags, int32_t* count, int32_t* overflow) {
+  return guarded(env, 0, [&] {
+    return tv::GETATTRNAMES(ws, *env, *attribute, address_buffer(address, capacity), *capacity, *flags, *count, *overflow);
+  });
+}
+void GETATTRVALUES(int32_t* ws, TVKTYPE* env, const int32_t* attribute, const int32_t* flags, int32_t* count,
+                   double* values, int32_t* status) {
+  guarded(env, [&] { tv::GETATTRVALUES(ws, *env, *attribute, *flags, *count, values, *status); });
+}
+int32_t GETSETINDEX(int32_t* ws, TVKTYPE* env, const char* name, int) {
+  return guarded(env, 0, [&] { return tv::GETSETINDEX(ws, *env, nul_text(name)); });
+}
+int32_t GETSETLENGTH(int32_t* ws, TVKTYPE* env, const int32_t* set) {
+  return guarded(env, 0, [&] { return tv::GETSETLENGTH(ws, *env, *set); });
+}
+int32_t GETSETMEMBERNAME(int32_t* ws, TVKTYPE* env, const int32_t* set, const int32_t* member, int32_t* capacity,
+                         char* text, int) {
+  return guarded(env, 0, [&] { return tv::GETSETMEMBERNAME(ws, *env, *set, *member, *capacity, text); });
+}
+int32_t GETINDEXSET(int32_t* ws, TVKTYPE* env, const char* name, int, const int32_t* capacity, char* text, int,
+                    int32_t* dimension, int32_t* count) {
+  return guarded(env, 0, [&] {
+    return tv::GETINDEXSET(ws, *env, nul_text(name), caller_buffer(text, *capacity), *dimension, *count);
+  });
+}
+int32_t GETATTRINDEX(int32_t* ws, TVKTYPE* env, const char* name, int) {
+  return guarded(env, 0, [&] { return tv::GETATTRINDEX(ws, *env, nul_text(name)); });
+}
+int32_t GETATTRSET(int32_t* ws, TVKTYPE* env, const char* name, int) {
+  return guarded(env, 0, [&] { return tv::GETATTRSET(ws, *env, nul_text(name)); });
+}
+void GETNODELABELS(int32_t* ws, TVKTYPE* env, const int32_t* kind, const int32_t* sets, const int32_t* capacity,
+                   char* text, int, int32_t* count) {
+  guarded(env, [&] { tv::GETNODELABELS(ws, *env, *kind, sets, caller_buffer(text, *capacity), *count); });
+}
+int32_t GETVARPRIMAL(TVKTYPE* env, const char* name, int, double* values) {
+  return guarded(env, 2, [&] { return tv::GETVARPRIMAL(*env, nul_text(name), values); });
+}
+int32_t GETHISTOGRAM(TVKTYPE* env, const int32_t* n_sample, double* sample, double* weight, const double* low,
+                     const double* high, int32_t* n_bins, int32_t* counts, double* frequencies, double* bin_low,
+                     double* bin_high, double* bin_center, double* reserved) {
+  return guarded(env, -1, [&] {
+    return tv::PXGETHISTOGRAM_F(env->run.px_model, *n_sample, sample, weight, *low, *high, *n_bins, counts,
+                                frequencies, bin_low, bin_high, bin_center, reserved);
+  });
+}
+double CLOCKGETRUNTIME(TVKTYPE* env) { return guarded(env, 0.0, [&] { return tv::CLOCKGETRUNTIME(*env); }); }
+
+void ATTRTABLEREPORT(int32_t* ws, TVKTYPE* env, const char* name, int, int32_t* capacity, int32_t* results) {
+  guarded(env, [&] {
+    tv::ATTRTABLEREPORT(ws, *env, nul_text(name), *capacity,
+                        std::span<int32_t>(results, static_cast<std::size_t>(std::max(*capacity, 0))));
+  });
+}
+void SETTABLEREPORT(int32_t* ws, TVKTYPE* env, const char* text, int, int32_t* capacity, int32_t* results) {
+  guarded(env, [&] {
+    tv::SETTABLEREPORT(ws, *env, nul_text(text), *capacity,
+                       std::span<int32_t>(results, static_cast<std::size_t>(std::max(*capacity, 0))));
+  });
+}
+int32_t SETLISTREPORT(int32_t* ws, TVKTYPE* env, const int32_t* kind, const int32_t* flag, int32_t* results,
+                      int32_t* capacity, const char* name, int) {
+  return guarded(env, 0, [&] {
+    const std::span<int32_t> list(results, static_cast<std::size_t>(std::max(*capacity, 0)));
+    return tv::SETLISTREPORT(ws, *env, *kind, *flag, list, *capacity, nul_text(name)) ? -1 : 0;
+  });
+}
+int32_t BUILDLISTTABLE(int32_t* ws, TVKTYPE* env, const int32_t* kind, const char* name, int, int32_t* kinds,
+                       int32_t* index, int32_t* texts, int32_t* values, int32_t* titles, int32_t* title_at,
+                       int32_t* rows, int32_t* columns, int32_t* text_bytes, int32_t* value_count) {
+  return guarded(env, 0, [&] {
+    tv::ListTableBlocks b;
+    const bool ok = tv::BUILDLISTTABLE(ws, *env, *kind, nul_text(name), b);
+    *kinds = b.kinds;
+    *index = b.index;
+    *texts = b.texts;
+    *values = b.values;
+    *titles = b.titles;
+    *title_at = b.title_at;
+    *rows = b.rows;
+    *columns = b.columns;
+    *text_bytes = b.text_bytes;
+    *value_count = b.value_count;
+    return ok ? -1 : 0;
+  });
 }
 
 int32_t SECRETINPUT(TVKTYPE* env) { return env != nullptr && env->io.secret_input ? -1 : 0; }

@@ -2,6 +2,7 @@
 // with the routine of the floor that owns each entry. An entry whose owner is
 // not built yet keeps its missing routine, which fails loudly.
 #include "command/command_table.h"
+#include "data/data_io.h"
 #include "data/output_ops.h"
 #include "executor/xecutes.h"
 #include "exports/startup.h"
@@ -9,6 +10,7 @@
 #include "generator/set_generation.h"
 #include "kernel/solution_values.h"
 #include "kernel/upward_services.h"
+#include "reports/formulation.h"
 #include "reports/look.h"
 #include "reports/fixed_var_report.h"
 #include "reports/solution_report.h"
@@ -24,8 +26,10 @@ void fill_upward_services() {
   UpwardServices& s = upward();
   s.list_model_lines = LOOK2;
   s.solution_report = OUTSOL;
+  s.formulation_report = FORMULATION_REPORT;
   s.fixed_var_report = FIXED_VAR_REPORT;
   s.run_output_ops = RUN_OUTPUT_OPS;
+  s.data_io = RUN_DATA_IO;
   s.takes_secret_argument = [](std::string_view word) {
     return takes_secret_argument(match_command_word(word));
   };

@@ -3,6 +3,7 @@ set(TARVO_GENERATOR_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/set_generation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_view.cpp
   ${CMAKE_CURRENT_LIST_DIR}/row_scalarizer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/row_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scalar_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/structural_analyzer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fixed_reduction.cpp

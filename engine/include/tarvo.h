@@ -140,6 +140,62 @@ TV_API void OUTSOL(int32_t* ws, TVKTYPE* env, const int32_t* show_all, const cha
                    const int32_t* caption_length, const char* pattern, int len2,
                    const int32_t* pattern_length, const int32_t* warnings, const int32_t* chart_skip);
 
+// Row and attribute values of the solution. Names are NUL-terminated (their
+// length by value is 1). The name lists go through a cell holding the
+// address of the caller's character array; *capacity comes in as the
+// characters available and goes out as those the list needs (status 2 /
+// overflow 1 when it did not fit). Bit 0 of *flags: nonzero entries only.
+TV_API int32_t GETROWLENGTH(int32_t* ws, TVKTYPE* env, const char* name, int len, int32_t* object);
+TV_API void GETROWNAMES(int32_t* ws, TVKTYPE* env, const int32_t* object, const int64_t* address,
+                        int32_t* capacity, const int32_t* flags, int32_t* count, int32_t* status);
+TV_API void GETROWVALUES(int32_t* ws, TVKTYPE* env, const int32_t* object, const int32_t* flags,
+                         int32_t* count, double* values, int32_t* status);
+TV_API int32_t GETATTRLENGTH(int32_t* ws, TVKTYPE* env, const char* name, int len, int32_t* attribute);
+// 1 when the names were written; 0 (count 0) for an unknown attribute or no solution.
+TV_API int32_t GETATTRNAMES(int32_t* ws, TVKTYPE* env, const int32_t* attribute, const int64_t* address,
+                            int32_t* capacity, const int32_t* flags, int32_t* count, int32_t* overflow);
+// *status 1 (count 0) for an unknown attribute or no solution.
+TV_API void GETATTRVALUES(int32_t* ws, TVKTYPE* env, const int32_t* attribute, const int32_t* flags,
+                          int32_t* count, double* values, int32_t* status);
+
+// Sets and attributes by name and index.
+TV_API int32_t GETSETINDEX(int32_t* ws, TVKTYPE* env, const char* name, int len);
+TV_API int32_t GETSETLENGTH(int32_t* ws, TVKTYPE* env, const int32_t* set);
+// The member's name, NUL-terminated, in at most *capacity bytes; *capacity
+// out and the result: its length.
+TV_API int32_t GETSETMEMBERNAME(int32_t* ws, TVKTYPE* env, const int32_t* set, const int32_t* member,
+                                int32_t* capacity, char* text, int len);
+TV_API int32_t GETINDEXSET(int32_t* ws, TVKTYPE* env, const char* name, int len, const int32_t* capacity,
+                           char* text, int len2, int32_t* dimension, int32_t* count);
+TV_API int32_t GETATTRINDEX(int32_t* ws, TVKTYPE* env, const char* name, int len);
+TV_API int32_t GETATTRSET(int32_t* ws, TVKTYPE* env, const char* name, int len);
+TV_API void GETNODELABELS(int32_t* ws, TVKTYPE* env, const int32_t* kind, const int32_t* sets,
+                          const int32_t* capacity, char* text, int len, int32_t* count);
+// 0 done; 1 no scalar or attribute of that name; 2 no usable solution.
+TV_API int32_t GETVARPRIMAL(TVKTYPE* env, const char* name, int len, double* values);
+TV_API int32_t GETHISTOGRAM(TVKTYPE* env, const int32_t* n_sample, double* sample, double* weight,
+                            const double* low, const double* high, int32_t* n_bins, int32_t* counts,
+                            double* frequencies, double* bin_low, double* bin_high, double* bin_center,
+                            double* reserved);
+// Seconds of the current run.
+TV_API double CLOCKGETRUNTIME(TVKTYPE* env);
+
+// The reports of the model browser, on the output unit. SETLISTREPORT and
+// BUILDLISTTABLE return -1 (true) or 0. BUILDLISTTABLE's blocks (read with
+// GETBLKADDR, released with RLSBLK): cell kinds (0 text, 1 number) and cell
+// indices (rows x columns, row by row), cell texts, values, column titles
+// and the title positions; then the rows, columns, text bytes and values.
+TV_API void ATTRTABLEREPORT(int32_t* ws, TVKTYPE* env, const char* name, int len, int32_t* capacity,
+                            int32_t* results);
+TV_API void SETTABLEREPORT(int32_t* ws, TVKTYPE* env, const char* text, int len, int32_t* capacity,
+                           int32_t* results);
+TV_API int32_t SETLISTREPORT(int32_t* ws, TVKTYPE* env, const int32_t* kind, const int32_t* flag,
+                             int32_t* results, int32_t* capacity, const char* name, int len);
+TV_API int32_t BUILDLISTTABLE(int32_t* ws, TVKTYPE* env, const int32_t* kind, const char* name, int len,
+                              int32_t* kinds, int32_t* index, int32_t* texts, int32_t* values,
+                              int32_t* titles, int32_t* title_at, int32_t* rows, int32_t* columns,
+                              int32_t* text_bytes, int32_t* value_count);
+
 // The matrix picture for a host that draws it: GETPERM orders the columns
 // and rows (method 1 lower-triangular, 2..5 in blocks) into four new blocks
 // (a, b: the columns and rows in display order; c, d: the display position

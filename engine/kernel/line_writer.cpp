@@ -15,11 +15,11 @@ namespace {
 // blanks removed, NUL-terminated.
 struct Line {
   char buf[INPUT_LINE_CAPACITY + OUTPUT_LINE_LEN + 2];
-  Line(const TVKTYPE& env, std::string_view text) {
+  Line(const TVKTYPE& env, std::string_view text, bool trim = true) {
     std::size_t width = static_cast<std::size_t>(std::max(0, icell(env, prm::LINLEN)));
     width = std::min(width, sizeof buf - 1);
     std::size_t n = std::min(text.size(), width);
-    while (n > 0 && text[n - 1] == ' ') --n;
+    while (trim && n > 0 && text[n - 1] == ' ') --n;
     std::memcpy(buf, text.data(), n);
     buf[n] = '\0';
   }
@@ -45,9 +45,9 @@ void page_if_due(TVKTYPE& env) {
   }
 }
 
-void write(TVKTYPE& env, std::int64_t unit, std::string_view text, bool line_end) {
+void write(TVKTYPE& env, std::int64_t unit, std::string_view text, bool line_end, bool trim = true) {
   if (env.host.output_suppressed > 0) return;
-  Line line(env, text);
+  Line line(env, text, trim);
   const std::int32_t one = 1, zero = 0;
   // A host output file (DVRTOUT, @DIVERT) stands in for the console: what is
   // written to the screen goes into that file.
@@ -74,6 +74,10 @@ void PRINT_LINE(TVKTYPE& env, std::int64_t unit, std::string_view text) {
 
 void PRINT_TEXT(TVKTYPE& env, std::int64_t unit, std::string_view text, bool line_end) {
   write(env, unit, text, line_end);
+}
+
+void PRINT_TEXT_KEEP(TVKTYPE& env, std::int64_t unit, std::string_view text) {
+  write(env, unit, text, false, false);
 }
 
 void PRINT_BLANK_LINES(TVKTYPE& env, std::int64_t unit, int count) {

@@ -13,6 +13,9 @@ namespace tv {
 void PRINT_LINE(TVKTYPE& env, std::int64_t unit, std::string_view text);
 // As PRINT_LINE, with or without a line end.
 void PRINT_TEXT(TVKTYPE& env, std::int64_t unit, std::string_view text, bool line_end);
+// As PRINT_TEXT without a line end, its blanks kept: a piece of a longer
+// text whose rest follows on the same line.
+void PRINT_TEXT_KEEP(TVKTYPE& env, std::int64_t unit, std::string_view text);
 // Blank-fills the output line and writes it count times.
 void PRINT_BLANK_LINES(TVKTYPE& env, std::int64_t unit, int count);
 // Shows the @WARN text (the built-in notice when length < 1); returns the

@@ -49,6 +49,35 @@ void CLOSE_FILES_TO(TVKTYPE& env, std::int32_t mark) {
   }
 }
 
+std::int32_t FILETAB_TAKE_SLOT(TVKTYPE& env) {
+  FileTable& t = env.files;
+  const std::int32_t s = t.first_free;
+  if (s <= 0) return 0;
+  t.first_free = t.slot[s].next;
+  if (t.first_free > 0) t.slot[t.first_free].prev = 0;
+  t.slot[s].next = t.most_recent;
+  t.slot[s].prev = 0;
+  if (t.most_recent > 0) t.slot[t.most_recent].prev = s;
+  t.most_recent = s;
+  return s;
+}
+
+std::int32_t FIND_OUT_FILE(const TVKTYPE& env, std::string_view name) {
+  for (std::int32_t s = env.files.most_recent; s > 0; s = env.files.slot[s].next)
+    if (env.files.slot[s].name.trimmed() == name) return s;
+  return 0;
+}
+
+std::int32_t ADD_OUT_FILE(TVKTYPE& env, std::string_view name, std::int64_t file) {
+  const std::int32_t s = FILETAB_TAKE_SLOT(env);
+  if (s == 0) return 0;
+  FileSlot& slot = env.files.slot[s];
+  slot.name.set(name);
+  slot.file = file;
+  slot.buffer_id = 0;
+  return s;
+}
+
 void RUNCLOCK_RESET(TVKTYPE& env) {
   env.clock.start = 0.0;
   env.clock.end = 0.0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "state/tvktype.h"
 
@@ -12,6 +13,15 @@ void FILETAB_INIT(TVKTYPE& env);
 // Closes every file of the open-file table opened after the slot `mark`
 // (0: all of them), releasing their buffer blocks.
 void CLOSE_FILES_TO(TVKTYPE& env, std::int32_t mark);
+// Takes the first free slot of the open-file table onto the head of the
+// slots in use (it becomes the slot filled last); 0 when none is free.
+std::int32_t FILETAB_TAKE_SLOT(TVKTYPE& env);
+// The slot in use, newest first, whose stored name is the name; 0 when the
+// file is not open.
+std::int32_t FIND_OUT_FILE(const TVKTYPE& env, std::string_view name);
+// Enters an open file under its name (at most 512 characters) in a free
+// slot; the slot, or 0 when none is free.
+std::int32_t ADD_OUT_FILE(TVKTYPE& env, std::string_view name, std::int64_t file);
 
 // Start, end and elapsed time 0.
 void RUNCLOCK_RESET(TVKTYPE& env);

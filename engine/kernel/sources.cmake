@@ -5,6 +5,7 @@ set(TARVO_KERNEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/command_input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/diversion.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/expr_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_layer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fortran_format.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hidden_cipher.cpp

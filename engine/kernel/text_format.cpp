@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace tv {
@@ -110,6 +111,18 @@ std::string DBL_TO_TEXT(double x) {
   char text[DBL_TEXT_BYTES];
   const int n = DBL_TO_TEXT(x, text);
   return std::string(text, static_cast<std::size_t>(n));
+}
+
+std::string EXACT_REAL_TEXT(double x) {
+  if (x == 0.0) x = 0.0;
+  // Whole numbers below 1e15 read as their digits.
+  if (std::fabs(x) < 1e15 && x == std::trunc(x)) return std::to_string(static_cast<long long>(x));
+  char text[40];
+  for (int digits = 15; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, x);
+    if (digits == 17 || std::strtod(text, nullptr) == x) break;
+  }
+  return text;
 }
 
 bool DBL_FORMAT(char* result, std::string_view format, double x) {

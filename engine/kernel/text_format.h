@@ -25,6 +25,9 @@ int ABS_TEXT24(double x, char* field, int length);
 // is written as "0". Returns the length.
 int DBL_TO_TEXT(double x, char* buffer);
 std::string DBL_TO_TEXT(double x);
+// The shortest of "%.15g", "%.16g" and "%.17g" that reads back as x (minus
+// zero written as "0"): the numbers of generated model text.
+std::string EXACT_REAL_TEXT(double x);
 
 // A user's C format applied to a number (minus zero as zero) or a text, into
 // a result buffer of 800 bytes, NUL-terminated. The format must hold exactly

@@ -34,6 +34,12 @@ void fixed_var_report_missing(std::int32_t*, TVKTYPE&) { not_built("the fixed-va
 void run_output_ops_missing(std::int32_t*, TVKTYPE&, std::int32_t&) {
   not_built("the output operations (RUN_OUTPUT_OPS)");
 }
+void formulation_report_missing(std::int32_t*, TVKTYPE&, bool) {
+  not_built("the formulation report (FORMULATION_REPORT)");
+}
+void data_io_missing(std::int32_t*, TVKTYPE&, const DataIoRequest&, std::int32_t&) {
+  not_built("the data-interface statements (@TEXT, @POINTER, @OLE, @ODBC)");
+}
 // No solve has named a row yet.
 std::int32_t no_solver_row(std::int32_t*, TVKTYPE&, std::int32_t) { return 0; }
 void dodebug_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t, const std::int32_t*) {
@@ -52,8 +58,10 @@ UpwardServices unfilled_upward_services() {
   return UpwardServices{
       .list_model_lines = list_model_lines_missing,
       .solution_report = solution_report_missing,
+      .formulation_report = formulation_report_missing,
       .fixed_var_report = fixed_var_report_missing,
       .run_output_ops = run_output_ops_missing,
+      .data_io = data_io_missing,
       .takes_secret_argument = takes_secret_argument_missing,
       .run_calc_code = run_calc_code_missing,
       .generate_set = generate_set_missing,

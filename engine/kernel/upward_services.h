@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "kernel/data_io_call.h"
 #include "kernel/model_lines.h"
 #include "state/tvktype.h"
 
@@ -33,6 +34,11 @@ struct UpwardServices {
   void (*solution_report)(std::int32_t* ws, TVKTYPE& env, std::int32_t show_all,
                           std::string_view caption, std::string_view pattern,
                           std::int32_t warnings);
+  // FORMULATION_REPORT: the generated model written back as model text on
+  // OUTPUT_UNIT (nonlinear_only: the nonlinear rows alone). Called by the
+  // solve driver.
+  void (*formulation_report)(std::int32_t* ws, TVKTYPE& env, bool nonlinear_only);
+
   // FIXED_VAR_REPORT: the variables the structural analysis fixed, with
   // their key rows and values, on OUTPUT_UNIT. Called by the solve driver
   // (LISTFIX).
@@ -42,6 +48,12 @@ struct UpwardServices {
   // RUN_OUTPUT_OPS: the pending output operations of the data sections;
   // status 0, else the failing operation's. Called by the solve driver.
   void (*run_output_ops)(std::int32_t* ws, TVKTYPE& env, std::int32_t& status);
+  // The data-interface statements of calculation and data sections
+  // (@TEXT, @POINTER, @OLE, @ODBC, input and output): run_code 0, or the
+  // run-time status whose message tells the failure (its inserts are in
+  // the environment record's message cells). Called by the executor and, for
+  // the data sources of data sections, by the compiler.
+  void (*data_io)(std::int32_t* ws, TVKTYPE& env, const DataIoRequest& request, std::int32_t& run_code);
 
   // --- of the command interpreter
   // True when the upper-cased word that starts the text selects a command

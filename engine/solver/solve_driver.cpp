@@ -114,7 +114,6 @@ void record_nested_extents(TVKTYPE& env) {
 // The action of a mode whose part is built elsewhere and not yet.
 [[noreturn]] void action_not_built(std::int32_t mode) {
   switch (mode) {
-    case FORMULATION: case NONLINEAR_ROWS: case SUB_GEN: not_built("the formulation report (GEN, SHOWNL)");
     case DUAL: case SUB_DUAL: not_built("the dual model (DUAL)");
     case DETEQ: case SUB_DETEQ: not_built("the deterministic equivalent (XDETEQ)");
     case SCENARIO: case SUB_SCENARIO: not_built("the scenario model (SCENE)");
@@ -418,7 +417,7 @@ struct Run {
       case VECTOR: result = GEN_VECTOR_MODEL(ws, env); return;
       case GENERATE: case COMPILE_ONLY: case GENERATED_ONLY: case GENERATE_25: case GENERATE_27: return;
       case FORMULATION: case NONLINEAR_ROWS:
-        if (has_generated_model(env)) action_not_built(mode);
+        if (has_generated_model(env)) upward().formulation_report(ws, env, mode == NONLINEAR_ROWS);
         return;
       default: break;
     }
@@ -442,6 +441,10 @@ struct Run {
         case SUB_MPI: WRITE_MODEL_FILE(ws, env, file, MODEL_FILE_MPI); return;
         case SUB_MPS: WRITE_MODEL_FILE(ws, env, file, MODEL_FILE_MPS); return;
         default: break;
+      }
+      if (mode == SUB_GEN) {
+        upward().formulation_report(ws, env, false);
+        return;
       }
       if (mode == FIXED_VARS) {
         upward().fixed_var_report(ws, env);

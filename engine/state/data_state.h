@@ -39,6 +39,7 @@ struct DataState {
   std::int64_t spreadsheet_handle;
   std::int64_t database_handle;
   OutputOps output;
+  std::int32_t output_ops_running;  // 1 while RUN_OUTPUT_OPS runs
 };
 
 }  // namespace tv

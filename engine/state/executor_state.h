@@ -24,6 +24,9 @@ struct ExecutorState {
   // Blanks that ended the text @WRITE wrote last: written only when more text
   // follows on the same line, so that the line writer's trimming keeps them.
   std::int32_t write_pending_blanks;
+  // While an output operation evaluates its write list: the address of the
+  // list that collects the written items (kernel/write_items.h); 0 otherwise.
+  std::intptr_t write_capture;
 };
 
 }  // namespace tv

@@ -36,8 +36,8 @@ TEST_F(Loop, FullNamesAndUniquePrefixes) {
       {"foo bar", "  Invalid command: FOO BAR"},
       {"TA", "File name?"},
       {"COMMANDS", " TARVO commands by category."},
-      {"GENERATE", "NOT BUILT YET: GEN"},
-      {"GEN", "NOT BUILT YET: GEN"},
+      {"GENERATE", "  There is no current model."},
+      {"GEN", "  There is no current model."},
       {"M", "  Ambiguous command: M"},
   };
   for (const Case& c : cases) {

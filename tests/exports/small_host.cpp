@@ -131,5 +131,44 @@ int PXBREMV(void) { return 1; }
 int SETPANE0LOCK2(TVKTYPE*, const char*, int) { return 1; }
 int SETPANE0UNLOCK(const char*, int) { return 1; }
 int RECVAR(const char*, int, const double*, const double*) { return 1; }
+// The services of compiling and solving a model typed at the prompt.
+int MORE(void) { return 1; }
+int WARN(const char*, int, int32_t* stop) {
+  *stop = 0;
+  return 1;
+}
+int SIGBOXF(const char*, int) { return 1; }
+int GETRSPC(const char*, int, char* answer, int capacity, int32_t* count) {
+  *count = 0;
+  if (host().input.empty() || capacity <= 0) return 1;
+  const std::string l = host().input.front();
+  host().input.pop_front();
+  const std::size_t n = std::min<std::size_t>(l.size(), static_cast<std::size_t>(capacity) - 1);
+  std::memcpy(answer, l.data(), n);
+  answer[n] = '\0';
+  *count = static_cast<int32_t>(n);
+  return 1;
+}
+int GETRTIC(const char*, int, const int32_t*, double*, int32_t* cancelled) {
+  *cancelled = 1;
+  return 1;
+}
+int PAWS(TVKTYPE*, const char*, int, const int32_t*) { return 0; }
+int MARKASPELKAMODEL(TVKTYPE*) { return 0; }
+int NULLNAME(void) { return 1; }
+int GETGENERATESTATUS(int32_t*) { return 1; }
+int UPDATESOLVEBUTTONS(const int32_t*) { return 0; }
+int NEWOUTLINESREADY(void) { return 1; }
+int SELECTMULTIMIPSOLUTION(void) { return 1; }
+int GETPTRVALS(int64_t*, const int32_t* pointer, const int32_t* count, double* values) {
+  const auto it = host().pointers.find(*pointer);
+  if (it == host().pointers.end() || *count > static_cast<int32_t>(it->second.size())) return 1;
+  std::copy_n(it->second.begin(), *count, values);
+  return 0;
+}
+int PUTPTRVALS(int64_t*, const int32_t* pointer, const int32_t* count, const double* values) {
+  host().pointers[*pointer].assign(values, values + *count);
+  return 0;
+}
 
 }  // extern "C"

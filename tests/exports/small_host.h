@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ struct Host {
   std::string output;
   std::deque<std::string> input;  // command lines; empty: the host closes
   std::vector<std::string> calls;
+  // The caller's @POINTER arrays by number: GETPTRVALS copies from them
+  // (a pointer not here, or asked for more than it holds, is refused);
+  // PUTPTRVALS writes them anew.
+  std::map<int32_t, std::vector<double>> pointers;
 };
 Host& host();
 

@@ -186,6 +186,25 @@ TEST(Ole, DataSectionsReadAndTheirOutputOperationWrites) {
       << tvtest::host().output;
 }
 
+// After a solve the output operations driver sends @OLE outputs to the
+// spreadsheet targets: an object list to its range, a write list to the
+// block a single cell anchors; the workbook is saved when the run ends.
+TEST(Ole, OutputOperationsAfterASolveWriteTheWorkbook) {
+  Folder f;
+  const std::string out = run({"SETS:", " S: X, Y;", "ENDSETS", "DATA:", " S = @OLE('book.xlsx', 'RS');",
+                               " X = @OLE('book.xlsx', 'RX');", " @OLE('book.xlsx', 'RY') = Y;",
+                               " @OLE('book.xlsx', 'ONE') = @WRITEFOR(S(i): S(i), Y(i));", "ENDDATA",
+                               "MAX = @SUM(S: Y);", "@FOR(S: Y <= 2 * X);"});
+  EXPECT_FALSE(has(out, "Error")) << out;
+  EXPECT_EQ(values("RY"), (std::vector<double>{3, 5, 7}));
+  EXPECT_EQ(names("Data!$F$1:$G$3"), (std::vector<std::string>{"ALPHA", "3", "BETA", "5", "GAMMA", "7"}));
+  // A range the workbook lacks: the entry's message, then the driver's.
+  const std::string bad = run({"SETS:", " S /1..2/: Y;", "ENDSETS", "DATA:", " @OLE('book.xlsx', 'NOSUCH') = Y;",
+                               "ENDDATA", "MAX = @SUM(S: Y);", "@FOR(S: Y <= 1);"});
+  EXPECT_TRUE(has(bad, "A specified spreadsheet range was not found.\n     NOSUCH")) << bad;
+  EXPECT_TRUE(has(bad, "Unable to complete all output operations.")) << bad;
+}
+
 // A write list into one cell: the cell anchors a block of the items' rows
 // and columns.
 TEST(Ole, AWriteListGrowsFromASingleCell) {

@@ -207,7 +207,14 @@ int RECVAR(const char* name, int, const double*, const double*) {
   host().recvar_names.emplace_back(name);
   return 1;
 }
-int GETPTRVALS(int64_t*, const int32_t*, const int32_t* count, double* values) {
+int GETPTRVALS(int64_t*, const int32_t* pointer, const int32_t* count, double* values) {
+  const std::vector<int>& refused = host().refused_pointers;
+  if (std::find(refused.begin(), refused.end(), *pointer) != refused.end()) return 1;
+  if (auto it = host().pointer_values.find(*pointer); it != host().pointer_values.end()) {
+    if (*count > static_cast<int32_t>(it->second.size())) return 1;
+    std::copy_n(it->second.begin(), *count, values);
+    return 0;
+  }
   const std::vector<std::string>& names = host().pointer_names;
   char* cells = reinterpret_cast<char*>(values);
   for (std::size_t k = 0; k < names.size() && static_cast<int32_t>(k) < *count; ++k) {
@@ -216,6 +223,11 @@ int GETPTRVALS(int64_t*, const int32_t*, const int32_t* count, double* values) {
   }
   return static_cast<int>(names.size());
 }
-int PUTPTRVALS(int64_t*, const int32_t*, const int32_t*, const double*) { return 0; }
+int PUTPTRVALS(int64_t*, const int32_t* pointer, const int32_t* count, const double* values) {
+  const std::vector<int>& refused = host().refused_pointers;
+  if (std::find(refused.begin(), refused.end(), *pointer) != refused.end()) return 1;
+  host().pointer_values[*pointer].assign(values, values + *count);
+  return 0;
+}
 
 }  // extern "C"

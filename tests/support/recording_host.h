@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,9 +25,14 @@ struct RecordingHost {
   int plain_syntax_answer = 0;       // MARKASPELKAMODEL result
   // GETRTIC answers in order (value, status); none left: the prompt is cancelled.
   std::deque<std::pair<double, int>> rtic_answers;
-  // GETPTRVALS: the member names a pointer holds, 64 characters a cell;
-  // the answer is their count (the cells that fit are copied).
+  // GETPTRVALS: a pointer of `pointer_values` is a numeric area: the values
+  // asked for are copied (answer 0), more than it holds are refused (1).
+  // Any other pointer holds the member names of `pointer_names`, 64
+  // characters a cell: the answer is their count (the cells that fit are
+  // copied). PUTPTRVALS writes a numeric area of that pointer anew.
   std::vector<std::string> pointer_names;
+  std::map<int, std::vector<double>> pointer_values;
+  std::vector<int> refused_pointers;  // GETPTRVALS and PUTPTRVALS refuse these
   // NZELKUPC: the iterations figure of every status post; from the post
   // numbered interrupt_at_post on (above 0), the host asks the solve to stop.
   std::vector<std::int32_t> iterations_shown;
