@@ -6,6 +6,7 @@
 #include "command/apiset.h"
 #include "command/command_table.h"
 #include "command/commnd.h"
+#include "database/db_connection.h"
 #include "command/config.h"
 #include "command/help.h"
 #include "command/hidden_model.h"
@@ -307,7 +308,7 @@ void freeze_cmd(std::int32_t* ws, TVKTYPE& env) {
 }
 
 // DBUID and DBPWD: the answer from the cursor to the line end, in its typed
-// case, up to the stored length; a NUL follows a shorter text. The password
+// case, at most 127 characters of it, a NUL after them. The password
 // is read without echo, and no copy of it stays in the input line.
 void credential_cmd(TVKTYPE& env, std::string_view prompt, FixedText<DB_CREDENTIAL_LEN>& text,
                     std::int32_t& length, bool secret) {
@@ -316,9 +317,7 @@ void credential_cmd(TVKTYPE& env, std::string_view prompt, FixedText<DB_CREDENTI
   PROMPT_LINE(env, prompt);
   env.io.secret_input = 0;
   const std::string answer = answer_given(env) ? typed_rest_of_line(env) : std::string();
-  length = static_cast<std::int32_t>(std::min<std::size_t>(answer.size(), DB_CREDENTIAL_LEN));
-  text.set(std::string_view(answer).substr(0, static_cast<std::size_t>(length)));
-  if (length < DB_CREDENTIAL_LEN) text.c[length] = '\0';
+  db::keep_credential(text, length, answer);
   if (secret) {
     env.text.input_line.blank();
     env.text.input_echo.blank();

@@ -10,6 +10,8 @@
 #include "compiler/compile_codes.h"
 #include "compiler/model_objects.h"
 #include "compiler/value_storage.h"
+#include "database/db_args.h"
+#include "database/db_input.h"
 #include "kernel/host.h"
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
@@ -273,6 +275,17 @@ void read_through_data_interface(Call& c, DataIoFunction function) {
   c.value_names.assign(c.values.size(), std::string());
 }
 
+// targets = @ODBC( 'source', 'table', 'column' ..): the set target's members
+// and the other targets' values from the table's rows, stored at once.
+void database_source(Call& c) {
+  std::vector<db::InTarget> targets;
+  for (const Call::Target& g : c.targets) targets.push_back({static_cast<NameKind>(g.kind), g.index});
+  const db::InputStore store = cells(c).data_section == INIT ? db::InputStore::Init : db::InputStore::Data;
+  const std::int32_t st = db::ODBC_IN(c.ws, c.env, targets, c.source_args, store);
+  if (st != db::IN_OK) fail(st == db::IN_MEMORY ? Msg::CompilerOutOfMemory : db::odbc_in_message(st));
+  c.targets.clear();
+}
+
 // The values read from a data source on the right of '='.
 void read_source(Call& c) {
   if (c.data_source == tok::QRAND) {
@@ -281,7 +294,7 @@ void read_source(Call& c) {
   }
   const std::int32_t t = c.data_source;
   if (t == tok::WKX) fail(Msg::WkxRetired);
-  if (t == tok::ODBC || t == tok::IMPORT) not_built("data input from databases in data sections");
+  if (t == tok::IMPORT) not_built("@IMPORT in data sections");
   if (t == tok::TEXT) {
     if (c.source_args.empty()) fail(Msg::TextArgumentsInvalid);
     bool sets = false;
@@ -377,6 +390,11 @@ void store_statement(Call& c) {
     const std::int32_t status = sheet::OLE_IN(c.ws, c.env, targets, c.source_args, store);
     if (status != 0) fail(sheet::ole_in_message(status));
     c.targets.clear();
+    c.end_call = true;
+    return;
+  }
+  if (c.data_source == tok::ODBC) {
+    database_source(c);
     c.end_call = true;
     return;
   }
@@ -623,6 +641,18 @@ void table_entry(Call& c) {
   c.table = false;
 }
 
+// The data source, table and columns of a database output, defaults filled.
+void database_names(Call& c) {
+  std::vector<db::IoItem> items;
+  for (const Call::OutputItem& i : c.output_items) items.push_back({i.object, i.kind});
+  switch (db::ODBCARG3(c.ws, c.env, c.output_args, items)) {
+    case db::ARGS_OK: return;
+    case db::ARGS_LENGTHS: fail(Msg::OutputLengthsVary);
+    case db::ARGS_CALLER_VALUE: fail(Msg::OutputNamesNeedValues);
+    default: fail(Msg::OdbcArgumentsInvalid);
+  }
+}
+
 // The ';' after an output list: one more entry of the output operations.
 void output_end(Call& c) {
   if (c.table) {
@@ -635,6 +665,7 @@ void output_end(Call& c) {
   const std::int32_t target = output_target(c.output_token, c.output_args.size());
   const std::int32_t n = static_cast<std::int32_t>(c.output_items.size());
   if (n == 0) fail(Msg::SyntaxError);
+  if (target == TARGET_DATABASE) database_names(c);
   if (c.output_items[0].object < 0) {
     if (target != TARGET_POINTER || n != 1) fail(Msg::OutputNameUnknown);
     put_word(c, 0, target);

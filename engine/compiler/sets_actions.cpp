@@ -7,6 +7,7 @@
 #include "compiler/actions.h"
 #include "compiler/model_objects.h"
 #include "compiler/value_storage.h"
+#include "database/db_input.h"
 #include "kernel/internal_stop.h"
 #include "kernel/memory.h"
 #include "kernel/model_names.h"
@@ -249,8 +250,10 @@ void declaration_end(Call& c) {
   set_word(c, ST_DECL_FLAG, s) = 0;
   if (c.decl_condition) finish_condition(c);
   std::int32_t status = 0;
-  if (c.decl_source == tok::ODBC) not_built("set members from a database");
-  if (c.decl_source == tok::OLE) {
+  if (c.decl_source == tok::ODBC) {
+    const std::int32_t st = db::database_set_members(c.ws, c.env, s, c.source_args);
+    if (st != db::IN_OK) fail(st == db::IN_MEMORY ? Msg::CompilerOutOfMemory : db::odbc_in_message(st));
+  } else if (c.decl_source == tok::OLE) {
     std::vector<std::string> literals = c.source_args;
     const std::int32_t args = sheet::SSARGS_DEFAULT(c.ws, c.env, s, literals);
     if (args == sheet::ARGS_COUNT_WRONG) fail(Msg::OleArgumentsInvalid);

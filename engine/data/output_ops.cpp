@@ -6,6 +6,7 @@
 
 #include "compiler/compile.h"
 #include "data/attr_table.h"
+#include "data/database_targets.h"
 #include "data/model_facts.h"
 #include "data/pointer_io.h"
 #include "data/set_text.h"
@@ -346,6 +347,16 @@ std::int32_t COUNT_TEXT_GROUPS(const OutputEntry& entry, std::int32_t p) {
 
 namespace {
 
+// The written items as the links take them: each item's kind (1 a text)
+// and the address of its text or number.
+void item_cells(const WriteItems& items, std::vector<std::int32_t>& kinds, std::vector<std::int64_t>& cells) {
+  for (const WriteItem& it : items.items) {
+    kinds.push_back(it.is_text ? 1 : 0);
+    cells.push_back(it.is_text ? reinterpret_cast<std::int64_t>(it.text.c_str())
+                               : reinterpret_cast<std::int64_t>(&it.number));
+  }
+}
+
 // The spreadsheet targets: a write list goes to the workbook's ranges (the
 // entry's texts from word 5: the workbook, for target 4 a text not used,
 // then the ranges), an object list through the range export.
@@ -356,11 +367,7 @@ std::int32_t spreadsheet_write_list(std::int32_t* ws, TVKTYPE& env, const Output
   const std::vector<std::string> ranges = e.text_list(at);
   std::vector<std::int32_t> kinds;
   std::vector<std::int64_t> cells;
-  for (const WriteItem& it : items.items) {
-    kinds.push_back(it.is_text ? 1 : 0);
-    cells.push_back(it.is_text ? reinterpret_cast<std::int64_t>(it.text.c_str())
-                               : reinterpret_cast<std::int64_t>(&it.number));
-  }
+  item_cells(items, kinds, cells);
   return run_spreadsheet_write_list(ws, env, workbook, ranges, kinds, cells, items.per_row);
 }
 
@@ -369,10 +376,30 @@ std::int32_t spreadsheet_objects(std::int32_t* ws, TVKTYPE& env, const OutputEnt
   return run_spreadsheet_objects(ws, env, e.words.data(), static_cast<std::int32_t>(e.words.size()));
 }
 
+// The database target: a write list goes to the table's columns (the
+// entry's texts from word 5: the data source, the table, then as many
+// column names as word 2 says), an object list through the table export.
+std::int32_t database_write_list(std::int32_t* ws, TVKTYPE& env, const OutputEntry& e, const WriteItems& items) {
+  std::int32_t at = 5;
+  const std::string source = e.text(at);
+  const std::string table = e.text(at);
+  std::vector<std::string> columns;
+  for (std::int32_t k = 0; k < e.word(2); ++k) columns.push_back(e.text(at));
+  std::vector<std::int32_t> kinds;
+  std::vector<std::int64_t> cells;
+  item_cells(items, kinds, cells);
+  return run_database_write_list(ws, env, source, table, columns, kinds, cells);
+}
+
+std::int32_t database_objects(std::int32_t* ws, TVKTYPE& env, const OutputEntry& e, const std::vector<std::string>&,
+                              const std::vector<std::int32_t>&) {
+  return run_database_objects(ws, env, e.words.data(), static_cast<std::int32_t>(e.words.size()));
+}
+
 }  // namespace
 
 OutputTargetHandlers& output_target_handlers() {
-  static OutputTargetHandlers table{spreadsheet_write_list, spreadsheet_objects, nullptr, nullptr};
+  static OutputTargetHandlers table{spreadsheet_write_list, spreadsheet_objects, database_write_list, database_objects};
   return table;
 }
 

@@ -1,6 +1,7 @@
 # Sources of engine/executor.
 set(TARVO_EXECUTOR_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/continuous_kernels.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/database_io.cpp
   ${CMAKE_CURRENT_LIST_DIR}/discrete_kernels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/distributions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/evalexp.cpp

@@ -6,6 +6,7 @@
 
 #include "binding/api_params.h"
 #include "compiler/instruction_list.h"
+#include "executor/database_io.h"
 #include "executor/exec_error.h"
 #include "executor/functions.h"
 #include "executor/integrate.h"
@@ -489,7 +490,13 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
       status = spreadsheet_statement(f, ip);
       ip += static_cast<std::int32_t>(instruction_words(f.words_at(ip) - 1, 1, 2)) - 1;
       return true;
-    case op::ODBC: case op::TEXT: case op::POINTER:
+    // ODBC dir n m [pairs]: database input (n targets, m texts) or output
+    // (n texts, m items).
+    case op::ODBC:
+      status = database_statement(f, ip);
+      ip += static_cast<std::int32_t>(instruction_words(f.words_at(ip) - 1, 1, 2)) - 1;
+      return true;
+    case op::TEXT: case op::POINTER:
       status = data_io_statement(f, op, ip);
       return true;
     case op::CHART: case op::CHARTBAR: case op::CHARTBUBBLE: case op::CHARTCONTOUR:

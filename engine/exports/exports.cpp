@@ -11,6 +11,7 @@
 #include "command/config.h"
 #include "command/state_access.h"
 #include "command/tolerances.h"
+#include "database/db_connection.h"
 #include "exports/startup.h"
 #include "kernel/command_input.h"
 #include "kernel/diversion.h"
@@ -280,6 +281,10 @@ void GETSETNAME(int32_t* ws, TVKTYPE* env, const int32_t* i, char* buffer, int l
 }
 void GTATTR(int32_t* ws, TVKTYPE* env, const int32_t* i, char* buffer, int len, int32_t* length) {
   guarded(env, [&] { *length = tv::GTATTR(ws, *env, *i, caller_buffer(buffer, len)); });
+}
+
+void DBUSER(TVKTYPE* env, const int32_t* mode, char* user, int len, char* password, int len2) {
+  guarded(env, [&] { tv::db::DBUSER(*env, *mode, user, len, password, len2); });
 }
 
 int32_t GETROWLENGTH(int32_t* ws, TVKTYPE* env, const char* name, int, int32_t* object) {

@@ -159,6 +159,7 @@ void INIT(TVKTYPE& env) {
   env.io.write_failure_active = 0;
   env.data.spreadsheet_handle = 0;
   env.data.database_handle = 0;
+  env.data.db_source_len = 0;
   env.host.host_handle = 0;
   RESET_SOLVESTATS(env);
   // Step 13.

@@ -140,6 +140,12 @@ TV_API void OUTSOL(int32_t* ws, TVKTYPE* env, const int32_t* show_all, const cha
                    const int32_t* caption_length, const char* pattern, int len2,
                    const int32_t* pattern_length, const int32_t* warnings, const int32_t* chart_skip);
 
+// The database user id and password every data-source connection passes:
+// *mode 1 keeps the two NUL-terminated texts (each cut to 127 characters),
+// any other mode copies the kept texts out, each with a NUL, into buffers of
+// the lengths given (128 bytes).
+TV_API void DBUSER(TVKTYPE* env, const int32_t* mode, char* user, int len, char* password, int len2);
+
 // Row and attribute values of the solution. Names are NUL-terminated (their
 // length by value is 1). The name lists go through a cell holding the
 // address of the caller's character array; *capacity comes in as the

@@ -68,7 +68,7 @@ constexpr MessageEntry CATALOGUE[] = {
     {Msg::NameInUse, E::Position, false,
      "  Name already in use: {T2:64}\n"
      "   Choose a different name."},
-    {Msg::OdbcServerError, E::Line, false,
+    {Msg::OdbcServerError, E::Line, true,
      "  The ODBC server returned the following error message:\n"
      "\n"
      "  {T2}"},

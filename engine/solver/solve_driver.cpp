@@ -6,6 +6,7 @@
 #include "binding/api_params.h"
 #include "binding/binding.h"
 #include "compiler/compile_services.h"
+#include "database/db_connection.h"
 #include "generator/generate_model.h"
 #include "kernel/host.h"
 #include "kernel/internal_stop.h"
@@ -299,8 +300,10 @@ struct Run {
       const double one = 1.0;
       host().STATUPD(&env.host.host_handle, &zero, &one);
       host().SETINTBUTTON(&zero);
+      // The run is over: the database connection ends, a workbook written
+      // to is saved.
+      db::ODBC_CLOSE(env);
       CLOSE_FILES_TO(env, 0);
-      // The run is over: a workbook written to is saved.
       sheet::end_spreadsheet_link(env);
       RESTORE_SOLVE_PARAMS(ws, env, params);
       env.host.print_once_count = 0;

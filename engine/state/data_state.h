@@ -7,7 +7,8 @@
 
 namespace tv {
 
-inline constexpr int DB_CREDENTIAL_LEN = 128;
+inline constexpr int DB_CREDENTIAL_LEN = 128;  // 127 characters and a NUL
+inline constexpr int DB_SOURCE_LEN = 800;
 
 // A growing list of 32-bit words in one workspace block.
 struct OutputWords {
@@ -38,6 +39,10 @@ struct DataState {
   // Handles of the spreadsheet and database links, 0 when not open.
   std::int64_t spreadsheet_handle;
   std::int64_t database_handle;
+  // The data source of the open database connection (DB_SOURCE_NAME); length
+  // 0 while none is open.
+  FixedText<DB_SOURCE_LEN> db_source;
+  std::int32_t db_source_len;
   OutputOps output;
   std::int32_t output_ops_running;  // 1 while RUN_OUTPUT_OPS runs
 };

@@ -166,8 +166,8 @@ TEST_F(Loop, DatabaseCredentialsKeepTheirTypedCase) {
   EXPECT_EQ(std::string(env.text.input_echo.c, 800).find("Tiger"), std::string::npos);
   run({"BAT"});
   run({"DBUID " + std::string(200, 'u')});
-  EXPECT_EQ(env.data.db_user_len, 128) << "cut to the stored length, no NUL";
-  EXPECT_EQ(std::string(env.data.db_user.c, 128), std::string(128, 'u'));
+  EXPECT_EQ(env.data.db_user_len, 127) << "cut to 127 characters, a NUL after them";
+  EXPECT_EQ(std::string(env.data.db_user.c, 128), std::string(127, 'u') + '\0');
   run({"DBUID", ""});
   EXPECT_EQ(env.data.db_user_len, 0) << "an empty answer stores an empty text";
   EXPECT_EQ(env.data.db_user.c[0], '\0');

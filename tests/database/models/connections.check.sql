@@ -1,0 +1,1 @@
+SELECT k, r FROM data ORDER BY k;

@@ -1,0 +1,1 @@
+SELECT s, x, y FROM s ORDER BY s;

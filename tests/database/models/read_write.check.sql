@@ -1,0 +1,1 @@
+SELECT id, plant, make, lim FROM result ORDER BY id;
