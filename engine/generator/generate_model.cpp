@@ -20,6 +20,7 @@
 #include "compiler/listing.h"
 #include "compiler/value_storage.h"
 #include "generator/model_view.h"
+#include "generator/posd_rows.h"
 #include "generator/progress_callback.h"
 #include "generator/row_scalarizer.h"
 #include "generator/scalar_model.h"
@@ -585,7 +586,6 @@ std::int32_t load_sos_sets(std::int32_t* ws, TVKTYPE& env, const ModelView& view
     env.text.msg_text1.set("PXloadSetsData");
     return 5;
   }
-  env.generator.integer_var_count += members;
   return 0;
 }
 
@@ -741,7 +741,11 @@ bool model_statistics(std::int32_t* ws, TVKTYPE& env) {
   PXGETQCVARCOUNT_F(model, qc_vars);
   gen.nonlinear_rows = (nl_obj > 0 ? 1 : 0) + nl_cons + qc_rows;
   gen.nonlinear_vars = nl_vars + qc_vars;
-  gen.integer_var_count = bins + gins;
+  // The members of ordered and cardinality sets count as integer
+  // variables, so that the model goes to the integer solver.
+  const Declarations& decl = gen.declarations;
+  const std::int32_t set_members = decl.sos_type.count > 0 ? decl.sos_members.count / 2 : 0;
+  gen.integer_var_count = bins + gins + set_members;
   gen.model_class = MODEL_CLASS_OF(qc, cone, nl + nl_obj, gen.integer_var_count, v);
   gen.quadratic = gen.model_class >= 4 && gen.model_class <= 6 ? 1 : 0;
   gen.row_print_width = static_cast<std::int32_t>(std::log10(static_cast<float>(c + 2)) + 3.0f);
@@ -921,12 +925,29 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
     gen.error_context = 1;
     std::int32_t st = 0;
     const bool lp = icell(env, prm::LINEAR) >= 1;
+    if (lp && env.compiler.cells.posd_list.count > 0) {
+      // A semidefinite matrix is no linear row: the model cannot be
+      // handed over row by row without losing it.
+      gen.error_context = 0;
+      env.run_error.msg_int[1] = 0;
+      env.text.msg_text1.set("@POSD");
+      ERRMSH(ws, env, Msg::NonlinearAsLinear);
+      return false;
+    }
     if (lp) {
       GENERATE_LP(ws, env, *view, st, failure);
     } else {
       const std::int32_t t0 = CLOCK_HSEC();
       SCALARIZEMODEL_P(ws, env, *view, st, failure);
-      if (st == 0 && env.compiler.cells.posd_list.count > 0) not_built("@POSD rows in the model generator");
+      if (st == 0 && env.compiler.cells.posd_list.count > 0) {
+        std::int32_t posd = 0;
+        GENERATE_POSD_ROWS(ws, env, *view, posd);
+        if (posd != 0) {
+          gen.error_context = 0;
+          ERRMSH(ws, env, posd == 1 ? Msg::SystemMemoryShort : Msg::PosdMisused);
+          return false;
+        }
+      }
       if (env.trace_level >= 1) {
         trace(env, 1, "BACK FROM SCALARIZEMODEL, NERR=" + fmt_i(st, 6));
         trace(env, 1, "TIME TO SCALARIZE: " + fmt_f((CLOCK_HSEC() - t0) / 100.0, 10, 2));
