@@ -1,6 +1,8 @@
 #include "kernel/memory.h"
 
 #include <omp.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -56,6 +58,20 @@ void unlink(BlockTable& t, std::int32_t id) {
 // compaction or a shift of other blocks stops the run.
 void check_no_parallel_readers() {
   if (omp_in_parallel()) internal_stop("WORKSPACE BLOCK MOVED IN A PARALLEL REGION");
+}
+
+// Words that no block holds any longer (a block released, moved or shrunk)
+// give their whole pages back to the system when they are many: a model's
+// peak memory is what its blocks hold, not every place they have been. The
+// pages read as zeros when a block is laid there again.
+constexpr std::int64_t RETURN_PAGES_BYTES = 1 << 20;
+void return_pages(const std::int32_t* ws, std::int64_t from, std::int64_t words) {
+  if (ws == nullptr || words * 4 < RETURN_PAGES_BYTES) return;
+  static const std::int64_t page = sysconf(_SC_PAGESIZE) > 0 ? sysconf(_SC_PAGESIZE) : 4096;
+  const auto first = reinterpret_cast<std::uintptr_t>(ws + (from - 1));
+  const std::uintptr_t end = first + static_cast<std::uintptr_t>(words) * 4;
+  const std::uintptr_t lo = (first + page - 1) / page * page, hi = end / page * page;
+  if (hi > lo) madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_DONTNEED);
 }
 
 void getblk(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& env,
@@ -123,6 +139,7 @@ void SETBLK(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& en
   const std::int64_t d = w - t.length[id];
   err = MEM_OK;
   if (d < 0) {
+    return_pages(ws, t.start[id] + w, -d);
     t.length[id] = w;
     t.free -= d;
     if (t.next[id] != TOP_SENTINEL) t.compacted = 0;
@@ -144,6 +161,7 @@ void SETBLK(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& en
       const std::int64_t to = t.start[lower] + t.length[lower];
       const std::int64_t old = t.length[id];
       MOVBLK(ws, env, to, t.start[id], old);
+      return_pages(ws, t.start[id], old);
       t.nmoves += 1;
       t.length[0] += old;
       if (lower != t.prev[id]) {
@@ -270,6 +288,7 @@ void rlsblk(TVKTYPE& env, std::int32_t& id) {
   BlockTable& t = env.blocks;
   if (id > t.nmax || t.start[id] < 1) internal_stop("RLSBLK");
   if (t.next[id] != TOP_SENTINEL) t.compacted = 0;
+  return_pages(workspace(env), t.start[id], t.length[id]);
   t.free += t.length[id];
   t.start[id] = 0;
   t.length[id] = 0;
