@@ -1,5 +1,6 @@
 #include "generator/structural_analyzer.h"
 
+#include <malloc.h>
 #include <omp.h>
 
 #include <algorithm>
@@ -411,6 +412,9 @@ std::int32_t Analyzer::merge() {
   for (ExprRun& x : runs_) x = ExprRun{};
   for (std::vector<ExprRun>& parts : pieces_) parts.clear();
   pending_rows_.store(0);
+  // The runs grew on the threads' own heaps, which keep what is freed there:
+  // it goes back to the system now, not at the end of the generation.
+  malloc_trim(0);
   view_.refresh();
   return status;
 }
