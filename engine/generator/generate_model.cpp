@@ -186,7 +186,7 @@ std::int32_t apply_declaration(std::int32_t* ws, TVKTYPE& env, const ModelView& 
   auto variable = [&](std::int32_t k) -> std::int32_t {
     const Slot& s = arg(k);
     return s.tag == tag::SCALAR && s.ref >= 1 && s.ref <= view.variables &&
-                   view.column[static_cast<std::size_t>(s.ref)] >= 0
+                   view.column_of(s.ref) >= 0
                ? s.ref
                : 0;
   };
@@ -480,16 +480,14 @@ bool order_after_analysis(std::int32_t* ws, TVKTYPE& env, ModelView& view) {
     const double left = m - d;
     host().STATUPD(&env.host.host_handle, &one, &left);
   }
-  view.column.assign(static_cast<std::size_t>(n) + 1, -1);
-  const std::int32_t explicit_count = gen.explicit_vars;
 #pragma omp parallel for schedule(static) num_threads(threads)
   for (std::int32_t k = 0; k < m; ++k) {
     const std::int32_t v = order[static_cast<std::size_t>(k)];
     vorder[f + k] = v;
     position[v - 1] = f + k + 1;
-    if (k < explicit_count) view.column[static_cast<std::size_t>(v)] = k;
   }
-  view.refresh();
+  // The explicit variables' columns follow their positions after the fixed ones.
+  view.columns_by_position(f, gen.explicit_vars);
   return true;
 }
 
@@ -570,7 +568,7 @@ std::int32_t load_sos_sets(std::int32_t* ws, TVKTYPE& env, const ModelView& view
   const double* up = reals(ws, env, VT_UPPER);
   for (std::int32_t k = 0; k < members; ++k) {
     const std::int32_t set = pairs[2 * k], v = pairs[2 * k + 1];
-    const std::int32_t col = view.column[static_cast<std::size_t>(v)];
+    const std::int32_t col = view.column_of(v);
     env.run_error.msg_int[1] = set;
     env.run_error.msg_int[2] = v;
     if (col < 0) return 2;
@@ -605,7 +603,7 @@ bool load_semicontinuous(std::int32_t* ws, TVKTYPE& env, const ModelView& view) 
   for (std::int32_t k = 0; k < n; ++k) {
     const std::int32_t v = vars[k];
     const double l = bounds[2 * k], u = bounds[2 * k + 1];
-    const std::int32_t col = view.column[static_cast<std::size_t>(v)];
+    const std::int32_t col = view.column_of(v);
     if (col < 0) {
       const double x = view.value(v);
       if (std::fabs(x) > tol && (x < l - tol || x > u + tol)) {
@@ -644,7 +642,7 @@ bool load_priorities(std::int32_t* ws, TVKTYPE& env, const ModelView& view) {
   std::vector<std::int32_t> priority(static_cast<std::size_t>(env.generator.explicit_vars), 0);
   const std::int32_t* w = block_words(ws, env, d.priorities.id);
   for (std::int32_t k = 0; k + 1 < d.priorities.count; k += 2) {
-    const std::int32_t col = view.column[static_cast<std::size_t>(w[k])];
+    const std::int32_t col = view.column_of(w[k]);
     if (col >= 0) priority[static_cast<std::size_t>(col)] = w[k + 1];
   }
   const int rc = PXLOADVARPRIORITIES_F(env.run.px_model, priority.data());

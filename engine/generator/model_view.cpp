@@ -72,9 +72,19 @@ void ModelView::refresh() const {
   code_ = block_words(ws, env, t.code_block_id);
   moves_ = env.blocks.nmoves;
   compactions_ = env.blocks.ncompact;
+  if (by_position_) position_ = block_words(ws, env, env.generator.var_position_id);
+}
+
+void ModelView::columns_by_position(std::int32_t fixed, std::int32_t explicit_vars) {
+  std::vector<std::int32_t>().swap(column);
+  by_position_ = true;
+  column_base_ = fixed;
+  column_count_ = explicit_vars;
+  refresh();
 }
 
 void ModelView::set_columns(std::int32_t explicit_vars) {
+  by_position_ = false;
   refresh();
   const std::int32_t n = variables;
   column.resize(static_cast<std::size_t>(n) + 1);

@@ -123,12 +123,20 @@ class ModelView {
   double value(std::int32_t v) const { return values[v - 1]; }
   // The column of variable v (0-based), -1 for a data variable or a fixed
   // one (a constant of the rows).
-  std::int32_t column_of(std::int32_t v) const { return column[static_cast<std::size_t>(v)]; }
-  // 1-based: the column of each variable.
+  std::int32_t column_of(std::int32_t v) const {
+    if (!by_position_) return column[static_cast<std::size_t>(v)];
+    const std::int32_t k = v >= 1 ? position_[v - 1] - column_base_ - 1 : -1;
+    return k >= 0 && k < column_count_ ? k : -1;
+  }
+  // 1-based: the column of each variable, while the analysis runs.
   std::vector<std::int32_t> column;
   // The first explicit_vars variables of the variable order (VAR_POSITION)
   // get the columns 0..explicit_vars-1, every other variable none.
   void set_columns(std::int32_t explicit_vars);
+  // From now on the columns are read from VAR_POSITION (the variables at
+  // positions fixed+1..fixed+explicit_vars, in that order) and the table
+  // above is released: a word a variable less.
+  void columns_by_position(std::int32_t fixed, std::int32_t explicit_vars);
 
   // Takes the workspace addresses of the blocks it reads again (after a
   // block may have moved: a block grown or allocated, a text made); only the
@@ -186,6 +194,9 @@ class ModelView {
   mutable const std::int32_t* code_ = nullptr;
   mutable std::int32_t moves_ = 0, compactions_ = 0;
   std::int32_t code_words_ = 0;
+  bool by_position_ = false;
+  mutable const std::int32_t* position_ = nullptr;
+  std::int32_t column_base_ = 0, column_count_ = 0;
   std::vector<std::int32_t> endrow_;   // per position
   std::vector<std::int32_t> restriction_;  // per position: 1-based index into restrictions_
   std::vector<LoopRestriction> restrictions_;
