@@ -42,8 +42,9 @@ void row_ranges(std::int32_t* ws, const TVKTYPE& env, std::int32_t r, double& up
   }
   const SolverState& s = env.solver;
   if (s.range_rhs_inc_id <= 0 || s.range_rhs_dec_id <= 0) return;
-  double current = 0.0;
-  GETROWRANGE(ws, env, r, -1, current, up, down);
+  ROW_RANGE_BOUNDS(ws, env, r, up, down);
+  SNAP_TO_ZERO(env, up);
+  SNAP_TO_ZERO(env, down);
 }
 
 std::int32_t GATHER_ROWS(std::int32_t* ws, const TVKTYPE& env, std::int32_t object, RowGather& out) {
