@@ -104,7 +104,7 @@ TEST(OutputOps, TablesSplitIntoPagesOfColumns) {
 // with their values, slacks and dual prices.
 std::vector<std::string> ranged(const std::vector<std::string>& outputs) {
   std::vector<std::string> lines = {"SET DUALCO 2", "MODEL:", "SETS:", " S /A B/: X, P;", " K /1 2/: B;", " KS(K, S): W;", "ENDSETS",
-          "MAX = @SUM(S: P * X);", "@FOR(K(i): [R] @SUM(S(j): W(i, j) * X(j)) <= B(i));", "X(1) <= 3;", "DATA:",
+          "MAX = @SUM(S: P * X);", "@FOR(K(i): [R] @SUM(S(j): W(i, j) * X(j)) <= B(i));", "X(1) <= 3;", "[FX] Z = 1;", "DATA:",
           " P = 3 2;", " B = 4 9;", " W = 1 1 1 3;"};
   for (const std::string& o : outputs) lines.push_back(" " + o);
   lines.insert(lines.end(), {"ENDDATA", "END", "GO"});
@@ -131,7 +131,8 @@ void expect_ranged(const std::vector<double>& got, const std::string& where) {
 }
 
 // Range values of variables and rows reach a text file and the caller's
-// memory; with ranges off (DUALCO 1) the entry fails with message 184.
+// memory; with ranges off (DUALCO 1) the entry fails with message 184, on
+// a substituted row with 141.
 TEST(OutputOps, RangesAndRowValuesReachTextAndMemory) {
   tvtest::TempDir dir;
   const std::string f = dir.path() + "/ranges.txt";
@@ -141,11 +142,21 @@ TEST(OutputOps, RangesAndRowValuesReachTextAndMemory) {
   EXPECT_FALSE(has(out, "Error Code")) << out;
   expect_ranged(numbers_in(dir.read("ranges.txt")), dir.read("ranges.txt"));
   expect_ranged(host().pointer_values[1], out);
-  Engine off;
-  std::vector<std::string> lines = ranged({"@POINTER(1) = R, @RANGED(R);"});
-  lines[0] = "SET DUALCO 1";
-  const std::string refused = off.run(lines);
-  EXPECT_TRUE(has(refused, "[Error Code:  184]")) << refused;
+  // Ranges off, and ranges of a row the structural analysis substituted out.
+  struct Case {
+    const char* dualco;
+    std::string entry;
+    const char* message;
+  };
+  for (const Case& c : {Case{"SET DUALCO 1", "@POINTER(1) = R, @RANGED(R);", "[Error Code:  184]"},
+                        Case{"SET DUALCO 2", "@POINTER(1) = FX, @RANGEU(FX);", "[Error Code:  141]"},
+                        Case{"SET DUALCO 2", "@TEXT(" + quoted(f) + ") = @RANGED(FX);", "[Error Code:  141]"}}) {
+    Engine off;
+    std::vector<std::string> lines = ranged({c.entry});
+    lines[0] = c.dualco;
+    const std::string refused = off.run(lines);
+    EXPECT_TRUE(has(refused, c.message)) << c.entry << refused;
+  }
 }
 
 TEST(OutputOps, CallersMemoryTakesValuesAndFigures) {

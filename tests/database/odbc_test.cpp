@@ -170,7 +170,8 @@ TEST(OdbcOutputOperations, TheDatabaseTargetWrites) {
 
 // After a solve with range analysis (DUALCO 2) the values, ranges, slacks
 // and dual prices of variables and rows fill the table's columns; with
-// ranges off the entry fails with message 184 and the table is unchanged.
+// ranges off the entry fails with message 184, on a row substituted out
+// with 141, and the table is unchanged.
 TEST(OdbcOutputOperations, RangesAndRowValuesFillColumns) {
   tvtest::Sql sql("tarvo_lite");
   sql.run("DROP TABLE IF EXISTS ot_r;\nCREATE TABLE ot_r (k INTEGER PRIMARY KEY, x REAL, xu REAL, xd REAL, rs REAL,"
@@ -178,7 +179,7 @@ TEST(OdbcOutputOperations, RangesAndRowValuesFillColumns) {
           "INSERT INTO ot_r VALUES (2, 0, 0, 0, 0, 0, 0, 0);\n");
   std::vector<std::string> lines = {
       "SET DUALCO 2", "MODEL:", "SETS:", " S /A B/: X, P;", " K /1 2/: B;", " KS(K, S): W;", "ENDSETS",
-      "MAX = @SUM(S: P * X);", "@FOR(K(i): [R] @SUM(S(j): W(i, j) * X(j)) <= B(i));", "X(1) <= 3;", "DATA:",
+      "MAX = @SUM(S: P * X);", "@FOR(K(i): [R] @SUM(S(j): W(i, j) * X(j)) <= B(i));", "X(1) <= 3;", "[FX] Z = 1;", "DATA:",
       " P = 3 2;", " B = 4 9;", " W = 1 1 1 3;",
       " @ODBC('tarvo_lite', 'OT_R', 'X', 'XU', 'XD', 'RS', 'RP', 'RU', 'RD') ="
       " X, @RANGEU(X), @RANGED(X), R, @DUAL(R), @RANGEU(R), @RANGED(R);",
@@ -203,6 +204,14 @@ TEST(OdbcOutputOperations, RangesAndRowValuesFillColumns) {
   EXPECT_TRUE(has(refused, "Range values can't be reported when range")) << refused;
   EXPECT_EQ(sql.rows("SELECT xu FROM ot_r ORDER BY k"), (std::vector<std::string>{"-1", "-1"}));
   tv::db::ODBC_CLOSE(off.env());
+  // The ranges of a row substituted out of the model: message 141.
+  lines[0] = "SET DUALCO 2";
+  lines[lines.size() - 4] = " @ODBC('tarvo_lite', 'OT_R', 'XU') = @RANGEU(FX);";
+  tvtest::Engine substituted;
+  const std::string sub = substituted.run(lines);
+  EXPECT_TRUE(has(sub, "Range values were requested on a row that was")) << sub;
+  EXPECT_EQ(sql.rows("SELECT xu FROM ot_r ORDER BY k"), (std::vector<std::string>{"-1", "-1"}));
+  tv::db::ODBC_CLOSE(substituted.env());
 }
 
 // A write list: texts and numbers of one row after another in one write.

@@ -207,12 +207,13 @@ TEST(Ole, OutputOperationsAfterASolveWriteTheWorkbook) {
 
 // After a solve with range analysis (DUALCO 2) an object list sends the
 // values, ranges, slacks and dual prices of variables and rows, one range
-// each; with ranges off the entry fails with message 184 and writes nothing.
+// each; with ranges off the entry fails with message 184, on a row
+// substituted out with 141, and writes nothing.
 TEST(Ole, RangesAndRowValuesGoToRanges) {
   Folder f;
   const std::vector<std::string> model = {
       "MODEL:", "SETS:", " S /A B/: X, P;", " K /1 2/: B;", " KS(K, S): W;", "ENDSETS", "MAX = @SUM(S: P * X);",
-      "@FOR(K(i): [R] @SUM(S(j): W(i, j) * X(j)) <= B(i));", "X(1) <= 3;", "DATA:", " P = 3 2;", " B = 4 9;",
+      "@FOR(K(i): [R] @SUM(S(j): W(i, j) * X(j)) <= B(i));", "X(1) <= 3;", "[FX] Z = 1;", "DATA:", " P = 3 2;", " B = 4 9;",
       " W = 1 1 1 3;",
       " @OLE('book.xlsx', 'Data!$J$1:$J$2', 'Data!$K$1:$K$2', 'Data!$L$1:$L$2', 'Data!$M$1:$M$2', 'Data!$N$1:$N$2',"
       " 'Data!$O$1:$O$2', 'Data!$P$1:$P$2') = X, @RANGEU(X), @RANGED(X), R, @DUAL(R), @RANGEU(R), @RANGED(R);",
@@ -237,6 +238,13 @@ TEST(Ole, RangesAndRowValuesGoToRanges) {
   const std::string before = bytes_of("book.xlsx");
   const std::string refused = off.run(lines);
   EXPECT_TRUE(has(refused, "Range values can't be reported when range")) << refused;
+  EXPECT_EQ(bytes_of("book.xlsx"), before);
+  // The ranges of a row substituted out of the model: message 141.
+  tvtest::Engine substituted;
+  lines[0] = "SET DUALCO 2";
+  lines[lines.size() - 4] = " @OLE('book.xlsx', 'Data!$J$1') = @RANGEU(FX);";
+  const std::string sub = substituted.run(lines);
+  EXPECT_TRUE(has(sub, "Range values were requested on a row that was")) << sub;
   EXPECT_EQ(bytes_of("book.xlsx"), before);
 }
 
