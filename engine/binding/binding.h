@@ -153,12 +153,10 @@ int PXGETCALLBACKINFO_F(const HandleCell& model, const i32& location, const i32&
                         void* result);
 int PXGETQUICKBACKINFO_F(const HandleCell& model, const i32& location, const i32& item,
                          void* result);
-// The library's user-function callback: keeps the model pointer and the
-// argument count in cells of its own and hands them to USERCALC_RELAY.
+// The library's user-function callback: hands the argument count and values
+// to USERCALC_RELAY (an upward service of the solve paths) and returns what
+// it returns; nothing is thrown back into the library.
 int USERCALC_CB(pxModel model, int nargs, const double* args, void* env, double* result);
-// The relay that evaluates @USER for the library (solve paths).
-int USERCALC_RELAY(HandleCell& model, i32& nargs, const double* args, TVKTYPE& env,
-                   double* result);
 
 // --------------------------------------------------------------- solution
 int PXGETSOLUTIONSTATUS_F(const HandleCell& model, i32& status);

@@ -184,19 +184,30 @@ int PXGETOBJECTIVENZCOUNT_F(const HandleCell& m, i32& count) {
     return rc;
   const auto n = static_cast<std::size_t>(n_vars);
   std::vector<double> obj;
-  std::vector<int> obj_vars;
-  std::vector<char> marks;
-  if (!work_array(obj, n) || !work_array(obj_vars, n) || !work_array(marks, n))
-    return PX_ENGINE_NO_MEMORY;
+  if (!work_array(obj, n)) return PX_ENGINE_NO_MEMORY;
   if (int rc = PXgetLPData(model(m), nullptr, nullptr, obj.data(), nullptr, nullptr, nullptr,
                            nullptr, nullptr, nullptr, nullptr, nullptr);
       rc != 0)
     return rc;
-  for (std::size_t j = 0; j < n; ++j) marks[j] = !(obj[j] == 0.0);  // NaN counts as nonzero
+  for (std::size_t j = 0; j < n; ++j) count += !(obj[j] == 0.0) ? 1 : 0;  // NaN counts as nonzero
+  int nlp_obj = 0;
+  if (int rc = PXgetDimensions(model(m), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               &nlp_obj, nullptr, nullptr, nullptr);
+      rc != 0)
+    return rc;
+  if (nlp_obj == 0) return 0;
+  // The variables in the objective's nonlinear part, each once.
+  std::vector<int> obj_vars;
+  if (!work_array(obj_vars, n)) return PX_ENGINE_NO_MEMORY;
   int n_obj = 0;
   if (int rc = PXgetNLPObjectiveData(model(m), &n_obj, obj_vars.data(), nullptr); rc != 0) return rc;
-  for (int k = 0; k < n_obj; ++k) marks[static_cast<std::size_t>(obj_vars[static_cast<std::size_t>(k)])] = 1;
-  count = count_marks(marks);
+  for (int k = 0; k < n_obj; ++k) {
+    double& c = obj[static_cast<std::size_t>(obj_vars[static_cast<std::size_t>(k)])];
+    if (c == 0.0) {
+      ++count;
+      c = 1.0;
+    }
+  }
   return 0;
 }
 

@@ -1,7 +1,7 @@
 // Binding layer: solving, callbacks and the solution.
 #include "binding/binding.h"
 #include "binding/binding_cells.h"
-#include "kernel/internal_stop.h"
+#include "kernel/upward_services.h"
 
 namespace tv {
 
@@ -50,14 +50,17 @@ int PXSETUSERCALC_F(const HandleCell& m, TVKTYPE& env) {
   return PXsetUsercalc(model(m), USERCALC_CB, &env);
 }
 
-int USERCALC_CB(pxModel m, int nargs, const double* args, void* env, double* result) {
-  HandleCell model_cell = cell_of(m);
-  i32 count = nargs;
-  return USERCALC_RELAY(model_cell, count, args, *static_cast<TVKTYPE*>(env), result);
-}
-
-int USERCALC_RELAY(HandleCell&, i32&, const double*, TVKTYPE&, double*) {
-  not_built("USERCALC_RELAY: @USER evaluation for the solver library (solve paths)");
+int USERCALC_CB(pxModel, int nargs, const double* args, void* env, double* result) {
+  // The relay keeps what the engine throws for the solve path to pass on; a
+  // relay that is missing answers an evaluation error.
+  try {
+    double value = 0.0;
+    const int rc = upward().usercalc_relay(*static_cast<TVKTYPE*>(env), nargs, args, value);
+    if (rc == 0) *result = value;
+    return rc;
+  } catch (...) {
+    return 1;
+  }
 }
 
 int PXGETCALLBACKINFO_F(const HandleCell& m, const i32& location, const i32& item, void* result) {

@@ -5,6 +5,7 @@
 
 #include "command/state_access.h"
 #include "compiler/model_syntax.h"
+#include "generator/solver_model.h"
 #include "kernel/memory.h"
 #include "kernel/params.h"
 
@@ -124,9 +125,13 @@ Item item_of(std::int32_t* ws, TVKTYPE& env, int item) {
     case 41: return pi(prm::ERRDLG);
     case 42: return wide(env.io.output_unit);
     case 43: return wide(env.io.screen_unit);
-    case 52: return int_cell(g.solver_model_id[SMB_VALUES]);
-    case 53: return int_cell(g.solver_model_id[SMB_CODES]);
-    case 54: return int_cell(g.solver_model_id[SMB_STARTS]);
+    case 52: case 53: case 54: {
+      // The read-back is made when the host first asks for it.
+      std::int32_t st = 0;
+      SOLVER_MODEL_READ_BACK(ws != nullptr ? ws : workspace(env), env, st);
+      if (item == 52) return int_cell(g.solver_model_id[SMB_VALUES]);
+      return int_cell(g.solver_model_id[item == 53 ? SMB_CODES : SMB_STARTS]);
+    }
     case 60: return pi(prm::SCLRLM);
     case 62: return pi(prm::SCLRDL);
     case 63: return pi(prm::PRNCLR);

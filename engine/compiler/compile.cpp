@@ -222,7 +222,7 @@ struct Driver {
       if (status > 0) {
         host().PXBREMV();
         env.run_error.msg_int[1] = insert;
-        ERRMSH(ws, env, compile_message(status));
+        if (status != COMPILE_REPORTED) ERRMSH(ws, env, compile_message(status));
         std::int32_t reset = 0;
         RESET_MODEL_DATA(ws, env, reset);
         result = FALSE_VALUE;

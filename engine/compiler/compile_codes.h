@@ -17,6 +17,10 @@ inline constexpr std::int32_t COMPILE_MESSAGE_OFFSET = 10;
 constexpr std::int32_t compile_code(Msg m) { return message_number(m) - COMPILE_MESSAGE_OFFSET; }
 // The message of compile code n.
 constexpr Msg compile_message(std::int32_t code) { return Msg{code + COMPILE_MESSAGE_OFFSET}; }
+// The code of a failure whose messages are printed already (the set
+// generation, called while compiling, reports its own): the statement fails
+// without a message of its own.
+inline constexpr std::int32_t COMPILE_REPORTED = 100000;
 
 // The message of a failure of the model-text reader (an IncludeStatus).
 constexpr Msg include_message(std::int32_t status) {

@@ -33,6 +33,8 @@ struct CompileError {
 [[noreturn]] inline void fail(Msg m) { throw CompileError{compile_code(m)}; }
 // Ends the call with a compile code that a routine of the compiler returned.
 [[noreturn]] inline void fail_with(std::int32_t code) { throw CompileError{code}; }
+// Ends the call with a failure whose messages are printed already.
+[[noreturn]] inline void fail_reported() { throw CompileError{COMPILE_REPORTED}; }
 
 // Kinds of operator-stack entries.
 enum class Entry : std::int8_t {

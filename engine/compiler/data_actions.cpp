@@ -192,7 +192,7 @@ void store_numbers(Call& c, const Call::Target& t, const std::vector<double>& va
   if (t.kind == NK_ATTRIBUTE) {
     std::int32_t status = 0;
     upward().generate_set(c.ws, c.env, attribute_set(c, t.index), status);
-    if (status != 0) fail(Msg::SetOutOfMemory);
+    if (status != 0) fail_reported();  // the set generation has reported it
   }
   const std::int32_t n = object_variable_count(c.ws, c.env, t.index, kind);
   if (n == 0 && t.kind == NK_ATTRIBUTE) fail(Msg::NullSetAttributeInitialized);
@@ -218,11 +218,12 @@ void store_set(Call& c, const Call::Target& t, const std::vector<std::string>& n
   static constexpr Msg MESSAGES[] = {Msg::CompilerOutOfMemory, Msg::SetRedefined,
                                      Msg::DerivedIndexCountWrong, Msg::MemberNotInParent,
                                      Msg::SetOutOfMemory, Msg::MemberRepeated};
+  if (status == 5) fail_reported();  // its parents could not be generated: reported
   if (status != 0) fail(MESSAGES[std::min(status, 6) - 1]);
   // A set generated while it had no members is generated again with them.
   if (set_entry(c.ws, c.env, ST_INANTR, t.index) <= 0) set_entry(c.ws, c.env, ST_GENERATED, t.index) = 0;
   upward().generate_set(c.ws, c.env, t.index, status);
-  if (status != 0) fail(Msg::SetOutOfMemory);
+  if (status != 0) fail_reported();  // the set generation has reported it
 }
 
 void quasi_random(Call& c);
@@ -232,7 +233,7 @@ void prepare_target(Call& c, const Call::Target& g) {
   if (g.kind != NK_ATTRIBUTE) return;
   std::int32_t status = 0;
   upward().generate_set(c.ws, c.env, attribute_set(c, g.index), status);
-  if (status != 0) fail(Msg::SetOutOfMemory);
+  if (status != 0) fail_reported();  // the set generation has reported it
 }
 
 // Numbers of scalars and attributes from @TEXT or @POINTER: read by the

@@ -175,6 +175,21 @@ void name_operand(Call& c) {
   c.operand_seen();
 }
 
+// The label that opens an @SOS1..3 or @CARD declaration names an ordered
+// or cardinality set: its first use enters it; a name of another kind is no
+// label.
+void sos_label(Call& c) {
+  const StackEntry* m = c.top_marker();
+  if (m == nullptr || m->kind != Entry::Arguments || m->count != 0 || m->seen) return;
+  if (m->token != tok::SOS1 && m->token != tok::SOS2 && m->token != tok::SOS3 && m->token != tok::CARD) return;
+  const NameRef r = LOOKUP_NAME(c.ws, c.env, c.sym.text);
+  if (r.kind == NK_SOS) return;
+  if (r.kind != NK_UNKNOWN) fail(Msg::SosLabelExpected);
+  std::int32_t status = 0;
+  enter_name(c.ws, c.env, NK_SOS, c.sym.text, status);
+  if (status != 0) fail_with(status);
+}
+
 void operand(Call& c) {
   switch (c.token) {
     case tok::NUMBER:
@@ -182,6 +197,7 @@ void operand(Call& c) {
       break;
     case tok::QUOTED_TEXT:
     case tok::RAW_TEXT:
+      sos_label(c);
       c.emit_text(c.sym.text);
       break;
     default:

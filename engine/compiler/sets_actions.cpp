@@ -178,10 +178,7 @@ void derived_list(Call& c) {
   c.decl_derived_list = true;
   std::int32_t status = 0;
   GENERATE_PARENT_SETS(c.ws, c.env, s, status);
-  if (status != 0) {
-    c.env.run_error.msg_int[2] = s;
-    fail(Msg::SetOutOfMemory);
-  }
+  if (status != 0) fail_reported();  // the set generation has reported it
   set_word(c, ST_INXNTR, s) = 0;
 }
 
@@ -209,7 +206,7 @@ void derived_member(Call& c) {
     case 0: return;
     case 1: fail(Msg::CompilerOutOfMemory);
     case 2: report_duplicate(c, tuple_text(c.ws, c.env, prim, c.decl_tuple, c.decl_dimension));
-    case 3: fail(Msg::SetOutOfMemory);
+    case 3: fail_reported();  // its parents could not be generated: reported
     default: fail(Msg::DerivedMemberNotInParent);
   }
 }
@@ -269,13 +266,11 @@ void declaration_end(Call& c) {
         Msg::DerivedIndexCountWrong, Msg::MemberNotInParent, Msg::SetOutOfMemory,
         Msg::MemberRepeated};
     c.env.run_error.msg_int[2] = s;
+    if (status == 9) fail_reported();  // its parents could not be generated: reported
     if (status != 0) fail(MESSAGES[status >= 1 && status <= 10 ? status - 1 : 0]);
   } else if (member_count(c.ws, c.env, s) > 0) {
     upward().generate_set(c.ws, c.env, s, status);
-    if (status != 0) {
-      c.env.run_error.msg_int[2] = s;
-      fail(Msg::SetOutOfMemory);
-    }
+    if (status != 0) fail_reported();  // the set generation has reported it
   }
   c.end_call = true;
 }

@@ -1,6 +1,7 @@
 #include "data/model_facts.h"
 
 #include "binding/binding.h"
+#include "generator/solver_model.h"
 #include "kernel/memory.h"
 #include "kernel/model_names.h"
 #include "kernel/model_tables.h"
@@ -59,7 +60,22 @@ std::int32_t variable_column(std::int32_t* ws, const TVKTYPE& env, std::int32_t 
   return p >= 1 && p <= g.explicit_vars ? p - 1 : -1;
 }
 
+namespace {
+
+// The read-back of the loaded model, made when a report first asks for it:
+// it fills the generator's cache of the loaded model (the one state these
+// queries change). False when it cannot be had.
+bool read_back(std::int32_t* ws, const TVKTYPE& env) {
+  if (env.generator.read_back_due == 0) return true;
+  std::int32_t status = 0;
+  SOLVER_MODEL_READ_BACK(ws, const_cast<TVKTYPE&>(env), status);
+  return status == 0;
+}
+
+}  // namespace
+
 bool column_nonlinear(std::int32_t* ws, const TVKTYPE& env, std::int32_t j) {
+  if (!read_back(ws, env)) return false;
   const GeneratorState& g = env.generator;
   const std::int32_t id = g.solver_model_id[SMB_NONLINEAR_VARS];
   if (id <= 0 || j < 0 || j >= g.solver_vars) return false;
@@ -85,6 +101,7 @@ bool library_row_nonlinear(const TVKTYPE& env, std::int32_t i) {
 }
 
 bool objective_nonlinear(std::int32_t* ws, const TVKTYPE& env) {
+  if (!read_back(ws, env)) return false;
   const GeneratorState& g = env.generator;
   const std::int32_t quadratic = g.solver_model_id[SMB_QUADRATIC_ROWS];
   if (quadratic > 0 && int_entry(ws, env, quadratic, 1) != 0) return true;

@@ -92,6 +92,43 @@ Check check_numeric(const Args& a, std::int32_t& pending) {
 
 // ---- binary operators ----
 
+}  // namespace
+
+std::int32_t numeric_binary(Machine& m, std::int32_t op, double x, double y, double& r) {
+  r = 0.0;
+  switch (op) {
+    case op::ADD: r = x + y; break;
+    case op::SUB: r = x - y; break;
+    case op::MUL: r = x * y; break;
+    case op::DIV:
+      if (std::fabs(y) < 1.0 && std::fabs(y) * infinity_of(m.env) < std::fabs(x))
+        return domain_error(m, x);
+      r = x / y;
+      break;
+    case op::POW: {
+      const std::int32_t st = power(m, x, y, r);
+      if (st != run_status::OK) return st;
+      break;
+    }
+    case op::CMPEQ: r = x == y; break;
+    case op::CMPNE: r = x != y; break;
+    case op::CMPLE: r = x <= y; break;
+    case op::CMPGE: r = x >= y; break;
+    case op::CMPLT: r = x < y; break;
+    case op::CMPGT: r = x > y; break;
+    case op::AND: r = (x != 0.0 && y != 0.0); break;
+    case op::OR: r = (x != 0.0 || y != 0.0); break;
+    case op::MAX: r = std::fmax(x, y); break;
+    case op::MIN: r = std::fmin(x, y); break;
+    default: return run_status::UNSUPPORTED;
+  }
+  // 0/0 and every other operation that yields no number is an error.
+  if (!std::isfinite(r)) return domain_error(m, x);
+  return run_status::OK;
+}
+
+namespace {
+
 std::int32_t text_join(Machine& m, bool subtract) {
   if (subtract) return run_status::WRONG_KIND;  // a text cannot be subtracted
   const std::string joined = m.text_of(m.below(1)) + m.text_of(m.top());
@@ -138,36 +175,9 @@ std::int32_t binary(Machine& m, std::int32_t op) {
   }
   std::int32_t pending;
   if (check_numeric(a, pending) == Check::Wrong) return run_status::WRONG_KIND;
-  const double x = a.v(0), y = a.v(1);
   double r = 0.0;
-  switch (op) {
-    case op::ADD: r = x + y; break;
-    case op::SUB: r = x - y; break;
-    case op::MUL: r = x * y; break;
-    case op::DIV:
-      if (std::fabs(y) < 1.0 && std::fabs(y) * infinity_of(m.env) < std::fabs(x))
-        return domain_error(m, x);
-      r = x / y;
-      break;
-    case op::POW: {
-      const std::int32_t st = power(m, x, y, r);
-      if (st != run_status::OK) return st;
-      break;
-    }
-    case op::CMPEQ: r = x == y; break;
-    case op::CMPNE: r = x != y; break;
-    case op::CMPLE: r = x <= y; break;
-    case op::CMPGE: r = x >= y; break;
-    case op::CMPLT: r = x < y; break;
-    case op::CMPGT: r = x > y; break;
-    case op::AND: r = (x != 0.0 && y != 0.0); break;
-    case op::OR: r = (x != 0.0 || y != 0.0); break;
-    case op::MAX: r = std::fmax(x, y); break;
-    case op::MIN: r = std::fmin(x, y); break;
-    default: return run_status::UNSUPPORTED;
-  }
-  // 0/0 and every other operation that yields no number is an error.
-  if (!std::isfinite(r)) return domain_error(m, x);
+  const std::int32_t st = numeric_binary(m, op, a.v(0), a.v(1), r);
+  if (st != run_status::OK) return st;
   leave_number(m, 2, r);
   return run_status::OK;
 }

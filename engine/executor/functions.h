@@ -18,6 +18,11 @@ namespace tv {
 bool apply_function(Machine& m, ModelAccess& model, std::int32_t op, std::int32_t w1,
                     std::int32_t& status);
 
+// The binary operators ADD..MIN on two numbers: status 0 with the result,
+// or the run-time status of the operation (the details in the machine's
+// error record).
+std::int32_t numeric_binary(Machine& m, std::int32_t op, double x, double y, double& r);
+
 // The number of arguments opcode op takes from the stack (w1 for the
 // counted ones); -1 when it is none of apply_function's.
 int function_arity(std::int32_t op, std::int32_t w1);

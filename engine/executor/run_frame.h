@@ -61,6 +61,16 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
 // type and variables go to the caller's row lists.
 void define_row(RunFrame& f, std::int32_t type);
 
+// A set loop of a calculation section at `setup` whose body is an optional
+// condition and assignments of numeric expressions: opens the loop and runs
+// its members on the fast numeric code (fast_loop.cpp). False when the frame
+// is no execute run (nothing done). Otherwise ip is left before the next
+// instruction the dispatch loop runs (the loop's POPSET, or the statement of
+// a member the fast code gave up on, or GETNEXT when the loop is of another
+// kind), and status holds a failure of opening the loop or a stop.
+bool run_fast_loop(RunFrame& f, std::int32_t setup, std::int32_t& ip, std::int32_t last,
+                   std::int32_t& status);
+
 // Runs positions first..last of a code block in a frame of its own
 // (procedures).
 void run_range(RunFrame& parent, std::int32_t block, std::int32_t first, std::int32_t last,

@@ -6,6 +6,8 @@ set(TARVO_EXECUTOR_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/distributions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/evalexp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/exec_error.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fast_loop.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fast_numeric.cpp
   ${CMAKE_CURRENT_LIST_DIR}/functions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gamma_beta.cpp
   ${CMAKE_CURRENT_LIST_DIR}/helpers.cpp

@@ -182,7 +182,15 @@ void dispatch(RunFrame& f, std::int32_t first, std::int32_t& last, std::int32_t&
         for (std::int32_t i = 0; i < w1; ++i) m.push_number(0.0);
         break;
       // SETUP set: opens a loop over the set.
+      // (A calculation loop of assignments runs on the fast numeric code.)
       case op::SETUP:
+        if (m.execute && run_fast_loop(f, ip, ip, last, st)) {
+          if (st == run_status::STACK_OVERFLOW) {
+            status = st;
+            return;
+          }
+          break;
+        }
         ++ip;
         st = open_loop(m, f.model, w1);
         if (st == run_status::STACK_OVERFLOW) {

@@ -32,6 +32,7 @@
 #include "solver/picture.h"
 #include "solver/result_summary.h"
 #include "solver/solve_driver.h"
+#include "solver/stored_solutions.h"
 #include "tarvo.h"
 
 namespace {
@@ -177,6 +178,15 @@ void LOADMPFILE(int32_t* ws, TVKTYPE* env, const char* file, int len, const int3
 void ENDRUN(int32_t* ws, TVKTYPE* env) { guarded(env, [&] { tv::ENDRUN(ws, *env); }); }
 void TSTOPT(int32_t* ws, TVKTYPE* env, int32_t* usable) {
   guarded(env, [&] { *usable = tv::TSTOPT(ws, *env); });
+}
+void RESTOREMULTISOL(int32_t* ws, TVKTYPE* env, const int32_t* k, int32_t* err) {
+  guarded(env, [&] { *err = tv::RESTOREMULTISOL(ws, *env, *k); });
+}
+void GETMULTIMIPOBJVALS(int32_t* ws, TVKTYPE* env, double* values) {
+  guarded(env, [&] { tv::GETMULTIMIPOBJVALS(ws, *env, values); });
+}
+int32_t GETMULTIMIPTRADEOFFS(int32_t* ws, TVKTYPE* env, const char* name, int len, double* values) {
+  return guarded<int32_t>(env, 0, [&] { return tv::GETMULTIMIPTRADEOFFS(ws, *env, text_arg(name, len), values); });
 }
 // The buffers' lengths by value are 1 as the callers pass them; the counts
 // give the characters.

@@ -14,6 +14,7 @@
 #include "reports/look.h"
 #include "reports/fixed_var_report.h"
 #include "reports/solution_report.h"
+#include "solver/callbacks.h"
 #include "solver/debugger.h"
 #include "solver/ranges.h"
 #include "solver/solve_driver.h"
@@ -61,6 +62,7 @@ void fill_upward_services() {
   s.model_row_of_solver_row = [](std::int32_t* ws, TVKTYPE& env, std::int32_t row) -> std::int32_t {
     return env.solver.numeric_row_named != 0 ? MAPSOLVERROW(ws, env, row) : 0;
   };
+  s.usercalc_relay = USERCALC_RELAY;
 }
 
 }  // namespace tv

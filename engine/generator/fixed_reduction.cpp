@@ -113,6 +113,7 @@ ReductionOutcome reduce(std::int32_t* ws, TVKTYPE& env, std::int32_t e, std::int
 
   // Singleton equalities first, then the other equalities, then the rest.
   trace(env, 1, "PERMUTING ROWS, SNG 1ST, EQ 2ND, THEN INEQS...");
+  std::int64_t incidences = 0;
   {
     std::int32_t* order = analysis::rows(ws, env, RT_ORDER);
     std::int32_t* position = analysis::rows(ws, env, RT_POSITION);
@@ -123,6 +124,7 @@ ReductionOutcome reduce(std::int32_t* ws, TVKTYPE& env, std::int32_t e, std::int
       const int group = n == 1 ? 0 : n >= 2 ? 1 : 2;
       order[next[group]] = r;
       position[r - 1] = ++next[group];
+      incidences += n;
     }
   }
   // The incidence of the equalities, by position.
@@ -133,6 +135,7 @@ ReductionOutcome reduce(std::int32_t* ws, TVKTYPE& env, std::int32_t e, std::int
     const std::int32_t* vstart = analysis::rows(ws, env, RT_VARS_START);
     const std::int32_t* eqvars = analysis::rows(ws, env, RT_EQVARS);
     const std::int32_t* values = block_words(ws, env, g.row_vars_id);
+    entries.reserve(static_cast<size_t>(incidences));
     for (std::int32_t p = 0; p < e; ++p) {
       const std::int32_t r = order[p];
       row_at[static_cast<size_t>(p)] = r;

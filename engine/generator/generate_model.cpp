@@ -1,6 +1,11 @@
 #include "generator/generate_model.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <new>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -15,6 +20,7 @@
 #include "compiler/listing.h"
 #include "compiler/value_storage.h"
 #include "generator/model_view.h"
+#include "generator/posd_rows.h"
 #include "generator/progress_callback.h"
 #include "generator/row_scalarizer.h"
 #include "generator/scalar_model.h"
@@ -38,6 +44,7 @@
 #include "kernel/run_time.h"
 #include "kernel/scan.h"
 #include "kernel/stop_check.h"
+#include "kernel/thread_count.h"
 
 namespace tv {
 namespace {
@@ -351,28 +358,53 @@ bool order_variables(std::int32_t* ws, TVKTYPE& env, ModelView& view) {
   std::int32_t* order = block_words(ws, env, gen.var_order_id);
   std::int32_t* position = block_words(ws, env, gen.var_position_id);
   const std::int32_t* type = n > 0 ? ints(ws, env, VT_TYPE) : nullptr;
-  view.column.assign(static_cast<std::size_t>(n) + 1, -1);
-  std::int32_t explicit_count = 0, last = n;
   // The status window follows the variables not yet known to be data (a
   // figure the host shows at its own pace: posted every so many of them).
   const std::int32_t figure = 1;
-  auto post_unknown = [&] {
+  auto post_unknown = [&](std::int32_t last) {
     const double unknown = last;
     host().STATUPD(&env.host.host_handle, &figure, &unknown);
   };
-  for (std::int32_t v = 1; v <= n; ++v) {
-    if (type[v - 1] >= VAR_TYPE_DATA) {
-      order[last - 1] = v;
-      position[v - 1] = last--;
-      if ((n - last) % DATA_VARS_PER_FIGURE == 1) post_unknown();
-      continue;
-    }
-    order[explicit_count] = v;
-    position[v - 1] = ++explicit_count;
-    view.column[static_cast<std::size_t>(v)] = explicit_count - 1;
+  // In chunks on every thread: the data variables of each chunk counted,
+  // then each chunk's variables put in their places.
+  constexpr std::int32_t CHUNK = 1 << 16;
+  const std::int32_t chunks = (n + CHUNK - 1) / CHUNK;
+  std::vector<std::int32_t> data_before(static_cast<std::size_t>(chunks) + 1, 0);
+  const std::int32_t threads = n >= 4 * CHUNK ? THREAD_COUNT(env) : 1;
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+  for (std::int32_t k = 0; k < chunks; ++k) {
+    std::int32_t data = 0;
+    for (std::int32_t v = k * CHUNK + 1; v <= std::min(n, (k + 1) * CHUNK); ++v) data += type[v - 1] >= VAR_TYPE_DATA;
+    data_before[static_cast<std::size_t>(k) + 1] = data;
   }
-  if (last < n) post_unknown();
+  for (std::int32_t k = 0; k < chunks; ++k) {
+    const std::int32_t before = data_before[static_cast<std::size_t>(k)];
+    const std::int32_t after = before + data_before[static_cast<std::size_t>(k) + 1];
+    // The figure after the data variable of each so many.
+    for (std::int32_t d = before + 1; d <= after; ++d)
+      if (d % DATA_VARS_PER_FIGURE == 1) post_unknown(n - d);
+    data_before[static_cast<std::size_t>(k) + 1] = after;
+  }
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+  for (std::int32_t k = 0; k < chunks; ++k) {
+    std::int32_t data = data_before[static_cast<std::size_t>(k)];
+    std::int32_t explicit_count = k * CHUNK - data;
+    for (std::int32_t v = k * CHUNK + 1; v <= std::min(n, (k + 1) * CHUNK); ++v) {
+      if (type[v - 1] >= VAR_TYPE_DATA) {
+        const std::int32_t last = n - data++;
+        order[last - 1] = v;
+        position[v - 1] = last;
+        continue;
+      }
+      order[explicit_count] = v;
+      position[v - 1] = ++explicit_count;
+    }
+  }
+  const std::int32_t data = chunks > 0 ? data_before[static_cast<std::size_t>(chunks)] : 0;
+  if (data > 0) post_unknown(n - data);
+  const std::int32_t explicit_count = n - data;
   gen.explicit_vars = explicit_count;
+  view.set_columns(explicit_count);
   return true;
 }
 
@@ -406,33 +438,54 @@ bool order_after_analysis(std::int32_t* ws, TVKTYPE& env, ModelView& view) {
     if (err == 0) g.row_vars_capacity = static_cast<std::int32_t>(size);
   }
   trace(env, 2, "PERMUTING PARAMS TO END OF VAR LISTS...");
-  std::vector<std::int32_t> order(static_cast<std::size_t>(std::max(n - f, 0)));
-  {
-    const std::int32_t* vorder = block_words(ws, env, gen.var_order_id);
-    const std::int32_t* type = n > 0 ? ints(ws, env, VT_TYPE) : nullptr;
-    std::int32_t explicit_count = 0, last = n - f;
-    for (std::int32_t p = f + 1; p <= n; ++p) {
-      const std::int32_t v = vorder[p - 1];
-      if (type[v - 1] >= VAR_TYPE_DATA) {
-        order[static_cast<std::size_t>(--last)] = v;
-        // The status window: the variables not known to be data yet.
-        const std::int32_t one = 1;
-        const double left = last;
-        host().STATUPD(&env.host.host_handle, &one, &left);
-        continue;
-      }
-      order[static_cast<std::size_t>(explicit_count++)] = v;
-    }
-    gen.explicit_vars = explicit_count;
-  }
+  // In chunks of the order on every thread: each chunk's data variables
+  // counted, then its explicit variables laid in their order and its data
+  // variables from the end (the first found last).
   std::int32_t* vorder = block_words(ws, env, gen.var_order_id);
   std::int32_t* position = block_words(ws, env, gen.var_position_id);
+  const std::int32_t* type = n > 0 ? ints(ws, env, VT_TYPE) : nullptr;
+  const std::int32_t m = std::max(n - f, 0);
+  std::vector<std::int32_t> order(static_cast<std::size_t>(m));
+  constexpr std::int32_t CHUNK = 1 << 16;
+  const std::int32_t chunks = (m + CHUNK - 1) / CHUNK;
+  const std::int32_t threads = m >= 4 * CHUNK ? THREAD_COUNT(env) : 1;
+  std::vector<std::int32_t> data_before(static_cast<std::size_t>(chunks) + 1, 0);
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+  for (std::int32_t k = 0; k < chunks; ++k) {
+    std::int32_t data = 0;
+    for (std::int32_t p = f + k * CHUNK + 1; p <= std::min(n, f + (k + 1) * CHUNK); ++p)
+      data += type[vorder[p - 1] - 1] >= VAR_TYPE_DATA;
+    data_before[static_cast<std::size_t>(k) + 1] = data;
+  }
+  for (std::int32_t k = 0; k < chunks; ++k) data_before[static_cast<std::size_t>(k) + 1] += data_before[static_cast<std::size_t>(k)];
+  const std::int32_t data = chunks > 0 ? data_before[static_cast<std::size_t>(chunks)] : 0;
+  gen.explicit_vars = m - data;
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+  for (std::int32_t k = 0; k < chunks; ++k) {
+    std::int32_t d = data_before[static_cast<std::size_t>(k)];
+    std::int32_t e = k * CHUNK - d;
+    for (std::int32_t p = f + k * CHUNK + 1; p <= std::min(n, f + (k + 1) * CHUNK); ++p) {
+      const std::int32_t v = vorder[p - 1];
+      if (type[v - 1] >= VAR_TYPE_DATA) order[static_cast<std::size_t>(m - 1 - d++)] = v;
+      else order[static_cast<std::size_t>(e++)] = v;
+    }
+  }
+  // The status window: the variables not known to be data yet, after the
+  // data variable of each so many.
+  for (std::int32_t d = 1; d <= data; ++d) {
+    if (d % DATA_VARS_PER_FIGURE != 1 && d != data) continue;
+    const std::int32_t one = 1;
+    const double left = m - d;
+    host().STATUPD(&env.host.host_handle, &one, &left);
+  }
   view.column.assign(static_cast<std::size_t>(n) + 1, -1);
-  for (std::int32_t k = 0; k < n - f; ++k) {
+  const std::int32_t explicit_count = gen.explicit_vars;
+#pragma omp parallel for schedule(static) num_threads(threads)
+  for (std::int32_t k = 0; k < m; ++k) {
     const std::int32_t v = order[static_cast<std::size_t>(k)];
     vorder[f + k] = v;
     position[v - 1] = f + k + 1;
-    if (k < gen.explicit_vars) view.column[static_cast<std::size_t>(v)] = k;
+    if (k < explicit_count) view.column[static_cast<std::size_t>(v)] = k;
   }
   view.refresh();
   return true;
@@ -450,9 +503,21 @@ bool name_rows(std::int32_t* ws, TVKTYPE& env) {
   if (err != 0) return false;
   const std::int32_t* half = block_words(ws, env, g.row_int_id[RT_FRAME_HALF]);
   const std::int32_t* start = block_words(ws, env, g.row_int_id[RT_FRAME_START]);
-  std::int64_t words = 0;
-  for (std::int32_t r = 1; r <= n; ++r)
-    if (half[r - 1] > 0) words += start[r] - start[r - 1];
+  // In chunks of rows on every thread: each chunk's subscripts counted, then
+  // its rows named from there.
+  constexpr std::int32_t CHUNK = 1 << 16;
+  const std::int32_t chunks = (n + CHUNK - 1) / CHUNK;
+  const std::int32_t threads = n >= 4 * CHUNK ? THREAD_COUNT(env) : 1;
+  std::vector<std::int64_t> before(static_cast<std::size_t>(chunks) + 1, 0);
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+  for (std::int32_t k = 0; k < chunks; ++k) {
+    std::int64_t w = 0;
+    for (std::int32_t r = k * CHUNK + 1; r <= std::min(n, (k + 1) * CHUNK); ++r)
+      if (half[r - 1] > 0) w += start[r] - start[r - 1];
+    before[static_cast<std::size_t>(k) + 1] = w;
+  }
+  for (std::int32_t k = 0; k < chunks; ++k) before[static_cast<std::size_t>(k) + 1] += before[static_cast<std::size_t>(k)];
+  const std::int64_t words = before[static_cast<std::size_t>(chunks)];
   set_block(BT_INT, std::max<std::int64_t>(words, 1), ws, env, c.row_subscripts.id, err);
   if (err != 0) return false;
   c.row_subscripts.capacity = static_cast<std::int32_t>(std::max<std::int64_t>(words, 1));
@@ -462,13 +527,17 @@ bool name_rows(std::int32_t* ws, TVKTYPE& env) {
   std::int32_t* names = block_words(ws, env, c.row_name_id);
   std::int32_t* subs = block_words(ws, env, c.row_subscript_start_id);
   std::int32_t* list = block_words(ws, env, c.row_subscripts.id);
-  std::int32_t at = 1;
-  for (std::int32_t r = 1; r <= n; ++r) {
-    names[r - 1] = half[r - 1];
-    subs[r - 1] = at;
-    if (half[r - 1] > 0)
-      for (std::int32_t k = start[r - 1]; k < start[r]; ++k) list[at++ - 1] = values[k - 1];
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+  for (std::int32_t k = 0; k < chunks; ++k) {
+    auto at = static_cast<std::int32_t>(1 + before[static_cast<std::size_t>(k)]);
+    for (std::int32_t r = k * CHUNK + 1; r <= std::min(n, (k + 1) * CHUNK); ++r) {
+      names[r - 1] = half[r - 1];
+      subs[r - 1] = at;
+      if (half[r - 1] > 0)
+        for (std::int32_t i = start[r - 1]; i < start[r]; ++i) list[at++ - 1] = values[i - 1];
+    }
   }
+  const auto at = static_cast<std::int32_t>(1 + words);
   subs[n] = at;
   c.row_subscripts.count = at - 1;
   c.row_count = n;
@@ -517,7 +586,6 @@ std::int32_t load_sos_sets(std::int32_t* ws, TVKTYPE& env, const ModelView& view
     env.text.msg_text1.set("PXloadSetsData");
     return 5;
   }
-  env.generator.integer_var_count += members;
   return 0;
 }
 
@@ -673,7 +741,11 @@ bool model_statistics(std::int32_t* ws, TVKTYPE& env) {
   PXGETQCVARCOUNT_F(model, qc_vars);
   gen.nonlinear_rows = (nl_obj > 0 ? 1 : 0) + nl_cons + qc_rows;
   gen.nonlinear_vars = nl_vars + qc_vars;
-  gen.integer_var_count = bins + gins;
+  // The members of ordered and cardinality sets count as integer
+  // variables, so that the model goes to the integer solver.
+  const Declarations& decl = gen.declarations;
+  const std::int32_t set_members = decl.sos_type.count > 0 ? decl.sos_members.count / 2 : 0;
+  gen.integer_var_count = bins + gins + set_members;
   gen.model_class = MODEL_CLASS_OF(qc, cone, nl + nl_obj, gen.integer_var_count, v);
   gen.quadratic = gen.model_class >= 4 && gen.model_class <= 6 ? 1 : 0;
   gen.row_print_width = static_cast<std::int32_t>(std::log10(static_cast<float>(c + 2)) + 3.0f);
@@ -709,29 +781,6 @@ void post_figures(TVKTYPE& env) {
     const double value = figures[k];
     host().STATUPD(&env.host.host_handle, &code, &value);
   }
-}
-
-// The loaded model read back, and the explicit variables without a
-// coefficient in it.
-bool read_back(std::int32_t* ws, TVKTYPE& env) {
-  GeneratorState& gen = env.generator;
-  std::int32_t st = 0;
-  READ_SOLVER_MODEL(ws, env, st);
-  if (st == 1) {
-    out_of_memory(ws, env);
-    return false;
-  }
-  if (st != 0) {
-    ERRMSH(ws, env, Msg::ApiError);
-    return false;
-  }
-  host().WINDOZ();
-  const std::int32_t* starts = block_words(ws, env, gen.solver_model_id[SMB_STARTS]);
-  const std::int32_t columns = std::min(gen.explicit_vars, gen.solver_vars);
-  gen.empty_columns = 0;
-  for (std::int32_t j = 0; j < columns; ++j)
-    if (starts[j] == starts[j + 1]) ++gen.empty_columns;
-  return true;
 }
 
 // The steps before the analysis of one attempt: a new solver model, the
@@ -815,7 +864,7 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
     hooks.declare = [&](const DeferredDeclaration& d) { return apply_declaration(ws, env, *view, d); };
     hooks.name_rows = [&] { return name_rows(ws, env); };
     failure = RowFailure{};
-    nerr = STRUCK_P(ws, env, *view, std::max(count, 0), submodels, hooks, failure);
+    nerr = STRUCK_P(ws, env, *view, std::max(count, 0), submodels, hooks, failure, true);
     // Messages and traces name the rows.
     if (!name_rows(ws, env)) {
       out_of_memory(ws, env);
@@ -866,18 +915,39 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
   {
     const std::int32_t mpi_parameter = 1039;
     PXSETMODELINTPARAMETER_F(env.run.px_model, mpi_parameter, env.solver.mpi_output);
+    // The library's loading runs on the engine's thread count (NTHRDS), not
+    // on OpenMP's default.
+    const std::int32_t threads_parameter = 1048, threads = THREAD_COUNT(env);
+    PXSETMODELINTPARAMETER_F(env.run.px_model, threads_parameter, threads);
   }
   const std::int32_t e = gen.explicit_vars, r = gen.explicit_rows;
   if (e >= 1 || r >= 1) {
     gen.error_context = 1;
     std::int32_t st = 0;
     const bool lp = icell(env, prm::LINEAR) >= 1;
+    if (lp && env.compiler.cells.posd_list.count > 0) {
+      // A semidefinite matrix is no linear row: the model cannot be
+      // handed over row by row without losing it.
+      gen.error_context = 0;
+      env.run_error.msg_int[1] = 0;
+      env.text.msg_text1.set("@POSD");
+      ERRMSH(ws, env, Msg::NonlinearAsLinear);
+      return false;
+    }
     if (lp) {
       GENERATE_LP(ws, env, *view, st, failure);
     } else {
       const std::int32_t t0 = CLOCK_HSEC();
       SCALARIZEMODEL_P(ws, env, *view, st, failure);
-      if (st == 0 && env.compiler.cells.posd_list.count > 0) not_built("@POSD rows in the model generator");
+      if (st == 0 && env.compiler.cells.posd_list.count > 0) {
+        std::int32_t posd = 0;
+        GENERATE_POSD_ROWS(ws, env, *view, posd);
+        if (posd != 0) {
+          gen.error_context = 0;
+          ERRMSH(ws, env, posd == 1 ? Msg::SystemMemoryShort : Msg::PosdMisused);
+          return false;
+        }
+      }
       if (env.trace_level >= 1) {
         trace(env, 1, "BACK FROM SCALARIZEMODEL, NERR=" + fmt_i(st, 6));
         trace(env, 1, "TIME TO SCALARIZE: " + fmt_f((CLOCK_HSEC() - t0) / 100.0, 10, 2));
@@ -911,7 +981,8 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
       ERRMSH(ws, env, Msg::SystemMemoryShort);
       return false;
     }
-    if (!read_back(ws, env)) return false;
+    // The read-back waits until a report asks for it.
+    gen.read_back_due = 1;
   }
   if (!load_semicontinuous(ws, env, *view)) return false;
   post_figures(env);

@@ -1,6 +1,7 @@
 #include "generator/model_view.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "compiler/instruction_list.h"
 #include "kernel/memory.h"
@@ -8,6 +9,7 @@
 #include "kernel/model_tables.h"
 #include "kernel/name_table.h"
 #include "kernel/set_hash.h"
+#include "kernel/thread_count.h"
 
 namespace tv {
 
@@ -29,6 +31,9 @@ ModelView::ModelView(std::int32_t* w, TVKTYPE& e) : ws(w), env(e) {
       v.component_set[0] = s;
       continue;
     }
+    const std::int32_t a = set_entry(ws, env, ST_PARENT_START, s);
+    v.parent_count = std::min(set_entry(ws, env, ST_PARENT_START, s + 1) - a, SET_COMPONENT_LIMIT);
+    for (std::int32_t k = 0; k < v.parent_count; ++k) v.parents[k] = block_words(ws, env, t.parent_list.id)[a + k - 1];
     const std::int32_t base = set_entry(ws, env, ST_LXSTUB, s);
     for (std::int32_t k = 0; k < v.dim && k < SET_COMPONENT_LIMIT; ++k) {
       v.component_set[k] = block_words(ws, env, t.ndxstb.id)[base + k - 1];
@@ -42,24 +47,45 @@ ModelView::ModelView(std::int32_t* w, TVKTYPE& e) : ws(w), env(e) {
   variables = t.vars.count;
   words_per_double = env.constants.words_per_double > 0 ? env.constants.words_per_double : 2;
   code_words_ = t.instruction_count;
+  refresh();
   endrow_.assign(static_cast<std::size_t>(code_words_) + 2, 0);
   restriction_.assign(static_cast<std::size_t>(code_words_) + 2, 0);
-  refresh();
+  element_.assign(static_cast<std::size_t>(code_words_) + 2, 0);
+  sum_loop_.assign(static_cast<std::size_t>(code_words_) + 2, 0);
+  plain_row_.assign(static_cast<std::size_t>(code_words_) + 2, 0);
+  row_line_.assign(static_cast<std::size_t>(code_words_) + 2, 0);
 }
 
-void ModelView::refresh() {
+void ModelView::refresh() const {
   const CompiledTables& t = env.compiler.tables;
-  for (std::int32_t s = 1; s < static_cast<std::int32_t>(sets.size()); ++s) {
-    SetView& v = sets[static_cast<std::size_t>(s)];
+  for (std::size_t s = 1; s < sets.size(); ++s) {
+    SetView& v = sets[s];
     if (v.primitive) continue;
-    const std::int32_t store = hash_entry(ws, env, SH_IHSMLIST, s);
+    const auto k = static_cast<std::int32_t>(s);
+    const std::int32_t store = hash_entry(ws, env, SH_IHSMLIST, k);
     v.store = store > 0 ? block_words(ws, env, store) : nullptr;
-    const std::int32_t buckets = hash_entry(ws, env, SH_BUCKETS, s);
+    const std::int32_t buckets = hash_entry(ws, env, SH_BUCKETS, k);
     v.buckets = buckets > 0 && v.bucket_count > 0 ? block_words(ws, env, buckets) : nullptr;
   }
   values = t.vars.real_id[VT_VALUE] > 0 ? reinterpret_cast<const double*>(block_words(ws, env, t.vars.real_id[VT_VALUE]))
                                         : nullptr;
   code_ = block_words(ws, env, t.code_block_id);
+  moves_ = env.blocks.nmoves;
+  compactions_ = env.blocks.ncompact;
+}
+
+void ModelView::set_columns(std::int32_t explicit_vars) {
+  refresh();
+  const std::int32_t n = variables;
+  column.resize(static_cast<std::size_t>(n) + 1);
+  column[0] = -1;
+  const std::int32_t* position = n > 0 ? block_words(ws, env, env.generator.var_position_id) : nullptr;
+  const std::int32_t threads = n >= (1 << 18) ? THREAD_COUNT(env) : 1;
+#pragma omp parallel for schedule(static) num_threads(threads)
+  for (std::int32_t v = 1; v <= n; ++v) {
+    const std::int32_t p = position[v - 1];
+    column[static_cast<std::size_t>(v)] = p >= 1 && p <= explicit_vars ? p - 1 : -1;
+  }
 }
 
 std::int32_t ModelView::member_of(std::int32_t set, const std::int32_t* tuple) const {
@@ -131,14 +157,14 @@ const ComponentIndex* ModelView::component_index(std::int32_t set, std::int32_t 
   if (it != indexes_.end()) return &it->second;
   const SetView& v = sets[static_cast<std::size_t>(set)];
   ComponentIndex& ix = indexes_[key];
-  const std::int32_t values = v.component_count[component];
-  ix.start.assign(static_cast<std::size_t>(values) + 1, 0);
+  const std::int32_t distinct = v.component_count[component];
+  ix.start.assign(static_cast<std::size_t>(distinct) + 1, 0);
   std::vector<std::int32_t> tuple(static_cast<std::size_t>(v.dim));
   for (std::int32_t m = 1; m <= v.count; ++m) {
     tuple_of(set, m, tuple.data());
     ++ix.start[static_cast<std::size_t>(tuple[static_cast<std::size_t>(component)])];
   }
-  for (std::int32_t k = 1; k <= values; ++k) ix.start[static_cast<std::size_t>(k)] += ix.start[static_cast<std::size_t>(k - 1)];
+  for (std::int32_t k = 1; k <= distinct; ++k) ix.start[static_cast<std::size_t>(k)] += ix.start[static_cast<std::size_t>(k - 1)];
   ix.members.resize(static_cast<std::size_t>(v.count));
   std::vector<std::int32_t> next(ix.start.begin(), ix.start.end() - 1);
   for (std::int32_t m = 1; m <= v.count; ++m) {
@@ -197,6 +223,8 @@ void ModelView::study_loop(std::int32_t setup, std::int32_t frame_base) {
     stack.push_back(static_cast<std::int32_t>(nodes.size()) - 1);
   }
   if (stack.size() != 1) return;
+  const bool single = nodes[static_cast<std::size_t>(stack.back())].op == op::CMPEQ && p + 2 <= code_words_ &&
+                      word(p + 1) == op::IFGOTO;
   const SetView& v = sets[static_cast<std::size_t>(set)];
   const std::int32_t first = frame_base + 1, last = frame_base + v.dim;
   // Conjuncts of the condition.
@@ -223,6 +251,10 @@ void ModelView::study_loop(std::int32_t setup, std::int32_t frame_base) {
     r.component = mine->operand - first;
     r.outer_position = other.op == op::PUSHX ? other.operand : 0;
     r.constant = other.constant;
+    if (single) {
+      r.skip_from = setup + 4;
+      r.skip_to = p + 2;
+    }
     if (!v.primitive) r.index = component_index(set, r.component);
     restrictions_.push_back(r);
     restriction_[static_cast<std::size_t>(setup)] = static_cast<std::int32_t>(restrictions_.size());
@@ -230,16 +262,160 @@ void ModelView::study_loop(std::int32_t setup, std::int32_t frame_base) {
   }
 }
 
+bool ModelView::is_product(std::int32_t s) {
+  SetView& v = sets[static_cast<std::size_t>(s)];
+  if (v.product != 0) return v.product > 0;
+  v.product = -1;
+  if (v.primitive || v.parent_count < 1) return false;
+  std::int64_t n = 1;
+  std::int32_t dims = 0;
+  for (std::int32_t k = 0; k < v.parent_count; ++k) {
+    const SetView& p = sets[static_cast<std::size_t>(v.parents[k])];
+    n *= p.count;
+    dims += p.primitive ? 1 : p.dim;
+  }
+  if (n != v.count || dims != v.dim) return false;
+  // Every member where the odometer over the parents puts it.
+  std::int32_t digit[SET_COMPONENT_LIMIT], want[SET_COMPONENT_LIMIT], got[SET_COMPONENT_LIMIT];
+  for (std::int32_t k = 0; k < v.parent_count; ++k) digit[k] = 1;
+  for (std::int32_t m = 1; m <= v.count; ++m) {
+    std::int32_t* w = want;
+    for (std::int32_t k = 0; k < v.parent_count; ++k) {
+      const std::int32_t p = v.parents[k];
+      tuple_of(p, digit[k], w);
+      w += sets[static_cast<std::size_t>(p)].primitive ? 1 : sets[static_cast<std::size_t>(p)].dim;
+    }
+    tuple_of(s, m, got);
+    for (std::int32_t c = 0; c < v.dim; ++c)
+      if (got[c] != want[c]) return false;
+    for (std::int32_t k = v.parent_count - 1; k >= 0; --k) {
+      if (++digit[k] <= sets[static_cast<std::size_t>(v.parents[k])].count) break;
+      digit[k] = 1;
+    }
+  }
+  v.product = 1;
+  return true;
+}
+
+void ModelView::study_element(std::int32_t p, const std::vector<std::int32_t>& loop_sets,
+                              const std::vector<std::int32_t>& loop_bases) {
+  ElementSite e;
+  std::int32_t q = p + 1;
+  // Frame positions, and whole numbers from 1 up (kept as their negatives).
+  while (q + 1 <= code_words_ && e.dim < SET_COMPONENT_LIMIT) {
+    if (word(q) == op::PUSHX) {
+      e.slots[e.dim++] = word(q + 1);
+      q += 2;
+      continue;
+    }
+    if (word(q) != op::PUSHN || q + words_per_double > code_words_) break;
+    const double x = INTS_TO_DOUBLE(words_at(q + 1), words_per_double);
+    if (!(x >= 1.0 && x <= 2147483647.0 && x == std::floor(x))) return;
+    e.slots[e.dim++] = -static_cast<std::int32_t>(x);
+    q += 1 + words_per_double;
+  }
+  if (e.dim == 0 || q + 3 > code_words_ || word(q) != op::ENDSUBSCR || word(q + 1) != op::PUSHS) return;
+  e.attribute = word(q + 2);
+  e.set = word(q + 3);
+  if (e.set < 1 || e.set >= static_cast<std::int32_t>(sets.size()) || e.attribute < 1 ||
+      e.attribute >= static_cast<std::int32_t>(attribute_set.size()))
+    return;
+  if (std::max(sets[static_cast<std::size_t>(e.set)].dim, 1) != e.dim) return;
+  for (std::int32_t k = 0; k < e.dim; ++k)
+    if (e.slots[k] == 0) return;
+  e.pushs = q + 1;
+  e.end = q + 3;
+  const SetView& owner = sets[static_cast<std::size_t>(attribute_set[static_cast<std::size_t>(e.attribute)])];
+  e.first = owner.first_var;
+  e.stride = owner.attributes;
+  e.offset = e.attribute - owner.first_attribute;
+  e.members = owner.count;
+  // The member of an open loop over the same set whose indices these are.
+  auto open_loop_of = [&](std::int32_t set, const std::int32_t* slots, std::int32_t dim) {
+    for (std::size_t l = loop_sets.size(); l-- > 0;) {
+      if (loop_sets[l] != set) continue;
+      bool own = true;
+      for (std::int32_t k = 0; k < dim && own; ++k) own = slots[k] == loop_bases[l] + 1 + k;
+      if (own) return loop_bases[l];
+    }
+    return -1;
+  };
+  e.own_base = open_loop_of(e.set, e.slots, e.dim);
+  const SetView& sv = sets[static_cast<std::size_t>(e.set)];
+  if (e.own_base < 0 && !sv.primitive) {
+    // The set as a parent of an open loop's product set, its indices those
+    // of that parent in the loop.
+    for (std::size_t l = loop_sets.size(); l-- > 0 && e.of_loop_base < 0;) {
+      const std::int32_t ls = loop_sets[l];
+      if (ls < 1 || ls >= static_cast<std::int32_t>(sets.size()) || sets[static_cast<std::size_t>(ls)].primitive) continue;
+      const SetView& lv = sets[static_cast<std::size_t>(ls)];
+      std::int64_t stride = 1;
+      for (std::int32_t k = lv.parent_count - 1; k >= 0; --k) {
+        const SetView& pv = sets[static_cast<std::size_t>(lv.parents[k])];
+        const std::int32_t pd = pv.primitive ? 1 : pv.dim;
+        std::int32_t first_component = 0;
+        for (std::int32_t j = 0; j < k; ++j) {
+          const SetView& before = sets[static_cast<std::size_t>(lv.parents[j])];
+          first_component += before.primitive ? 1 : before.dim;
+        }
+        bool same = lv.parents[k] == e.set && pd == e.dim;
+        for (std::int32_t c = 0; c < e.dim && same; ++c) same = e.slots[c] == loop_bases[l] + 1 + first_component + c;
+        if (same && stride <= 2147483647 && is_product(ls)) {
+          e.of_loop_base = loop_bases[l];
+          e.of_loop_set = ls;
+          e.of_stride = static_cast<std::int32_t>(stride);
+          e.of_count = pv.count;
+          break;
+        }
+        stride *= std::max(pv.count, 1);
+      }
+    }
+    if (e.of_loop_base < 0 && !sv.dense && is_product(e.set)) {
+      // A product: its member from its parents' members.
+      std::int32_t c = 0;
+      for (std::int32_t k = 0; k < sv.parent_count; ++k) {
+        const SetView& pv = sets[static_cast<std::size_t>(sv.parents[k])];
+        SiteFactor& f = e.factors[k];
+        f.set = sv.parents[k];
+        f.primitive = pv.primitive;
+        f.dim = pv.primitive ? 1 : pv.dim;
+        f.count = pv.count;
+        f.first = c;
+        if (!pv.primitive) f.loop_base = open_loop_of(f.set, e.slots + c, f.dim);
+        c += f.dim;
+      }
+      e.factor_count = sv.parent_count;
+    }
+  }
+  elements_.push_back(e);
+  element_[static_cast<std::size_t>(p)] = static_cast<std::int32_t>(elements_.size());
+}
+
 void ModelView::study(std::int32_t first, std::int32_t last) {
   std::vector<std::int32_t> rows;        // open BEGROWs
   std::vector<std::int32_t> loop_slots;  // frame slots of the open loops
+  std::vector<std::int32_t> loop_sets, loop_bases;
+  std::vector<std::int32_t> loop_setups;  // a sum's SETUP, or its negative
   std::int32_t depth = 0;
+  bool plain = true;  // the open row: no condition, every element a site
+  // The two instructions before the one at p.
+  std::int32_t before = 0, before2 = 0;
   for (std::int32_t p = first; p <= last;) {
     const std::int32_t c = word(p);
     const std::int64_t n = instruction_words(code_ - 1, p, words_per_double);
-    if (c == op::BEGROW) rows.push_back(p);
-    else if (c == op::ENDROW && !rows.empty()) {
+    if (c == op::BEGSUBSCR) {
+      study_element(p, loop_sets, loop_bases);
+      if (element_[static_cast<std::size_t>(p)] == 0) plain = false;
+    }
+    if (c == op::IFGOTO) plain = false;
+    if (c == op::LINEMARK && !rows.empty() && row_line_[static_cast<std::size_t>(rows.back())] == 0)
+      row_line_[static_cast<std::size_t>(rows.back())] = word(p + 1);
+    if (c == op::BEGROW) {
+      rows.push_back(p);
+      plain = true;
+    } else if (c == op::ENDROW && !rows.empty()) {
       endrow_[static_cast<std::size_t>(rows.back())] = p;
+      plain_row_[static_cast<std::size_t>(rows.back())] = plain ? 1 : 0;
       rows.pop_back();
     } else if (c == op::SETUP) {
       const std::int32_t s = word(p + 1);
@@ -247,11 +423,25 @@ void ModelView::study(std::int32_t first, std::int32_t last) {
                                      ? std::max(sets[static_cast<std::size_t>(s)].dim, 1) : 1;
       study_loop(p, depth);
       loop_slots.push_back(slots);
+      loop_sets.push_back(s);
+      loop_bases.push_back(depth);
+      // A sum starts with its zero (PUSHZ 1).
+      const bool zero = before > 0 && word(before) == op::PUSHZ && word(before + 1) == 1;
+      loop_setups.push_back(zero ? p : -p);
       depth += slots;
     } else if (c == op::POPSET && !loop_slots.empty()) {
       depth -= loop_slots.back();
       loop_slots.pop_back();
+      loop_sets.pop_back();
+      loop_bases.pop_back();
+      // ... and adds each term before the jump back.
+      const std::int32_t setup = loop_setups.back();
+      loop_setups.pop_back();
+      if (setup > 0 && before > 0 && word(before) == op::GOTO && before2 > 0 && word(before2) == op::ADD)
+        sum_loop_[static_cast<std::size_t>(setup)] = 1;
     }
+    before2 = before;
+    before = p;
     p += n > 0 ? static_cast<std::int32_t>(n) : 1;
   }
 }

@@ -32,6 +32,25 @@ struct SetView {
   std::int32_t first_var = 0;      // INANTR
   std::int32_t attributes = 0;     // attributes defined on the set
   std::int32_t first_attribute = 0;  // LASTUB
+  // The immediate parents; product: 1 when the members are every
+  // combination of the parents' members in order (the last varying
+  // fastest), -1 when not, 0 not looked at yet.
+  std::int32_t parent_count = 0;
+  std::int32_t parents[SET_COMPONENT_LIMIT] = {};
+  std::int32_t product = 0;
+};
+
+// How an element site finds its member from the frame, one parent of a
+// product set at a time: the member of parent k is a frame value (a
+// primitive parent), the current member of an open loop over the parent, or
+// looked up from the parent's components.
+struct SiteFactor {
+  std::int32_t set = 0;           // the parent
+  std::int32_t first = 0;         // its first component among the site's slots
+  std::int32_t dim = 1;
+  std::int32_t count = 0;         // the parent's members
+  std::int32_t loop_base = -1;    // frame base of the loop over the parent, -1 none
+  bool primitive = true;
 };
 
 // The members of a set grouped by the value of one component: the members
@@ -49,6 +68,40 @@ struct LoopRestriction {
   std::int32_t outer_position = 0; // frame position of the value (0: the constant)
   double constant = 0.0;
   const ComponentIndex* index = nullptr;  // for a derived set
+  // When that equality is the whole condition, every member the loop runs
+  // over meets it: the condition's code (BEGCND at skip_from .. the IFGOTO's
+  // operand at skip_to) need not run.
+  std::int32_t skip_from = 0, skip_to = 0;
+};
+
+// An attribute element subscripted by loop indices and whole numbers only:
+// BEGSUBSCR, one PUSHX or PUSHN per component of the attribute's set,
+// ENDSUBSCR, PUSHS (a slot is a frame position, or a number as its negative). The row
+// scalarizer takes the element straight from the frame (and, when the
+// indices are those of an open loop over the attribute's set in their
+// order, from that loop's current member) instead of running the six or
+// more instructions.
+struct ElementSite {
+  std::int32_t attribute = 0;
+  std::int32_t set = 0;
+  std::int32_t dim = 0;
+  std::int32_t pushs = 0;       // position of the PUSHS
+  std::int32_t end = 0;         // its last operand word
+  std::int32_t own_base = -1;   // frame base of the loop whose member it is, -1 none
+  // The site's set is the parent `of_parent` (0-based) of the set of the loop
+  // at frame base of_loop_base (a product): the member is that digit of the
+  // loop's member (divided by of_stride, modulo of_count).
+  std::int32_t of_loop_base = -1, of_loop_set = 0, of_stride = 1, of_count = 0;
+  // The site's set is a product: its member from the factors (factor_count 0: none).
+  std::int32_t factor_count = 0;
+  SiteFactor factors[SET_COMPONENT_LIMIT];
+  // The variable of member m is first + (m - 1) * stride + offset (first 0:
+  // the set's attributes have no variables).
+  std::int32_t first = 0, stride = 0, offset = 0, members = 0;
+  std::int32_t slots[SET_COMPONENT_LIMIT] = {};
+  std::int32_t variable(std::int32_t m) const {
+    return first > 0 && m >= 1 && m <= members ? first + (m - 1) * stride + offset : 0;
+  }
 };
 
 class ModelView {
@@ -57,10 +110,9 @@ class ModelView {
 
   std::int32_t* ws;
   TVKTYPE& env;
-  std::vector<SetView> sets;            // 1-based
+  mutable std::vector<SetView> sets;    // 1-based (their stores follow the workspace)
   std::vector<std::int32_t> attribute_set;  // 1-based
-  std::vector<std::int32_t> column;     // per variable (1-based): its column, -1 data
-  const double* values = nullptr;       // 1-based through value(v)
+  mutable const double* values = nullptr;  // 1-based through value(v)
   std::int32_t variables = 0;
   std::int32_t words_per_double = 2;
 
@@ -69,6 +121,23 @@ class ModelView {
   const std::int32_t* words_at(std::int32_t p) const { return code_ + (p - 1); }
   std::int32_t code_words() const { return code_words_; }
   double value(std::int32_t v) const { return values[v - 1]; }
+  // The column of variable v (0-based), -1 for a data variable or a fixed
+  // one (a constant of the rows).
+  std::int32_t column_of(std::int32_t v) const { return column[static_cast<std::size_t>(v)]; }
+  // 1-based: the column of each variable.
+  std::vector<std::int32_t> column;
+  // The first explicit_vars variables of the variable order (VAR_POSITION)
+  // get the columns 0..explicit_vars-1, every other variable none.
+  void set_columns(std::int32_t explicit_vars);
+
+  // Takes the workspace addresses of the blocks it reads again (after a
+  // block may have moved: a block grown or allocated, a text made); only the
+  // engine's thread does it, and no block moves while a parallel region
+  // runs. refresh_if_moved() looks at the memory manager's count of moves.
+  void refresh() const;
+  void refresh_if_moved() const {
+    if (env.blocks.nmoves != moves_ || env.blocks.ncompact != compactions_) refresh();
+  }
 
   // The member number of a tuple of primitive member numbers; 0 when it is
   // no member, -1 when a component lies outside its primitive set.
@@ -84,23 +153,47 @@ class ModelView {
   std::int32_t row_type_of(std::int32_t p) const;
   // The restriction of the set loop opened at position p, or null.
   const LoopRestriction* restriction_of(std::int32_t p) const;
+  // True when the set loop opened at position p is a sum: it starts from a
+  // pushed zero and adds every member's term (the row scalarizer may cut such
+  // a loop into pieces).
+  bool sum_loop(std::int32_t p) const { return sum_loop_[static_cast<std::size_t>(p)] != 0; }
+  // True when the row statement opened by the BEGROW at position p has no
+  // condition and takes every element straight from its set (an element
+  // site): its body needs no value that a variable would have to give, so
+  // running it can only tell its variables.
+  bool plain_row(std::int32_t p) const { return plain_row_[static_cast<std::size_t>(p)] != 0; }
+  // The model line of the row statement opened at position p (its first
+  // line mark), 0 when it has none.
+  std::int32_t row_line(std::int32_t p) const { return row_line_[static_cast<std::size_t>(p)]; }
+  // The element site opened by the BEGSUBSCR at position p, or null.
+  const ElementSite* element_at(std::int32_t p) const {
+    const std::int32_t e = element_[static_cast<std::size_t>(p)];
+    return e > 0 ? &elements_[static_cast<std::size_t>(e - 1)] : nullptr;
+  }
 
   // Looks at the code of positions first..last: the ends of its statements
   // and the restrictable loops (with their component indexes, built here).
   void study(std::int32_t first, std::int32_t last);
-  // Reads the addresses of the blocks again (the code, the member stores and
-  // hashes, the values): after any call that can move workspace blocks.
-  void refresh();
 
  private:
   const ComponentIndex* component_index(std::int32_t set, std::int32_t component);
   void study_loop(std::int32_t setup, std::int32_t frame_base);
+  void study_element(std::int32_t p, const std::vector<std::int32_t>& loop_sets,
+                     const std::vector<std::int32_t>& loop_bases);
+  // True when set s is the product of its parents (looked at once).
+  bool is_product(std::int32_t s);
 
-  const std::int32_t* code_ = nullptr;
+  mutable const std::int32_t* code_ = nullptr;
+  mutable std::int32_t moves_ = 0, compactions_ = 0;
   std::int32_t code_words_ = 0;
   std::vector<std::int32_t> endrow_;   // per position
   std::vector<std::int32_t> restriction_;  // per position: 1-based index into restrictions_
   std::vector<LoopRestriction> restrictions_;
+  std::vector<std::uint8_t> sum_loop_;  // per position
+  std::vector<std::uint8_t> plain_row_;  // per position
+  std::vector<std::int32_t> row_line_;   // per position
+  std::vector<std::int32_t> element_;   // per position: 1-based index into elements_
+  std::vector<ElementSite> elements_;
   std::map<std::pair<std::int32_t, std::int32_t>, ComponentIndex> indexes_;
 };
 

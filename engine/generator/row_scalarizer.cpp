@@ -1,7 +1,9 @@
 #include "generator/row_scalarizer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "compiler/instruction_list.h"
@@ -75,18 +77,38 @@ constexpr double PI_VALUE = 3.141592653589793;
 
 }  // namespace
 
-std::int32_t scalar_code(std::int32_t opcode) {
-  if (opcode >= op::PBETAPDF && opcode <= op::PSMSTCDF) {
+namespace {
+
+// The scalar code of every compiled opcode, 0 where there is none.
+constexpr std::array<std::int16_t, OPCODE_COUNT> scalar_codes() {
+  std::array<std::int16_t, OPCODE_COUNT> r{};
+  for (const CodePair& p : SCALAR_CODES) r[static_cast<std::size_t>(p.opcode - FIRST_OPCODE)] = p.scalar;
+  for (std::int32_t opcode = op::PBETAPDF; opcode <= op::PSMSTCDF; ++opcode) {
     const std::int32_t k = opcode - op::PBETAPDF;
     const std::int32_t kind = k / 24;  // 0 density, 1 inverse, 2 distribution
-    return DISTRIBUTION_CODES[k % 24][kind];
+    r[static_cast<std::size_t>(opcode - FIRST_OPCODE)] = DISTRIBUTION_CODES[k % 24][kind];
   }
-  for (const CodePair& p : SCALAR_CODES)
-    if (p.opcode == opcode) return p.scalar;
-  return 0;
+  return r;
+}
+constexpr std::array<std::int16_t, OPCODE_COUNT> SCALAR_CODE_OF = scalar_codes();
+
+// The operand layout of every opcode, a byte each (the interpreter's loop
+// reads it for every instruction).
+constexpr std::array<Operands, OPCODE_COUNT> layouts() {
+  std::array<Operands, OPCODE_COUNT> r{};
+  for (std::int32_t c = FIRST_OPCODE; c <= LAST_OPCODE; ++c) r[static_cast<std::size_t>(c - FIRST_OPCODE)] = opcode_info(c).operands;
+  return r;
+}
+constexpr std::array<Operands, OPCODE_COUNT> LAYOUT_OF = layouts();
+
+}  // namespace
+
+std::int32_t scalar_code(std::int32_t opcode) {
+  return is_opcode(opcode) ? SCALAR_CODE_OF[static_cast<std::size_t>(opcode - FIRST_OPCODE)] : 0;
 }
 
-RowRunner::RowRunner(const ModelView& view) : v_(view), m_(view.ws, view.env) {}
+RowRunner::RowRunner(const ModelView& view)
+    : v_(view), m_(view.ws, view.env), model_(model_tables(view.ws, view.env)) {}
 
 // ------------------------------------------------------------ the stack
 
@@ -107,18 +129,35 @@ void RowRunner::emit_constant(double value) {
 // Writes the pending constant of slot k at its place in the code; the code of
 // the slots above it moves two words up.
 void RowRunner::materialize(std::int32_t k) {
-  std::vector<std::int32_t>& c = *code_;
+  if (below_piece(k)) result_->broken = true;
+  RowBuffer<std::int32_t>& c = *code_;
   const auto at = static_cast<std::size_t>(start_[k]);
-  const std::int32_t words[2] = {sc::PUSHNUM,
-                                 base_ + static_cast<std::int32_t>(constants_->size() - const_from_)};
+  const std::size_t tail = c.size() - at;
   constants_->push_back(m_.stack[k].value);
-  c.insert(c.begin() + static_cast<std::ptrdiff_t>(at), words, words + 2);
+  c.resize(c.size() + 2);
+  std::int32_t* w = c.data() + at;
+  if (tail > 0) std::memmove(w + 2, w, tail * sizeof(std::int32_t));
+  w[0] = sc::PUSHNUM;
+  w[1] = base_ + static_cast<std::int32_t>(constants_->size() - 1 - const_from_);
   kind_[k] = K_CODE;
   for (std::int32_t j = k + 1; j <= m_.sp; ++j) start_[j] += 2;
 }
 
 void RowRunner::note_variable(std::int32_t var) {
+  // A short list is searched; a long one stamps its variables (the stamps,
+  // one per variable, only in a runner that meets such a row).
+  constexpr std::size_t SEARCHED = 32;
+  if (row_vars_.size() < SEARCHED) {
+    if (std::find(row_vars_.begin(), row_vars_.end(), var) != row_vars_.end()) return;
+    row_vars_.push_back(var);
+    return;
+  }
   if (stamp_.empty()) stamp_.assign(static_cast<std::size_t>(v_.variables) + 1, 0);
+  if (stamped_ != stamp_now_) {
+    // The row's list just grew long: its variables so far are stamped.
+    stamped_ = stamp_now_;
+    for (const std::int32_t v : row_vars_) stamp_[static_cast<std::size_t>(v)] = stamp_now_;
+  }
   std::int32_t& s = stamp_[static_cast<std::size_t>(var)];
   if (s == stamp_now_) return;
   s = stamp_now_;
@@ -127,7 +166,8 @@ void RowRunner::note_variable(std::int32_t var) {
 
 std::int32_t RowRunner::push_variable(std::int32_t var) {
   if (var < 1 || var > v_.variables) return row_status::CODE;
-  const std::int32_t col = v_.column[static_cast<std::size_t>(var)];
+  if (listed_ != nullptr && (*listed_)(var)) note_variable(var);
+  const std::int32_t col = v_.column_of(var);
   if (col < 0) return push_const(v_.value(var));
   if (m_.sp >= VALUE_STACK_SLOTS) return row_status::STACK_FULL;
   if (in_row_) note_variable(var);
@@ -160,8 +200,14 @@ std::int32_t RowRunner::push_element(std::int32_t attribute, std::int32_t set) {
     const double x = m_.stack[slot].value;
     tuple[k] = x >= 1.0 && x <= 2147483647.0 && x == std::floor(x) ? static_cast<std::int32_t>(x) : 0;
   }
-  const std::int32_t member = v_.member_of(set, tuple);
   m_.sp -= d;
+  return push_member_element(attribute, set, v_.member_of(set, tuple));
+}
+
+// The element of attribute at member of set (0 no member, -1 a subscript
+// outside the set).
+std::int32_t RowRunner::push_member_element(std::int32_t attribute, std::int32_t set, std::int32_t member) {
+  (void)set;
   if (member < 0) {
     // A subscript outside the set: the message names the attribute.
     result_->variable = v_.attribute_variable(attribute, 1);
@@ -169,6 +215,66 @@ std::int32_t RowRunner::push_element(std::int32_t attribute, std::int32_t set) {
   }
   const std::int32_t var = member > 0 ? v_.attribute_variable(attribute, member) : 0;
   return var > 0 ? push_variable(var) : push_const(0.0);
+}
+
+std::int32_t RowRunner::push_site_member(const ElementSite& e, std::int32_t member) {
+  if (member < 0) {
+    result_->variable = e.variable(1);
+    return row_status::SUBSCRIPT;
+  }
+  const std::int32_t var = e.variable(member);
+  return var > 0 ? push_variable(var) : push_const(0.0);
+}
+
+// BEGSUBSCR PUSHX.. ENDSUBSCR PUSHS in one step: the subscripts are frame
+// values (integers), the member that of an open loop when the site is its
+// own.
+std::int32_t RowRunner::push_site(const ElementSite& e) {
+  m_.position = e.pushs;
+  if (m_.sp + e.dim > VALUE_STACK_SLOTS) return row_status::STACK_FULL;
+  auto open_loop = [&](std::int32_t base, std::int32_t set) -> const Loop* {
+    for (std::int32_t i = loop_count_; i-- > 0;)
+      if (loops_[i].base == base && loops_[i].set == set) return &loops_[i];
+    return nullptr;
+  };
+  if (e.own_base >= 0)
+    if (const Loop* l = open_loop(e.own_base, e.set)) return push_site_member(e, l->member);
+  if (e.of_loop_base >= 0)
+    if (const Loop* l = open_loop(e.of_loop_base, e.of_loop_set))
+      return push_site_member(e, (l->member - 1) / e.of_stride % e.of_count + 1);
+  std::int32_t tuple[SET_COMPONENT_LIMIT];
+  for (std::int32_t k = 0; k < e.dim; ++k) {
+    const std::int32_t slot = e.slots[k];
+    if (slot < 0) {
+      tuple[k] = -slot;
+      continue;
+    }
+    if (slot > m_.index_count) internal_stop("INDEX FRAME POSITION");
+    const std::int32_t x = m_.index[slot];
+    tuple[k] = x >= 1 ? x : 0;
+  }
+  if (e.factor_count > 0) {
+    // A product set: the member from its parents' members (-1 as soon as a
+    // component lies outside its set, 0 when a parent has no such member).
+    std::int64_t member = 0;
+    bool absent = false;
+    for (std::int32_t k = 0; k < e.factor_count; ++k) {
+      const SiteFactor& f = e.factors[k];
+      std::int32_t mk;
+      if (f.primitive) {
+        mk = tuple[f.first] >= 1 && tuple[f.first] <= f.count ? tuple[f.first] : -1;
+      } else if (const Loop* l = f.loop_base >= 0 ? open_loop(f.loop_base, f.set) : nullptr) {
+        mk = l->member;
+      } else {
+        mk = v_.member_of(f.set, tuple + f.first);
+      }
+      if (mk < 0) return push_site_member(e, -1);
+      absent = absent || mk == 0;
+      member = member * f.count + (mk - 1);
+    }
+    return push_site_member(e, absent ? 0 : static_cast<std::int32_t>(member + 1));
+  }
+  return push_site_member(e, v_.member_of(e.set, tuple));
 }
 
 // ------------------------------------------------------------ loops
@@ -184,12 +290,16 @@ std::int32_t RowRunner::open_loop(std::int32_t ip) {
   l.slots = std::max(s.dim, 1);
   l.base = m_.index_count;
   l.next = 0;
+  l.member = 0;
+  l.skip_from = l.skip_to = 0;
   l.count = s.count;
   l.list = nullptr;
   l.single = 0;
   l.pending = 0;
   if (m_.index_count + l.slots > INDEX_FRAME_LIMIT) return row_status::FRAME;
   if (const LoopRestriction* r = v_.restriction_of(ip)) {
+    l.skip_from = r->skip_from;
+    l.skip_to = r->skip_to;
     const double x = r->outer_position > 0 ? m_.index[r->outer_position] : r->constant;
     const std::int32_t value = x >= 1.0 && x <= 2147483647.0 && x == std::floor(x) ? static_cast<std::int32_t>(x) : 0;
     if (r->index == nullptr) {
@@ -203,6 +313,39 @@ std::int32_t RowRunner::open_loop(std::int32_t ip) {
       l.count = 0;
     }
   }
+  if (loop_count_ == 0 && !emit_ && piece_ != nullptr) {
+    // A range of the defining loop's members.
+    if (!piece_started_) {
+      piece_started_ = true;
+      l.next = std::min(piece_->from, l.count);
+      l.count = std::min(piece_->to, l.count);
+    } else {
+      result_->broken = true;
+    }
+  }
+  if (loop_count_ == 0 && emitting()) {
+    if (piece_ != nullptr && ip == piece_->setup && !piece_started_) {
+      // The piece's members of the row's sum. A later piece starts from the
+      // sum so far as code: what came before it is the first piece's.
+      piece_started_ = true;
+      l.next = std::min(piece_->from, l.count);
+      l.count = std::min(piece_->to, l.count);
+      floor_sp_ = m_.sp;
+      if (!piece_->first) {
+        code_->resize(row_code_from_);
+        constants_->resize(const_from_);
+        for (std::int32_t k = 1; k <= m_.sp; ++k) start_[k] = static_cast<std::int32_t>(row_code_from_);
+        if (m_.sp >= 1) {
+          m_.stack[m_.sp] = Slot{0.0, tag::UNRESOLVED, -1, 1};
+          kind_[m_.sp] = K_CODE;
+        }
+      }
+    } else if (piece_ == nullptr && split_minimum_ > 0 && v_.sum_loop(ip) && l.count >= split_minimum_) {
+      result_->split_setup = ip;
+      result_->split_count = l.count;
+      return row_status::SPLIT;
+    }
+  }
   for (std::int32_t k = 1; k <= l.slots; ++k) m_.index[m_.index_count + k] = -2147483640;
   m_.index_count += l.slots;
   ++loop_count_;
@@ -214,6 +357,7 @@ bool RowRunner::next_member() {
   if (l.next >= l.count) return false;
   const std::int32_t member = l.single > 0 ? l.single : l.list != nullptr ? l.list[l.next] : l.next + 1;
   ++l.next;
+  l.member = member;
   std::int32_t* slots = m_.index + l.base + 1;
   v_.tuple_of(l.set, member, slots);
   return true;
@@ -262,8 +406,7 @@ std::int32_t RowRunner::apply(std::int32_t opcode, std::int32_t w1) {
     return row_status::OK;
   }
   std::int32_t st = run_status::OK;
-  ModelAccess& model = model_tables(v_.ws, v_.env);
-  if (!apply_function(m_, model, opcode, w1, st)) return row_status::CODE;
+  if (!apply_function(m_, model_, opcode, w1, st)) return row_status::CODE;
   if (st != run_status::OK) {
     if (st == run_status::WRONG_KIND) return row_status::TEXT;
     if (st == run_status::TOO_MANY_TEXTS || st == run_status::NO_TEXT_MEMORY) return row_status::MEMORY;
@@ -337,8 +480,9 @@ std::int32_t RowRunner::emit_op(std::int32_t opcode, std::int32_t w1, std::int32
   // @IF with a constant condition keeps one branch.
   if (opcode == op::IF && kind_[first] == K_CONST) {
     const std::int32_t c = first, a = first + 1, b = first + 2;
+    if (below_piece(a)) result_->broken = true;
     const bool take_a = m_.stack[c].value != 0.0;
-    std::vector<std::int32_t>& code = *code_;
+    RowBuffer<std::int32_t>& code = *code_;
     const std::size_t a0 = static_cast<std::size_t>(start_[a]), b0 = static_cast<std::size_t>(start_[b]);
     Slot keep;
     Kind keep_kind;
@@ -349,7 +493,7 @@ std::int32_t RowRunner::emit_op(std::int32_t opcode, std::int32_t w1, std::int32
       keep_kind = kind_[a];
     } else {
       if (kind_[a] == K_CODE) dirty_ = true;
-      code.erase(code.begin() + static_cast<std::ptrdiff_t>(a0), code.begin() + static_cast<std::ptrdiff_t>(b0));
+      code.erase(a0, b0);
       keep = m_.stack[b];
       keep_kind = kind_[b];
     }
@@ -379,30 +523,37 @@ std::int32_t RowRunner::emit_op(std::int32_t opcode, std::int32_t w1, std::int32
   return row_status::OK;
 }
 
-// Keeps only the constants that the row's code still refers to.
-void RowRunner::compact_constants(std::size_t code_from, std::size_t const_from) {
-  std::vector<std::int32_t>& code = *code_;
-  std::vector<double>& consts = *constants_;
-  const std::size_t n = consts.size() - const_from;
-  std::vector<std::int32_t> renumber(n, -1);
+std::int32_t compact_code_constants(std::int32_t* code, std::size_t words, double* constants,
+                                    std::size_t count, std::int32_t base) {
+  std::vector<std::int32_t> renumber(count, -1);
   std::vector<double> kept;
-  for (std::size_t p = code_from; p < code.size(); ++p) {
+  for (std::size_t p = 0; p < words; ++p) {
     const std::int32_t w = code[p];
+    if (p + 1 >= words) break;
     if (w == sc::PUSHNUM) {
-      const auto k = static_cast<std::size_t>(code[p + 1] - base_);
+      const auto k = static_cast<std::size_t>(code[p + 1] - base);
       if (renumber[k] < 0) {
         renumber[k] = static_cast<std::int32_t>(kept.size());
-        kept.push_back(consts[const_from + k]);
+        kept.push_back(constants[k]);
       }
-      code[p + 1] = base_ + renumber[k];
+      code[p + 1] = base + renumber[k];
       ++p;
     } else if (w == sc::PUSHVAR || w == sc::PUSHRNDV || w == sc::MARKER || w == sc::MAX ||
                w == sc::MIN || w == sc::USER || w == sc::MULTINV) {
       ++p;
     }
   }
-  consts.resize(const_from);
-  consts.insert(consts.end(), kept.begin(), kept.end());
+  std::copy(kept.begin(), kept.end(), constants);
+  return static_cast<std::int32_t>(kept.size());
+}
+
+// Keeps only the constants that the row's code still refers to.
+void RowRunner::compact_constants(std::size_t code_from, std::size_t const_from) {
+  RowBuffer<std::int32_t>& code = *code_;
+  RowBuffer<double>& consts = *constants_;
+  const std::int32_t kept = compact_code_constants(code.data() + code_from, code.size() - code_from,
+                                                   consts.data() + const_from, consts.size() - const_from, base_);
+  consts.resize(const_from + static_cast<std::size_t>(kept));
 }
 
 // ------------------------------------------------------------ the run
@@ -418,7 +569,7 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
     }
     if (!is_opcode(opc)) return row_status::CODE;
     m_.position = ip;
-    const Operands layout = opcode_info(opc).operands;
+    const Operands layout = LAYOUT_OF[static_cast<std::size_t>(opc - FIRST_OPCODE)];
     const std::int32_t w1 = layout != Operands::None && layout != Operands::NoInstruction &&
                                     layout != Operands::Double && ip < last
                                 ? v_.word(ip + 1)
@@ -427,10 +578,20 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
     switch (opc) {
       case op::BEGROW: {
         if (!defining) break;
+        if (piece_ != nullptr && loop_count_ == 0) result_->broken = true;
         const std::int32_t end = v_.endrow_of(ip);
         if (end <= 0) return row_status::CODE;
         const std::int32_t type = v_.word(end + 1);
         if (type >= row_type::MINIMIZE && type <= row_type::MAXIMIZE) {
+          if (skip_plain_ && type != row_type::EQUAL && v_.plain_row(ip)) {
+            // A row that fixes nothing, whose body cannot stop on a value
+            // not known yet: defined without its variables.
+            ++result_->skipped;
+            if (const std::int32_t line = v_.row_line(ip); line > 0) result_->line = m_.line = line;
+            st = (*row_sink_)(ip, type, m_.index + 1, m_.index_count, nullptr, 0);
+            ip = end + 1;
+            break;
+          }
           // The row's body runs to learn its variables.
           in_row_ = true;
           row_begrow_ = ip;
@@ -472,7 +633,23 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
         ++ip;
         break;
       case op::BEGFOR: case op::ENDFOR: case op::NOP: break;
-      case op::STOPGEN: case op::BEGCND: case op::BEGSUBSCR: ++depth_; break;
+      case op::BEGSUBSCR:
+        if (const ElementSite* e = v_.element_at(ip)) {
+          st = push_site(*e);
+          ip = e->end;
+          break;
+        }
+        ++depth_;
+        break;
+      case op::BEGCND:
+        // The condition of a loop restricted to the members that meet it.
+        if (loop_count_ > 0 && loops_[loop_count_ - 1].skip_from == ip) {
+          ip = loops_[loop_count_ - 1].skip_to;
+          break;
+        }
+        ++depth_;
+        break;
+      case op::STOPGEN: ++depth_; break;
       case op::BEGINGEN: case op::ENDCND: case op::ENDSUBSCR: --depth_; break;
       case op::CONVEXROW: case op::QCONVEXROW: result_->convexity = 1; break;
       case op::CONCAVEROW: result_->convexity = 2; break;
@@ -495,6 +672,8 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
         if (m_.sp >= VALUE_STACK_SLOTS) return row_status::STACK_FULL;
         if (m_.new_text(std::string_view(chars, static_cast<std::size_t>(std::max(w1, 0))), block) != run_status::OK)
           return row_status::MEMORY;
+        // Making the text may have moved blocks (on the engine's thread).
+        v_.refresh_if_moved();
         m_.stack[++m_.sp] = Slot{static_cast<double>(w1), tag::TEXT, block, 0};
         kind_[m_.sp] = K_TEXT;
         start_[m_.sp] = code_ != nullptr ? static_cast<std::int32_t>(code_->size()) : 0;
@@ -512,7 +691,14 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
       case op::SETUP: ++ip; st = open_loop(ip - 1); break;
       case op::GETNEXT:
         ++ip;
-        if (!next_member()) ip = ip + w1 - 1;
+        if (!next_member()) {
+          // A piece before the last ends with its members.
+          if (piece_started_ && loop_count_ == 1 && !piece_->last) {
+            result_->ends_in_code = m_.sp == floor_sp_ && kind_[floor_sp_] == K_CODE;
+            return row_status::OK;
+          }
+          ip = ip + w1 - 1;
+        }
         break;
       case op::GOTO: ++ip; ip = ip + w1 - 1; break;
       case op::IFGOTO: {
@@ -549,6 +735,7 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
       case op::BIN: case op::GIN: case op::FREE: case op::BND: case op::SEMIC: case op::SLBND:
       case op::SUBND: case op::SOS1: case op::SOS2: case op::SOS3: case op::CARD: case op::PRIORITY:
         if (!defining) return row_status::CODE;
+        if (piece_ != nullptr && loop_count_ == 0) result_->broken = true;
         st = (*declaration_sink_)(opc, m_, m_.sp - statement_sp);
         break;
       default: {
@@ -569,25 +756,37 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
   return row_status::OK;
 }
 
-std::int32_t RowRunner::scalarize(std::int32_t begrow, const std::int32_t* frame,
-                                  std::int32_t frame_len, std::vector<std::int32_t>& code,
-                                  std::vector<double>& constants, std::int32_t base,
-                                  RowResult& result) {
-  result = RowResult{};
-  if (frame_len > INDEX_FRAME_LIMIT) return row_status::FRAME;
+// A row's run starts from an empty stack with the frame and no loop open.
+void RowRunner::start_row(const std::int32_t* frame, std::int32_t frame_len, bool emit, RowBuffer<std::int32_t>* code,
+                          RowBuffer<double>* constants) {
   m_.sp = 0;
   m_.index_count = frame_len;
   std::copy(frame, frame + frame_len, m_.index + 1);
   loop_count_ = 0;
   depth_ = 0;
-  emit_ = true;
+  emit_ = emit;
+  code_ = code;
+  constants_ = constants;
+}
+
+std::int32_t RowRunner::scalarize(std::int32_t begrow, const std::int32_t* frame,
+                                  std::int32_t frame_len, RowBuffer<std::int32_t>& code,
+                                  RowBuffer<double>& constants, std::int32_t base,
+                                  RowResult& result, std::int32_t split_minimum,
+                                  const SumPiece* piece) {
+  result = RowResult{};
+  if (frame_len > INDEX_FRAME_LIMIT) return row_status::FRAME;
+  start_row(frame, frame_len, true, &code, &constants);
   dirty_ = false;
-  code_ = &code;
-  constants_ = &constants;
   const_from_ = constants.size();
   base_ = base;
   result_ = &result;
+  split_minimum_ = split_minimum;
+  piece_ = piece;
+  piece_started_ = false;
+  floor_sp_ = 0;
   const std::size_t code_from = code.size();
+  row_code_from_ = code_from;
   code.push_back(sc::MARKER);
   code.push_back(sc::ROW_OPEN);
   std::int32_t st = row_status::OK;
@@ -599,8 +798,36 @@ std::int32_t RowRunner::scalarize(std::int32_t begrow, const std::int32_t* frame
   }
   m_.release_texts();
   result.position = m_.position;
-  if (st == row_status::OK && dirty_) compact_constants(code_from, const_from_);
+  result.dirty = dirty_;
+  if (st == row_status::OK && dirty_ && piece == nullptr) compact_constants(code_from, const_from_);
+  piece_ = nullptr;
+  split_minimum_ = 0;
   return st;
+}
+
+void RowRunner::row_variables(std::int32_t begrow, const std::int32_t* frame, std::int32_t frame_len,
+                              const std::function<bool(std::int32_t)>& listed, std::vector<std::int32_t>& vars) {
+  vars.clear();
+  const std::int32_t end = v_.endrow_of(begrow);
+  if (end <= 0 || frame_len > INDEX_FRAME_LIMIT) return;
+  RowResult result;
+  start_row(frame, frame_len, false, nullptr, nullptr);
+  result_ = &result;
+  in_row_ = false;
+  listed_ = &listed;
+  row_vars_.clear();
+  ++stamp_now_;
+  try {
+    run(begrow + 1, end - 1, false);
+  } catch (...) {
+    listed_ = nullptr;
+    m_.release_texts();
+    throw;
+  }
+  listed_ = nullptr;
+  m_.release_texts();
+  vars.swap(row_vars_);
+  row_vars_.clear();
 }
 
 void RowRunner::frame_sets(std::int32_t* sets) const {
@@ -622,8 +849,11 @@ std::int32_t RowRunner::end_row(std::int32_t type) {
 }
 
 std::int32_t RowRunner::define(std::int32_t first, std::int32_t last, const RowSink& row,
-                               const DeclarationSink& declaration, RowResult& result) {
+                               const DeclarationSink& declaration, RowResult& result,
+                               const SumPiece* range) {
   result = RowResult{};
+  piece_ = range;
+  piece_started_ = false;
   m_.sp = 0;
   m_.index_count = 0;
   loop_count_ = 0;
@@ -655,6 +885,7 @@ std::int32_t RowRunner::define(std::int32_t first, std::int32_t last, const RowS
   in_row_ = false;
   m_.release_texts();
   result.position = m_.position;
+  piece_ = nullptr;
   return st;
 }
 

@@ -14,8 +14,10 @@
 #include <functional>
 #include <vector>
 
+#include "executor/model_access.h"
 #include "executor/value_stack.h"
 #include "generator/model_view.h"
+#include "generator/row_buffer.h"
 
 namespace tv {
 
@@ -36,6 +38,9 @@ inline constexpr std::int32_t DATE = 16;
 inline constexpr std::int32_t SUBSCRIPT = 17;  // an attribute subscript outside its set
 inline constexpr std::int32_t DECLARATION = 18;  // a variable-domain function misused
 inline constexpr std::int32_t UNKNOWN = 19;    // a condition on a value not known yet
+// Not a failure: the row's top-level sum is long enough to be cut into
+// pieces (RowResult::split_setup, split_count); nothing of the row is kept.
+inline constexpr std::int32_t SPLIT = 99;
 }  // namespace row_status
 
 // The solver library's instruction codes the scalarizer writes itself.
@@ -54,13 +59,41 @@ struct RowResult {
   std::int32_t line = 0;       // the model line reached
   std::int32_t position = 0;   // the instruction position of a failure
   std::int32_t variable = 0;   // the variable a failure names
+  std::int32_t split_setup = 0;  // SPLIT: the sum's SETUP and its member count
+  std::int32_t split_count = 0;
+  bool dirty = false;          // constants were dropped from the code
+  // A piece (SumPiece): it wrote below its start (it cannot stand alone),
+  // and whether its sum ended as code.
+  bool broken = false;
+  bool ends_in_code = false;
   // UNKNOWN: the variable whose value a condition or a subscript needed, -1
   // when no one variable is named.
   std::int32_t unknown = -1;
   // A failure inside a row statement while defining: the row was handed to
   // the row sink first (so that the message can name it).
   bool in_row = false;
+  // Defining: the rows handed over without their variables (skip_plain_bodies).
+  std::int64_t skipped = 0;
 };
+
+// One piece of a row whose top-level sum at `setup` is cut into pieces: the
+// members from..to-1 (counted from 0) of the sum. The first piece holds what
+// comes before the sum, the last what follows it; each piece but the first
+// starts from the sum so far as code. Laid end to end the pieces' words are
+// the row's words when every piece but the last ends with its sum as code and
+// none is broken (RowResult).
+struct SumPiece {
+  std::int32_t setup = 0;
+  std::int32_t from = 0, to = 0;
+  bool first = true, last = true;
+};
+
+// Renumbers the constants of a stretch of instruction words (operands
+// counted from base) in the order the words refer to them, keeping only
+// those referred to; returns their count. The constants are rewritten in
+// place.
+std::int32_t compact_code_constants(std::int32_t* code, std::size_t words, double* constants,
+                                    std::size_t count, std::int32_t base);
 
 class RowRunner {
  public:
@@ -71,9 +104,13 @@ class RowRunner {
   // Scalarizes the row whose statement opens at `begrow` with the frame:
   // appends its words to `code` and its constants to `constants`; every
   // constant operand is the constant's index in `constants` plus `base`.
+  // A sum of at least split_minimum members at the top of the row stops the
+  // row with status SPLIT (0: never); `piece` scalarizes one piece of it
+  // (whose constants are then not compacted: RowResult::dirty).
   std::int32_t scalarize(std::int32_t begrow, const std::int32_t* frame, std::int32_t frame_len,
-                         std::vector<std::int32_t>& code, std::vector<double>& constants,
-                         std::int32_t base, RowResult& result);
+                         RowBuffer<std::int32_t>& code, RowBuffer<double>& constants,
+                         std::int32_t base, RowResult& result, std::int32_t split_minimum = 0,
+                         const SumPiece* piece = nullptr);
 
   // The rows of positions first..last (one expression), as the structural
   // analysis defines them: the loops and conditions run, and so does the body
@@ -88,8 +125,22 @@ class RowRunner {
                                              const std::int32_t* frame, std::int32_t n,
                                              const std::int32_t* vars, std::int32_t nvars)>;
   using DeclarationSink = std::function<std::int32_t(std::int32_t opcode, Machine& m, std::int32_t n)>;
+  // With `range`, only the members from..to-1 of the expression's first set
+  // loop run (RowResult::broken: the expression does more than that loop, so
+  // its ranges cannot stand alone).
   std::int32_t define(std::int32_t first, std::int32_t last, const RowSink& row,
-                      const DeclarationSink& declaration, RowResult& result);
+                      const DeclarationSink& declaration, RowResult& result,
+                      const SumPiece* range = nullptr);
+  // While defining, a row statement that is no equality and whose body is
+  // plain (ModelView::plain_row) goes to the row sink without running its
+  // body: no variables (RowResult::skipped counts them).
+  void skip_plain_bodies(bool on) { skip_plain_ = on; }
+  // The variables that `listed` picks among those the body of the row
+  // statement opened at `begrow` uses with the frame (each once, in the
+  // order met; the body runs as while defining, to its end or its first
+  // failure).
+  void row_variables(std::int32_t begrow, const std::int32_t* frame, std::int32_t frame_len,
+                     const std::function<bool(std::int32_t)>& listed, std::vector<std::int32_t>& vars);
   // The primitive set of each slot of the current frame (while `define` runs).
   void frame_sets(std::int32_t* sets) const;
 
@@ -98,6 +149,8 @@ class RowRunner {
   struct Loop {
     std::int32_t set, slots, dim, base;
     std::int32_t next, count;
+    std::int32_t member;       // the current member
+    std::int32_t skip_from, skip_to;  // a condition every member meets (LoopRestriction)
     const std::int32_t* list;  // restricted members, or null: 1..count
     std::int32_t single;       // a restricted primitive loop's one member, 0 none
     std::int32_t pending;      // @MAX (+) / @MIN (-) operands waiting
@@ -110,6 +163,9 @@ class RowRunner {
   std::int32_t push_const(double v);
   std::int32_t push_variable(std::int32_t v);
   std::int32_t push_element(std::int32_t attribute, std::int32_t set);
+  std::int32_t push_site(const ElementSite& e);
+  std::int32_t push_site_member(const ElementSite& e, std::int32_t member);
+  std::int32_t push_member_element(std::int32_t attribute, std::int32_t set, std::int32_t member);
   std::int32_t apply(std::int32_t op, std::int32_t w1);
   std::int32_t emit_op(std::int32_t op, std::int32_t w1, std::int32_t n);
   std::int32_t reduce(std::int32_t code, std::int32_t n);
@@ -117,9 +173,11 @@ class RowRunner {
   void emit_constant(double v);
   bool emitting() const { return emit_ && depth_ == 0; }
   void compact_constants(std::size_t code_from, std::size_t const_from);
+  bool below_piece(std::int32_t k) const { return piece_ != nullptr && !piece_->first && k <= floor_sp_; }
 
   const ModelView& v_;
   Machine m_;
+  ModelAccess& model_;  // the engine's tables as this thread reads them
   Kind kind_[VALUE_STACK_SLOTS + 2];
   std::int32_t start_[VALUE_STACK_SLOTS + 2];
   Loop loops_[LOOP_FRAME_LIMIT];
@@ -127,16 +185,27 @@ class RowRunner {
   std::int32_t depth_ = 0;
   bool emit_ = false;
   bool dirty_ = false;
-  std::vector<std::int32_t>* code_ = nullptr;
-  std::vector<double>* constants_ = nullptr;
+  RowBuffer<std::int32_t>* code_ = nullptr;
+  RowBuffer<double>* constants_ = nullptr;
   std::size_t const_from_ = 0;
   std::int32_t base_ = 0;
   RowResult* result_ = nullptr;
+  // Cutting a long row: the piece being scalarized, the stack slot of its
+  // sum, where the row's words began.
+  std::int32_t split_minimum_ = 0;
+  const SumPiece* piece_ = nullptr;
+  bool piece_started_ = false;
+  std::int32_t floor_sp_ = 0;
+  std::size_t row_code_from_ = 0;
   const RowSink* row_sink_ = nullptr;
   const DeclarationSink* declaration_sink_ = nullptr;
   // The row statement whose body runs while defining: its BEGROW, the stack
   // below it, and its unknown variables (stamped once per row).
   bool in_row_ = false;
+  bool skip_plain_ = false;
+  const std::function<bool(std::int32_t)>* listed_ = nullptr;  // row_variables
+  void start_row(const std::int32_t* frame, std::int32_t frame_len, bool emit, RowBuffer<std::int32_t>* code,
+                 RowBuffer<double>* constants);
   std::int32_t row_begrow_ = 0;
   std::int32_t row_sp_ = 0;
   std::int32_t row_loops_ = 0;
@@ -144,6 +213,7 @@ class RowRunner {
   std::vector<std::int32_t> row_vars_;
   std::vector<std::int32_t> stamp_;
   std::int32_t stamp_now_ = 0;
+  std::int32_t stamped_ = 0;  // the row (stamp_now_) whose variables are stamped
   void note_variable(std::int32_t var);
   std::int32_t end_row(std::int32_t type);
 };

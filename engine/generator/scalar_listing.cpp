@@ -65,8 +65,10 @@ void PRINT_SCALAR_ROW_HEAD(std::int32_t* ws, TVKTYPE& env) {
   for (std::int32_t i = s.objective_start + 1; i <= s.objective_start + s.objective_length; ++i)
     line(env, "   " + fmt_i(i, 8) + ")   " + fmt_i(code[i - 1], 11));
   PRINT_BLANK_LINES(env, unit, 2);
+  // The rows of @POSD statements follow the constraints.
+  const std::int32_t constraints = s.row_count - env.generator.posd_rows - env.generator.extra_rows;
   for (std::int32_t j = 1; j <= s.row_count; ++j) {
-    line(env, " CONSTRAINT:" + fmt_i(j, 8));
+    line(env, j <= constraints ? " CONSTRAINT:" + fmt_i(j, 8) : " POSD:" + fmt_i(j - constraints, 8));
     const std::int32_t a = heap<std::int32_t>(s.row_start)[j - 1];
     const std::int32_t n = heap<std::int32_t>(s.row_length)[j - 1];
     for (std::int32_t i = a + 1; i <= a + n; ++i) line(env, "   " + fmt_i(i, 8) + ")   " + fmt_i(code[i - 1], 11));

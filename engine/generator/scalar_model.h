@@ -37,6 +37,11 @@ struct RowFailure {
 };
 void SCALARIZEMODEL_P(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int32_t& status,
                       RowFailure& failure);
+// With more than one thread a row whose top-level sum has split_minimum
+// members or more is scalarized in pieces of piece_members members on every
+// thread (by default 32768 and 16384; tests make them small). The model is
+// the same either way.
+void SET_ROW_PIECE_SIZES(std::int32_t split_minimum, std::int32_t piece_members);
 
 // Loads the model into the solver library row by row as a linear program
 // (the LINEAR parameter). status 0; 6 heap exhausted; 7 a library call

@@ -1,10 +1,14 @@
 #include "generator/set_generation.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "compiler/instruction_list.h"
 #include "executor/evalexp.h"
+#include "executor/fast_numeric.h"
+#include "executor/model_access.h"
 #include "kernel/cmem.h"
 #include "kernel/host.h"
 #include "kernel/internal_stop.h"
@@ -17,6 +21,7 @@
 #include "kernel/set_hash.h"
 #include "kernel/set_members.h"
 #include "kernel/stop_check.h"
+#include "kernel/thread_count.h"
 
 namespace tv {
 namespace {
@@ -28,6 +33,20 @@ void out_of_memory(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int32_
   env.run_error.msg_int[2] = set;
   ERRMSH(ws, env, Msg::SetOutOfMemory);
   status = 1;
+}
+
+// The stop check between condition evaluations: false (with the message)
+// when the user interrupted or the time limit passed.
+bool poll(std::int32_t* ws, TVKTYPE& env, std::int32_t c, std::int32_t& status) {
+  NZELKUPC_RELAY(env);
+  const std::int32_t stop_code = CHECK_STOP(env);
+  if (stop_code == STOP_INTERRUPT || stop_code == STOP_TIME_LIMIT) {
+    env.run_error.msg_int[2] = c;
+    ERRMSH(ws, env, stop_code == STOP_INTERRUPT ? Msg::UserInterrupt : Msg::SolverTimeLimit);
+    status = 1;
+    return false;
+  }
+  return true;
 }
 
 // The membership condition of set c for one candidate tuple (the index frame).
@@ -65,12 +84,135 @@ bool condition_value(std::int32_t* ws, TVKTYPE& env, std::int32_t c, std::int32_
     status = 1;
     return false;
   }
-  NZELKUPC_RELAY(env);
-  const std::int32_t stop_code = CHECK_STOP(env);
-  if (stop_code == STOP_INTERRUPT || stop_code == STOP_TIME_LIMIT) {
-    env.run_error.msg_int[2] = c;
-    ERRMSH(ws, env, stop_code == STOP_INTERRUPT ? Msg::UserInterrupt : Msg::SolverTimeLimit);
-    status = 1;
+  return poll(ws, env, c, status);
+}
+
+// The parents of a derived set and how their members combine: candidate i
+// (0-based, the last parent varying fastest) is a tuple of the parents'
+// primitive member numbers.
+struct Parents {
+  std::int32_t* ws;
+  const TVKTYPE& env;
+  std::vector<std::int32_t> sets, counts;
+  std::vector<char> primitive;
+
+  Parents(std::int32_t* w, const TVKTYPE& e, std::int32_t c) : ws(w), env(e) {
+    const std::int32_t a = set_entry(ws, env, ST_PARENT_START, c);
+    const std::int32_t np = set_entry(ws, env, ST_PARENT_START, c + 1) - a;
+    for (std::int32_t k = 0; k < np; ++k) {
+      const std::int32_t p = block_words(ws, env, env.compiler.tables.parent_list.id)[a + k - 1];
+      sets.push_back(p);
+      counts.push_back(member_count(ws, env, p));
+      primitive.push_back(SET_IS_PRIMITIVE(ws, env, p) ? 1 : 0);
+    }
+  }
+  std::int64_t candidates() const {
+    std::int64_t n = 1;
+    for (std::int32_t k : counts) n *= std::max(k, 0);
+    return n;
+  }
+  // The tuple of candidate i into t (dimension of the set entries).
+  void tuple(std::int64_t i, std::int32_t* t) const {
+    std::int32_t counter[INDEX_SCOPE_LIMIT];
+    for (std::size_t k = sets.size(); k-- > 0;) {
+      counter[k] = static_cast<std::int32_t>(i % counts[k]) + 1;
+      i /= counts[k];
+    }
+    for (std::size_t k = 0; k < sets.size(); ++k) {
+      if (primitive[k]) {
+        *t++ = counter[k];
+        continue;
+      }
+      std::int32_t dim = 0;
+      MEMBER_INDICES(ws, env, sets[k], counter[k], dim, t);
+      t += std::max(dim, 0);
+    }
+  }
+};
+
+constexpr std::int64_t CANDIDATE_BLOCK = 1 << 20;
+constexpr std::int64_t CANDIDATES_PER_POLL = 4096;
+constexpr std::int64_t PARALLEL_CANDIDATES = 1 << 14;
+
+// The members of set c at once: every candidate of the parents' product (a
+// condition, when there is one, evaluated on the fast numeric code, in
+// parallel over the candidates; a candidate it cannot evaluate goes to the
+// serial evaluator), then added in their order (SET_HASH_ADD_MEMBERS).
+bool build_at_once(std::int32_t* ws, TVKTYPE& env, std::int32_t c, const Parents& parents, bool dense,
+                   const FastExpression* condition, std::int32_t cond_first, std::int32_t cond_last,
+                   std::int32_t& status) {
+  const std::int32_t d = SET_DIMENSION(ws, env, c);
+  const std::int64_t total = parents.candidates();
+  std::vector<std::int32_t> members;
+  std::vector<std::uint8_t> verdict;  // 1 accepted, 0 rejected, 2 for the serial evaluator
+  std::int64_t appended = dense ? -1 : 0;
+  std::vector<std::int32_t> tuple(static_cast<std::size_t>(d));
+  const std::int32_t threads = THREAD_COUNT(env);
+  const std::int64_t room = std::min<std::int64_t>(env.blocks.free, CAP_LIMIT);
+  if (condition == nullptr) {
+    // Every candidate is a member: their tuples on every thread.
+    if (total * d > room) {
+      out_of_memory(ws, env, c, status);
+      return false;
+    }
+    members.resize(static_cast<std::size_t>(total * d));
+#pragma omp parallel for schedule(dynamic, 16384) num_threads(threads) if (threads > 1 && total >= PARALLEL_CANDIDATES)
+    for (std::int64_t i = 0; i < total; ++i) parents.tuple(i, members.data() + i * d);
+  }
+  for (std::int64_t i0 = 0; i0 < total && condition != nullptr; i0 += CANDIDATE_BLOCK) {
+    const std::int64_t n = std::min(total - i0, CANDIDATE_BLOCK);
+    if (condition != nullptr) {
+      verdict.resize(static_cast<std::size_t>(n));
+#pragma omp parallel num_threads(threads) if (threads > 1 && n >= PARALLEL_CANDIDATES)
+      {
+        Machine m(ws, env);
+        ModelAccess& model = model_tables(ws, env);
+        std::int32_t frame[INDEX_FRAME_LIMIT + 1];
+#pragma omp for schedule(dynamic, 4096)
+        for (std::int64_t i = 0; i < n; ++i) {
+          parents.tuple(i0 + i, frame + 1);
+          double value = 0.0;
+          verdict[static_cast<std::size_t>(i)] =
+              !condition->evaluate(m, model, frame, 0, value) ? 2 : value == 0.0 || value != value ? 0 : 1;
+        }
+      }
+    }
+    for (std::int64_t i = 0; i < n; ++i) {
+      bool accepted = true;
+      if (condition != nullptr) {
+        std::uint8_t v = verdict[static_cast<std::size_t>(i)];
+        if (v == 2) {
+          parents.tuple(i0 + i, tuple.data());
+          double value = 0.0;
+          if (!condition_value(ws, env, c, cond_first, cond_last, tuple, value, status)) return false;
+          v = value == 0.0 || value != value ? 0 : 1;
+        } else if ((i0 + i) % CANDIDATES_PER_POLL == 0 && !poll(ws, env, c, status)) {
+          return false;
+        }
+        accepted = v == 1;
+      }
+      if (!accepted) {
+        if (appended < 0) {
+          appended = static_cast<std::int64_t>(members.size()) / d;
+          set_entry(ws, env, ST_ITSDNS, c) = 0;
+        }
+        continue;
+      }
+      const std::size_t at = members.size();
+      // The members must fit the workspace's member store in the end.
+      if (static_cast<std::int64_t>(at) + d > room) {
+        out_of_memory(ws, env, c, status);
+        return false;
+      }
+      members.resize(at + static_cast<std::size_t>(d));
+      parents.tuple(i0 + i, members.data() + at);
+    }
+  }
+  const std::int64_t count = static_cast<std::int64_t>(members.size()) / d;
+  std::int32_t st = 0;
+  SET_HASH_ADD_MEMBERS(ws, env, c, members.data(), count, appended < 0 ? count : appended, st);
+  if (st != 0) {
+    out_of_memory(ws, env, c, status);
     return false;
   }
   return true;
@@ -94,7 +236,33 @@ bool build_derived_set(std::int32_t* ws, TVKTYPE& env, std::int32_t c, std::int3
   const std::int32_t cond_last = set_entry(ws, env, ST_CONDITION_START, c + 1) - 1;
   const bool conditional = cond_last >= cond_first;
   set_entry(ws, env, ST_ITSDNS, c) = dense ? -1 : 0;
-  if (!empty) {
+  // A set built from nothing, without a condition or with one the fast
+  // numeric code covers, takes its members at once.
+  FastExpression fast;
+  const bool at_once =
+      !empty && member_count(ws, env, c) == 0 &&
+      (!conditional || fast.compile(ws, env, model_tables(ws, env), block_words(ws, env, t.condition_code.id),
+                                    cond_first, cond_last, SET_DIMENSION(ws, env, c), 0, 0, FastMode::Condition));
+  if (at_once) {
+    bool built = false;
+    try {
+      built = build_at_once(ws, env, c, Parents(ws, env, c), dense, conditional ? &fast : nullptr, cond_first,
+                            cond_last, status);
+    } catch (const std::bad_alloc&) {
+      out_of_memory(ws, env, c, status);
+    }
+    if (!built) return false;
+    dense = set_entry(ws, env, ST_ITSDNS, c) != 0;
+    if (conditional) {
+      // The condition's line, as the serial evaluator leaves it.
+      const std::int32_t* code = block_words(ws, env, t.condition_code.id);
+      for (std::int32_t p = cond_first; p <= cond_last;) {
+        if (code[p - 1] == op::LINEMARK && p < cond_last) env.executor.current_line = code[p];
+        const std::int64_t w = instruction_words(code - 1, p, env.constants.words_per_double > 0 ? env.constants.words_per_double : 2);
+        p += w > 0 ? static_cast<std::int32_t>(w) : 1;
+      }
+    }
+  } else if (!empty) {
     std::vector<std::int32_t> counter(static_cast<std::size_t>(np), 1);
     std::vector<std::int32_t> tuple;
     while (true) {

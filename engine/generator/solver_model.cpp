@@ -248,4 +248,19 @@ void READ_SOLVER_MODEL(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
   host().WINDOZ();
 }
 
+void SOLVER_MODEL_READ_BACK(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
+  status = 0;
+  GeneratorState& gen = env.generator;
+  if (gen.read_back_due == 0) return;
+  READ_SOLVER_MODEL(ws, env, status);
+  if (status != 0) return;
+  // Once: the loaded model does not change until the next generation.
+  gen.read_back_due = 0;
+  const std::int32_t* starts = block_words(ws, env, gen.solver_model_id[SMB_STARTS]);
+  const std::int32_t columns = std::min(gen.explicit_vars, gen.solver_vars);
+  gen.empty_columns = 0;
+  for (std::int32_t j = 0; j < columns; ++j)
+    if (starts[j] == starts[j + 1]) ++gen.empty_columns;
+}
+
 }  // namespace tv

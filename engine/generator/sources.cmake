@@ -12,5 +12,6 @@ set(TARVO_GENERATOR_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/generate_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scalar_listing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/solver_model.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/posd_rows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/progress_callback.cpp
 )

@@ -37,6 +37,32 @@ constexpr std::int32_t MIN_LIST = 512;
 
 bool objective_type(std::int32_t type) { return type == row_type::MINIMIZE || type == row_type::MAXIMIZE; }
 
+// The members of the expression's first set loop, 0 when a row statement
+// comes before it or it has none.
+std::int32_t first_loop_members(const ModelView& view, std::int32_t first, std::int32_t last) {
+  for (std::int32_t p = first; p <= last;) {
+    const std::int32_t c = view.word(p);
+    if (c == op::BEGROW) return 0;
+    if (c == op::SETUP) {
+      const std::int32_t s = view.word(p + 1);
+      return s >= 1 && s < static_cast<std::int32_t>(view.sets.size()) ? view.sets[static_cast<size_t>(s)].count : 0;
+    }
+    const std::int64_t n = instruction_words(view.words_at(1) - 1, p, view.words_per_double);
+    p += n > 0 ? static_cast<std::int32_t>(n) : 1;
+  }
+  return 0;
+}
+
+// An expression whose first set loop has this many members runs in ranges
+// of its members on every thread (the ranges' rows and declarations, laid
+// end to end, are those of the whole loop): about eight ranges a thread, of
+// at most so many members.
+constexpr std::int32_t PARALLEL_DEFINE_MEMBERS = 64;
+constexpr std::int32_t DEFINE_CHUNK_MEMBERS = 2048;
+std::int32_t range_members(std::int32_t members, std::int32_t threads) {
+  return std::clamp(members / (8 * threads), 1, DEFINE_CHUNK_MEMBERS);
+}
+
 // What one expression defined in the current pass, kept until the merge.
 struct ExprRun {
   bool ran = false;
@@ -50,8 +76,10 @@ struct ExprRun {
 
 class Analyzer {
  public:
-  Analyzer(std::int32_t* ws, TVKTYPE& env, ModelView& view, const AnalysisHooks& hooks, RowFailure& failure)
-      : ws_(ws), env_(env), view_(view), hooks_(hooks), failure_(failure) {}
+  Analyzer(std::int32_t* ws, TVKTYPE& env, ModelView& view, const AnalysisHooks& hooks, RowFailure& failure,
+           bool skip_plain)
+      : ws_(ws), env_(env), view_(view), hooks_(hooks), failure_(failure), skip_plain_(skip_plain) {}
+  std::int64_t skipped() const { return skipped_.load(); }
 
   std::int32_t run(std::int32_t count, const std::int32_t* submodels);
 
@@ -60,23 +88,35 @@ class Analyzer {
   std::int32_t passes();
   // One run of the symbolic-execution region; false when a stop was seen.
   bool region(std::int32_t threads, bool serial, std::int32_t& passed_over);
-  void run_expression(RowRunner& runner, std::int32_t e);
+  void run_expression(RowRunner& runner, std::int32_t e, std::int32_t piece = -1, std::int32_t size = 0);
   std::int32_t merge();
-  std::int32_t append_rows(std::int32_t e, const ExprRun& x);
+  std::int32_t merge_expression(std::int32_t e, std::vector<ExprRun>& parts);
+  std::int32_t declare(const std::vector<ExprRun>& parts);
+  std::int32_t reserve(std::int64_t rows, std::int64_t frame_need, std::int64_t var_need);
+  void place(std::int32_t e, const ExprRun& x, std::int64_t row0, std::int64_t frame0, std::int64_t vars0);
+  std::int32_t append_rows(std::int32_t e, const ExprRun* parts, size_t n);
   void classify(std::int32_t from);
   void forget_fixed_columns();
   std::int32_t final_order();
+  std::int32_t list_skipped_rows();
 
   std::int32_t* ws_;
   TVKTYPE& env_;
   ModelView& view_;
   const AnalysisHooks& hooks_;
   RowFailure& failure_;
+  const bool skip_plain_;
+  std::atomic<std::int64_t> skipped_{0};
   std::int32_t numexp_ = 0;
   std::int32_t pass_ = 0;
   std::int32_t threads_ = 1;
   std::vector<char> todo_;  // per expression (1-based): still to be executed
   std::vector<ExprRun> runs_;
+  // Per expression: its ranges' runs when it ran in ranges (empty
+  // otherwise), and whether it must run whole (its ranges cannot stand alone).
+  std::vector<std::vector<ExprRun>> pieces_;
+  std::vector<char> whole_;
+  std::vector<std::int32_t> finished_in_;  // per expression: the pass it finished in
   std::atomic<std::int32_t> pending_rows_{0};
   // The unfinished expressions of the pass: whether any, and the last one.
   bool unfinished_ = false;
@@ -106,12 +146,17 @@ bool Analyzer::select(std::int32_t count, const std::int32_t* submodels) {
   return true;
 }
 
-void Analyzer::run_expression(RowRunner& runner, std::int32_t e) {
-  ExprRun& x = runs_[static_cast<size_t>(e)];
+void Analyzer::run_expression(RowRunner& runner, std::int32_t e, std::int32_t piece, std::int32_t size) {
+  ExprRun& x = piece < 0 ? runs_[static_cast<size_t>(e)] : pieces_[static_cast<size_t>(e)][static_cast<size_t>(piece)];
   x = ExprRun{};
   x.ran = true;
   const std::int32_t* table = block_words(ws_, env_, env_.compiler.tables.expr_table_id);
   const std::int32_t first = table[e - 1], last = table[e] - 1;
+  SumPiece range;
+  if (piece >= 0) {
+    range.from = piece * size;
+    range.to = range.from + size;
+  }
   auto row_sink = [&](std::int32_t begrow, std::int32_t type, const std::int32_t* frame, std::int32_t n,
                       const std::int32_t* vars, std::int32_t nvars) -> std::int32_t {
     const bool named = view_.word(begrow + 1) == op::ROWNAME;
@@ -128,7 +173,6 @@ void Analyzer::run_expression(RowRunner& runner, std::int32_t e) {
     x.begrow.push_back(begrow);
     x.type.push_back(type);
     x.name.push_back(named ? view_.word(begrow + 2) : 0);
-    pending_rows_.fetch_add(1, std::memory_order_relaxed);
     if (objective_type(type)) {
       if (x.objective != 0) return SECOND_OBJECTIVE_HERE;
       x.objective = static_cast<std::int32_t>(x.begrow.size());
@@ -148,7 +192,12 @@ void Analyzer::run_expression(RowRunner& runner, std::int32_t e) {
     x.declarations.push_back(std::move(d));
     return row_status::OK;
   };
-  std::int32_t st = runner.define(first, last, row_sink, declaration_sink, x.result);
+  runner.skip_plain_bodies(skip_plain_);
+  std::int32_t st = runner.define(first, last, row_sink, declaration_sink, x.result, piece >= 0 ? &range : nullptr);
+  skipped_.fetch_add(x.result.skipped, std::memory_order_relaxed);
+  // (the status window's figure: counted once a run, not row by row from
+  // every thread)
+  pending_rows_.fetch_add(static_cast<std::int32_t>(x.begrow.size()), std::memory_order_relaxed);
   if (st == row_status::UNKNOWN) {
     x.unfinished = true;
     st = row_status::OK;
@@ -160,34 +209,65 @@ bool Analyzer::region(std::int32_t threads, bool serial, std::int32_t& passed_ov
   std::atomic<std::int32_t> finished{0}, passed{0}, stop{0}, failed_at{INT_MAX};
   std::exception_ptr error;
   const std::int32_t* safe = block_words(ws_, env_, env_.compiler.tables.expr_safe_id);
+  // The work: whole expressions, and the ranges of the long ones (thread
+  // safe, on several threads, not known to need running whole).
+  struct Work {
+    std::int32_t e, piece, size;  // a range: its number and its members
+  };
+  std::vector<Work> work;
+  const std::int32_t* table = block_words(ws_, env_, env_.compiler.tables.expr_table_id);
+  for (std::int32_t e = 1; e <= numexp_; ++e) {
+    const bool is_safe = safe[e - 1] != 0;
+    const bool whole = whole_[static_cast<size_t>(e)] != 0;
+    if (serial ? is_safe && !whole : threads >= 2 && !is_safe) {
+      if (!serial) passed.fetch_add(1, std::memory_order_relaxed);
+      continue;
+    }
+    pieces_[static_cast<size_t>(e)].clear();
+    const std::int32_t members = !serial && is_safe && !whole && todo_[static_cast<size_t>(e)] != 0
+                                     ? first_loop_members(view_, table[e - 1], table[e] - 1)
+                                     : 0;
+    if (members < PARALLEL_DEFINE_MEMBERS) {
+      work.push_back(Work{e, -1, 0});
+      continue;
+    }
+    const std::int32_t size = range_members(members, threads);
+    const std::int32_t chunks = (members + size - 1) / size;
+    pieces_[static_cast<size_t>(e)].resize(static_cast<size_t>(chunks));
+    for (std::int32_t c = 0; c < chunks; ++c) work.push_back(Work{e, c, size});
+  }
+  const auto items = static_cast<std::int32_t>(work.size());
 #pragma omp parallel num_threads(threads)
   {
     RowRunner runner(view_);
 #pragma omp for schedule(dynamic, 1)
-    for (std::int32_t e = 1; e <= numexp_; ++e) {
-      const bool is_safe = safe[e - 1] != 0;
-      if (serial ? is_safe : threads >= 2 && !is_safe) {
-        if (!serial) passed.fetch_add(1, std::memory_order_relaxed);
-        continue;
-      }
+    for (std::int32_t i = 0; i < items; ++i) {
+      const std::int32_t e = work[static_cast<size_t>(i)].e, piece = work[static_cast<size_t>(i)].piece;
+      const std::int32_t size = work[static_cast<size_t>(i)].size;
       // Expressions below the first failing one always run, so that the
-      // failure reported does not depend on the threads' timing.
+      // failure reported does not depend on the threads' timing (and so do
+      // all ranges of the failing one).
+      const std::int32_t failed = failed_at.load(std::memory_order_relaxed);
       if (todo_[static_cast<size_t>(e)] != 0 && stop.load(std::memory_order_relaxed) == 0 &&
-          failed_at.load(std::memory_order_relaxed) > e) {
+          (failed > e || (piece >= 0 && failed == e))) {
+        ExprRun& x = piece < 0 ? runs_[static_cast<size_t>(e)]
+                               : pieces_[static_cast<size_t>(e)][static_cast<size_t>(piece)];
         try {
-          run_expression(runner, e);
+          run_expression(runner, e, piece, size);
         } catch (...) {
 #pragma omp critical(analysis_error)
           if (!error) error = std::current_exception();
-          runs_[static_cast<size_t>(e)].status = row_status::MEMORY;
+          x.status = row_status::MEMORY;
         }
-        if (runs_[static_cast<size_t>(e)].status != 0) {
+        if (x.status != 0) {
           std::int32_t seen = failed_at.load();
           while (e < seen && !failed_at.compare_exchange_weak(seen, e)) {
           }
         }
       }
-      const std::int32_t done = finished.fetch_add(1, std::memory_order_relaxed) + 1;
+      // (an expression counts as finished with its first range)
+      const std::int32_t done = piece > 0 ? finished.load(std::memory_order_relaxed)
+                                          : finished.fetch_add(1, std::memory_order_relaxed) + 1;
       if (omp_get_thread_num() == 0) {
         host().PXBUPDT(&done);
         analysis::status_figure(env_, 2, env_.generator.tables.numcon + pending_rows_.load(std::memory_order_relaxed));
@@ -199,40 +279,61 @@ bool Analyzer::region(std::int32_t threads, bool serial, std::int32_t& passed_ov
     }
   }
   if (error) std::rethrow_exception(error);
+  // An expression whose ranges cannot stand alone (rows or declarations
+  // outside its first loop, an objective among them) runs again whole, on
+  // the engine's thread.
+  for (std::int32_t e = 1; e <= numexp_; ++e) {
+    std::vector<ExprRun>& parts = pieces_[static_cast<size_t>(e)];
+    bool broken = false;
+    for (const ExprRun& x : parts) broken = broken || x.result.broken || x.objective != 0;
+    if (!broken) continue;
+    parts.clear();
+    whole_[static_cast<size_t>(e)] = 1;
+    passed.fetch_add(1, std::memory_order_relaxed);
+  }
   passed_over = passed.load();
   return stop.load() == 0;
 }
 
-std::int32_t Analyzer::append_rows(std::int32_t e, const ExprRun& x) {
+// Room in the row tables and lists for so many more rows, frame values and
+// variables (grown to just that: the merge reserves for a whole pass).
+std::int32_t Analyzer::reserve(std::int64_t rows, std::int64_t frame_need, std::int64_t var_need) {
   GeneratedTables& g = env_.generator.tables;
-  const auto n = static_cast<std::int32_t>(x.begrow.size());
-  if (n == 0) return 0;
   std::int32_t err = 0;
-  if (g.numcon + n >= g.row_capacity) {
-    ADD_ROWS(ws_, env_, std::max(2 * (g.numcon + n), 256), err);
+  if (g.numcon + rows >= g.row_capacity) {
+    if (g.numcon + rows >= CAP_LIMIT / 2) return analysis_status::WORKSPACE;
+    ADD_ROWS(ws_, env_, static_cast<std::int32_t>(std::max<std::int64_t>(g.numcon + rows + 1, 256)), err);
     if (err != 0) return analysis_status::WORKSPACE;
   }
-  const auto frame_need = static_cast<std::int64_t>(x.frame.size());
   if (g.frame_values_count + frame_need >= g.frame_values_capacity) {
-    std::int64_t cap = std::max<std::int64_t>(MIN_LIST, 2 * (g.frame_values_capacity + frame_need));
+    std::int64_t cap = std::max<std::int64_t>(MIN_LIST, g.frame_values_count + frame_need + 1);
     if (cap > CAP_LIMIT) cap = CAP_LIMIT;
     if (g.frame_values_count + frame_need >= cap) return analysis_status::WORKSPACE;
     SETBLK(BT_INT, cap, ws_, env_, g.frame_values_id, err);
     if (err != 0) return analysis_status::WORKSPACE;
     g.frame_values_capacity = static_cast<std::int32_t>(cap);
   }
-  const auto var_need = static_cast<std::int32_t>(x.vars.size());
-  if (static_cast<std::int64_t>(g.row_vars_count) + var_need >= g.row_vars_capacity) {
-    std::int32_t cap = std::max(g.row_vars_capacity, MIN_LIST);
-    if (!CAP_GROW(cap, g.row_vars_count + var_need + 1 - cap)) return analysis_status::ROW_VARS_FULL;
-    cap = std::max(cap, MIN_LIST);
+  if (g.row_vars_count + var_need >= g.row_vars_capacity) {
+    if (g.row_vars_count + var_need + 1 >= CAP_LIMIT) return analysis_status::ROW_VARS_FULL;
+    const auto cap = static_cast<std::int32_t>(std::max<std::int64_t>(MIN_LIST, g.row_vars_count + var_need + 1));
     std::int64_t size = cap;
     SETBLK(BT_INT, size, ws_, env_, g.row_vars_id, err);
     if (err != 0) return analysis_status::WORKSPACE;
     g.row_vars_capacity = cap;
   }
-  std::copy(x.frame.begin(), x.frame.end(), block_words(ws_, env_, g.frame_values_id) + g.frame_values_count);
-  std::copy(x.vars.begin(), x.vars.end(), block_words(ws_, env_, g.row_vars_id) + g.row_vars_count);
+  return 0;
+}
+
+// The rows of one run into the tables as rows numcon+row0+1.., their frame
+// values from frame0 and variables from vars0 on (past the counts), which
+// reserve() has made room for.
+void Analyzer::place(std::int32_t e, const ExprRun& x, std::int64_t row0, std::int64_t frame0, std::int64_t vars0) {
+  const GeneratedTables& g = env_.generator.tables;
+  const auto n = static_cast<std::int32_t>(x.begrow.size());
+  if (n == 0) return;
+  const std::int64_t f0 = g.frame_values_count + frame0, v0 = g.row_vars_count + vars0;
+  std::copy(x.frame.begin(), x.frame.end(), block_words(ws_, env_, g.frame_values_id) + f0);
+  std::copy(x.vars.begin(), x.vars.end(), block_words(ws_, env_, g.row_vars_id) + v0);
   std::int32_t* frame_start = analysis::rows(ws_, env_, RT_FRAME_START);
   std::int32_t* vars_start = analysis::rows(ws_, env_, RT_VARS_START);
   std::int32_t* expr = analysis::rows(ws_, env_, RT_EXPR);
@@ -240,102 +341,199 @@ std::int32_t Analyzer::append_rows(std::int32_t e, const ExprRun& x) {
   std::int32_t* half = analysis::rows(ws_, env_, RT_FRAME_HALF);
   std::int32_t* code = analysis::rows(ws_, env_, RT_CODE);
   std::int32_t* eqvars = analysis::rows(ws_, env_, RT_EQVARS);
-  if (g.numcon == 0) frame_start[0] = vars_start[0] = 1;
+  const auto first = static_cast<std::int32_t>(g.numcon + row0);
   for (std::int32_t k = 0; k < n; ++k) {
-    const std::int32_t r = g.numcon + k + 1;
+    const std::int32_t r = first + k + 1;
     const auto u = static_cast<size_t>(k);
-    frame_start[r] = frame_start[0] + g.frame_values_count + x.frame_end[u];
-    vars_start[r] = vars_start[0] + g.row_vars_count + x.vars_end[u];
+    frame_start[r] = static_cast<std::int32_t>(1 + f0 + x.frame_end[u]);
+    vars_start[r] = static_cast<std::int32_t>(1 + v0 + x.vars_end[u]);
     expr[r - 1] = e;
     type[r - 1] = x.type[u];
     half[r - 1] = x.name[u];
     code[r - 1] = x.begrow[u];
     eqvars[r - 1] = 0;
   }
-  g.frame_values_count += static_cast<std::int32_t>(frame_need);
-  g.row_vars_count += var_need;
-  g.numcon += n;
+}
+
+// The rows of runs parts[0..n-1] after the rows so far, in order (the runs'
+// copies on every thread when they are many).
+std::int32_t Analyzer::append_rows(std::int32_t e, const ExprRun* parts, size_t n) {
+  GeneratedTables& g = env_.generator.tables;
+  std::vector<std::int64_t> rows(n + 1, 0), frames(n + 1, 0), vars(n + 1, 0);
+  for (size_t k = 0; k < n; ++k) {
+    rows[k + 1] = rows[k] + static_cast<std::int64_t>(parts[k].begrow.size());
+    frames[k + 1] = frames[k] + static_cast<std::int64_t>(parts[k].frame.size());
+    vars[k + 1] = vars[k] + static_cast<std::int64_t>(parts[k].vars.size());
+  }
+  if (rows[n] == 0) return 0;
+  if (const std::int32_t st = reserve(rows[n], frames[n], vars[n]); st != 0) return st;
+  if (g.numcon == 0) analysis::rows(ws_, env_, RT_FRAME_START)[0] = analysis::rows(ws_, env_, RT_VARS_START)[0] = 1;
+  const auto count = static_cast<std::int32_t>(n);
+  const std::int32_t threads = rows[n] >= (1 << 16) && count > 1 ? threads_ : 1;
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+  for (std::int32_t k = 0; k < count; ++k) {
+    const auto u = static_cast<size_t>(k);
+    place(e, parts[u], rows[u], frames[u], vars[u]);
+  }
+  g.frame_values_count += static_cast<std::int32_t>(frames[n]);
+  g.row_vars_count += static_cast<std::int32_t>(vars[n]);
+  g.numcon += static_cast<std::int32_t>(rows[n]);
   return 0;
 }
 
 // The merge, expression by expression in ascending order, so that the rows'
 // numbers do not depend on the threads' timing.
 std::int32_t Analyzer::merge() {
-  GeneratorState& gen = env_.generator;
-  std::int32_t status = 0;
+  // Room for every row the pass defined (the tables grow once).
+  std::int64_t rows = 0, frames = 0, vars = 0;
+  for (std::int32_t e = 1; e <= numexp_; ++e) {
+    const std::vector<ExprRun>& parts = pieces_[static_cast<size_t>(e)];
+    auto count = [&](const ExprRun& x) {
+      rows += static_cast<std::int64_t>(x.begrow.size());
+      frames += static_cast<std::int64_t>(x.frame.size());
+      vars += static_cast<std::int64_t>(x.vars.size());
+    };
+    if (parts.empty()) count(runs_[static_cast<size_t>(e)]);
+    for (const ExprRun& x : parts) count(x);
+  }
+  std::int32_t status = rows > 0 ? reserve(rows, frames, vars) : 0;
   for (std::int32_t e = 1; e <= numexp_ && status == 0; ++e) {
-    ExprRun& x = runs_[static_cast<size_t>(e)];
-    if (!x.ran) continue;
-    host().WINDOZ();
-    if (env_.trace_level >= 1) {
-      trace(env_, 1, "PERFORM SYM EXEC FOR EXP:" + fmt_i(e, 8));
-      trace(env_, 1, "BACK FROM XECUTES_P, NEXP, NERR2, NUMDEF=" + fmt_i(e, 8) + fmt_i(x.status, 8) +
-                         fmt_i(static_cast<std::int64_t>(x.begrow.size()), 8));
-    }
-    if (x.status != 0) {
-      // The rows defined so far stay; the failure names the row it lies in.
-      failure_ = RowFailure{};
-      failure_.line = x.result.line;
-      failure_.position = x.result.position;
-      failure_.variable = x.result.variable;
-      if (x.status == SECOND_OBJECTIVE_HERE) {
-        status = analysis_status::SECOND_OBJECTIVE;
-      } else {
-        status = append_rows(e, x);
-        if (status == 0) {
-          if (x.result.in_row) failure_.row = gen.tables.numcon;
-          status = analysis_status::ROW_FAILURE + x.status;
-        }
-      }
-      break;
-    }
-    if (x.unfinished) {
-      trace(env_, 1, "EXPRESSION NOT FINISHED, REQUIRES ANOTHER PASS...");
-      // Its rows and declarations come again when it finishes.
-      unfinished_ = true;
-      unfinished_expr_ = e;
-      unfinished_var_ = x.result.unknown;
-      unfinished_at_ = x.result.position;
-      unfinished_line_ = x.result.line;
+    std::vector<ExprRun>& parts = pieces_[static_cast<size_t>(e)];
+    if (parts.empty()) {
+      ExprRun& x = runs_[static_cast<size_t>(e)];
+      if (!x.ran) continue;
+      parts.push_back(std::move(x));
       x = ExprRun{};
-      continue;
     }
-    trace(env_, 1, "MARKING EXPRESSION AS DONE...");
+    status = merge_expression(e, parts);
+    parts.clear();
+  }
+  for (ExprRun& x : runs_) x = ExprRun{};
+  for (std::vector<ExprRun>& parts : pieces_) parts.clear();
+  pending_rows_.store(0);
+  view_.refresh();
+  return status;
+}
+
+// The declarations of an expression's runs, in order. Many of one kind
+// only of @BIN, @GIN and @FREE (each sets its variable's type or bounds,
+// whatever the order) are applied run by run on every thread; the first
+// that fails in their order is the one reported.
+std::int32_t Analyzer::declare(const std::vector<ExprRun>& parts) {
+  std::int64_t total = 0;
+  std::int32_t kind = 0;
+  bool commute = true;
+  for (const ExprRun& x : parts) {
+    total += static_cast<std::int64_t>(x.declarations.size());
     for (const DeferredDeclaration& d : x.declarations) {
-      const std::int32_t st = hooks_.declare(d);
+      const bool one_kind = (d.opcode == op::BIN || d.opcode == op::GIN || d.opcode == op::FREE) && (kind == 0 || kind == d.opcode);
+      commute = commute && one_kind;
+      kind = d.opcode;
+    }
+    if (!commute) break;
+  }
+  if (total == 0) return 0;
+  const auto count = static_cast<std::int32_t>(parts.size());
+  const std::int32_t threads = commute && count > 1 && total >= 4096 ? threads_ : 1;
+  // Per run: the first declaration that failed (its index and status).
+  std::vector<std::int32_t> failed_at(parts.size(), -1), failed_status(parts.size(), 0);
+  auto apply = [&](std::int32_t k) {
+    const auto u = static_cast<size_t>(k);
+    const std::vector<DeferredDeclaration>& list = parts[u].declarations;
+    for (size_t i = 0; i < list.size(); ++i) {
+      const std::int32_t st = hooks_.declare(list[i]);
       if (st == row_status::OK) continue;
-      failure_ = RowFailure{};
-      failure_.line = d.line;
-      status = analysis_status::ROW_FAILURE + st;
+      failed_at[u] = static_cast<std::int32_t>(i);
+      failed_status[u] = st;
+      return false;
+    }
+    return true;
+  };
+  if (threads == 1) {
+    // One by one: the first failure ends them.
+    for (std::int32_t k = 0; k < count && apply(k); ++k) {
+    }
+  } else {
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+    for (std::int32_t k = 0; k < count; ++k) apply(k);
+  }
+  for (size_t k = 0; k < parts.size(); ++k) {
+    if (failed_at[k] < 0) continue;
+    failure_ = RowFailure{};
+    failure_.line = parts[k].declarations[static_cast<size_t>(failed_at[k])].line;
+    return analysis_status::ROW_FAILURE + failed_status[k];
+  }
+  return 0;
+}
+
+// One expression's runs (its ranges in order, or its one run whole) as if
+// it had run whole: the first range that failed or met a value not known yet
+// ends it, as that member would have ended the whole run.
+std::int32_t Analyzer::merge_expression(std::int32_t e, std::vector<ExprRun>& parts) {
+  GeneratorState& gen = env_.generator;
+  size_t end = parts.size();
+  for (size_t k = 0; k < parts.size(); ++k)
+    if (!parts[k].ran || parts[k].status != 0 || parts[k].unfinished) {
+      end = k;
       break;
     }
-    if (status != 0) break;
+  ExprRun* last = end < parts.size() ? &parts[end] : &parts.back();
+  host().WINDOZ();
+  if (env_.trace_level >= 1) {
+    std::int64_t defined = 0;
+    for (size_t k = 0; k < std::min(end + 1, parts.size()); ++k) defined += static_cast<std::int64_t>(parts[k].begrow.size());
+    trace(env_, 1, "PERFORM SYM EXEC FOR EXP:" + fmt_i(e, 8));
+    trace(env_, 1, "BACK FROM XECUTES_P, NEXP, NERR2, NUMDEF=" + fmt_i(e, 8) + fmt_i(end < parts.size() ? last->status : 0, 8) +
+                       fmt_i(defined, 8));
+  }
+  if (end < parts.size() && last->status != 0) {
+    // The rows defined so far stay; the failure names the row it lies in.
+    failure_ = RowFailure{};
+    failure_.line = last->result.line;
+    failure_.position = last->result.position;
+    failure_.variable = last->result.variable;
+    if (last->status == SECOND_OBJECTIVE_HERE) return analysis_status::SECOND_OBJECTIVE;
+    if (const std::int32_t st = append_rows(e, parts.data(), end + 1); st != 0) return st;
+    if (last->result.in_row) failure_.row = gen.tables.numcon;
+    return analysis_status::ROW_FAILURE + last->status;
+  }
+  if (end < parts.size()) {
+    trace(env_, 1, "EXPRESSION NOT FINISHED, REQUIRES ANOTHER PASS...");
+    // Its rows and declarations come again when it finishes.
+    unfinished_ = true;
+    unfinished_expr_ = e;
+    unfinished_var_ = last->result.unknown;
+    unfinished_at_ = last->result.position;
+    unfinished_line_ = last->result.line;
+    return 0;
+  }
+  trace(env_, 1, "MARKING EXPRESSION AS DONE...");
+  if (const std::int32_t st = declare(parts); st != 0) return st;
+  const std::int32_t first_new = gen.tables.numcon + 1;
+  std::int32_t before = 0;
+  for (const ExprRun& x : parts) {
     if (x.objective != 0) {
       if (gen.objective_row != 0) {
         failure_ = RowFailure{};
         failure_.line = x.result.line;
-        status = analysis_status::SECOND_OBJECTIVE;
-        break;
+        return analysis_status::SECOND_OBJECTIVE;
       }
-      gen.objective_row = gen.tables.numcon + x.objective;
+      gen.objective_row = gen.tables.numcon + before + x.objective;
     }
-    const std::int32_t first_new = gen.tables.numcon + 1;
-    if ((status = append_rows(e, x)) != 0) break;
-    if (env_.trace_level >= 1) {
-      const std::int32_t* start = analysis::rows(ws_, env_, RT_FRAME_START);
-      const std::int32_t* values = gen.tables.frame_values_id > 0 ? block_words(ws_, env_, gen.tables.frame_values_id) : nullptr;
-      for (std::int32_t r = first_new; r <= gen.tables.numcon; ++r) {
-        trace(env_, 1, "FRAME FOR NEWLY DEFINED ROW: " + fmt_i(r - first_new + 1, 8));
-        for (std::int32_t k = start[r - 1]; k < start[r]; ++k) trace(env_, 1, fmt_i(values[k - 1], 12));
-      }
-    }
-    todo_[static_cast<size_t>(e)] = 0;
-    x = ExprRun{};
+    before += static_cast<std::int32_t>(x.begrow.size());
   }
-  for (ExprRun& x : runs_) x = ExprRun{};
-  pending_rows_.store(0);
-  view_.refresh();
-  return status;
+  if (const std::int32_t st = append_rows(e, parts.data(), parts.size()); st != 0) return st;
+  if (env_.trace_level >= 1) {
+    const std::int32_t* start = analysis::rows(ws_, env_, RT_FRAME_START);
+    const std::int32_t* values = gen.tables.frame_values_id > 0 ? block_words(ws_, env_, gen.tables.frame_values_id) : nullptr;
+    for (std::int32_t r = first_new; r <= gen.tables.numcon; ++r) {
+      trace(env_, 1, "FRAME FOR NEWLY DEFINED ROW: " + fmt_i(r - first_new + 1, 8));
+      for (std::int32_t k = start[r - 1]; k < start[r]; ++k) trace(env_, 1, fmt_i(values[k - 1], 12));
+    }
+  }
+  todo_[static_cast<size_t>(e)] = 0;
+  finished_in_[static_cast<size_t>(e)] = pass_;
+  return 0;
 }
 
 void Analyzer::classify(std::int32_t from) {
@@ -368,6 +566,93 @@ void Analyzer::forget_fixed_columns() {
   const std::int32_t* mark = analysis::vars(ws_, env_, VT_MARK);
   for (std::int32_t v = 1; v <= view_.variables; ++v)
     if (mark[v - 1] == 4) view_.column[static_cast<size_t>(v)] = -1;
+}
+
+// The rows defined without running their bodies (skip_plain) get the
+// variables every row keeps in the end, the fixed ones: those their bodies
+// use that had not been fixed yet when their expressions finished (in that
+// pass they were variables still). Nothing to do when nothing is fixed.
+std::int32_t Analyzer::list_skipped_rows() {
+  GeneratorState& gen = env_.generator;
+  GeneratedTables& g = gen.tables;
+  const std::int32_t f = g.nfixed, numcon = g.numcon;
+  if (!skip_plain_ || skipped() == 0 || f == 0 || numcon == 0) return 0;
+  trace(env_, 1, "LISTING THE FIXED VARIABLES OF THE ROWS DEFINED WITHOUT THEIR BODIES...");
+  const std::int32_t* position = block_words(ws_, env_, gen.var_position_id);
+  const std::int32_t* when = analysis::vars(ws_, env_, VT_FIXED_PASS);
+  const std::int32_t* type = analysis::rows(ws_, env_, RT_TYPE);
+  const std::int32_t* code = analysis::rows(ws_, env_, RT_CODE);
+  const std::int32_t* expr = analysis::rows(ws_, env_, RT_EXPR);
+  const std::int32_t* half = analysis::rows(ws_, env_, RT_FRAME_HALF);
+  const std::int32_t* frame_start = analysis::rows(ws_, env_, RT_FRAME_START);
+  const std::int32_t* frames = g.frame_values_id > 0 ? block_words(ws_, env_, g.frame_values_id) : nullptr;
+  const std::int32_t* vstart = analysis::rows(ws_, env_, RT_VARS_START);
+  const std::int32_t* values = g.row_vars_id > 0 ? block_words(ws_, env_, g.row_vars_id) : nullptr;
+  // In chunks of rows on every thread: each row's list (its own, or the one
+  // its body gives), then the lists laid end to end.
+  constexpr std::int32_t CHUNK = 4096;
+  const std::int32_t chunks = (numcon + CHUNK - 1) / CHUNK;
+  std::vector<std::vector<std::int32_t>> lists(static_cast<size_t>(chunks)), ends(static_cast<size_t>(chunks));
+  std::exception_ptr error;
+#pragma omp parallel num_threads(numcon >= 4 * CHUNK ? threads_ : 1)
+  {
+    RowRunner runner(view_);
+    std::vector<std::int32_t> found;
+    std::int32_t pass = 0;
+    const std::function<bool(std::int32_t)> listed = [&](std::int32_t v) {
+      const std::int32_t p = position[v - 1];
+      return p >= 1 && p <= f && when[v - 1] >= pass;
+    };
+#pragma omp for schedule(dynamic, 1)
+    for (std::int32_t c = 0; c < chunks; ++c) {
+      try {
+        std::vector<std::int32_t>& list = lists[static_cast<size_t>(c)];
+        std::vector<std::int32_t>& end = ends[static_cast<size_t>(c)];
+        for (std::int32_t r = c * CHUNK + 1; r <= std::min(numcon, (c + 1) * CHUNK); ++r) {
+          const std::int32_t from = vstart[r - 1], to = vstart[r];
+          if (to > from || type[r - 1] == row_type::EQUAL || !view_.plain_row(code[r - 1])) {
+            list.insert(list.end(), values + from - 1, values + to - 1);
+          } else {
+            std::int32_t at = frame_start[r - 1], n = frame_start[r] - at;
+            if (half[r - 1] > 0) {
+              n /= 2;
+              at += n;
+            }
+            pass = finished_in_[static_cast<size_t>(expr[r - 1])];
+            runner.row_variables(code[r - 1], frames + at - 1, n, listed, found);
+            list.insert(list.end(), found.begin(), found.end());
+          }
+          end.push_back(static_cast<std::int32_t>(list.size()));
+        }
+      } catch (...) {
+#pragma omp critical(analysis_error)
+        if (!error) error = std::current_exception();
+      }
+    }
+  }
+  if (error) std::rethrow_exception(error);
+  std::int64_t total = 0;
+  for (const auto& list : lists) total += static_cast<std::int64_t>(list.size());
+  if (total + 1 >= CAP_LIMIT) return analysis_status::ROW_VARS_FULL;
+  std::int32_t err = 0;
+  std::int64_t size = std::max<std::int64_t>(total + 1, MIN_LIST);
+  SETBLK(BT_INT, size, ws_, env_, g.row_vars_id, err);
+  if (err != 0) return analysis_status::WORKSPACE;
+  g.row_vars_capacity = static_cast<std::int32_t>(size);
+  std::int32_t* out = block_words(ws_, env_, g.row_vars_id);
+  std::int32_t* start = analysis::rows(ws_, env_, RT_VARS_START);
+  std::int64_t at = 0;
+  start[0] = 1;
+  for (std::int32_t c = 0; c < chunks; ++c) {
+    const std::vector<std::int32_t>& list = lists[static_cast<size_t>(c)];
+    std::copy(list.begin(), list.end(), out + at);
+    const std::vector<std::int32_t>& end = ends[static_cast<size_t>(c)];
+    for (size_t k = 0; k < end.size(); ++k) start[c * CHUNK + static_cast<std::int32_t>(k) + 1] = static_cast<std::int32_t>(1 + at + end[k]);
+    at += static_cast<std::int64_t>(list.size());
+  }
+  g.row_vars_count = static_cast<std::int32_t>(total);
+  view_.refresh();
+  return 0;
 }
 
 std::int32_t Analyzer::final_order() {
@@ -492,7 +777,8 @@ std::int32_t Analyzer::passes() {
       continue;
     }
     trace(env_, 1, "ALL EXPRESSIONS NOW DEFINED...RE-PERMUTING...");
-    return final_order();
+    if (const std::int32_t st = final_order(); st != 0) return st;
+    return list_skipped_rows();
   }
 }
 
@@ -508,15 +794,20 @@ std::int32_t Analyzer::run(std::int32_t count, const std::int32_t* submodels) {
   std::int32_t status = 0;
   try {
     runs_.resize(static_cast<size_t>(numexp_) + 1);
+    pieces_.resize(static_cast<size_t>(numexp_) + 1);
+    whole_.assign(static_cast<size_t>(numexp_) + 1, 0);
+    finished_in_.assign(static_cast<size_t>(numexp_) + 1, 0);
     if (select(count, submodels)) status = passes();
   } catch (const std::bad_alloc&) {
     status = analysis_status::HEAP;
   } catch (...) {
     runs_.clear();
+    pieces_.clear();
     host().PXBREMV();
     throw;
   }
   runs_.clear();
+  pieces_.clear();
   if (g.frame_values_id > 0) {
     std::int64_t size = g.frame_values_count + 1;
     std::int32_t err = 0;
@@ -533,8 +824,9 @@ std::int32_t Analyzer::run(std::int32_t count, const std::int32_t* submodels) {
 }  // namespace
 
 std::int32_t STRUCK_P(std::int32_t* ws, TVKTYPE& env, ModelView& view, std::int32_t count,
-                      const std::int32_t* submodels, const AnalysisHooks& hooks, RowFailure& failure) {
-  Analyzer a(ws, env, view, hooks, failure);
+                      const std::int32_t* submodels, const AnalysisHooks& hooks, RowFailure& failure,
+                      bool skip_plain) {
+  Analyzer a(ws, env, view, hooks, failure, skip_plain);
   return a.run(count, submodels);
 }
 

@@ -62,8 +62,15 @@ struct AnalysisHooks {
 // and VAR_POSITION and reset the variables' marks; `view` has every explicit
 // variable with a column (fixed ones lose it here). Returns a status of
 // analysis_status.
+// With skip_plain, the rows that are no equalities and whose bodies are
+// plain (ModelView::plain_row) are defined without running their bodies:
+// they fix nothing and cannot leave an expression unfinished, so the analysis
+// comes to the same fixed variables; when it fixes some, the bodies of those
+// rows run once at the end for the fixed variables they use (the variables
+// each row keeps).
 std::int32_t STRUCK_P(std::int32_t* ws, TVKTYPE& env, ModelView& view, std::int32_t count,
-                      const std::int32_t* submodels, const AnalysisHooks& hooks, RowFailure& failure);
+                      const std::int32_t* submodels, const AnalysisHooks& hooks, RowFailure& failure,
+                      bool skip_plain);
 
 // The kind of row `row` for variable `variable` (SCAN_ROW_TERMS).
 std::int32_t ROW_KIND_FOR(std::int32_t* ws, TVKTYPE& env, std::int32_t row, std::int32_t variable);

@@ -122,6 +122,15 @@ TV_API void RESULTSUMMARY(int32_t* ws, TVKTYPE* env);
 TV_API void ENDRUN(int32_t* ws, TVKTYPE* env);
 // *usable -1 when a usable solution of the current model text is at hand.
 TV_API void TSTOPT(int32_t* ws, TVKTYPE* env, int32_t* usable);
+// The solutions a K-best solve stored (LINKTOTARV item 79 counts them):
+// RESTOREMULTISOL makes solution *k (1-based) current, *err 0 done, 2 for a
+// k outside 1..count (nothing changed), 1 when the workspace is short;
+// GETMULTIMIPOBJVALS writes the objective of each into values[0..count-1];
+// GETMULTIMIPTRADEOFFS the value of the named scalar variable in each, with
+// the result -1, or 0 (nothing written) when the name is no scalar's.
+TV_API void RESTOREMULTISOL(int32_t* ws, TVKTYPE* env, const int32_t* k, int32_t* err);
+TV_API void GETMULTIMIPOBJVALS(int32_t* ws, TVKTYPE* env, double* values);
+TV_API int32_t GETMULTIMIPTRADEOFFS(int32_t* ws, TVKTYPE* env, const char* name, int len, double* values);
 // The solution report: bit 0 of *show_all every value (else the nonzero
 // ones); a caption of *caption_length characters (0: none) and a name
 // pattern of *pattern_length (0: all), each buffer's length by value being 1;

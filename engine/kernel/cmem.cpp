@@ -1,6 +1,9 @@
 #include "kernel/cmem.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
@@ -14,6 +17,14 @@ std::int32_t CMEM_ALLOC(std::int64_t& pointer, std::int64_t bytes) {
                          : std::realloc(detail::target(pointer), static_cast<std::size_t>(bytes));
   if (p == nullptr) return 1;
   pointer = reinterpret_cast<std::int64_t>(p);
+  // A large array gets large pages where the system gives them (it is
+  // written in full soon after: fewer page faults).
+  constexpr std::uintptr_t LARGE = std::uintptr_t{2} << 20;
+  if (bytes >= 4 * static_cast<std::int64_t>(LARGE)) {
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(p) + LARGE - 1) & ~(LARGE - 1);
+    const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(p) + static_cast<std::uintptr_t>(bytes)) & ~(LARGE - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  }
   return 0;
 }
 

@@ -38,6 +38,8 @@ void reset_model_state(TVKTYPE& env) {
   SolverState& s = env.solver;
   s.reduced_cost_id = s.row_value_id = s.row_dual_id = s.solve_text_id = 0;
   s.reduced_cost_count = s.row_value_count = 0;
+  for (std::int32_t& id : s.stored_id) id = 0;
+  s.stored_solution_count = s.stored_vars = s.stored_rows = 0;
   s.solve_text_len = 0;
   s.solution_count1 = s.solution_count2 = 0;
   s.primal_available = s.duals_available = 0;
@@ -66,6 +68,7 @@ void release_scalar_model(TVKTYPE& env) {
 
 void RLS_SOLVER_MODEL(TVKTYPE& env) {
   for (std::int32_t& id : env.generator.solver_model_id) RLSBLK(env, id);
+  env.generator.read_back_due = 0;
 }
 
 void release_convex_rows(TVKTYPE& env) {
@@ -195,9 +198,9 @@ void RLSCOMPANDGEN(std::int32_t* ws, TVKTYPE& env) {
     *l = OutputWords{};
   }
   c.stochastic = -1;
-  // The stored alternative solutions go with the model (their blocks join
-  // this release when the solve paths keep them).
-  env.solver.stored_solution_count = 0;
+  // The stored alternative solutions go with the model.
+  for (std::int32_t& id : env.solver.stored_id) RLSBLK(env, id);
+  env.solver.stored_solution_count = env.solver.stored_vars = env.solver.stored_rows = 0;
 
   // A fresh, empty compiled-code block.
   c.instruction_count = 0;

@@ -7,6 +7,7 @@
 
 #include "kernel/cmem.h"
 #include "kernel/params.h"
+#include "kernel/thread_count.h"
 
 namespace tv {
 namespace {
@@ -25,13 +26,6 @@ std::int32_t size_block(std::int32_t* ws, TVKTYPE& env, std::int32_t type, std::
   std::int32_t err = MEM_OK;
   SETBLK(type, entries, ws, env, id, err);
   return err;
-}
-
-void put_int(std::int32_t* ws, const TVKTYPE& env, std::int32_t id, std::int32_t i, std::int32_t v) {
-  if (id > 0) PUT4(block_words(ws, env, id), i, v);
-}
-void put_real(std::int32_t* ws, const TVKTYPE& env, std::int32_t id, std::int32_t i, double v) {
-  if (id > 0) PUT8(block_words(ws, env, id), i, v);
 }
 
 // The block ids of one group of variable tables.
@@ -68,11 +62,32 @@ VarInit var_init(const TVKTYPE& env) {
   return init;
 }
 
-void init_var(std::int32_t* ws, const TVKTYPE& env, const VarIds& ids, std::int32_t i, const VarInit& init) {
-  for (int t = 0; t < VAR_INT_TABLES; ++t) put_int(ws, env, ids.ints[t], i, init.ints[t]);
-  for (int t = 0; t < VAR_REAL_TABLES; ++t) put_real(ws, env, ids.reals[t], i, init.reals[t]);
-  if (is_stochastic(env))
-    for (int t = 0; t < VAR_STOC_TABLES; ++t) put_int(ws, env, ids.stoc[t], i, init.stoc[t]);
+// The entries from..to (1-based) of every table take their initial values,
+// table by table.
+void init_vars(std::int32_t* ws, const TVKTYPE& env, const VarIds& ids, std::int32_t from, std::int32_t to,
+               const VarInit& init) {
+  if (to < from) return;
+  const auto n = static_cast<std::int64_t>(to - from + 1);
+  // Large tables are filled on every thread: their pages are first touched
+  // there too.
+  constexpr std::int64_t PART = 1 << 16;
+  const std::int64_t parts = (n + PART - 1) / PART;
+  const int threads = n >= (1 << 18) ? THREAD_COUNT(env) : 1;
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+  for (std::int64_t part = 0; part < parts; ++part) {
+    const std::int64_t lo = part * PART, hi = std::min(n, lo + PART);
+    const auto count = static_cast<std::size_t>(hi - lo);
+    const std::int64_t at = from - 1 + lo;
+    auto fill_ints = [&](std::int32_t id, std::int32_t v) {
+      if (id > 0) std::fill_n(block_words(ws, env, id) + at, count, v);
+    };
+    for (int t = 0; t < VAR_INT_TABLES; ++t) fill_ints(ids.ints[t], init.ints[t]);
+    for (int t = 0; t < VAR_REAL_TABLES; ++t)
+      if (ids.reals[t] > 0)
+        std::fill_n(reinterpret_cast<double*>(block_words(ws, env, ids.reals[t])) + at, count, init.reals[t]);
+    if (is_stochastic(env))
+      for (int t = 0; t < VAR_STOC_TABLES; ++t) fill_ints(ids.stoc[t], init.stoc[t]);
+  }
 }
 
 // Copies count entries of every table from position `from` of one group to
@@ -156,15 +171,16 @@ void ADD_VARS(std::int32_t* ws, TVKTYPE& env, std::int32_t n, std::int32_t& err)
   v.capacity = b;
   const VarIds ids = ids_of(v);
   const VarInit init = var_init(env);
-  for (std::int32_t i = a + 1; i <= b; ++i) init_var(ws, env, ids, i, init);
-  const std::int32_t k = std::min(v.top_count, a);
-  if (a <= 0 || k <= 0) return;
-  // The variables reserved from the top move to the new top, every table
-  // with them, and every reference to them follows.
-  for (std::int32_t i = 1; i <= k; ++i) {
-    copy_vars(ws, env, ids, a - i + 1, ids, b - i + 1, 1);
-    init_var(ws, env, ids, a - i + 1, init);
+  const std::int32_t k = a > 0 ? std::min(v.top_count, a) : 0;
+  if (k <= 0) {
+    init_vars(ws, env, ids, a + 1, b, init);
+    return;
   }
+  // The variables reserved from the top move to the new top, every table
+  // with them, and every reference to them follows; the entries they leave
+  // take the initial values.
+  copy_vars(ws, env, ids, a - k + 1, ids, b - k + 1, k);
+  init_vars(ws, env, ids, a - k + 1, b - k, init);
   const std::int32_t threshold = a - k, shift = b - a;
   CompiledTables& c = env.compiler.tables;
   if (c.set_table_id[ST_INANTR] > 0)
@@ -209,7 +225,7 @@ void REBUILD_VARS(std::int32_t* ws, TVKTYPE& env, std::int32_t n, std::int32_t& 
     return;
   }
   const VarInit init = var_init(env);
-  for (std::int32_t i = 1; i <= capacity; ++i) init_var(ws, env, ids, i, init);
+  init_vars(ws, env, ids, 1, static_cast<std::int32_t>(capacity), init);
   copy_vars(ws, env, old_ids, 1, ids, 1, std::min(v.bottom_count, v.capacity));
   std::int32_t position = static_cast<std::int32_t>(capacity) + 1;
   for (std::int32_t s = 1; s <= set_count(env); ++s) {
@@ -252,12 +268,16 @@ void ADD_ROWS(std::int32_t* ws, TVKTYPE& env, std::int32_t n, std::int32_t& err)
   SIZE_ROW_BLKS(ws, env, capacity, err);
   if (err > 0) return;
   g.row_capacity = capacity;
-  for (std::int32_t i = a + 1; i <= capacity; ++i) {
-    for (std::int32_t id : g.row_real_id) put_real(ws, env, id, i, 0.0);
-    put_int(ws, env, g.row_stoc_id[RT_STAGE], i, UNSET_MARK);
-    put_int(ws, env, g.row_stoc_id[RT_STAGE_SET], i, 0);
-    put_int(ws, env, g.row_block_id, i, 0);
-  }
+  if (capacity <= a) return;
+  const auto added = static_cast<std::size_t>(capacity - a);
+  for (std::int32_t id : g.row_real_id)
+    if (id > 0) std::fill_n(reinterpret_cast<double*>(block_words(ws, env, id)) + a, added, 0.0);
+  auto fill = [&](std::int32_t id, std::int32_t v) {
+    if (id > 0) std::fill_n(block_words(ws, env, id) + a, added, v);
+  };
+  fill(g.row_stoc_id[RT_STAGE], UNSET_MARK);
+  fill(g.row_stoc_id[RT_STAGE_SET], 0);
+  fill(g.row_block_id, 0);
 }
 
 void GROW_SET_TABLES(std::int32_t* ws, TVKTYPE& env, std::int32_t& err) {

@@ -1,7 +1,11 @@
 #include "kernel/set_members.h"
 
+#include <omp.h>
+
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <vector>
 
 #include "kernel/cmem.h"
 #include "kernel/memory.h"
@@ -9,6 +13,7 @@
 #include "kernel/model_tables.h"
 #include "kernel/name_table.h"
 #include "kernel/set_hash.h"
+#include "kernel/thread_count.h"
 #include "kernel/upward_services.h"
 
 namespace tv {
@@ -172,14 +177,115 @@ void SET_HASH_APPEND(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std
   std::copy_n(tuple, d, member_store(ws, env, set) + static_cast<std::ptrdiff_t>(d) * c);
 }
 
+void SET_HASH_ADD_MEMBERS(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std::int32_t* tuples,
+                          std::int64_t count, std::int64_t appended, std::int32_t& status) {
+  status = 0;
+  if (count <= 0) return;
+  const std::int32_t d = dimension(ws, env, set);
+  const std::int64_t c0 = hash_entry(ws, env, SH_IHSMNMEMS, set);
+  if (c0 + count > CAP_LIMIT) {
+    status = 1;
+    return;
+  }
+  // The capacities the one-by-one calls would go through.
+  std::int64_t k = hash_entry(ws, env, SH_CAPACITY, set);
+  bool hashed = hash_entry(ws, env, SH_BUCKET_COUNT, set) > 0;
+  std::int64_t rehashes = 0;
+  for (std::int64_t i = 0; i < count; ++i) {
+    const std::int64_t c = c0 + i;
+    if (i < appended) {
+      if (c >= k) k = 2 * k > FIRST_CAPACITY ? 2 * k : FIRST_CAPACITY;
+    } else if (!hashed || c >= k / 2) {
+      k = NEXT_PRIME(static_cast<std::int32_t>(2 * k > FIRST_CAPACITY ? 2 * k : FIRST_CAPACITY));
+      hashed = true;
+      ++rehashes;
+    }
+  }
+  if (!resize_set_block(ws, env, SH_IHSMLIST, set, std::max<std::int64_t>(k, c0 + count) * d)) {
+    status = 1;
+    return;
+  }
+  const std::int32_t threads = c0 + count >= (1 << 16) ? THREAD_COUNT(env) : 1;
+  {
+    std::int32_t* to = member_store(ws, env, set) + c0 * d;
+    const std::int64_t words = count * d;
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+    for (std::int64_t at = 0; at < words; at += 1 << 18)
+      std::copy_n(tuples + at, std::min<std::int64_t>(1 << 18, words - at), to + at);
+  }
+  hash_entry(ws, env, SH_CAPACITY, set) = static_cast<std::int32_t>(k);
+  hash_entry(ws, env, SH_IHSMNMEMS, set) = static_cast<std::int32_t>(c0 + count);
+  if (!hashed) return;
+  const std::int32_t buckets = NEXT_PRIME(static_cast<std::int32_t>(4 * k));
+  if (!resize_set_block(ws, env, SH_BUCKETS, set, buckets)) {
+    status = 1;
+    return;
+  }
+  hash_entry(ws, env, SH_BUCKET_COUNT, set) = buckets;
+  std::int32_t* bucket = block_words(ws, env, hash_entry(ws, env, SH_BUCKETS, set));
+  const std::int32_t* store = member_store(ws, env, set);
+  // The members enter the hash in their order (linear probing). Their home
+  // buckets are found on every thread; then each thread enters the members
+  // whose home lies in its stretch of the buckets, in their order, which
+  // is where one by one they would go as long as no run of full buckets
+  // crosses from one stretch into the next: when one does, they enter one
+  // by one after all.
+  const std::int64_t total = c0 + count;
+  std::vector<std::int32_t> home(static_cast<std::size_t>(total));
+#pragma omp parallel for schedule(dynamic, 16384) num_threads(threads)
+  for (std::int64_t m = 1; m <= total; ++m)
+    home[static_cast<std::size_t>(m - 1)] = HASH_TUPLE(store + d * (m - 1), d, buckets);
+  bool spilled = threads == 1;
+  if (!spilled) {
+    std::atomic<bool> spill{false};
+#pragma omp parallel num_threads(threads)
+    {
+      const std::int64_t parts = omp_get_num_threads(), part = omp_get_thread_num();
+      const auto lo = static_cast<std::int32_t>(1 + buckets * part / parts);
+      const auto hi = static_cast<std::int32_t>(buckets * (part + 1) / parts);
+      std::fill(bucket + lo - 1, bucket + hi, 0);
+#pragma omp barrier
+      for (std::int64_t m = 1; m <= total && !spill.load(std::memory_order_relaxed); ++m) {
+        std::int32_t h = home[static_cast<std::size_t>(m - 1)];
+        if (h < lo || h > hi) continue;
+        while (bucket[h - 1] != 0 && h <= hi) ++h;
+        if (h > hi) {
+          spill.store(true);
+          break;
+        }
+        bucket[h - 1] = static_cast<std::int32_t>(m);
+      }
+    }
+    spilled = spill.load();
+  }
+  if (spilled) {
+    std::fill_n(bucket, buckets, 0);
+    constexpr std::int64_t AHEAD = 16;
+    for (std::int64_t m = 1; m <= total; ++m) {
+      if (m + AHEAD <= total) __builtin_prefetch(bucket + home[static_cast<std::size_t>(m + AHEAD - 1)] - 1, 1);
+      std::int32_t h = home[static_cast<std::size_t>(m - 1)];
+      while (bucket[h - 1] != 0) h = h == buckets ? 1 : h + 1;
+      bucket[h - 1] = static_cast<std::int32_t>(m);
+    }
+  }
+  GeneratedTables& g = env.generator.tables;
+  g.hash_rehashes += rehashes;
+  g.hash_lookups += count - std::min(count, appended);
+}
+
 bool RESERVE_SET_ATTRIBUTES(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int64_t members) {
   VariableTables& v = env.compiler.tables.vars;
   const std::int64_t attrs = set_entry(ws, env, ST_LASTUB, set + 1) - set_entry(ws, env, ST_LASTUB, set);
   const std::int64_t q = attrs * members;
-  if (v.capacity <= v.bottom_count + q + v.top_count) {
+  // (The tables may be full: a set that just fits takes the last entries.)
+  if (v.capacity < v.bottom_count + q + v.top_count) {
     set_entry(ws, env, ST_INANTR, set) = 0;
+    // Room for the set at least, else half the capacity again: many small
+    // sets still grow the tables geometrically, and a large set takes no
+    // more than it needs (every entry of the tables is written when they
+    // grow, so room never used is memory lost).
     const std::int64_t need = std::max<std::int64_t>(
-        {2 * (v.bottom_count + q + v.top_count - v.capacity), 2 * static_cast<std::int64_t>(v.capacity), MIN_VAR_GROWTH});
+        {v.bottom_count + q + v.top_count - v.capacity, static_cast<std::int64_t>(v.capacity) / 2, MIN_VAR_GROWTH});
     if (v.bottom_count + q + v.top_count >= CAP_LIMIT) return false;
     std::int32_t err = 0;
     ADD_VARS(ws, env, static_cast<std::int32_t>(std::min<std::int64_t>(need, CAP_LIMIT)), err);

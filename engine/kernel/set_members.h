@@ -21,6 +21,14 @@ void SET_HASH_ADD_MEMBER(std::int32_t* ws, TVKTYPE& env, std::int32_t set,
 // status 0, 1 (no workspace) or 5 (primitive set).
 void SET_HASH_APPEND(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std::int32_t* tuple,
                      std::int32_t& status);
+// Members known to be valid and distinct (a derived set built from its
+// parents' product), added at once in their order: the first `appended` as
+// SET_HASH_APPEND would add them (the set still dense), the others as
+// SET_HASH_ADD_MEMBER would (its member store and hash grow through the same
+// capacities, so the set ends as those calls would leave it; the hash
+// statistics count one lookup a member). status 0, or 1 (no workspace).
+void SET_HASH_ADD_MEMBERS(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std::int32_t* tuples,
+                          std::int64_t count, std::int64_t appended, std::int32_t& status);
 // True when every component lies in its parent's range.
 bool SET_TUPLE_VALID(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std::int32_t* tuple);
 

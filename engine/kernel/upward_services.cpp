@@ -45,6 +45,9 @@ std::int32_t no_solver_row(std::int32_t*, TVKTYPE&, std::int32_t) { return 0; }
 void dodebug_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t, const std::int32_t*) {
   not_built("the model debugger (DODEBUG)");
 }
+int usercalc_relay_missing(TVKTYPE&, std::int32_t, const double*, double&) {
+  not_built("the evaluation of @USER during a solve (USERCALC_RELAY)");
+}
 void range_report_missing(std::int32_t*, TVKTYPE&) { not_built("the range report (DORANGE_REPORT)"); }
 // The variable tables hold the value.
 void variable_table_value(std::int32_t*, TVKTYPE&, std::int32_t, double&) {}
@@ -68,6 +71,7 @@ UpwardServices unfilled_upward_services() {
       .range_report = range_report_missing,
       .get_var_solution = variable_table_value,
       .model_row_of_solver_row = no_solver_row,
+      .usercalc_relay = usercalc_relay_missing,
   };
 }
 

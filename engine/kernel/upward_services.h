@@ -103,6 +103,11 @@ struct UpwardServices {
   // the objective); 0 when no solve named one. Called by the message writer
   // (message 69).
   std::int32_t (*model_row_of_solver_row)(std::int32_t* ws, TVKTYPE& env, std::int32_t solver_row);
+  // USERCALC_RELAY: the value of @USER for the solver library while it
+  // evaluates a row, from the count argument values; 0, or nonzero when no
+  // value could be had (the library takes it as an evaluation error).
+  // Called by the binding layer's user-function callback.
+  int (*usercalc_relay)(TVKTYPE& env, std::int32_t count, const double* values, double& result);
 };
 
 // The one table of the process: every engine instance calls the same routines.

@@ -312,6 +312,9 @@ void MODEL_DIMENSIONS(const TVKTYPE& env, std::int32_t counts[8]) {
   counts[0] = std::max(0, vars - added);
   counts[1] = gen.nonlinear_vars;
   counts[2] = gen.integer_var_count;
+  // Rows the library added to the loaded model (the cuts that exclude the
+  // solutions a K-best run found) are not the model's constraints.
+  cons = std::min(cons, gen.solver_cons);
   counts[3] = std::max(0, cons + (gen.objective_row != 0 ? 1 : 0) - added);
   counts[4] = gen.nonlinear_rows;
   counts[5] = gen.posd_rows;

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <exception>
 #include <mutex>
+#include <vector>
 
 #include "binding/binding.h"
+#include "executor/user_function.h"
 #include "kernel/host.h"
 #include "solver/solve_stats.h"
 
@@ -155,6 +157,24 @@ int CONCURRENT_STOP_CB(pxModel, int, void* data) {
 }
 
 int NEW_SOLUTION_CB(pxModel, void*, double, const double*) { return 0; }
+
+int USERCALC_RELAY(TVKTYPE& env, std::int32_t count, const double* values, double& result) {
+  return guarded_callback([&] {
+    // The user function takes its arguments by reference; it gets a copy
+    // (on the stack for the usual few).
+    const std::size_t n = static_cast<std::size_t>(std::max(count, 0));
+    double few[16];
+    std::vector<double> many;
+    double* arguments = few;
+    if (n > std::size(few)) {
+      many.resize(n);
+      arguments = many.data();
+    }
+    std::copy(values, values + n, arguments);
+    result = USER_DEFAULT(env, count, arguments);
+    return 0;
+  });
+}
 
 std::int32_t CREATEPELKA(TVKTYPE& env) {
   env.run.px_model = 0;

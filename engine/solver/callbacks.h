@@ -26,6 +26,11 @@ int CONCURRENT_STOP_CB(pxModel model, int location, void* env);
 // New integer and global solutions: nothing to do.
 int NEW_SOLUTION_CB(pxModel model, void* env, double objective, const double* primal);
 
+// @USER for the library during a solve: the user function's value of the
+// count arguments into result; 0, or nonzero after a failure, which is kept
+// and passed on once the library call has returned.
+int USERCALC_RELAY(TVKTYPE& env, std::int32_t count, const double* values, double& result);
+
 // Registers a progress callback (null removes it) on a model; the library's code.
 int set_progress_callback(std::int64_t model, pxCallback callback, TVKTYPE& env);
 

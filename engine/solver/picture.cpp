@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "binding/binding.h"
+#include "generator/solver_model.h"
 #include "kernel/host.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
@@ -225,6 +226,11 @@ void PICTURE_CELLS(std::int32_t* ws, TVKTYPE& env, std::int32_t& starts_id, std:
 }
 
 void PICTURE_REPORT(std::int32_t* ws, TVKTYPE& env, std::int32_t method, std::int32_t requested) {
+  // The picture is drawn from the read-back of the loaded model.
+  std::int32_t read = 0;
+  SOLVER_MODEL_READ_BACK(ws, env, read);
+  if (read == 1) return ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
+  if (read != 0) return ERRMSH(ws, env, Msg::ApiError);
   const GeneratorState& g = env.generator;
   std::int32_t a = 0, b = 0, c = 0, d = 0, col_text = 0, col_end = 0, row_text = 0, row_end = 0, starts = 0,
                columns = 0, entries = 0;

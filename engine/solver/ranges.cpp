@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "binding/binding.h"
+#include "generator/solver_model.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
@@ -65,6 +66,14 @@ void append_value(const TVKTYPE& env, std::string& line, double x, std::int32_t 
 
 void GET_RANGES(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
   status = 0;
+  // The ranges' current values come from the read-back of the loaded model.
+  std::int32_t read = 0;
+  SOLVER_MODEL_READ_BACK(ws, env, read);
+  if (read != 0) {
+    if (read != 1) env.run_error.msg_int[1] = env.run_error.msg_int[0];
+    status = read == 1 ? 1 : 3;
+    return;
+  }
   SolverState& s = env.solver;
   const std::int64_t model = env.run.px_model;
   RLS_RANGES(env);

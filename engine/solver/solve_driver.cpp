@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "binding/api_params.h"
+#include "binding/binding.h"
 #include "compiler/compile_services.h"
 #include "database/db_connection.h"
 #include "generator/generate_model.h"
 #include "kernel/host.h"
 #include "kernel/internal_stop.h"
+#include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
 #include "kernel/model_state.h"
@@ -24,6 +26,7 @@
 #include "solver/result_summary.h"
 #include "solver/solve_paths.h"
 #include "solver/solve_stats.h"
+#include "solver/stored_solutions.h"
 #include "solver/vector_model.h"
 #include "spreadsheet/sheet_args.h"
 
@@ -119,26 +122,24 @@ void record_nested_extents(TVKTYPE& env) {
   }
 }
 
+// A parameter cell set to a value while it lives, put back at its end
+// (also when the scope is left by an exception).
+class CellOverride {
+ public:
+  CellOverride(TVKTYPE& env, int param, std::int32_t value) : cell_(icell(env, param)), saved_(cell_) { cell_ = value; }
+  ~CellOverride() { cell_ = saved_; }
+  CellOverride(const CellOverride&) = delete;
+  CellOverride& operator=(const CellOverride&) = delete;
+
+ private:
+  std::int32_t& cell_;
+  std::int32_t saved_;
+};
+
 // The quiet solve of mode -1: no output, no regeneration, one LP core.
 void quiet_solve(std::int32_t* ws, TVKTYPE& env) {
-  std::int32_t& terse = icell(env, prm::TERSEO);
-  std::int32_t& mregen = icell(env, prm::MREGEN);
-  std::int32_t& cores = icell(env, prm::LCORES);
-  const std::int32_t t = terse, m = mregen, c = cores;
-  terse = 3;
-  mregen = 0;
-  cores = 1;
-  try {
-    SOLVEIT(ws, env);
-  } catch (...) {
-    terse = t;
-    mregen = m;
-    cores = c;
-    throw;
-  }
-  terse = t;
-  mregen = m;
-  cores = c;
+  const CellOverride terse(env, prm::TERSEO, 3), mregen(env, prm::MREGEN, 0), cores(env, prm::LCORES, 1);
+  SOLVEIT(ws, env);
 }
 
 bool kbest_applies(const TVKTYPE& env) {
@@ -153,6 +154,96 @@ bool kbest_applies(const TVKTYPE& env) {
 // The status after which no solution report follows.
 bool no_report_status(std::int32_t status) {
   return status == PX_STATUS_UNKNOWN2 || status == PX_STATUS_INFORUNB || status == PX_STATUS_NUM_ERR;
+}
+
+// A solution the K-best loop keeps: optimal, or feasible when the model has
+// no objective (then every feasible solution counts).
+bool kbest_accepts(const TVKTYPE& env) {
+  const std::int32_t st = env.solver.solution_status;
+  return st == PX_STATUS_OPTIMAL || st == PX_STATUS_BASIC_OPT || (st == PX_STATUS_FEASIBLE && !has_objective(env));
+}
+
+void print_kbest_line(TVKTYPE& env, const char* text) {
+  PRINT_LINE(env, env.io.output_unit, text);
+  PRINT_BLANK_LINES(env, env.io.output_unit, 1);
+  host().PRINTB();
+}
+
+// The constraints and linear nonzeros of the model in the library (each
+// next-best solve adds a row that excludes the solutions found).
+struct Size {
+  std::int32_t constraints = 0;
+  std::int32_t nonzeros = 0;
+};
+
+Size library_size(const TVKTYPE& env) {
+  std::int32_t v = 0, c = 0, nz = 0, qc = 0, cone = 0, nl = 0, nlo = 0, a = 0, b = 0, d = 0;
+  Size size;
+  if (PXGETDIMENSIONS_F(env.run.px_model, v, c, nz, qc, cone, nl, nlo, a, b, d) == 0) size = {c, nz};
+  return size;
+}
+
+// The K best solutions of a binary program, one after the other: each solve
+// after the first excludes the solutions found. False when a solution could
+// not be stored or restored (message 0 given).
+bool kbest_loop(std::int32_t* ws, TVKTYPE& env) {
+  SolverState& s = env.solver;
+  const std::int32_t wanted = icell(env, prm::KBESTS);
+  s.stored_solution_count = 0;
+  icell(env, prm::DUALCO) = 0;
+  SOLVEIT(ws, env);
+  while (s.stored_solution_count < wanted && kbest_accepts(env)) {
+    {
+      // Each solution's summary reaches the command window at once.
+      const CellOverride route(env, prm::OROUTE, 1);
+      RESULTSUMMARY(ws, env);
+      host().PRINTB();
+    }
+    const std::int32_t k = ++s.stored_solution_count;
+    if (env.trace_level >= 1) solution_report(ws, env);
+    {
+      const std::string text = " Solving for next best " + std::to_string(k) + "...";
+      host().SETPANE0LOCK2(&env, text.c_str(), static_cast<int>(text.size()));
+    }
+    if (STOREMULTISOL(ws, env) != 0) {
+      ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
+      return false;
+    }
+    const Size before = library_size(env);
+    if (k < wanted) SOLVEIT(ws, env);
+    const Size after = library_size(env);
+    std::int32_t figures[16] = {};
+    host().GETGENERATESTATUS(figures);
+    const double rows = figures[1] + (after.constraints - before.constraints);
+    const std::int32_t nonzeros = figures[2] + (after.nonzeros - before.nonzeros);
+    const std::int32_t rows_code = -2, nonzeros_code = -3;
+    const double nonzeros_value = nonzeros;
+    host().STATUPD(&env.host.host_handle, &rows_code, &rows);
+    host().STATUPD(&env.host.host_handle, &nonzeros_code, &nonzeros_value);
+    s.status_record[status_item::GEN_ROWS] = nonzeros;
+  }
+  const std::int32_t stored = s.stored_solution_count;
+  const std::int32_t last_status = s.solution_status;
+  if (stored > 1 && RESTOREMULTISOL(ws, env, 1) != 0) {
+    ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
+    return false;
+  }
+  if (stored == 0) {
+    RESULTSUMMARY(ws, env);
+    return true;
+  }
+  s.primal_available = -1;
+  icell(env, prm::OROUTE) = 1;
+  if (icell(env, prm::TERSEO) <= 1) {
+    const std::int32_t st = last_status;
+    if (stored >= wanted) print_kbest_line(env, " K-Best termination cause: Solution limit reached.");
+    else if (has_objective(env) && st != PX_STATUS_OPTIMAL && st != PX_STATUS_BASIC_OPT)
+      print_kbest_line(env, " K-Best termination cause: Solution not globally optimal.");
+    else if (!has_objective(env) && st != PX_STATUS_OPTIMAL)
+      print_kbest_line(env, " K-Best termination cause: No feasible solution found.");
+  }
+  host().SELECTMULTIMIPSOLUTION();
+  return true;
 }
 
 struct Run {
@@ -194,6 +285,14 @@ struct Run {
     host().STSMEM(&free_words, &total);
     const std::int32_t bar = icell(env, prm::STABAR);
     host().DISPLAYSTATUSBAR(&bar);
+    if (s.stored_solution_count > 0) {
+      // The K-best cuts have changed the library's model: the next run
+      // generates the model again. The solution tables stay, so that the
+      // stored solutions can still be made current and reported.
+      RLSBLK(env, env.generator.saved_text_id);
+      env.generator.saved_text_len = 0;
+      SAVE_MODEL_TEXT(ws, env, s.solve_text_id, s.solve_text_len);
+    }
     --s.solve_depth;
     if (s.solve_depth <= 0) {
       s.solve_depth = 0;
@@ -287,7 +386,10 @@ struct Run {
     switch (mode) {
       case QUIET: quiet_solve(ws, env); return;
       case SOLVE:
-        if (kbest_applies(env)) not_built("the K-best solutions of a binary program (KBESTS above 1)");
+        if (kbest_applies(env)) {
+          kbest_loop(ws, env);
+          return;
+        }
         SOLVEIT(ws, env);
         RESULTSUMMARY(ws, env);
         run_output_ops(ws, env);
@@ -382,19 +484,11 @@ std::int32_t SOLVER(std::int32_t* ws, TVKTYPE& env, std::int32_t mode, std::int3
 }
 
 void ENDRUN(std::int32_t* ws, TVKTYPE& env) {
-  std::int32_t& terse = icell(env, prm::TERSEO);
-  const std::int32_t saved = terse;
-  terse = 0;
-  try {
-    RESULTSUMMARY(ws, env);
-    if (!no_report_status(env.solver.solution_status)) solution_report(ws, env);
-    run_output_ops(ws, env);
-    host().PRINTB();
-  } catch (...) {
-    terse = saved;
-    throw;
-  }
-  terse = saved;
+  const CellOverride terse(env, prm::TERSEO, 0);
+  RESULTSUMMARY(ws, env);
+  if (!no_report_status(env.solver.solution_status)) solution_report(ws, env);
+  run_output_ops(ws, env);
+  host().PRINTB();
 }
 
 std::int32_t TSTOPT(std::int32_t* ws, TVKTYPE& env) {

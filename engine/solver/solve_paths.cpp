@@ -825,7 +825,10 @@ void SOLVEIT(std::int32_t* ws, TVKTYPE& env) {
     host().PRINTB();
   }
   try {
-    if (!read_back(ws, env, sense)) {
+    const bool read = read_back(ws, env, sense);
+    // The queries evaluate rows too (@USER among them).
+    rethrow_callback_failure();
+    if (!read) {
       s.solution_status = STATUS_UNKNOWN;
       RLSGENERATED(ws, env);
       finish();

@@ -11,5 +11,6 @@ set(TARVO_SOLVER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/solve_paths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/solve_stats.cpp
   ${CMAKE_CURRENT_LIST_DIR}/solver_params.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/stored_solutions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vector_model.cpp
 )

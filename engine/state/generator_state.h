@@ -180,7 +180,7 @@ struct GeneratorState {
   std::int32_t model_class;
   std::int32_t row_print_width;
   std::int32_t var_print_width;
-  std::int32_t empty_columns;
+  std::int32_t empty_columns;      // valid once the loaded model is read back
   // The generation copy of the model text (NEEDTOGENERATE compares with it).
   std::int32_t saved_text_id;
   std::int64_t saved_text_len;
@@ -196,8 +196,10 @@ struct GeneratorState {
   std::int32_t quadratic;          // above 0: the generated model is quadratic
   std::int32_t objective_row;      // the objective row, 0 when there is none
   // The read-back of the model loaded in the solver library (see
-  // SolverModelBlock).
+  // SolverModelBlock). It is made when it is first asked for
+  // (SOLVER_MODEL_READ_BACK): read_back_due is 1 from the loading until then.
   std::int32_t solver_model_id[SOLVER_MODEL_BLOCKS];
+  std::int32_t read_back_due;
   std::int32_t matrix_columns;
   std::int32_t matrix_rows;        // including the extra rows below
   std::int32_t posd_rows;          // extra rows of semidefinite terms

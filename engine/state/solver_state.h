@@ -41,6 +41,23 @@ inline constexpr std::int32_t GLOBAL = 1, MULTISTART = 2, BRANCH_AND_BOUND = 3, 
                               DEBUGGER = 5, BRANCH_AND_PRICE = 7;
 }  // namespace solve_method
 
+// The blocks of the stored alternative solutions (STOREMULTISOL): per
+// solution k its figures at entry k, its vectors as slice k.
+enum StoredSolutionBlock : int {
+  SS_STATUS,         // int32: the solution status
+  SS_DUALCO,         // int32: DUALCO in force for the solution
+  SS_STEPS,          // int32: the extended solver steps shown
+  SS_ITERATIONS,     // int32: the total solver iterations shown
+  SS_OBJECTIVE,      // doubles
+  SS_BOUND,          // doubles
+  SS_INFEASIBILITY,  // doubles
+  SS_VALUES,         // doubles, a slice of stored_vars per solution
+  SS_REDUCED_COSTS,  // doubles, a slice of stored_vars per solution
+  SS_ROW_VALUES,     // doubles, a slice of stored_rows per solution
+  SS_DUALS,          // doubles, a slice of stored_rows per solution
+  STORED_SOLUTION_BLOCKS
+};
+
 struct SolverState {
   // The status record handed to the host's progress services: sixteen
   // integers, then six reals (status_item holds the positions).
@@ -53,6 +70,11 @@ struct SolverState {
   std::int32_t solution_count2;
   std::int32_t solution_status;        // library status code 0..14 (STATUS_NAME_TABLE)
   std::int32_t stored_solution_count;  // alternative solutions kept by the last solve
+  // Their blocks (StoredSolutionBlock; 0 = none) and the variables and rows
+  // of each vector slice.
+  std::int32_t stored_id[STORED_SOLUTION_BLOCKS];
+  std::int32_t stored_vars;
+  std::int32_t stored_rows;
   std::int32_t solve_depth;            // nesting of the solve driver
   // Raised for every submodel statement of a calculation section that has
   // generated (and for SOLVE solved) a model during the run's compilation.

@@ -1006,10 +1006,17 @@ void prefault_all(std::initializer_list<std::pair<void*, std::size_t>> ranges, i
     std::size_t bytes;
   };
   std::vector<Part> parts;
-  for (const auto& [data, bytes] : ranges)
-    if (data != nullptr && bytes >= PART)
-      for (std::size_t at = 0; at < bytes; at += PART)
-        parts.push_back({static_cast<char*>(data) + at, std::min(PART, bytes - at)});
+  for (const auto& [data, bytes] : ranges) {
+    if (data == nullptr || bytes < PART) continue;
+    // A large range in large pages where the system gives them: far fewer
+    // pages to populate.
+    constexpr std::uintptr_t LARGE = std::uintptr_t{2} << 20;
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(data) + LARGE - 1) & ~(LARGE - 1);
+    const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(LARGE - 1);
+    if (last >= first + 2 * LARGE) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    for (std::size_t at = 0; at < bytes; at += PART)
+      parts.push_back({static_cast<char*>(data) + at, std::min(PART, bytes - at)});
+  }
   const auto n = static_cast<std::int64_t>(parts.size());
 #pragma omp parallel for num_threads(std::clamp(threads, 1, MAX_THREADS)) if (threads > 1 && n > 1) schedule(dynamic, 4)
   for (std::int64_t k = 0; k < n; ++k) populate_pages(parts[static_cast<std::size_t>(k)].data, parts[static_cast<std::size_t>(k)].bytes);

@@ -365,12 +365,58 @@ Lin substitute(const Lin& l, const Elimination& el) {
   return out;
 }
 
+// The free variables z of a node: those its box pins (lower equal to upper)
+// go in as constants, since an interior point needs room on both sides of
+// every variable; the others are the cone problem's y.
+struct NodeVars {
+  std::vector<std::int32_t> y_of;  // per z: its y, -1 when pinned
+  std::vector<double> pinned;      // per z: its value when pinned
+  std::int32_t n = 0;              // the y
+
+  // z from the cone problem's y.
+  std::vector<double> z_of(const std::vector<double>& y) const {
+    std::vector<double> z(pinned);
+    for (std::size_t k = 0; k < z.size(); ++k)
+      if (y_of[k] >= 0) z[k] = y[static_cast<std::size_t>(y_of[k])];
+    return z;
+  }
+  // A form over z as a form over y.
+  Lin reduce(const Lin& l) const {
+    Lin out;
+    out.c = l.c;
+    for (auto [z, c] : l.terms) {
+      const std::int32_t y = y_of[static_cast<std::size_t>(z)];
+      if (y < 0) out.c += c * pinned[static_cast<std::size_t>(z)];
+      else out.terms.push_back({y, c});
+    }
+    return out;
+  }
+};
+
+bool simple_var(const Lin& x) { return x.terms.size() == 1 && x.c == 0.0 && x.terms[0].second == 1.0; }
+
+NodeVars node_vars(const Elimination& el, const std::vector<double>& lower, const std::vector<double>& upper) {
+  NodeVars nv;
+  nv.y_of.assign(el.free_vars.size(), 0);
+  nv.pinned.assign(el.free_vars.size(), 0.0);
+  for (std::size_t j = 0; j < lower.size(); ++j)
+    if (simple_var(el.of[j]) && lower[j] == upper[j]) {
+      const auto z = static_cast<std::size_t>(el.of[j].terms[0].first);
+      nv.y_of[z] = -1;
+      nv.pinned[z] = lower[j];
+    }
+  for (std::int32_t& y : nv.y_of)
+    if (y >= 0) y = nv.n++;
+  return nv;
+}
+
 // The cone problem of the form for the given bounds of the variables.
-ConeProblem cone_problem(const ConicForm& form, const Elimination& el, const std::vector<double>& lower,
-                         const std::vector<double>& upper) {
+ConeProblem cone_problem(const ConicForm& form, const Elimination& el, const NodeVars& nv,
+                         const std::vector<double>& lower, const std::vector<double>& upper) {
   ConeProblem cp;
-  cp.n = static_cast<std::int32_t>(el.free_vars.size());
-  const Lin obj = substitute(form.objective, el);
+  cp.n = nv.n;
+  auto over_y = [&](const Lin& l) { return nv.reduce(substitute(l, el)); };
+  const Lin obj = over_y(form.objective);
   cp.b.assign(static_cast<std::size_t>(cp.n), 0.0);
   for (auto [z, c] : obj.terms) cp.b[static_cast<std::size_t>(z)] = -c;  // maximise -objective
   cp.lower.assign(static_cast<std::size_t>(cp.n), -CONE_INF);
@@ -384,12 +430,15 @@ ConeProblem cone_problem(const ConicForm& form, const Elimination& el, const std
     cp.lp_start.push_back(static_cast<std::int64_t>(cp.lp_var.size()));
   };
   for (std::size_t j = 0; j < lower.size(); ++j) {
-    const Lin& x = el.of[j];
-    if (x.terms.size() == 1 && x.c == 0.0 && x.terms[0].second == 1.0) {
-      cp.lower[static_cast<std::size_t>(x.terms[0].first)] = lower[j];
-      cp.upper[static_cast<std::size_t>(x.terms[0].first)] = upper[j];
+    if (simple_var(el.of[j])) {
+      const std::int32_t y = nv.y_of[static_cast<std::size_t>(el.of[j].terms[0].first)];
+      if (y >= 0) {
+        cp.lower[static_cast<std::size_t>(y)] = lower[j];
+        cp.upper[static_cast<std::size_t>(y)] = upper[j];
+      }
       continue;
     }
+    const Lin x = nv.reduce(el.of[j]);
     if (lower[j] > -CONE_INF) {
       Lin g = x;
       g.c -= lower[j];
@@ -402,7 +451,7 @@ ConeProblem cone_problem(const ConicForm& form, const Elimination& el, const std
       add_ge(g);
     }
   }
-  for (const Lin& l : form.ineq) add_ge(substitute(l, el));
+  for (const Lin& l : form.ineq) add_ge(over_y(l));
   // M(z) = M0 + sum z_i M_i >= 0 in the backend's form C - sum z_i A_i.
   auto put = [&](ConeProblem::Block& b, std::int32_t r, std::int32_t c, const Lin& l) {
     if (l.c != 0.0) b.entries.push_back({0, r, c, l.c});
@@ -411,9 +460,9 @@ ConeProblem cone_problem(const ConicForm& form, const Elimination& el, const std
   for (const ConeRow& cone : form.cones) {
     ConeProblem::Block b;
     b.size = static_cast<std::int32_t>(cone.u.size()) + 1;
-    const Lin w = substitute(cone.w, el);
+    const Lin w = over_y(cone.w);
     for (std::int32_t d = 0; d < b.size; ++d) put(b, d, d, w);
-    for (std::size_t r = 0; r < cone.u.size(); ++r) put(b, static_cast<std::int32_t>(r) + 1, 0, substitute(cone.u[r], el));
+    for (std::size_t r = 0; r < cone.u.size(); ++r) put(b, static_cast<std::int32_t>(r) + 1, 0, over_y(cone.u[r]));
     cp.blocks.push_back(std::move(b));
   }
   for (const PsdBlock& psd : form.psd) {
@@ -422,7 +471,7 @@ ConeProblem cone_problem(const ConicForm& form, const Elimination& el, const std
     for (const auto& t : psd.triples) {
       Lin x;
       x.terms.push_back({t[0], 1.0});
-      put(b, t[1], t[2], substitute(x, el));
+      put(b, t[1], t[2], over_y(x));
     }
     cp.blocks.push_back(std::move(b));
   }
@@ -431,18 +480,56 @@ ConeProblem cone_problem(const ConicForm& form, const Elimination& el, const std
 
 class ConeRelay : public backend::ConeObserver {
  public:
-  ConeRelay(Model& m, double sense, double offset) : m_(m), sense_(sense), offset_(offset) {}
+  ConeRelay(Model& m, double sense, double constant) : offset(constant), m_(m), sense_(sense) {}
   std::int64_t base = 0;
+  double offset;  // the objective's constant in the node's problem
   int progress(const backend::ConeIterate& f) override {
     m_.live.iterations = base + f.iteration;
-    m_.live.objective = sense_ * (-f.objective + offset_);
+    m_.live.objective = sense_ * (-f.objective + offset);
     return report_progress(m_);
   }
 
  private:
   Model& m_;
-  double sense_, offset_;
+  double sense_;
 };
+
+// A node whose box pins every free variable: its rows and blocks are
+// constants, feasible or not.
+backend::ConeResult constant_result(const ConeProblem& cp) {
+  backend::ConeResult r;
+  r.outcome = backend::ConeOutcome::optimal;
+  for (double c : cp.lp_c)
+    if (c < -1e-9 * (1 + std::fabs(c))) r.outcome = backend::ConeOutcome::infeasible;
+  for (const ConeProblem::Block& b : cp.blocks) {
+    // C + eps I has a Cholesky factor when C is positive semidefinite.
+    const auto n = static_cast<std::size_t>(b.size);
+    std::vector<double> a(n * n, 0.0);
+    double scale = 0.0;
+    for (const ConeProblem::Entry& e : b.entries) {
+      if (e.matrix != 0) continue;
+      a[static_cast<std::size_t>(e.row) * n + static_cast<std::size_t>(e.col)] += e.value;
+      scale = std::max(scale, std::fabs(e.value));
+    }
+    const double eps = 1e-9 * (1 + scale);
+    for (std::size_t i = 0; i < n && r.outcome == backend::ConeOutcome::optimal; ++i) {
+      for (std::size_t j = 0; j <= i; ++j) {
+        double v = a[i * n + j] + (i == j ? eps : 0.0);
+        for (std::size_t k = 0; k < j; ++k) v -= a[i * n + k] * a[j * n + k];
+        if (i == j) {
+          if (v <= 0.0) {
+            r.outcome = backend::ConeOutcome::infeasible;
+            break;
+          }
+          a[i * n + i] = std::sqrt(v);
+        } else {
+          a[i * n + j] = v / a[j * n + j];
+        }
+      }
+    }
+  }
+  return r;
+}
 
 int rc_of(backend::ConeOutcome o) {
   switch (o) {
@@ -535,7 +622,10 @@ int solve_conic(Model& m, int* status) {
     settings.iteration_limit = limits.iterations < 0 ? -1 : std::max<std::int64_t>(0, limits.iterations - iterations);
     settings.time_limit = limits.remaining();
     relay.base = iterations;
-    const backend::ConeResult r = solver->solve(cone_problem(form, el, box.lower, box.upper), settings, &relay);
+    const NodeVars nv = node_vars(el, box.lower, box.upper);
+    const ConeProblem cp = cone_problem(form, el, nv, box.lower, box.upper);
+    relay.offset = nv.reduce(obj).c;
+    const backend::ConeResult r = cp.n > 0 ? solver->solve(cp, settings, &relay) : constant_result(cp);
     iterations += r.iterations;
     if (int stop = rc_of(r.outcome); stop != 0) {
       rc = stop;
@@ -551,8 +641,10 @@ int solve_conic(Model& m, int* status) {
       least_dropped = std::min(least_dropped, box.bound);
       continue;
     }
-    const std::vector<double> x = point_of(r.y);
-    const double value = -r.objective + obj.c;
+    const std::vector<double> z = nv.z_of(r.y);
+    const std::vector<double> x = point_of(z);
+    double value = obj.c;
+    for (auto [k, c] : obj.terms) value += c * z[static_cast<std::size_t>(k)];
     // The most fractional integer variable.
     std::int32_t branch = -1;
     double worst = std::max(1e-6, double_param(m.params, param::MIP_ABS_INTEGRALITY));
@@ -576,13 +668,21 @@ int solve_conic(Model& m, int* status) {
       }
       continue;
     }
-    const double v = x[static_cast<std::size_t>(branch)];
+    const auto b = static_cast<std::size_t>(branch);
+    const double v = x[b];
+    if (std::floor(v) >= box.upper[b] || std::ceil(v) <= box.lower[b]) {
+      // The point lies outside the node's box: branching would give the
+      // node again. The cone solver is not to be trusted here.
+      any_failed = true;
+      least_dropped = std::min(least_dropped, box.bound);
+      continue;
+    }
     Box down = box, up = box;
-    down.upper[static_cast<std::size_t>(branch)] = std::floor(v);
-    up.lower[static_cast<std::size_t>(branch)] = std::ceil(v);
+    down.upper[b] = std::floor(v);
+    up.lower[b] = std::ceil(v);
     down.bound = up.bound = value;
-    open.push_back(std::move(down));
-    open.push_back(std::move(up));
+    if (down.upper[b] >= down.lower[b]) open.push_back(std::move(down));
+    if (up.lower[b] <= up.upper[b]) open.push_back(std::move(up));
   }
   double bound = best;
   for (const Box& b : open) bound = std::min(bound, b.bound);

@@ -918,6 +918,9 @@ int GlobalSolver::run(int* status) {
   }
   if (std::fabs(s.bound) >= IV_INF) s.bound = s.bound > 0 ? PX_INFINITY : -PX_INFINITY;
   finish_solve(m_, std::move(s), "GOP", iterations_, status);
+  // An integer program's result is read through the integer solution's
+  // queries too.
+  if (integers) publish_integer_solution(m_);
   return stop_;
 }
 

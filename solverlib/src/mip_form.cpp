@@ -515,7 +515,11 @@ int build_mip(const Model& m, MipForm& out) {
       if (out.problem.integer[j] != 0 && out.problem.lp.col_lower[j] >= 0.0 && out.problem.lp.col_upper[j] <= 1.0)
         out.problem.priority[j] = 1;
   }
-  if (!p.start_point.empty() && out.added_cols == 0) out.problem.start = p.start_point;
+  // A start goes to the search only as it stands: not with the columns of a
+  // reformulation, and not beside ordered sets, whose branching objects CBC
+  // does not check a given point against (it would keep a point that
+  // breaks a set and end the search with no feasible solution).
+  if (!p.start_point.empty() && out.added_cols == 0 && out.problem.sos.empty()) out.problem.start = p.start_point;
   return PXERR_NO_ERROR;
 }
 

@@ -43,11 +43,30 @@ Model* loaded_model(pxModel handle, int& rc) {
   return rc == 0 ? m : nullptr;
 }
 
+// Characters of the decimal form of k (k >= 1).
+std::int64_t digits(std::int64_t k) {
+  std::int64_t d = 1;
+  for (; k >= 10; k /= 10) ++d;
+  return d;
+}
+
+// The characters of every row's or variable's name, each with its NUL; an
+// unnamed one counts as its default name ("R" or "C" and its number) without
+// the name being made.
 std::int64_t name_chars(const Model& m, bool rows) {
   std::int64_t total = 0;
   const std::int32_t n = rows ? static_cast<std::int32_t>(m.program.rows.size()) : m.program.n_vars;
-  for (std::int32_t k = 0; k < n; ++k)
-    total += static_cast<std::int64_t>((rows ? row_name(m, k) : var_name(m, k)).size()) + 1;
+  const std::vector<std::string>& names = rows ? m.names.rows : m.names.vars;
+  if (names.empty()) {
+    // "R1".."Rn": the numbers of each length at once.
+    for (std::int64_t low = 1, d = 1; low <= n; low *= 10, ++d) total += (std::min<std::int64_t>(n, 10 * low - 1) - low + 1) * (d + 2);
+    return total;
+  }
+  for (std::int32_t k = 0; k < n; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    total += (i < names.size() && !names[i].empty() ? static_cast<std::int64_t>(names[i].size())
+                                                    : 1 + digits(k + 1)) + 1;
+  }
   return total;
 }
 

@@ -10,7 +10,9 @@
 
 namespace tvtest {
 
-CompiledModel::CompiledModel(const std::vector<std::string>& lines, bool compile_now) {
+CompiledModel::CompiledModel(const std::vector<std::string>& lines, bool compile_now,
+                             std::int64_t workspace_words)
+    : e_(workspace_words) {
   host().reset();
   tv::RLSCOMPANDGEN(ws(), env());
   load(lines);

@@ -11,7 +11,8 @@ namespace tvtest {
 
 class CompiledModel {
  public:
-  explicit CompiledModel(const std::vector<std::string>& lines, bool compile = true);
+  explicit CompiledModel(const std::vector<std::string>& lines, bool compile = true,
+                         std::int64_t workspace_words = 1000000);
 
   // Loads the lines as the model text (each line ended by a carriage return).
   void load(const std::vector<std::string>& lines);

@@ -110,6 +110,30 @@ TEST(DataSection, ErrorsOfDataStatements) {
   }
 }
 
+// A set whose membership condition fails while a statement needs it (its
+// attribute's data, members of a set derived from it, or the allocation of
+// every set) reports the condition's error and the set's message, and no
+// message of the statement after them.
+TEST(DataSection, ASetWhoseConditionFailsIsReportedOnce) {
+  const std::vector<std::string> sets{"SETS:", " N /1..5/;", " A(N, N) | 1 / 0 #GT# 0: X, C;", " B(A): Y;"};
+  auto with = [&](std::vector<std::string> lines) {
+    std::vector<std::string> t = sets;
+    t.insert(t.end(), lines.begin(), lines.end());
+    return t;
+  };
+  const std::vector<std::string> cases[] = {
+      with({"ENDSETS", "MIN = @SUM(A(I, J): X(I, J));"}),
+      with({"ENDSETS", "DATA:", " C = 1;", "ENDDATA"}),
+      with({"ENDSETS", "DATA:", " B = 1 1;", "ENDDATA"}),
+      with({" D(A) /1,1 2,3/;", "ENDSETS"}),
+  };
+  for (const std::vector<std::string>& text : cases) {
+    CompiledModel m(text);
+    EXPECT_EQ(m.message_numbers(), (std::vector<int>{69, 43})) << text[4] << "\n" << m.messages();
+    EXPECT_NE(m.messages().find("set condition for set:\n     A\n"), std::string::npos) << m.messages();
+  }
+}
+
 TEST(DataSection, TextDataFilesAreReadWhole) {
   tvtest::TempDir dir;
   // One line much longer than the engine's 800-character line buffer.

@@ -153,6 +153,40 @@ TEST(Analysis, WhatTheEqualitiesFix) {
   }
 }
 
+// Every row keeps the fixed variables it uses (the dual prices of the rows
+// that fixed them are recovered through them), also the rows that fix
+// nothing and are defined without running their bodies while nothing is
+// fixed yet.
+TEST(Analysis, EveryRowKeepsItsFixedVariables) {
+  CompiledModel m(model({"MIN = Q + X + W;", "X = 1;", "W = X + 2;", "Q + 2 * X >= 3;", "Q <= 5;",
+                         "@FOR(S(I): Y(I) <= W * I);"}));
+  const Outcome o = generate(m);
+  ASSERT_TRUE(o.generated) << host().output;
+  ASSERT_EQ(o.fixed, (std::vector<std::string>{"X=1@2", "W=3@3"}));
+  const tv::GeneratedTables& g = m.env().generator.tables;
+  const std::int32_t* start = tv::block_words(m.ws(), m.env(), g.row_int_id[tv::RT_VARS_START]);
+  const std::int32_t* list = g.row_vars_id > 0 ? tv::block_words(m.ws(), m.env(), g.row_vars_id) : nullptr;
+  std::vector<std::string> rows;
+  for (std::int32_t r = 1; r <= g.numcon; ++r) {
+    std::string line = std::to_string(r) + ":";
+    for (std::int32_t k = start[r - 1]; k < start[r]; ++k) line += " " + name(m, false, list[k - 1]);
+    rows.push_back(line);
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"1: X W", "2: X", "3: W X", "4: X", "5:", "6: W", "7: W", "8: W",
+                                            "9: W"}));
+  // Rows of an expression that waited for X were defined with X known: a
+  // constant of theirs, not a variable they keep.
+  CompiledModel waited(model({"MIN = @SUM(S(I): Y(I)) + X;", "@FOR(S(I) | I #LE# X: Y(I) >= X);", "X = 2;"}));
+  const Outcome w = generate(waited);
+  ASSERT_TRUE(w.generated) << host().output;
+  ASSERT_EQ(w.fixed, (std::vector<std::string>{"X=2@2"}));
+  const tv::GeneratedTables& h = waited.env().generator.tables;
+  const std::int32_t* hs = tv::block_words(waited.ws(), waited.env(), h.row_int_id[tv::RT_VARS_START]);
+  std::vector<std::int32_t> lengths;
+  for (std::int32_t r = 1; r <= h.numcon; ++r) lengths.push_back(hs[r] - hs[r - 1]);
+  EXPECT_EQ(lengths, (std::vector<std::int32_t>{1, 1, 0, 0}));  // the objective, X = 2, the two waiting rows
+}
+
 // The fixed variables are constants of both load paths: the instruction
 // code and the linear program give one LP.
 TEST(Analysis, BothLoadPathsTakeTheFixedVariablesAsConstants) {
@@ -265,6 +299,51 @@ TEST(Analysis, ThreadCountsGiveTheSameReducedModel) {
     }
     EXPECT_EQ(o.fixed, first) << threads << " threads";
     EXPECT_EQ(code, first_code) << threads << " threads";
+  }
+}
+
+// A long loop is defined in ranges of its members on several threads: the
+// same rows, fixed variables and code as on one thread, also when an
+// expression waits for a value in every range and when a member in the
+// middle of the loop fails (the failure of that member, as on one thread).
+TEST(Analysis, LongLoopsDefinedInRangesGiveWhatOneThreadGives) {
+  auto text = [](const std::string& row) {
+    return std::vector<std::string>{"MODEL:", "SETS:", " S /1..300/: A, B, Y;", "ENDSETS",
+                                    "MIN = @SUM(S(I): Y(I));", "@FOR(S(I): A(I) = I / 3);",
+                                    "@FOR(S(I): Y(I) >= A(I) + B(I));", row, "END"};
+  };
+  const std::vector<std::string> rows = {
+      "@FOR(S(I): B(I) = 2 * A(I) + Y(I));",
+      "@FOR(S(I) | I #LT# 290 #OR# X #GT# 1: B(I) = Y(I) - 1); X = 2;",
+      "@FOR(S(I): B(I) = Y(I) / (I - 170));",
+  };
+  for (const std::string& row : rows) {
+    Outcome first;
+    std::string first_output;
+    std::vector<std::int32_t> first_code;
+    for (int threads : {1, 2, 8}) {
+      CompiledModel m(text(row));
+      tv::icell(m.env(), tv::prm::NTHRDS) = threads;
+      const Outcome o = generate(m);
+      std::vector<std::int32_t> code;
+      if (o.generated) {
+        const tv::ScalarModel& sm = m.env().generator.scalar;
+        const auto* w = tv::heap<std::int32_t>(sm.code);
+        code.assign(w, w + sm.code_count);
+      }
+      if (threads == 1) {
+        first = o;
+        first_output = host().output;
+        first_code = code;
+        EXPECT_EQ(o.generated, row.find("170") == std::string::npos) << row << "\n" << host().output;
+        continue;
+      }
+      EXPECT_EQ(o.generated, first.generated) << row << " " << threads;
+      EXPECT_EQ(o.fixed, first.fixed) << row << " " << threads;
+      EXPECT_EQ(o.messages, first.messages) << row << " " << threads;
+      EXPECT_EQ(host().output, first_output) << row << " " << threads;
+      EXPECT_EQ(code, first_code) << row << " " << threads;
+    }
   }
 }
 

@@ -193,6 +193,50 @@ TEST(Generation, ThreadCountsGiveIdenticalModelsAndListings) {
   }
 }
 
+// Long sums are scalarized in pieces on several threads; cut small here,
+// each shape gives the words and the listing of the row scalarized whole:
+// a plain sum, a sum after a constant (its pieces cannot stand alone), a sum
+// whose first terms are constants, terms whose constant @IF drops code and
+// constants, nested and filtered sums, and rows with long sums.
+TEST(Generation, LongSumsInPiecesGiveTheWholeRows) {
+  const std::vector<std::string> model = {
+      "MODEL:",
+      "SETS:",
+      " S /1..47/: C, X;",
+      " T /1..5/: Y;",
+      "ENDSETS",
+      "CALC:",
+      " @FOR(S(I): C(I) = 1 + @MOD(7 * I, 11));",
+      "ENDCALC",
+      "MIN = @SUM(S(I): C(I) * X(I)) + 3 * @SUM(S(I): @IF(I #LE# 20, C(I), X(I))) + @SUM(T(J): Y(J));",
+      "@FOR(T(J): @SUM(S(I) | I #GT# J: @IF(I #GT# 9, 3 * X(I), 2 * X(I) + 5)) <= 100 + J);",
+      "@FOR(T(J): 4 + @SUM(S(I): X(I) * (J + 1)) >= 2);",
+      "@SUM(S(I): @SUM(T(J): C(I) * X(I) * Y(J))) <= 1000;",
+      "@SUM(S(I): @IF(I #GT# 30, 0, C(I))) + @SUM(S(I): X(I)) = 10;",
+      "END",
+  };
+  std::vector<std::int32_t> whole;
+  std::string whole_listing;
+  for (int threads : {1, 2, 8}) {
+    tv::SET_ROW_PIECE_SIZES(threads == 1 ? 1 << 30 : 4, 3);
+    CompiledModel m(model);
+    tv::icell(m.env(), tv::prm::NTHRDS) = threads;
+    const bool ok = generate(m);
+    tv::SET_ROW_PIECE_SIZES(32768, 16384);
+    ASSERT_TRUE(ok) << host().output;
+    const std::vector<std::int32_t> words = words_of(m.env());
+    host().output.clear();
+    tv::DUMP_SCALAR_MODEL(m.ws(), m.env());
+    if (whole.empty()) {
+      whole = words;
+      whole_listing = host().output;
+      continue;
+    }
+    EXPECT_EQ(words, whole) << threads << " threads";
+    EXPECT_EQ(host().output, whole_listing) << threads << " threads";
+  }
+}
+
 // A condition "index = outer index" looks the members up; written so that
 // it cannot be recognised, the loop scans: both give the same rows.
 TEST(Generation, RestrictedLoopsGiveTheRowsOfAScan) {

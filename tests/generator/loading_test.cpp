@@ -14,6 +14,7 @@
 #include "compiler/compile_services.h"
 #include "compiler/instruction_list.h"
 #include "generator/generate_model.h"
+#include "generator/solver_model.h"
 #include "kernel/memory.h"
 #include "kernel/model_state.h"
 #include "kernel/model_tables.h"
@@ -69,6 +70,17 @@ const std::vector<std::string> PLAN = {
 TEST(Loading, TheReadBackHoldsTheLoadedModelColumnByColumn) {
   CompiledModel m(PLAN);
   ASSERT_TRUE(m.generate()) << host().output;
+  // The generation leaves the read-back to the first that asks for it.
+  EXPECT_EQ(m.env().generator.solver_model_id[tv::SMB_STARTS], 0);
+  std::int32_t st = -1;
+  tv::SOLVER_MODEL_READ_BACK(m.ws(), m.env(), st);
+  ASSERT_EQ(st, 0);
+  // It is made once: the next that asks finds the same blocks.
+  const std::int32_t starts_block = m.env().generator.solver_model_id[tv::SMB_STARTS];
+  EXPECT_EQ(m.env().generator.read_back_due, 0);
+  tv::SOLVER_MODEL_READ_BACK(m.ws(), m.env(), st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(m.env().generator.solver_model_id[tv::SMB_STARTS], starts_block);
   int vars = 0, cons = 0, cones = 0, nz = 0, qc = 0, cnz = 0, nl = 0, nlo = 0, a = 0, b = 0, c = 0;
   ASSERT_EQ(PXgetDimensions(m.model(), &vars, &cons, &cones, &nz, &qc, &cnz, &nl, &nlo, &a, &b, &c), 0);
   int sense = 0;
@@ -112,17 +124,23 @@ TEST(Loading, TheReadBackHoldsTheLoadedModelColumnByColumn) {
   EXPECT_EQ(up[0], m.env().constants.infinity);
   EXPECT_EQ(m.ints(tv::SMB_NONLINEAR_VARS, vars), std::vector<std::int32_t>(vars, 0));
   EXPECT_EQ(m.env().generator.empty_columns, 0);
-  // The state accessor passes the first three blocks through and tells the
-  // objective's sense.
+  // The state accessor passes the first three blocks through (reading the
+  // model back when it has not been) and tells the objective's sense.
   double d = 0;
   std::int32_t i = 0;
+  ASSERT_TRUE(m.generate()) << host().output;
+  EXPECT_EQ(m.env().generator.solver_model_id[tv::SMB_STARTS], 0);
   tv::LINKTOTARV(m.ws(), m.env(), 0, 54, d, i);
+  EXPECT_GT(i, 0);
   EXPECT_EQ(i, m.env().generator.solver_model_id[tv::SMB_STARTS]);
+  EXPECT_EQ(m.ints(tv::SMB_STARTS, vars + 1), want_starts);
   tv::LINKTOTARV(m.ws(), m.env(), 0, 65, d, i);
   EXPECT_EQ(i, 1);
   // Released with the generated model.
   tv::RLSGENERATED(m.ws(), m.env());
   for (std::int32_t id : m.env().generator.solver_model_id) EXPECT_EQ(id, 0);
+  tv::LINKTOTARV(m.ws(), m.env(), 0, 54, d, i);
+  EXPECT_EQ(i, 0);
   tv::LINKTOTARV(m.ws(), m.env(), 0, 65, d, i);
   EXPECT_EQ(i, 0);
 }
@@ -131,6 +149,9 @@ TEST(Loading, NonlinearOccurrencesAreMarkedInTheirColumns) {
   CompiledModel m({"MODEL:", "SETS:", " S /1..3/: X;", "ENDSETS", "MIN = @SUM(S(I): X(I)) + X(1) * X(2);",
                    "@FOR(S(I): [C] X(I) ^ 2 + X(I) <= 4 + I);", "[E] X(1) + X(3) >= 1;", "END"});
   ASSERT_TRUE(m.generate()) << host().output;
+  std::int32_t st = -1;
+  tv::SOLVER_MODEL_READ_BACK(m.ws(), m.env(), st);
+  ASSERT_EQ(st, 0);
   const std::int32_t vars = m.env().generator.solver_vars;
   const std::vector<std::int32_t> starts = m.ints(tv::SMB_STARTS, vars + 1);
   const std::vector<std::int32_t> codes = m.ints(tv::SMB_CODES, starts[vars] - 1);

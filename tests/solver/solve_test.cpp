@@ -19,26 +19,16 @@
 #include "solver/solve_driver.h"
 #include "solver/solve_paths.h"
 #include "solver/solver_params.h"
+#include "solve_helpers.h"
 #include "support/model_helpers.h"
 #include "support/recording_host.h"
 
 namespace {
 
 using tvtest::host;
+using tvtest::count_of;
 using tvtest::objectives;
-
-std::vector<std::string> with_model(std::vector<std::string> model, const std::vector<std::string>& commands) {
-  model.insert(model.begin(), "MODEL:");
-  model.push_back("END");
-  model.insert(model.end(), commands.begin(), commands.end());
-  return model;
-}
-
-int count_of(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
-}
+using tvtest::with_model;
 
 // A transportation LP of n x n links.
 std::vector<std::string> transport(int n) {
@@ -177,6 +167,7 @@ TEST(SolverParams, CustomParametersWinOverThePush) {
 TEST(SolvePaths, AnInterruptStopsTheSolve) {
   tvtest::Engine e;
   host().interrupt_at_post = 1;
+  host().iterations_shown.clear();
   const std::string out = e.run(with_model(transport(25), {"GO"}));
   host().interrupt_at_post = 0;
   EXPECT_NE(out.find("A user interrupt occurred."), std::string::npos) << out;

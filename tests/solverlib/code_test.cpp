@@ -58,6 +58,33 @@ TEST(Code, LinearRowsInAnyShapeGiveTheirCoefficientsAndRightHandSide) {
   }
 }
 
+// The name lengths count an unnamed row or variable by its default name
+// (R1.., C1..) with its NUL, and a given name as it stands.
+TEST(Code, NameLengthsCountDefaultNamesAndGivenOnes) {
+  CodeModel cm;
+  cm.variables(12);
+  cm.objective(PX_MIN, [](auto& b) { b.var(0); });
+  for (int i = 0; i < 11; ++i) cm.row('E', [&](auto& b) { b.var(i); });
+  Library lib;
+  ASSERT_EQ(cm.load(lib.model), 0);
+  int var_chars = 0, row_chars = 0;
+  auto lengths = [&] {
+    ASSERT_EQ(PXgetDimensions(lib.model, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                              nullptr, &var_chars, &row_chars, nullptr),
+              0);
+  };
+  lengths();
+  EXPECT_EQ(var_chars, 9 * 3 + 3 * 4);  // C1..C9, C10..C12
+  EXPECT_EQ(row_chars, 9 * 3 + 2 * 4);  // R1..R9, R10, R11
+  std::vector<std::string> names(12);
+  std::vector<char*> cells;
+  names[0] = "FIRST";
+  for (std::string& n : names) cells.push_back(n.data());
+  ASSERT_EQ(PXloadNameData(lib.model, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, cells.data(), nullptr), 0);
+  lengths();
+  EXPECT_EQ(var_chars, 6 + 8 * 3 + 3 * 4);  // FIRST, then C2..C12
+}
+
 TEST(Code, QuadraticAndNonlinearRowsGiveTheCountsTheEngineReads) {
   // Objective min x*y + 2z (quadratic); rows: 3x + sin(y) <= 1 (nonlinear
   // in y only), x + z >= 0 (linear).

@@ -224,6 +224,12 @@ TEST(MipSideData, SetsSemicontinuousAndPrioritiesGiveTheirValues) {
     EXPECT_EQ(r.rc, 0) << c.what;
     EXPECT_EQ(r.status, PX_STATUS_OPTIMAL) << c.what;
     EXPECT_NEAR(r.objective, c.optimum, 1e-6) << c.what;
+    // A start point beside the sets leaves the optimum as it is.
+    const std::vector<double> zero(static_cast<std::size_t>(c.n), 0.0);
+    ASSERT_EQ(PXloadVarStartPoint(lib.model, zero.data()), 0);
+    const MipRun s = solve_mip(lib.model, c.n);
+    EXPECT_EQ(s.status, PX_STATUS_OPTIMAL) << c.what << " from a start";
+    EXPECT_NEAR(s.objective, c.optimum, 1e-6) << c.what << " from a start";
   }
 
   // min 1.5 x + y  s.t.  x + y >= 3, y <= 2, x = 0 or 2 <= x <= 10: x = 2,

@@ -57,6 +57,18 @@ int solve_by(pxModel m, const std::string& how, int& status, double& objective) 
   if (how == "global") {
     rc = PXsolveGOP(m, &status);
     PXgetInfo(m, PX_DINFO_GOP_OBJ, &objective);
+    // An integer program's result is read through the integer queries too.
+    int binaries = 0, integers = 0, mip_status = -1;
+    double mip_objective = 0.0;
+    PXgetInfo(m, PX_IINFO_NUM_BIN, &binaries);
+    PXgetInfo(m, PX_IINFO_NUM_INT, &integers);
+    if (rc == 0 && binaries + integers > 0) {
+      EXPECT_EQ(PXgetInfo(m, PX_IINFO_MIP_STATUS, &mip_status), 0);
+      EXPECT_EQ(mip_status, status);
+      std::vector<double> x(64);
+      EXPECT_EQ(PXgetMIPSolution(m, &mip_objective, x.data()), 0);
+      EXPECT_EQ(mip_objective, objective);
+    }
   } else if (how == "mip") {
     rc = PXsolveMIP(m, &status);
     PXgetInfo(m, PX_DINFO_MIP_OBJ, &objective);
@@ -392,8 +404,6 @@ TEST(NonlinearIntegers, DualsOfTheIntegerSolutionAreGivenOnlyWhenTheFixedSolveFo
   for (const Case& c : cases) {
     Library lib;
     ASSERT_EQ(pxtest::parse_problem_text(c.text).load(lib.model), 0) << c.what;
-    // The interior point of the cone solver lies a few 1e-6 off the integers.
-    ASSERT_EQ(PXsetModelDouParameter(lib.model, 5305, 1e-4), 0);
     int status = -1;
     ASSERT_EQ(PXsolveMIP(lib.model, &status), 0) << c.what;
     EXPECT_EQ(status, PX_STATUS_OPTIMAL) << c.what;
@@ -437,6 +447,11 @@ TEST(NonlinearCones, SemidefiniteRowsCountAsConeRowsAndSolveAsConvexPrograms) {
        "INT a 0 5\nVAR b -inf inf\nVAR c 0 inf\nMIN = a + c\nROW b = 1\nPOSD 2 a b c\n", "mip", 1, 3, 0,
        PX_KIND_CONVEX_IQP, 2},
       {"second-order cone", "@socp_distance.txt", "qp", 0, 0, 3, PX_KIND_CONE, 3 / std::sqrt(2.0)},
+      // Every variable fixed by its bounds: the cone solver gets nothing to
+      // vary (an interior point finds no room between equal bounds), the
+      // row is checked as a constant.
+      {"cone with every variable fixed", "INT x 1 1\nVAR y 2 2\nMIN = x + y\nROW x^2 + y^2 <= 9\n", "mip", 0, 0, 2,
+       PX_KIND_MICONE, 3},
   };
   for (const Case& c : cases) {
     Library lib;
@@ -459,7 +474,6 @@ TEST(NonlinearCones, SemidefiniteRowsCountAsConeRowsAndSolveAsConvexPrograms) {
     EXPECT_EQ(PXgetConeDatai(lib.model, 0, nullptr, nullptr, nullptr),
               c.cones > 0 ? PXERR_NOT_SUPPORTED : PXERR_INVALID_INDEX)
         << c.what;
-    ASSERT_EQ(PXsetModelDouParameter(lib.model, 5305, 1e-4), 0);  // the cone solver's interior point
     int status = -1, kind = -1;
     double objective = 0;
     ASSERT_EQ(solve_by(lib.model, c.solve, status, objective), 0) << c.what;

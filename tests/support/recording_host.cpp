@@ -158,6 +158,8 @@ int NZELKUPC(int64_t*, int32_t* record, double*) {
   tvtest::RecordingHost& h = tvtest::host();
   ++h.status_relays;
   h.iterations_shown.push_back(record[3]);
+  h.methods_shown.push_back(record[2]);
+  h.steps_shown.push_back(record[4]);
   if (h.interrupt_at_post > 0 && static_cast<int>(h.iterations_shown.size()) >= h.interrupt_at_post) record[5] = 1;
   return 1;
 }
@@ -194,10 +196,13 @@ int PXBUPDT(const int32_t*) {
   return 1;
 }
 int PXBREMV(void) { return 1; }
-int SETPANE0LOCK2(TVKTYPE*, const char*, int) { return 1; }
+int SETPANE0LOCK2(TVKTYPE*, const char* text, int len) {
+  record("SETPANE0LOCK2 " + std::string(text, static_cast<std::size_t>(std::max(len, 0))));
+  return 1;
+}
 int SETPANE0UNLOCK(const char*, int) { return 1; }
 int NEWOUTLINESREADY(void) { return 1; }
-int SELECTMULTIMIPSOLUTION(void) { return 1; }
+int SELECTMULTIMIPSOLUTION(void) { record("SELECTMULTIMIPSOLUTION"); return 1; }
 int RECVAR(const char* name, int, const double*, const double*) {
   host().recvar_names.emplace_back(name);
   return 1;

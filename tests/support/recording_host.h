@@ -37,6 +37,9 @@ struct RecordingHost {
   // numbered interrupt_at_post on (above 0), the host asks the solve to stop.
   std::vector<std::int32_t> iterations_shown;
   int interrupt_at_post = 0;
+  // NZELKUPC: the solve method and extended-steps figures of every post.
+  std::vector<std::int32_t> methods_shown;
+  std::vector<std::int32_t> steps_shown;
   // RECVAR: the names handed over, in order.
   std::vector<std::string> recvar_names;
   std::string last_pause_text;

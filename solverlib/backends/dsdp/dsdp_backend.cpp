@@ -158,8 +158,14 @@ class DsdpBackend : public ConeBackend {
       DSDPStopReason(s.dsdp, &reason);
       DSDPSolutionType type = DSDP_PDUNKNOWN;
       DSDPGetSolutionType(s.dsdp, &type);
+      // DSDP's infeasibility variable r still above its tolerance at the end:
+      // no y meets the blocks, rows and bounds, whatever the type says.
+      double r = 0.0, r_tolerance = 0.0;
+      DSDPGetR(s.dsdp, &r);
+      DSDPGetRTolerance(s.dsdp, &r_tolerance);
       if (type == DSDP_UNBOUNDED) result.outcome = ConeOutcome::unbounded;
-      else if (type == DSDP_INFEASIBLE) result.outcome = ConeOutcome::infeasible;
+      else if (type == DSDP_INFEASIBLE || (solved == 0 && reason == DSDP_CONVERGED && r > r_tolerance))
+        result.outcome = ConeOutcome::infeasible;
       else if (solved == 0 && (reason == DSDP_CONVERGED || reason == DSDP_UPPERBOUND)) result.outcome = ConeOutcome::optimal;
       else if (reason == DSDP_MAX_IT) result.outcome = ConeOutcome::iteration_limit;
       else result.outcome = ConeOutcome::failed;

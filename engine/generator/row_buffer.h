@@ -1,0 +1,82 @@
+// The growing arrays the row scalarizer writes rows into: memory mapped
+// from the system for the array alone, so that growing it moves no element
+// (the system moves the pages) and releasing it gives the memory back at
+// once. A thread's rows go into a chain of such arrays, released one by one
+// as the model's arrays take them over, so that the rows are not held twice
+// over while they are gathered.
+#pragma once
+
+#include <sys/mman.h>
+
+#include <cstddef>
+#include <cstring>
+#include <new>
+#include <type_traits>
+
+namespace tv {
+
+template <typename T>
+class RowBuffer {
+  static_assert(std::is_trivially_copyable_v<T>);
+
+ public:
+  RowBuffer() = default;
+  RowBuffer(const RowBuffer&) = delete;
+  RowBuffer& operator=(const RowBuffer&) = delete;
+  ~RowBuffer() { release(); }
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  T* data() { return data_; }
+  const T* data() const { return data_; }
+  T& operator[](std::size_t i) { return data_[i]; }
+  const T& operator[](std::size_t i) const { return data_[i]; }
+  T& back() { return data_[size_ - 1]; }
+
+  void push_back(T v) {
+    if (size_ == capacity_) reserve(size_ + 1);
+    data_[size_++] = v;
+  }
+  // New elements are not initialised.
+  void resize(std::size_t n) {
+    if (n > capacity_) reserve(n);
+    size_ = n;
+  }
+  void clear() { size_ = 0; }
+  // Removes the elements first..last-1.
+  void erase(std::size_t first, std::size_t last) {
+    std::memmove(data_ + first, data_ + last, (size_ - last) * sizeof(T));
+    size_ -= last - first;
+  }
+  // Room for n elements at least (the capacity grows by half again or more).
+  void reserve(std::size_t n) {
+    if (n <= capacity_) return;
+    std::size_t want = capacity_ + capacity_ / 2;
+    if (want < n) want = n;
+    std::size_t bytes = (want * sizeof(T) + PAGE - 1) / PAGE * PAGE;
+    if (bytes < MIN_BYTES) bytes = MIN_BYTES;
+    void* p = data_ == nullptr
+                  ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                  : mremap(data_, capacity_ * sizeof(T), bytes, MREMAP_MAYMOVE);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    // Large pages where the system gives them: fewer faults as rows come.
+    if (bytes >= HUGE) madvise(p, bytes, MADV_HUGEPAGE);
+    data_ = static_cast<T*>(p);
+    capacity_ = bytes / sizeof(T);
+  }
+  // Gives the memory back; the buffer is empty.
+  void release() {
+    if (data_ != nullptr) munmap(data_, capacity_ * sizeof(T));
+    data_ = nullptr;
+    size_ = capacity_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t PAGE = 4096;
+  static constexpr std::size_t MIN_BYTES = 64 * 1024;
+  static constexpr std::size_t HUGE = std::size_t{4} << 20;
+  T* data_ = nullptr;
+  std::size_t size_ = 0, capacity_ = 0;
+};
+
+}  // namespace tv
