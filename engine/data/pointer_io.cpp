@@ -7,9 +7,9 @@
 
 #include "compiler/value_storage.h"
 #include "data/model_facts.h"
-#include "data/row_gather.h"
+#include "kernel/row_gather.h"
 #include "data/set_text.h"
-#include "data/solution_access.h"
+#include "kernel/solution_access.h"
 #include "kernel/host.h"
 #include "kernel/messages.h"
 #include "kernel/model_names.h"
@@ -50,60 +50,33 @@ std::int32_t object_values(std::int32_t* ws, TVKTYPE& env, std::string_view name
   env.text.input_line.set(name.substr(0, std::min(name.size(), INPUT_LINE_NAME)));
   const NameRef ref = LOOKUP_NAME(ws, env, name);
   const std::int32_t which = form & 3;
+  std::int32_t st = SOLUTION_OK;
   if (ref.kind == NK_SCALAR || ref.kind == NK_ATTRIBUTE) {
-    const std::int32_t n = ref.kind == NK_SCALAR ? 1 : member_count(ws, env, attribute_set(ws, env, ref.index));
-    for (std::int32_t m = 1; m <= n; ++m) {
-      const std::int32_t v = ref.kind == NK_SCALAR ? ref.index : attribute_variable(ws, env, ref.index, m);
-      double x = 0.0;
-      const std::int32_t st = variable_form_value(ws, env, v, which, x);
-      if (st == SOLUTION_DUALS_OFF) {
-        ERRMSH(ws, env, Msg::DualsDisabled);
-        return GATHER_POINTER_DUALS_OFF;
-      }
-      if (st == SOLUTION_RANGES_OFF) {
-        ERRMSH(ws, env, Msg::RangeValuesDisabled);
-        return GATHER_POINTER_RANGES_OFF;
-      }
-      values.push_back(x);
+    std::vector<std::int32_t> variables;
+    if (ref.kind == NK_SCALAR) {
+      variables.push_back(ref.index);
+    } else {
+      const std::int32_t n = member_count(ws, env, attribute_set(ws, env, ref.index));
+      for (std::int32_t m = 1; m <= n; ++m) variables.push_back(attribute_variable(ws, env, ref.index, m));
     }
-    return GATHER_POINTER_OK;
+    st = variable_form_values(ws, env, variables, which, values);
+  } else if (ref.kind == NK_ROW) {
+    st = row_object_values(ws, env, ref.index, which, values);
+  } else {
+    st = SOLUTION_BAD_OBJECT;
   }
-  if (ref.kind != NK_ROW) {
-    ERRMSH(ws, env, Msg::ModelObjectUnknown);
-    return GATHER_POINTER_REFUSED;
-  }
-  RowGather g;
-  const std::int32_t gs = GATHER_ROWS(ws, env, ref.index, g);
-  if (gs == GATHER_BAD_OBJECT) {
-    ERRMSH(ws, env, Msg::ModelObjectUnknown);
-    return GATHER_POINTER_REFUSED;
-  }
-  if (gs == GATHER_NO_MEMORY) {
-    ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
-    return GATHER_POINTER_NO_MEMORY;
-  }
-  if (gs == GATHER_TOO_MANY_INDICES) {
-    ERRMSH(ws, env, Msg::UnexpectedError);
-    return GATHER_POINTER_UNEXPECTED;
-  }
-  for (std::int32_t k = 0; k < g.count(); ++k) {
-    double x = 0.0;
-    const std::int32_t st = row_form_value(ws, env, g, k, which, gs == GATHER_SUBSTITUTED, x);
-    if (st == SOLUTION_DUALS_OFF) {
-      ERRMSH(ws, env, Msg::DualsDisabled);
-      return GATHER_POINTER_DUALS_OFF;
-    }
-    if (st == SOLUTION_SUBSTITUTED) {
-      ERRMSH(ws, env, Msg::RangeOnSubstitutedRow);
-      return GATHER_POINTER_SUBSTITUTED;
-    }
-    if (st == SOLUTION_RANGES_OFF) {
-      ERRMSH(ws, env, Msg::RangeValuesDisabled);
-      return GATHER_POINTER_RANGES_OFF;
-    }
-    values.push_back(x);
-  }
-  return GATHER_POINTER_OK;
+  struct Outcome {
+    Msg message;
+    std::int32_t status;
+  };
+  static constexpr Outcome BY_STATUS[] = {
+      {Msg::DualsDisabled, GATHER_POINTER_DUALS_OFF},         {Msg::RangeValuesDisabled, GATHER_POINTER_RANGES_OFF},
+      {Msg::RangeOnSubstitutedRow, GATHER_POINTER_SUBSTITUTED}, {Msg::ModelObjectUnknown, GATHER_POINTER_REFUSED},
+      {Msg::GeneratorOutOfMemory, GATHER_POINTER_NO_MEMORY},  {Msg::UnexpectedError, GATHER_POINTER_UNEXPECTED}};
+  if (st == SOLUTION_OK) return GATHER_POINTER_OK;
+  const Outcome& o = BY_STATUS[st - 1];
+  ERRMSH(ws, env, o.message);
+  return o.status;
 }
 
 // The name of output item i by its kind.

@@ -6,9 +6,7 @@ set(TARVO_DATA_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/model_facts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/output_ops.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pointer_io.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/row_gather.cpp
   ${CMAKE_CURRENT_LIST_DIR}/set_text.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/solution_access.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_io.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_target.cpp
   ${CMAKE_CURRENT_LIST_DIR}/spreadsheet_targets.cpp

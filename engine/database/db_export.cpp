@@ -11,7 +11,7 @@
 #include "kernel/name_lookup.h"
 #include "kernel/number_parse.h"
 #include "kernel/params.h"
-#include "kernel/run_time.h"
+#include "kernel/solution_access.h"
 #include "kernel/solution_values.h"
 #include "compiler/value_storage.h"
 
@@ -22,27 +22,8 @@ constexpr std::int32_t TRACE_EXPORT = 4;
 constexpr std::size_t SUMMARY_NAME_LIMIT = 200;
 constexpr std::size_t LENGTHS_INSERT_LIMIT = 60;
 constexpr std::size_t BUFFER_LIMIT = TEXT_LEN - 1;  // the names of source and table, NUL after them
-constexpr std::int32_t CODE_STATUS = -1, CODE_ITERATIONS = -2, CODE_TIME = -3, CODE_BOUND = -4;
 
 bool is_set_kind(std::int32_t kind) { return kind == CLASS_SET; }
-
-// @OBJBND's figure: the bound on the objective; an optimum is its own bound.
-double objective_bound(const TVKTYPE& env) {
-  const SolverState& s = env.solver;
-  if (s.bound > -env.constants.infinity) return s.bound;
-  if (s.solution_status == 1 && s.objective > -env.constants.infinity) return s.objective;
-  return s.bound;
-}
-
-double special_value(const TVKTYPE& env, std::int32_t code) {
-  switch (code) {
-    case CODE_STATUS: return STATUS_CODE(env);
-    case CODE_ITERATIONS: return env.solver.status_record[status_item::ITERATIONS];
-    case CODE_TIME: return CLOCKGETRUNTIME(env);
-    case CODE_BOUND: return objective_bound(env);
-    default: internal_stop("BAD SPECIAL OUTPUT CODE");
-  }
-}
 
 // One numeric pair: its object and how many rows it gives.
 struct NumericPair {
@@ -52,6 +33,7 @@ struct NumericPair {
   std::int32_t position = 0;  // kind 26: the caller's value
   std::int32_t rows = 0;
   std::string column;
+  std::vector<double> values;  // the object's values in the pair's form
 };
 
 struct SetPair {
@@ -92,17 +74,31 @@ class Export {
       return EXP_OK;
     }
     p.ref = LOOKUP_NAME(ws_, env_, p.name);
-    const bool dual = p.kind % 4 == 1, range = p.kind % 4 >= 2;
-    switch (p.ref.kind) {
-      case NK_SCALAR: p.rows = 1; break;
-      case NK_ATTRIBUTE: p.rows = member_count(ws_, env_, attribute_set(ws_, env_, p.ref.index)); break;
-      case NK_ROW: not_built("row values in database exports (the gathering of generated rows)");
-      default: return unknown(p.name);
+    const std::int32_t form = p.kind % 4;
+    const bool row = p.ref.kind == NK_ROW;
+    if (p.ref.kind != NK_SCALAR && p.ref.kind != NK_ATTRIBUTE && !row) return unknown(p.name);
+    // Kinds 0 to 7 read variables, 8 to 11 rows.
+    if ((p.kind >= CLASS_ROW) != row || p.kind > CLASS_ROW + 3) return unknown(p.name);
+    if (form == 1 && icell(env_, prm::DUALCO) <= 0) return fail(EXP_DUALS_OFF);
+    if (form >= 2 && icell(env_, prm::DUALCO) != 2) return fail(EXP_RANGES_OFF);
+    std::int32_t st = SOLUTION_OK;
+    if (row) {
+      st = row_object_values(ws_, env_, p.ref.index, form, p.values);
+    } else {
+      std::vector<std::int32_t> variables;
+      if (p.ref.kind == NK_SCALAR) {
+        variables.push_back(p.ref.index);
+      } else {
+        const std::int32_t n = member_count(ws_, env_, attribute_set(ws_, env_, p.ref.index));
+        for (std::int32_t m = 1; m <= n; ++m) variables.push_back(attribute_variable(ws_, env_, p.ref.index, m));
+      }
+      st = variable_form_values(ws_, env_, variables, form, p.values);
     }
-    if (p.kind >= CLASS_ROW) return unknown(p.name);
-    if (dual && icell(env_, prm::DUALCO) <= 0) return fail(EXP_DUALS_OFF);
-    if (range && icell(env_, prm::DUALCO) != 2) return fail(EXP_RANGES_OFF);
-    if (range) not_built("range analysis of the solution (range values in database exports)");
+    static constexpr std::int32_t BY_STATUS[] = {EXP_OK,           EXP_DUALS_OFF, EXP_RANGES_OFF, EXP_SUBSTITUTED,
+                                                 EXP_UNKNOWN_NAME, EXP_MEMORY,    EXP_UNEXPECTED};
+    if (st == SOLUTION_BAD_OBJECT) return unknown(p.name);
+    if (st != SOLUTION_OK) return fail(BY_STATUS[st]);
+    p.rows = static_cast<std::int32_t>(p.values.size());
     return EXP_OK;
   }
 
@@ -112,11 +108,7 @@ class Export {
       SNAP_TO_ZERO(env_, v);
       return v;
     }
-    const std::int32_t variable =
-        p.ref.kind == NK_SCALAR ? p.ref.index : attribute_variable(ws_, env_, p.ref.index, row + 1);
-    double v = 0.0, reduced = 0.0;
-    GET_VAR_SOLUTION(ws_, env_, variable, v, reduced, 1);
-    return p.kind % 4 == 1 ? reduced : v;
+    return p.values[static_cast<std::size_t>(row)];
   }
 
   // The member name of a set pair's index set j in row r.
@@ -187,7 +179,7 @@ std::int32_t ODBCEXP(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const s
   if (count < 1) {
     // A special figure: one value in the first column.
     if (columns.empty()) return x.fail(EXP_UNEXPECTED);
-    double v = special_value(env, count);
+    double v = special_figure(env, count);
     SNAP_TO_ZERO(env, v);
     used_columns = {columns[0]};
     if (write_numbers(env, table, used_columns, {v}, written) != 0) return x.fail(EXP_LINK);

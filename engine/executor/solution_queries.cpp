@@ -6,6 +6,7 @@
 #include "kernel/internal_stop.h"
 #include "kernel/model_maps.h"
 #include "kernel/params.h"
+#include "kernel/solution_access.h"
 #include "kernel/solution_values.h"
 
 namespace tv {
@@ -83,14 +84,6 @@ std::int32_t range(Machine& m, bool up) {
   return run_status::OK;
 }
 
-// @OBJBND(): the bound on the objective; an optimum is its own bound.
-double objective_bound(const TVKTYPE& env) {
-  const SolverState& s = env.solver;
-  if (s.bound > -env.constants.infinity) return s.bound;
-  if (s.solution_status == 1 && s.objective > -env.constants.infinity) return s.objective;
-  return s.bound;
-}
-
 }  // namespace
 
 int solution_query_arity(ModelAccess& model, std::int32_t op, std::int32_t w1) {
@@ -109,7 +102,7 @@ bool solution_query(Machine& m, ModelAccess& model, std::int32_t op, std::int32_
     case op::DUAL: status = dual(m); return true;
     case op::STATUS: m.push_number(STATUS_CODE(m.env)); return true;
     case op::ITERS: m.push_number(m.env.solver.status_record[status_item::ITERATIONS]); return true;
-    case op::OBJBND: m.push_number(objective_bound(m.env)); return true;
+    case op::OBJBND: m.push_number(special_figure(m.env, -4)); return true;
     case op::RANGEU: case op::RANGED: status = range(m, op == op::RANGEU); return true;
     default: return false;
   }

@@ -92,14 +92,21 @@ std::int32_t GETVARRANGE(std::int32_t* ws, const TVKTYPE& env, std::int32_t v, s
   return snapped(env, flags, 0, current, increase, decrease);
 }
 
-std::int32_t GETROWRANGE(std::int32_t* ws, const TVKTYPE& env, std::int32_t r, std::int32_t flags,
-                         double& current, double& increase, double& decrease) {
+std::int32_t ROW_RANGE_BOUNDS(std::int32_t* ws, const TVKTYPE& env, std::int32_t r, double& increase,
+                              double& decrease) {
   const SolverState& s = env.solver;
   increase = decrease = RANGE_UNLIMITED;
   const std::int32_t i = SOLVER_ROW(ws, env, r);
-  if (i < 0 || i >= s.range_rows || s.range_rhs_inc_id <= 0 || s.range_rhs_dec_id <= 0) return 2;
+  if (i < 0 || i >= s.range_rows || s.range_rhs_inc_id <= 0 || s.range_rhs_dec_id <= 0) return -1;
   increase = range_entry(ws, env, s.range_rhs_inc_id, i);
   decrease = range_entry(ws, env, s.range_rhs_dec_id, i);
+  return i;
+}
+
+std::int32_t GETROWRANGE(std::int32_t* ws, const TVKTYPE& env, std::int32_t r, std::int32_t flags,
+                         double& current, double& increase, double& decrease) {
+  const std::int32_t i = ROW_RANGE_BOUNDS(ws, env, r, increase, decrease);
+  if (i < 0) return 2;
   char type = ' ', nonlinear = 0;
   double rhs = 0.0;
   if (PXGETCONSTRAINTDATAI_F(env.run.px_model, i, &type, &nonlinear, rhs) == 0 && nonlinear != 0) {

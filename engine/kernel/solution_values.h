@@ -34,6 +34,11 @@ std::int32_t GETVARRANGE(std::int32_t* ws, const TVKTYPE& env, std::int32_t v, s
 std::int32_t GETROWRANGE(std::int32_t* ws, const TVKTYPE& env, std::int32_t r, std::int32_t flags,
                          double& current, double& increase, double& decrease);
 inline constexpr double RANGE_UNLIMITED = 1e30;
+// The increase and decrease of GETROWRANGE alone, unsnapped: the library's
+// constraint of row r, or -1 (both 1e30) when it has none or no ranges
+// were fetched.
+std::int32_t ROW_RANGE_BOUNDS(std::int32_t* ws, const TVKTYPE& env, std::int32_t r, double& increase,
+                              double& decrease);
 
 // True (bit 0) once a solve has ended without error (SOLUTION_LOADED).
 bool solution_loaded(const TVKTYPE& env);

@@ -29,6 +29,7 @@ set(TARVO_KERNEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/params.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qmark.cpp
   ${CMAKE_CURRENT_LIST_DIR}/random.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/row_gather.cpp
   ${CMAKE_CURRENT_LIST_DIR}/row_sort.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_clock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_time.cpp
@@ -36,6 +37,7 @@ set(TARVO_KERNEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/set_hash.cpp
   ${CMAKE_CURRENT_LIST_DIR}/set_members.cpp
   ${CMAKE_CURRENT_LIST_DIR}/set_ranges.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/solution_access.cpp
   ${CMAKE_CURRENT_LIST_DIR}/solution_values.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stop_check.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support.cpp

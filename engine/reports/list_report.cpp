@@ -7,7 +7,6 @@
 
 #include "compiler/value_storage.h"
 #include "data/model_facts.h"
-#include "data/row_gather.h"
 #include "data/text_target.h"
 #include "executor/helpers.h"
 #include "kernel/expr_text.h"
@@ -20,7 +19,9 @@
 #include "kernel/name_lookup.h"
 #include "kernel/number_parse.h"
 #include "kernel/params.h"
+#include "kernel/row_gather.h"
 #include "kernel/run_time.h"
+#include "kernel/solution_access.h"
 #include "kernel/solution_values.h"
 #include "kernel/text_format.h"
 #include "reports/name_patterns.h"
@@ -30,7 +31,6 @@ namespace tv {
 
 namespace {
 
-constexpr double NOT_IN_MODEL_RANGE = 1e30;
 
 bool variable_code(std::int32_t c) {
   return (c >= item::VALUE && c <= 7) || (c >= item::ATTR_LOWER && c <= 22);
@@ -157,12 +157,13 @@ struct Body {
           if (icell(env, prm::DUALCO) < 1) return LIST_DUALS_OFF;
           put_number(cost);
           return LIST_OK;
-        default:
+        default: {
           if (icell(env, prm::DUALCO) != 2 || env.generator.integer_var_count > 0) return LIST_RANGES_OFF;
-          // Range analysis keeps no ranges of the objective coefficients
-          // yet; a variable outside the solver's columns has none.
-          put_number(variable_column(ws, env, v) < 0 ? NOT_IN_MODEL_RANGE : 0.0);
+          double x = 0.0;
+          variable_form_value(ws, env, v, c & 3, x);
+          put_number(x);
           return LIST_OK;
+        }
       }
     }
     const VariableTables& vt = env.compiler.tables.vars;
@@ -188,6 +189,7 @@ struct Body {
     double slack = 0.0, dual = 0.0, up = 0.0, down = 0.0;
     if (r.row > 0) {
       GET_ROW_SOLUTION(ws, env, row, slack, dual, -1);
+      row_ranges(ws, env, row, up, down);
     } else {
       const auto k = static_cast<std::size_t>(m - 1);
       slack = r.gather.slack[k];

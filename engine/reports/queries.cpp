@@ -7,7 +7,7 @@
 
 #include "compiler/value_storage.h"
 #include "data/model_facts.h"
-#include "data/row_gather.h"
+#include "kernel/row_gather.h"
 #include "kernel/memory.h"
 #include "kernel/model_names.h"
 #include "kernel/model_tables.h"

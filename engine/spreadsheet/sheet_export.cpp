@@ -12,11 +12,10 @@
 #include "kernel/model_tables.h"
 #include "kernel/name_lookup.h"
 #include "kernel/params.h"
-#include "kernel/run_time.h"
+#include "kernel/solution_access.h"
 #include "kernel/solution_values.h"
 #include "kernel/upward_services.h"
 #include "spreadsheet/sheet_args.h"
-#include "state/solver_state.h"
 #include "tarvxl.h"
 
 namespace tv::sheet {
@@ -40,50 +39,39 @@ std::vector<std::int32_t> primitive_parents(std::int32_t* ws, const TVKTYPE& env
   return out;
 }
 
-double objective_bound(const TVKTYPE& env) {
-  const SolverState& s = env.solver;
-  if (s.bound > -env.constants.infinity) return s.bound;
-  if (s.solution_status == 1 && s.objective > -env.constants.infinity) return s.objective;
-  return s.bound;
-}
-
 // The values of a numeric pair by its kind; a status above 0 on failure.
 std::int32_t pair_values(std::int32_t* ws, TVKTYPE& env, const ExportPair& p, std::vector<double>& out) {
   const NameRef r = LOOKUP_NAME(ws, env, p.name);
   const std::int32_t dualco = icell(env, prm::DUALCO);
   const std::int32_t form = p.kind % 4;
-  if (r.kind == NK_ROW) not_built("row values in spreadsheet exports (row gathering)");
   if (r.kind == NK_INDEX) not_built("index variables in spreadsheet exports");
-  if (r.kind != NK_SCALAR && r.kind != NK_ATTRIBUTE) {
+  if (r.kind != NK_SCALAR && r.kind != NK_ATTRIBUTE && r.kind != NK_ROW) {
     env.text.input_line.set(p.name);
     env.text.msg_text2.set(p.name);
     return EX_UNKNOWN;
   }
   if (form == 1 && dualco == 0) return EX_DUALS;
-  if (form >= 2) {
-    if (dualco != 2) return EX_RANGE_VALUES;
-    not_built("range analysis of the solution (range values in spreadsheet exports)");
-  }
-  std::vector<std::int32_t> vars;
-  if (r.kind == NK_SCALAR) {
-    vars.push_back(r.index);
+  if (form >= 2 && dualco != 2) return EX_RANGE_VALUES;
+  std::int32_t st = SOLUTION_OK;
+  if (r.kind == NK_ROW) {
+    st = row_object_values(ws, env, r.index, form, out);
   } else {
-    const std::int32_t set = int_entry(ws, env, env.compiler.tables.idownr_id, r.index);
-    std::int32_t status = 0;
-    upward().generate_set(ws, env, set, status);
-    if (status != 0) return EX_MEMORY;
-    const std::int32_t n = member_count(ws, env, set);
-    for (std::int32_t m = 1; m <= n; ++m) vars.push_back(attribute_variable(ws, env, r.index, m));
+    std::vector<std::int32_t> vars;
+    if (r.kind == NK_SCALAR) {
+      vars.push_back(r.index);
+    } else {
+      const std::int32_t set = int_entry(ws, env, env.compiler.tables.idownr_id, r.index);
+      std::int32_t status = 0;
+      upward().generate_set(ws, env, set, status);
+      if (status != 0) return EX_MEMORY;
+      const std::int32_t n = member_count(ws, env, set);
+      for (std::int32_t m = 1; m <= n; ++m) vars.push_back(attribute_variable(ws, env, r.index, m));
+    }
+    st = variable_form_values(ws, env, vars, form, out);
   }
-  out.clear();
-  for (std::int32_t v : vars) {
-    double value = 0.0, reduced = 0.0;
-    if (v > 0) GET_VAR_SOLUTION(ws, env, v, value, reduced, 0);
-    double x = form == 1 ? reduced : value;
-    SNAP_TO_ZERO(env, x);
-    out.push_back(x);
-  }
-  return EX_OK;
+  static constexpr std::int32_t BY_STATUS[] = {EX_OK,          EX_DUALS,  EX_RANGE_VALUES, EX_SUBSTITUTED,
+                                               EX_MEMORY,      EX_MEMORY, EX_UNEXPECTED};
+  return BY_STATUS[st];
 }
 
 // The member names of a set, member by member; for a derived set each
@@ -165,11 +153,7 @@ std::int32_t export_pairs(std::int32_t* ws, TVKTYPE& env, const std::string& wor
   Counts c;
   if (special < 0) {
     if (ranges.empty()) return env.run_error.msg_int[1] = 0, env.run_error.msg_int[2] = 1, EX_RANGES;
-    double v = special == -1 ? STATUS_CODE(env)
-               : special == -2 ? env.solver.status_record[status_item::ITERATIONS]
-               : special == -3 ? CLOCKGETRUNTIME(env)
-                               : objective_bound(env);
-    if (const std::int32_t st = put_values(env, ranges[0], {v}, c); st != EX_OK) return st;
+    if (const std::int32_t st = put_values(env, ranges[0], {special_figure(env, special)}, c); st != EX_OK) return st;
     export_summary(env, workbook, {ranges[0]}, c.found, c.mismatches, c.transferred);
     return EX_OK;
   }

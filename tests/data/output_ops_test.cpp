@@ -3,6 +3,7 @@
 // the calling program's memory, and the messages of failing entries.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,66 @@ TEST(OutputOps, TablesSplitIntoPagesOfColumns) {
   EXPECT_EQ(count_of(t, "\n\n"), 3) << t;
   EXPECT_TRUE(has(t, "+INFINITY")) << t;
   EXPECT_TRUE(has(t, "   ROWTHREE ")) << t;
+}
+
+// An LP with known ranges (DUALCO 2): the two variables' objective
+// coefficients and the two rows' right-hand sides, written after the solve
+// with their values, slacks and dual prices.
+std::vector<std::string> ranged(const std::vector<std::string>& outputs) {
+  std::vector<std::string> lines = {"SET DUALCO 2", "MODEL:", "SETS:", " S /A B/: X, P;", " K /1 2/: B;", " KS(K, S): W;", "ENDSETS",
+          "MAX = @SUM(S: P * X);", "@FOR(K(i): [R] @SUM(S(j): W(i, j) * X(j)) <= B(i));", "X(1) <= 3;", "[FX] Z = 1;", "DATA:",
+          " P = 3 2;", " B = 4 9;", " W = 1 1 1 3;"};
+  for (const std::string& o : outputs) lines.push_back(" " + o);
+  lines.insert(lines.end(), {"ENDDATA", "END", "GO"});
+  return lines;
+}
+const std::string RANGED_ITEMS = "X, @RANGEU(X), @RANGED(X), R, @DUAL(R), @RANGEU(R), @RANGED(R);";
+// Member by member: X, its two ranges, R's slack, dual and two ranges.
+const std::vector<double> RANGED_VALUES = {3, 1e30, 1, 0, 2, 1, 1, 1, 1, 2, 3, 0, 1e30, 3};
+
+std::vector<double> numbers_in(const std::string& text) {
+  std::vector<double> out;
+  const char* p = text.c_str();
+  for (char* end = nullptr;; p = end) {
+    const double x = std::strtod(p, &end);
+    if (end == p) break;
+    out.push_back(x);
+  }
+  return out;
+}
+
+void expect_ranged(const std::vector<double>& got, const std::string& where) {
+  ASSERT_EQ(got.size(), RANGED_VALUES.size()) << where;
+  for (std::size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], RANGED_VALUES[k], 1e-6 * std::max(1.0, RANGED_VALUES[k])) << k << where;
+}
+
+// Range values of variables and rows reach a text file and the caller's
+// memory; with ranges off (DUALCO 1) the entry fails with message 184, on
+// a substituted row with 141.
+TEST(OutputOps, RangesAndRowValuesReachTextAndMemory) {
+  tvtest::TempDir dir;
+  const std::string f = dir.path() + "/ranges.txt";
+  Engine e;
+  host().reset();
+  const std::string out = e.run(ranged({"@TEXT(" + quoted(f) + ") = " + RANGED_ITEMS, "@POINTER(1) = " + RANGED_ITEMS}));
+  EXPECT_FALSE(has(out, "Error Code")) << out;
+  expect_ranged(numbers_in(dir.read("ranges.txt")), dir.read("ranges.txt"));
+  expect_ranged(host().pointer_values[1], out);
+  // Ranges off, and ranges of a row the structural analysis substituted out.
+  struct Case {
+    const char* dualco;
+    std::string entry;
+    const char* message;
+  };
+  for (const Case& c : {Case{"SET DUALCO 1", "@POINTER(1) = R, @RANGED(R);", "[Error Code:  184]"},
+                        Case{"SET DUALCO 2", "@POINTER(1) = FX, @RANGEU(FX);", "[Error Code:  141]"},
+                        Case{"SET DUALCO 2", "@TEXT(" + quoted(f) + ") = @RANGED(FX);", "[Error Code:  141]"}}) {
+    Engine off;
+    std::vector<std::string> lines = ranged({c.entry});
+    lines[0] = c.dualco;
+    const std::string refused = off.run(lines);
+    EXPECT_TRUE(has(refused, c.message)) << c.entry << refused;
+  }
 }
 
 TEST(OutputOps, CallersMemoryTakesValuesAndFigures) {

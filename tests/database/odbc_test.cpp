@@ -168,6 +168,52 @@ TEST(OdbcOutputOperations, TheDatabaseTargetWrites) {
   tv::db::ODBC_CLOSE(m.e.env());
 }
 
+// After a solve with range analysis (DUALCO 2) the values, ranges, slacks
+// and dual prices of variables and rows fill the table's columns; with
+// ranges off the entry fails with message 184, on a row substituted out
+// with 141, and the table is unchanged.
+TEST(OdbcOutputOperations, RangesAndRowValuesFillColumns) {
+  tvtest::Sql sql("tarvo_lite");
+  sql.run("DROP TABLE IF EXISTS ot_r;\nCREATE TABLE ot_r (k INTEGER PRIMARY KEY, x REAL, xu REAL, xd REAL, rs REAL,"
+          " rp REAL, ru REAL, rd REAL);\nINSERT INTO ot_r VALUES (1, 0, 0, 0, 0, 0, 0, 0);\n"
+          "INSERT INTO ot_r VALUES (2, 0, 0, 0, 0, 0, 0, 0);\n");
+  std::vector<std::string> lines = {
+      "SET DUALCO 2", "MODEL:", "SETS:", " S /A B/: X, P;", " K /1 2/: B;", " KS(K, S): W;", "ENDSETS",
+      "MAX = @SUM(S: P * X);", "@FOR(K(i): [R] @SUM(S(j): W(i, j) * X(j)) <= B(i));", "X(1) <= 3;", "[FX] Z = 1;", "DATA:",
+      " P = 3 2;", " B = 4 9;", " W = 1 1 1 3;",
+      " @ODBC('tarvo_lite', 'OT_R', 'X', 'XU', 'XD', 'RS', 'RP', 'RU', 'RD') ="
+      " X, @RANGEU(X), @RANGED(X), R, @DUAL(R), @RANGEU(R), @RANGED(R);",
+      "ENDDATA", "END", "GO"};
+  {
+    tvtest::Engine e;
+    const std::string out = e.run(lines);
+    EXPECT_FALSE(has(out, "Error Code")) << out;
+    EXPECT_TRUE(has(out, "  Columns Specified:              7\n")) << out;
+    tv::db::ODBC_CLOSE(e.env());
+  }
+  // Six digits: the ranges carry the solver's tolerances.
+  std::string query = "SELECT ";
+  for (const char* c : {"x", "xu", "xd", "rs", "rp", "ru", "rd"})
+    query += std::string(query.size() > 7 ? ", " : "") + "printf('%.6g', " + c + ")";
+  query += " FROM ot_r ORDER BY k";
+  EXPECT_EQ(sql.rows(query), (std::vector<std::string>{"3|1e+30|1|0|2|1|1", "1|1|2|3|0|1e+30|3"}));
+  sql.run("UPDATE ot_r SET xu = -1;\n");
+  lines[0] = "SET DUALCO 1";
+  tvtest::Engine off;
+  const std::string refused = off.run(lines);
+  EXPECT_TRUE(has(refused, "Range values can't be reported when range")) << refused;
+  EXPECT_EQ(sql.rows("SELECT xu FROM ot_r ORDER BY k"), (std::vector<std::string>{"-1", "-1"}));
+  tv::db::ODBC_CLOSE(off.env());
+  // The ranges of a row substituted out of the model: message 141.
+  lines[0] = "SET DUALCO 2";
+  lines[lines.size() - 4] = " @ODBC('tarvo_lite', 'OT_R', 'XU') = @RANGEU(FX);";
+  tvtest::Engine substituted;
+  const std::string sub = substituted.run(lines);
+  EXPECT_TRUE(has(sub, "Range values were requested on a row that was")) << sub;
+  EXPECT_EQ(sql.rows("SELECT xu FROM ot_r ORDER BY k"), (std::vector<std::string>{"-1", "-1"}));
+  tv::db::ODBC_CLOSE(substituted.env());
+}
+
 // A write list: texts and numbers of one row after another in one write.
 TEST(OdbcOutputOperations, AWriteListWritesRows) {
   tvtest::Sql sql("tarvo_lite");

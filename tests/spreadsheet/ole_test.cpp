@@ -205,6 +205,49 @@ TEST(Ole, OutputOperationsAfterASolveWriteTheWorkbook) {
   EXPECT_TRUE(has(bad, "Unable to complete all output operations.")) << bad;
 }
 
+// After a solve with range analysis (DUALCO 2) an object list sends the
+// values, ranges, slacks and dual prices of variables and rows, one range
+// each; with ranges off the entry fails with message 184, on a row
+// substituted out with 141, and writes nothing.
+TEST(Ole, RangesAndRowValuesGoToRanges) {
+  Folder f;
+  const std::vector<std::string> model = {
+      "MODEL:", "SETS:", " S /A B/: X, P;", " K /1 2/: B;", " KS(K, S): W;", "ENDSETS", "MAX = @SUM(S: P * X);",
+      "@FOR(K(i): [R] @SUM(S(j): W(i, j) * X(j)) <= B(i));", "X(1) <= 3;", "[FX] Z = 1;", "DATA:", " P = 3 2;", " B = 4 9;",
+      " W = 1 1 1 3;",
+      " @OLE('book.xlsx', 'Data!$J$1:$J$2', 'Data!$K$1:$K$2', 'Data!$L$1:$L$2', 'Data!$M$1:$M$2', 'Data!$N$1:$N$2',"
+      " 'Data!$O$1:$O$2', 'Data!$P$1:$P$2') = X, @RANGEU(X), @RANGED(X), R, @DUAL(R), @RANGEU(R), @RANGED(R);",
+      "ENDDATA", "END", "GO"};
+  tvtest::Engine e;
+  std::vector<std::string> lines = model;
+  lines.insert(lines.begin(), "SET DUALCO 2");
+  const std::string out = e.run(lines);
+  EXPECT_FALSE(has(out, "Error")) << out;
+  EXPECT_TRUE(has(out, "  Ranges Found:                   7\n  Range Size Mismatches:          0\n"
+                       "  Values Transferred:            14\n")) << out;
+  const std::vector<std::vector<double>> expected = {{3, 1}, {1e30, 1}, {1, 2}, {0, 3}, {2, 0}, {1, 1e30}, {1, 3}};
+  const char* columns = "JKLMNOP";
+  for (std::size_t c = 0; c < expected.size(); ++c) {
+    const std::string range = std::string("Data!$") + columns[c] + "$1:$" + columns[c] + "$2";
+    const std::vector<double> got = values(range.c_str());
+    ASSERT_EQ(got.size(), 2U) << range;
+    for (std::size_t k = 0; k < 2; ++k) EXPECT_NEAR(got[k], expected[c][k], 1e-6 * std::max(1.0, expected[c][k])) << range;
+  }
+  tvtest::Engine off;
+  lines[0] = "SET DUALCO 1";
+  const std::string before = bytes_of("book.xlsx");
+  const std::string refused = off.run(lines);
+  EXPECT_TRUE(has(refused, "Range values can't be reported when range")) << refused;
+  EXPECT_EQ(bytes_of("book.xlsx"), before);
+  // The ranges of a row substituted out of the model: message 141.
+  tvtest::Engine substituted;
+  lines[0] = "SET DUALCO 2";
+  lines[lines.size() - 4] = " @OLE('book.xlsx', 'Data!$J$1') = @RANGEU(FX);";
+  const std::string sub = substituted.run(lines);
+  EXPECT_TRUE(has(sub, "Range values were requested on a row that was")) << sub;
+  EXPECT_EQ(bytes_of("book.xlsx"), before);
+}
+
 // A write list into one cell: the cell anchors a block of the items' rows
 // and columns.
 TEST(Ole, AWriteListGrowsFromASingleCell) {

@@ -1,4 +1,4 @@
-#include "data/row_gather.h"
+#include "kernel/row_gather.h"
 
 #include <new>
 
@@ -34,6 +34,19 @@ bool row_substituted(std::int32_t* ws, const TVKTYPE& env, std::int32_t r) {
   return int_entry(ws, env, g.row_int_id[RT_POSITION], r) <= g.nfixed;
 }
 
+void row_ranges(std::int32_t* ws, const TVKTYPE& env, std::int32_t r, double& up, double& down) {
+  up = down = 0.0;
+  if (r == env.generator.objective_row) {
+    up = down = OBJECTIVE_RANGE;
+    return;
+  }
+  const SolverState& s = env.solver;
+  if (s.range_rhs_inc_id <= 0 || s.range_rhs_dec_id <= 0) return;
+  ROW_RANGE_BOUNDS(ws, env, r, up, down);
+  SNAP_TO_ZERO(env, up);
+  SNAP_TO_ZERO(env, down);
+}
+
 std::int32_t GATHER_ROWS(std::int32_t* ws, const TVKTYPE& env, std::int32_t object, RowGather& out) {
   out = RowGather{};
   if (object < 1 || object > env.compiler.tables.names[NK_ROW].count) return GATHER_BAD_OBJECT;
@@ -51,10 +64,9 @@ std::int32_t GATHER_ROWS(std::int32_t* ws, const TVKTYPE& env, std::int32_t obje
         substituted = true;
       } else if (!duals) {
         dual = 0.0;
-      } else if (r == env.generator.objective_row) {
-        up = down = OBJECTIVE_RANGE;
+      } else {
+        row_ranges(ws, env, r, up, down);
       }
-      // Range analysis keeps no range blocks yet: the other rows' ranges are 0.
       out.rows.push_back(r);
       out.slack.push_back(slack);
       out.dual.push_back(dual);

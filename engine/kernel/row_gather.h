@@ -36,6 +36,10 @@ std::int32_t GATHER_ROWS(std::int32_t* ws, const TVKTYPE& env, std::int32_t obje
 std::int32_t row_object_of(std::int32_t* ws, const TVKTYPE& env, std::int32_t r);
 // The index components (subscripts) of generated row r.
 std::int32_t row_dimension(std::int32_t* ws, const TVKTYPE& env, std::int32_t r);
+// The allowable increase and decrease of generated row r's right-hand side
+// as the last solve's range analysis left them: 1e30 for the objective, 0
+// when no ranges were fetched.
+void row_ranges(std::int32_t* ws, const TVKTYPE& env, std::int32_t r, double& up, double& down);
 // True when generated row r was substituted out of the solver model by the
 // structural analysis.
 bool row_substituted(std::int32_t* ws, const TVKTYPE& env, std::int32_t r);
