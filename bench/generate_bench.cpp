@@ -61,8 +61,6 @@ int main(int argc, char** argv) {
   tv::INIT(*env);
   console::start(env, nullptr);
   tv::TARVHEAPSZ(*env, WORKSPACE_WORDS * 4);
-  // The workspace base where the engine keeps it (the start-up does the same).
-  env->blocks.start[0] = reinterpret_cast<std::int64_t>(ws);
   tv::INTMEM(ws, *env);
   tv::RLSCOMPANDGEN(ws, *env);
   tv::icell(*env, tv::prm::NTHRDS) = argc > 2 ? std::atoi(argv[2]) : 1;

@@ -60,10 +60,11 @@ void check_no_parallel_readers() {
   if (omp_in_parallel()) internal_stop("WORKSPACE BLOCK MOVED IN A PARALLEL REGION");
 }
 
-// Words that no block holds any longer (a block released, moved or shrunk)
-// give their whole pages back to the system when they are many: a model's
-// peak memory is what its blocks hold, not every place they have been. The
-// pages read as zeros when a block is laid there again.
+// Words that a block left (moved or shrunk) give their whole pages back to
+// the system when they are many: a model's peak memory is what its blocks
+// hold, not every place they have been. The pages read as zeros when a block
+// is laid there again. Only where the caller hands the workspace in: a
+// release may come after the host has replaced the workspace.
 constexpr std::int64_t RETURN_PAGES_BYTES = 1 << 20;
 void return_pages(const std::int32_t* ws, std::int64_t from, std::int64_t words) {
   if (ws == nullptr || words * 4 < RETURN_PAGES_BYTES) return;
@@ -288,7 +289,6 @@ void rlsblk(TVKTYPE& env, std::int32_t& id) {
   BlockTable& t = env.blocks;
   if (id > t.nmax || t.start[id] < 1) internal_stop("RLSBLK");
   if (t.next[id] != TOP_SENTINEL) t.compacted = 0;
-  return_pages(workspace(env), t.start[id], t.length[id]);
   t.free += t.length[id];
   t.start[id] = 0;
   t.length[id] = 0;
