@@ -941,7 +941,7 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
       SCALARIZEMODEL_P(ws, env, *view, st, failure);
       // The rows' arenas were freed on the threads' own heaps: that memory
       // goes back to the system before the library loads the model.
-      malloc_trim(0);
+      if (THREAD_COUNT(env) > 1) malloc_trim(0);
       if (st == 0 && env.compiler.cells.posd_list.count > 0) {
         std::int32_t posd = 0;
         GENERATE_POSD_ROWS(ws, env, *view, posd);

@@ -413,8 +413,10 @@ std::int32_t Analyzer::merge() {
   for (std::vector<ExprRun>& parts : pieces_) parts.clear();
   pending_rows_.store(0);
   // The runs grew on the threads' own heaps, which keep what is freed there:
-  // it goes back to the system now, not at the end of the generation.
-  malloc_trim(0);
+  // it goes back to the system now, not at the end of the generation (on one
+  // thread the heap gives back its top itself, and a trim costs more than it
+  // saves).
+  if (threads_ > 1) malloc_trim(0);
   view_.refresh();
   return status;
 }
