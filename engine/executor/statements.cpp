@@ -10,6 +10,7 @@
 #include "executor/exec_error.h"
 #include "executor/functions.h"
 #include "executor/integrate.h"
+#include "executor/rank_sort.h"
 #include "executor/run_frame.h"
 #include "executor/solution_queries.h"
 #include "kernel/diversion.h"
@@ -482,7 +483,13 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
     }
     case op::APISET: ++ip; status = apiset_statement(f, w1); return true;
     case op::SOLU: ++ip; status = solu_statement(f, w1); return true;
-    case op::RANK: case op::SORT: missing("@RANK and @SORT");
+    // RANK n / SORT n, then n (object, order code) pairs.
+    case op::RANK: case op::SORT: {
+      const std::int32_t n = std::max(w1, 0);
+      status = rank_sort_statement(f, op, n, f.words_at(ip + 2));
+      ip += 1 + 2 * n;
+      return true;
+    }
     case op::INSERT: ++ip; status = insert_statement(f, w1); return true;
     // OLE dir n m [pairs]: spreadsheet input (n targets, m texts) or output
     // (n texts, m items).
