@@ -411,7 +411,9 @@ bool io_write_list(Call& c) {
     if (c.relation != NO_RELATION && c.top_marker() == nullptr) fail(Msg::SyntaxError);
     return false;
   }
-  if (!c.output_items.empty() || c.io_token != tok::TEXT) fail(Msg::CalcIoSyntax);
+  // A database or the calling program's memory takes no write list here.
+  if (c.io_token == tok::ODBC || c.io_token == tok::POINTER) fail(Msg::OdbcPointerInWrite);
+  if (!c.output_items.empty()) fail(Msg::CalcIoSyntax);
   c.io_list = false;
   c.io_write = true;
   c.emit(data_io_opcode(c.io_token));

@@ -253,8 +253,9 @@ inline constexpr Item GRAMMAR[] = {
         go("37", S::SizeFunction), go("40-42", S::SetFunction), go("4-6", S::UnaryOperator),
         go("131-180,181-202", S::FunctionOpen),
     // row -> expression ( <= < = >= > <C= =C= >C= ) ( expression | @RANK( | data-link input );
-    // Mended: calc-output -> @TEXT( .. ) = ( @WRITE( | @WRITEFOR( ) .., a write list to
-    // the file (89, 43 added; the actions refuse them after any other relation).
+    // Mended: calc-output -> ( @TEXT( | @OLE( ) .. = ( @WRITE( | @WRITEFOR( ) .., a write
+    // list to the file or the ranges (89, 43 added; the actions refuse them after @ODBC(,
+    // @POINTER( and any other relation).
     at(S::Relation), go("1,2", S::Operand), go("44", S::FunctionOpen), go("39", S::SetFunction),
         go("45,75,46-66,203-206,67-72", S::FunctionOpen), go("272", S::IndexFunction),
         go("73", S::SetFirstArgument),

@@ -778,7 +778,8 @@ inline constexpr std::int32_t MINIMIZE = -2, GREATER = -1, EQUAL = 0, LESS = 1, 
 
 // Directions of the data-interface opcodes (their first operand): 0 input,
 // 1 output, 2 the written items of a following output begin to be collected
-// (@TEXT( ..) = @WRITE( ..) in a calculation section; no arguments, no pairs).
+// (@TEXT( ..) or @OLE( ..) = @WRITE( ..) in a calculation section; no
+// arguments, no pairs).
 inline constexpr std::int32_t IO_INPUT = 0, IO_OUTPUT = 1, IO_BEGIN_WRITE_LIST = 2;
 // The item word of an output pair that is passed over (data-interface opcodes).
 inline constexpr std::int32_t IO_SKIP_ITEM = 0;

@@ -33,11 +33,17 @@ struct RunFrame {
   // known, and whether the run stopped at such a value.
   std::vector<std::int32_t> row_vars;
   bool stopped_unfinished = false;
-  // The items a data-link output's write list collects (@TEXT( ..) =
-  // @WRITE( ..)), and the collector they replaced, given back when the
-  // output ran or the frame ends.
+  // The items a data-link output's write list collects (@TEXT( ..) or
+  // @OLE( ..) = @WRITE( ..)), and the collector they replaced, given back
+  // when the output ran or the frame ends.
   std::unique_ptr<WriteItems> io_items;
   std::intptr_t io_saved_capture = 0;
+  void begin_io_capture() {
+    end_io_capture();
+    io_items = std::make_unique<WriteItems>();
+    io_saved_capture = m.env.executor.write_capture;
+    m.env.executor.write_capture = reinterpret_cast<std::intptr_t>(io_items.get());
+  }
   void end_io_capture() {
     if (!io_items) return;
     m.env.executor.write_capture = io_saved_capture;

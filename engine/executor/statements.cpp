@@ -321,12 +321,7 @@ std::int32_t data_io_statement(RunFrame& f, std::int32_t op, std::int32_t& ip) {
   const std::int32_t direction = f.word(ip + 1), n = f.word(ip + 2), count = f.word(ip + 3);
   if (direction == IO_BEGIN_WRITE_LIST) {
     ip += 3;
-    if (m.execute) {
-      f.end_io_capture();
-      f.io_items = std::make_unique<WriteItems>();
-      f.io_saved_capture = m.env.executor.write_capture;
-      m.env.executor.write_capture = reinterpret_cast<std::intptr_t>(f.io_items.get());
-    }
+    if (m.execute) f.begin_io_capture();
     return run_status::OK;
   }
   DataIoRequest r;
@@ -385,6 +380,10 @@ constexpr std::int32_t OLE_OUT_RUN_CODE[] = {42, 55, 22, 39, 40, 56, 58, 20, 57,
 std::int32_t spreadsheet_statement(RunFrame& f, std::int32_t ip) {
   Machine& m = f.m;
   const std::int32_t output = f.word(ip + 1), n = f.word(ip + 2), count = f.word(ip + 3);
+  if (output == IO_BEGIN_WRITE_LIST) {
+    if (m.execute) f.begin_io_capture();
+    return run_status::OK;
+  }
   const int texts = output != 0 ? n : count;
   const int slots = output != 0 ? n : n + count;
   if (slots > m.sp) return run_status::TEXT_EXPECTED;
@@ -415,6 +414,7 @@ std::int32_t spreadsheet_statement(RunFrame& f, std::int32_t ip) {
     ++r;
   }
   if (m.execute) st = sheet::OLE_OUT(m.ws, m.env, args, items);
+  f.end_io_capture();
   if (st != 0) LOAD_EXEC_ERROR(m.ws, m.env, m.record);
   drop(m, slots);
   return st == 0 ? run_status::OK : OLE_OUT_RUN_CODE[std::min(st, 20) - 1];

@@ -15,6 +15,7 @@
 #include "kernel/solution_access.h"
 #include "kernel/solution_values.h"
 #include "kernel/upward_services.h"
+#include "kernel/write_items.h"
 #include "spreadsheet/sheet_args.h"
 #include "tarvxl.h"
 
@@ -269,8 +270,58 @@ Msg ole_out_message(std::int32_t status) {
   return status >= 1 && status <= 20 ? BY_STATUS[status - 1] : Msg::UnexpectedError;
 }
 
+// The running section's pending written items (@OLE( book, ranges) =
+// @WRITE( ..) or = @WRITEFOR( ..)) into the ranges: one range takes every
+// item in order; with several ranges a line holds one item per range, and
+// range j takes item j of every line.
+namespace {
+std::int32_t put_pending_items(TVKTYPE& env, const std::vector<std::string>& texts) {
+  const WriteItems* list = write_capture(env);
+  const std::int32_t per_line = list != nullptr ? list->per_row : 0;
+  const auto n = static_cast<std::int32_t>(texts.size());
+  if (n < 2 || per_line < 1 || (n >= 3 && n != per_line + 1)) {
+    env.run_error.msg_int[1] = n - 1;
+    env.run_error.msg_int[2] = per_line;
+    return EX_RANGES;
+  }
+  const std::int32_t ranges = n - 1;
+  const auto count = static_cast<std::int32_t>(list->items.size());
+  if (count % ranges != 0) {
+    env.run_error.msg_int[1] = env.run_error.msg_int[2] = 0;
+    return EX_RANGES;
+  }
+  const std::int32_t per = count / ranges;
+  if (XLXINIT(&env.data.spreadsheet_handle) == 0) return EX_LINK;
+  std::string workbook = texts[0];
+  if (workbook.empty() && !ACTIVE_WORKBOOK(env, workbook)) return ARGS_NO_WORKBOOK;
+  const OpenStatus open = open_workbook(env, workbook);
+  if (open == OpenStatus::LinkFailed) return EX_LINK;
+  if (open != OpenStatus::Open) return EX_OPEN;
+  // Each item a cell of 8 bytes: the address of its text or of its number.
+  std::vector<std::int32_t> kinds(static_cast<std::size_t>(per));
+  std::vector<std::int64_t> cells(static_cast<std::size_t>(per));
+  const std::vector<std::string> names(texts.begin() + 1, texts.end());
+  Counts c;
+  for (std::int32_t j = 0; j < ranges; ++j) {
+    for (std::int32_t k = 0; k < per; ++k) {
+      const WriteItem& it = list->items[static_cast<std::size_t>(k * ranges + j)];
+      kinds[static_cast<std::size_t>(k)] = it.is_text ? 1 : 0;
+      cells[static_cast<std::size_t>(k)] = it.is_text ? reinterpret_cast<std::int64_t>(it.text.c_str())
+                                                      : reinterpret_cast<std::int64_t>(&it.number);
+    }
+    const std::string& range = names[static_cast<std::size_t>(j)];
+    std::int32_t range_cells = 0, written = 0;
+    const std::int32_t r = XLXPUTMIXED(&env.data.spreadsheet_handle, range.c_str(), &per, kinds.data(), cells.data(),
+                                       &range_cells, &written);
+    if (const std::int32_t st = after_put(env, r, range, range_cells, per, c, false); st != EX_OK) return st;
+  }
+  export_summary(env, workbook, names, c.found, c.mismatches, c.transferred);
+  return EX_OK;
+}
+}  // namespace
+
 std::int32_t OLE_OUT(std::int32_t* ws, TVKTYPE& env, std::vector<std::string> texts, const std::vector<OutItem>& items) {
-  if (items.empty()) not_built("@OLE output of pending write items (a write list into ranges)");
+  if (items.empty()) return put_pending_items(env, texts);
   std::vector<IoItem> list;
   for (const OutItem& i : items) {
     if (i.object < 0) {

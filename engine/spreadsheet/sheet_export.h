@@ -39,8 +39,10 @@ struct OutItem {
   std::int32_t kind;    // IO_ITEM_KIND
 };
 
-// @OLE( texts ) = items in a calculation section. Statuses as the handler's
-// table (ole_out_message).
+// @OLE( texts ) = items in a calculation section. Without items the texts
+// are the workbook and its ranges, and the items of the section's write list
+// (= @WRITE( ..), = @WRITEFOR( ..), collected while it ran) go there.
+// Statuses as the handler's table (ole_out_message).
 std::int32_t OLE_OUT(std::int32_t* ws, TVKTYPE& env, std::vector<std::string> texts, const std::vector<OutItem>& items);
 Msg ole_out_message(std::int32_t status);
 

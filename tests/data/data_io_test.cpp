@@ -80,7 +80,7 @@ TEST(TextInput, BadFilesAndTargetsGiveTheirMessages) {
 
 // A write list of a calculation section goes to the file, after the
 // objects an earlier statement wrote there; a write list stands only after
-// @TEXT.
+// @TEXT (or @OLE): a database or the caller's memory takes none here.
 TEST(TextOutput, CalculationWriteListsGoToTheFile) {
   tvtest::TempDir dir;
   const std::string f = "'" + dir.path() + "/out.txt'";
@@ -97,7 +97,8 @@ TEST(TextOutput, CalculationWriteListsGoToTheFile) {
   const std::vector<std::pair<std::string, std::string>> bad = {
       {" Z = @WRITE('x');", "[Error Code:   11]"},
       {" Z = @WRITEFOR(S: X);", "[Error Code:   11]"},
-      {" @POINTER(1) = @WRITE('x');", "[Error Code:  280]"},
+      {" @POINTER(1) = @WRITE('x');", "[Error Code:   84]"},
+      {" @ODBC('dsn', 'T', 'C') = @WRITEFOR(S: X);", "[Error Code:   84]"},
       {" @TEXT(" + f + ") = X, @WRITE('x');", "[Error Code:   11]"},
   };
   for (const auto& [statement, message] : bad) {

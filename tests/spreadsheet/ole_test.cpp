@@ -144,6 +144,16 @@ TEST(Ole, FailuresLeaveTheWorkbookAsItWas) {
       {" X = @OLE('book.xlsx', 'NOSHEET!A1:A3');", "  Unable to locate range name: NOSHEET!A1:A3"},
       {" X = @OLE('book.xlsx', 'TWO');", "  Error reading from: book.xlsx"},
       {" @OLE('locked.xlsx', 'RX') = X;", "  Unable to open file:\n    locked.xlsx"},
+      // Write lists: a range too small, a line of one item for two ranges,
+      // a range not found or of two areas, a locked workbook.
+      {" @OLE('book.xlsx', 'SMALL') = @WRITEFOR(S(i): X(i));",
+       "  The following range is too small to receive\n  all requested output: SMALL\n\n     Cells in range:"
+       "            2\n     Cells required:            3"},
+      {" @OLE('book.xlsx', 'RS', 'RX') = @WRITE('a', 1);",
+       "  Incorrect number of ranges specified:            2\n  Number of ranges required:                       1"},
+      {" @OLE('book.xlsx', 'NOSUCH') = @WRITE(1);", "  Unable to locate range name: NOSUCH"},
+      {" @OLE('book.xlsx', 'TWO') = @WRITE(1);", "  The following spreadsheet range is discontinuous:\n     TWO"},
+      {" @OLE('locked.xlsx', 'RX') = @WRITEFOR(S(i): X(i));", "  Unable to open file:\n    locked.xlsx"},
   };
   for (const Case& c : cases) {
     Folder f;
@@ -159,6 +169,29 @@ TEST(Ole, FailuresLeaveTheWorkbookAsItWas) {
     EXPECT_EQ(bytes_of("book.xlsx"), book) << c.statement;
     EXPECT_EQ(bytes_of("locked.xlsx"), book) << c.statement;
   }
+}
+
+// A write list of a calculation section goes into ranges: one range takes
+// every item in order; with several ranges each takes its item of every
+// line. An empty workbook name is the active workbook.
+TEST(Ole, CalcWriteListsGoToRanges) {
+  Folder f;
+  const std::string out =
+      run(calc({"SETS:", " S /P Q R/: X;", "ENDSETS"},
+               {" @FOR(S(i): X(i) = 1.5 * i);", " @OLE('book.xlsx', 'RS', 'RX', 'RY') = @WRITEFOR(S(i): S(i), X(i), 10 * X(i));",
+                " @OLE('', 'WIDE') = @WRITE('total', @SUM(S: X));"}));
+  EXPECT_FALSE(has(out, "Error Code")) << out;
+  EXPECT_EQ(names("RS"), (std::vector<std::string>{"P", "Q", "R"}));
+  EXPECT_EQ(values("RX"), (std::vector<double>{1.5, 3, 4.5}));
+  EXPECT_EQ(values("RY"), (std::vector<double>{15, 30, 45}));
+  EXPECT_EQ(names("WIDE"), (std::vector<std::string>{"total", "9"}));
+  EXPECT_TRUE(has(out, "  Workbook:              book.xlsx\n  Ranges Specified:               3\n     RS\n     RX\n     RY\n"
+                       "  Ranges Found:                   3\n  Range Size Mismatches:          0\n"
+                       "  Values Transferred:             9\n"))
+      << out;
+  EXPECT_TRUE(has(out, "  Ranges Specified:               1\n     WIDE\n  Ranges Found:                   1\n"
+                       "  Range Size Mismatches:          1\n  Values Transferred:             2\n"))
+      << out;
 }
 
 // Data sections read at compile time; an output statement becomes an output
