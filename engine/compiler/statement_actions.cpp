@@ -153,6 +153,9 @@ void rank_name(Call& c) {
 }
 
 void rank_end(Call& c) {
+  // ATTR = @RANK( ..): the ranks or the order go into the whole attribute
+  // before "=", the only target the statement takes.
+  if (!c.whole_target || c.relation != 0) fail(Msg::RankMisused);
   c.emit(c.output_token == tok::RANK ? op::RANK : op::SORT, static_cast<std::int32_t>(c.output_items.size()));
   for (const Call::OutputItem& i : c.output_items) {
     c.emit(i.object);
@@ -160,6 +163,10 @@ void rank_end(Call& c) {
   }
   c.output_items.clear();
   c.operand_seen();
+  // The statement stores its result itself, as a data-link input does.
+  c.io_input = true;
+  c.relation = NO_RELATION;
+  c.call_statement = true;
 }
 
 void procedure_name(Call& c) {

@@ -17,10 +17,12 @@ set(TARVO_EXECUTOR_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/model_access.cpp
   ${CMAKE_CURRENT_LIST_DIR}/normal_kernels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/queue_kernels.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rank_sort.cpp
   ${CMAKE_CURRENT_LIST_DIR}/row_classifier.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_stops.cpp
   ${CMAKE_CURRENT_LIST_DIR}/solution_queries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/statements.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/system_command.cpp
   ${CMAKE_CURRENT_LIST_DIR}/user_function.cpp
   ${CMAKE_CURRENT_LIST_DIR}/value_stack.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xecutes.cpp

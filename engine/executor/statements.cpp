@@ -10,8 +10,10 @@
 #include "executor/exec_error.h"
 #include "executor/functions.h"
 #include "executor/integrate.h"
+#include "executor/rank_sort.h"
 #include "executor/run_frame.h"
 #include "executor/solution_queries.h"
+#include "executor/system_command.h"
 #include "kernel/diversion.h"
 #include "kernel/host.h"
 #include "kernel/internal_stop.h"
@@ -482,7 +484,13 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
     }
     case op::APISET: ++ip; status = apiset_statement(f, w1); return true;
     case op::SOLU: ++ip; status = solu_statement(f, w1); return true;
-    case op::RANK: case op::SORT: missing("@RANK and @SORT");
+    // RANK n / SORT n, then n (object, order code) pairs.
+    case op::RANK: case op::SORT: {
+      const std::int32_t n = std::max(w1, 0);
+      status = rank_sort_statement(f, op, n, f.words_at(ip + 2));
+      ip += 1 + 2 * n;
+      return true;
+    }
     case op::INSERT: ++ip; status = insert_statement(f, w1); return true;
     // OLE dir n m [pairs]: spreadsheet input (n targets, m texts) or output
     // (n texts, m items).
@@ -522,7 +530,15 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
     case op::SPLOADSCENE: case op::SPNMSCEN: case op::SPPRSCEN: case op::SPCHANCE:
     case op::SPMEAN: case op::SPSTDDEV: case op::SPMIN: case op::SPMAX:
       missing("stochastic-programming functions");
-    case op::SYSTEM: missing("@SYSTEM");
+    // SYSTEM: the command text on top becomes the command's exit status.
+    case op::SYSTEM: {
+      if (m.sp < 1) internal_stop("VALUE STACK UNDERFLOW");
+      Slot& arg = m.top();
+      if (arg.tag != tag::TEXT) { status = run_status::TEXT_EXPECTED; return true; }
+      const double code = m.execute ? RUN_SYSTEM_COMMAND(m.text_of(arg)) : 0.0;
+      arg = Slot{code, tag::NUMBER, -1, 0};
+      return true;
+    }
     default: break;
   }
   if (is_generator_declaration(op)) missing("declarations of model sections for the model generator");
