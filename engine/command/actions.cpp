@@ -421,6 +421,7 @@ CommandResult run_command(std::int32_t* ws, TVKTYPE& env, int code, CommandSessi
     case cmd::VECTOR:
       if (SOLVER(ws, env, solver_mode::VECTOR, 0, nullptr, 0, 0, " ", -1) % 2 == 0) disregard(ws, env);
       break;
+    case cmd::DUAL: SOLVER(ws, env, solver_mode::DUAL, 0, nullptr, 0, 0, " ", -1); break;
     case cmd::LISTFIX: SOLVER(ws, env, solver_mode::FIXED_VARS, 0, nullptr, 0, 0, " ", -1); break;
     case cmd::SOLVERLOG: SOLVERLOG_CMD(ws, env); break;
     case cmd::SOLVERPAR: SOLVERPAR_CMD(ws, env); break;

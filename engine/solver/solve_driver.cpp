@@ -20,6 +20,7 @@
 #include "kernel/scan.h"
 #include "kernel/upward_services.h"
 #include "pelka.h"
+#include "solver/derived_models.h"
 #include "solver/model_files.h"
 #include "solver/model_statistics.h"
 #include "solver/picture.h"
@@ -115,7 +116,6 @@ void record_nested_extents(TVKTYPE& env) {
 // The action of a mode whose part is built elsewhere and not yet.
 [[noreturn]] void action_not_built(std::int32_t mode) {
   switch (mode) {
-    case DUAL: case SUB_DUAL: not_built("the dual model (DUAL)");
     case DETEQ: case SUB_DETEQ: not_built("the deterministic equivalent (XDETEQ)");
     case SCENARIO: case SUB_SCENARIO: not_built("the scenario model (SCENE)");
     default: not_built("this solve mode");
@@ -418,6 +418,9 @@ struct Run {
       case PICTURE_L: PICTURE_REPORT(ws, env, 1, argument); return;
       case PICTURE_B: PICTURE_REPORT(ws, env, 2, argument); return;
       case VECTOR: result = GEN_VECTOR_MODEL(ws, env); return;
+      case DUAL:
+        if (has_generated_model(env)) GEN_DUAL_MODEL(ws, env);
+        return;
       case GENERATE: case COMPILE_ONLY: case GENERATED_ONLY: case GENERATE_25: case GENERATE_27: return;
       case FORMULATION: case NONLINEAR_ROWS:
         if (has_generated_model(env)) upward().formulation_report(ws, env, mode == NONLINEAR_ROWS);
@@ -443,6 +446,7 @@ struct Run {
         case SUB_PICTURE: PICTURE_REPORT(ws, env, 0, 0); return;
         case SUB_MPI: WRITE_MODEL_FILE(ws, env, file, MODEL_FILE_MPI); return;
         case SUB_MPS: WRITE_MODEL_FILE(ws, env, file, MODEL_FILE_MPS); return;
+        case SUB_DUAL: GEN_DUAL_MODEL(ws, env); return;
         default: break;
       }
       if (mode == SUB_GEN) {

@@ -2,6 +2,7 @@
 set(TARVO_SOLVER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/callbacks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/debugger.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/derived_models.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_statistics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture.cpp

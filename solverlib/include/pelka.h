@@ -741,6 +741,13 @@ PX_API int PXgetHistogram(pxModel model, int n_sample, const double* sample,
 PX_API pxModel PXgetDeteqModel(pxModel model, int kind, int* status);
 PX_API pxModel PXgetDeteqModelPtr(pxModel model, int kind, int* status);
 PX_API pxModel PXgetScenarioModel(pxModel model, int scenario, int* status);
+/* The dual of a linear program (continuous, linear rows and objective)
+ * replaces the data of the second model: one variable per finite side of
+ * each row (named after the row; a ranged row's two get _L and _U) and per
+ * finite bound of a variable other than a lone bound at 0 (the variable's
+ * name with _B, or _LB and _UB), one row per variable named after it, the
+ * objective in the opposite sense. PXERR_NOT_SUPPORTED for integer,
+ * quadratic or nonlinear models. */
 PX_API int PXgetDualModel(pxModel model, pxModel dual);
 PX_API int PXgetScenarioPrimalSolution(pxModel model, int scenario, double* primal,
                                        double* objective);

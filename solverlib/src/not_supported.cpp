@@ -112,9 +112,6 @@ extern "C" pxModel PXgetDeteqModelPtr(pxModel h, int, int* status) {
 extern "C" pxModel PXgetScenarioModel(pxModel h, int, int* status) {
   return guarded_create(status, [&] { return no_model(h, status); });
 }
-extern "C" int PXgetDualModel(pxModel h, pxModel) {
-  return guarded([&] { return model_not_supported(h); });
-}
 extern "C" int PXgetScenarioPrimalSolution(pxModel h, int, double*, double*) {
   return guarded([&] { return model_not_supported(h); });
 }
