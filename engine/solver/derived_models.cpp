@@ -106,9 +106,11 @@ void GEN_DUAL_MODEL(std::int32_t* ws, TVKTYPE& env) {
     if (const int rc = PXGETINFO_F(model, item, &count); rc != 0) return API_FAILURE(ws, env, rc, "PXgetInfoI");
     integers += count;
   }
-  // Stochastic declarations are not part of this system yet: a model never
-  // has them, so the stage count needs no test here.
-  if (nl > 0 || nl_obj > 0 || integers > 0) {
+  // Quadratic and cone terms are counted apart from the nonlinear ones:
+  // they too make the model other than a linear program. Stochastic
+  // declarations are not part of this system yet, so the stage count needs
+  // no test here.
+  if (nl > 0 || nl_obj > 0 || qc > 0 || cone > 0 || integers > 0) {
     ERRMSH(ws, env, Msg::DualNeedsLinear);
     return;
   }
