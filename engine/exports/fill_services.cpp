@@ -28,6 +28,7 @@ void fill_upward_services() {
   s.solution_report = OUTSOL;
   s.formulation_report = FORMULATION_REPORT;
   s.fixed_var_report = FIXED_VAR_REPORT;
+  s.report_name_list = REPORT_NAME_LIST;
   s.run_output_ops = RUN_OUTPUT_OPS;
   s.data_io = RUN_DATA_IO;
   s.takes_secret_argument = [](std::string_view word) {

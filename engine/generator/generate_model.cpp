@@ -47,6 +47,7 @@
 #include "kernel/scan.h"
 #include "kernel/stop_check.h"
 #include "kernel/thread_count.h"
+#include "kernel/upward_services.h"
 
 namespace tv {
 namespace {
@@ -838,7 +839,10 @@ bool prepare(std::int32_t* ws, TVKTYPE& env, std::int32_t count) {
                       fmt_i(g.hash_lookups, 12) + "   SET REHASHSES=" + fmt_i(g.hash_rehashes, 6));
     PRINT_BLANK_LINES(env, env.io.output_unit, 1);
   }
-  if (icell(env, prm::CHKDUP) == 1) not_built("the check for model names duplicated in the data (CHKDUP)");
+  if (icell(env, prm::CHKDUP) == 1) {
+    trace(env, 2, "CHECK FOR DUPE NAMES...");
+    upward().report_name_list(ws, env);
+  }
   reset_domains(ws, env);
   return true;
 }

@@ -31,6 +31,9 @@ void solution_report_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::string_
   not_built("the solution report (OUTSOL)");
 }
 void fixed_var_report_missing(std::int32_t*, TVKTYPE&) { not_built("the fixed-variable report (FIXED_VAR_REPORT)"); }
+void report_name_list_missing(std::int32_t*, TVKTYPE&) {
+  not_built("the check for model names in the data (REPORT_NAME_LIST)");
+}
 void run_output_ops_missing(std::int32_t*, TVKTYPE&, std::int32_t&) {
   not_built("the output operations (RUN_OUTPUT_OPS)");
 }
@@ -60,6 +63,7 @@ UpwardServices unfilled_upward_services() {
       .solution_report = solution_report_missing,
       .formulation_report = formulation_report_missing,
       .fixed_var_report = fixed_var_report_missing,
+      .report_name_list = report_name_list_missing,
       .run_output_ops = run_output_ops_missing,
       .data_io = data_io_missing,
       .takes_secret_argument = takes_secret_argument_missing,

@@ -44,6 +44,11 @@ struct UpwardServices {
   // (LISTFIX).
   void (*fixed_var_report)(std::int32_t* ws, TVKTYPE& env);
 
+  // REPORT_NAME_LIST: message 146 naming up to three primitive set members
+  // whose names are also names of model objects; nothing when none is.
+  // Called by the generator when CHKDUP is 1.
+  void (*report_name_list)(std::int32_t* ws, TVKTYPE& env);
+
   // --- of the data interfaces
   // RUN_OUTPUT_OPS: the pending output operations of the data sections;
   // status 0, else the failing operation's. Called by the solve driver.

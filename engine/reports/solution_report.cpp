@@ -16,6 +16,7 @@
 #include "kernel/model_names.h"
 #include "kernel/model_tables.h"
 #include "kernel/name_lookup.h"
+#include "kernel/name_table.h"
 #include "kernel/params.h"
 #include "kernel/solution_values.h"
 #include "kernel/stop_check.h"
@@ -368,6 +369,17 @@ void PRINT_MODEL_TITLE(std::int32_t* ws, TVKTYPE& env, std::int64_t unit, std::i
     return;
   }
   PRINT_LINE(env, unit, "  Model Title: " + title.substr(0, static_cast<std::size_t>(std::max(linlen - 14, 0))));
+}
+
+void REPORT_NAME_LIST(std::int32_t* ws, TVKTYPE& env) {
+  const NameTable& members = env.compiler.tables.members;
+  std::int32_t* inserts = env.run_error.msg_int;
+  std::int32_t clashes = 0;
+  for (std::int32_t k = 1; k <= members.count && clashes < 3; ++k)
+    if (LOOKUP_NAME(ws, env, name_cell(ws, env, members.names_id, k)).kind != NK_UNKNOWN) inserts[++clashes] = k;
+  if (clashes == 0) return;
+  for (std::int32_t k = clashes + 1; k <= 3; ++k) inserts[k] = 0;
+  ERRMSH(ws, env, Msg::NamesInModelAndData);
 }
 
 }  // namespace tv

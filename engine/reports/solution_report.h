@@ -31,4 +31,11 @@ void MODEL_DIMENSIONS(const TVKTYPE& env, std::int32_t counts[8]);
 // 3 "TITLE " and the title with ";". Nothing when the model has none.
 void PRINT_MODEL_TITLE(std::int32_t* ws, TVKTYPE& env, std::int64_t unit, std::int32_t style);
 
+// REPORT_NAME_LIST: message 146 with the first three primitive set members,
+// in the order of the member table, whose name is also the name of a model
+// object (a set, attribute, row, ...). Nothing when no member name clashes.
+// Called by the generator (CHKDUP) through the upward service
+// report_name_list.
+void REPORT_NAME_LIST(std::int32_t* ws, TVKTYPE& env);
+
 }  // namespace tv

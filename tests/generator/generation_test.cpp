@@ -377,3 +377,26 @@ TEST(Generation, TheModelClassComesFromTheLibrarysCounts) {
 }
 
 }  // namespace
+
+// CHKDUP 1: after the sets, a member named like a model object is reported
+// (message 146) and the generation goes on; the trace names the check.
+TEST(Generation, DuplicateNameCheckIsTracedAndGenerationGoesOn) {
+  CompiledModel m({"MODEL:", "SETS:", " S /COST, B/: COST, V;", "ENDSETS", "DATA:", " COST = 1 2;", "ENDDATA",
+                   "MIN = @SUM(S(I): COST(I) * V(I));", "@FOR(S(I): V(I) >= 1);", "END"});
+  tv::icell(m.env(), tv::prm::CHKDUP) = 1;
+  m.env().trace_level = 2;
+  ASSERT_TRUE(generate(m)) << host().output;
+  const std::string& out = host().output;
+  const std::size_t check = out.find("CHECK FOR DUPE NAMES...");
+  const std::size_t message = out.find("  The following names appeared in the model and the data:\n    COST\n");
+  ASSERT_NE(check, std::string::npos) << out;
+  ASSERT_NE(message, std::string::npos) << out;
+  EXPECT_LT(check, message);
+  EXPECT_LT(message, out.find("CALL STRUCTURAL ANALYZER..."));
+  // At trace level 1 the message stays and the trace line goes.
+  m.env().trace_level = 1;
+  tv::RLSGENERATED(m.ws(), m.env());
+  ASSERT_TRUE(generate(m)) << host().output;
+  EXPECT_EQ(host().output.find("CHECK FOR DUPE NAMES..."), std::string::npos);
+  EXPECT_NE(host().output.find("appeared in the model and the data"), std::string::npos);
+}
