@@ -9,7 +9,7 @@
 #include "compiler/compile.h"
 #include "compiler/compile_codes.h"
 #include "compiler/model_objects.h"
-#include "compiler/value_storage.h"
+#include "kernel/value_storage.h"
 #include "database/db_args.h"
 #include "database/db_input.h"
 #include "kernel/host.h"

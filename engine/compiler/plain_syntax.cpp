@@ -7,7 +7,7 @@
 #include "compiler/getsym.h"
 #include "compiler/model_objects.h"
 #include "compiler/model_text_input.h"
-#include "compiler/value_storage.h"
+#include "kernel/value_storage.h"
 #include "kernel/char_readers.h"
 #include "kernel/model_title.h"
 #include "kernel/name_lookup.h"

@@ -6,7 +6,7 @@
 
 #include "compiler/actions.h"
 #include "compiler/model_objects.h"
-#include "compiler/value_storage.h"
+#include "kernel/value_storage.h"
 #include "database/db_input.h"
 #include "kernel/internal_stop.h"
 #include "kernel/memory.h"

@@ -19,5 +19,4 @@ set(TARVO_COMPILER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/plain_syntax.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sets_actions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/statement_actions.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/value_storage.cpp
 )

@@ -24,7 +24,7 @@
 #include "kernel/params.h"
 #include "kernel/run_clock.h"
 #include "kernel/text_format.h"
-#include "reports/list_report.h"
+#include "data/list_report.h"
 
 namespace tv {
 

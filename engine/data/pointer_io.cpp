@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "compiler/value_storage.h"
+#include "kernel/value_storage.h"
 #include "data/model_facts.h"
 #include "kernel/row_gather.h"
 #include "data/set_text.h"
@@ -18,7 +18,7 @@
 #include "kernel/params.h"
 #include "kernel/solution_values.h"
 #include "kernel/upward_services.h"
-#include "reports/list_report.h"
+#include "data/list_report.h"
 
 namespace tv {
 

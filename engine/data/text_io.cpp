@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 
-#include "compiler/value_storage.h"
+#include "kernel/value_storage.h"
 #include "data/model_facts.h"
 #include "data/text_target.h"
 #include "kernel/internal_stop.h"
@@ -13,7 +13,7 @@
 #include "kernel/number_parse.h"
 #include "kernel/upward_services.h"
 #include "kernel/write_items.h"
-#include "reports/list_report.h"
+#include "data/list_report.h"
 #include "solver/result_summary.h"
 
 namespace tv {

@@ -13,7 +13,7 @@
 #include "kernel/params.h"
 #include "kernel/solution_access.h"
 #include "kernel/solution_values.h"
-#include "compiler/value_storage.h"
+#include "kernel/value_storage.h"
 
 namespace tv::db {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "compiler/value_storage.h"
+#include "kernel/value_storage.h"
 #include "database/db_args.h"
 #include "database/db_connection.h"
 #include "kernel/model_names.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "compiler/instruction_list.h"
-#include "compiler/value_storage.h"
+#include "kernel/value_storage.h"
 #include "executor/fast_numeric.h"
 #include "executor/loops.h"
 #include "executor/run_frame.h"

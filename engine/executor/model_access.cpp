@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "compiler/value_storage.h"
+#include "kernel/value_storage.h"
 #include "kernel/internal_stop.h"
 #include "kernel/member_names.h"
 #include "kernel/model_names.h"

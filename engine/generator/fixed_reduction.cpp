@@ -4,7 +4,7 @@
 #include <new>
 #include <vector>
 
-#include "compiler/value_storage.h"
+#include "kernel/value_storage.h"
 #include "executor/row_classifier.h"
 #include "generator/root_solver.h"
 #include "generator/structural_analyzer.h"

@@ -20,7 +20,7 @@
 #include "compiler/compile_services.h"
 #include "compiler/instruction_list.h"
 #include "compiler/listing.h"
-#include "compiler/value_storage.h"
+#include "kernel/value_storage.h"
 #include "generator/model_view.h"
 #include "generator/posd_rows.h"
 #include "generator/progress_callback.h"

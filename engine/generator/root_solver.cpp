@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "compiler/value_storage.h"
+#include "kernel/value_storage.h"
 #include "executor/evalexp.h"
 #include "executor/model_access.h"
 #include "kernel/fortran_format.h"

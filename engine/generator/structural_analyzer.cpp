@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "compiler/instruction_list.h"
-#include "compiler/value_storage.h"
+#include "kernel/value_storage.h"
 #include "executor/row_classifier.h"
 #include "generator/fixed_reduction.h"
 #include "generator/row_scalarizer.h"

@@ -3,6 +3,7 @@ set(TARVO_KERNEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/char_readers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cmem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/command_input.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/value_storage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/diversion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/expr_text.cpp

@@ -19,7 +19,7 @@
 #include "kernel/number_parse.h"
 #include "kernel/params.h"
 #include "kernel/solution_values.h"
-#include "reports/list_report.h"
+#include "data/list_report.h"
 
 namespace tv {
 

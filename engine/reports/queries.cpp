@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "compiler/value_storage.h"
+#include "kernel/value_storage.h"
 #include "data/model_facts.h"
 #include "kernel/row_gather.h"
 #include "kernel/memory.h"

@@ -20,7 +20,7 @@
 #include "kernel/params.h"
 #include "kernel/solution_values.h"
 #include "kernel/stop_check.h"
-#include "reports/name_patterns.h"
+#include "data/name_patterns.h"
 #include "solver/result_summary.h"
 #include "solver/solve_driver.h"
 

@@ -14,7 +14,7 @@ namespace tv {
 // OUTSOL. show_all bit 0: every variable and row, else only variables whose
 // value is not 0 and rows whose slack or surplus is 0 (NONZ). A caption (empty:
 // none) replaces the title and both column headers and leaves value-only
-// lines. The pattern (empty: all) selects names (reports/name_patterns.h).
+// lines. The pattern (empty: all) selects names (data/name_patterns.h).
 // warnings bit 0 prints the advisory messages (92, 66, 88, 193, 196).
 void OUTSOL(std::int32_t* ws, TVKTYPE& env, std::int32_t show_all, std::string_view caption,
             std::string_view pattern, std::int32_t warnings);

@@ -3,9 +3,7 @@ set(TARVO_REPORTS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/fixed_var_report.cpp
   ${CMAKE_CURRENT_LIST_DIR}/formulation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/grid_reports.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/list_report.cpp
   ${CMAKE_CURRENT_LIST_DIR}/look.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/name_patterns.cpp
   ${CMAKE_CURRENT_LIST_DIR}/queries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/row_formulation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/solution_report.cpp

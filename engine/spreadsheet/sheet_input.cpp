@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "compiler/value_storage.h"
+#include "kernel/value_storage.h"
 #include "kernel/model_names.h"
 #include "kernel/model_tables.h"
 #include "kernel/text_scan.h"

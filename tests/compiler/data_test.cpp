@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "compile_fixture.h"
-#include "compiler/value_storage.h"
+#include "kernel/value_storage.h"
 #include "kernel/model_names.h"
 #include "kernel/model_tables.h"
 #include "support/temp_files.h"

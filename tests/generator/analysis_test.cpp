@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "compile_fixture.h"
-#include "compiler/value_storage.h"
+#include "kernel/value_storage.h"
 #include "generator/generate_model.h"
 #include "generator/root_solver.h"
 #include "generator/scalar_model.h"

@@ -9,7 +9,7 @@
 #include "kernel/memory.h"
 #include "kernel/params.h"
 #include "kernel/solution_values.h"
-#include "reports/name_patterns.h"
+#include "data/name_patterns.h"
 #include "solver/result_summary.h"
 #include "support/recording_host.h"
 

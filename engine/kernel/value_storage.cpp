@@ -1,4 +1,4 @@
-#include "compiler/value_storage.h"
+#include "kernel/value_storage.h"
 
 #include <algorithm>
 #include <cctype>

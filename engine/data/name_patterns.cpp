@@ -1,4 +1,4 @@
-#include "reports/name_patterns.h"
+#include "data/name_patterns.h"
 
 #include <cstring>
 #include <string>

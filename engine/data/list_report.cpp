@@ -1,11 +1,11 @@
-#include "reports/list_report.h"
+#include "data/list_report.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
 
-#include "compiler/value_storage.h"
+#include "kernel/value_storage.h"
 #include "data/model_facts.h"
 #include "data/text_target.h"
 #include "executor/helpers.h"
@@ -24,7 +24,7 @@
 #include "kernel/solution_access.h"
 #include "kernel/solution_values.h"
 #include "kernel/text_format.h"
-#include "reports/name_patterns.h"
+#include "data/name_patterns.h"
 #include "solver/result_summary.h"
 
 namespace tv {
