@@ -5,6 +5,7 @@
 #include "kernel/value_storage.h"
 #include "database/db_args.h"
 #include "database/db_connection.h"
+#include "kernel/member_names.h"
 #include "kernel/model_names.h"
 #include "kernel/model_tables.h"
 #include "kernel/text_scan.h"
@@ -13,7 +14,6 @@
 namespace tv::db {
 namespace {
 
-constexpr std::int32_t NAME_SCAN_MEMBER = 1, NAME_SCAN_MODEL = 11;
 constexpr std::int32_t FIRST_NAMES = 100;
 constexpr std::size_t BAD_NAME_INSERT = 132;
 
@@ -34,25 +34,6 @@ std::vector<std::string> columns_of(const std::vector<std::string>& texts) {
                                   texts.end());
 }
 
-// A member name from a table cell, made a legal model name; false when no
-// name comes of it.
-bool member_name_of(TVKTYPE& env, const std::string& cell, std::string& name) {
-  char text[NAME_WIDTH + 1];
-  std::fill(text, text + NAME_WIDTH + 1, ' ');
-  std::copy_n(cell.data(), std::min<std::size_t>(cell.size(), NAME_WIDTH), text);
-  int length = static_cast<int>(std::min<std::size_t>(cell.size(), NAME_WIDTH));
-  bool unchanged = true;
-  LEGALIZE_NAME(text, NAME_WIDTH, length, false, unchanged);
-  FixedText<NAME_WIDTH> scanned;
-  int position = 0;
-  env.compiler.name_scan_mode = NAME_SCAN_MEMBER;
-  const int n = SCAN_NAME(env, std::string_view(text, static_cast<std::size_t>(length)), position, length, 0, scanned);
-  env.compiler.name_scan_mode = NAME_SCAN_MODEL;
-  if (n <= 0 || position < length) return false;
-  name.assign(scanned.view().substr(0, static_cast<std::size_t>(n)));
-  return true;
-}
-
 std::int32_t open_source(TVKTYPE& env, const std::string& source) {
   const std::int32_t open = ODBC_OPEN(env, source);
   return open == OPEN_OK ? IN_OK : open == OPEN_NO_LINK ? IN_MEMORY : IN_LINK;
@@ -67,7 +48,7 @@ std::int32_t read_members(std::int32_t* ws, TVKTYPE& env, std::int32_t set, cons
   std::vector<std::string> names;
   for (const std::string& cell : cells) {
     std::string name;
-    if (!member_name_of(env, cell, name)) {
+    if (!MEMBER_NAME_OF_CELL(env, cell, name)) {
       env.text.msg_text2.set(cell.substr(0, BAD_NAME_INSERT));
       return IN_BAD_NAME;
     }

@@ -231,4 +231,25 @@ void SET_ADD_MEMBER_NAMES(std::int32_t* ws, TVKTYPE& env, std::int32_t object_id
   }
 }
 
+// The name scanner's modes: member names, then back to model names.
+constexpr std::int32_t NAME_SCAN_MEMBER = 1, NAME_SCAN_MODEL = 11;
+
+bool MEMBER_NAME_OF_CELL(TVKTYPE& env, std::string_view cell, std::string& name) {
+  char text[NAME_WIDTH + 1];
+  std::fill(text, text + NAME_WIDTH + 1, ' ');
+  const int length0 = static_cast<int>(std::min<std::size_t>(cell.size(), NAME_WIDTH));
+  std::copy_n(cell.data(), length0, text);
+  int length = length0;
+  bool unchanged = true;
+  LEGALIZE_NAME(text, NAME_WIDTH, length, false, unchanged);
+  FixedText<NAME_WIDTH> scanned;
+  int position = 0;
+  env.compiler.name_scan_mode = NAME_SCAN_MEMBER;
+  const int n = SCAN_NAME(env, std::string_view(text, static_cast<std::size_t>(length)), position, length, 0, scanned);
+  env.compiler.name_scan_mode = NAME_SCAN_MODEL;
+  if (n <= 0 || position < length) return false;
+  name.assign(scanned.view().substr(0, static_cast<std::size_t>(n)));
+  return true;
+}
+
 }  // namespace tv

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "state/tvktype.h"
@@ -20,6 +21,11 @@ namespace tv {
 // character changed. `blank` is TRUE (-1) when some name is all blank.
 void NORMALIZE_MEMBER_NAMES(std::int32_t* ws, TVKTYPE& env, std::int32_t names_id, std::int32_t count,
                             bool allow_prefix, std::int32_t& blank, std::int32_t& changed);
+
+// A member name from a cell of outside data (a workbook, a database table):
+// the cell's first 64 characters made a legal model name and scanned as a
+// member name. False when no name comes of it.
+bool MEMBER_NAME_OF_CELL(TVKTYPE& env, std::string_view cell, std::string& name);
 
 // The member number (1-based) of the name within primitive set `set` (set
 // above 0), or within the first primitive set in set order that holds it

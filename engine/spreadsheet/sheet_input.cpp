@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kernel/value_storage.h"
+#include "kernel/member_names.h"
 #include "kernel/model_names.h"
 #include "kernel/model_tables.h"
 #include "kernel/text_scan.h"
@@ -16,7 +17,6 @@ namespace {
 constexpr std::int32_t NAME_CELL = 64;
 constexpr std::int32_t FIRST_NAMES = 100, FIRST_VALUES = 100, MIN_GROWN_VALUES = 1024;
 constexpr std::size_t RANGE_NAME_INSERT = 256, BAD_NAME_INSERT = 132;
-constexpr std::int32_t NAME_SCAN_MEMBER = 1, NAME_SCAN_MODEL = 11;
 
 enum : std::int32_t {
   IN_OK = 0, IN_MEMORY = 1, IN_ARGS = 2, IN_NO_WORKBOOK = 4, IN_ARGS_DEFAULT = 5, IN_LINK = 6, IN_OPEN = 7,
@@ -45,25 +45,6 @@ void value_count_wrong(std::int32_t* ws, TVKTYPE& env, const InTarget& t, std::s
   env.text.msg_text2.set(target_name(ws, env, t));
   env.run_error.msg_int[2] = static_cast<std::int32_t>(found);
   env.run_error.msg_int[3] = expected;
-}
-
-// A member name from a cell, made a legal model name; false when no
-// identifier comes of it.
-bool member_name_of(TVKTYPE& env, const std::string& cell, std::string& name) {
-  char text[NAME_CELL + 1];
-  std::fill(text, text + NAME_CELL + 1, ' ');
-  std::copy_n(cell.data(), std::min<std::size_t>(cell.size(), NAME_CELL), text);
-  int length = static_cast<int>(std::min<std::size_t>(cell.size(), NAME_CELL));
-  bool unchanged = true;
-  LEGALIZE_NAME(text, NAME_CELL, length, false, unchanged);
-  FixedText<NAME_WIDTH> scanned;
-  int position = 0;
-  env.compiler.name_scan_mode = NAME_SCAN_MEMBER;
-  const int n = SCAN_NAME(env, std::string_view(text, static_cast<std::size_t>(length)), position, length, 0, scanned);
-  env.compiler.name_scan_mode = NAME_SCAN_MODEL;
-  if (n <= 0 || position < length) return false;
-  name.assign(scanned.view().substr(0, static_cast<std::size_t>(n)));
-  return true;
 }
 
 std::int32_t store_set(std::int32_t* ws, TVKTYPE& env, const InTarget& t, const std::vector<std::string>& names) {
@@ -204,7 +185,7 @@ std::int32_t OLE_IN(std::int32_t* ws, TVKTYPE& env, const std::vector<InTarget>&
       if (r != XLX_OK) return r == XLX_SEVERAL_AREAS ? IN_AREAS : r == XLX_NO_RANGE ? IN_NO_RANGE : IN_LINK;
       for (const std::string& cell : cells) {
         std::string name;
-        if (!member_name_of(env, cell, name)) {
+        if (!MEMBER_NAME_OF_CELL(env, cell, name)) {
           env.text.msg_text2.set(cell.substr(0, BAD_NAME_INSERT));
           return IN_BAD_NAME;
         }
@@ -246,7 +227,7 @@ std::int32_t OLE_SET_MEMBERS(std::int32_t* ws, TVKTYPE& env, std::int32_t set, c
     if (r != XLX_OK) return r == XLX_SEVERAL_AREAS ? IN_AREAS : r == XLX_NO_RANGE ? IN_NO_RANGE : IN_LINK;
     for (const std::string& cell : cells) {
       std::string name;
-      if (!member_name_of(env, cell, name)) {
+      if (!MEMBER_NAME_OF_CELL(env, cell, name)) {
         env.text.msg_text2.set(cell.substr(0, BAD_NAME_INSERT));
         return IN_BAD_NAME;
       }
