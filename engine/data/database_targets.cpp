@@ -5,6 +5,7 @@
 #include "database/db_args.h"
 #include "database/db_connection.h"
 #include "database/db_export.h"
+#include "data/output_entry.h"
 #include "kernel/internal_stop.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
@@ -15,26 +16,12 @@ namespace {
 
 constexpr std::int32_t ITEM_TEXT = 13;
 
-// A text field (character words ended by a word 0) from position p; p is
-// left after its 0.
-std::string text_field(const std::int32_t* entry, std::int32_t length, std::int32_t& p) {
-  std::string s;
-  while (p < length && entry[p] != 0) s += static_cast<char>(entry[p++]);
-  ++p;
-  return s;
-}
-
-std::int32_t fail(std::int32_t* ws, TVKTYPE& env, Msg m, std::int32_t code) {
-  ERRMSH(ws, env, m);
-  return code;
-}
-
 // The connection for the data source: code 0, or the failure's code with
 // its message printed.
 std::int32_t open_source(std::int32_t* ws, TVKTYPE& env, const std::string& source) {
   const std::int32_t open = db::ODBC_OPEN(env, source);
-  if (open == db::OPEN_NO_LINK) return fail(ws, env, Msg::GeneratorOutOfMemory, OUTPUT_NO_WORKSPACE);
-  if (open != db::OPEN_OK) return fail(ws, env, Msg::OdbcServerError, OUTPUT_DATABASE_FAILED);
+  if (open == db::OPEN_NO_LINK) return output_failure(ws, env, Msg::GeneratorOutOfMemory, OUTPUT_NO_WORKSPACE);
+  if (open != db::OPEN_OK) return output_failure(ws, env, Msg::OdbcServerError, OUTPUT_DATABASE_FAILED);
   return 0;
 }
 
@@ -60,10 +47,10 @@ std::int32_t run_database_objects(std::int32_t* ws, TVKTYPE& env, const std::int
     kinds.push_back(kind);
   }
   std::int32_t p = 2 + 2 * n;
-  const std::string source = text_field(entry, length, p);
-  const std::string table = text_field(entry, length, p);
+  const std::string source = output_entry_text(entry, length, p);
+  const std::string table = output_entry_text(entry, length, p);
   std::vector<std::string> columns;
-  while (p < length && entry[p] != 0) columns.push_back(text_field(entry, length, p));
+  while (p < length && entry[p] != 0) columns.push_back(output_entry_text(entry, length, p));
   if (const std::int32_t code = open_source(ws, env, source); code != 0) return code;
   CMPACT(ws, env);
   const std::int32_t status = db::ODBCEXP(ws, env, n, source, table, names, columns, kinds, db::EXPORT_REPORTS, {});
@@ -79,7 +66,7 @@ std::int32_t run_database_write_list(std::int32_t* ws, TVKTYPE& env, const std::
   for (std::int64_t c : cells) addresses.push_back(reinterpret_cast<const void*>(c));
   std::int32_t written = 0;
   if (db::write_cells(env, table, columns, kinds, addresses, written) != 0)
-    return fail(ws, env, Msg::OdbcServerError, OUTPUT_DATABASE_FAILED);
+    return output_failure(ws, env, Msg::OdbcServerError, OUTPUT_DATABASE_FAILED);
   const auto width = static_cast<std::int32_t>(std::max<std::size_t>(columns.size(), 1));
   const auto rows = static_cast<std::int32_t>(kinds.size()) / width;
   if (icell(env, prm::TERSEO) == 0)
@@ -89,7 +76,7 @@ std::int32_t run_database_write_list(std::int32_t* ws, TVKTYPE& env, const std::
     env.text.msg_text2.set(table);
     env.run_error.msg_int[1] = written / width;
     env.run_error.msg_int[2] = rows;
-    return fail(ws, env, Msg::TableTooSmall, OUTPUT_DATABASE_FAILED);
+    return output_failure(ws, env, Msg::TableTooSmall, OUTPUT_DATABASE_FAILED);
   }
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "binding/api_params.h"
 #include "compiler/instruction_list.h"
 #include "executor/database_io.h"
+#include "executor/link_operands.h"
 #include "executor/exec_error.h"
 #include "executor/functions.h"
 #include "executor/integrate.h"
@@ -34,7 +35,6 @@ constexpr std::int32_t ROW_ASSIGNMENT = 0;
 constexpr std::int32_t STATUS_BAD_ASSIGNMENT = 18;  // (225) not a simple assignment
 constexpr std::int32_t STATUS_DIVERT_FAILED = 75;   // (7) the file could not be opened
 constexpr std::int32_t MODE_DEBUG = -1;
-constexpr std::int32_t STATUS_REFERENCE_EXPECTED = 25;  // (222) an object is needed
 
 void drop(Machine& m, int n) { m.sp -= std::min(n, m.sp); }
 
@@ -379,39 +379,22 @@ constexpr std::int32_t OLE_OUT_RUN_CODE[] = {42, 55, 22, 39, 40, 56, 58, 20, 57,
 
 std::int32_t spreadsheet_statement(RunFrame& f, std::int32_t ip) {
   Machine& m = f.m;
-  const std::int32_t output = f.word(ip + 1), n = f.word(ip + 2), count = f.word(ip + 3);
+  const std::int32_t output = f.word(ip + 1);
   if (output == IO_BEGIN_WRITE_LIST) {
     if (m.execute) f.begin_io_capture();
     return run_status::OK;
   }
-  const int texts = output != 0 ? n : count;
-  const int slots = output != 0 ? n : n + count;
-  if (slots > m.sp) return run_status::TEXT_EXPECTED;
   std::vector<std::string> args;
-  for (int k = texts - 1; k >= 0; --k) {
-    if (m.below(k).tag != tag::TEXT) return run_status::TEXT_EXPECTED;
-    args.push_back(m.text_of(m.below(k)));
-  }
+  std::vector<sheet::InTarget> targets;
+  std::vector<sheet::OutItem> items;
+  int slots = 0;
+  if (const std::int32_t bad = take_link_operands(f, ip, args, targets, items, slots); bad != run_status::OK) return bad;
   std::int32_t st = 0;
   if (output == 0) {
-    std::vector<sheet::InTarget> targets;
-    for (int k = slots - 1; k >= count; --k) {
-      const Slot& s = m.below(k);
-      if (s.tag == tag::SCALAR) targets.push_back({NK_SCALAR, s.ref});
-      else if (s.tag == tag::ATTRIBUTE) targets.push_back({NK_ATTRIBUTE, s.ref});
-      else if (s.tag == tag::SET) targets.push_back({NK_SET, s.ref});
-      else return STATUS_REFERENCE_EXPECTED;
-    }
     if (m.execute) st = sheet::OLE_IN(m.ws, m.env, targets, args, sheet::InputStore::Calc);
     if (st != 0) LOAD_EXEC_ERROR(m.ws, m.env, m.record);  // the handler's inserts
     drop(m, slots);
     return st == 0 ? run_status::OK : OLE_IN_RUN_CODE[std::min(st, 22) - 1];
-  }
-  std::vector<sheet::OutItem> items;
-  for (std::int32_t p = ip + 4, r = 0; r < count; p += 2) {
-    if (f.word(p) == IO_SKIP_ITEM) continue;
-    items.push_back({f.word(p), f.word(p + 1)});
-    ++r;
   }
   if (m.execute) st = sheet::OLE_OUT(m.ws, m.env, args, items);
   f.end_io_capture();
