@@ -4,6 +4,11 @@ add_library(tarvo_warnings INTERFACE)
 target_compile_options(tarvo_warnings INTERFACE
   $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wshadow -Wconversion -Wno-sign-conversion>
   $<$<COMPILE_LANGUAGE:C>:-Wall -Wextra>)
+# Warnings are errors: the build stays warning-free.
+option(TARVO_WERROR "Treat the project's warnings as errors" ON)
+if(TARVO_WERROR)
+  target_compile_options(tarvo_warnings INTERFACE -Werror)
+endif()
 
 option(TARVO_SANITIZE "Build with address and undefined-behaviour sanitizers" OFF)
 if(TARVO_SANITIZE)
