@@ -22,6 +22,7 @@
 #include "kernel/model_tables.h"
 #include "kernel/run_clock.h"
 #include "kernel/run_time.h"
+#include "kernel/stochastic_data.h"
 #include "kernel/stop_check.h"
 #include "kernel/thread_count.h"
 
@@ -128,7 +129,8 @@ void BUILDVTYPEARRAY_P(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
   status = 0;
   GeneratorState& gen = env.generator;
   ScalarModel& s = gen.scalar;
-  const std::int32_t v = gen.explicit_vars;
+  // The random variables of a stochastic model are no columns.
+  const std::int32_t v = solver_columns(env);
   if (!heap_array<char>(s.var_type, v + 1) || !heap_array<double>(s.lower, v + 1) ||
       !heap_array<double>(s.upper, v + 1)) {
     status = 2;
@@ -278,6 +280,9 @@ void SCALARIZEMODEL_P(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std
   const std::int32_t* halves = row_table(ws, env, RT_FRAME_HALF);
   const std::int32_t* code_at = row_table(ws, env, RT_CODE);
   const std::int32_t* values = g.frame_values_id > 0 ? block_words(ws, env, g.frame_values_id) : nullptr;
+  // Which rows refer to random variables (each row writes its own entry).
+  std::int32_t* random_rows = row_table(ws, env, RT_RANDOM);
+  std::fill_n(random_rows, g.numcon, 0);
   std::atomic<std::int32_t> row_status_seen{0}, stop{0}, progress{0}, next_row{0};
   std::int32_t failed_row = 0;
   RowResult failed;
@@ -369,6 +374,7 @@ void SCALARIZEMODEL_P(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std
           }
           break;
         }
+        if (result.random) random_rows[r - 1] = 1;
         if (result.convexity > 0) {
           std::int32_t cst = 0;
 #pragma omp critical(generator_convex)
@@ -472,6 +478,9 @@ void SCALARIZEMODEL_P(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std
     }
     if (error) std::rethrow_exception(error);
     if (stop.load() != 0) return fail(stop.load() == STOP_INTERRUPT ? 9 : stop.load() == STOP_TIME_LIMIT ? 10 : 11);
+    for (std::int32_t j = 0; j < pieces_n; ++j)
+      if (outcomes[static_cast<std::size_t>(j)].result.random)
+        random_rows[order[f + long_rows[static_cast<std::size_t>(spec_row[static_cast<std::size_t>(j)])].k] - 1] = 1;
     RowRunner runner(view);
     for (std::size_t i = 0; i < long_rows.size(); ++i) {
       const std::int32_t k = long_rows[i].k;
@@ -506,6 +515,7 @@ void SCALARIZEMODEL_P(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std
         o.code_at = c.code.size();
         o.const_at = c.constants.size();
         const std::int32_t st = runner.scalarize(code_at[r - 1], frame, length, c.code, c.constants, 0, result);
+        if (result.random) random_rows[r - 1] = 1;
         o.code_len = static_cast<std::int32_t>(c.code.size() - o.code_at);
         o.const_len = static_cast<std::int32_t>(c.constants.size() - o.const_at);
         if (st != row_status::OK) {
@@ -544,7 +554,7 @@ void SCALARIZEMODEL_P(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std
   // The objective, the dummy row, then the rows in position order.
   const std::int32_t obj = gen.objective_row;
   const std::int32_t m = obj != 0 ? n - 1 : n;
-  s.dummy_row = gen.explicit_vars < 1 || m < 1 ? 1 : 0;
+  s.dummy_row = solver_columns(env) < 1 || m < 1 ? 1 : 0;
   const std::int32_t rows = m + s.dummy_row;
   std::int64_t words = 2 + 2 * s.dummy_row, constants = 1;
   for (std::int32_t k = 0; k < n; ++k) {
@@ -574,7 +584,7 @@ void SCALARIZEMODEL_P(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std
     heap<char>(s.row_type)[slot] = 'E';
     ++slot;
     code[cw++] = sc::PUSHVAR;
-    code[cw++] = gen.explicit_vars;
+    code[cw++] = solver_columns(env);
   }
   // Where every block and every long row begins in the model's arrays.
   std::vector<std::int32_t> block_code(blocks.size()), block_const(blocks.size());

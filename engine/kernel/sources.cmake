@@ -21,6 +21,7 @@ set(TARVO_KERNEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/model_maps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_names.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_state.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/stochastic_data.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_tables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_title.cpp
   ${CMAKE_CURRENT_LIST_DIR}/name_lookup.cpp
