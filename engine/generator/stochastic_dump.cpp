@@ -150,9 +150,13 @@ void Dump::instances() {
     const std::vector<double> def = definition_data(ws_, env_, d);
     std::string text = column(i, 10) + ")   " + field(instance_name(ws_, env_, i), 32) + "      " +
                        field(definition_name(ws_, env_, d), 32);
-    if (!def.empty() && def[0] >= dist_kind::FIRST_PARAMETRIC)
-      for (std::size_t j = 1; j < def.size(); ++j) text += real(def[j]);
     line(text);
+    // A parametric distribution's parameters on a line of their own.
+    if (!def.empty() && def[0] >= dist_kind::FIRST_PARAMETRIC) {
+      std::string params = std::string(14, ' ') + "PARAMS:";
+      for (std::size_t j = 1; j < def.size(); ++j) params += real(def[j]);
+      line(params);
+    }
   }
 }
 
@@ -182,8 +186,8 @@ void Dump::chance_sets() {
     const std::int32_t sense = int_list(ws_, env_, data_.chance_sense)[s - 1];
     const double* values = double_list(ws_, env_, data_.chance_values);
     line("   CCP SET NAME: " + object_name(ws_, env_, ObjectKind::ChanceSet, s) + "   DIR: " +
-         (sense > 0 ? ">=" : "<=") + "   PROB: " + fmt_g(values[2 * (s - 1)], 12, 6) + "   OBJWGT: " +
-         fmt_g(values[2 * (s - 1) + 1], 12, 6));
+         (sense > 0 ? ">=" : "<=") + "   PROB: " + shortest_real(values[2 * (s - 1)]) + "   OBJWGT: " +
+         shortest_real(values[2 * (s - 1) + 1]));
     line("   " + std::string(64, '-'));
     for (std::int32_t k = 0; k < data_.chance_rows.count / 2; ++k) {
       const std::int32_t* pairs = int_list(ws_, env_, data_.chance_rows);
