@@ -11,46 +11,45 @@
 #include "kernel/model_tables.h"
 #include "kernel/name_table.h"
 #include "kernel/stochastic_data.h"
-#include "pelka.h"
 
 namespace tv {
 namespace {
 
 constexpr std::int32_t NO_FAMILY = -1;
-constexpr std::int32_t STABLE_PARETIAN_CODE = 2001, WILCOXON_CODE = 2002;
 
 constexpr std::int32_t fam(Family f) { return static_cast<std::int32_t>(f); }
 
 // Kind k at entry k - 1: its declaration, parameter counts, the solver
-// library's code and the family the engine checks the parameters with.
+// library's distribution code (its samplers' codes) and the family the
+// engine checks the parameters with.
 constexpr DistributionKind KINDS[dist_kind::LAST_PARAMETRIC] = {
     {"SPTABLESHAPE", op::SPTABLESHAPE, 0, 0, 0, NO_FAMILY},
-    {"SPDISTNORM", op::SPDISTNORM, 2, 2, PX_INS_EP_NRMINV, fam(Family::Normal)},
-    {"SPDISTUNIF", op::SPDISTUNIF, 2, 2, PX_INS_EP_UNIFMINV, fam(Family::Uniform)},
-    {"SPDISTTRIA", op::SPDISTTRIA, 3, 3, PX_INS_EP_TRIANINV, fam(Family::Triangular)},
-    {"SPDISTBINO", op::SPDISTBINO, 2, 2, PX_INS_EP_PBNINV, fam(Family::Binomial)},
-    {"SPDISTPOIS", op::SPDISTPOIS, 1, 1, PX_INS_EP_PPSINV, fam(Family::Poisson)},
-    {"SPDISTCHIS", op::SPDISTCHIS, 1, 1, PX_INS_EP_PCXINV, fam(Family::ChiSquare)},
-    {"SPDISTEXPO", op::SPDISTEXPO, 1, 1, PX_INS_EP_EXPNINV, fam(Family::Exponential)},
-    {"SPDISTFDST", op::SPDISTFDST, 2, 2, PX_INS_EP_PFDINV, fam(Family::F)},
-    {"SPDISTGEOM", op::SPDISTGEOM, 1, 1, PX_INS_EP_PGEINV, fam(Family::Geometric)},
-    {"SPDISTHYPG", op::SPDISTHYPG, 3, 3, PX_INS_EP_PHGINV, fam(Family::Hypergeometric)},
-    {"SPDISTSTUT", op::SPDISTSTUT, 1, 1, PX_INS_EP_PTDINV, fam(Family::StudentT)},
-    {"SPDISTNEGB", op::SPDISTNEGB, 2, 2, PX_INS_EP_NGBNINV, fam(Family::NegativeBinomial)},
-    {"SPDISTLOGR", op::SPDISTLOGR, 1, 1, PX_INS_EP_PLGINV, fam(Family::Logarithmic)},
-    {"SPDISTBETA", op::SPDISTBETA, 2, 2, PX_INS_EP_PBTINV, fam(Family::Beta)},
-    {"SPDISTCACY", op::SPDISTCACY, 2, 2, PX_INS_EP_PCCINV, fam(Family::Cauchy)},
-    {"SPDISTGAMM", op::SPDISTGAMM, 2, 2, PX_INS_EP_PGAINV, fam(Family::Gamma)},
-    {"SPDISTGMBL", op::SPDISTGMBL, 2, 2, PX_INS_EP_PGUINV, fam(Family::Gumbel)},
-    {"SPDISTLAPL", op::SPDISTLAPL, 2, 2, PX_INS_EP_PLAINV, fam(Family::Laplace)},
-    {"SPDISTLOGN", op::SPDISTLOGN, 2, 2, PX_INS_EP_LGNMINV, fam(Family::Lognormal)},
-    {"SPDISTLGST", op::SPDISTLGST, 2, 2, PX_INS_EP_LGTINV, fam(Family::Logistic)},
-    {"SPDISTPRTO", op::SPDISTPRTO, 2, 2, PX_INS_EP_PPTINV, fam(Family::Pareto)},
-    {"SPDISTSTPA", op::SPDISTSTPA, 1, 4, STABLE_PARETIAN_CODE, NO_FAMILY},
-    {"SPDISTWEIB", op::SPDISTWEIB, 2, 2, PX_INS_EP_PWBINV, fam(Family::Weibull)},
-    {"SPDISTWLCX", op::SPDISTWLCX, 1, 2, WILCOXON_CODE, NO_FAMILY},
-    {"SPDISTBTBN", op::SPDISTBTBN, 3, 3, PX_INS_EP_PBBINV, fam(Family::BetaBinomial)},
-    {"SPDISTSMST", op::SPDISTSMST, 1, 1, PX_INS_EP_SSINV, fam(Family::SymmetricStable)},
+    {"SPDISTNORM", op::SPDISTNORM, 2, 2, 811, fam(Family::Normal)},
+    {"SPDISTUNIF", op::SPDISTUNIF, 2, 2, 816, fam(Family::Uniform)},
+    {"SPDISTTRIA", op::SPDISTTRIA, 3, 3, 815, fam(Family::Triangular)},
+    {"SPDISTBINO", op::SPDISTBINO, 2, 2, 701, fam(Family::Binomial)},
+    {"SPDISTPOIS", op::SPDISTPOIS, 1, 1, 706, fam(Family::Poisson)},
+    {"SPDISTCHIS", op::SPDISTCHIS, 1, 1, 803, fam(Family::ChiSquare)},
+    {"SPDISTEXPO", op::SPDISTEXPO, 1, 1, 804, fam(Family::Exponential)},
+    {"SPDISTFDST", op::SPDISTFDST, 2, 2, 805, fam(Family::F)},
+    {"SPDISTGEOM", op::SPDISTGEOM, 1, 1, 705, fam(Family::Geometric)},
+    {"SPDISTHYPG", op::SPDISTHYPG, 3, 3, 708, fam(Family::Hypergeometric)},
+    {"SPDISTSTUT", op::SPDISTSTUT, 1, 1, 814, fam(Family::StudentT)},
+    {"SPDISTNEGB", op::SPDISTNEGB, 2, 2, 704, fam(Family::NegativeBinomial)},
+    {"SPDISTLOGR", op::SPDISTLOGR, 1, 1, 707, fam(Family::Logarithmic)},
+    {"SPDISTBETA", op::SPDISTBETA, 2, 2, 801, fam(Family::Beta)},
+    {"SPDISTCACY", op::SPDISTCACY, 2, 2, 802, fam(Family::Cauchy)},
+    {"SPDISTGAMM", op::SPDISTGAMM, 2, 2, 806, fam(Family::Gamma)},
+    {"SPDISTGMBL", op::SPDISTGMBL, 2, 2, 807, fam(Family::Gumbel)},
+    {"SPDISTLAPL", op::SPDISTLAPL, 2, 2, 808, fam(Family::Laplace)},
+    {"SPDISTLOGN", op::SPDISTLOGN, 2, 2, 809, fam(Family::Lognormal)},
+    {"SPDISTLGST", op::SPDISTLGST, 2, 2, 810, fam(Family::Logistic)},
+    {"SPDISTPRTO", op::SPDISTPRTO, 2, 2, 812, fam(Family::Pareto)},
+    {"SPDISTSTPA", op::SPDISTSTPA, 1, 4, 813, NO_FAMILY},
+    {"SPDISTWEIB", op::SPDISTWEIB, 2, 2, 817, fam(Family::Weibull)},
+    {"SPDISTWLCX", op::SPDISTWLCX, 1, 2, 709, NO_FAMILY},
+    {"SPDISTBTBN", op::SPDISTBTBN, 3, 3, 719, fam(Family::BetaBinomial)},
+    {"SPDISTSMST", op::SPDISTSMST, 1, 1, 820, fam(Family::SymmetricStable)},
 };
 
 // The parameter counts agree with the families' own.

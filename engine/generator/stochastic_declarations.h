@@ -62,8 +62,7 @@ std::int32_t FINISH_SP_DECLARATIONS(std::int32_t* ws, TVKTYPE& env, std::int32_t
 
 // The distribution kinds by number (dist_kind): the name of kind k
 // (SPTABLESHAPE for 1, SPDISTNORM for 2, ..), the parameter counts a
-// parametric kind takes, and its distribution code for the solver library
-// (the instruction code of the family's inverse function).
+// parametric kind takes, and its distribution code for the solver library.
 struct DistributionKind {
   const char* name;
   std::int32_t opcode;

@@ -149,7 +149,7 @@ std::int32_t definition_outcomes(std::int32_t* ws, TVKTYPE& env, const ModelView
 
 namespace {
 
-constexpr std::int32_t NO_STAGE = -1;
+constexpr std::int32_t NO_STAGE = -1, STAGE_LIST_END = -2147483640;
 constexpr int STATUS_NO_RECOURSE = 2376, STATUS_SAMPLES_TOO_SMALL = 2371, STATUS_SAMPLES_NOTE = 2381;
 
 bool failure(std::int32_t* ws, TVKTYPE& env, int rc, const char* routine) {
@@ -271,6 +271,8 @@ bool Handover::stages_to_library() {
     stages.push_back(s >= 0 && s < UNSET_MARK ? s : NO_STAGE);
   }
   if (gen_.scalar.dummy_row != 0) stages.push_back(0);
+  // One entry per column, and the end mark for a reader that looks for it.
+  stages.push_back(STAGE_LIST_END);
   if (int rc = PXLOADVARIABLESTAGES_F(model, stages.data()); rc != 0) return failure(ws_, env_, rc, "PXloadVariableStages");
   stages.clear();
   if (gen_.scalar.dummy_row != 0) stages.push_back(0);
@@ -437,7 +439,9 @@ bool Handover::chance_constraints() {
     std::int32_t n = 0;
     while (at + n < data_.chance_solver_rows.count && pairs[2 * (at + n) + 1] == s) ++n;
     std::vector<std::int32_t> slice(rows + at, rows + at + n);
-    const std::int32_t sense = int_list(ws_, env_, data_.chance_sense)[s - 1];
+    // The library's senses: 'G' the rows hold with at least the
+    // probability, 'L' at most.
+    const std::int32_t sense = int_list(ws_, env_, data_.chance_sense)[s - 1] > 0 ? 'G' : 'L';
     const double p = double_list(ws_, env_, data_.chance_values)[2 * (s - 1)];
     const double weight = double_list(ws_, env_, data_.chance_values)[2 * (s - 1) + 1];
     if (int rc = PXADDCHANCECONSTRAINT_F(env_.run.px_model, sense, n, slice.data(), p, weight); rc != 0)

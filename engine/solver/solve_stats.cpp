@@ -114,8 +114,12 @@ std::int32_t FETCH_SOLUTION_STATUS(TVKTYPE& env) {
       std::int32_t& cause = env.generator.stochastic.infeasible_scenario;
       cause = -1;
       if (status == PX_STATUS_UNBOUNDED || status == PX_STATUS_INFEASIBLE || status == PX_STATUS_LCL_INFEAS) {
+        // No scenario is infeasible alone: the rows that link the
+        // scenarios (non-anticipativity) are.
         std::int32_t k = 0;
-        if (stoc_int(env.run.px_model, SP_CAUSE, k) == 0) cause = k + 1;
+        const int got = stoc_int(env.run.px_model, SP_CAUSE, k);
+        if (got == 0) cause = k + 1;
+        else if (got == PXERR_NO_SOLUTION && status == PX_STATUS_INFEASIBLE) cause = 0;
       }
     } else {
       const std::int32_t item = has_integers(env) ? PX_IINFO_MIP_STATUS : PX_IINFO_MODEL_STATUS;

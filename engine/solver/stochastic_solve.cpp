@@ -40,19 +40,20 @@ void set_parameter(TVKTYPE& env, std::int32_t param, std::int32_t value, int& fl
   }
 }
 
-// The sizes of the deterministic equivalent, single-stage or multistage
-// items: constraints (plus the objective), variables, integers, nonlinear
-// variables, nonlinear constraints, nonzeros, nonlinear nonzeros; -1 where
-// the library has no answer.
+// The sizes of the deterministic equivalent from the single-stage or the
+// multistage items, in the order of the model statistics (variables,
+// nonlinear variables, integers, constraints with the objective, nonlinear
+// constraints, nonzeros, nonlinear nonzeros); -1 where the library has no
+// answer.
 void deteq_sizes(TVKTYPE& env) {
   const bool multistage = env.compiler.tables.stochastic >= 1;
   struct Items {
     std::int32_t item[3];
   };
   static constexpr Items SINGLE[7] = {{{13312, 0, 0}}, {{13327, 13318, 0}}, {{13320, 13321, 0}}, {{13313, 0, 0}},
-                                      {{13319, 13328, 0}}, {{13326, 13314, 0}}, {{13323, 13324, 13325}}};
+                                      {{13326, 13314, 0}}, {{13319, 13328, 0}}, {{13323, 13324, 13325}}};
   static constexpr Items MULTI[7] = {{{13234, 0, 0}}, {{13292, 13256, 0}}, {{13260, 13261, 0}}, {{13236, 0, 0}},
-                                     {{13259, 13329, 0}}, {{13293, 13252, 0}}, {{13263, 13264, 13265}}};
+                                     {{13293, 13252, 0}}, {{13259, 13329, 0}}, {{13263, 13264, 13265}}};
   const Items* items = multistage ? MULTI : SINGLE;
   for (int k = 0; k < 7; ++k) {
     std::int32_t total = 0;

@@ -105,9 +105,11 @@ struct StochasticData {
   // not available): the expected objective EV, the wait-and-see objective
   // WS, EVPI, the mean-outcome policy's objective EM, EVMU; the scenario
   // count, the 1-based index of the scenario that made the model
-  // infeasible (0 the non-anticipativity rows, -1 none), and the sizes of the
-  // deterministic equivalent (constraints + 1, variables, integers,
-  // nonlinear variables and three further counts; -1 unknown).
+  // infeasible (0 the non-anticipativity rows, -1 none), and the sizes of
+  // the deterministic equivalent in the order of the model statistics:
+  // variables, nonlinear variables, integer variables, constraints (with
+  // the objective), nonlinear constraints, nonzeros, nonlinear nonzeros
+  // (-1 unknown).
   double ev, ws, evpi, em, evmu;
   std::int32_t scenario_count;
   std::int32_t infeasible_scenario;
