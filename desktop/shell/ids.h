@@ -76,8 +76,8 @@ inline constexpr int IndicatorMod = 61452;
 inline constexpr int IndicatorSolve = 61453;
 inline constexpr int IndicatorLineColumn = 61454;
 inline constexpr int IndicatorOvr = 59140;
-// The paste-function commands: 32788 and up (see paste_functions.h).
-inline constexpr int PasteFunctionFirst = 32788;
+// The paste-function commands: 33100 and up (see paste_functions.h).
+inline constexpr int PasteFunctionFirst = 33100;
 }  // namespace cmd
 
 namespace dlg {
