@@ -28,7 +28,7 @@
 #include "kernel/user_library.h"
 #include "model/host_model.h"
 #include "model/model_state.h"
-#include "pelka.h"
+#include "pelka_constants.h"
 #include "reports/look.h"
 #include "reports/solution_report.h"
 #include "solver/debugger.h"

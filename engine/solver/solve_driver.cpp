@@ -19,7 +19,7 @@
 #include "kernel/upward_services.h"
 #include "model/model_state.h"
 #include "model/model_tables.h"
-#include "pelka.h"
+#include "pelka_constants.h"
 #include "solver/derived_models.h"
 #include "solver/model_files.h"
 #include "solver/model_statistics.h"

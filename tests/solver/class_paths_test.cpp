@@ -22,7 +22,7 @@
 #include "kernel/params.h"
 #include "kernel/run_clock.h"
 #include "model/name_lookup.h"
-#include "pelka.h"
+#include "pelka_constants.h"
 #include "solve_helpers.h"
 #include "solver/solve_driver.h"
 #include "solver/stored_solutions.h"
