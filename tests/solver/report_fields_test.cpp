@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "data/name_patterns.h"
 #include "kernel/memory.h"
 #include "kernel/params.h"
-#include "kernel/solution_values.h"
-#include "data/name_patterns.h"
+#include "model/solution_values.h"
 #include "solver/result_summary.h"
 #include "support/recording_host.h"
 
