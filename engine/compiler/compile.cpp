@@ -20,13 +20,13 @@
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
-#include "kernel/model_state.h"
-#include "kernel/model_tables.h"
-#include "kernel/name_table.h"
 #include "kernel/run_clock.h"
 #include "kernel/scan.h"
 #include "kernel/stop_check.h"
 #include "kernel/upward_services.h"
+#include "model/model_state.h"
+#include "model/model_tables.h"
+#include "model/name_table.h"
 #include "spreadsheet/sheet_args.h"
 
 namespace tv {

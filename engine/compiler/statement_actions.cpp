@@ -5,10 +5,10 @@
 #include "compiler/compile.h"
 #include "compiler/function_table.h"
 #include "compiler/model_objects.h"
-#include "kernel/model_tables.h"
-#include "kernel/model_title.h"
-#include "kernel/name_lookup.h"
-#include "kernel/name_table.h"
+#include "compiler/model_title.h"
+#include "model/model_tables.h"
+#include "model/name_lookup.h"
+#include "model/name_table.h"
 
 namespace tv::cmp {
 namespace {

@@ -14,11 +14,11 @@
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
-#include "kernel/model_state.h"
 #include "kernel/params.h"
 #include "kernel/run_clock.h"
 #include "kernel/text_format.h"
 #include "kernel/user_library.h"
+#include "model/model_state.h"
 #include "pelka.h"
 #include "solver/solve_stats.h"
 

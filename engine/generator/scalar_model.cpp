@@ -18,12 +18,12 @@
 #include "kernel/host.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
-#include "kernel/model_state.h"
-#include "kernel/model_tables.h"
 #include "kernel/run_clock.h"
 #include "kernel/run_time.h"
 #include "kernel/stop_check.h"
 #include "kernel/thread_count.h"
+#include "model/model_state.h"
+#include "model/model_tables.h"
 
 namespace tv {
 namespace {

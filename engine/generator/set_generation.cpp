@@ -14,14 +14,14 @@
 #include "kernel/internal_stop.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
-#include "kernel/model_names.h"
-#include "kernel/model_tables.h"
-#include "kernel/name_lookup.h"
-#include "kernel/name_table.h"
-#include "kernel/set_hash.h"
-#include "kernel/set_members.h"
 #include "kernel/stop_check.h"
 #include "kernel/thread_count.h"
+#include "model/model_names.h"
+#include "model/model_tables.h"
+#include "model/name_lookup.h"
+#include "model/name_table.h"
+#include "model/set_hash.h"
+#include "model/set_members.h"
 
 namespace tv {
 namespace {

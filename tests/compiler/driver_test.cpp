@@ -4,8 +4,8 @@
 
 #include "compile_fixture.h"
 #include "kernel/memory.h"
-#include "kernel/model_tables.h"
 #include "kernel/params.h"
+#include "model/model_tables.h"
 
 namespace {
 

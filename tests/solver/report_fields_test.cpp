@@ -8,12 +8,12 @@
 #include <limits>
 #include <string>
 
+#include "data/name_patterns.h"
 #include "kernel/fortran_format.h"
 #include "kernel/memory.h"
 #include "kernel/params.h"
-#include "kernel/solution_values.h"
 #include "kernel/text_format.h"
-#include "data/name_patterns.h"
+#include "model/solution_values.h"
 #include "solver/result_summary.h"
 #include "support/recording_host.h"
 
