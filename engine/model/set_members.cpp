@@ -155,6 +155,11 @@ void SET_HASH_ADD_MEMBER(std::int32_t* ws, TVKTYPE& env, std::int32_t set,
   std::copy_n(tuple, d, member_store(ws, env, set) + static_cast<std::ptrdiff_t>(d) * c);
 }
 
+bool SET_HASH_COMPLETE(std::int32_t* ws, TVKTYPE& env, std::int32_t set) {
+  if (hash_entry(ws, env, SH_BUCKET_COUNT, set) > 0 || hash_entry(ws, env, SH_IHSMNMEMS, set) <= 0) return true;
+  return grow_hash(ws, env, set);
+}
+
 void SET_HASH_APPEND(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std::int32_t* tuple,
                      std::int32_t& status) {
   status = 0;

@@ -29,6 +29,10 @@ void SET_HASH_APPEND(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std
 // statistics count one lookup a member). status 0, or 1 (no workspace).
 void SET_HASH_ADD_MEMBERS(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std::int32_t* tuples,
                           std::int64_t count, std::int64_t appended, std::int32_t& status);
+// Builds the hash of a set that has members but no buckets (appended to
+// while it looked dense, then found not to be): every member is entered.
+// Nothing to do when the set has its hash. False when the workspace is short.
+bool SET_HASH_COMPLETE(std::int32_t* ws, TVKTYPE& env, std::int32_t set);
 // True when every component lies in its parent's range.
 bool SET_TUPLE_VALID(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std::int32_t* tuple);
 
