@@ -11,11 +11,11 @@
 #include "kernel/fortran_format.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
-#include "kernel/model_names.h"
 #include "kernel/params.h"
-#include "kernel/stochastic_data.h"
-#include "kernel/support.h"
+#include "model/stochastic_data.h"
 #include "kernel/text_format.h"
+#include "model/model_names.h"
+#include "model/support.h"
 
 namespace tv {
 namespace {

@@ -10,9 +10,9 @@
 #include "generator/stochastic_internal.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
-#include "kernel/model_tables.h"
+#include "model/model_tables.h"
 #include "kernel/params.h"
-#include "kernel/stochastic_data.h"
+#include "model/stochastic_data.h"
 
 namespace tv {
 

@@ -8,9 +8,9 @@
 #include "executor/model_access.h"
 #include "generator/row_scalarizer.h"
 #include "kernel/memory.h"
-#include "kernel/model_tables.h"
-#include "kernel/name_table.h"
-#include "kernel/stochastic_data.h"
+#include "model/model_tables.h"
+#include "model/name_table.h"
+#include "model/stochastic_data.h"
 
 namespace tv {
 namespace {

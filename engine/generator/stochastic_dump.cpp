@@ -10,9 +10,9 @@
 #include "kernel/host.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
-#include "kernel/model_tables.h"
-#include "kernel/object_names.h"
-#include "kernel/stochastic_data.h"
+#include "model/model_tables.h"
+#include "model/object_names.h"
+#include "model/stochastic_data.h"
 
 namespace tv {
 

@@ -12,11 +12,11 @@
 #include "kernel/internal_stop.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
-#include "kernel/model_tables.h"
-#include "kernel/name_table.h"
+#include "model/model_tables.h"
+#include "model/name_table.h"
 #include "kernel/params.h"
-#include "kernel/stochastic_data.h"
-#include "kernel/value_storage.h"
+#include "model/stochastic_data.h"
+#include "model/value_storage.h"
 
 namespace tv {
 

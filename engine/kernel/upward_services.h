@@ -11,10 +11,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "kernel/data_io_call.h"
 #include "kernel/model_lines.h"
+#include "kernel/object_kind.h"
 #include "state/tvktype.h"
 
 namespace tv {
@@ -57,6 +59,11 @@ struct UpwardServices {
   // and no solution is marked available: every report and query of the
   // scenarios is not built yet either and says so.
   void (*store_scenarios)(std::int32_t* ws, TVKTYPE& env, std::int32_t& status);
+
+  // --- of the model store
+  // The name of model object `index` of the kind, without trailing blanks.
+  // Called by the message writer for the objects a message names.
+  std::string (*object_name)(std::int32_t* ws, TVKTYPE& env, ObjectKind kind, int index);
 
   // --- of the data interfaces
   // RUN_OUTPUT_OPS: the pending output operations of the data sections;

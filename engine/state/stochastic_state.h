@@ -5,7 +5,7 @@
 // structure checks, the stage table and dump and the hand-over to the solver
 // library, and the figures of the last stochastic solve. Everything here is
 // workspace blocks held by id and plain counts; RESET_STOCDATA
-// (kernel/stochastic_data.h) releases it whenever the generated model is
+// (model/stochastic_data.h) releases it whenever the generated model is
 // released, so nothing of it outlives its generation.
 //
 // The stage count cell is the compiler's `CompiledTables::stochastic` (-1: no

@@ -10,9 +10,9 @@
 #include "compile_fixture.h"
 #include "generator/generate_model.h"
 #include "generator/stochastic_handover.h"
-#include "kernel/model_state.h"
+#include "model/model_state.h"
 #include "kernel/params.h"
-#include "kernel/stochastic_data.h"
+#include "model/stochastic_data.h"
 
 namespace {
 
