@@ -917,12 +917,10 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
     return library_failure(ws, env, rc, "PXsetCallback");
   host().WINDOZ();
   {
-    const std::int32_t mpi_parameter = 1039;
-    PXSETMODELINTPARAMETER_F(env.run.px_model, mpi_parameter, env.solver.mpi_output);
+    PXSETMODELINTPARAMETER_F(env.run.px_model, PX_PARAM_MPI_OUTPUT, env.solver.mpi_output);
     // The library's loading runs on the engine's thread count (NTHRDS), not
     // on OpenMP's default.
-    const std::int32_t threads_parameter = 1048, threads = THREAD_COUNT(env);
-    PXSETMODELINTPARAMETER_F(env.run.px_model, threads_parameter, threads);
+    PXSETMODELINTPARAMETER_F(env.run.px_model, PX_PARAM_THREADS, THREAD_COUNT(env));
   }
   const std::int32_t e = gen.explicit_vars, r = gen.explicit_rows;
   if (e >= 1 || r >= 1) {

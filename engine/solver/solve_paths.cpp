@@ -162,7 +162,7 @@ bool concurrent_solve(std::int32_t* ws, TVKTYPE& env, std::int32_t& rc) {
       return false;
     }
     if (i > 0) register_progress(env, c.copy, CONCURRENT_STOP_CB);
-    if (c.method == 3 && has_primal_two) PXSETMODELINTPARAMETER_F(c.copy, 1261, 1);
+    if (c.method == 3 && has_primal_two) PXSETMODELINTPARAMETER_F(c.copy, PX_PARAM_CONCURRENT_BARRIER, 1);
   }
   int winner = -1;
   std::exception_ptr failure;
