@@ -624,8 +624,8 @@ bool load_semicontinuous(std::int32_t* ws, TVKTYPE& env, const ModelView& view) 
   if (!cols.empty()) {
     const auto count = static_cast<std::int32_t>(cols.size());
     const int rc = PXLOADSEMICONTDATA_F(env.run.px_model, count, cols.data(), lower.data(), upper.data());
-    if (rc == 2047) { ERRMSH(ws, env, Msg::SemicontinuousBoundsOutOfRange); return false; }
-    if (rc == 2032) { ERRMSH(ws, env, Msg::SemicontinuousDuplicates); return false; }
+    if (rc == PXERR_BOUNDS_OUT_OF_RANGE) { ERRMSH(ws, env, Msg::SemicontinuousBoundsOutOfRange); return false; }
+    if (rc == PXERR_DUPLICATE_VARIABLES) { ERRMSH(ws, env, Msg::SemicontinuousDuplicates); return false; }
     if (rc != 0) {
       env.run_error.msg_int[0] = rc;
       env.text.msg_text1.set("PXloadSemicontData");
