@@ -68,8 +68,9 @@ class Workbook {
   bool load();
   bool load_sheet(Sheet& s);
   pugi::xml_node cell_node(Sheet& s, std::int32_t row, std::int32_t column, bool create);
-  void ask_recalculation();
-  void drop_calc_chain();
+  std::optional<std::string> spliced_sheet(const Sheet& s) const;
+  bool ask_recalculation(Package& out) const;
+  bool drop_calc_chain(Package& out) const;
 
   std::string path_;
   std::string workbook_part_, workbook_rels_part_;
