@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -307,6 +308,44 @@ TEST(SpreadsheetLink, RefusesAndLeavesTheFileAsItWas) {
   std::int32_t cells = 0;
   EXPECT_EQ(l.put("RX", {1}, cells), XLX_NO_WORKBOOK);
   EXPECT_EQ(bytes_of(book), before);
+}
+
+// Two links writing one workbook (two engines): the first put takes the
+// lock file beside the workbook; the second writer is refused, and so is a
+// link that opens it then. A link that read the workbook before another
+// wrote it does not write its old copy over the other's results.
+TEST(SpreadsheetLink, ASecondWriterIsRefused) {
+  tvtest::TempDir dir;
+  const std::string book = tvtest::make_book(dir.path());
+  const std::string lock = dir.path() + "/.~lock.book.xlsx#";
+  std::int32_t cells = 0, st = 0;
+  {
+    Link first, second;
+    ASSERT_TRUE(first.open(book));
+    ASSERT_TRUE(second.open(book));
+    EXPECT_EQ(first.values("ONE", st), (std::vector<double>{7}));  // reading takes no lock
+    EXPECT_FALSE(std::filesystem::exists(lock));
+    EXPECT_EQ(first.put("ONE", {1}, cells), 0);
+    EXPECT_TRUE(std::filesystem::exists(lock));
+    EXPECT_EQ(second.put("ONE", {2}, cells), XLX_LOCKED);
+    Link third;
+    EXPECT_FALSE(third.open(book));
+    EXPECT_EQ(XLXEXIT(&first.h), XLX_OK);
+    EXPECT_FALSE(std::filesystem::exists(lock));
+    // The second link's copy is older than the file now.
+    EXPECT_EQ(second.put("ONE", {2}, cells), XLX_LOCKED);
+  }
+  Link l;
+  ASSERT_TRUE(l.open(book));
+  EXPECT_EQ(l.values("ONE", st), (std::vector<double>{1}));
+  // A link that saves and writes again keeps the workbook it saved.
+  EXPECT_EQ(l.put("ONE", {3}, cells), 0);
+  const std::string other = tvtest::make_book(dir.path(), "other.xlsx");
+  ASSERT_TRUE(l.open(other));
+  EXPECT_FALSE(std::filesystem::exists(lock));
+  ASSERT_TRUE(l.open(book));
+  EXPECT_EQ(l.put("ONE", {4}, cells), 0);
+  EXPECT_EQ(l.values("ONE", st), (std::vector<double>{4}));
 }
 
 TEST(SpreadsheetLink, SwitchingWorkbooksSavesTheFirst) {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <set>
 #include <sstream>
 
@@ -147,12 +148,37 @@ std::int32_t row_number(const pugi::xml_node& row) {
   return static_cast<std::int32_t>(std::strtol(r, nullptr, 10));
 }
 
-bool locked(const std::string& path) {
+// The lock files that say a program has a workbook open: ".~lock.NAME#"
+// (the one the link takes itself) and "~$NAME".
+std::string lock_file(const std::string& path) {
   const fs::path p(path);
   const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
-  const std::string file = p.filename().string();
+  return (dir / (".~lock." + p.filename().string() + "#")).string();
+}
+
+std::string other_lock_file(const std::string& path) {
+  const fs::path p(path);
+  const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  return (dir / ("~$" + p.filename().string())).string();
+}
+
+bool locked(const std::string& path, bool own_lock = false) {
   std::error_code ec;
-  return fs::exists(dir / (".~lock." + file + "#"), ec) || fs::exists(dir / ("~$" + file), ec);
+  return (!own_lock && fs::exists(lock_file(path), ec)) || fs::exists(other_lock_file(path), ec);
+}
+
+// The lock files this process holds, removed at its end too when a link
+// was never ended.
+struct HeldLocks {
+  std::mutex lock;
+  std::set<std::string> files;
+  ~HeldLocks() {
+    for (const std::string& f : files) ::unlink(f.c_str());
+  }
+};
+HeldLocks& held_locks() {
+  static HeldLocks held;
+  return held;
 }
 
 bool valid_utf8_at(const std::string& s, std::size_t i, std::size_t& len) {
@@ -248,7 +274,54 @@ std::string number_text(double v) {
   return std::string(buf, r.ptr);
 }
 
-Workbook::~Workbook() = default;
+std::optional<FileStamp> FileStamp::of(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                   static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+                   static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
+Workbook::~Workbook() { release_lock(); }
+
+bool Workbook::take_lock() {
+  if (lock_held_) return true;
+  if (locked(path_)) return false;
+  const std::string file = lock_file(path_);
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  // A workbook written by another since it was read is not written over
+  // with what this link holds of it.
+  if (FileStamp::of(path_) != stamp_) {
+    ::close(fd);
+    ::unlink(file.c_str());
+    return false;
+  }
+  char host[256] = {};
+  gethostname(host, sizeof host - 1);
+  const std::string text = std::string("TARVO,") + host + "," + std::to_string(getpid()) + ";\n";
+  const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ::close(fd);
+  if (!written) {
+    ::unlink(file.c_str());
+    return false;
+  }
+  HeldLocks& held = held_locks();
+  const std::lock_guard<std::mutex> hold(held.lock);
+  held.files.insert(file);
+  lock_held_ = true;
+  return true;
+}
+
+void Workbook::release_lock() {
+  if (!lock_held_) return;
+  const std::string file = lock_file(path_);
+  ::unlink(file.c_str());
+  HeldLocks& held = held_locks();
+  const std::lock_guard<std::mutex> hold(held.lock);
+  held.files.erase(file);
+  lock_held_ = false;
+}
 
 const std::string& Workbook::sheet_name(std::size_t sheet) const { return sheets_[sheet].name; }
 
@@ -256,10 +329,12 @@ OpenResult Workbook::open(const std::string& path, std::unique_ptr<Workbook>& ou
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return OpenResult::Missing;
   if (locked(path)) return OpenResult::Locked;
+  const std::optional<FileStamp> stamp = FileStamp::of(path);
   std::optional<Package> p = Package::read(path);
-  if (!p) return OpenResult::Damaged;
+  if (!p || !stamp) return OpenResult::Damaged;
   auto w = std::make_unique<Workbook>();
   w->path_ = path;
+  w->stamp_ = *stamp;
   w->package_ = std::move(*p);
   if (!w->load()) return OpenResult::Damaged;
   out = std::move(w);
@@ -686,7 +761,7 @@ bool Workbook::drop_calc_chain(Package& out) const {
 
 bool Workbook::save() {
   if (!dirty_) return true;
-  if (locked(path_)) return false;
+  if (locked(path_, lock_held_)) return false;
   // Only what was written changes; every other byte of every part stays.
   Package out = package_;
   for (const Sheet& s : sheets_) {
@@ -720,6 +795,7 @@ bool Workbook::save() {
     return false;
   }
   package_ = std::move(out);
+  if (const std::optional<FileStamp> stamp = FileStamp::of(path_)) stamp_ = *stamp;
   for (Sheet& s : sheets_) {
     s.dirty = false;
     s.written.clear();
