@@ -51,6 +51,12 @@ struct UpwardServices {
   // Called by the generator when CHKDUP is 1.
   void (*report_name_list)(std::int32_t* ws, TVKTYPE& env);
 
+  // --- of the binding layer
+  // The solver library's text for an error code (of the engine's library
+  // environment); false when the library has none. Called by the message
+  // writer.
+  bool (*library_error_text)(const TVKTYPE& env, int code, std::string& text);
+
   // --- of the model store
   // The name of model object `index` of the kind, without trailing blanks.
   // Called by the message writer for the objects a message names.
