@@ -57,6 +57,16 @@ typedef struct pxSamplerData* pxSampler;
 #define PXERR_INTERNAL_ERROR 2055          /* the library met an error of its own */
 #define PXERR_NAMES_NOT_WRITABLE 2066      /* a name cannot be written in the file's form;
                                               PXgetFileError names it */
+/* The stochastic solver (see solverlib/src/stochastic/README.md). */
+#define PXERR_STOC_NO_DATA 2370            /* the model has no stochastic data */
+#define PXERR_STOC_SAMPLE_SIZE 2371        /* a sample size too small for its stage */
+#define PXERR_STOC_BAD_STAGE 2372          /* a stage out of range or out of order */
+#define PXERR_STOC_BAD_PROBABILITY 2373    /* probabilities negative or not summing to 1 */
+#define PXERR_STOC_BAD_DISTRIBUTION 2374   /* unknown distribution or bad parameters */
+#define PXERR_STOC_BAD_CORRELATION 2375    /* a correlation matrix that cannot be induced */
+#define PXERR_STOC_NO_RECOURSE 2376        /* a stage without decision variables */
+#define PXERR_STOC_NO_DISTRIBUTION 2377    /* a random variable without one distribution */
+#define PXERR_STOC_TOO_MANY_SCENARIOS 2378
 
 /* ------------------------------------------------------------------------
  * Solution status codes (PXgetSolutionStatus, info items 11205 and 11300).
@@ -171,6 +181,44 @@ typedef struct pxSamplerData* pxSampler;
 #define PX_IINFO_LOAD_VARS 11802         /* int, loading: variables */
 #define PX_IINFO_LOAD_NONZ 11804         /* int, loading: linear nonzeros so far */
 #define PX_IINFO_NUM_CHANCE_SETS 13299   /* int: chance-constraint sets */
+
+/* Items of the stochastic solver (PXgetStocInfo; the README of
+ * solverlib/src/stochastic lists the counts of the deterministic
+ * equivalent, 13234 ... 13329). */
+#define PX_DSINFO_EV 13201               /* double: expected objective */
+#define PX_DSINFO_EVPI 13202             /* double: |EV - WS| */
+#define PX_DSINFO_PINFEAS 13203          /* double: infeasibility of the solution */
+#define PX_ISINFO_STATUS 13218           /* int: solution status */
+#define PX_DSINFO_NUM_SCENARIOS 13221    /* double: scenarios */
+#define PX_ISINFO_NUM_STAGES 13222       /* int: stages */
+#define PX_ISINFO_NUM_RANDOM 13223       /* int: random variables */
+#define PX_ISINFO_CAUSE_SCENARIO 13286   /* int: the scenario infeasible or unbounded alone */
+#define PX_DSINFO_EVMU 13287             /* double: |EM - EV| */
+#define PX_DSINFO_WS 13288               /* double: wait-and-see objective */
+#define PX_DSINFO_EM 13289               /* double: objective of the mean-outcome policy */
+#define PX_ISINFO_CCP_VIOLATED 13311     /* int (PXgetStocCCPInfo): violated rows of a set */
+#define PX_DSINFO_CCP_VIOLATION 11203    /* double (PXgetStocCCPInfo): their violation */
+
+/* Stage marks of the stochastic loaders. */
+#define PX_STAGE_NONE (-1)               /* a stage the library infers */
+#define PX_STAGE_END (-2147483640)       /* end of a variable-stage list */
+
+/* Callback locations of the stochastic solver. */
+#define PX_CALLBACKLOC_SP_GEN_START 17
+#define PX_CALLBACKLOC_SP_GEN 18
+#define PX_CALLBACKLOC_SP_GEN_END 19
+#define PX_CALLBACKLOC_SP_WS_START 22
+#define PX_CALLBACKLOC_SP_WS_END 23
+#define PX_CALLBACKLOC_SP_EM_START 24
+#define PX_CALLBACKLOC_SP_EM_END 25
+
+/* Functions of PXsampEvalDistr, and correlation measures. */
+#define PX_SAMP_DENSITY 1
+#define PX_SAMP_CDF 2
+#define PX_SAMP_INVERSE 3
+#define PX_CORR_PEARSON 1
+#define PX_CORR_KENDALL 2
+#define PX_CORR_SPEARMAN 3
 
 /* ------------------------------------------------------------------------
  * The scalar instruction code.
@@ -521,10 +569,13 @@ PX_API int PXloadBlockStructure(pxModel model, int n_blocks, const int* row_bloc
                                 const int* col_block, int type);
 
 /* ---------------------------------------------------------- stochastic data */
+/* The stochastic data of a model whose last n_params columns are its random
+ * variables; solverlib/src/stochastic/README.md gives each argument. */
 PX_API int PXsetNumStages(pxModel model, int n_stages);
 PX_API int PXloadVariableStages(pxModel model, const int* stages);
 PX_API int PXloadConstraintStages(pxModel model, const int* stages);
-PX_API int PXloadStocParData(pxModel model, const int* stages, const double* values);
+PX_API int PXloadStocParData(pxModel model, int n_params, const int* stages,
+                             const double* values);
 PX_API int PXloadSampleSizes(pxModel model, const int* sizes);
 PX_API int PXaddDiscreteBlocks(pxModel model, int stage, int n_realizations,
                                const double* probability, const int* start, const int* rows,
@@ -736,8 +787,8 @@ PX_API int PXgetChanceConstraint(pxModel model, int set, char* sense, int* n_row
 PX_API int PXgetStocCCPInfo(pxModel model, int query, int scenario, int set, void* result);
 PX_API int PXgetHistogram(pxModel model, int n_sample, const double* sample,
                           const double* weight, double low, double high, int* n_bins,
-                          int* counts, double* frequencies, double* bin_low, double* bin_high,
-                          double* bin_center, double* reserved);
+                          int* counts, double* probabilities, double* value_low,
+                          double* value_high, double* left_edge, double* right_edge);
 PX_API pxModel PXgetDeteqModel(pxModel model, int kind, int* status);
 PX_API pxModel PXgetDeteqModelPtr(pxModel model, int kind, int* status);
 PX_API pxModel PXgetScenarioModel(pxModel model, int scenario, int* status);

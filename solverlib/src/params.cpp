@@ -56,9 +56,9 @@ constexpr ParamDef PARAMS[] = {
     {6405, false, R, 1e10},    {6406, true, R, -1},      {6408, true, R, 5},
     {6412, true, R, 1},        {6414, true, R, 0},       {6417, true, R, 0},
     {6619, true, R, 0},        {8016, true, R, 0},
-    {6601, true, S, 0},        {6602, true, S, 1031},    {6603, true, S, 0},
+    {6601, true, S, 2},        {6602, true, S, 1031},    {6603, true, S, -1},
     {6604, true, S, 0},        {6605, true, S, 0},       {6606, true, S, -1},
-    {6609, true, S, 0},        {6611, true, S, 0},       {6613, true, S, 0},
+    {6609, true, S, 1},        {6611, true, S, 1},       {6613, true, S, 40000},
     {6616, false, S, -1},      {6632, true, S, 0},       {6634, true, S, 0},
     {6641, false, S, 1e8},     {6642, true, S, 0},
 };
