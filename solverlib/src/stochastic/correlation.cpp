@@ -1,5 +1,5 @@
 // Target matrices and correlation measures.
-#include "correlation.h"
+#include "stochastic/correlation.h"
 
 #include <algorithm>
 #include <cmath>

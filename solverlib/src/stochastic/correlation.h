@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "stoc_data.h"
+#include "stochastic/stoc_data.h"
 
 namespace pelka::stoc {
 

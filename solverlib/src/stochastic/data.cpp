@@ -2,12 +2,12 @@
 // the rows of the core model with its random variables as variables.
 #include <algorithm>
 
-#include "analysis.h"
-#include "code_walk.h"
-#include "deteq.h"
-#include "params.h"
-#include "row_code.h"
-#include "stoc.h"
+#include "analysis/analysis.h"
+#include "code/code_walk.h"
+#include "stochastic/deteq.h"
+#include "store/params.h"
+#include "analysis/row_code.h"
+#include "stochastic/stoc.h"
 
 namespace pelka {
 
@@ -35,6 +35,8 @@ stoc::StocData& StocSlot::make() {
 }
 
 void StocSlot::reset() { data_.reset(); }
+
+int StocSlot::chance_sets() const { return data_ == nullptr ? 0 : static_cast<int>(data_->input.chance.size()); }
 
 }  // namespace pelka
 

@@ -1,12 +1,12 @@
 // The deterministic equivalent of a stochastic model, built straight into
 // the rows of a library model (each row in normal form).
-#include "deteq.h"
+#include "stochastic/deteq.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "analysis.h"
-#include "row_code.h"
+#include "analysis/analysis.h"
+#include "analysis/row_code.h"
 
 namespace pelka::stoc {
 

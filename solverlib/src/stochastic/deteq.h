@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "stoc.h"
+#include "stochastic/stoc.h"
 
 namespace pelka::stoc {
 

@@ -1,10 +1,10 @@
 // The parametric distributions by distribution code.
-#include "families.h"
+#include "stochastic/families.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "functions.h"
+#include "code/functions.h"
 #include "pelka.h"
 
 namespace pelka::stoc {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "guard.h"
-#include "store.h"
+#include "store/guard.h"
+#include "store/store.h"
 
 using namespace pelka;
 

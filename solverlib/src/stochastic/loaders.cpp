@@ -5,10 +5,10 @@
 #include <set>
 #include <utility>
 
-#include "correlation.h"
-#include "families.h"
-#include "guard.h"
-#include "stoc.h"
+#include "stochastic/correlation.h"
+#include "stochastic/families.h"
+#include "store/guard.h"
+#include "stochastic/stoc.h"
 
 using namespace pelka;
 using namespace pelka::stoc;
@@ -300,15 +300,6 @@ int PXgetChanceConstraint(pxModel handle, int set, char* sense, int* n_rows, int
 
 }  // namespace
 }  // namespace pelka::api
-
-namespace pelka::stoc {
-
-int chance_set_count(const Model& m) {
-  const StocData* d = m.stoc.get();
-  return d == nullptr ? 0 : static_cast<int>(d->input.chance.size());
-}
-
-}  // namespace pelka::stoc
 
 // The exports, each inside the guard (guard.h).
 extern "C" int PXsetNumStages(pxModel h, int n) {

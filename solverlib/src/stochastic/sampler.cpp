@@ -5,9 +5,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "families.h"
-#include "guard.h"
-#include "store.h"
+#include "stochastic/families.h"
+#include "store/guard.h"
+#include "store/store.h"
 
 using namespace pelka;
 using namespace pelka::stoc;

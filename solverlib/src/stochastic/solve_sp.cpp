@@ -10,12 +10,12 @@
 #include <cstdio>
 #include <string>
 
-#include "correlation.h"
-#include "deteq.h"
-#include "guard.h"
-#include "number_text.h"
-#include "params.h"
-#include "stoc.h"
+#include "stochastic/correlation.h"
+#include "stochastic/deteq.h"
+#include "store/guard.h"
+#include "store/number_text.h"
+#include "store/params.h"
+#include "stochastic/stoc.h"
 
 using namespace pelka;
 using namespace pelka::stoc;

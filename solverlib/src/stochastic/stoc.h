@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "stoc_data.h"
-#include "store.h"
+#include "stochastic/stoc_data.h"
+#include "store/store.h"
 
 namespace pelka::stoc {
 

@@ -6,11 +6,11 @@
 #include <limits>
 #include <numeric>
 
-#include "correlation.h"
-#include "families.h"
-#include "functions.h"
-#include "random.h"
-#include "stoc.h"
+#include "stochastic/correlation.h"
+#include "stochastic/families.h"
+#include "code/functions.h"
+#include "stochastic/random.h"
+#include "stochastic/stoc.h"
 
 namespace pelka::stoc {
 namespace {
