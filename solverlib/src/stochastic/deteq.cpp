@@ -481,10 +481,10 @@ int build_deteq(const Model& core, const Input& in, const ParamModel& pm, const 
   // Ordered sets and semicontinuous variables are not copied per node.
   if (!core.side.set_type.empty() || !core.side.semicont_var.empty()) return PXERR_NOT_SUPPORTED;
   if (!tree.single_stage) return build_multistage(core, in, pm, tree, de, layout);
-  // Chance constraints: big M per scenario (parameter 6634 0 or -5).
-  const int method = int_param_of(core, 6634);
+  // Chance constraints: big M per scenario.
+  const int method = int_param_of(core, PX_PARAM_SP_CHANCE_METHOD);
   if (method != 0 && method != -5) return PXERR_INVALID_PARAMETER;
-  return build_single_stage(core, in, pm, tree, de, layout, double_param_of(core, 6641));
+  return build_single_stage(core, in, pm, tree, de, layout, double_param_of(core, PX_PARAM_SP_BIG_M));
 }
 
 void path_values(const Input& in, const Tree& tree, std::int64_t s, double* values) {

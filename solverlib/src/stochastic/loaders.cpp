@@ -233,7 +233,7 @@ int PXloadSampleSizes(pxModel handle, const int* sizes) {
   data_changed(*d);
   // A stage whose random variables are sampled needs two points at least,
   // and more than the variables correlated in it.
-  const std::int32_t fallback = std::max(int_param_of(*m, 6601), 1);
+  const std::int32_t fallback = std::max(int_param_of(*m, PX_PARAM_SP_SAMPLE_SIZE), 1);
   for (std::int32_t t = 0; t < in.n_stages; ++t) {
     const std::int32_t size = in.sample_size[static_cast<std::size_t>(t)] > 0 ? in.sample_size[static_cast<std::size_t>(t)] : fallback;
     bool sampled = false;

@@ -80,7 +80,7 @@ struct Outcome {
 Outcome solve_model(Model& sm, const Model& core, bool integer, bool want_values, bool want_duals) {
   Outcome out;
   const pxModel h = handle_of(sm);
-  const int method = int_param_of(core, 6605);
+  const int method = int_param_of(core, PX_PARAM_SP_SOLVER_METHOD);
   const bool quadratic = sm.analysis.qc_nonz > 0 && !sm.analysis.any_nonlinear;
   const bool global = method == 7;
   if (global) out.rc = PXsolveGOP(h, &out.status);
@@ -128,7 +128,7 @@ Model& solver_model(const Model& core, bool forward, bool single_thread) {
   const Env* env = env_of(core);
   Model& sm = new_model(*env);
   sm.params = core.params;
-  if (single_thread) sm.params[param::THREADS] = ParamValue{true, true, 1, 0.0};
+  if (single_thread) sm.params[PX_PARAM_THREADS] = ParamValue{true, true, 1, 0.0};
   if (forward) {
     void* data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(core.id));
     sm.callbacks.progress = forward_progress;
@@ -384,7 +384,7 @@ int PXsolveSP(pxModel handle, int* status) {
   m->solution.solved_kind = o.kind;
   int rc = o.rc;
   const bool solved = primal_status(f.status) && !r.primal.empty();
-  if (rc == 0 && solved && int_param_of(*m, 6609) >= 1 && !r.tree.single_stage)
+  if (rc == 0 && solved && int_param_of(*m, PX_PARAM_SP_EXPECTED_VALUES) >= 1 && !r.tree.single_stage)
     rc = expected_values(*m, *d, pm, r.deteq_integer);
   if (rc == 0 && (f.status == PX_STATUS_INFEASIBLE || f.status == PX_STATUS_UNBOUNDED || f.status == PX_STATUS_INFORUNB) &&
       f.cause_scenario < 0)

@@ -32,7 +32,7 @@ struct StagePlan {
 
 std::int64_t sample_size(const Model& m, const Input& in, std::int32_t t) {
   const std::int32_t given = t < static_cast<std::int32_t>(in.sample_size.size()) ? in.sample_size[static_cast<std::size_t>(t)] : 0;
-  return given > 0 ? given : std::max(int_param_of(m, 6601), 1);
+  return given > 0 ? given : std::max(int_param_of(m, PX_PARAM_SP_SAMPLE_SIZE), 1);
 }
 
 std::vector<StagePlan> plan_stages(const Model& m, const Input& in) {
@@ -41,9 +41,9 @@ std::vector<StagePlan> plan_stages(const Model& m, const Input& in) {
     plans[static_cast<std::size_t>(in.rv_stage[k])].vars.push_back(static_cast<std::int32_t>(k));
   for (std::size_t d = 0; d < in.dists.size(); ++d)
     plans[static_cast<std::size_t>(in.rv_stage[static_cast<std::size_t>(in.dists[d].var)])].sampled_dists.push_back(static_cast<std::int32_t>(d));
-  // Tables are enumerated unless parameter 6611 asks for sampling them, or
-  // their scenarios would pass the limit of parameter 6613.
-  bool sample_tables = int_param_of(m, 6611) == 0;
+  // Tables are enumerated unless the parameters ask for sampling them, or
+  // their scenarios would pass the limit.
+  bool sample_tables = int_param_of(m, PX_PARAM_SP_SAMPLE_CONTINUOUS) == 0;
   auto count = [&](bool sampled_tables) {
     double total = 1;
     for (std::int32_t t = 0; t < in.n_stages; ++t) {
@@ -59,7 +59,7 @@ std::vector<StagePlan> plan_stages(const Model& m, const Input& in) {
     }
     return total;
   };
-  const int limit = int_param_of(m, 6613);
+  const int limit = int_param_of(m, PX_PARAM_SP_MAX_SCENARIOS);
   if (!sample_tables && limit >= 0 && count(false) > limit) sample_tables = true;
   for (std::size_t b = 0; b < in.blocks.size(); ++b) {
     StagePlan& p = plans[static_cast<std::size_t>(in.blocks[b].stage)];
@@ -172,7 +172,7 @@ std::vector<std::vector<std::int64_t>> induced_strata(std::uint64_t seed, std::i
 
 int sample_stage(const Model& m, const Input& in, std::int32_t stage, const StagePlan& plan,
                  const TargetMatrix* target, StageOutcomes& out) {
-  const std::uint64_t seed = static_cast<std::uint64_t>(static_cast<std::uint32_t>(int_param_of(m, 6602)));
+  const std::uint64_t seed = static_cast<std::uint64_t>(static_cast<std::uint32_t>(int_param_of(m, PX_PARAM_SP_SEED)));
   const int threads = threads_of(m);
   const std::int64_t n = plan.n;
   const auto nv = plan.vars.size();
