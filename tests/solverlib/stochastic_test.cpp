@@ -44,8 +44,8 @@ int stoc_int(pxModel m, int item) {
   return v;
 }
 
-// Loads the stage data of a core model whose last n_rand columns are its
-// random variables.
+// Loads the stage data of a core model whose rows push its random
+// variables (PUSHRNDV).
 void load_stages(pxModel m, int n_stages, const std::vector<int>& var_stages, const std::vector<int>& rv_stages) {
   ASSERT_EQ(PXsetNumStages(m, n_stages), 0);
   std::vector<int> vs = var_stages;
@@ -81,13 +81,14 @@ double solve_sp(pxModel m) {
 }
 
 // The newsvendor: order Q (stage 0) at 3, sell S <= Q and S <= D at 5;
-// demand 1, 3, 5 with probabilities 0.3, 0.4, 0.3. Columns Q, S, D.
+// demand 1, 3, 5 with probabilities 0.3, 0.4, 0.3. Columns Q, S; the
+// demand is random variable 0.
 CodeModel newsvendor_core() {
   CodeModel cm;
-  cm.variables(3);
+  cm.variables(2);
   cm.objective(PX_MAX, [](CodeBuilder& b) { b.linear({{1, 5.0}, {0, -3.0}}, 0.0); });
   cm.row('L', [](CodeBuilder& b) { b.linear({{1, 1.0}, {0, -1.0}}, 0.0); });
-  cm.row('L', [](CodeBuilder& b) { b.linear({{1, 1.0}, {2, -1.0}}, 0.0); });
+  cm.row('L', [](CodeBuilder& b) { b.var(1).rv(0).op(PX_INS_MINUS); });
   return cm;
 }
 
@@ -144,7 +145,8 @@ TEST(Stochastic, NewsvendorEqualsItsDeterministicEquivalent) {
 // average or low with probability 1/3 each; the published figures of this
 // program are RP -108390, WS -115405.56, EEV -107240.
 TEST(Stochastic, FarmerGivesItsPublishedFigures) {
-  enum { XW, XC, XB, YW, YC, WW, WC, WB1, WB2, TW, TC, TB, N };
+  enum { XW, XC, XB, YW, YC, WW, WC, WB1, WB2, N };
+  enum { TW, TC, TB };  // the random yields
   CodeModel cm;
   cm.variables(N);
   cm.objective(PX_MIN, [](CodeBuilder& b) {
@@ -155,13 +157,13 @@ TEST(Stochastic, FarmerGivesItsPublishedFigures) {
   // yield x acres + bought - sold >= requirement: the yield is random.
   auto crop = [&](int t, int x, int y, int w, double need) {
     cm.row('G', [&](CodeBuilder& b) {
-      b.var(t).var(x).op(PX_INS_MULTIPLY).var(y).op(PX_INS_PLUS).var(w).op(PX_INS_MINUS).num(need).op(PX_INS_MINUS);
+      b.rv(t).var(x).op(PX_INS_MULTIPLY).var(y).op(PX_INS_PLUS).var(w).op(PX_INS_MINUS).num(need).op(PX_INS_MINUS);
     });
   };
   crop(TW, XW, YW, WW, 200);
   crop(TC, XC, YC, WC, 240);
   cm.row('L', [](CodeBuilder& b) {
-    b.var(WB1).var(WB2).op(PX_INS_PLUS).var(TB).var(XB).op(PX_INS_MULTIPLY).op(PX_INS_MINUS);
+    b.var(WB1).var(WB2).op(PX_INS_PLUS).rv(TB).var(XB).op(PX_INS_MULTIPLY).op(PX_INS_MINUS);
   });
   cm.row('L', [](CodeBuilder& b) { b.linear({{WB1, 1}}, -6000); });
   Library lib;
@@ -192,14 +194,14 @@ TEST(Stochastic, FarmerGivesItsPublishedFigures) {
 
 // Three stages: buy x0 at 1; in stage 1 sell s1 <= d1 (1 or 3) out of x0
 // and buy x1 at 2; in stage 2 sell s2 <= d2 (2 or 4) out of what is left.
-// Columns x0, s1, x1, s2, d1, d2.
+// Columns x0, s1, x1, s2; random variables d1, d2.
 TEST(Stochastic, ThreeStagesEqualTheirDeterministicEquivalent) {
   CodeModel cm;
-  cm.variables(6);
+  cm.variables(4);
   cm.objective(PX_MAX, [](CodeBuilder& b) { b.linear({{1, 4}, {3, 4}, {0, -1}, {2, -2}}, 0.0); });
-  cm.row('L', [](CodeBuilder& b) { b.linear({{1, 1}, {4, -1}}, 0.0); });
+  cm.row('L', [](CodeBuilder& b) { b.var(1).rv(0).op(PX_INS_MINUS); });
   cm.row('L', [](CodeBuilder& b) { b.linear({{1, 1}, {0, -1}}, 0.0); });
-  cm.row('L', [](CodeBuilder& b) { b.linear({{3, 1}, {5, -1}}, 0.0); });
+  cm.row('L', [](CodeBuilder& b) { b.var(3).rv(1).op(PX_INS_MINUS); });
   cm.row('L', [](CodeBuilder& b) { b.linear({{3, 1}, {0, -1}, {1, 1}, {2, -1}}, 0.0); });
   Library lib;
   ASSERT_EQ(cm.load(lib.model), 0);
@@ -242,7 +244,7 @@ TEST(Stochastic, ThreeStagesEqualTheirDeterministicEquivalent) {
 }
 
 // A newsvendor of normal demand (mean 100, deviation 20) sampled with 200
-// points: columns Q, S, D.
+// points.
 void sampled_newsvendor(Library& lib, int seed, int threads) {
   ASSERT_EQ(newsvendor_core().load(lib.model), 0);
   ASSERT_EQ(PXsetModelIntParameter(lib.model, 1048, threads), 0);
@@ -293,9 +295,11 @@ TEST(Stochastic, InducedCorrelationsHoldOnTheSample) {
   for (const int type : {PX_CORR_PEARSON, PX_CORR_KENDALL, PX_CORR_SPEARMAN}) {
     Library lib;
     CodeModel cm;
-    cm.variables(5);  // x (stage 0), y (stage 1), three random variables
+    cm.variables(2);  // x (stage 0), y (stage 1); three random variables
     cm.objective(PX_MIN, [](CodeBuilder& b) { b.linear({{0, 1}, {1, 1}}, 0.0); });
-    cm.row('G', [](CodeBuilder& b) { b.linear({{0, 1}, {1, 1}, {2, -1}, {3, -1}, {4, -1}}, 0.0); });
+    cm.row('G', [](CodeBuilder& b) {
+      b.var(0).var(1).op(PX_INS_PLUS).rv(0).op(PX_INS_MINUS).rv(1).op(PX_INS_MINUS).rv(2).op(PX_INS_MINUS);
+    });
     ASSERT_EQ(cm.load(lib.model), 0);
     load_stages(lib.model, 2, {0, 1}, {1, 1, 1});
     for (int k = 0; k < 3; ++k) {
@@ -339,9 +343,9 @@ TEST(Stochastic, ChanceConstraintHoldsInItsShareOfTheScenarios) {
   for (const ChanceCase& k : cases) {
     Library lib;
     CodeModel cm;
-    cm.variables(2);
+    cm.variables(1);
     cm.objective(k.obj_sense, [](CodeBuilder& b) { b.linear({{0, 1}}, 0.0); });
-    cm.row('G', [](CodeBuilder& b) { b.linear({{0, 1}, {1, -1}}, 0.0); });
+    cm.row('G', [](CodeBuilder& b) { b.var(0).rv(0).op(PX_INS_MINUS); });
     cm.upper[0] = 100;
     ASSERT_EQ(cm.load(lib.model), 0);
     load_stages(lib.model, 1, {0}, {0});
@@ -425,9 +429,11 @@ TEST(Stochastic, BadInputGetsItsStatus) {
   {
     Library lib;  // a correlation matrix that is not positive semidefinite
     CodeModel cm;
-    cm.variables(4);
+    cm.variables(1);
     cm.objective(PX_MIN, [](CodeBuilder& b) { b.linear({{0, 1}}, 0.0); });
-    cm.row('G', [](CodeBuilder& b) { b.linear({{0, 1}, {1, -1}, {2, -1}, {3, -1}}, 0.0); });
+    cm.row('G', [](CodeBuilder& b) {
+      b.var(0).rv(0).op(PX_INS_MINUS).rv(1).op(PX_INS_MINUS).rv(2).op(PX_INS_MINUS);
+    });
     ASSERT_EQ(cm.load(lib.model), 0);
     load_stages(lib.model, 2, {0}, {1, 1, 1});
     const double params[2] = {0, 1};
@@ -468,9 +474,9 @@ TEST(Stochastic, BadInputGetsItsStatus) {
 TEST(Stochastic, StageZeroRandomVariablesAreCounted) {
   Library lib;
   CodeModel cm;
-  cm.variables(3);
+  cm.variables(1);
   cm.objective(PX_MIN, [](CodeBuilder& b) { b.linear({{0, 1}}, 0.0); });
-  cm.row('G', [](CodeBuilder& b) { b.linear({{0, 1}, {1, -1}, {2, -1}}, 0.0); });
+  cm.row('G', [](CodeBuilder& b) { b.var(0).rv(0).op(PX_INS_MINUS).rv(1).op(PX_INS_MINUS); });
   ASSERT_EQ(cm.load(lib.model), 0);
   ASSERT_EQ(PXsetNumStages(lib.model, 1), 0);
   const int codes[3] = {-1, -1, -1};  // the third is past the count
@@ -534,7 +540,26 @@ TEST(Stochastic, SamplersEvaluateTheirDistribution) {
   EXPECT_DOUBLE_EQ(v, 0.25);
   ASSERT_EQ(PXsampEvalDistr(w, PX_SAMP_CDF, 6.0, &v), 0);
   EXPECT_DOUBLE_EQ(v, 1.0);
+  // The rank sum of the first of two samples of 2: 3 .. 7, P(W = 5) = 2/6.
+  ASSERT_EQ(PXsampSetDistrParam(w, 0, 2.0), 0);
+  ASSERT_EQ(PXsampSetDistrParam(w, 1, 2.0), 0);
+  ASSERT_EQ(PXsampEvalDistr(w, PX_SAMP_DENSITY, 5.0, &v), 0);
+  EXPECT_NEAR(v, 2.0 / 6, 1e-12);
+  ASSERT_EQ(PXsampEvalDistr(w, PX_SAMP_CDF, 2.0, &v), 0);
+  EXPECT_DOUBLE_EQ(v, 0.0);
   PXsampDelete(&w);
+  // A stable Paretian law of index 2 (normal, variance 2) moved and scaled.
+  pxSampler p = PXsampCreate(lib.env, 813, &status);
+  ASSERT_EQ(PXsampSetDistrParam(p, 0, 2.0), 0);
+  ASSERT_EQ(PXsampSetDistrParam(p, 2, 3.0), 0);
+  ASSERT_EQ(PXsampSetDistrParam(p, 3, 5.0), 0);
+  ASSERT_EQ(PXsampEvalDistr(p, PX_SAMP_CDF, 5.0, &v), 0);
+  EXPECT_NEAR(v, 0.5, 1e-9);
+  ASSERT_EQ(PXsampEvalDistr(p, PX_SAMP_CDF, 5.0 + 3.0 * std::sqrt(2.0), &v), 0);
+  EXPECT_NEAR(v, 0.841345, 1e-5);
+  ASSERT_EQ(PXsampSetDistrParam(p, 1, 0.5), 0);  // a skewed law is not taken
+  EXPECT_EQ(PXsampEvalDistr(p, PX_SAMP_CDF, 5.0, &v), PXERR_NUMERIC_ERROR);
+  PXsampDelete(&p);
   EXPECT_EQ(PXsampCreate(lib.env, 42, &status), nullptr);
   EXPECT_EQ(status, PXERR_STOC_BAD_DISTRIBUTION);
 }

@@ -93,9 +93,9 @@ void rewrite_random(std::vector<std::int32_t>& code, const RowCode& r, std::int3
 }  // namespace
 
 int core_forms(const Model& m, const Input& in, CoreForms& out) {
-  out.n_vars = m.program.n_vars;
   out.n_rand = std::max(in.n_params, 0);
-  out.n_dec = out.n_vars - out.n_rand;
+  out.n_dec = m.program.n_vars;
+  out.n_vars = out.n_dec + out.n_rand;
   out.a = &m.analysis;
   out.p = &m.program;
   const Program& p = m.program;
@@ -104,11 +104,10 @@ int core_forms(const Model& m, const Input& in, CoreForms& out) {
     for (const RowCode& r : *list)
       if (keeps_code(r) && pushes_random(p, r)) random = true;
   if (!random) return 0;
-  // Rows that push random variables by PUSHRNDV are recognised again with
-  // PUSHVAR of the variable's column in its place.
   Program whole;
   Program& copy = out.own_program;
   copy = program_with_code(m, whole);
+  copy.n_vars = out.n_vars;
   for (const std::vector<RowCode>* list : {&copy.objectives, &copy.rows})
     for (const RowCode& r : *list) rewrite_random(copy.code, r, out.n_dec);
   std::int32_t row = -1;

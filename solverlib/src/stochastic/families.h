@@ -11,13 +11,18 @@ namespace pelka::stoc {
 
 struct FamilyInfo {
   int code;
-  int n_params;
+  int n_params;    // parameters at most
+  int min_params;  // parameters at least; those left out take their defaults
   bool discrete;
   int pdf_ins, cdf_ins, inv_ins;  // instruction codes, 0 when the family has none
 };
 
 // The family of a distribution code, or null.
 const FamilyInfo* family_of(int code);
+
+// The family's n_params parameters from the n given (min_params .. n_params),
+// the rest at their defaults.
+std::vector<double> full_params(const FamilyInfo& f, const double* given, int n);
 
 // The density (a probability for a discrete family at a whole number),
 // distribution function and inverse; 0 or PXERR_NUMERIC_ERROR for

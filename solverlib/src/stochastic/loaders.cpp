@@ -45,13 +45,12 @@ int PXloadVariableStages(pxModel handle, const int* stages) {
   if (int rc = data_of(handle, m, d); rc != 0) return rc;
   if (stages == nullptr) return PXERR_INVALID_NULL;
   Input& in = d->input;
-  std::vector<std::int32_t> v;
+  // One stage per column, up to the end mark; columns after it are inferred.
+  std::vector<std::int32_t> v(static_cast<std::size_t>(m->program.n_vars), PX_STAGE_NONE);
   for (std::int32_t j = 0; j < m->program.n_vars && stages[j] != PX_STAGE_END; ++j) {
     if (stages[j] != PX_STAGE_NONE && !stage_in_range(in, stages[j])) return PXERR_STOC_BAD_STAGE;
-    v.push_back(stages[j]);
+    v[static_cast<std::size_t>(j)] = stages[j];
   }
-  if (in.n_params >= 0 && static_cast<std::int32_t>(v.size()) != m->program.n_vars - in.n_params)
-    return PXERR_INVALID_INPUT;
   in.var_stage = std::move(v);
   in.var_stages_loaded = true;
   data_changed(*d);
@@ -79,11 +78,9 @@ int PXloadStocParData(pxModel handle, int n_params, const int* stages, const dou
   StocData* d;
   if (int rc = data_of(handle, m, d); rc != 0) return rc;
   Input& in = d->input;
-  if (n_params < 0 || n_params > m->program.n_vars) return PXERR_INVALID_INPUT;
+  if (n_params < 0) return PXERR_INVALID_INPUT;
   if (n_params > 0 && stages == nullptr) return PXERR_INVALID_NULL;
-  const std::int32_t n_dec = m->program.n_vars - n_params;
-  if (in.var_stages_loaded && static_cast<std::int32_t>(in.var_stage.size()) != n_dec)
-    return PXERR_INVALID_INPUT;
+  const std::int32_t n_dec = m->program.n_vars;
   std::vector<std::int32_t> st(static_cast<std::size_t>(n_params));
   for (std::size_t k = 0; k < st.size(); ++k) {
     st[k] = stage_of_code(stages[k]);
@@ -152,15 +149,16 @@ int PXaddParamDistIndep(pxModel handle, int code, int n_dp, int var, const doubl
   if (int rc = with_params(handle, m, d); rc != 0) return rc;
   Input& in = d->input;
   const FamilyInfo* f = family_of(code);
-  if (f == nullptr || n_dp != f->n_params) return PXERR_STOC_BAD_DISTRIBUTION;
+  if (f == nullptr || n_dp < f->min_params || n_dp > f->n_params) return PXERR_STOC_BAD_DISTRIBUTION;
   if (dp == nullptr) return PXERR_INVALID_NULL;
-  if (!family_valid(*f, dp)) return PXERR_STOC_BAD_DISTRIBUTION;
+  const std::vector<double> params = full_params(*f, dp, n_dp);
+  if (!family_valid(*f, params.data())) return PXERR_STOC_BAD_DISTRIBUTION;
   if (var < 0 || var >= in.n_params) return PXERR_INVALID_INDEX;
   if (in.rv_owner[static_cast<std::size_t>(var)] != -1) return PXERR_STOC_NO_DISTRIBUTION;
   ParamDist pd;
   pd.var = var;
   pd.code = code;
-  pd.params.assign(dp, dp + n_dp);
+  pd.params = params;
   in.rv_owner[static_cast<std::size_t>(var)] = -static_cast<std::int32_t>(in.dists.size()) - 2;
   in.dists.push_back(std::move(pd));
   data_changed(*d);

@@ -61,7 +61,7 @@ pxSampler create(pxEnv env, int code, int* status) {
   Samplers& s = samplers();
   std::lock_guard guard(s.lock);
   const std::uint64_t id = s.next_id++;
-  s.live[id] = Sampler{e->id, f, std::vector<double>(static_cast<std::size_t>(f->n_params), 0.0)};
+  s.live[id] = Sampler{e->id, f, full_params(*f, nullptr, 0)};
   st = 0;
   return reinterpret_cast<pxSampler>(static_cast<std::uintptr_t>(id));
 }

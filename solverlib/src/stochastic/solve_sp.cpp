@@ -422,7 +422,7 @@ int PXgetStocParOutcomes(pxModel handle, int scenario, double* values, double* p
 void scenario_point(const Model& m, const Result& r, std::int64_t s, std::vector<double>& x) {
   const Input& in = m.stoc.get()->input;
   const std::int32_t n_dec = decision_count(m, in);
-  x.assign(static_cast<std::size_t>(m.program.n_vars), 0.0);
+  x.assign(static_cast<std::size_t>(n_dec + std::max(in.n_params, 0)), 0.0);
   for (std::int32_t j = 0; j < n_dec; ++j)
     x[static_cast<std::size_t>(j)] = r.primal[static_cast<std::size_t>(deteq_column(r.layout, r.tree, in, j, s))];
   path_values(in, r.tree, s, x.data() + n_dec);

@@ -18,14 +18,14 @@ int data_of(pxModel handle, Model*& m, StocData*& d);
 // A stage from a stage code (-(s + 1)) or a plain stage (s >= 0).
 inline std::int32_t stage_of_code(std::int32_t code) { return code < 0 ? -code - 1 : code; }
 
-// The decision columns of the model (its columns but the random variables).
-inline std::int32_t decision_count(const Model& m, const Input& in) {
-  return m.program.n_vars - (in.n_params > 0 ? in.n_params : 0);
-}
+// The decision columns of the model: all its columns (the random
+// variables are none; rows push them by PUSHRNDV).
+inline std::int32_t decision_count(const Model& m, const Input&) { return m.program.n_vars; }
 
-// The rows of the core model with the random variables as variables (the
-// last P columns): the model's own analysis, or one made for the purpose
-// when rows push random variables by PUSHRNDV.
+// The rows of the core model with random variable k as variable
+// n_vars + k: every PUSHRNDV k of the model's code pushes that variable
+// instead, and the rows are recognised again (the model's own analysis
+// takes a random variable for a constant).
 struct CoreForms {
   CoreForms() = default;
   CoreForms(const CoreForms&) = delete;  // points into itself
