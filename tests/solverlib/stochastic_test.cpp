@@ -323,6 +323,44 @@ TEST(Stochastic, InducedCorrelationsHoldOnTheSample) {
   }
 }
 
+// A variable of an outcome table correlated with a normal one: the table is
+// sampled in the order of its values. With ten equally likely outcomes
+// the ties leave Spearman's rho within 0.05 of its target on 4000 points.
+TEST(Stochastic, ACorrelatedTableVariableIsSampledInOrder) {
+  Library lib;
+  CodeModel cm;
+  cm.variables(2);
+  cm.objective(PX_MIN, [](CodeBuilder& b) { b.linear({{0, 1}, {1, 1}}, 0.0); });
+  cm.row('G', [](CodeBuilder& b) { b.var(0).var(1).op(PX_INS_PLUS).rv(0).op(PX_INS_MINUS).rv(1).op(PX_INS_MINUS); });
+  ASSERT_EQ(cm.load(lib.model), 0);
+  load_stages(lib.model, 2, {0, 1}, {1, 1});
+  std::vector<std::vector<double>> values;
+  for (int v = 1; v <= 10; ++v) values.push_back({static_cast<double>(v)});
+  ASSERT_EQ(add_table(lib.model, 1, {0}, std::vector<double>(10, 0.1), values), 0);
+  const double params[2] = {0, 1};
+  ASSERT_EQ(PXaddParamDistIndep(lib.model, 811, 2, 1, 0, 0, params, 0), 0);
+  const int i[1] = {0}, j[1] = {1};
+  const double r[1] = {0.6};
+  ASSERT_EQ(PXloadCorrelationMatrix(lib.model, 2, PX_CORR_SPEARMAN, 1, i, j, r), 0);
+  const int sizes[2] = {1, 4000};
+  ASSERT_EQ(PXloadSampleSizes(lib.model, sizes), 0);
+  ASSERT_EQ(PXsetModelStocIntParameter(lib.model, 6609, 0), 0);
+  solve_sp(lib.model);
+  EXPECT_EQ(stoc_double(lib.model, PX_DSINFO_NUM_SCENARIOS), 4000.0) << "the table is sampled, not enumerated";
+  int n = 0, mi = 0, mj = 0;
+  double measured = 0;
+  ASSERT_EQ(PXgetCorrelationMatrix(lib.model, 1, -1, &n, &mi, &mj, &measured), 0);
+  EXPECT_NEAR(measured, 0.6, 0.05);
+  // Every outcome of the table is drawn about as often as its probability.
+  std::vector<int> seen(10, 0);
+  for (int s = 0; s < 4000; ++s) {
+    double w[2];
+    ASSERT_EQ(PXgetStocParOutcomes(lib.model, s, w, nullptr), 0);
+    ++seen[static_cast<std::size_t>(w[0]) - 1];
+  }
+  for (const int c : seen) EXPECT_EQ(c, 400);
+}
+
 // One chance-constrained row x >= d, d uniform on 1 .. 10 (ten outcomes),
 // x at most 100. Minimising x with probability p leaves the share 1 - p
 // unsatisfied; a priced set gives up probability where x costs more;
@@ -447,8 +485,8 @@ TEST(Stochastic, BadInputGetsItsStatus) {
     ASSERT_EQ(PXsetModelStocIntParameter(lib.model, 6601, 1), 0);
     const int zero[2] = {0, 0};
     EXPECT_EQ(PXloadSampleSizes(lib.model, zero), PXERR_STOC_SAMPLE_SIZE);
-    const int three[2] = {0, 3};
-    EXPECT_EQ(PXloadSampleSizes(lib.model, three), PXERR_STOC_SAMPLE_SIZE) << "not above the correlated count";
+    const int two[2] = {0, 2};
+    EXPECT_EQ(PXloadSampleSizes(lib.model, two), 0);
   }
   {
     Library lib;  // unknown distribution, parameters outside the domain

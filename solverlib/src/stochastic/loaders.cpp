@@ -229,20 +229,13 @@ int PXloadSampleSizes(pxModel handle, const int* sizes) {
   in.sample_size.assign(sizes, sizes + in.n_stages);
   for (std::int32_t& s : in.sample_size) s = std::max(s, 0);
   data_changed(*d);
-  // A stage whose random variables are sampled needs two points at least,
-  // and more than the variables correlated in it.
+  // A stage whose random variables are sampled needs two points at least.
   const std::int32_t fallback = std::max(int_param_of(*m, PX_PARAM_SP_SAMPLE_SIZE), 1);
   for (std::int32_t t = 0; t < in.n_stages; ++t) {
     const std::int32_t size = in.sample_size[static_cast<std::size_t>(t)] > 0 ? in.sample_size[static_cast<std::size_t>(t)] : fallback;
     bool sampled = false;
     for (const ParamDist& pd : in.dists) sampled = sampled || in.rv_stage[static_cast<std::size_t>(pd.var)] == t;
     if (sampled && size < 2) return PXERR_STOC_SAMPLE_SIZE;
-    std::set<std::int32_t> correlated;
-    if (in.has_correlation)
-      for (std::size_t k = 0; k < in.correlation.i.size(); ++k)
-        for (const std::int32_t v : {in.correlation.i[k], in.correlation.j[k]})
-          if (in.rv_stage[static_cast<std::size_t>(v)] == t) correlated.insert(v);
-    if (!correlated.empty() && size <= static_cast<std::int32_t>(correlated.size())) return PXERR_STOC_SAMPLE_SIZE;
   }
   return 0;
 }

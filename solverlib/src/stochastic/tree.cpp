@@ -35,6 +35,8 @@ std::int64_t sample_size(const Model& m, const Input& in, std::int32_t t) {
   return given > 0 ? given : std::max(int_param_of(m, PX_PARAM_SP_SAMPLE_SIZE), 1);
 }
 
+std::int32_t correlated_var(const Input& in, const Block& b);
+
 std::vector<StagePlan> plan_stages(const Model& m, const Input& in) {
   std::vector<StagePlan> plans(static_cast<std::size_t>(in.n_stages));
   for (std::size_t k = 0; k < in.rv_stage.size(); ++k)
@@ -51,7 +53,7 @@ std::vector<StagePlan> plan_stages(const Model& m, const Input& in) {
       double c = 1;
       for (const Block& b : in.blocks)
         if (b.stage == t) {
-          if (sampled_tables) any_sampled = true;
+          if (sampled_tables || correlated_var(in, b) >= 0) any_sampled = true;
           else c *= static_cast<double>(b.prob.size());
         }
       for (const ParamDist& pd : in.dists) any_sampled = any_sampled || in.rv_stage[static_cast<std::size_t>(pd.var)] == t;
@@ -61,9 +63,12 @@ std::vector<StagePlan> plan_stages(const Model& m, const Input& in) {
   };
   const int limit = int_param_of(m, PX_PARAM_SP_MAX_SCENARIOS);
   if (!sample_tables && limit >= 0 && count(false) > limit) sample_tables = true;
+  // A table with a correlated variable is sampled: its outcomes take the
+  // order the correlation induces.
   for (std::size_t b = 0; b < in.blocks.size(); ++b) {
     StagePlan& p = plans[static_cast<std::size_t>(in.blocks[b].stage)];
-    (sample_tables ? p.sampled_blocks : p.tables).push_back(static_cast<std::int32_t>(b));
+    const bool sampled = sample_tables || correlated_var(in, in.blocks[b]) >= 0;
+    (sampled ? p.sampled_blocks : p.tables).push_back(static_cast<std::int32_t>(b));
   }
   for (std::size_t t = 0; t < plans.size(); ++t) {
     StagePlan& p = plans[t];
@@ -170,6 +175,15 @@ std::vector<std::vector<std::int64_t>> induced_strata(std::uint64_t seed, std::i
   return strata;
 }
 
+// The random variable of a block that a correlation names, or -1.
+std::int32_t correlated_var(const Input& in, const Block& b) {
+  if (!in.has_correlation) return -1;
+  for (const std::int32_t v : b.vars)
+    for (std::size_t k = 0; k < in.correlation.i.size(); ++k)
+      if (in.correlation.i[k] == v || in.correlation.j[k] == v) return v;
+  return -1;
+}
+
 int sample_stage(const Model& m, const Input& in, std::int32_t stage, const StagePlan& plan,
                  const TargetMatrix* target, StageOutcomes& out) {
   const std::uint64_t seed = static_cast<std::uint64_t>(static_cast<std::uint32_t>(int_param_of(m, PX_PARAM_SP_SEED)));
@@ -181,16 +195,22 @@ int sample_stage(const Model& m, const Input& in, std::int32_t stage, const Stag
   };
   out.vars = plan.vars;
   // The sampled items: the parametric variables, then the sampled tables.
+  // An item's key variable is the one a correlation may name (a table's
+  // outcomes are then drawn in the order of that variable's values).
   struct Item {
     std::int32_t dist = -1, block = -1;
+    std::int32_t key = -1;
     std::uint64_t label = 0;
     std::vector<std::int64_t> strata;  // empty: a permutation of its own
   };
   std::vector<Item> items;
-  for (const std::int32_t d : plan.sampled_dists)
-    items.push_back({d, -1, static_cast<std::uint64_t>(in.dists[static_cast<std::size_t>(d)].var), {}});
+  for (const std::int32_t d : plan.sampled_dists) {
+    const std::int32_t v = in.dists[static_cast<std::size_t>(d)].var;
+    items.push_back({d, -1, v, static_cast<std::uint64_t>(v), {}});
+  }
   for (const std::int32_t b : plan.sampled_blocks)
-    items.push_back({-1, b, static_cast<std::uint64_t>(in.n_params + b), {}});
+    items.push_back({-1, b, correlated_var(in, in.blocks[static_cast<std::size_t>(b)]),
+                     static_cast<std::uint64_t>(in.n_params + b), {}});
   // Correlated variables of the stage take their strata from the scores.
   if (target != nullptr && !items.empty()) {
     std::vector<std::int32_t> vars;
@@ -212,19 +232,26 @@ int sample_stage(const Model& m, const Input& in, std::int32_t stage, const Stag
       for (std::size_t a = 0; a < k; ++a)
         for (std::size_t b = 0; b < k; ++b) factor[a * k + b] = vecs[a * k + b] * std::sqrt(std::max(values[b], 0.0));
       auto strata = induced_strata(seed, stage, vars, factor, n, threads);
-      for (Item& it : items)
-        if (it.dist >= 0) {
-          const auto pos = std::find(vars.begin(), vars.end(), in.dists[static_cast<std::size_t>(it.dist)].var);
-          if (pos != vars.end()) it.strata = std::move(strata[static_cast<std::size_t>(pos - vars.begin())]);
-        }
+      for (Item& it : items) {
+        const auto pos = std::find(vars.begin(), vars.end(), it.key);
+        if (it.key >= 0 && pos != vars.end()) it.strata = std::move(strata[static_cast<std::size_t>(pos - vars.begin())]);
+      }
     }
   }
-  // The sample points: values of the sampled variables, point-major.
-  for (const Item& it : items)
-    if (it.dist >= 0) out.sampled.push_back(in.dists[static_cast<std::size_t>(it.dist)].var);
+  // The sample points: the values of every sampled variable, point-major.
+  std::vector<std::size_t> first(items.size());
+  for (std::size_t a = 0; a < items.size(); ++a) {
+    const Item& it = items[a];
+    first[a] = out.sampled.size();
+    if (it.dist >= 0) {
+      out.sampled.push_back(it.key);
+    } else {
+      const Block& b = in.blocks[static_cast<std::size_t>(it.block)];
+      out.sampled.insert(out.sampled.end(), b.vars.begin(), b.vars.end());
+    }
+  }
   const auto ns = out.sampled.size();
   out.sample_size = items.empty() ? 0 : n;
-  std::vector<std::vector<std::int32_t>> block_draw(items.size());  // per sampled table: outcome per point
   if (!items.empty()) {
     out.samples.assign(static_cast<std::size_t>(n) * ns, 0.0);
     for (std::size_t a = 0; a < items.size(); ++a) {
@@ -243,20 +270,29 @@ int sample_stage(const Model& m, const Input& in, std::int32_t stage, const Stag
         for (std::int64_t i = 0; i < n; ++i) {
           const double v = inverse(u_of(i));
           bad = bad || !std::isfinite(v);
-          out.samples[static_cast<std::size_t>(i) * ns + a] = v;
+          out.samples[static_cast<std::size_t>(i) * ns + first[a]] = v;
         }
         if (bad) return PXERR_STOC_BAD_DISTRIBUTION;
-      } else {
-        const Block& b = in.blocks[static_cast<std::size_t>(it.block)];
-        std::vector<double> cum(b.prob.size());
-        std::partial_sum(b.prob.begin(), b.prob.end(), cum.begin());
-        block_draw[a].resize(static_cast<std::size_t>(n));
+        continue;
+      }
+      // A table's outcomes by inversion of its distribution, in the order of
+      // its key variable's values when a correlation names one.
+      const Block& b = in.blocks[static_cast<std::size_t>(it.block)];
+      const std::size_t c = b.vars.size();
+      std::vector<std::size_t> order(b.prob.size());
+      std::iota(order.begin(), order.end(), std::size_t{0});
+      if (it.key >= 0) {
+        const auto kp = static_cast<std::size_t>(std::find(b.vars.begin(), b.vars.end(), it.key) - b.vars.begin());
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return b.values[x * c + kp] < b.values[y * c + kp]; });
+      }
+      std::vector<double> cum(order.size());
+      double sum = 0.0;
+      for (std::size_t o = 0; o < order.size(); ++o) cum[o] = sum += b.prob[order[o]];
 #pragma omp parallel for num_threads(threads) schedule(static)
-        for (std::int64_t i = 0; i < n; ++i) {
-          const auto pos = std::lower_bound(cum.begin(), cum.end(), u_of(i));
-          block_draw[a][static_cast<std::size_t>(i)] =
-              static_cast<std::int32_t>(std::min<std::ptrdiff_t>(pos - cum.begin(), static_cast<std::ptrdiff_t>(cum.size()) - 1));
-        }
+      for (std::int64_t i = 0; i < n; ++i) {
+        const auto pos = std::min<std::size_t>(static_cast<std::size_t>(std::lower_bound(cum.begin(), cum.end(), u_of(i)) - cum.begin()), cum.size() - 1);
+        const std::size_t idx = order[pos];
+        for (std::size_t e = 0; e < c; ++e) out.samples[static_cast<std::size_t>(i) * ns + first[a] + e] = b.values[idx * c + e];
       }
     }
   }
@@ -280,16 +316,7 @@ int sample_stage(const Model& m, const Input& in, std::int32_t stage, const Stag
       p *= b.prob[idx];
       for (std::size_t e = 0; e < b.vars.size(); ++e) v[place(b.vars[e])] = b.values[idx * b.vars.size() + e];
     }
-    for (std::size_t a = 0; a < items.size(); ++a) {
-      const Item& it = items[a];
-      if (it.dist >= 0) {
-        v[place(in.dists[static_cast<std::size_t>(it.dist)].var)] = out.samples[static_cast<std::size_t>(i) * ns + a];
-      } else {
-        const Block& b = in.blocks[static_cast<std::size_t>(it.block)];
-        const auto idx = static_cast<std::size_t>(block_draw[a][static_cast<std::size_t>(i)]);
-        for (std::size_t e = 0; e < b.vars.size(); ++e) v[place(b.vars[e])] = b.values[idx * b.vars.size() + e];
-      }
-    }
+    for (std::size_t e = 0; e < ns; ++e) v[place(out.sampled[e])] = out.samples[static_cast<std::size_t>(i) * ns + e];
     out.prob[static_cast<std::size_t>(o)] = p;
   }
   return 0;
@@ -313,7 +340,15 @@ int build_tree(const Model& m, const Input& in, Tree& tree) {
     const Correlation& c = in.correlation;
     for (std::size_t k = 0; k < c.i.size(); ++k) {
       const auto a = static_cast<std::size_t>(c.i[k]), b = static_cast<std::size_t>(c.j[k]);
-      if (in.rv_owner[a] > -2 || in.rv_owner[b] > -2 || in.rv_stage[a] != in.rv_stage[b]) return PXERR_STOC_BAD_CORRELATION;
+      if (in.rv_stage[a] != in.rv_stage[b]) return PXERR_STOC_BAD_CORRELATION;
+    }
+    // A table may have one correlated variable (its outcomes are drawn in
+    // that variable's order).
+    for (const Block& b : in.blocks) {
+      const std::int32_t key = correlated_var(in, b);
+      for (const std::int32_t v : b.vars)
+        for (std::size_t k = 0; v != key && k < c.i.size(); ++k)
+          if (c.i[k] == v || c.j[k] == v) return PXERR_STOC_BAD_CORRELATION;
     }
     target = std::make_unique<TargetMatrix>(target_matrix(c));
     if (!target->positive_semidefinite) return PXERR_STOC_BAD_CORRELATION;
