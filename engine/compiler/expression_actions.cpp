@@ -563,6 +563,24 @@ void close_parenthesis(Call& c) {
   if ((f.flags & (FN_DECLARATION | FN_STOCHASTIC | FN_STATEMENT)) == 0) c.operand_seen();
 }
 
+// arguments -> .. , , or .. , ): an empty argument. A chart function takes
+// it as omitted (PUSHDEFARG); any other function refuses it.
+void empty_argument(Call& c, State state) {
+  StackEntry* m = c.top_marker();
+  const bool chart = m != nullptr && m->kind == Entry::Arguments &&
+                     (m->token == tok::CHART || (m->token >= tok::FIRST_CHART_KIND && m->token <= tok::LAST_CHART_KIND));
+  if (!chart) fail(Msg::ArgumentCountWrong);
+  c.emit(op::PUSHDEFARG);
+  c.operand_seen();
+  if (state == S::EmptyArgumentComma) {
+    comma(c);
+    c.next_state = S::ArgumentComma;
+  } else {
+    close_parenthesis(c);
+    c.next_state = S::CloseParenthesis;
+  }
+}
+
 void expression_action(Call& c, State state) {
   switch (state) {
     case S::UnaryOperator: unary(c); return;
@@ -586,7 +604,7 @@ void expression_action(Call& c, State state) {
       return;
     case S::CalcIoInput: case S::CalcIoOutput: calc_io(c, state); return;
     case S::SpDistTable: open_function(c, c.token); c.next_state = S::FunctionOpen; return;
-    case S::EmptyArgumentComma: case S::EmptyArgumentClose: fail(Msg::ArgumentCountWrong);
+    case S::EmptyArgumentComma: case S::EmptyArgumentClose: empty_argument(c, state); return;
     default: return;
   }
 }

@@ -383,7 +383,7 @@ inline constexpr OpcodeInfo OPCODE_TABLE[OPCODE_COUNT] = {
     {269, "CHARTPCONTOU", Operands::Integer},
     {270, "CHARTPSURFAC", Operands::Integer},
     {271, "CHARTTORNADO", Operands::Integer},
-    {272, "X", Operands::NoInstruction},
+    {272, "PUSHDEFARG", Operands::None},
     {273, "X", Operands::NoInstruction},
     {274, "X", Operands::NoInstruction},
     {275, "X", Operands::NoInstruction},
@@ -744,6 +744,9 @@ inline constexpr std::int32_t CHARTPCURVE = 268;
 inline constexpr std::int32_t CHARTPCONTOU = 269;
 inline constexpr std::int32_t CHARTPSURFAC = 270;
 inline constexpr std::int32_t CHARTTORNADO = 271;
+// PUSHDEFARG: an argument left empty between two commas of a chart function
+// (the value stack gets an omitted-argument slot).
+inline constexpr std::int32_t PUSHDEFARG = 272;
 inline constexpr std::int32_t YMD2STM = 280;
 inline constexpr std::int32_t STM2YR = 281;
 inline constexpr std::int32_t STM2MON = 282;

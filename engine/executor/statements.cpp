@@ -6,6 +6,7 @@
 
 #include "binding/api_params.h"
 #include "compiler/instruction_list.h"
+#include "executor/charts.h"
 #include "executor/database_io.h"
 #include "executor/link_operands.h"
 #include "executor/exec_error.h"
@@ -495,7 +496,9 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
     case op::CHARTNETNODE: case op::CHARTPIE: case op::CHARTRADAR: case op::CHARTSCATTER:
     case op::CHARTSURFACE: case op::CHARTPCURVE: case op::CHARTPCONTOU: case op::CHARTPSURFAC:
     case op::CHARTTORNADO:
-      missing("chart statements");
+      ++ip;
+      status = chart_statement(f, op, w1);
+      return true;
     case op::DUAL: case op::STATUS: case op::RANGEU: case op::RANGED: case op::ITERS: case op::OBJBND:
       solution_query(m, f.model, op, w1, status);
       return true;
