@@ -23,6 +23,7 @@
 #include "kernel/model_state.h"
 #include "kernel/model_tables.h"
 #include "kernel/name_table.h"
+#include "kernel/outline.h"
 #include "kernel/run_clock.h"
 #include "kernel/scan.h"
 #include "kernel/stop_check.h"
@@ -397,6 +398,7 @@ std::int32_t COMPILE(std::int32_t* ws, TVKTYPE& env, std::int32_t outline_mode) 
     cells.compiled = 1;
     return TRUE_VALUE;
   }
+  ++cells.compilations;
   start_model_text(ws, env);
   const std::int32_t range = env.compiler.input.text_end;
   const char caption[COMPILE_CAPTION_LENGTH + 1] = " Compiling model ...";
@@ -430,6 +432,12 @@ std::int32_t COMPILE(std::int32_t* ws, TVKTYPE& env, std::int32_t outline_mode) 
     start_model_text(ws, env);
     cells.outline_block = 0;
     cells.outline_entry = -1;
+    cells.browser.section_kind = -1;
+    cells.browser.objview.count = 0;
+    if (outline_mode >= 2 && OUTLINE_ADD(ws, env, browser_kind::OUTLINE_ROOT, 0, 1, "MODEL:") != 0) {
+      ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
+      return;
+    }
     env.host.compiling = 1;
     Driver driver{ws, env, outline_mode};
     result = driver.run();

@@ -14,6 +14,7 @@
 #include "kernel/run_clock.h"
 #include "kernel/set_hash.h"
 #include "kernel/user_library.h"
+#include "kernel/outline.h"
 
 namespace tv {
 namespace {
@@ -84,6 +85,8 @@ void RESET_MODEL_DATA(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
     set_entry(ws, env, ST_INXNTR, 1) = 1;
   }
   env.generator.var_name_width = 32;
+  DELETEOUTLINE(ws, env);
+  CLEAR_OBJVIEW(ws, env);
   std::int32_t err = 0;
   SIZE_VAR_BLKS(ws, env, 0, err);
   t.vars.capacity = 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "compiler/actions.h"
+#include "kernel/outline.h"
 #include "compiler/compile.h"
 #include "compiler/compile_codes.h"
 #include "compiler/model_objects.h"
@@ -54,12 +55,15 @@ void data_section(Call& c) {
     if (!read_token(c, tok::NAME, s) || !read_token(c, tok::COLON, s)) fail(Msg::SyntaxError);
   }
   cells(c).data_section = c.token == tok::INIT_COLON || c.token == tok::INIT_BLANK ? INIT : DATA;
+  if (cells(c).data_section == INIT) c.outline(browser_kind::INIT, 1, "INIT:");
+  else c.outline(browser_kind::DATA, 1, "DATA:");
   c.end_call = true;
 }
 
 void end_data(Call& c) {
   if (cells(c).data_section == 0) fail(Msg::SyntaxError);
   cells(c).data_section = 0;
+  cells(c).browser.section_kind = 0;
   c.end_call = true;
 }
 

@@ -9,6 +9,7 @@
 #include "kernel/char_readers.h"
 #include "kernel/model_names.h"
 #include "kernel/model_tables.h"
+#include "kernel/outline.h"
 
 namespace tv::cmp {
 namespace {
@@ -307,6 +308,8 @@ void row_name(Call& c) {
     if (!list_append(c.ws, c.env, dims, 0)) fail(Msg::CompilerOutOfMemory);
   list_word(c.ws, c.env, dims.id, row) = c.frame_size;
   c.emit(op::ROWNAME, row);
+  c.row_named = true;
+  if (c.calc_mode == 0) c.outline(browser_kind::ROW, 2, name);
 }
 
 void size_function(Call& c) {

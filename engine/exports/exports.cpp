@@ -20,6 +20,7 @@
 #include "kernel/memory.h"
 #include "kernel/messages.h"
 #include "kernel/model_state.h"
+#include "kernel/outline.h"
 #include "kernel/params.h"
 #include "binding/binding.h"
 #include "kernel/run_time.h"
@@ -27,6 +28,7 @@
 #include "reports/look.h"
 #include "reports/queries.h"
 #include "reports/solution_report.h"
+#include "compiler/compile.h"
 #include "compiler/model_import.h"
 #include "solver/debugger.h"
 #include "solver/picture.h"
@@ -159,6 +161,19 @@ int32_t SOLVER(int32_t* ws, TVKTYPE* env, const int32_t* mode, const int32_t* co
     return tv::SOLVER(ws, *env, *mode, *count, list, *outline, *argument, text_arg(file, len), *run_flags);
   });
 }
+int32_t COMPILE(int32_t* ws, TVKTYPE* env, const int32_t* outline_mode) {
+  return guarded<int32_t>(env, 0, [&] { return tv::COMPILE(ws, *env, *outline_mode); });
+}
+int32_t GETOUTLOBJCOUNT(TVKTYPE* env) { return guarded<int32_t>(env, 0, [&] { return tv::GETOUTLOBJCOUNT(*env); }); }
+void GETOUTLOBJ(int32_t* ws, TVKTYPE* env, const int32_t* i, int32_t* kind, int32_t* level, int32_t* line,
+                char* text, int) {
+  guarded(env, [&] { tv::GETOUTLOBJ(ws, *env, *i, *kind, *level, *line, text); });
+}
+int32_t GETOBJVWCOUNT(TVKTYPE* env) { return guarded<int32_t>(env, 0, [&] { return tv::GETOBJVWCOUNT(*env); }); }
+void GETOBJVWOBJ(int32_t* ws, TVKTYPE* env, const int32_t* i, int32_t* kind, int32_t* level, char* text, int) {
+  guarded(env, [&] { tv::GETOBJVWOBJ(ws, *env, *i, *kind, *level, text); });
+}
+void DELETEOUTLINE(int32_t* ws, TVKTYPE* env) { guarded(env, [&] { tv::DELETEOUTLINE(ws, *env); }); }
 void RESULTSUMMARY(int32_t* ws, TVKTYPE* env) { guarded(env, [&] { tv::RESULTSUMMARY(ws, *env); }); }
 void GETPERM(int32_t* ws, TVKTYPE* env, const int32_t* method, const int32_t* requested, int32_t* blocks,
              int32_t* a, int32_t* b, int32_t* c, int32_t* d, int32_t* status) {

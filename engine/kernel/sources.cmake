@@ -27,6 +27,7 @@ set(TARVO_KERNEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/name_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/number_parse.cpp
   ${CMAKE_CURRENT_LIST_DIR}/object_names.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/outline.cpp
   ${CMAKE_CURRENT_LIST_DIR}/params.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qmark.cpp
   ${CMAKE_CURRENT_LIST_DIR}/random.cpp

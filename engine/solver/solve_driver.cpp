@@ -15,6 +15,7 @@
 #include "kernel/messages.h"
 #include "kernel/model_state.h"
 #include "kernel/model_tables.h"
+#include "kernel/outline.h"
 #include "kernel/params.h"
 #include "kernel/run_clock.h"
 #include "kernel/scan.h"
@@ -259,6 +260,7 @@ struct Run {
   std::int32_t saved_code_block = 0;
   std::int32_t result = FALSE_VALUE;
   bool outermost = false;
+  std::int32_t compilations = 0;  // the compile count when the run began
 
   void begin() {
     SolverState& s = env.solver;
@@ -268,6 +270,7 @@ struct Run {
     const double na = -env.constants.infinity;
     s.objective = s.infeasibility = s.bound = na;
     if (!outermost) return;
+    compilations = env.compiler.cells.compilations;
     env.host.stop_code = 0;
     env.host.print_once_count = 0;
     const std::int32_t zero = 0, one = 1;
@@ -308,12 +311,22 @@ struct Run {
       RESTORE_SOLVE_PARAMS(ws, env, params);
       env.host.print_once_count = 0;
       if (s.submodel_solves > 0) env.compiler.cells.compiled = 1;
+      refresh_browser_lists();
       RUNCLOCK_STOP(env);
     }
     const std::int32_t figure = -8;
     const double cls = env.generator.model_class;
     host().STATUPD(&env.host.host_handle, &figure, &cls);
     env.compiler.tables.code_block_id = saved_code_block;
+  }
+
+  // A model compiled in this run: the host's browser gets its lists anew.
+  void refresh_browser_lists() {
+    if (outline <= 0 || env.compiler.cells.compilations == compilations || env.compiler.cells.compiled != 1) return;
+    TRIM_OUTLINE(ws, env);
+    BUILD_OBJVIEW(ws, env);
+    TRIM_OBJVIEW(ws, env);
+    if (env.host.model_syntax != 1) host().NEWOUTLINESREADY();
   }
 
   // Steps 1 to 16; false when the run stops before its action.
