@@ -4,7 +4,7 @@
 
 #include "compiler/grammar.h"
 #include "kernel/memory.h"
-#include "kernel/outline.h"
+#include "model/outline.h"
 
 namespace tv::cmp {
 namespace {

@@ -10,8 +10,8 @@
 #include "executor/loops.h"
 #include "kernel/host.h"
 #include "kernel/memory.h"
-#include "kernel/object_names.h"
 #include "kernel/params.h"
+#include "model/object_names.h"
 
 namespace tv {
 namespace {

@@ -10,7 +10,7 @@
 #include "exports/startup.h"
 #include "kernel/internal_stop.h"
 #include "kernel/memory.h"
-#include "kernel/model_state.h"
+#include "model/model_state.h"
 #include "tarvo_host.h"
 
 namespace tvtest {
