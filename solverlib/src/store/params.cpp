@@ -231,7 +231,9 @@ int PXwriteModelParameter(pxModel handle, const char* file) {
     if (v.is_int) std::fprintf(out, "%d %d\n", number, v.i);
     else std::fprintf(out, "%d %s\n", number, number_text(v.d).c_str());
   }
-  return std::fclose(out) == 0 ? PXERR_NO_ERROR : PXERR_UNABLE_TO_OPEN_FILE;
+  // A write that failed on the way (a full disk) leaves its mark on the stream.
+  const bool written = std::ferror(out) == 0;
+  return std::fclose(out) == 0 && written ? PXERR_NO_ERROR : PXERR_UNABLE_TO_OPEN_FILE;
 }
 
 int PXsetXSolverLibrary(pxEnv handle, int solver, const char* path) {
