@@ -36,6 +36,9 @@ constexpr std::int32_t ROW_ASSIGNMENT = 0;
 constexpr std::int32_t STATUS_BAD_ASSIGNMENT = 18;  // (225) not a simple assignment
 constexpr std::int32_t STATUS_DIVERT_FAILED = 75;   // (7) the file could not be opened
 constexpr std::int32_t MODE_DEBUG = -1;
+constexpr std::int32_t STATUS_WARN_MISUSED = 1;        // (65)
+constexpr std::int32_t STATUS_DOMAIN_MISUSED = 8;      // (71) a variable-domain function
+constexpr std::int32_t STATUS_BLOCKROW_MISUSED = 119;  // (358)
 
 void drop(Machine& m, int n) { m.sp -= std::min(n, m.sp); }
 
@@ -527,7 +530,16 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
     }
     default: break;
   }
-  if (is_generator_declaration(op)) missing("declarations of model sections for the model generator");
+  if (is_generator_declaration(op)) {
+    // The model generator applies the declarations of model sections; a
+    // calculation or procedure section has no model to declare them for.
+    if (op >= op::SPDISTSMST && op <= op::SPSTGVAR) missing("stochastic declarations in calculation sections");
+    status = op == op::BLOCKROW ? STATUS_BLOCKROW_MISUSED
+             : op == op::WARN   ? STATUS_WARN_MISUSED
+             : op == op::IMPORT ? run_status::UNSUPPORTED
+                                : STATUS_DOMAIN_MISUSED;
+    return true;
+  }
   return false;
 }
 

@@ -732,8 +732,18 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
         st = apply(opc, w1);
         if (layout != Operands::None) ++ip;
         break;
+      // PUSHSR r in a declaration: the row @BLOCKROW names, its subscripts below it.
+      case op::PUSHSR:
+        ++ip;
+        if (!defining || in_row_ || depth_ <= 0) return row_status::CODE;
+        if (m_.sp >= VALUE_STACK_SLOTS) return row_status::STACK_FULL;
+        m_.stack[++m_.sp] = Slot{0.0, tag::ROW, w1, 0};
+        kind_[m_.sp] = K_CONST;
+        start_[m_.sp] = code_ != nullptr ? static_cast<std::int32_t>(code_->size()) : 0;
+        break;
       case op::BIN: case op::GIN: case op::FREE: case op::BND: case op::SEMIC: case op::SLBND:
       case op::SUBND: case op::SOS1: case op::SOS2: case op::SOS3: case op::CARD: case op::PRIORITY:
+      case op::BLOCKROW:
         if (!defining) return row_status::CODE;
         if (piece_ != nullptr && loop_count_ == 0) result_->broken = true;
         st = (*declaration_sink_)(opc, m_, m_.sp - statement_sp);

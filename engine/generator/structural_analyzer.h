@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "executor/value_stack.h"
 #include "generator/model_view.h"
@@ -33,6 +34,8 @@ inline constexpr std::int32_t TIME_LIMIT = 34;
 inline constexpr std::int32_t THIRD_STOP = 35;
 inline constexpr std::int32_t NO_ROOT = 39;         // inserts: row, variable, failed evaluations
 inline constexpr std::int32_t NON_UNIQUE = 41;      // the pairs in NONUNIQUE_ROOTS
+inline constexpr std::int32_t BLOCK_ROW_UNKNOWN = 123;  // @BLOCKROW names no generated row
+inline constexpr std::int32_t BLOCK_ROW_MISUSED = 124;  // @BLOCKROW( block, row) given other arguments
 inline constexpr std::int32_t ROW_VARS_FULL = 127;
 // A failure of the rows' interpreter: this base plus its row status, with
 // the row (when the failure lies in one) in RowFailure.
@@ -48,6 +51,10 @@ struct DeferredDeclaration {
   std::int32_t line = 0;  // the model line
   Slot args[DECLARATION_ARGS + 1] = {};  // 1-based
   std::string text;       // the text of the first text argument
+  // @BLOCKROW( block, ROW( i..)): the row object named (0: the second
+  // argument is no row) and the member numbers of its subscripts.
+  std::int32_t row = 0;
+  std::vector<std::int32_t> subscripts;
 };
 // What the driver does for the analysis: apply a declaration (a row status,
 // 0 done), and name the generated rows so far (false when short of memory;
