@@ -109,6 +109,12 @@ void io_object(Call& c, const NameRef& r) {
     case NK_ATTRIBUTE: kind = 4; break;
     case NK_ROW: kind = 8; break;
     case NK_SET: kind = 12; break;
+    case NK_INDEX:
+      // A workbook or a database takes the index's value where the
+      // statement runs: its position in the index frame.
+      if (c.io_token != tok::OLE && c.io_token != tok::ODBC) fail(Msg::CalcIoSyntax);
+      c.output_items.push_back({c.index_position[r.index], IO_ITEM_INDEX_VALUE});
+      return;
     default: fail(Msg::CalcIoSyntax);
   }
   c.output_items.push_back({r.index, kind});

@@ -788,6 +788,9 @@ inline constexpr std::int32_t IO_INPUT = 0, IO_OUTPUT = 1, IO_BEGIN_WRITE_LIST =
 inline constexpr std::int32_t IO_SKIP_ITEM = 0;
 // Special output items of the data-interface opcodes.
 inline constexpr std::int32_t IO_STATUS = -1, IO_ITERS = -2, IO_TIME = -3, IO_OBJBND = -4;
+// The kind of an output pair whose object is a position in the index frame:
+// the value of an index variable of the loops open where the statement runs.
+inline constexpr std::int32_t IO_ITEM_INDEX_VALUE = 26;
 
 // Words of a double constant: the double's bits are copied, not converted.
 inline void DOUBLE_TO_INTS(double value, std::int32_t* words, int words_per_double) {

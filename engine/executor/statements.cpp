@@ -400,7 +400,7 @@ std::int32_t spreadsheet_statement(RunFrame& f, std::int32_t ip) {
     drop(m, slots);
     return st == 0 ? run_status::OK : OLE_IN_RUN_CODE[std::min(st, 22) - 1];
   }
-  if (m.execute) st = sheet::OLE_OUT(m.ws, m.env, args, items);
+  if (m.execute) st = sheet::OLE_OUT(m.ws, m.env, args, items, index_values(m));
   f.end_io_capture();
   if (st != 0) LOAD_EXEC_ERROR(m.ws, m.env, m.record);
   drop(m, slots);
