@@ -299,7 +299,6 @@ void read_source(Call& c) {
   }
   const std::int32_t t = c.data_source;
   if (t == tok::WKX) fail(Msg::WkxRetired);
-  if (t == tok::IMPORT) not_built("@IMPORT in data sections");
   if (t == tok::TEXT) {
     if (c.source_args.empty()) fail(Msg::TextArgumentsInvalid);
     bool sets = false;
@@ -739,6 +738,8 @@ void data_action(Call& c, State state) {
     case S::OutputSpecial: special_output(c); return;
     case S::OutputText: output_literal(c); return;
     case S::DataSource:
+      // @IMPORT( names no source that this system reads: refused where it stands.
+      if (c.token == tok::IMPORT) fail(Msg::FunctionNotInModelSection);
       c.data_source = c.token;
       c.source_args.clear();
       c.output_args.clear();

@@ -160,8 +160,11 @@ void name_operand(Call& c) {
       else fail(Msg::SetNameMisused);
       break;
     case NK_ROW:
-      if (c.loops_open() && object_dimension(c, NK_ROW, r.index) > 0) implicit_subscript(c, NK_ROW, r.index);
-      else c.emit(op::PUSHSR, r.index);
+      if (object_dimension(c, NK_ROW, r.index) == 0) c.emit(op::PUSHSR, r.index);
+      else if (c.loops_open()) implicit_subscript(c, NK_ROW, r.index);
+      // A row over sets, whole: the argument of a function that takes its rows.
+      else if (whole_objects_allowed(c)) c.emit(op::ROWVEC, r.index);
+      else fail(Msg::RowNameMisused);
       break;
     case NK_SUBMODEL:
       c.emit(op::PUSHSUBM, r.index);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "compiler/instruction_list.h"
+#include "executor/helpers.h"
 #include "executor/loops.h"
 #include "kernel/host.h"
 #include "kernel/memory.h"
@@ -419,6 +420,7 @@ bool chart_names(Machine& m, ModelAccess& model, const Slot& s, std::string& nam
     case tag::ATTRIBUTE: names = object_name(m.ws, m.env, ObjectKind::Attribute, s.ref); return true;
     case tag::SCALAR: names = model.variable_name(s.ref); return true;
     case tag::ROW: names = model.row_name(s.ref); return true;
+    case tag::ROW_OBJECT: names = row_object_name(m.ws, m.env, s.ref); return true;
     default: return false;
   }
 }

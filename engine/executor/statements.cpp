@@ -10,6 +10,7 @@
 #include "executor/database_io.h"
 #include "executor/exec_error.h"
 #include "executor/functions.h"
+#include "executor/helpers.h"
 #include "executor/integrate.h"
 #include "executor/link_operands.h"
 #include "executor/rank_sort.h"
@@ -291,6 +292,7 @@ std::int32_t solu_statement(RunFrame& f, int n) {
       case tag::ATTRIBUTE: pattern = object_name(m.ws, m.env, ObjectKind::Attribute, a[1].ref); break;
       case tag::SCALAR: pattern = f.model.variable_name(a[1].ref); break;
       case tag::ROW: pattern = f.model.row_name(a[1].ref); break;
+      case tag::ROW_OBJECT: pattern = row_object_name(m.ws, m.env, a[1].ref); break;
       case tag::TEXT: pattern = m.text_of(a[1]); break;
       default: return run_status::NAME_ARGUMENT;
     }
@@ -510,7 +512,11 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
       ++ip;
       solution_query(m, f.model, op, w1, status);
       return true;
-    case op::ROWVEC: missing("whole rows as arguments (ROWVEC)");
+    // ROWVEC r: a row over sets, whole, as an argument.
+    case op::ROWVEC:
+      ++ip;
+      m.stack[++m.sp] = Slot{0.0, tag::ROW_OBJECT, w1, 0};
+      return true;
     // PUSHSUBM s: a submodel as the argument of a statement.
     case op::PUSHSUBM:
       ++ip;

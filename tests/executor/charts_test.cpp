@@ -285,4 +285,24 @@ TEST_F(Charts, TheChartStatementFillsAChartRequest) {
   EXPECT_TRUE(has_message(329));
 }
 
+// A row over sets named whole is the argument of @CHART and @SOLU: the
+// chart request and the report name the row.
+TEST_F(Charts, ARowOverSetsIsPassedWhole) {
+  auto solved = [](const std::string& statement) {
+    Engine e;
+    return tvtest::run_lines(e, {"MODEL:", "SETS:", " S /A B C/: X;", "ENDSETS", "MAX = @SUM(S: X);",
+                                 "@FOR(S(i): [CAP] X(i) <= 2);", "[TOT] @SUM(S: X) <= 5;", "CALC:", " @SOLVE();",
+                                 " " + statement, "ENDCALC", "END", "GO"});
+  };
+  solved("@CHART( CAP, 'BAR');");
+  ASSERT_EQ(host().chart_requests.size(), 1u);
+  EXPECT_EQ(host().chart_requests[0].names, "CAP");
+  const std::string whole = solved("@SOLU( 1, CAP, 'Caption');");
+  const std::string named = solved("@SOLU( 1, 'CAP', 'Caption');");
+  const std::size_t at = whole.find(" Caption");
+  ASSERT_NE(at, std::string::npos) << whole;
+  EXPECT_EQ(whole, named);
+  EXPECT_EQ(whole.find("Error Code"), std::string::npos) << whole;
+}
+
 }  // namespace
