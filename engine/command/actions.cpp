@@ -459,10 +459,9 @@ CommandResult run_command(std::int32_t* ws, TVKTYPE& env, int code, CommandSessi
     case cmd::DISABLED31:
     case cmd::DISABLED41:
     case cmd::DISABLED42: break;
-    default: {
-      const CommandEntry* e = command_entry(code);
-      not_built(e ? e->name : "command");
-    }
+    default:
+      // The table holds no other code.
+      internal_stop("COMMAND CODE WITHOUT ACTION");
   }
   return CommandResult::Next;
 }

@@ -316,8 +316,6 @@ bool is_generator_declaration(std::int32_t op) {
          op == op::BND || op == op::FREE || op == op::BIN || op == op::GIN;
 }
 
-[[noreturn]] void missing(const char* what) { not_built(what); }
-
 // TEXT / POINTER / OLE / ODBC direction n m [pairs]: a data-interface
 // statement. Input takes the n targets and the m arguments on top of the
 // stack; output the n arguments, and m (object, item kind) pairs follow the
@@ -524,7 +522,7 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
       return true;
     case op::SPLOADSCENE: case op::SPNMSCEN: case op::SPPRSCEN: case op::SPCHANCE:
     case op::SPMEAN: case op::SPSTDDEV: case op::SPMIN: case op::SPMAX:
-      missing("stochastic-programming functions");
+      not_built("stochastic-programming functions");
     // SYSTEM: the command text on top becomes the command's exit status.
     case op::SYSTEM: {
       if (m.sp < 1) internal_stop("VALUE STACK UNDERFLOW");
@@ -539,7 +537,7 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
   if (is_generator_declaration(op)) {
     // The model generator applies the declarations of model sections; a
     // calculation or procedure section has no model to declare them for.
-    if (op >= op::SPDISTSMST && op <= op::SPSTGVAR) missing("stochastic declarations in calculation sections");
+    if (op >= op::SPDISTSMST && op <= op::SPSTGVAR) not_built("stochastic declarations in calculation sections");
     status = op == op::BLOCKROW ? STATUS_BLOCKROW_MISUSED
              : op == op::WARN   ? STATUS_WARN_MISUSED
              : op == op::IMPORT ? run_status::UNSUPPORTED

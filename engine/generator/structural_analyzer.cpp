@@ -104,6 +104,7 @@ class Analyzer {
   std::int32_t final_order();
   std::int32_t list_skipped_rows();
   std::int32_t apply_block_rows();
+  std::int32_t warn(const DeferredDeclaration& d);
 
   std::int32_t* ws_;
   TVKTYPE& env_;
@@ -125,6 +126,8 @@ class Analyzer {
   std::atomic<std::int32_t> pending_rows_{0};
   // The unfinished expressions of the pass: whether any, and the last one.
   bool unfinished_ = false;
+  // Every unfinished expression of the pass waits for the condition of a @WARN.
+  bool only_warnings_ = true;
   std::int32_t unfinished_expr_ = 0, unfinished_var_ = 0, unfinished_at_ = 0, unfinished_line_ = 0;
   // The @BLOCKROW declarations of the finished expressions, applied when
   // every row is defined.
@@ -433,6 +436,16 @@ std::int32_t Analyzer::merge() {
   return status;
 }
 
+// @WARN( 'text', condition): a condition that holds shows the text; the
+// user's Cancel halts the run.
+std::int32_t Analyzer::warn(const DeferredDeclaration& d) {
+  if (d.n != 2 || d.args[1].tag != tag::TEXT || d.args[2].tag != tag::NUMBER) return row_status::DECLARATION;
+  const double c = d.args[2].value;
+  if (c == 0.0 || c != c) return row_status::OK;
+  if (WARN_BOX(env_, d.text.c_str(), 1, static_cast<int>(d.text.size())) == 1) return row_status::HALTED;
+  return row_status::OK;
+}
+
 // The declarations of an expression's runs, in order. Many of one kind
 // only of @BIN, @GIN and @FREE (each sets its variable's type or bounds,
 // whatever the order) are applied run by run on every thread; the first
@@ -460,7 +473,7 @@ std::int32_t Analyzer::declare(const std::vector<ExprRun>& parts) {
     const std::vector<DeferredDeclaration>& list = parts[u].declarations;
     for (size_t i = 0; i < list.size(); ++i) {
       if (list[i].opcode == op::BLOCKROW) continue;  // applied once every row is defined
-      const std::int32_t st = hooks_.declare(list[i]);
+      const std::int32_t st = list[i].opcode == op::WARN ? warn(list[i]) : hooks_.declare(list[i]);
       if (st == row_status::OK) continue;
       failed_at[u] = static_cast<std::int32_t>(i);
       failed_status[u] = st;
@@ -520,6 +533,7 @@ std::int32_t Analyzer::merge_expression(std::int32_t e, std::vector<ExprRun>& pa
     trace(env_, 1, "EXPRESSION NOT FINISHED, REQUIRES ANOTHER PASS...");
     // Its rows and declarations come again when it finishes.
     unfinished_ = true;
+    if (!last->result.warning) only_warnings_ = false;
     unfinished_expr_ = e;
     unfinished_var_ = last->result.unknown;
     unfinished_at_ = last->result.position;
@@ -743,6 +757,7 @@ std::int32_t Analyzer::passes() {
     }
     const std::int32_t before = g.numcon, fixed_before = g.nfixed;
     unfinished_ = false;
+    only_warnings_ = true;
     if (g.row_capacity == 0) {
       std::int32_t err = 0;
       ADD_ROWS(ws_, env_, 8, err);
@@ -763,6 +778,12 @@ std::int32_t Analyzer::passes() {
       trace(env_, 1, " NUMBER OF NEW ROWS DEFINED:" + fmt_i(g.numcon - before, 10) + "   TOTAL ROWS DEFINED:" +
                          fmt_i(g.numcon, 10));
       trace(env_, 1, " INDEX OF OBJECTIVE (0 IF NONE) =" + fmt_i(gen.objective_row, 10));
+    }
+    if (g.numcon == before && unfinished_ && only_warnings_) {
+      // The conditions of @WARN on variables that no row fixes.
+      failure_ = RowFailure{};
+      failure_.line = unfinished_line_;
+      return analysis_status::WARN_UNRESOLVED;
     }
     if (g.numcon == before && unfinished_) {
       trace(env_, 1, "MODEL IS ILL-DEFINED.  EXITING...");

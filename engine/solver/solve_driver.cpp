@@ -121,7 +121,7 @@ void record_nested_extents(TVKTYPE& env) {
   switch (mode) {
     case DETEQ: case SUB_DETEQ: not_built("the deterministic equivalent (XDETEQ)");
     case SCENARIO: case SUB_SCENARIO: not_built("the scenario model (SCENE)");
-    default: not_built("this solve mode");
+    default: internal_stop("INVALID SOLVE MODE");
   }
 }
 
