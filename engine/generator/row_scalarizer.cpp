@@ -763,7 +763,12 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
         break;
       default: {
         if (opc <= op::ENDROW) {
-          if (defining) not_built("this declaration in the model generator");
+          if (defining) {
+            // Every other declaration of a model section has its case above.
+            if ((opc >= op::SPDISTSMST && opc <= op::SPSTGVAR) || opc == op::SPDISTTABLE)
+              not_built("stochastic declarations in the model generator");
+            internal_stop("DECLARATION WITHOUT A BODY IN THE GENERATOR");
+          }
           return row_status::CODE;
         }
         const int n = function_arity(opc, w1);
