@@ -196,14 +196,15 @@ void Analyzer::run_expression(RowRunner& runner, std::int32_t e, std::int32_t pi
     d.n = n;
     d.line = m.line;
     const std::int32_t base = m.sp - n;
-    for (std::int32_t k = 1; k <= std::min(n, DECLARATION_ARGS); ++k) {
-      d.args[k] = m.stack[base + k];
-      if (d.args[k].tag == tag::TEXT && d.text.empty()) d.text = m.text_of(d.args[k]);
-    }
-    // @BLOCKROW: the block, then the row's subscripts and the row itself.
-    if (opcode == op::BLOCKROW && n >= 2 && m.stack[m.sp].tag == tag::ROW) {
-      d.row = m.stack[m.sp].ref;
-      for (std::int32_t k = base + 2; k < m.sp; ++k) d.subscripts.push_back(static_cast<std::int32_t>(std::lround(m.stack[k].value)));
+    for (std::int32_t k = 1; k <= n; ++k) {
+      const Slot& s = m.stack[base + k];
+      if (k <= DECLARATION_ARGS) d.args[k] = s;
+      else d.more.push_back(s);
+      if (s.tag == tag::TEXT) {
+        if (d.text.empty() && d.text2.empty()) d.text = m.text_of(s);
+        else if (d.text2.empty()) d.text2 = m.text_of(s);
+      }
+      if (s.tag == tag::ROW && d.row.empty()) d.row = runner.row_reference(s.ref);
     }
     x.declarations.push_back(std::move(d));
     return row_status::OK;
@@ -493,6 +494,7 @@ std::int32_t Analyzer::declare(const std::vector<ExprRun>& parts) {
     if (failed_at[k] < 0) continue;
     failure_ = RowFailure{};
     failure_.line = parts[k].declarations[static_cast<size_t>(failed_at[k])].line;
+    if (failed_status[k] < 0) return -failed_status[k];
     return analysis_status::ROW_FAILURE + failed_status[k];
   }
   return 0;
@@ -722,13 +724,15 @@ std::int32_t Analyzer::final_order() {
   }
   gen.unstaged_count = 0;
   if (is_stochastic(env_) && nvar > f) {
-    // The variables with a stage first, those without one last.
+    // The random variables last, in their order: the solver library takes
+    // them as the model's stochastic parameters.
     std::vector<std::int32_t> staged, unstaged;
     try {
       for (std::int32_t k = f; k < nvar; ++k) {
         const std::int32_t v = var_order[k];
         const std::int32_t stage = int_entry(ws_, env_, env_.compiler.tables.vars.stoc_id[VT_STAGE], v);
-        (stage >= 0 && stage < UNSET_MARK ? staged : unstaged).push_back(v);
+        // A random variable's stage is the one's complement of its stage.
+        (stage >= 0 ? staged : unstaged).push_back(v);
       }
     } catch (const std::bad_alloc&) {
       return analysis_status::HEAP;
@@ -848,10 +852,12 @@ std::int32_t Analyzer::apply_block_rows() {
   for (const DeferredDeclaration& d : block_rows_) {
     failure_ = RowFailure{};
     failure_.line = d.line;
-    if (d.row <= 0 || d.n < 2 || d.args[1].tag != tag::NUMBER) return analysis_status::BLOCK_ROW_MISUSED;
+    // The block number, then the row (its object and subscripts in d.row).
+    if (d.n != 2 || d.args[1].tag != tag::NUMBER || d.args[2].tag != tag::ROW || d.row.empty())
+      return analysis_status::BLOCK_ROW_MISUSED;
     const double block = d.args[1].value;
     if (block < 0.0 || block != std::floor(block) || block > 2147483647.0) return analysis_status::BLOCK_ROW_MISUSED;
-    const auto found = rows.find(std::make_pair(d.row, d.subscripts));
+    const auto found = rows.find(std::make_pair(d.row.front(), std::vector<std::int32_t>(d.row.begin() + 1, d.row.end())));
     if (found == rows.end()) return analysis_status::BLOCK_ROW_UNKNOWN;
     if (g.row_block_count == 0) {
       // The first declaration: every row starts in block 0.

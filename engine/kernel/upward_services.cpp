@@ -53,6 +53,9 @@ void formulation_report_missing(std::int32_t*, TVKTYPE&, bool) {
 void data_io_missing(std::int32_t*, TVKTYPE&, const DataIoRequest&, std::int32_t&) {
   unfilled("the data-interface statements (@TEXT, @POINTER, @OLE, @ODBC)");
 }
+bool library_error_text_missing(const TVKTYPE&, int, std::string&) {
+  unfilled("the solver library's error texts (LIBRARY_ERROR_TEXT)");
+}
 std::string object_name_missing(std::int32_t*, TVKTYPE&, ObjectKind, int) {
   unfilled("the names of model objects (object_name)");
 }
@@ -65,6 +68,9 @@ int usercalc_relay_missing(TVKTYPE&, std::int32_t, const double*, double&) {
   unfilled("the evaluation of @USER during a solve (USERCALC_RELAY)");
 }
 void range_report_missing(std::int32_t*, TVKTYPE&) { unfilled("the range report (DORANGE_REPORT)"); }
+// Nothing is stored: the scenario store and everything that reads it are
+// not built yet.
+void store_scenarios_none(std::int32_t*, TVKTYPE&, std::int32_t& status) { status = 0; }
 // The variable tables hold the value.
 void variable_table_value(std::int32_t*, TVKTYPE&, std::int32_t, double&) {}
 
@@ -77,6 +83,8 @@ UpwardServices unfilled_upward_services() {
       .formulation_report = formulation_report_missing,
       .fixed_var_report = fixed_var_report_missing,
       .report_name_list = report_name_list_missing,
+      .store_scenarios = store_scenarios_none,
+      .library_error_text = library_error_text_missing,
       .object_name = object_name_missing,
       .run_output_ops = run_output_ops_missing,
       .data_io = data_io_missing,

@@ -7,6 +7,7 @@
 #include "kernel/messages.h"
 #include "model/model_tables.h"
 #include "model/outline.h"
+#include "model/stochastic_data.h"
 
 namespace tv {
 namespace {
@@ -36,6 +37,13 @@ void reset_model_state(TVKTYPE& env) {
   std::memset(&env.compiler.tables, 0, sizeof env.compiler.tables);
   std::memset(&env.generator, 0, sizeof env.generator);
   env.compiler.tables.stochastic = -1;
+  {
+    // No stochastic data, no figures of a stochastic solve.
+    StochasticData& d = env.generator.stochastic;
+    d.infeasible_scenario = -1;
+    d.ev = d.ws = d.evpi = d.em = d.evmu = -ENGINE_INFINITY;
+    for (std::int32_t& n : d.deteq_counts) n = -1;
+  }
   std::memset(&env.compiler.cells, 0, sizeof env.compiler.cells);
   std::memset(&env.data.output, 0, sizeof env.data.output);
   // The custom solver-parameter list lived in the old workspace too.
@@ -129,8 +137,10 @@ void RLSGENERATED(std::int32_t* ws, TVKTYPE& env) {
   s.solution_count1 = s.solution_count2 = 0;
   s.primal_available = s.duals_available = 0;
   RLS_RANGES(env);
-  // Here the stochastic data of the generated model are reset
-  // (RESET_STOCDATA) and its remaining stochastic blocks released.
+  // The stochastic data of the generation (stages, distributions, chance
+  // sets, the figures of its solve) go with it: the next generation records
+  // them again.
+  RESET_STOCDATA(env);
 
   // The convex-row lists, and last the rows whose fixed variable had no
   // unique root.
