@@ -21,7 +21,7 @@ struct Link {
   std::int32_t (*input)(std::int32_t* ws, TVKTYPE& env, const std::vector<InTarget>& targets,
                         std::vector<std::string> texts, InputStore store);
   std::int32_t (*output)(std::int32_t* ws, TVKTYPE& env, std::vector<std::string> texts,
-                         const std::vector<LinkItem>& items);
+                         const std::vector<LinkItem>& items, std::span<const double> caller_values);
   std::int32_t (*input_code)(std::int32_t status);
   std::int32_t (*output_code)(std::int32_t status);
   bool write_list;  // output without items takes the section's write list
@@ -44,9 +44,7 @@ constexpr Link SPREADSHEET{
 
 constexpr Link DATABASE{
     db::ODBC_IN,
-    [](std::int32_t* ws, TVKTYPE& env, std::vector<std::string> texts, const std::vector<LinkItem>& items) {
-      return db::ODBC_OUT(ws, env, std::move(texts), items, {});
-    },
+    db::ODBC_OUT,
     db::odbc_in_run_code,
     db::odbc_out_run_code,
     false,
@@ -69,7 +67,7 @@ std::int32_t link_statement(RunFrame& f, std::int32_t ip, const Link& link) {
   if (output == 0) {
     if (m.execute) st = link.input(m.ws, m.env, targets, texts, InputStore::Calc);
   } else {
-    if (m.execute) st = link.output(m.ws, m.env, texts, items);
+    if (m.execute) st = link.output(m.ws, m.env, texts, items, index_values(m));
     if (link.write_list) f.end_io_capture();
   }
   // The handlers leave their message inserts in the environment record; the

@@ -23,6 +23,12 @@ inline constexpr std::int32_t LINK_REFERENCE_EXPECTED = 25;  // (222) an object 
 std::int32_t take_link_operands(RunFrame& f, std::int32_t ip, std::vector<std::string>& texts,
                                 std::vector<InTarget>& targets, std::vector<LinkItem>& items, int& slots);
 
+// The values of the index variables of the open loops, by frame position:
+// the output items of kind IO_ITEM_INDEX_VALUE name them.
+inline std::vector<double> index_values(const Machine& m) {
+  return std::vector<double>(m.index + 1, m.index + 1 + m.index_count);
+}
+
 // OLE dir n m [pairs] at ip: spreadsheet input or output; output without
 // items takes the section's write list (dir IO_BEGIN_WRITE_LIST starts it).
 // ODBC dir n m [pairs]: database input or output. The slots are dropped;
