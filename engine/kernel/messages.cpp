@@ -78,14 +78,16 @@ void write_ending(std::int32_t* ws, TVKTYPE& env, std::int64_t unit, MsgEnding e
 void write_pass(std::int32_t* ws, TVKTYPE& env, std::int64_t unit, int number, bool first,
                 bool& recording) {
   env.host.captured_message_number = number;
-  ERRHDR(env, unit, number);
-  host().PRINTB();
   const std::int32_t on = 1, off = 0;
+  // The recording takes the header too: a host that shows the header itself
+  // (the error dialog) gets none on its screen unit (ERRHDR).
   if (first) {
     env.host.stability = 0;
     host().RECORD(&env, &on);
     recording = true;
   }
+  ERRHDR(env, unit, number);
+  host().PRINTB();
   write_ending(ws, env, unit, write_body(ws, env, unit, number));
   host().PRINTB();
   if (first) {
@@ -131,7 +133,9 @@ void ERRMSH(std::int32_t* ws, TVKTYPE& env, Msg message) {
 }
 
 void ERRHDR(TVKTYPE& env, std::int64_t unit, int number) {
-  if (unit == env.io.screen_unit && icell(env, prm::ERRDLG) != 0) return;
+  // A host with an error dialog shows the header there; a build that writes
+  // the console itself has none.
+  if (unit == env.io.screen_unit && icell(env, prm::ERRDLG) != 0 && host_adapter() == nullptr) return;
   if (env.host.output_suppressed) return;
   PRINT_BLANK_LINES(env, unit, 1);
   env.text.output_line.blank();
