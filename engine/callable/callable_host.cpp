@@ -10,6 +10,7 @@
 #include "callable/incumbent.h"
 #include "kernel/host.h"
 #include "kernel/internal_stop.h"
+#include "kernel/messages.h"
 #include "tarvfd.h"
 
 #pragma GCC diagnostic ignored "-Wunused-parameter"
@@ -29,7 +30,7 @@ struct Imports {
 #undef TV_IMPORT_ADDRESS
 
 // The services that do nothing here: the callers' variables keep their
-// values, and the chart statements that ask give up (0).
+// values, and the chart services answer 0 (no chart).
 #define TV_QUIET(name, params, args) \
   int quiet_##name params { return 0; }
 TV_HOST_SERVICES(TV_QUIET)
@@ -48,6 +49,13 @@ int no_READCL(char*, int) { replaced("READCL"); }
 int no_GETRSPC(const char*, int, char*, int, std::int32_t*) { replaced("GETRSPC"); }
 int no_EVENTLOOP(char*, int, std::int32_t*, std::int32_t*) { replaced("EVENTLOOP"); }
 int no_GETRTIC(const char*, int, const std::int32_t*, double*, std::int32_t*) { replaced("GETRTIC"); }
+
+// The chart statement finds no chart window here: message 332, no chart.
+int chart_create(TVKTYPE* env, std::int64_t* handle) {
+  *handle = 0;
+  ERRMSH(nullptr, *env, Msg::ChartInApi);
+  return 0;
+}
 
 void bind(HostServices& s) {
 #define TV_BIND_QUIET(name, params, args) s.name = &quiet_##name;
@@ -68,6 +76,7 @@ void bind(HostServices& s) {
   s.SETPANE0LOCK2 = &SETPANE0LOCK2;
   s.PAWS = &PAWS;
   s.MARKASPELKAMODEL = &MARKASPELKAMODEL;
+  s.CHARTCREATE = &chart_create;
   s.TEXTOUTF = &no_TEXTOUTF;
   s.MORE = &no_MORE;
   s.WARN = &no_WARN;

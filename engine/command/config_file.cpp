@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "command/c_locale.h"
 #include "command/config.h"
-#include "kernel/c_locale.h"
 #include "kernel/file_layer.h"
 #include "kernel/fortran_format.h"
 #include "kernel/params.h"

@@ -7,6 +7,7 @@
 #include "compiler/compile.h"
 #include "data/attr_table.h"
 #include "data/database_targets.h"
+#include "data/list_report.h"
 #include "data/model_facts.h"
 #include "data/pointer_io.h"
 #include "data/set_text.h"
@@ -18,13 +19,12 @@
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
-#include "kernel/model_tables.h"
 #include "kernel/messages.h"
 #include "kernel/number_parse.h"
 #include "kernel/params.h"
 #include "kernel/run_clock.h"
 #include "kernel/text_format.h"
-#include "data/list_report.h"
+#include "model/model_tables.h"
 
 namespace tv {
 

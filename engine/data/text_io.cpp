@@ -4,16 +4,16 @@
 #include <new>
 #include <string>
 
-#include "kernel/value_storage.h"
+#include "data/list_report.h"
 #include "data/model_facts.h"
 #include "data/text_target.h"
 #include "kernel/internal_stop.h"
 #include "kernel/memory.h"
-#include "kernel/model_names.h"
 #include "kernel/number_parse.h"
 #include "kernel/upward_services.h"
 #include "kernel/write_items.h"
-#include "data/list_report.h"
+#include "model/model_names.h"
+#include "model/value_storage.h"
 #include "solver/result_summary.h"
 
 namespace tv {

@@ -8,7 +8,7 @@
 #include "compiler/instruction_list.h"
 #include "generator/row_scalarizer.h"
 #include "kernel/text_format.h"
-#include "pelka.h"
+#include "pelka_constants.h"
 
 namespace tv {
 

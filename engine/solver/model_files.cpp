@@ -10,10 +10,10 @@
 #include "kernel/host.h"
 #include "kernel/internal_stop.h"
 #include "kernel/messages.h"
-#include "kernel/model_state.h"
-#include "kernel/model_tables.h"
 #include "kernel/params.h"
 #include "kernel/scan.h"
+#include "model/model_state.h"
+#include "model/model_tables.h"
 
 namespace tv {
 

@@ -11,9 +11,9 @@
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
-#include "kernel/model_maps.h"
-#include "kernel/model_names.h"
 #include "kernel/params.h"
+#include "model/model_maps.h"
+#include "model/model_names.h"
 #include "solver/solver_params.h"
 
 namespace tv {

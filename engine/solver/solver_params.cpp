@@ -9,11 +9,11 @@
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
-#include "kernel/model_names.h"
 #include "kernel/params.h"
 #include "kernel/run_time.h"
 #include "kernel/text_format.h"
 #include "kernel/thread_count.h"
+#include "model/model_names.h"
 #include "solver/solve_stats.h"
 
 namespace tv {

@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "kernel/value_storage.h"
 #include "kernel/host.h"
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
 #include "kernel/messages.h"
-#include "kernel/model_names.h"
-#include "kernel/model_tables.h"
-#include "kernel/name_lookup.h"
 #include "kernel/params.h"
-#include "kernel/solution_access.h"
-#include "kernel/solution_values.h"
 #include "kernel/upward_services.h"
 #include "kernel/write_items.h"
+#include "model/model_names.h"
+#include "model/model_tables.h"
+#include "model/name_lookup.h"
+#include "model/solution_access.h"
+#include "model/solution_values.h"
+#include "model/value_storage.h"
 #include "spreadsheet/sheet_args.h"
 #include "tarvxl.h"
 

@@ -159,6 +159,13 @@ static void test_messages_reach_the_error_callback(void) {
   out = run_quietly(env, "MODEL:\nMAX = X;\nX <= ;\nEND\nGO\n", &status);
   CHECK(m.count == 2 && strstr(m.texts[1], "X <= ;\r\n") != NULL, "count %d [%s]", m.count, m.texts[1]);
   free(out);
+  /* No charts here: a chart statement does not compile. */
+  out = run_quietly(env,
+                    "MODEL:\nSETS:\n S /1..2/: V;\nENDSETS\nCALC:\n @CHARTBAR('T', 'X', 'Y', 'L', V);\nENDCALC\nEND\n"
+                    "GO\n",
+                    &status);
+  CHECK(m.count == 3 && m.codes[2] == 332, "count %d code %d", m.count, m.codes[2]);
+  free(out);
   TVDdeleteEnv(&env);
 }
 
