@@ -78,16 +78,14 @@ void write_ending(std::int32_t* ws, TVKTYPE& env, std::int64_t unit, MsgEnding e
 void write_pass(std::int32_t* ws, TVKTYPE& env, std::int64_t unit, int number, bool first,
                 bool& recording) {
   env.host.captured_message_number = number;
+  ERRHDR(env, unit, number);
+  host().PRINTB();
   const std::int32_t on = 1, off = 0;
-  // The recording takes the header too: a host that shows the header itself
-  // (the error dialog) gets none on its screen unit (ERRHDR).
   if (first) {
     env.host.stability = 0;
     host().RECORD(&env, &on);
     recording = true;
   }
-  ERRHDR(env, unit, number);
-  host().PRINTB();
   write_ending(ws, env, unit, write_body(ws, env, unit, number));
   host().PRINTB();
   if (first) {

@@ -147,13 +147,11 @@ static void test_messages_reach_the_error_callback(void) {
   int status = 0;
   char* out = run_quietly(env, "NOSUCH\n", &status);
   CHECK(status == TVD_OK && m.count == 1 && m.codes[0] == 117, "status %d count %d", status, m.count);
-  /* The header and the lines of the message, each ended by CR LF (a blank
-   * line as one blank), as they were written. */
-  CHECK(strcmp(m.texts[0],
-               " \r\n [Error Code:  117]\r\n \r\n  Invalid command: NOSUCH\r\n"
-               "  Type 'COM' to see valid commands.\r\n \r\n") == 0,
+  /* The lines of the message, each ended by CR LF (a blank line as one
+   * blank), as they were written after the header. */
+  CHECK(strcmp(m.texts[0], "  Invalid command: NOSUCH\r\n  Type 'COM' to see valid commands.\r\n \r\n") == 0,
         "[%s]", m.texts[0]);
-  CHECK(strstr(out, "  Invalid command: NOSUCH\n") != NULL, "%s", out);
+  CHECK(strstr(out, "\n [Error Code:  117]\n\n  Invalid command: NOSUCH\n") != NULL, "%s", out);
   free(out);
   /* A message about a model line: the line and the marker come too. */
   out = run_quietly(env, "MODEL:\nMAX = X;\nX <= ;\nEND\nGO\n", &status);
