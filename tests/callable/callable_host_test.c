@@ -172,8 +172,8 @@ static void test_pauses_and_questions_read_the_next_line(void) {
   TVDenv* env = new_env(&m);
   int status = 0;
   /* The pause text of odd length is written as it stands; the reply is read
-   * and dropped, never run as a command. */
-  char* out = run_quietly(env, "PAUSE Hello\nREPLYLINE\nNOSUCH\n", &status);
+   * and dropped, never run as a command; an empty line is no command. */
+  char* out = run_quietly(env, "PAUSE Hello\nREPLYLINE\n\nNOSUCH\n", &status);
   CHECK(strstr(out, "Hello\n") != NULL && strstr(out, "Hello \n") == NULL, "[%s]", out);
   CHECK(m.count == 1 && strstr(m.texts[0], "NOSUCH") != NULL, "count %d [%s]", m.count, m.texts[0]);
   free(out);
