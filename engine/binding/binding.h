@@ -22,10 +22,10 @@ using AddressCell = std::int64_t;
 using i32 = std::int32_t;
 
 // Engine-side statuses of the layer.
-inline constexpr int PX_ENGINE_NO_MEMORY = 2001;        // a work array of a count
+inline constexpr int PX_ENGINE_NO_MEMORY = PXERR_OUT_OF_MEMORY;  // a work array of a count
 inline constexpr int PX_ENGINE_NAME_DIMENSIONS = 9001;  // PXGETNAMEDATA_F: dimensions failed
 inline constexpr int PX_ENGINE_NAME_MEMORY = 9002;      // PXGETNAMEDATA_F: no address array
-inline constexpr int PX_ENGINE_FORMAT3 = 2029;          // WRITEMODELFILE3_STUB
+inline constexpr int PX_ENGINE_FORMAT3 = PXERR_FORMAT_NOT_SUPPORTED;  // WRITEMODELFILE3_STUB
 
 // ---------------------------------------------------- environment and model
 // Return the new handle (0 on failure); the status goes to `status`.
@@ -112,7 +112,7 @@ int PXLOADBLOCKSTRUCTURE_F(const HandleCell& model, const i32& n_blocks, i32* ro
 int PXSETNUMSTAGES_F(const HandleCell& model, const i32& n_stages);
 int PXLOADVARIABLESTAGES_F(const HandleCell& model, i32* stages);
 int PXLOADCONSTRAINTSTAGES_F(const HandleCell& model, i32* stages);
-int PXLOADSTOCPARDATA_F(const HandleCell& model, i32* stages, double* values);
+int PXLOADSTOCPARDATA_F(const HandleCell& model, const i32& n_params, i32* stages, double* values);
 int PXLOADSAMPLESIZES_F(const HandleCell& model, i32* sizes);
 int PXADDDISCRETEBLOCKS_F(const HandleCell& model, const i32& stage, const i32& n_realizations,
                           double* probability, i32* start, i32* params, double* values,

@@ -1,6 +1,7 @@
 // What each command does once the command loop has matched its word.
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <string>
 
 #include "command/apiset.h"
@@ -221,15 +222,18 @@ void delete_cmd(std::int32_t* ws, TVKTYPE& env) {
 }
 
 // The save file is OUTPUT_UNIT while SAVE writes; closed and the unit put
-// back on every way out.
+// back on every way out. The file replaces one of its name only when it was
+// written whole; a stop on the way leaves that one as it was.
 class SaveFile {
  public:
-  SaveFile(TVKTYPE& env, std::int64_t file) : env_(env), file_(file), saved_(env.io.output_unit) {
+  SaveFile(TVKTYPE& env, std::int64_t file)
+      : env_(env), file_(file), saved_(env.io.output_unit), exceptions_(std::uncaught_exceptions()) {
     env.io.output_unit = file;
   }
   ~SaveFile() {
     env_.io.output_unit = saved_;
-    FILE_CLOSE(file_);
+    if (std::uncaught_exceptions() > exceptions_) FILE_DISCARD(file_);
+    else CLOSE_WRITTEN_FILE(env_, file_);
   }
   SaveFile(const SaveFile&) = delete;
   SaveFile& operator=(const SaveFile&) = delete;
@@ -238,6 +242,7 @@ class SaveFile {
   TVKTYPE& env_;
   std::int64_t file_;
   std::int64_t saved_;
+  int exceptions_;
 };
 
 void save_cmd(std::int32_t* ws, TVKTYPE& env, CommandSession& session) {

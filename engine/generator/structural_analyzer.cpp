@@ -186,9 +186,15 @@ void Analyzer::run_expression(RowRunner& runner, std::int32_t e, std::int32_t pi
     d.n = n;
     d.line = m.line;
     const std::int32_t base = m.sp - n;
-    for (std::int32_t k = 1; k <= std::min(n, DECLARATION_ARGS); ++k) {
-      d.args[k] = m.stack[base + k];
-      if (d.args[k].tag == tag::TEXT && d.text.empty()) d.text = m.text_of(d.args[k]);
+    for (std::int32_t k = 1; k <= n; ++k) {
+      const Slot& s = m.stack[base + k];
+      if (k <= DECLARATION_ARGS) d.args[k] = s;
+      else d.more.push_back(s);
+      if (s.tag == tag::TEXT) {
+        if (d.text.empty() && d.text2.empty()) d.text = m.text_of(s);
+        else if (d.text2.empty()) d.text2 = m.text_of(s);
+      }
+      if (s.tag == tag::ROW && d.row.empty()) d.row = runner.row_reference(s.ref);
     }
     x.declarations.push_back(std::move(d));
     return row_status::OK;
@@ -467,6 +473,7 @@ std::int32_t Analyzer::declare(const std::vector<ExprRun>& parts) {
     if (failed_at[k] < 0) continue;
     failure_ = RowFailure{};
     failure_.line = parts[k].declarations[static_cast<size_t>(failed_at[k])].line;
+    if (failed_status[k] < 0) return -failed_status[k];
     return analysis_status::ROW_FAILURE + failed_status[k];
   }
   return 0;
@@ -692,13 +699,15 @@ std::int32_t Analyzer::final_order() {
   }
   gen.unstaged_count = 0;
   if (is_stochastic(env_) && nvar > f) {
-    // The variables with a stage first, those without one last.
+    // The random variables last, in their order: the solver library takes
+    // them as the model's stochastic parameters.
     std::vector<std::int32_t> staged, unstaged;
     try {
       for (std::int32_t k = f; k < nvar; ++k) {
         const std::int32_t v = var_order[k];
         const std::int32_t stage = int_entry(ws_, env_, env_.compiler.tables.vars.stoc_id[VT_STAGE], v);
-        (stage >= 0 && stage < UNSET_MARK ? staged : unstaged).push_back(v);
+        // A random variable's stage is the one's complement of its stage.
+        (stage >= 0 ? staged : unstaged).push_back(v);
       }
     } catch (const std::bad_alloc&) {
       return analysis_status::HEAP;

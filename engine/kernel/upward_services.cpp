@@ -55,6 +55,9 @@ int usercalc_relay_missing(TVKTYPE&, std::int32_t, const double*, double&) {
   not_built("the evaluation of @USER during a solve (USERCALC_RELAY)");
 }
 void range_report_missing(std::int32_t*, TVKTYPE&) { not_built("the range report (DORANGE_REPORT)"); }
+// Nothing is stored: the scenario store and everything that reads it are
+// not built yet.
+void store_scenarios_none(std::int32_t*, TVKTYPE&, std::int32_t& status) { status = 0; }
 // The variable tables hold the value.
 void variable_table_value(std::int32_t*, TVKTYPE&, std::int32_t, double&) {}
 
@@ -67,6 +70,7 @@ UpwardServices unfilled_upward_services() {
       .formulation_report = formulation_report_missing,
       .fixed_var_report = fixed_var_report_missing,
       .report_name_list = report_name_list_missing,
+      .store_scenarios = store_scenarios_none,
       .object_name = object_name_missing,
       .run_output_ops = run_output_ops_missing,
       .data_io = data_io_missing,

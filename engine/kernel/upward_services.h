@@ -51,6 +51,15 @@ struct UpwardServices {
   // Called by the generator when CHKDUP is 1.
   void (*report_name_list)(std::int32_t* ws, TVKTYPE& env);
 
+  // SAVE_SCENARIO_SOLUTIONS then LOAD_SCENARIO_SOLUTION of scenario 1: every
+  // scenario's solution of a stochastic solve kept by the engine, the first
+  // made the current solution; status 0, 1 workspace, 2 a library failure,
+  // 3 a row that could not be evaluated. Called by the stochastic solve path.
+  // Until the scenario store is built the entry keeps nothing (status 0)
+  // and no solution is marked available: every report and query of the
+  // scenarios is not built yet either and says so.
+  void (*store_scenarios)(std::int32_t* ws, TVKTYPE& env, std::int32_t& status);
+
   // --- of the model store
   // The name of model object `index` of the kind, without trailing blanks.
   // Called by the message writer for the objects a message names.

@@ -6,6 +6,7 @@
 #include "kernel/memory.h"
 #include "kernel/messages.h"
 #include "model/model_tables.h"
+#include "model/stochastic_data.h"
 
 namespace tv {
 namespace {
@@ -35,6 +36,13 @@ void reset_model_state(TVKTYPE& env) {
   std::memset(&env.compiler.tables, 0, sizeof env.compiler.tables);
   std::memset(&env.generator, 0, sizeof env.generator);
   env.compiler.tables.stochastic = -1;
+  {
+    // No stochastic data, no figures of a stochastic solve.
+    StochasticData& d = env.generator.stochastic;
+    d.infeasible_scenario = -1;
+    d.ev = d.ws = d.evpi = d.em = d.evmu = -ENGINE_INFINITY;
+    for (std::int32_t& n : d.deteq_counts) n = -1;
+  }
   std::memset(&env.compiler.cells, 0, sizeof env.compiler.cells);
   std::memset(&env.data.output, 0, sizeof env.data.output);
   // The custom solver-parameter list lived in the old workspace too.
@@ -103,10 +111,12 @@ void RLSGENERATED(std::int32_t* ws, TVKTYPE& env) {
   generated.explicit_vars = generated.explicit_rows = 0;
   generated.solver_vars = generated.solver_cons = generated.nonzeros = 0;
   generated.model_class = 0;
+  // The stochastic data of the generation (stages, distributions, chance
+  // sets, the figures of its solve) go with it: the next generation records
+  // them again.
+  RESET_STOCDATA(env);
   // The generated rows are counted from the start again; the row tables keep
-  // their capacity for the next generation. The scalar model, the read-back
-  // of the loaded solver model, the generated stochastic data and the
-  // convex-row lists join this release when their builders exist.
+  // their capacity for the next generation.
   GeneratedTables& g = env.generator.tables;
   g.numcon = 0;
   g.nfixed = 0;

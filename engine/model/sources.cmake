@@ -16,6 +16,7 @@ set(TARVO_MODEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/set_ranges.cpp
   ${CMAKE_CURRENT_LIST_DIR}/solution_access.cpp
   ${CMAKE_CURRENT_LIST_DIR}/solution_values.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/stochastic_data.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support.cpp
   ${CMAKE_CURRENT_LIST_DIR}/value_storage.cpp
 )

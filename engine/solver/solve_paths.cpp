@@ -15,6 +15,7 @@
 #include "executor/helpers.h"
 #include "generator/generate_model.h"
 #include "generator/root_solver.h"
+#include "kernel/file_layer.h"
 #include "kernel/host.h"
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
@@ -32,6 +33,7 @@
 #include "solver/solve_driver.h"
 #include "solver/solve_stats.h"
 #include "solver/solver_params.h"
+#include "solver/stochastic_solve.h"
 
 namespace tv {
 
@@ -69,10 +71,10 @@ int register_progress(TVKTYPE& env, std::int64_t model, pxCallback callback) {
 void debug_files(TVKTYPE& env) {
   const std::int64_t m = env.run.px_model;
   const std::int32_t fixed = PX_MPS_FORMAT_FIXED;
-  PXWRITEMPSFILE_F(m, "TARVO.MPS", fixed);
-  PXWRITEPELKAFILE_F(m, "TARVO.QTX");
-  PXWRITEMPIFILE_F(m, "TARVO.MPI");
-  PXWRITEMODELPARAMETER_F(m, "TARVO.PAR");
+  WRITE_REPLACING("TARVO.MPS", [&](const char* path) { return PXWRITEMPSFILE_F(m, path, fixed); });
+  WRITE_REPLACING("TARVO.QTX", [&](const char* path) { return PXWRITEPELKAFILE_F(m, path); });
+  WRITE_REPLACING("TARVO.MPI", [&](const char* path) { return PXWRITEMPIFILE_F(m, path); });
+  WRITE_REPLACING("TARVO.PAR", [&](const char* path) { return PXWRITEMODELPARAMETER_F(m, path); });
 }
 
 // The variables and constraints of a model; the library's code.
@@ -162,7 +164,7 @@ bool concurrent_solve(std::int32_t* ws, TVKTYPE& env, std::int32_t& rc) {
       return false;
     }
     if (i > 0) register_progress(env, c.copy, CONCURRENT_STOP_CB);
-    if (c.method == 3 && has_primal_two) PXSETMODELINTPARAMETER_F(c.copy, 1261, 1);
+    if (c.method == 3 && has_primal_two) PXSETMODELINTPARAMETER_F(c.copy, PX_PARAM_CONCURRENT_BARRIER, 1);
   }
   int winner = -1;
   std::exception_ptr failure;
@@ -476,7 +478,8 @@ std::int32_t GET_SOLVE_INFO(TVKTYPE& env) {
 }
 
 std::int32_t SOLVE_BY_CLASS(TVKTYPE& env, std::int64_t model, std::int32_t lp_method, std::int32_t& status) {
-  if (env.trace_level >= 1 && omp_get_thread_num() == 0) PXWRITEMODELPARAMETER_F(model, "TARVO.PAR");
+  if (env.trace_level >= 1 && omp_get_thread_num() == 0)
+    WRITE_REPLACING("TARVO.PAR", [&](const char* path) { return PXWRITEMODELPARAMETER_F(model, path); });
   status = STATUS_UNKNOWN;
   if (omp_get_thread_num() == 0) env.solver.convex_model = 0;
   const std::int32_t cls = env.generator.model_class;
@@ -665,7 +668,7 @@ void SOLVEIT(std::int32_t* ws, TVKTYPE& env) {
   if (env.trace_level >= 1) debug_files(env);
   if (env.run.solver_par_flag != 0) {
     const std::string file(env.run.solver_par_path.trimmed());
-    PXWRITEMODELPARAMETER_F(env.run.px_model, file.c_str());
+    WRITE_REPLACING(file, [&](const char* path) { return PXWRITEMODELPARAMETER_F(env.run.px_model, path); });
   }
   {
     const std::int64_t m = env.run.px_model, data = address_of(&env);
@@ -684,8 +687,35 @@ void SOLVEIT(std::int32_t* ws, TVKTYPE& env) {
   }
   s.solving = -1;
 
-  // Step 15: the stochastic path (its generation is not built yet, so no
-  // model reaches it but through the library's refusal).
+  // Step 15: the stochastic path. It keeps no duals of its own and no
+  // ranges: the scenarios' solutions are the engine's record of it.
+  if (env.compiler.tables.stochastic >= 0) {
+    bool reached = false;
+    try {
+      reached = SOLVE_STOCHASTIC(ws, env);
+    } catch (...) {
+      finish();
+      throw;
+    }
+    s.solving = 0;
+    if (reached) {
+      s.status_record[status_item::COMPLETE] = 1;
+      GET_SOLVE_STATS(env);
+      const std::int32_t st = s.solution_status;
+      if (st == PX_STATUS_OPTIMAL || st == PX_STATUS_LOCAL_OPT || (st == PX_STATUS_FEASIBLE && !has_objective(env))) {
+        SAVE_MODEL_TEXT(ws, env, s.solve_text_id, s.solve_text_len);
+      } else {
+        RLSBLK(env, s.solve_text_id);
+        s.solve_text_len = 0;
+      }
+      s.status_values[status_item::INFEASIBILITY] = s.infeasibility;
+      s.status_values[status_item::OBJECTIVE] = s.objective;
+      s.status_values[status_item::BOUND] = s.bound;
+      NZELKUPC_RELAY(env);
+    }
+    finish();
+    return;
+  }
   std::int32_t rc = 0;
   std::int32_t status = STATUS_UNKNOWN;
   const bool ints = has_integers(env);
@@ -700,11 +730,7 @@ void SOLVEIT(std::int32_t* ws, TVKTYPE& env) {
     }
   };
   try {
-    if (env.compiler.tables.stochastic >= 0) {
-      routine = "PXsolveSP";
-      PUSH_SOLVER_LIMITS(env, 0);
-      rc = PXSOLVESP_F(env.run.px_model, status);
-    } else if (!ints && nonlinear) {
+    if (!ints && nonlinear) {
       if (s.solve_method == solve_method::GLOBAL) {
         solve_global();
       } else {
@@ -769,7 +795,7 @@ void SOLVEIT(std::int32_t* ws, TVKTYPE& env) {
         return;
       }
     }
-  } else if (env.compiler.tables.stochastic < 0) {
+  } else {
     // Step 21.
     std::int32_t library_status = 0;
     if (PXGETSOLUTIONSTATUS_F(env.run.px_model, library_status) == 0 && library_status == PX_STATUS_INFORUNB &&

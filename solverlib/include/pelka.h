@@ -148,7 +148,9 @@ PX_API int PXloadBlockStructure(pxModel model, int n_blocks, const int* row_bloc
 PX_API int PXsetNumStages(pxModel model, int n_stages);
 PX_API int PXloadVariableStages(pxModel model, const int* stages);
 PX_API int PXloadConstraintStages(pxModel model, const int* stages);
-PX_API int PXloadStocParData(pxModel model, const int* stages, const double* values);
+/* The stochastic parameters (random variables): n_params of them, each
+ * with its stage code (-stage - 1) and its current value. */
+PX_API int PXloadStocParData(pxModel model, int n_params, const int* stages, const double* values);
 PX_API int PXloadSampleSizes(pxModel model, const int* sizes);
 PX_API int PXaddDiscreteBlocks(pxModel model, int stage, int n_realizations,
                                const double* probability, const int* start, const int* rows,

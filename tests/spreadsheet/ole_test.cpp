@@ -174,6 +174,26 @@ TEST(Ole, FailuresLeaveTheWorkbookAsItWas) {
   }
 }
 
+// A workbook another engine is writing (its link holds the lock file) is
+// refused with the lock message; what the other writes is kept.
+TEST(Ole, AWorkbookAnotherEngineWritesIsRefused) {
+  Folder f;
+  XlxHandle other = 0;
+  ASSERT_NE(XLXINIT(&other), 0);
+  ASSERT_NE(XLXOPENFILE(&other, "book.xlsx") & 1, 0);
+  const double v = 99;
+  const std::int32_t one = 1;
+  std::int32_t cells = 0;
+  ASSERT_EQ(XLXPUTVALUES(&other, "ONE", &v, &one, &cells), 0);
+  for (const char* statement : {" @OLE('book.xlsx', 'RY') = X;", " @OLE('book.xlsx', 'RY') = @WRITEFOR(S(i): X(i));"}) {
+    const std::string out = run(calc({"SETS:", " S /1..3/: X;", "ENDSETS"}, {" @FOR(S(i): X(i) = i);", statement}));
+    EXPECT_TRUE(has(out, "  Unable to open file:\n    book.xlsx")) << statement << "\n" << out;
+  }
+  EXPECT_EQ(XLXEXIT(&other), XLX_OK);
+  EXPECT_EQ(values("ONE"), (std::vector<double>{99}));
+  EXPECT_EQ(values("RY"), (std::vector<double>{3, 5, 7}));
+}
+
 // A write list of a calculation section goes into ranges: one range takes
 // every item in order; with several ranges each takes its item of every
 // line. An empty workbook name is the active workbook.

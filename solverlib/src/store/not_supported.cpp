@@ -37,7 +37,7 @@ extern "C" int PXloadVariableStages(pxModel h, const int*) {
 extern "C" int PXloadConstraintStages(pxModel h, const int*) {
   return guarded([&] { return model_not_supported(h); });
 }
-extern "C" int PXloadStocParData(pxModel h, const int*, const double*) {
+extern "C" int PXloadStocParData(pxModel h, int, const int*, const double*) {
   return guarded([&] { return model_not_supported(h); });
 }
 extern "C" int PXloadSampleSizes(pxModel h, const int*) {
