@@ -11,8 +11,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-#include "pelka.h"
+#include "pelka_constants.h"
 #include "state/tvktype.h"
 
 namespace tv {
@@ -37,6 +38,9 @@ int PXDELETEMODEL_F(HandleCell& model);  // clears the cell
 std::int64_t PXCOPYMODEL_F(const HandleCell& model, i32& status);
 int PXGETVERSIONINFO_F(char* version, char* build);
 int PXGETERRORMESSAGE_F(const HandleCell& env, const i32& code, char* text);
+// The library's text of an error code (of the engine's environment), up to
+// 1000 characters; false when the library has none.
+bool LIBRARY_ERROR_TEXT(const TVKTYPE& env, int code, std::string& text);
 int PXGETERRORROWINDEX_F(const HandleCell& model, i32& row);
 int PXGETFILEERROR_F(const HandleCell& model, i32& line, char* text);
 

@@ -1,6 +1,7 @@
 // Binding layer: model loading and stochastic data.
 #include "binding/binding.h"
 #include "binding/binding_cells.h"
+#include "pelka.h"
 
 namespace tv {
 

@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "binding/solver_files.h"
 #include "command/apiset.h"
 #include "command/command_table.h"
 #include "command/commnd.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "binding/binding.h"
+#include "binding/solver_files.h"
 #include "kernel/fortran_format.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"

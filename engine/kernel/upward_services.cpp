@@ -43,6 +43,9 @@ void formulation_report_missing(std::int32_t*, TVKTYPE&, bool) {
 void data_io_missing(std::int32_t*, TVKTYPE&, const DataIoRequest&, std::int32_t&) {
   not_built("the data-interface statements (@TEXT, @POINTER, @OLE, @ODBC)");
 }
+bool library_error_text_missing(const TVKTYPE&, int, std::string&) {
+  not_built("the solver library's error texts (LIBRARY_ERROR_TEXT)");
+}
 std::string object_name_missing(std::int32_t*, TVKTYPE&, ObjectKind, int) {
   not_built("the names of model objects (object_name)");
 }
@@ -71,6 +74,7 @@ UpwardServices unfilled_upward_services() {
       .fixed_var_report = fixed_var_report_missing,
       .report_name_list = report_name_list_missing,
       .store_scenarios = store_scenarios_none,
+      .library_error_text = library_error_text_missing,
       .object_name = object_name_missing,
       .run_output_ops = run_output_ops_missing,
       .data_io = data_io_missing,

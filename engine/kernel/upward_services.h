@@ -60,6 +60,12 @@ struct UpwardServices {
   // scenarios is not built yet either and says so.
   void (*store_scenarios)(std::int32_t* ws, TVKTYPE& env, std::int32_t& status);
 
+  // --- of the binding layer
+  // The solver library's text for an error code (of the engine's library
+  // environment); false when the library has none. Called by the message
+  // writer.
+  bool (*library_error_text)(const TVKTYPE& env, int code, std::string& text);
+
   // --- of the model store
   // The name of model object `index` of the kind, without trailing blanks.
   // Called by the message writer for the objects a message names.

@@ -183,7 +183,7 @@ void PUSH_SOLVER_PARAMS(std::int32_t* ws, TVKTYPE& env) {
   push.both_int(PX_PARAM_SECOND_ORDER, ic(env, prm::SECORD));
   push.both_dou(PX_PARAM_MIP_BIG_M, dc(env, prm::BIGMVL));
   push.both_int(PX_PARAM_REFACTOR_FREQUENCY, ic(env, prm::REFRAQ) == 0 ? 200 : ic(env, prm::REFRAQ));
-  if (env.trace_level > 0) push.model_int(PX_PARAM_SP_TRACE, 7);
+  if (env.trace_level > 0) push.model_int(PX_PARAM_SP_FILE_FORMAT, 7);
   stochastic_params(push, env);
   push.both_int(PX_PARAM_NLP_SOLVER, ic(env, prm::NSLPSV) == 0 ? 9 : 8);
   {

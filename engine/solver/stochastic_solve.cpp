@@ -20,8 +20,6 @@ namespace tv {
 
 namespace {
 
-// Model parameters of the library's stochastic solver.
-constexpr std::int32_t SP_FLAG_6604 = 6604, SP_METHOD = 6605, SP_WAIT_AND_SEE = 6609, SP_FILE_FORMAT = 6619;
 constexpr std::int32_t SP_FILE_FORMAT_DUMP = 7;
 constexpr std::int32_t SP_SCENARIOS = 13221;
 constexpr std::int32_t LIBRARY_GLOBAL = 7, LIBRARY_MULTISTART = 6;
@@ -83,8 +81,8 @@ bool SOLVE_STOCHASTIC(std::int32_t* ws, TVKTYPE& env) {
   else if (s.solve_method == solve_method::MULTISTART) method = LIBRARY_MULTISTART;
   else if (s.solve_method == solve_method::CONTINUOUS && !has_nonlinear_vars(env) && env.generator.quadratic < 1)
     method = std::clamp(icell(env, prm::SOLVEL), 0, 3);
-  set_parameter(env, SP_METHOD, method, flags);
-  set_parameter(env, SP_FLAG_6604, 0, flags);
+  set_parameter(env, PX_PARAM_SP_SOLVER_METHOD, method, flags);
+  set_parameter(env, PX_PARAM_SP_RESERVED_6604, 0, flags);
   double count = 0.0;
   const std::int32_t scenarios =
       PXGETSTOCINFO_F(model, SP_SCENARIOS, 0, &count) == 0 && count < 2147483647.0 ? static_cast<std::int32_t>(count)
@@ -96,13 +94,13 @@ bool SOLVE_STOCHASTIC(std::int32_t* ws, TVKTYPE& env) {
   d.scenario_count = scenarios;
   if (env.trace_level >= 1) {
     // The stochastic model as the library holds it, for the developer.
-    set_parameter(env, SP_FILE_FORMAT, SP_FILE_FORMAT_DUMP, flags);
+    set_parameter(env, PX_PARAM_SP_FILE_FORMAT, SP_FILE_FORMAT_DUMP, flags);
     PXWRITESMPIFILE_F(model, "SPMPS.CORE", "SPMPS.TIME", "SPMPS.STOC");
     PXWRITEMODELPARAMETER_F(model, "PELKA.PAR");
   }
   std::int32_t saved_wait_and_see = INT_MIN;
   auto put_back = [&] {
-    if (saved_wait_and_see != INT_MIN) PXSETMODELINTPARAMETER_F(model, SP_WAIT_AND_SEE, saved_wait_and_see);
+    if (saved_wait_and_see != INT_MIN) PXSETMODELINTPARAMETER_F(model, PX_PARAM_SP_EXPECTED_VALUES, saved_wait_and_see);
   };
   bool resolved = false;
   while (true) {
@@ -145,13 +143,13 @@ bool SOLVE_STOCHASTIC(std::int32_t* ws, TVKTYPE& env) {
     // An unbounded wait-and-see model: solved again without it.
     if (s.solution_status == PX_STATUS_UNBOUNDED && icell(env, prm::SPEXPV) >= 1 && !resolved) {
       std::int32_t value = 0;
-      if (const int got = PXGETMODELINTPARAMETER_F(model, SP_WAIT_AND_SEE, value); got != 0) {
+      if (const int got = PXGETMODELINTPARAMETER_F(model, PX_PARAM_SP_EXPECTED_VALUES, value); got != 0) {
         api_failure(ws, env, got, "PXgetModelIntParameter");
         put_back();
         return false;
       }
       if (value >= 1) {
-        if (const int got = PXSETMODELINTPARAMETER_F(model, SP_WAIT_AND_SEE, 0); got != 0) {
+        if (const int got = PXSETMODELINTPARAMETER_F(model, PX_PARAM_SP_EXPECTED_VALUES, 0); got != 0) {
           api_failure(ws, env, got, "PXsetModelIntParameter");
           return false;
         }

@@ -473,7 +473,7 @@ enum pxInstruction {
   X(GOP_BOX_SELECTION, 6412, INT, REGULAR, 1, "box selection of the global solver: 0 depth first, 1 best bound") \
   X(GOP_REFORMULATION, 6414, INT, REGULAR, 0, "reformulation level of the global solver (0 none, 18 the most)") \
   X(GOP_BOUND_USE, 6417, INT, REGULAR, 0, "use of the bounds by the global solver (0 none, 1 all, 2 some)") \
-  X(SP_TRACE, 6619, INT, REGULAR, 0, "trace level of the stochastic solver (7 the most)") \
+  X(SP_FILE_FORMAT, 6619, INT, REGULAR, 0, "the form in which the stochastic solver writes its model (7 the dump of a trace)") \
   X(BLOCK_DECOMPOSITION, 8016, INT, REGULAR, 0, "blocks of the orderings: 1 independent, 2 linking rows, 4 linking columns, 5 the loaded ones") \
   X(SP_SAMPLE_SIZE, 6601, INT, STOCHASTIC, 0, "sample size per stage") \
   X(SP_SEED, 6602, INT, STOCHASTIC, 1031, "seed of the sampling") \
