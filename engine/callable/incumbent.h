@@ -1,7 +1,7 @@
 // New incumbents of integer and global solves in the callable build.
 #pragma once
 
-#include "pelka.h"
+#include "pelka_constants.h"
 #include "state/tvktype.h"
 
 namespace tv::callable {

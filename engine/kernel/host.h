@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "pelka.h"
+#include "pelka_constants.h"
 #include "state/tvktype.h"
 #include "tarvo_host.h"
 
