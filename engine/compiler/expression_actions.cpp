@@ -359,11 +359,15 @@ void index_function(Call& c, State state) {
       }
       c.emit_text(name);
       m->seen = true;
-      m->object_kind = 1;
+      // (2: a name that is no set; a member's name if no set argument follows)
+      m->object_kind = c.token == tok::NAME ? 2 : 1;
       return;
     }
     case S::IndexArgumentComma:
-      if (c.top_marker()->object == 0) fail(Msg::IndexFunctionMisused);
+      // A first argument before a comma names the set: a name that is none
+      // is an undefined set.
+      if (c.top_marker()->object == 0)
+        fail(c.top_marker()->object_kind == 2 ? Msg::IndexOnUndefinedSet : Msg::IndexFunctionMisused);
       return;
     default:  // S::IndexMemberName, S::IndexMemberText
       c.emit_text(c.token == tok::NAME ? c.name() : std::string_view(c.sym.text));
@@ -532,7 +536,7 @@ void close_parenthesis(Call& c) {
       c.emit(op::INSERT, e.object);
       return;
     case tok::INDEX:
-      if (e.object_kind != 1) fail(Msg::IndexFunctionMisused);
+      if (e.object_kind != 1 && e.object_kind != 2) fail(Msg::IndexFunctionMisused);
       c.emit(op::INDEX, e.object);
       c.operand_seen();
       return;

@@ -99,6 +99,10 @@ void INIT(TVKTYPE& env) {
   env.compiler.name_scan_mode = 11;
   env.run.px_env = 0;
   env.run.px_model = 0;
+  // The generator's C-heap arrays: none yet (INTMEM gives back what they hold).
+  env.generator.scalar = ScalarModel{};
+  env.generator.convex = ConvexRows{};
+  env.generator.keep_marks = 0;
   env.io.take_limit = STACK_LIMIT;
   env.io.divert_limit = STACK_LIMIT;
   // Steps 3-6.

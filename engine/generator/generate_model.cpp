@@ -110,10 +110,15 @@ void row_failure(std::int32_t* ws, TVKTYPE& env, std::int32_t status, const RowF
     case 5: ERRMSH(ws, env, Msg::GenerationArithmeticError); with_row(); break;
     case 6: ERRMSH(ws, env, Msg::SystemMemoryShort); break;
     case 7: ERRMSH(ws, env, Msg::ApiError); break;
-    case 8:
+    case 8: {
+      // The message names the row in its text.
       env.run_error.msg_int[1] = f.row;
+      char name[TEXT_LEN];
+      const std::int32_t n = f.row > 0 ? ROW_NAME(ws, env, f.row, name, static_cast<std::int32_t>(sizeof name)) : 0;
+      env.text.msg_text1.set(std::string_view(name, static_cast<std::size_t>(std::max(n, 0))));
       ERRMSH(ws, env, Msg::NonlinearAsLinear);
       break;
+    }
     case 9: ERRMSH(ws, env, Msg::UserInterrupt); break;
     case 10: ERRMSH(ws, env, Msg::SolverTimeLimit); break;
     case 11: ERRMSH(ws, env, Msg::SolverIterationLimit); break;

@@ -32,6 +32,11 @@ void INTMEM(std::int32_t* ws, TVKTYPE& env) {
 }
 
 void reset_model_state(TVKTYPE& env) {
+  // The generator's arrays on the C heap are no workspace blocks: they are
+  // given back before their cells are forgotten (the blocks are void anyway).
+  release_scalar_model(env);
+  release_convex_rows(env);
+  CMEM_RELEASE(env.generator.keep_marks);
   std::memset(&env.model, 0, sizeof env.model);
   std::memset(&env.compiler.tables, 0, sizeof env.compiler.tables);
   std::memset(&env.generator, 0, sizeof env.generator);

@@ -121,6 +121,9 @@ TEST(Expressions, CompileErrorsPrintTheirMessageNumber) {
       {{"CALC:", " X = @ROUND( 2.6);"}, 23},
       {{"CALC:", " X = @ROUNDUP( 2.6);"}, 23},
       {{"CALC:", " @WRITE( 1, @NEWLINE());"}, 23},
+      // @INDEX( set, member): a first argument that names no set.
+      {{"SETS:", " Q /Q1 Q2/;", "ENDSETS", "CALC:", " X = @INDEX( QQ, Q1);"}, 157},
+      {{"SETS:", " Q /Q1 Q2/;", "ENDSETS", "CALC:", " X = @INDEX( 'Q', Q1);"}, 19},
   };
   for (const Case& c : cases) {
     CompiledModel m(c.text);

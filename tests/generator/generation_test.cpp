@@ -312,6 +312,25 @@ TEST(Generation, RunTimeErrorsNameTheRowAndReleaseTheModel) {
   }
 }
 
+// A nonlinear row refused by the linear program path is named in message 235.
+TEST(Generation, ANonlinearRowOnTheLinearPathIsNamed) {
+  const std::vector<BadCase> cases = {
+      {"[CURVE] X(1)^2 + X(2) <= 4;", {235}, "CURVE"},
+      {"@FOR(S(I) | I #GE# 2: [ROUND] X(I) * X(I) <= 4);", {235}, "ROUND( 2)"},
+      {"X(1) * X(2) <= 3;", {235}, "2"},
+  };
+  for (const BadCase& c : cases) {
+    CompiledModel m({"MODEL:", "SETS:", " S /1..3/: X;", "ENDSETS", "MIN = @SUM(S(I): X(I));", c.row, "END"});
+    tv::icell(m.env(), tv::prm::LINEAR) = 1;
+    host().calls.clear();
+    EXPECT_FALSE(generate(m)) << c.row;
+    EXPECT_EQ(host().count("EBOX 235"), 1) << c.row << "\n" << host().output;
+    EXPECT_NE(host().output.find("The nonlinearity was found in row:\n     " + std::string(c.text) + "\n"),
+              std::string::npos)
+        << host().output;
+  }
+}
+
 TEST(Generation, AnInterruptStopsGenerationAndTheNextOneRuns) {
   CompiledModel m(FLOWS);
   host().interrupt = true;

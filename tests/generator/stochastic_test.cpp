@@ -233,6 +233,7 @@ std::string first_dump(const std::string& output) {
     out += line + "\n";
     line.clear();
   }
+  while (out.size() > 1 && out.ends_with("\n\n")) out.pop_back();  // the next dump's opening blank line
   return out;
 }
 
@@ -344,6 +345,7 @@ TEST(Stochastic, TheDataDumpListsChanceSetsAndNothingWithoutStages) {
             std::string::npos)
       << dump;
   // Released with the generation: nothing to list.
+  tv::RLSGENERATED(m.ws(), m.env());
   host().output.clear();
   tv::STAGE_TABLE(m.ws(), m.env());
   tv::SP_DATA_DUMP(m.ws(), m.env());
