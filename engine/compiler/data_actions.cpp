@@ -23,6 +23,7 @@
 #include "model/model_tables.h"
 #include "model/name_lookup.h"
 #include "model/name_table.h"
+#include "model/outline.h"
 #include "model/qmark.h"
 #include "model/set_hash.h"
 #include "model/set_ranges.h"
@@ -54,12 +55,15 @@ void data_section(Call& c) {
     if (!read_token(c, tok::NAME, s) || !read_token(c, tok::COLON, s)) fail(Msg::SyntaxError);
   }
   cells(c).data_section = c.token == tok::INIT_COLON || c.token == tok::INIT_BLANK ? INIT : DATA;
+  if (cells(c).data_section == INIT) c.outline(browser_kind::INIT, 1, "INIT:");
+  else c.outline(browser_kind::DATA, 1, "DATA:");
   c.end_call = true;
 }
 
 void end_data(Call& c) {
   if (cells(c).data_section == 0) fail(Msg::SyntaxError);
   cells(c).data_section = 0;
+  cells(c).browser.section_kind = 0;
   c.end_call = true;
 }
 
@@ -295,7 +299,6 @@ void read_source(Call& c) {
   }
   const std::int32_t t = c.data_source;
   if (t == tok::WKX) fail(Msg::WkxRetired);
-  if (t == tok::IMPORT) not_built("@IMPORT in data sections");
   if (t == tok::TEXT) {
     if (c.source_args.empty()) fail(Msg::TextArgumentsInvalid);
     bool sets = false;
@@ -735,6 +738,8 @@ void data_action(Call& c, State state) {
     case S::OutputSpecial: special_output(c); return;
     case S::OutputText: output_literal(c); return;
     case S::DataSource:
+      // @IMPORT( names no source that this system reads: refused where it stands.
+      if (c.token == tok::IMPORT) fail(Msg::FunctionNotInModelSection);
       c.data_source = c.token;
       c.source_args.clear();
       c.output_args.clear();

@@ -34,7 +34,7 @@ std::int32_t database_statement(RunFrame& f, std::int32_t ip) {
     m.sp -= std::min(slots, m.sp);
     return st == 0 ? run_status::OK : failed(m, db::odbc_in_run_code(st));
   }
-  if (m.execute) st = db::ODBC_OUT(m.ws, m.env, args, items, {});
+  if (m.execute) st = db::ODBC_OUT(m.ws, m.env, args, items, index_values(m));
   m.sp -= std::min(slots, m.sp);
   return st == 0 ? run_status::OK : failed(m, db::odbc_out_run_code(st));
 }

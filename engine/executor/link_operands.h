@@ -49,4 +49,10 @@ std::int32_t take_link_operands(RunFrame& f, std::int32_t ip, std::vector<std::s
   return run_status::OK;
 }
 
+// The values of the index variables of the open loops, by frame position:
+// the output items of kind IO_ITEM_INDEX_VALUE name them.
+inline std::vector<double> index_values(const Machine& m) {
+  return std::vector<double>(m.index + 1, m.index + 1 + m.index_count);
+}
+
 }  // namespace tv

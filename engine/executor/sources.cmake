@@ -1,5 +1,6 @@
 # Sources of engine/executor.
 set(TARVO_EXECUTOR_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/charts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/continuous_kernels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/database_io.cpp
   ${CMAKE_CURRENT_LIST_DIR}/discrete_kernels.cpp

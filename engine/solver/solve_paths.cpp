@@ -494,7 +494,9 @@ std::int32_t SOLVE_BY_CLASS(TVKTYPE& env, std::int64_t model, std::int32_t lp_me
   }
   if (env.solver.solve_method == solve_method::BRANCH_AND_PRICE) {
     const std::int32_t b = icell(env, prm::BNPBLK);
-    const std::int32_t blocks = b == -1 ? -1 : b == 1 ? env.solver.loaded_blocks : b;
+    // BNPBLK 1: the user's blocks, loaded before (the library solves on
+    // the loaded structure when it is given the block count 1).
+    const std::int32_t blocks = b == -1 ? -1 : b;
     std::int32_t untouched = 0;
     const int rc = PXSOLVEMIPBNP_F(model, blocks, untouched);
     if (rc == 0) info_int(model, PX_IINFO_MIP_STATUS, status);
