@@ -116,6 +116,8 @@ int PXLOADBLOCKSTRUCTURE_F(const HandleCell& model, const i32& n_blocks, i32* ro
 int PXSETNUMSTAGES_F(const HandleCell& model, const i32& n_stages);
 int PXLOADVARIABLESTAGES_F(const HandleCell& model, i32* stages);
 int PXLOADCONSTRAINTSTAGES_F(const HandleCell& model, i32* stages);
+// The count of the random variables goes first: a stage code can equal any
+// end mark, so the library reads exactly n_params entries.
 int PXLOADSTOCPARDATA_F(const HandleCell& model, const i32& n_params, i32* stages, double* values);
 int PXLOADSAMPLESIZES_F(const HandleCell& model, i32* sizes);
 int PXADDDISCRETEBLOCKS_F(const HandleCell& model, const i32& stage, const i32& n_realizations,
