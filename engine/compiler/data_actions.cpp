@@ -283,9 +283,9 @@ void read_through_data_interface(Call& c, DataIoFunction function) {
 // targets = @ODBC( 'source', 'table', 'column' ..): the set target's members
 // and the other targets' values from the table's rows, stored at once.
 void database_source(Call& c) {
-  std::vector<db::InTarget> targets;
+  std::vector<InTarget> targets;
   for (const Call::Target& g : c.targets) targets.push_back({static_cast<NameKind>(g.kind), g.index});
-  const db::InputStore store = cells(c).data_section == INIT ? db::InputStore::Init : db::InputStore::Data;
+  const InputStore store = cells(c).data_section == INIT ? InputStore::Init : InputStore::Data;
   const std::int32_t st = db::ODBC_IN(c.ws, c.env, targets, c.source_args, store);
   if (st != db::IN_OK) fail(st == db::IN_MEMORY ? Msg::CompilerOutOfMemory : db::odbc_in_message(st));
   c.targets.clear();
@@ -388,9 +388,9 @@ void qrand_seed(Call& c, State state) {
 void store_statement(Call& c) {
   if (c.data_source == tok::OLE) {
     // The ranges go straight into the targets.
-    std::vector<sheet::InTarget> targets;
+    std::vector<InTarget> targets;
     for (const Call::Target& g : c.targets) targets.push_back({static_cast<NameKind>(g.kind), g.index});
-    const sheet::InputStore store = cells(c).data_section == INIT ? sheet::InputStore::Init : sheet::InputStore::Data;
+    const InputStore store = cells(c).data_section == INIT ? InputStore::Init : InputStore::Data;
     const std::int32_t status = sheet::OLE_IN(c.ws, c.env, targets, c.source_args, store);
     if (status != 0) fail(sheet::ole_in_message(status));
     c.targets.clear();

@@ -7,12 +7,11 @@
 #include "binding/api_params.h"
 #include "compiler/instruction_list.h"
 #include "executor/charts.h"
-#include "executor/database_io.h"
 #include "executor/exec_error.h"
 #include "executor/functions.h"
 #include "executor/helpers.h"
 #include "executor/integrate.h"
-#include "executor/link_operands.h"
+#include "executor/link_statement.h"
 #include "executor/rank_sort.h"
 #include "executor/run_frame.h"
 #include "executor/solution_queries.h"
@@ -26,8 +25,6 @@
 #include "kernel/stop_check.h"
 #include "kernel/upward_services.h"
 #include "model/object_names.h"
-#include "spreadsheet/sheet_export.h"
-#include "spreadsheet/sheet_input.h"
 
 namespace tv {
 
@@ -372,39 +369,6 @@ std::int32_t data_io_statement(RunFrame& f, std::int32_t op, std::int32_t& ip) {
   f.end_io_capture();
   if (code != run_status::OK) LOAD_EXEC_ERROR(m.ws, m.env, m.record);
   return code;
-}
-
-// The run codes of the spreadsheet handlers' statuses (1..22 for input,
-// 1..20 for output).
-constexpr std::int32_t OLE_IN_RUN_CODE[] = {22, 37, 38, 39, 37, 41, 42, 43, 44, 45, 46,
-                                            47, 48, 49, 50, 51, 52, 53, 54, 116, 58, 65};
-constexpr std::int32_t OLE_OUT_RUN_CODE[] = {42, 55, 22, 39, 40, 56, 58, 20, 57, 58,
-                                             59, 60, 58, 61, 24, 41, 104, 43, 49, 19};
-
-std::int32_t spreadsheet_statement(RunFrame& f, std::int32_t ip) {
-  Machine& m = f.m;
-  const std::int32_t output = f.word(ip + 1);
-  if (output == IO_BEGIN_WRITE_LIST) {
-    if (m.execute) f.begin_io_capture();
-    return run_status::OK;
-  }
-  std::vector<std::string> args;
-  std::vector<sheet::InTarget> targets;
-  std::vector<sheet::OutItem> items;
-  int slots = 0;
-  if (const std::int32_t bad = take_link_operands(f, ip, args, targets, items, slots); bad != run_status::OK) return bad;
-  std::int32_t st = 0;
-  if (output == 0) {
-    if (m.execute) st = sheet::OLE_IN(m.ws, m.env, targets, args, sheet::InputStore::Calc);
-    if (st != 0) LOAD_EXEC_ERROR(m.ws, m.env, m.record);  // the handler's inserts
-    drop(m, slots);
-    return st == 0 ? run_status::OK : OLE_IN_RUN_CODE[std::min(st, 22) - 1];
-  }
-  if (m.execute) st = sheet::OLE_OUT(m.ws, m.env, args, items, index_values(m));
-  f.end_io_capture();
-  if (st != 0) LOAD_EXEC_ERROR(m.ws, m.env, m.record);
-  drop(m, slots);
-  return st == 0 ? run_status::OK : OLE_OUT_RUN_CODE[std::min(st, 20) - 1];
 }
 
 }  // namespace

@@ -340,11 +340,11 @@ std::int32_t put_pending_items(TVKTYPE& env, const std::vector<std::string>& tex
 }
 }  // namespace
 
-std::int32_t OLE_OUT(std::int32_t* ws, TVKTYPE& env, std::vector<std::string> texts, const std::vector<OutItem>& items,
+std::int32_t OLE_OUT(std::int32_t* ws, TVKTYPE& env, std::vector<std::string> texts, const std::vector<LinkItem>& items,
                      std::span<const double> caller_values) {
   if (items.empty()) return put_pending_items(env, texts);
   std::vector<IoItem> list;
-  for (const OutItem& i : items) {
+  for (const LinkItem& i : items) {
     if (i.object < 0) {
       list.push_back({i.object, CLASS_NUMBER, 0, 0});
     } else if (i.kind == CLASS_SET) {
@@ -362,7 +362,7 @@ std::int32_t OLE_OUT(std::int32_t* ws, TVKTYPE& env, std::vector<std::string> te
   // The items' names; a special code alone is the pair count EXPORTX gets.
   std::int32_t special = 0;
   std::vector<ExportPair> pairs;
-  for (const OutItem& i : items) {
+  for (const LinkItem& i : items) {
     if (i.object < 0) {
       special = i.object;
       break;

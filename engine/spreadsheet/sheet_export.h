@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kernel/message_numbers.h"
+#include "model/link_records.h"
 #include "state/tvktype.h"
 
 namespace tv::sheet {
@@ -38,16 +39,11 @@ std::int32_t EXPORTX(std::int32_t* ws, TVKTYPE& env, const std::string& workbook
 void export_summary(TVKTYPE& env, const std::string& workbook, const std::vector<std::string>& ranges,
                     std::int32_t found, std::int32_t mismatches, std::int32_t transferred);
 
-struct OutItem {
-  std::int32_t object;  // object number, or a special output code -1 .. -4
-  std::int32_t kind;    // IO_ITEM_KIND
-};
-
 // @OLE( texts ) = items in a calculation section. Without items the texts
 // are the workbook and its ranges, and the items of the section's write list
 // (= @WRITE( ..), = @WRITEFOR( ..), collected while it ran) go there.
 // Statuses as the handler's table (ole_out_message).
-std::int32_t OLE_OUT(std::int32_t* ws, TVKTYPE& env, std::vector<std::string> texts, const std::vector<OutItem>& items,
+std::int32_t OLE_OUT(std::int32_t* ws, TVKTYPE& env, std::vector<std::string> texts, const std::vector<LinkItem>& items,
                      std::span<const double> caller_values = {});
 Msg ole_out_message(std::int32_t status);
 
