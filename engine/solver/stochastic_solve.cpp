@@ -109,7 +109,7 @@ bool SOLVE_STOCHASTIC(std::int32_t* ws, TVKTYPE& env) {
     std::int32_t rc = 0;
     try {
       rc = PXSOLVESP_F(model, status);
-      rethrow_callback_failure();
+      rethrow_callback_failure(env);
     } catch (...) {
       put_back();
       throw;
