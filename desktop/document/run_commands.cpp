@@ -292,12 +292,16 @@ bool CTextDoc::OnCommand(int id) {
     case cmd::Range: RunRange(); return true;
     case cmd::Look: ShowFormulation(); return true;
     case cmd::GenerateScenario: RunScenario(); return true;
-    case cmd::Solution: views::NotBuilt("the solution report dialog"); return true;
-    case cmd::Browser: views::NotBuilt("the model browser"); return true;
-    case cmd::PictureUnpermuted: case cmd::PictureLowerTriangular: case cmd::PictureBlockGp1:
-    case cmd::PictureBlockGp2: case cmd::PictureBlockRowNames: case cmd::PictureBlockUser:
-      views::NotBuilt("the matrix picture");
+    case cmd::Solution: OnSolution(*this); return true;
+    case cmd::Browser:
+      if (HasBrowserPane(m_kind)) views::ToggleBrowser(*this);
       return true;
+    case cmd::PictureUnpermuted: views::ShowMatrixPicture(*this, 0); return true;
+    case cmd::PictureLowerTriangular: views::ShowMatrixPicture(*this, 1); return true;
+    case cmd::PictureBlockGp1: views::ShowMatrixPicture(*this, 2); return true;
+    case cmd::PictureBlockGp2: views::ShowMatrixPicture(*this, 3); return true;
+    case cmd::PictureBlockRowNames: views::ShowMatrixPicture(*this, 4); return true;
+    case cmd::PictureBlockUser: views::ShowMatrixPicture(*this, 5); return true;
     default: {
       const int mode = mode_of(id);
       if (mode < 0) return false;

@@ -14,4 +14,11 @@ bool CTARVOTolerances::Load() {
   return true;
 }
 
+bool CTARVOTolerances::Store() const {
+  if (g_pApp == nullptr || g_pApp->env() == nullptr || m_count <= 0) return false;
+  const std::int32_t count = m_count;
+  engine().RECTOLS(g_pApp->env(), &count, m_curD.data(), m_curI.data());
+  return true;
+}
+
 }  // namespace desk

@@ -14,6 +14,9 @@ inline constexpr int prm_SPLASH = 25;
 inline constexpr int prm_STABAR = 29;
 inline constexpr int prm_FILFMT = 30;
 inline constexpr int prm_TOOLBR = 31;
+inline constexpr int prm_TERSEO = 23;
+inline constexpr int prm_PRECIS = 118;
+inline constexpr int prm_NUMBIN = 121;
 
 class CTARVOTolerances {
  public:
@@ -21,6 +24,9 @@ class CTARVOTolerances {
 
   // Reads every parameter from the engine; false when no engine is running.
   bool Load();
+  // Hands every current value back to the engine; false when no engine is running.
+  bool Store() const;
+  void SetInt(int parameter, std::int32_t value) { m_curI[static_cast<std::size_t>(parameter - 1)] = value; }
   std::int32_t Int(int parameter) const { return m_curI[static_cast<std::size_t>(parameter - 1)]; }
   double Real(int parameter) const { return m_curD[static_cast<std::size_t>(parameter - 1)]; }
   int Count() const { return m_count; }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "document/value_list.h"
 #include "keyword_table.h"
 
 typedef struct TVKTYPE TVKTYPE;
@@ -31,13 +32,6 @@ class CTextView;
 // One recording of engine output (a run's report in the making).
 struct RecordBuffer {
   std::string text;
-};
-
-// One value reported by the solution report (RECVAR): the application's value list.
-struct ValueListEntry {
-  std::string name;
-  double value1 = 0;
-  double value2 = 0;
 };
 
 // An argument of the automation script runner, in place of a VARIANT: empty,
@@ -171,7 +165,7 @@ class CTARVOApp : public QObject {
   bool& TextSaveWarning() { return m_textSaveWarning; }
 
   // The value list filled by the solution report.
-  std::vector<ValueListEntry>& ValueList() { return m_valueList; }
+  CVStream& ValueList() { return m_valueList; }
 
   CMainFrame* MainFrame() const { return m_pMainFrame; }
   CStatDlg* StatusDialog() const { return m_pStatusDlg; }
@@ -260,7 +254,7 @@ class CTARVOApp : public QObject {
   std::int64_t m_lastKeyTime = 0;
   bool m_largeFileQuestion = true;
   bool m_textSaveWarning = true;
-  std::vector<ValueListEntry> m_valueList;
+  CVStream m_valueList;
   int m_nLastFilterIndex = 1;
   int m_nImportMpsMode = 1;
 };

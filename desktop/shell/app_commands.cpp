@@ -45,6 +45,7 @@ const char* app_message(int code) {
     case 1014: return "Insufficient data to complete a spreadsheet export command.";
     case 1015: return "EDIT command not supported under Windows.  Use the File|Open command instead.";
     case 1016: return "Could not save file.";
+    case 1017: return "The model window is no longer open.";
     default: return "An error has occurred.";
   }
 }
@@ -111,18 +112,8 @@ bool CTARVOApp::OpenCommandWindow(bool prompt) {
 }
 
 CTextDoc* CTARVOApp::OpenNewWindow(int kind) {
-  if (kind == DocKind::TarvoGraph || kind == DocKind::MatrixPicture) {
-    views::NotBuilt(QStringLiteral("the matrix picture window"));
-    return nullptr;
-  }
-  if (kind == DocKind::TarvoChart) {
-    views::NotBuilt(QStringLiteral("the chart window"));
-    return nullptr;
-  }
-  if (kind == DocKind::GridReport) {
-    views::NotBuilt(QStringLiteral("the row list grid window"));
-    return nullptr;
-  }
+  // The views' windows hold no text document.
+  if (views::OpenViewWindow(kind)) return nullptr;
   CTextDoc* d = CTextDoc::Create(kind);
   if (d != nullptr) d->UpdateTitle();
   return d;

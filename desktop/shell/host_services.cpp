@@ -323,7 +323,12 @@ int SELECTMULTIMIPSOLUTION(void) {
 }
 
 int RECVAR(const char* name, int len, const double* value1, const double* value2) {
-  if (app() != nullptr) app()->ValueList().push_back({text_of(name, len), *value1, *value2});
+  // The engine hands the name in its report field: the blanks after it go.
+  if (app() != nullptr) {
+    std::string n = text_of(name, len);
+    n.erase(n.find_last_not_of(' ') + 1);
+    app()->ValueList().Add(n.c_str(), *value1, *value2);
+  }
   return 1;
 }
 
@@ -357,7 +362,7 @@ int TIMETOUPDATE(int32_t* flag) {
 }
 
 int RLSVAR(void) {
-  if (app() != nullptr) app()->ValueList().clear();
+  if (app() != nullptr) app()->ValueList().Clear();
   return 1;
 }
 

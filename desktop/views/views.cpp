@@ -1,20 +1,16 @@
 #include "views.h"
 
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QWidget>
 
+#include "chart_view.h"
+#include "document/doc_kinds.h"
 #include "shell/app.h"
 #include "shell/main_frame.h"
 
 namespace desk::views {
-
-QWidget* CreateBrowserPane(CTextDoc&, QWidget* parent) {
-  auto* pane = new QWidget(parent);
-  pane->setObjectName(QStringLiteral("browserPane"));
-  return pane;
-}
-
-void RebuildOutline(CTextDoc&) { NotBuilt(QStringLiteral("the model browser")); }
 
 // Called by the engine during a solve: the refusal goes into the output.
 void ShowKBestDialog() {
@@ -27,6 +23,31 @@ void NotBuilt(const QString& what) {
   QMessageBox box(QMessageBox::Warning, QStringLiteral("Tarvo"), QStringLiteral("NOT BUILT YET: ") + what,
                   QMessageBox::Ok, g_pApp != nullptr ? g_pApp->MainFrame() : nullptr);
   box.exec();
+}
+
+bool OpenViewWindow(int kind) {
+  switch (kind) {
+    case DocKind::TarvoChart:
+      OpenChartWindow();
+      return true;
+    case DocKind::TarvoGraph: case DocKind::MatrixPicture:
+      OpenPictureWindow(kind, QString());
+      return true;
+    case DocKind::GridReport:
+      OpenGridWindow(QString());
+      return true;
+    default: return false;
+  }
+}
+
+QPrinter& SharedPrinter() {
+  static QPrinter* printer = new QPrinter(QPrinter::HighResolution);
+  return *printer;
+}
+
+void PrintSetup(QWidget* parent) {
+  QPageSetupDialog dialog(&SharedPrinter(), parent);
+  dialog.exec();
 }
 
 }  // namespace desk::views
