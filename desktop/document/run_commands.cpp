@@ -201,9 +201,7 @@ void CTextDoc::ShowRecordedReport(int kind, bool show) {
   report->m_baseTitle = m_baseTitle;
   report->UpdateTitle();
   if (CTextView* v = report->GetEditView()) {
-    QString s = QString::fromLatin1(text->data(), static_cast<qsizetype>(text->size()));
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    v->SetViewText(s);
+    v->SetEngineText(std::move(*text));
     v->SetModified(false);
   }
 }

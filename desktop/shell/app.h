@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -171,7 +172,7 @@ class CTARVOApp : public QObject {
   bool& TextSaveWarning() { return m_textSaveWarning; }
 
   // The value list filled by the solution report.
-  std::vector<ValueListEntry>& ValueList() { return m_valueList; }
+  std::deque<ValueListEntry>& ValueList() { return m_valueList; }
 
   CMainFrame* MainFrame() const { return m_pMainFrame; }
   CStatDlg* StatusDialog() const { return m_pStatusDlg; }
@@ -260,7 +261,7 @@ class CTARVOApp : public QObject {
   std::int64_t m_lastKeyTime = 0;
   bool m_largeFileQuestion = true;
   bool m_textSaveWarning = true;
-  std::vector<ValueListEntry> m_valueList;
+  std::deque<ValueListEntry> m_valueList;  // grows without moving what it holds
   int m_nLastFilterIndex = 1;
   int m_nImportMpsMode = 1;
 };

@@ -141,9 +141,7 @@ bool CTARVOApp::LoadModelWindow(bool set_path) {
     for (std::int32_t line = 1; line <= lines + 1; ++line)
       engine().GTLINE(m_heap, m_env, &line, &pos, buffer.data(), static_cast<int>(buffer.size()));
     buffer[static_cast<std::size_t>(std::clamp<std::int32_t>(pos, 0, static_cast<std::int32_t>(buffer.size()) - 1))] = '\0';
-    QString text = QString::fromLatin1(buffer.data());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    d->GetEditView()->SetViewText(text);
+    d->GetEditView()->SetViewText(CTextView::FromEngineText(buffer.data()));
   }
   if (set_path) d->SetPathName(QString::fromLocal8Bit(m_lastTakePath.c_str()));
   d->SetKind(DocKind::TarvoModel);
@@ -194,9 +192,7 @@ void CTARVOApp::ImportModelFile(const std::string& path, int kind) {
   CTextDoc* d = OpenNewWindow(DocKind::TarvoModel);
   if (d == nullptr) return;
   d->SetBaseTitle(GetFileBaseName(QString::fromLocal8Bit(path.c_str())));
-  QString text = QString::fromLatin1(buffer.data());
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  d->GetEditView()->SetViewText(text);
+  d->GetEditView()->SetViewText(CTextView::FromEngineText(buffer.data()));
   d->GetEditView()->SetModified(true);
   d->UpdateTitle();
 }

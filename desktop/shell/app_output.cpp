@@ -113,7 +113,6 @@ std::optional<std::string> CTARVOApp::EndRecording() {
   FlushOutput();
   std::string text = std::move(m_recordStack.back().text);
   m_recordStack.pop_back();
-  text.shrink_to_fit();
   return text;
 }
 

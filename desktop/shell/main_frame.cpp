@@ -7,7 +7,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProgressBar>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionProgressBar>
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
@@ -41,6 +43,33 @@ constexpr IndicatorDef kIndicators[] = {{61456, " "},  {59137, "CAP"},   {59138,
 }  // namespace
 
 // --- status bar -------------------------------------------------------------
+
+CProgressCtrl::CProgressCtrl(QWidget* parent) : QWidget(parent) {}
+
+void CProgressCtrl::setRange(int minimum, int maximum) {
+  m_minimum = minimum;
+  m_maximum = std::max(maximum, minimum);
+  m_value = std::clamp(m_value, m_minimum, m_maximum);
+  update();
+}
+
+void CProgressCtrl::setValue(int value) {
+  value = std::clamp(value, m_minimum, m_maximum);
+  if (value == m_value) return;
+  m_value = value;
+  update();
+}
+
+void CProgressCtrl::paintEvent(QPaintEvent*) {
+  QStyleOptionProgressBar option;
+  option.initFrom(this);
+  option.minimum = m_minimum;
+  option.maximum = m_maximum;
+  option.progress = m_value;
+  option.textVisible = false;
+  QPainter painter(this);
+  style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, this);
+}
 
 CTARVOStatBar::CTARVOStatBar(QWidget* parent) : QStatusBar(parent) {
   setSizeGripEnabled(false);
@@ -371,7 +400,7 @@ void CMainFrame::ShowStatusBar(bool show) { m_statBar->setVisible(show); }
 int CMainFrame::PostProgress(int range, const QString& text) {
   if (m_progress != nullptr) return 0;
   m_range = range;
-  m_progress = new QProgressBar(m_statBar->Pane1());
+  m_progress = new CProgressCtrl(m_statBar->Pane1());
   m_progress->setObjectName(QStringLiteral("progress"));
   m_progress->setProperty(kCtrlId, 1);
   m_progress->setGeometry(m_statBar->Pane1()->rect());

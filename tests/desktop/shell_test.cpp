@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
 
