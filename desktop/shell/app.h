@@ -24,6 +24,7 @@ class QWidget;
 
 namespace desk {
 
+class CAutomationObject;
 class CMainFrame;
 class CStatDlg;
 class CTextDoc;
@@ -45,7 +46,7 @@ struct ValueListEntry {
 // a text, an integer, or an array of doubles or 4-byte integers held by the
 // caller (by reference) with its lower bound and its number of dimensions.
 struct ScriptArg {
-  enum class Kind { Empty, Text, Integer, Real, RealArray, IntArray };
+  enum class Kind { Empty, Text, Integer, Real, RealArray, IntArray, Other };  // Other: no type it takes
   Kind kind = Kind::Empty;
   std::string text;
   std::int64_t integer = 0;
@@ -233,6 +234,7 @@ class CTARVOApp : public QObject {
 
   CMainFrame* m_pMainFrame = nullptr;
   CStatDlg* m_pStatusDlg = nullptr;
+  CAutomationObject* m_automationObject = nullptr;
   std::vector<CTextDoc*> m_docs;
   CTextDoc* m_pOutputDoc = nullptr;
   CTextDoc* m_pRunDoc = nullptr;

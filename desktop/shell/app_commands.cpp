@@ -224,10 +224,13 @@ CTextDoc* CTARVOApp::OpenDocumentFile(const QString& path) {
     } else {
       const bool native = bytes.size() >= 1 && (static_cast<unsigned char>(bytes[0]) == 0xD0 ||
                                                  static_cast<unsigned char>(bytes[0]) == 0xEC);
-      if (native) doc->LoadNative(bytes);
-      else doc->LoadPlainText(bytes);
+      // Every kind but the native model gets its line ends repaired.
+      const int kind = GetDocKindFromPath(path);
+      const bool normalize = kind != DocKind::TarvoModel;
+      if (native) doc->LoadNative(bytes, normalize);
+      else doc->LoadPlainText(bytes, normalize);
       doc->SetPathName(path);
-      doc->SetKind(GetDocKindFromPath(path));
+      doc->SetKind(kind);
       doc->UpdateTitle();
       if (empty != nullptr && empty->Frame() != nullptr) empty->Frame()->close();
       if (doc->Kind() != DocKind::TarvoModel) doc->NormalizeLineEnds();
