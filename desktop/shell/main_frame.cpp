@@ -165,6 +165,10 @@ void CMainFrame::BuildMenus() {
   AddCommand(file, cmd::FileSaveAs, QStringLiteral("Save &As..."));
   AddCommand(file, cmd::FileClose, QStringLiteral("&Close"));
   file->addSeparator();
+  AddCommand(file, cmd::FilePrint, QStringLiteral("&Print...\tCtrl+P"));
+  AddCommand(file, cmd::FilePrintPreview, QStringLiteral("Print Pre&view"));
+  AddCommand(file, cmd::FilePrintSetup, QStringLiteral("P&rint Setup..."));
+  file->addSeparator();
   AddCommand(file, cmd::LogOutput, QStringLiteral("&Log Output...\tF9"))->setCheckable(true);
   AddCommand(file, cmd::TakeCommands, QStringLiteral("&Take Commands...\tF11"));
   AddCommand(file, cmd::ImportSolverFile, QStringLiteral("&Import PELKA File..."));
@@ -183,7 +187,7 @@ void CMainFrame::BuildMenus() {
   AddCommand(edit, cmd::EditSelectAll, QStringLiteral("Select &All\tCtrl+A"));
   edit->addSeparator();
   AddCommand(edit, cmd::GoToLine, QStringLiteral("&Go To Line...\tCtrl+T"));
-  AddCommand(edit, cmd::MatchParenthesis, QStringLiteral("&Match Parenthesis\tCtrl+P"));
+  AddCommand(edit, cmd::MatchParenthesis, QStringLiteral("&Match Parenthesis"));
   AddCommand(edit, cmd::SelectFont, QStringLiteral("Select F&ont..."));
   QMenu* paste = edit->addMenu(QStringLiteral("P&aste Function"));
   for (const PasteMenu& m : paste_function_menus()) {
@@ -306,6 +310,20 @@ void CMainFrame::CloseAllWindows() {
   }
 }
 
+// Every other window closes as it would on its own (a modified source asks
+// first); a window that refuses ends the loop.
+void CMainFrame::CloseAllExcept(QMdiSubWindow* keep) {
+  if (CTextDoc* cw = m_app->FindCommandWindow()) {
+    if (CTextView* v = cw->GetEditView()) v->SetModified(false);
+  }
+  for (QMdiSubWindow* w : m_mdi->subWindowList()) {
+    if (w == keep) continue;
+    if (!w->close()) break;
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  if (keep != nullptr) m_mdi->setActiveSubWindow(keep);
+}
+
 void CMainFrame::CloseAllForShutdown() {
   for (QMdiSubWindow* w : m_mdi->subWindowList()) {
     if (auto* f = dynamic_cast<CChildFrame*>(w)) f->ForceClose();
@@ -328,6 +346,9 @@ bool CMainFrame::OnCommand(int id) {
     case cmd::CloseAll:
       CloseAllWindows();
       return true;
+    case cmd::CloseAllExceptThis:
+      CloseAllExcept(m_mdi->activeSubWindow());
+      return true;
     case cmd::SendToBack:
       m_mdi->activateNextSubWindow();
       if (CTextView* v = FindActiveChildView()) v->setFocus();
@@ -348,6 +369,7 @@ bool CMainFrame::UpdateCommand(int id, bool& enabled, bool& checked) {
       enabled = CountChildWindows() > 0 || (m_app->StatusDialog() && m_app->StatusDialog()->isVisible());
       return true;
     case cmd::SendToBack:
+    case cmd::CloseAllExceptThis:
       enabled = CountChildWindows() > 1;
       return true;
     case cmd::TileWindows:

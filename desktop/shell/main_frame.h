@@ -78,6 +78,7 @@ class CMainFrame : public QMainWindow {
   void ActivateTopChild();
   void AddChild(QMdiSubWindow* frame);
   void CloseAllWindows();
+  void CloseAllExcept(QMdiSubWindow* keep);
   void CloseAllForShutdown();
   void CloseFindWindows(bool hide_status);
 

@@ -519,6 +519,9 @@ bool CTextView::OnCommand(int id) {
       return true;
     }
     case cmd::SelectFont: SelectFont(); return true;
+    case cmd::FilePrint: Print(); return true;
+    case cmd::FilePrintPreview: PrintPreview(); return true;
+    case cmd::FilePrintSetup: PrintSetup(this); return true;
     case cmd::MatchParenthesis:
       if (!MatchParenthesis() && g_pApp != nullptr) g_pApp->ShowAppError(1001);
       return true;
@@ -542,6 +545,7 @@ bool CTextView::UpdateCommand(int id, bool& enabled, bool&) {
     case cmd::EditSelectAll: case cmd::ContextSelectAll: enabled = TextLength() > 0; return true;
     case cmd::GoToLine: case cmd::MatchParenthesis: enabled = model_frame && TextLength() > 0; return true;
     case cmd::SelectFont: enabled = HasSelection(); return true;
+    case cmd::FilePrint: case cmd::FilePrintPreview: case cmd::FilePrintSetup: enabled = true; return true;
     default:
       if (IsPasteFunction(id)) {
         enabled = !kind12;

@@ -8,6 +8,8 @@
 
 #include <QPlainTextEdit>
 
+class QPrinter;
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -90,6 +92,17 @@ class CTextView : public QPlainTextEdit {
 
   void GoToLine(int line);
   bool MatchParenthesis();
+
+  // Printing: the text with its colours, in the editor's font, each margin
+  // half an inch wider than the plain default (1.75 in left and right,
+  // 1.5 in top and bottom). The printer's settings last while the program
+  // runs (Print Setup changes them).
+  static QPrinter& Printer();
+  static void SetPrintMargins(QPrinter& printer);
+  void PrintTo(QPrinter& printer) const;
+  void Print();
+  void PrintPreview();
+  static void PrintSetup(QWidget* parent);
 
   // Syntax colouring.
   void MarkDirtyRange(int from, int removed, int added);
