@@ -111,6 +111,9 @@ class CTARVOApp : public QObject {
   void CloseLogFile();
   bool IsLogging() const { return m_pLogFile != nullptr; }
   void WriteLogLine(const char* line, int length, bool secret);
+  // A line the engine reads as a password, typed by the user in a masked
+  // prompt (never in the command window) and masked in the log.
+  void ReadSecretLine(char* buffer, int capacity, std::int32_t& length);
 
   // Hosting of the engine: the wait for command lines and the busy count.
   int WaitForCommandLine(char* buffer, int capacity, std::int32_t& length, std::int32_t& status);
@@ -122,6 +125,9 @@ class CTARVOApp : public QObject {
   void UpdateSolveButtons(int delta);
   int RunCount() const { return m_nRunCount; }
   void StartEngine();  // the handler of the start message: runs the command loop
+  // Colours the views whose colouring waits, once the colouring delay has
+  // passed since the last key (the wait for a command line calls it).
+  void ColorPendingViews();
 
   // The automation script runner.
   int RunAutomationScript(const ScriptArg& script, const ScriptArg& log_file, const ScriptArg& count,
@@ -203,7 +209,6 @@ class CTARVOApp : public QObject {
 
  private:
   void ApplyCommandLine(const QStringList& args);
-  void ColorPendingViews();
   bool LineReadyView(CTextView*& view) const;
 
   StartOptions m_options;

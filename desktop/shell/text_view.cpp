@@ -323,7 +323,10 @@ void CTextView::keyPressEvent(QKeyEvent* event) {
       const QString text = toPlainText();
       UndoRecord* top = m_undo.empty() ? nullptr : &m_undo.back();
       const int caret = c.position();
-      if (top != nullptr && sel_len == 0 && top->start == caret && top->end - top->start < kUndoLimit &&
+      // A deletion at the same place goes on in its record. A record that
+      // inserted text is not extended: what it removed would no longer
+      // match its range, and undoing it would lose text.
+      if (top != nullptr && sel_len == 0 && top->start == caret && top->end == top->start &&
           top->text.size() < kUndoLimit) {
         // extend below
       } else {
