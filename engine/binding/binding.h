@@ -11,8 +11,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-#include "pelka.h"
+#include "pelka_constants.h"
 #include "state/tvktype.h"
 
 namespace tv {
@@ -22,10 +23,10 @@ using AddressCell = std::int64_t;
 using i32 = std::int32_t;
 
 // Engine-side statuses of the layer.
-inline constexpr int PX_ENGINE_NO_MEMORY = 2001;        // a work array of a count
+inline constexpr int PX_ENGINE_NO_MEMORY = PXERR_OUT_OF_MEMORY;  // a work array of a count
 inline constexpr int PX_ENGINE_NAME_DIMENSIONS = 9001;  // PXGETNAMEDATA_F: dimensions failed
 inline constexpr int PX_ENGINE_NAME_MEMORY = 9002;      // PXGETNAMEDATA_F: no address array
-inline constexpr int PX_ENGINE_FORMAT3 = 2029;          // WRITEMODELFILE3_STUB
+inline constexpr int PX_ENGINE_FORMAT3 = PXERR_FORMAT_NOT_SUPPORTED;  // WRITEMODELFILE3_STUB
 
 // ---------------------------------------------------- environment and model
 // Return the new handle (0 on failure); the status goes to `status`.
@@ -37,6 +38,9 @@ int PXDELETEMODEL_F(HandleCell& model);  // clears the cell
 std::int64_t PXCOPYMODEL_F(const HandleCell& model, i32& status);
 int PXGETVERSIONINFO_F(char* version, char* build);
 int PXGETERRORMESSAGE_F(const HandleCell& env, const i32& code, char* text);
+// The library's text of an error code (of the engine's environment), up to
+// 1000 characters; false when the library has none.
+bool LIBRARY_ERROR_TEXT(const TVKTYPE& env, int code, std::string& text);
 int PXGETERRORROWINDEX_F(const HandleCell& model, i32& row);
 int PXGETFILEERROR_F(const HandleCell& model, i32& line, char* text);
 
@@ -112,7 +116,9 @@ int PXLOADBLOCKSTRUCTURE_F(const HandleCell& model, const i32& n_blocks, i32* ro
 int PXSETNUMSTAGES_F(const HandleCell& model, const i32& n_stages);
 int PXLOADVARIABLESTAGES_F(const HandleCell& model, i32* stages);
 int PXLOADCONSTRAINTSTAGES_F(const HandleCell& model, i32* stages);
-int PXLOADSTOCPARDATA_F(const HandleCell& model, i32* stages, double* values);
+// The count of the random variables goes first: a stage code can equal any
+// end mark, so the library reads exactly n_params entries.
+int PXLOADSTOCPARDATA_F(const HandleCell& model, const i32& n_params, i32* stages, double* values);
 int PXLOADSAMPLESIZES_F(const HandleCell& model, i32* sizes);
 int PXADDDISCRETEBLOCKS_F(const HandleCell& model, const i32& stage, const i32& n_realizations,
                           double* probability, i32* start, i32* params, double* values,

@@ -1,8 +1,10 @@
 // What each command does once the command loop has matched its word.
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <string>
 
+#include "binding/solver_files.h"
 #include "command/apiset.h"
 #include "command/command_table.h"
 #include "command/commnd.h"
@@ -221,15 +223,18 @@ void delete_cmd(std::int32_t* ws, TVKTYPE& env) {
 }
 
 // The save file is OUTPUT_UNIT while SAVE writes; closed and the unit put
-// back on every way out.
+// back on every way out. The file replaces one of its name only when it was
+// written whole; a stop on the way leaves that one as it was.
 class SaveFile {
  public:
-  SaveFile(TVKTYPE& env, std::int64_t file) : env_(env), file_(file), saved_(env.io.output_unit) {
+  SaveFile(TVKTYPE& env, std::int64_t file)
+      : env_(env), file_(file), saved_(env.io.output_unit), exceptions_(std::uncaught_exceptions()) {
     env.io.output_unit = file;
   }
   ~SaveFile() {
     env_.io.output_unit = saved_;
-    FILE_CLOSE(file_);
+    if (std::uncaught_exceptions() > exceptions_) FILE_DISCARD(file_);
+    else CLOSE_WRITTEN_FILE(env_, file_);
   }
   SaveFile(const SaveFile&) = delete;
   SaveFile& operator=(const SaveFile&) = delete;
@@ -238,6 +243,7 @@ class SaveFile {
   TVKTYPE& env_;
   std::int64_t file_;
   std::int64_t saved_;
+  int exceptions_;
 };
 
 void save_cmd(std::int32_t* ws, TVKTYPE& env, CommandSession& session) {
@@ -454,10 +460,12 @@ CommandResult run_command(std::int32_t* ws, TVKTYPE& env, int code, CommandSessi
     case cmd::DISABLED31:
     case cmd::DISABLED41:
     case cmd::DISABLED42: break;
-    default: {
-      const CommandEntry* e = command_entry(code);
-      not_built(e ? e->name : "command");
-    }
+    // The stochastic derived models.
+    case cmd::XDETEQ: not_built("XDETEQ");
+    case cmd::SCENE: not_built("SCENE");
+    default:
+      // The table holds no other code.
+      internal_stop("COMMAND CODE WITHOUT ACTION");
   }
   return CommandResult::Next;
 }

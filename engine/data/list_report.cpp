@@ -479,11 +479,11 @@ std::int32_t LIST_REPORT(std::int32_t* ws, TVKTYPE& env, const ListObjects& obje
     write_values(env, objects, table, progress, w);
   } catch (...) {
     if (progress) host().PXBREMV();
-    close_text_target(unit, owned);
+    discard_text_target(unit, owned);
     throw;
   }
   if (progress) host().PXBREMV();
-  close_text_target(unit, owned);
+  close_text_target(env, unit, owned);
   return LIST_OK;
 }
 

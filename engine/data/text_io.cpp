@@ -96,10 +96,10 @@ std::int32_t TEXT_ITEMS_WRITER(std::int32_t* ws, TVKTYPE& env, std::string_view 
       }
     }
   } catch (const std::bad_alloc&) {
-    close_text_target(unit, owned);
+    discard_text_target(unit, owned);
     return TEXT_OUT_NO_MEMORY;
   }
-  close_text_target(unit, owned);
+  close_text_target(env, unit, owned);
   return TEXT_OUT_OK;
 }
 

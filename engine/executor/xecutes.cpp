@@ -15,12 +15,13 @@
 #include "kernel/line_writer.h"
 #include "kernel/messages.h"
 #include "kernel/stop_check.h"
+#include "pelka_constants.h"
 
 namespace tv {
 
 namespace {
 
-constexpr std::int32_t OPCODE_SKIPPED_WITH_OPERAND = 1070;
+constexpr std::int32_t OPCODE_SKIPPED_WITH_OPERAND = PX_INS_USER_MARKER;
 constexpr std::int32_t STATUS_ITEM_ALIVE = 9;  // keeps the status window alive, no figure
 constexpr std::int32_t UNDEFINED_PUSH_TOLERATED = -2;
 constexpr std::int32_t ROW_MAXIMIZE = 2;
@@ -280,6 +281,8 @@ void dispatch(RunFrame& f, std::int32_t first, std::int32_t& last, std::int32_t&
       case op::PSHATREF: ++ip; m.stack[++m.sp] = Slot{0.0, tag::ATTRIBUTE, w1, 0}; break;
       case op::PSHSTREF: ++ip; m.stack[++m.sp] = Slot{0.0, tag::SET, w1, 0}; break;
       case op::PROCPTR: ++ip; m.stack[++m.sp] = Slot{0.0, tag::PROCEDURE, w1, 0}; break;
+      // PUSHDEFARG: an argument left empty.
+      case op::PUSHDEFARG: m.stack[++m.sp] = Slot{0.0, tag::OMITTED, -1, 0}; break;
       default: {
         if (op >= op::NEGATE && apply_function(m, f.model, op, w1, st)) {
           if (layout != Operands::None) ++ip;

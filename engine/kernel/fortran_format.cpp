@@ -1,5 +1,6 @@
 #include "kernel/fortran_format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -71,8 +72,9 @@ std::string fmt_e(double v, int w, int d, int e, char letter) {
   const char sign = x < 0 ? '-' : '+';
   char exp[16];
   if (e > 0) {
-    if (ax >= static_cast<int>(std::pow(10.0, e))) return stars(w);
-    std::snprintf(exp, sizeof exp, "%c%c%0*d", letter, sign, e, ax);
+    // (an exponent of more digits than an int has fills no field)
+    if (e > 10 || ax >= std::pow(10.0, e)) return stars(w);
+    std::snprintf(exp, sizeof exp, "%c%c%0*d", letter, sign, std::min(e, 10), ax);
   } else if (ax <= 99) {
     std::snprintf(exp, sizeof exp, "%c%c%02d", letter, sign, ax);
   } else if (ax <= 999) {

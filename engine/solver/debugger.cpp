@@ -7,6 +7,7 @@
 
 #include "binding/binding.h"
 #include "compiler/model_text_writer.h"
+#include "kernel/file_layer.h"
 #include "kernel/host.h"
 #include "kernel/line_writer.h"
 #include "kernel/messages.h"
@@ -252,7 +253,8 @@ void DODEBUG(std::int32_t* ws, TVKTYPE& env, bool from_model, const std::int32_t
     host().SETINTBUTTON(&one);
     host().UPDATESOLVEBUTTONS(&one);
   }
-  if (env.trace_level > 1) PXWRITEMODELPARAMETER_F(model, "TARVO.PAR");
+  if (env.trace_level > 1)
+    WRITE_REPLACING("TARVO.PAR", [&](const char* path) { return PXWRITEMODELPARAMETER_F(model, path); });
   {
     const std::int32_t range = 0;
     const char caption[] = " Debugging ...";
@@ -264,7 +266,7 @@ void DODEBUG(std::int32_t* ws, TVKTYPE& env, bool from_model, const std::int32_t
   const int rc = infeasible ? PXFINDIIS_F(model, suf_rows, set_rows, rows.data(), suf_cols, set_cols, columns.data(),
                                           bound_type.data(), level)
                             : PXFINDIUS_F(model, suf_cols, set_cols, columns.data(), level);
-  rethrow_callback_failure();
+  rethrow_callback_failure(env);
   GET_SOLVE_STATS(env);
   host().SETPANE0UNLOCK("", 0);
   if (rc != 0 && !stopped_early(rc)) return API_FAILURE(ws, env, rc, infeasible ? "PXfindIIS" : "PXfindIUS");

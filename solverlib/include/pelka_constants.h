@@ -1,6 +1,6 @@
 /* The solver library's constants and types (libpelka64_9_0.so): handles,
  * error codes, statuses, model kinds, methods, information items, the
- * scalar instruction code and the callback types. Plain definitions, no
+ * scalar instruction code, the parameters and the callback types. Plain definitions, no
  * function of the library: any caller may include this header; the
  * functions are declared in pelka.h, which includes it.
  */
@@ -47,6 +47,16 @@ typedef struct pxSamplerData* pxSampler;
 #define PXERR_INTERNAL_ERROR 2055          /* the library met an error of its own */
 #define PXERR_NAMES_NOT_WRITABLE 2066      /* a name cannot be written in the file's form;
                                               PXgetFileError names it */
+/* The stochastic solver (see solverlib/src/stochastic/README.md). */
+#define PXERR_STOC_NO_DATA 2370            /* the model has no stochastic data */
+#define PXERR_STOC_SAMPLE_SIZE 2371        /* a sample size too small for its stage */
+#define PXERR_STOC_BAD_STAGE 2372          /* a stage out of range or out of order */
+#define PXERR_STOC_BAD_PROBABILITY 2373    /* probabilities negative or not summing to 1 */
+#define PXERR_STOC_BAD_DISTRIBUTION 2374   /* unknown distribution or bad parameters */
+#define PXERR_STOC_BAD_CORRELATION 2375    /* a correlation matrix that cannot be induced */
+#define PXERR_STOC_NO_RECOURSE 2376        /* a stage without decision variables */
+#define PXERR_STOC_NO_DISTRIBUTION 2377    /* a random variable without one distribution */
+#define PXERR_STOC_TOO_MANY_SCENARIOS 2378
 
 /* ------------------------------------------------------------------------
  * Solution status codes (PXgetSolutionStatus, info items 11205 and 11300).
@@ -161,6 +171,43 @@ typedef struct pxSamplerData* pxSampler;
 #define PX_IINFO_LOAD_VARS 11802         /* int, loading: variables */
 #define PX_IINFO_LOAD_NONZ 11804         /* int, loading: linear nonzeros so far */
 #define PX_IINFO_NUM_CHANCE_SETS 13299   /* int: chance-constraint sets */
+
+/* Items of the stochastic solver (PXgetStocInfo; the README of
+ * solverlib/src/stochastic lists the counts of the deterministic
+ * equivalent, 13234 ... 13329). */
+#define PX_DSINFO_EV 13201               /* double: expected objective */
+#define PX_DSINFO_EVPI 13202             /* double: |EV - WS| */
+#define PX_DSINFO_PINFEAS 13203          /* double: infeasibility of the solution */
+#define PX_ISINFO_STATUS 13218           /* int: solution status */
+#define PX_DSINFO_NUM_SCENARIOS 13221    /* double: scenarios */
+#define PX_ISINFO_NUM_STAGES 13222       /* int: stages */
+#define PX_ISINFO_NUM_RANDOM 13223       /* int: random variables */
+#define PX_ISINFO_CAUSE_SCENARIO 13286   /* int: the scenario infeasible or unbounded alone */
+#define PX_DSINFO_EVMU 13287             /* double: |EM - EV| */
+#define PX_DSINFO_WS 13288               /* double: wait-and-see objective */
+#define PX_DSINFO_EM 13289               /* double: objective of the mean-outcome policy */
+#define PX_ISINFO_CCP_VIOLATED 13311     /* int (PXgetStocCCPInfo): violated rows of a set */
+#define PX_DSINFO_CCP_VIOLATION 11203    /* double (PXgetStocCCPInfo): their violation */
+
+/* Stage marks of the stochastic loaders. */
+#define PX_STAGE_NONE (-1)               /* a stage the library infers */
+#define PX_STAGE_END (-2147483640)       /* end of a variable-stage list */
+
+/* Callback locations of the stochastic solver. */
+#define PX_CALLBACKLOC_SP_GEN_START 17
+#define PX_CALLBACKLOC_SP_GEN_END 19
+#define PX_CALLBACKLOC_SP_WS_START 22
+#define PX_CALLBACKLOC_SP_WS_END 23
+#define PX_CALLBACKLOC_SP_EM_START 24
+#define PX_CALLBACKLOC_SP_EM_END 25
+
+/* Functions of PXsampEvalDistr, and correlation measures. */
+#define PX_SAMP_DENSITY 1
+#define PX_SAMP_CDF 2
+#define PX_SAMP_INVERSE 3
+#define PX_CORR_PEARSON 1
+#define PX_CORR_KENDALL 2
+#define PX_CORR_SPEARMAN 3
 
 /* ------------------------------------------------------------------------
  * The scalar instruction code.
@@ -380,6 +427,125 @@ enum pxInstruction {
 #define PX_INS_COUNT 175
 
 /* ------------------------------------------------------------------------
+ * The library's parameters: the one list of them. Columns: identifier,
+ * number, type (INT or DOUBLE: the setter that takes it), scope (REGULAR:
+ * the environment's and model's setters; STOCHASTIC: the model's stochastic
+ * setters only), default and meaning. A number outside the list, or a setter
+ * of the other type, gives PXERR_INVALID_PARAMETER. Limits take -1 for none.
+ * A RESERVED parameter is accepted and kept, and no solver reads it.
+ * ---------------------------------------------------------------------- */
+#define PX_PARAMETER_LIST(X) \
+  X(DECOMPOSITION, 1027, INT, REGULAR, 1, "matrix decomposition: 2 solves the independent blocks apart, 1 the model whole") \
+  X(LP_SCALING, 1029, INT, REGULAR, 1, "scaling of linear programs: 1 on, 0 off") \
+  X(LP_ITERATION_LIMIT, 1030, INT, REGULAR, -1, "simplex iterations of an LP solve; -1 none") \
+  X(PRIMAL_PRICING, 1031, INT, REGULAR, -1, "primal simplex pricing: -1 the library's choice, 0 partial, 1 devex") \
+  X(REFACTOR_FREQUENCY, 1032, INT, REGULAR, 200, "iterations between refactorisations of the basis") \
+  X(RESERVED_1034, 1034, INT, REGULAR, 0, "set to 0 by the engine before a solve") \
+  X(DUAL_PRICING, 1037, INT, REGULAR, -1, "dual simplex pricing: -1 the library's choice, 0 Dantzig, 1 steepest edge, 2 devex, 3 approximate devex") \
+  X(MPI_OUTPUT, 1039, INT, REGULAR, 0, "1 while the caller writes the model as an MPI file") \
+  X(PRESOLVE, 1041, INT, REGULAR, 126, "presolve passes of linear programs (a mask); 0 none") \
+  X(RESERVED_1043, 1043, INT, REGULAR, 0, "set by the engine for stochastic solves") \
+  X(EXTERNAL_SOLVER, 1044, INT, REGULAR, 0, "the external solver chosen (0 none); see PXsetXSolverLibrary") \
+  X(THREADS, 1048, INT, REGULAR, 1, "threads of loading, of the LP layout and of the solvers") \
+  X(THREAD_MODE, 1049, INT, REGULAR, 0, "the caller's thread mode (-1 engine, 0 off, 1 prefer parallel, 2 parallel, 3 prefer concurrent, 4 concurrent)") \
+  X(RESERVED_1053, 1053, INT, REGULAR, 0, "set to 0 by the engine before a solve") \
+  X(BARRIER_CROSSOVER, 1251, INT, REGULAR, 1, "1: the barrier crosses over to a basis") \
+  X(LP_TIME_LIMIT, 1252, INT, REGULAR, -1, "seconds of an LP or local NLP solve; -1 none") \
+  X(PRIMAL_TOLERANCE, 1254, DOUBLE, REGULAR, 1e-7, "largest row violation an LP solution may keep") \
+  X(BARRIER_NO_CROSSOVER, 1256, INT, REGULAR, 0, "1: the barrier stops without a basis (the complement of BARRIER_CROSSOVER)") \
+  X(OPTIMALITY_TOLERANCE, 1257, DOUBLE, REGULAR, 1e-7, "largest reduced-cost violation of an optimal LP basis") \
+  X(CONCURRENT_BARRIER, 1261, INT, REGULAR, 0, "1 on the barrier's copy of a concurrent solve that races a second primal method") \
+  X(DEBUG_COLD_METHOD, 1552, INT, REGULAR, 0, "LP method of the model debugger's cold solves (0 the library's, 1 primal, 2 dual, 3 barrier)") \
+  X(DEBUG_WARM_METHOD, 1553, INT, REGULAR, 0, "LP method of the model debugger's warm solves (as DEBUG_COLD_METHOD)") \
+  X(DEBUG_ITERATION_LIMIT, 1558, DOUBLE, REGULAR, -1, "iterations of the model debugger's solves; -1 none") \
+  X(ALL_TIME_LIMIT, 1559, INT, REGULAR, -1, "seconds of every solver, the debugger's too; -1 none") \
+  X(GLOBAL_SOLVER, 1562, INT, REGULAR, 0, "1: nonlinear programs go to the global solver") \
+  X(NLP_SOLVER, 2501, INT, REGULAR, 9, "the nonlinear solver (9 the interior point, 8 sequential linear programming)") \
+  X(DIFFERENCES, 2505, INT, REGULAR, 0, "with DERIVATIVES at 0: 1 forward, 3 central differences") \
+  X(NLP_FEASIBILITY_TOLERANCE, 2506, DOUBLE, REGULAR, 1e-6, "largest row violation a nonlinear solution may keep") \
+  X(NLP_OPTIMALITY_TOLERANCE, 2507, DOUBLE, REGULAR, 1e-7, "optimality tolerance of nonlinear solves") \
+  X(NLP_CRASH, 2508, INT, REGULAR, 1, "1: a crash finds the starting point of a nonlinear solve") \
+  X(NLP_STEEPEST_EDGE, 2509, INT, REGULAR, 0, "1: steepest-edge selection in nonlinear solves") \
+  X(NLP_SLP_DIRECTION, 2510, INT, REGULAR, 0, "1: sequential linear programming directions in nonlinear solves") \
+  X(SELECTIVE_EVALUATION, 2511, INT, REGULAR, 0, "1: rows are evaluated only where needed") \
+  X(NLP_ITERATION_LIMIT, 2513, INT, REGULAR, -1, "iterations of a nonlinear solve; -1 none") \
+  X(LINEARIZE, 2514, INT, REGULAR, 0, "linearisation of ABS, MIN, MAX, IF and logic (0 and 1 none, 2 math, 3 math and logic)") \
+  X(QUADRATIC_RECOGNITION, 2519, INT, REGULAR, 0, "1: quadratic rows are recognised as such") \
+  X(DERIVATIVES, 2520, INT, REGULAR, 2, "derivatives: 2 reverse, 1 forward, 0 differences") \
+  X(MULTISTART, 2521, INT, REGULAR, 1, "attempts of a multistart; 0 and 1 one start") \
+  X(LP_CRASH, 2524, INT, REGULAR, 0, "1: a crash finds the starting basis of an LP") \
+  X(SECOND_ORDER, 2526, INT, REGULAR, 0, "second derivatives: 1 exact, 2 quasi-Newton, 0 the library's choice") \
+  X(NLP_WORK_LIMIT, 2545, INT, REGULAR, -1, "work limit that keeps nonlinear solves reproducible (400 when asked); -1 none") \
+  X(RESERVED_2550, 2550, INT, REGULAR, 1, "set to 1 by the engine before a solve") \
+  X(HARD_ITERATION_LIMIT, 3166, INT, REGULAR, 2147483640, "iterations of every solver, nodes of the integer searches; 2147483640 none") \
+  X(MIP_TIME_LIMIT, 5300, INT, REGULAR, -1, "seconds of an integer search; -1 none") \
+  X(MIP_TIME_TO_RELATIVE_GAP, 5301, INT, REGULAR, 0, "seconds of an integer search before the relative gap applies") \
+  X(MIP_PROBING_LEVEL, 5303, INT, REGULAR, 1022, "probing of the integer search (a mask); 0 none") \
+  X(MIP_NODE_SELECTION, 5304, INT, REGULAR, 4, "node selection: 1 depth first, 2 worst bound, 3 best bound, 4 the library's choice") \
+  X(MIP_INTEGRALITY_TOLERANCE, 5305, DOUBLE, REGULAR, 1e-6, "absolute integrality tolerance") \
+  X(MIP_RELATIVE_INTEGRALITY, 5306, DOUBLE, REGULAR, 8e-8, "relative integrality tolerance") \
+  X(MIP_EXTERNAL_REL_GAP, 5307, DOUBLE, REGULAR, 0, "the relative gap handed to an external integer solver") \
+  X(MIP_REL_GAP, 5308, DOUBLE, REGULAR, 1e-6, "relative optimality gap of an integer search") \
+  X(MIP_ROOT_CUT_PASSES, 5309, INT, REGULAR, 100, "cut passes at the root") \
+  X(MIP_TREE_CUT_PASSES, 5310, INT, REGULAR, 2, "cut passes in the tree") \
+  X(MIP_RELATIVE_CUT_LIMIT, 5311, DOUBLE, REGULAR, 0, "cuts as a share of the rows; 0 the library's choice") \
+  X(MIP_ROOT_CUTS, 5314, INT, REGULAR, 24574, "cut classes at the root (a mask)") \
+  X(MIP_TREE_CUTS, 5315, INT, REGULAR, 20478, "cut classes in the tree (a mask)") \
+  X(MIP_CUT_LEVEL_ROOT, 5317, INT, REGULAR, 0, "cut application at the root (0 and 5 the engine's levels)") \
+  X(MIP_CUT_LEVEL_TREE, 5318, INT, REGULAR, 0, "cut application in the tree (0, 1 and 10 the engine's levels)") \
+  X(MIP_HEURISTICS, 5319, INT, REGULAR, 3, "heuristic level of the integer search (0 none, 100 the most)") \
+  X(MIP_HURDLE, 5322, DOUBLE, REGULAR, 0, "the objective a solution must better") \
+  X(MIP_HURDLE_SET, 5323, INT, REGULAR, 0, "0: no hurdle") \
+  X(MIP_STRONG_BRANCHING, 5324, INT, REGULAR, 10, "strong-branching level") \
+  X(MIP_BRANCH_DIRECTION, 5326, INT, REGULAR, 0, "branch direction: 0 both, 1 up, 2 down") \
+  X(MIP_COLD_START_METHOD, 5327, INT, REGULAR, 0, "LP method of an integer search's cold starts (0 the library's, 1 primal, 2 dual, 3 barrier)") \
+  X(MIP_WARM_START_METHOD, 5328, INT, REGULAR, 0, "LP method of an integer search's warm starts (as MIP_COLD_START_METHOD)") \
+  X(MIP_HEURISTIC_MIN_TIME, 5334, INT, REGULAR, 0, "seconds the heuristics run at least") \
+  X(MIP_BRANCH_PRIORITY, 5335, INT, REGULAR, 0, "4: binaries first") \
+  X(LINEARIZE_BIG_M, 5338, DOUBLE, REGULAR, 1e5, "the big M of linearised rows") \
+  X(LINEARIZE_DELTA, 5339, DOUBLE, REGULAR, 1e-6, "the delta of linearised rows") \
+  X(MIP_ITERATION_LIMIT, 5342, DOUBLE, REGULAR, -1, "LP iterations of an integer search in all; -1 none") \
+  X(MIP_ABS_GAP, 5347, DOUBLE, REGULAR, 0, "absolute optimality gap of an integer search") \
+  X(MIP_BIG_M, 5355, DOUBLE, REGULAR, 1e8, "largest coefficient of a big-M row in an integer program") \
+  X(MIP_HEURISTIC_CUTOFF, 5369, INT, REGULAR, 0, "what ends the heuristics: 0 the library's choice, 1 time, 2 iterations") \
+  X(RESERVED_5378, 5378, DOUBLE, REGULAR, -1, "set to -1 by the engine when it favours reproducibility") \
+  X(RESERVED_5383, 5383, DOUBLE, REGULAR, -1, "set to -1 by the engine before a solve") \
+  X(MIP_REPRODUCIBLE, 5397, INT, REGULAR, 0, "2: integer searches favour reproducibility over speed") \
+  X(MIP_PARALLEL, 5409, INT, REGULAR, 0, "1: the integer search may run on several threads") \
+  X(GOP_REL_GAP, 6400, DOUBLE, REGULAR, 1e-6, "relative optimality gap of the global solver") \
+  X(GOP_DELTA, 6404, DOUBLE, REGULAR, 1e-10, "feasibility tolerance of the rows in the global solver") \
+  X(GOP_VARIABLE_BOUND, 6405, DOUBLE, REGULAR, 1e10, "box of unbounded variables in the global solver") \
+  X(GOP_TIME_LIMIT, 6406, INT, REGULAR, -1, "seconds of the global solver; -1 none") \
+  X(GOP_BRANCH_SELECTION, 6408, INT, REGULAR, 5, "branch selection of the global solver") \
+  X(GOP_BOX_SELECTION, 6412, INT, REGULAR, 1, "box selection of the global solver: 0 depth first, 1 best bound") \
+  X(GOP_REFORMULATION, 6414, INT, REGULAR, 0, "reformulation level of the global solver (0 none, 18 the most)") \
+  X(GOP_BOUND_USE, 6417, INT, REGULAR, 0, "use of the bounds by the global solver (0 none, 1 all, 2 some)") \
+  X(SP_FILE_FORMAT, 6619, INT, REGULAR, 0, "the form in which the stochastic solver writes its model (7 the dump of a trace)") \
+  X(BLOCK_DECOMPOSITION, 8016, INT, REGULAR, 0, "blocks of the orderings: 1 independent, 2 linking rows, 4 linking columns, 5 the loaded ones") \
+  X(SP_SAMPLE_SIZE, 6601, INT, STOCHASTIC, 2, "sample size of a stage that PXloadSampleSizes gives none") \
+  X(SP_SEED, 6602, INT, STOCHASTIC, 1031, "seed of the sampling") \
+  X(SP_METHOD, 6603, INT, STOCHASTIC, -1, "solve method of stochastic programs (-1 the library's, 0 deterministic equivalent, 1 nested Benders): every one solves the deterministic equivalent") \
+  X(SP_RESERVED_6604, 6604, INT, STOCHASTIC, 0, "set to 0 by the engine for stochastic solves") \
+  X(SP_SOLVER_METHOD, 6605, INT, STOCHASTIC, 0, "the solver of the deterministic equivalent: 0 .. 3 the LP method, 7 the global solver") \
+  X(SP_ITERATION_LIMIT, 6606, INT, STOCHASTIC, -1, "iterations of the stochastic solver; -1 none") \
+  X(SP_EXPECTED_VALUES, 6609, INT, STOCHASTIC, 1, "1: WS and EVPI are computed, for two stages EM and EVMU") \
+  X(SP_SAMPLE_CONTINUOUS, 6611, INT, STOCHASTIC, 1, "1: the parametric distributions are sampled, outcome tables enumerated; 0: the tables sampled too") \
+  X(SP_MAX_SCENARIOS, 6613, INT, STOCHASTIC, 40000, "scenarios of enumerated tables beyond which they are sampled; -1 no limit") \
+  X(SP_TIME_LIMIT, 6616, DOUBLE, STOCHASTIC, -1, "seconds of the stochastic solver; -1 none") \
+  X(SP_BENDERS, 6632, INT, STOCHASTIC, 0, "1: nested Benders decomposition asked for (the deterministic equivalent is solved)") \
+  X(SP_CHANCE_METHOD, 6634, INT, STOCHASTIC, 0, "chance constraints: 0 or -5 big M per scenario") \
+  X(SP_BIG_M, 6641, DOUBLE, STOCHASTIC, 1e8, "the big M of the stochastic solver") \
+  X(SP_RESERVED_6642, 6642, INT, STOCHASTIC, 0, "set by the engine for stochastic solves")
+
+enum pxParameter {
+#define PX_PARAM_ENUM(id, number, type, scope, value, meaning) PX_PARAM_##id = number,
+  PX_PARAMETER_LIST(PX_PARAM_ENUM)
+#undef PX_PARAM_ENUM
+  PX_PARAM_NONE = 0
+};
+#define PX_PARAM_COUNT 101
+
+/* ------------------------------------------------------------------------
  * Callback types. Every callback receives the user data given at
  * registration. A progress callback that returns nonzero stops the search;
  * the solve then returns PXERR_USER_INTERRUPT with the solution so far.
@@ -420,10 +586,49 @@ constexpr bool instructions_numbered() {
 }
 static_assert(instructions_numbered(), "instruction codes must run 1000, 1001, ... 1174");
 
+enum class ParamType { integer = 0, real = 1 };
+enum class ParamScope { regular = 0, stochastic = 1 };
+
+struct ParameterInfo {
+  int number;
+  const char* name;
+  ParamType type;
+  ParamScope scope;
+  double default_value;
+  const char* meaning;
+};
+
+#define PX_PARAM_TYPE_INT ParamType::integer
+#define PX_PARAM_TYPE_DOUBLE ParamType::real
+#define PX_PARAM_SCOPE_REGULAR ParamScope::regular
+#define PX_PARAM_SCOPE_STOCHASTIC ParamScope::stochastic
+inline constexpr ParameterInfo PARAMETERS[] = {
+#define PX_PARAM_INFO(id, number, type, scope, value, meaning) \
+  {number, #id, PX_PARAM_TYPE_##type, PX_PARAM_SCOPE_##scope, value, meaning},
+    PX_PARAMETER_LIST(PX_PARAM_INFO)
+#undef PX_PARAM_INFO
+};
+#undef PX_PARAM_TYPE_INT
+#undef PX_PARAM_TYPE_DOUBLE
+#undef PX_PARAM_SCOPE_REGULAR
+#undef PX_PARAM_SCOPE_STOCHASTIC
+static_assert(sizeof PARAMETERS / sizeof PARAMETERS[0] == PX_PARAM_COUNT);
+
+constexpr bool parameters_distinct() {
+  for (int i = 0; i < PX_PARAM_COUNT; ++i)
+    for (int j = i + 1; j < PX_PARAM_COUNT; ++j)
+      if (PARAMETERS[i].number == PARAMETERS[j].number) return false;
+  return true;
+}
+static_assert(parameters_distinct(), "every parameter has a number of its own");
+
+// Whether a code is an instruction (what the compile-time checks of callers
+// ask: a pointer into the table is no constant in a sanitizer build).
+constexpr bool is_instruction(int code) { return code >= PX_INS_FIRST && code <= PX_INS_LAST; }
+
 // The table entry of a code, or null when the code is not an instruction.
 constexpr const InstructionInfo* instruction_info(int code) {
-  return code >= PX_INS_FIRST && code <= PX_INS_LAST ? &INSTRUCTIONS[code - PX_INS_FIRST]
-                                                     : nullptr;
+  return is_instruction(code) ? &INSTRUCTIONS[code - PX_INS_FIRST] : nullptr;
 }
 
 }  // namespace pelka

@@ -102,6 +102,26 @@ TEST(Ole, CalcReadsWritesAndSummarises) {
   EXPECT_FALSE(has(out, "Error Code"));
 }
 
+// An index variable of the loops around the statement writes its value;
+// a range name left to its default has none to take (message 149).
+TEST(Ole, AnIndexVariableWritesItsValue) {
+  {
+    Folder f;
+    const std::string out = run(calc({"SETS:", " S /A B C/: Y;", "ENDSETS"},
+                                     {" @FOR(S(i) | i #EQ# 2: Y(i) = 7; @OLE('book.xlsx', 'ONE', 'RY') = i, Y);"}));
+    EXPECT_FALSE(has(out, "Error Code")) << out;
+    EXPECT_EQ(values("ONE"), (std::vector<double>{2}));
+  }
+  {
+    Folder f;
+    const std::string before = bytes_of("book.xlsx");
+    const std::string out = run(calc({"SETS:", " S /A B C/;", "ENDSETS"}, {" @FOR(S(i): @OLE('book.xlsx') = i);"}));
+    EXPECT_TRUE(has(out, "  Target range names and ODBC column names can't\n  take default values for index variable output."))
+        << out;
+    EXPECT_EQ(bytes_of("book.xlsx"), before);
+  }
+}
+
 TEST(Ole, OneRangeSplitAmongObjectsAndMembersFromARange) {
   Folder f;
   const std::string out = run(calc({"SETS:", " S / @OLE('book.xlsx', 'RS') /: X;", "ENDSETS"},
@@ -172,6 +192,26 @@ TEST(Ole, FailuresLeaveTheWorkbookAsItWas) {
     EXPECT_EQ(bytes_of("book.xlsx"), book) << c.statement;
     EXPECT_EQ(bytes_of("locked.xlsx"), book) << c.statement;
   }
+}
+
+// A workbook another engine is writing (its link holds the lock file) is
+// refused with the lock message; what the other writes is kept.
+TEST(Ole, AWorkbookAnotherEngineWritesIsRefused) {
+  Folder f;
+  XlxHandle other = 0;
+  ASSERT_NE(XLXINIT(&other), 0);
+  ASSERT_NE(XLXOPENFILE(&other, "book.xlsx") & 1, 0);
+  const double v = 99;
+  const std::int32_t one = 1;
+  std::int32_t cells = 0;
+  ASSERT_EQ(XLXPUTVALUES(&other, "ONE", &v, &one, &cells), 0);
+  for (const char* statement : {" @OLE('book.xlsx', 'RY') = X;", " @OLE('book.xlsx', 'RY') = @WRITEFOR(S(i): X(i));"}) {
+    const std::string out = run(calc({"SETS:", " S /1..3/: X;", "ENDSETS"}, {" @FOR(S(i): X(i) = i);", statement}));
+    EXPECT_TRUE(has(out, "  Unable to open file:\n    book.xlsx")) << statement << "\n" << out;
+  }
+  EXPECT_EQ(XLXEXIT(&other), XLX_OK);
+  EXPECT_EQ(values("ONE"), (std::vector<double>{99}));
+  EXPECT_EQ(values("RY"), (std::vector<double>{3, 5, 7}));
 }
 
 // A write list of a calculation section goes into ranges: one range takes

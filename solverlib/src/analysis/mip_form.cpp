@@ -23,11 +23,6 @@ using backend::INF;
 
 namespace {
 
-constexpr int PARAM_LINEARIZE = 2514;
-constexpr int PARAM_BIG_M = 5338;
-constexpr int PARAM_DELTA = 5339;
-constexpr int PARAM_BRANCH_PRIORITY = 5335;  // 4: binaries first
-
 double to_backend(double v) { return v >= PX_INFINITY ? INF : (v <= -PX_INFINITY ? -INF : v); }
 bool finite(double v) { return v > -INF && v < INF; }
 
@@ -317,7 +312,8 @@ int affine_of(const Model& m, const RowForm& f, const RowCode& code, int level, 
     return 0;
   }
   if (f.kind == RowKind::quadratic || level == LINEARIZE_NONE) return PXERR_NOT_SUPPORTED;
-  Linearizer lin(b, level, double_param(m.params, PARAM_BIG_M), double_param(m.params, PARAM_DELTA));
+  Linearizer lin(b, level, double_param(m.params, PX_PARAM_LINEARIZE_BIG_M),
+                 double_param(m.params, PX_PARAM_LINEARIZE_DELTA));
   const EvalContext ctx = context_of(m.program);
   if (int rc = walk_row(ctx, m.program.code.data() + code.start, code.length, lin); rc != 0)
     return rc == PXERR_INVALID_INSTRUCTION ? rc : PXERR_NOT_SUPPORTED;
@@ -402,8 +398,8 @@ int build_mip(const Model& m, MipForm& out) {
   const Program& p = m.program;
   const Analysis& a = m.analysis;
   const SideData& side = m.side;
-  const int level = int_param(m.params, PARAM_LINEARIZE);
-  const double big_m = double_param(m.params, PARAM_BIG_M) > 0 ? double_param(m.params, PARAM_BIG_M) : 1e5;
+  const int level = int_param(m.params, PX_PARAM_LINEARIZE);
+  const double big_m = double_param(m.params, PX_PARAM_LINEARIZE_BIG_M) > 0 ? double_param(m.params, PX_PARAM_LINEARIZE_BIG_M) : 1e5;
   out = MipForm{};
   RowBuilder b;
   for (std::int32_t j = 0; j < p.n_vars; ++j) {
@@ -509,7 +505,7 @@ int build_mip(const Model& m, MipForm& out) {
                                                                     : -1;
       if (of >= 0) out.problem.priority[j] = side.priority[static_cast<std::size_t>(of)];
     }
-  } else if (int_param(m.params, PARAM_BRANCH_PRIORITY) == 4) {
+  } else if (int_param(m.params, PX_PARAM_MIP_BRANCH_PRIORITY) == 4) {
     out.problem.priority.assign(n_cols, 0);
     for (std::size_t j = 0; j < n_cols; ++j)
       if (out.problem.integer[j] != 0 && out.problem.lp.col_lower[j] >= 0.0 && out.problem.lp.col_upper[j] <= 1.0)

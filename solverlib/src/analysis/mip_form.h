@@ -12,7 +12,7 @@
 
 namespace pelka {
 
-// Linearisation levels (parameter 2514).
+// Linearisation levels (PX_PARAM_LINEARIZE).
 inline constexpr int LINEARIZE_CHOICE = 0;  // the library decides: every form it knows
 inline constexpr int LINEARIZE_NONE = 1;
 inline constexpr int LINEARIZE_MATH = 2;    // ABS, MIN, MAX

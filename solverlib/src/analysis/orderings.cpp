@@ -7,7 +7,7 @@
 // next, then those columns; a row with one is on the diagonal, a row with
 // none lies wholly below it, a row with more leaves columns above it.
 //
-// Block orderings, by the decomposition of model parameter 8016:
+// Block orderings, by the decomposition of PX_PARAM_BLOCK_DECOMPOSITION:
 //  1 (and 0) independent blocks: the connected parts of the matrix;
 //  2 linking rows: the densest rows are set apart until the rest falls
 //    into the requested number of blocks (two when fewer are asked);
@@ -239,7 +239,7 @@ void order_by_block(const std::vector<std::int32_t>& block, std::int32_t blocks,
 
 int block_structure(Model& m, int wanted, Orders& o) {
   const Pattern p = pattern_of(m);
-  const int type = int_param(m.params, 8016);
+  const int type = int_param(m.params, PX_PARAM_BLOCK_DECOMPOSITION);
   std::vector<std::int32_t> row_block, col_block;
   std::int32_t blocks = 0;
   switch (type) {

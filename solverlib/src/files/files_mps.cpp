@@ -270,7 +270,9 @@ int PXwriteMPSFile(pxModel handle, const char* file, int format) {
   std::FILE* out = std::fopen(file, "w");
   if (out == nullptr) return PXERR_UNABLE_TO_OPEN_FILE;
   MpsWriter(out, *m, lp, names, fixed).write();
-  return std::fclose(out) == 0 ? PXERR_NO_ERROR : PXERR_UNABLE_TO_OPEN_FILE;
+  // A write that failed on the way (a full disk) leaves its mark on the stream.
+  const bool written = std::ferror(out) == 0;
+  return std::fclose(out) == 0 && written ? PXERR_NO_ERROR : PXERR_UNABLE_TO_OPEN_FILE;
 }
 
 }  // namespace pelka::api

@@ -647,7 +647,7 @@ int solve_conic(Model& m, int* status) {
     for (auto [k, c] : obj.terms) value += c * z[static_cast<std::size_t>(k)];
     // The most fractional integer variable.
     std::int32_t branch = -1;
-    double worst = std::max(1e-6, double_param(m.params, param::MIP_ABS_INTEGRALITY));
+    double worst = std::max(1e-6, double_param(m.params, PX_PARAM_MIP_INTEGRALITY_TOLERANCE));
     for (std::int32_t j = 0; j < form.n; ++j) {
       if (!form.integer[static_cast<std::size_t>(j)]) continue;
       const double f = std::fabs(x[static_cast<std::size_t>(j)] - std::round(x[static_cast<std::size_t>(j)]));

@@ -203,7 +203,7 @@ int GlobalSolver::setup() {
     rows_[i].up = up >= backend::INF ? IV_INF : up;
   }
   iv_.resize(rows_.size() + 1);
-  const double vbd = double_param(m_.params, param::GOP_VARIABLE_BOUND);
+  const double vbd = double_param(m_.params, PX_PARAM_GOP_VARIABLE_BOUND);
   const double box_limit = vbd > 0 ? vbd : 1e10;
   root_box_.resize(static_cast<std::size_t>(n_));
   for (std::int32_t j = 0; j < n_; ++j) {
@@ -211,11 +211,11 @@ int GlobalSolver::setup() {
     root_box_[k] = {std::max(nlp_.x_lower[k], -box_limit), std::min(nlp_.x_upper[k], box_limit)};
     if (integral(j)) root_box_[k] = {std::ceil(root_box_[k].lo - 1e-9), std::floor(root_box_[k].hi + 1e-9)};
   }
-  const double rel = double_param(m_.params, param::GOP_REL_GAP);
+  const double rel = double_param(m_.params, PX_PARAM_GOP_REL_GAP);
   if (rel > 0) rel_gap_ = rel;
-  const double feas = double_param(m_.params, param::NLP_FEASIBILITY_TOLERANCE);
+  const double feas = double_param(m_.params, PX_PARAM_NLP_FEASIBILITY_TOLERANCE);
   if (feas > 0) feas_tol_ = feas;
-  depth_first_ = int_param(m_.params, param::GOP_BOX_SELECTION) == 0;
+  depth_first_ = int_param(m_.params, PX_PARAM_GOP_BOX_SELECTION) == 0;
   limits_ = limits_of(m_.params, SolverClass::global);
   x_lower_ = nlp_.x_lower;
   x_upper_ = nlp_.x_upper;

@@ -60,12 +60,12 @@ int solve_minlp(Model& m, int* status) {
   settings.iteration_limit = limits.iterations;
   settings.node_limit = limits.nodes;
   settings.time_limit = limits.seconds;
-  const double int_tol = double_param(m.params, param::MIP_ABS_INTEGRALITY);
+  const double int_tol = double_param(m.params, PX_PARAM_MIP_INTEGRALITY_TOLERANCE);
   if (int_tol > 0) settings.integrality_tolerance = int_tol;
-  settings.absolute_gap = std::max(0.0, double_param(m.params, param::MIP_ABS_GAP));
-  const double rel_gap = double_param(m.params, param::MIP_REL_GAP);
+  settings.absolute_gap = std::max(0.0, double_param(m.params, PX_PARAM_MIP_ABS_GAP));
+  const double rel_gap = double_param(m.params, PX_PARAM_MIP_REL_GAP);
   if (rel_gap > 0) settings.relative_gap = rel_gap;
-  settings.node_selection = int_param(m.params, param::MIP_NODE_SELECTION);
+  settings.node_selection = int_param(m.params, PX_PARAM_MIP_NODE_SELECTION);
 
   char line[200];
   std::snprintf(line, sizeof line, "MINLP: %d variables, %d rows; %s%s", nlp.n(), nlp.m(),

@@ -22,56 +22,37 @@ using namespace pelka;
 namespace pelka {
 namespace {
 
-// Parameter numbers of the integer solver.
-constexpr int MIP_TIME_LIMIT = 5300;        // seconds, -1: none
-constexpr int DEBUG_TIME_LIMIT = 1559;      // seconds, -1: none
-constexpr int TIME_TO_RELATIVE = 5301;      // seconds before the relative gap applies
-constexpr int PROBING_LEVEL = 5303;         // 0: no probing
-constexpr int NODE_SELECTION = 5304;
-constexpr int INTEGER_TOLERANCE = 5305;
-constexpr int RELATIVE_GAP = 5308;
-constexpr int ROOT_CUT_PASSES = 5309;
-constexpr int TREE_CUT_PASSES = 5310;
-constexpr int ROOT_CUTS = 5314;
-constexpr int TREE_CUTS = 5315;
-constexpr int HEURISTICS = 5319;
-constexpr int HURDLE = 5322;                // double
-constexpr int HURDLE_OFF = 5323;            // int: 0 means no hurdle
-constexpr int STRONG_BRANCHING = 5324;
-constexpr int ITERATION_LIMIT = 5342;       // double: LP iterations in all, -1: none
-constexpr int ABSOLUTE_GAP = 5347;
-constexpr int BRANCH_LIMIT = 3166;          // 2147483640: none
 constexpr std::int32_t NO_BRANCH_LIMIT = 2147483640;
 
 backend::MipSettings mip_settings_of(const ParamMap& p, const MipForm& form, bool hurdle_set) {
   backend::MipSettings s;
-  s.root_cuts = int_param(p, ROOT_CUTS);
-  s.node_cuts = int_param(p, TREE_CUTS);
-  if (int_param(p, PROBING_LEVEL) == 0) {
+  s.root_cuts = int_param(p, PX_PARAM_MIP_ROOT_CUTS);
+  s.node_cuts = int_param(p, PX_PARAM_MIP_TREE_CUTS);
+  if (int_param(p, PX_PARAM_MIP_PROBING_LEVEL) == 0) {
     s.root_cuts &= ~(backend::cuts::PLANT | backend::cuts::DISAGGREGATION);
     s.node_cuts &= ~(backend::cuts::PLANT | backend::cuts::DISAGGREGATION);
   }
-  s.heuristics = int_param(p, HEURISTICS);
-  s.node_selection = int_param(p, NODE_SELECTION);
-  s.strong_branching = int_param(p, STRONG_BRANCHING);
-  s.root_passes = int_param(p, ROOT_CUT_PASSES);
-  s.tree_passes = int_param(p, TREE_CUT_PASSES);
-  const int t1 = int_param(p, MIP_TIME_LIMIT), t2 = int_param(p, DEBUG_TIME_LIMIT);
+  s.heuristics = int_param(p, PX_PARAM_MIP_HEURISTICS);
+  s.node_selection = int_param(p, PX_PARAM_MIP_NODE_SELECTION);
+  s.strong_branching = int_param(p, PX_PARAM_MIP_STRONG_BRANCHING);
+  s.root_passes = int_param(p, PX_PARAM_MIP_ROOT_CUT_PASSES);
+  s.tree_passes = int_param(p, PX_PARAM_MIP_TREE_CUT_PASSES);
+  const int t1 = int_param(p, PX_PARAM_MIP_TIME_LIMIT), t2 = int_param(p, PX_PARAM_ALL_TIME_LIMIT);
   int t = t1 >= 0 ? t1 : -1;
   if (t2 >= 0) t = t < 0 ? t2 : std::min(t, t2);
   s.time_limit = t;
-  const double iterations = double_param(p, ITERATION_LIMIT);
+  const double iterations = double_param(p, PX_PARAM_MIP_ITERATION_LIMIT);
   s.iteration_limit = iterations >= 0 ? static_cast<std::int64_t>(iterations) : -1;
-  const int branches = int_param(p, BRANCH_LIMIT);
+  const int branches = int_param(p, PX_PARAM_HARD_ITERATION_LIMIT);
   s.node_limit = branches >= 0 && branches < NO_BRANCH_LIMIT ? branches : -1;
-  s.relative_gap = std::max(0.0, double_param(p, RELATIVE_GAP));
-  s.relative_gap_delay = std::max(0, int_param(p, TIME_TO_RELATIVE));
-  s.absolute_gap = std::max(0.0, double_param(p, ABSOLUTE_GAP));
-  const double tol = double_param(p, INTEGER_TOLERANCE);
+  s.relative_gap = std::max(0.0, double_param(p, PX_PARAM_MIP_REL_GAP));
+  s.relative_gap_delay = std::max(0, int_param(p, PX_PARAM_MIP_TIME_TO_RELATIVE_GAP));
+  s.absolute_gap = std::max(0.0, double_param(p, PX_PARAM_MIP_ABS_GAP));
+  const double tol = double_param(p, PX_PARAM_MIP_INTEGRALITY_TOLERANCE);
   if (tol > 0) s.integer_tolerance = tol;
-  if (hurdle_set) s.cutoff = form.sense * (double_param(p, HURDLE) - form.obj_const);
+  if (hurdle_set) s.cutoff = form.sense * (double_param(p, PX_PARAM_MIP_HURDLE) - form.obj_const);
   s.first_solution = !form.has_objective;
-  const double ptol = double_param(p, param::PRIMAL_TOLERANCE), dtol = double_param(p, param::OPTIMALITY_TOLERANCE);
+  const double ptol = double_param(p, PX_PARAM_PRIMAL_TOLERANCE), dtol = double_param(p, PX_PARAM_OPTIMALITY_TOLERANCE);
   if (ptol > 0) s.lp.primal_tolerance = ptol;
   if (dtol > 0) s.lp.dual_tolerance = dtol;
   return s;
@@ -190,7 +171,7 @@ int run_mip(Model& m, int* status) {
     if (status) *status = PX_STATUS_NUM_ERR;
     return PXERR_NO_ERROR;
   }
-  const bool hurdle = int_param(m.params, HURDLE_OFF) != 0;
+  const bool hurdle = int_param(m.params, PX_PARAM_MIP_HURDLE_SET) != 0;
   const backend::MipSettings settings = mip_settings_of(m.params, form, hurdle);
   m.live = LiveFigures{};
   MipRelay relay(m, form);

@@ -33,44 +33,44 @@ double smaller(double a, double b) {
 
 SolveLimits limits_of(const ParamMap& params, SolverClass c) {
   SolveLimits l;
-  double hard = int_param(params, param::HARD_ITERATION_LIMIT);
+  double hard = int_param(params, PX_PARAM_HARD_ITERATION_LIMIT);
   if (hard >= 2147483640.0) hard = -1;
   double own = -1, time = -1;
   switch (c) {
     case SolverClass::nlp:
-      own = int_param(params, param::NLP_ITERATION_LIMIT);
-      time = int_param(params, param::NLP_TIME_LIMIT);
+      own = int_param(params, PX_PARAM_NLP_ITERATION_LIMIT);
+      time = int_param(params, PX_PARAM_LP_TIME_LIMIT);
       break;
     case SolverClass::minlp:
-      own = double_param(params, param::MIP_ITERATION_LIMIT);
-      time = int_param(params, param::MIP_TIME_LIMIT);
+      own = double_param(params, PX_PARAM_MIP_ITERATION_LIMIT);
+      time = int_param(params, PX_PARAM_MIP_TIME_LIMIT);
       l.nodes = hard < 0 ? -1 : static_cast<std::int64_t>(hard);
       hard = -1;
       break;
     case SolverClass::global:
-      own = int_param(params, param::NLP_ITERATION_LIMIT);
-      time = int_param(params, param::GOP_TIME_LIMIT);
+      own = int_param(params, PX_PARAM_NLP_ITERATION_LIMIT);
+      time = int_param(params, PX_PARAM_GOP_TIME_LIMIT);
       break;
   }
   const double it = smaller(own < 0 ? -1 : own, hard);
   l.iterations = it < 0 ? -1 : static_cast<std::int64_t>(it);
-  l.seconds = smaller(time < 0 ? -1 : time, int_param(params, param::ALL_TIME_LIMIT) < 0
+  l.seconds = smaller(time < 0 ? -1 : time, int_param(params, PX_PARAM_ALL_TIME_LIMIT) < 0
                                                ? -1.0
-                                               : int_param(params, param::ALL_TIME_LIMIT));
+                                               : int_param(params, PX_PARAM_ALL_TIME_LIMIT));
   return l;
 }
 
 NlpOptions nlp_options_of(const ParamMap& params) {
   NlpOptions o;
-  switch (int_param(params, param::DERIVATIVES)) {
+  switch (int_param(params, PX_PARAM_DERIVATIVES)) {
     case 1: o.method = DerivativeMethod::forward; break;
     case 0:
-      o.method = int_param(params, param::DIFFERENCES) == 3 ? DerivativeMethod::central_differences
+      o.method = int_param(params, PX_PARAM_DIFFERENCES) == 3 ? DerivativeMethod::central_differences
                                                              : DerivativeMethod::forward_differences;
       break;
     default: o.method = DerivativeMethod::reverse; break;
   }
-  switch (int_param(params, param::SECOND_ORDER)) {
+  switch (int_param(params, PX_PARAM_SECOND_ORDER)) {
     case 1: o.hessian = HessianChoice::exact; break;
     case 2: o.hessian = HessianChoice::quasi_newton; break;
     default: o.hessian = HessianChoice::library; break;
@@ -80,8 +80,8 @@ NlpOptions nlp_options_of(const ParamMap& params) {
 
 backend::NlpSettings nlp_settings_of(const ParamMap& params) {
   backend::NlpSettings s;
-  const double feas = double_param(params, param::NLP_FEASIBILITY_TOLERANCE);
-  const double opt = double_param(params, param::NLP_OPTIMALITY_TOLERANCE);
+  const double feas = double_param(params, PX_PARAM_NLP_FEASIBILITY_TOLERANCE);
+  const double opt = double_param(params, PX_PARAM_NLP_OPTIMALITY_TOLERANCE);
   if (feas > 0) s.constraint_tolerance = feas;
   if (opt > 0) s.tolerance = std::min(opt, 1e-6) * 1e-1;
   return s;
@@ -204,7 +204,7 @@ int solve_nlp(Model& m, int* status) {
   if (int rc = 0; !prepare_nlp(m, nlp, status, rc)) return rc;
   const SolveLimits limits = limits_of(m.params, SolverClass::nlp);
   backend::NlpSettings settings = nlp_settings_of(m.params);
-  const int attempts = std::max(1, int_param(m.params, param::MULTISTART));
+  const int attempts = std::max(1, int_param(m.params, PX_PARAM_MULTISTART));
 
   char line[200];
   std::snprintf(line, sizeof line, "NLP: %d variables, %d rows, %lld Jacobian nonzeros; %s Hessian%s%s",

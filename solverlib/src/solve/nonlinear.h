@@ -18,31 +18,6 @@
 
 namespace pelka {
 
-// Parameter numbers these solvers read (the engine's options reach them so).
-namespace param {
-inline constexpr int NLP_FEASIBILITY_TOLERANCE = 2506;  // largest row violation accepted
-inline constexpr int NLP_OPTIMALITY_TOLERANCE = 2507;
-inline constexpr int NLP_ITERATION_LIMIT = 2513;        // -1: none
-inline constexpr int DERIVATIVES = 2520;                // 2 reverse, 1 forward, 0 differences
-inline constexpr int DIFFERENCES = 2505;                // with 2520 at 0: 1 forward, 3 central
-inline constexpr int MULTISTART = 2521;                 // attempts; 0 and 1: one start
-inline constexpr int SECOND_ORDER = 2526;               // 1 exact, 2 quasi-Newton, 0 the library's choice
-inline constexpr int HARD_ITERATION_LIMIT = 3166;       // every solver; -1 or 2147483640: none
-inline constexpr int ALL_TIME_LIMIT = 1559;             // every solver, seconds; -1: none
-inline constexpr int NLP_TIME_LIMIT = 1252;
-inline constexpr int MIP_TIME_LIMIT = 5300;
-inline constexpr int MIP_ITERATION_LIMIT = 5342;        // double
-inline constexpr int MIP_ABS_INTEGRALITY = 5305;        // double
-inline constexpr int MIP_ABS_GAP = 5347;                // double
-inline constexpr int MIP_REL_GAP = 5308;                // double
-inline constexpr int MIP_NODE_SELECTION = 5304;
-inline constexpr int GOP_REL_GAP = 6400;                // double
-inline constexpr int GOP_DELTA = 6404;                  // double: feasibility of the rows
-inline constexpr int GOP_VARIABLE_BOUND = 6405;         // double: box of unbounded variables
-inline constexpr int GOP_TIME_LIMIT = 6406;
-inline constexpr int GOP_BOX_SELECTION = 6412;          // 0 depth first, 1 best bound
-}  // namespace param
-
 // Limits of one solve: the smaller of the given limits that are set.
 struct SolveLimits {
   std::int64_t iterations = -1;  // -1: none
@@ -55,9 +30,9 @@ struct SolveLimits {
 };
 
 enum class SolverClass { nlp, minlp, global };
-// The integer searches count nodes against parameter 3166 and NLP
-// iterations against 5342; the others count iterations against 3166 and
-// their own limit.
+// The integer searches count nodes against PX_PARAM_HARD_ITERATION_LIMIT
+// and NLP iterations against PX_PARAM_MIP_ITERATION_LIMIT; the others count
+// iterations against PX_PARAM_HARD_ITERATION_LIMIT and their own limit.
 SolveLimits limits_of(const ParamMap& params, SolverClass c);
 
 // The options of the NLP functions from the parameters.

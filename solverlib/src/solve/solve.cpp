@@ -56,18 +56,18 @@ backend::LpSettings settings_of(const ParamMap& params, int method) {
     case PX_METHOD_BARRIER: s.method = backend::Method::barrier; break;
     default: s.method = backend::Method::choice; break;
   }
-  s.crossover = int_param(params, param::BARRIER_CROSSOVER) != 0;
-  s.presolve = int_param(params, param::PRESOLVE) != 0;
-  s.scaling = int_param(params, param::SCALING) != 0;
-  s.iteration_limit = int_param(params, param::LP_ITERATION_LIMIT);
-  const int t1 = int_param(params, param::LP_TIME_LIMIT);
-  const int t2 = int_param(params, 1559);
+  s.crossover = int_param(params, PX_PARAM_BARRIER_CROSSOVER) != 0;
+  s.presolve = int_param(params, PX_PARAM_PRESOLVE) != 0;
+  s.scaling = int_param(params, PX_PARAM_LP_SCALING) != 0;
+  s.iteration_limit = int_param(params, PX_PARAM_LP_ITERATION_LIMIT);
+  const int t1 = int_param(params, PX_PARAM_LP_TIME_LIMIT);
+  const int t2 = int_param(params, PX_PARAM_ALL_TIME_LIMIT);
   int t = -1;
   if (t1 >= 0) t = t1;
   if (t2 >= 0) t = t < 0 ? t2 : std::min(t, t2);
   s.time_limit = t;
-  const double ptol = double_param(params, param::PRIMAL_TOLERANCE);
-  const double dtol = double_param(params, param::OPTIMALITY_TOLERANCE);
+  const double ptol = double_param(params, PX_PARAM_PRIMAL_TOLERANCE);
+  const double dtol = double_param(params, PX_PARAM_OPTIMALITY_TOLERANCE);
   if (ptol > 0) s.primal_tolerance = ptol;
   if (dtol > 0) s.dual_tolerance = dtol;
   return s;
@@ -256,25 +256,11 @@ int PXoptimize(pxModel handle, int method, int* status) {
 
 }  // namespace pelka::api
 
-namespace {
-
-// The solvers of the model classes that later parts of the library add.
-int not_supported_yet(pxModel handle, int* status) {
-  if (find_model(handle) == nullptr) return PXERR_INVALID_HANDLE;
-  if (status) *status = PX_STATUS_UNKNOWN2;
-  return PXERR_NOT_SUPPORTED;
-}
-
-}  // namespace
-
 // The exports, each inside the guard (guard.h).
 extern "C" int PXoptimize(pxModel handle, int method, int* status) {
   return guarded([&] { return api::PXoptimize(handle, method, status); });
 }
 extern "C" int PXsolveGOP(pxModel handle, int* status) {
   return guarded([&] { return api::PXsolveGOP(handle, status); });
-}
-extern "C" int PXsolveSP(pxModel handle, int* status) {
-  return guarded([&] { return not_supported_yet(handle, status); });
 }
 

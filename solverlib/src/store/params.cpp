@@ -15,69 +15,20 @@
 #include "store/number_text.h"
 
 namespace pelka {
-namespace {
 
-constexpr ParamScope R = ParamScope::regular;
-constexpr ParamScope S = ParamScope::stochastic;
-
-// Every parameter number the library accepts. Types are those the engine
-// passes; defaults are the library's own (those of the integer solver as
-// the engine's defaults push them). The numbers of the LP backend
-// (params.h) and of the integer solver (mip_solve.cpp) change what a solve
-// does; the others are kept for the solvers of the other model classes.
-constexpr ParamDef PARAMS[] = {
-    {1027, true, R, 1},        {1029, true, R, 1},       {1030, true, R, -1},
-    {1031, true, R, -1},       {1032, true, R, 200},     {1034, true, R, 0},
-    {1037, true, R, -1},       {1039, true, R, 0},       {1041, true, R, 126},
-    {1043, true, R, 0},
-    {1044, true, R, 0},        {1048, true, R, 1},       {1049, true, R, 0},
-    {1053, true, R, 0},        {1251, true, R, 1},       {1252, true, R, -1},
-    {1254, false, R, 1e-7},    {1256, true, R, 0},       {1257, false, R, 1e-7},
-    {1261, true, R, 0},        {1552, true, R, 0},       {1553, true, R, 0},
-    {1558, false, R, -1},      {1559, true, R, -1},      {1562, true, R, 0},
-    {2501, true, R, 9},        {2505, true, R, 0},       {2506, false, R, 1e-6},
-    {2507, false, R, 1e-7},    {2508, true, R, 1},       {2509, true, R, 0},
-    {2510, true, R, 0},        {2511, true, R, 0},       {2513, true, R, -1},
-    {2514, true, R, 0},        {2519, true, R, 0},       {2520, true, R, 2},
-    {2521, true, R, 1},        {2524, true, R, 0},       {2526, true, R, 0},
-    {2545, true, R, -1},       {2550, true, R, 1},       {3166, true, R, 2147483640},
-    {5300, true, R, -1},       {5301, true, R, 0},       {5303, true, R, 1022},
-    {5304, true, R, 4},        {5305, false, R, 1e-6},   {5306, false, R, 8e-8},
-    {5307, false, R, 0},       {5308, false, R, 1e-6},   {5309, true, R, 100},
-    {5310, true, R, 2},        {5311, false, R, 0},      {5314, true, R, 24574},
-    {5315, true, R, 20478},    {5317, true, R, 0},       {5318, true, R, 0},
-    {5319, true, R, 3},        {5322, false, R, 0},      {5323, true, R, 0},
-    {5324, true, R, 10},        {5326, true, R, 0},       {5327, true, R, 0},
-    {5328, true, R, 0},        {5334, true, R, 0},       {5335, true, R, 0},
-    {5338, false, R, 1e5},     {5339, false, R, 1e-6},   {5342, false, R, -1},
-    {5347, false, R, 0},       {5355, false, R, 1e8},    {5369, true, R, 0},
-    {5378, false, R, -1},      {5383, false, R, -1},     {5397, true, R, 0},
-    {5409, true, R, 0},        {6400, false, R, 1e-6},   {6404, false, R, 1e-10},
-    {6405, false, R, 1e10},    {6406, true, R, -1},      {6408, true, R, 5},
-    {6412, true, R, 1},        {6414, true, R, 0},       {6417, true, R, 0},
-    {6619, true, R, 0},        {8016, true, R, 0},
-    {6601, true, S, 0},        {6602, true, S, 1031},    {6603, true, S, 0},
-    {6604, true, S, 0},        {6605, true, S, 0},       {6606, true, S, -1},
-    {6609, true, S, 0},        {6611, true, S, 0},       {6613, true, S, 0},
-    {6616, false, S, -1},      {6632, true, S, 0},       {6634, true, S, 0},
-    {6641, false, S, 1e8},     {6642, true, S, 0},
-};
-
-}  // namespace
-
-const ParamDef* find_param(int number) {
-  for (const ParamDef& p : PARAMS)
+const ParameterInfo* find_param(int number) {
+  for (const ParameterInfo& p : PARAMETERS)
     if (p.number == number) return &p;
   return nullptr;
 }
 
 ParamMap default_params() {
   ParamMap m;
-  for (const ParamDef& p : PARAMS) {
+  for (const ParameterInfo& p : PARAMETERS) {
     ParamValue v;
-    v.is_int = p.is_int;
-    v.i = p.is_int ? static_cast<int>(p.default_value) : 0;
-    v.d = p.is_int ? 0.0 : p.default_value;
+    v.is_int = p.type == ParamType::integer;
+    v.i = v.is_int ? static_cast<int>(p.default_value) : 0;
+    v.d = v.is_int ? 0.0 : p.default_value;
     m[p.number] = v;
   }
   return m;
@@ -85,8 +36,8 @@ ParamMap default_params() {
 
 int set_param(ParamMap& params, int number, bool is_int, double value, bool env,
               bool stochastic_setter) {
-  const ParamDef* def = find_param(number);
-  if (def == nullptr || def->is_int != is_int) return PXERR_INVALID_PARAMETER;
+  const ParameterInfo* def = find_param(number);
+  if (def == nullptr || (def->type == ParamType::integer) != is_int) return PXERR_INVALID_PARAMETER;
   if (def->scope == ParamScope::stochastic && env) return PXERR_INVALID_PARAMETER;
   if (def->scope == ParamScope::regular && stochastic_setter) return PXERR_INVALID_PARAMETER;
   ParamValue& v = params[number];
@@ -98,7 +49,7 @@ int set_param(ParamMap& params, int number, bool is_int, double value, bool env,
 
 int thread_count(const ParamMap& params) {
   constexpr int MOST = 64;
-  const auto it = params.find(param::THREADS);
+  const auto it = params.find(PX_PARAM_THREADS);
   const int n = it != params.end() && it->second.given ? it->second.i : omp_get_max_threads();
   return std::clamp(n, 1, MOST);
 }
@@ -134,7 +85,7 @@ int PXsetEnvDouParameter(pxEnv handle, int param, double value) {
 int PXsetModelIntParameter(pxModel handle, int param, int value) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
-  const ParamDef* def = find_param(param);
+  const ParameterInfo* def = find_param(param);
   const bool stoc = def != nullptr && def->scope == ParamScope::stochastic;
   return set_param(m->params, param, true, value, false, stoc);
 }
@@ -142,7 +93,7 @@ int PXsetModelIntParameter(pxModel handle, int param, int value) {
 int PXsetModelDouParameter(pxModel handle, int param, double value) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
-  const ParamDef* def = find_param(param);
+  const ParameterInfo* def = find_param(param);
   const bool stoc = def != nullptr && def->scope == ParamScope::stochastic;
   return set_param(m->params, param, false, value, false, stoc);
 }
@@ -163,8 +114,8 @@ int PXgetModelIntParameter(pxModel handle, int param, int* value) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
   if (value == nullptr) return PXERR_INVALID_NULL;
-  const ParamDef* def = find_param(param);
-  if (def == nullptr || !def->is_int) return PXERR_INVALID_PARAMETER;
+  const ParameterInfo* def = find_param(param);
+  if (def == nullptr || def->type != ParamType::integer) return PXERR_INVALID_PARAMETER;
   *value = int_param(m->params, param);
   return PXERR_NO_ERROR;
 }
@@ -173,8 +124,8 @@ int PXgetModelDouParameter(pxModel handle, int param, double* value) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
   if (value == nullptr) return PXERR_INVALID_NULL;
-  const ParamDef* def = find_param(param);
-  if (def == nullptr || def->is_int) return PXERR_INVALID_PARAMETER;
+  const ParameterInfo* def = find_param(param);
+  if (def == nullptr || def->type == ParamType::integer) return PXERR_INVALID_PARAMETER;
   *value = double_param(m->params, param);
   return PXERR_NO_ERROR;
 }
@@ -208,13 +159,13 @@ int PXreadModelParameter(pxModel handle, const char* file) {
       m->file_error_text = "    Unreadable parameter line: " + line;
       return PXERR_BAD_FILE;
     }
-    const ParamDef* def = find_param(number);
+    const ParameterInfo* def = find_param(number);
     if (def == nullptr) {
       m->file_error_line = line_no;
       m->file_error_text = "    Unknown parameter: " + line;
       return PXERR_INVALID_PARAMETER;
     }
-    set_param(m->params, def->number, def->is_int, value, false,
+    set_param(m->params, def->number, def->type == ParamType::integer, value, false,
               def->scope == ParamScope::stochastic);
   }
   return PXERR_NO_ERROR;
@@ -231,7 +182,9 @@ int PXwriteModelParameter(pxModel handle, const char* file) {
     if (v.is_int) std::fprintf(out, "%d %d\n", number, v.i);
     else std::fprintf(out, "%d %s\n", number, number_text(v.d).c_str());
   }
-  return std::fclose(out) == 0 ? PXERR_NO_ERROR : PXERR_UNABLE_TO_OPEN_FILE;
+  // A write that failed on the way (a full disk) leaves its mark on the stream.
+  const bool written = std::ferror(out) == 0;
+  return std::fclose(out) == 0 && written ? PXERR_NO_ERROR : PXERR_UNABLE_TO_OPEN_FILE;
 }
 
 int PXsetXSolverLibrary(pxEnv handle, int solver, const char* path) {

@@ -1,32 +1,14 @@
-// The parameters the library knows: number, type, scope and default.
+// The parameters the library knows (PX_PARAMETER_LIST of pelka_constants.h)
+// and their values in an environment or a model.
 #pragma once
 
 #include "store/store.h"
 
 namespace pelka {
 
-enum class ParamScope { regular, stochastic };
-
-struct ParamDef {
-  int number;
-  bool is_int;
-  ParamScope scope;
-  double default_value;
-};
-
-// Parameter numbers that the LP backend applies.
-namespace param {
-inline constexpr int LP_ITERATION_LIMIT = 1030;  // -1: none
-inline constexpr int LP_TIME_LIMIT = 1252;       // seconds, -1: none
-inline constexpr int PRIMAL_TOLERANCE = 1254;
-inline constexpr int OPTIMALITY_TOLERANCE = 1257;
-inline constexpr int BARRIER_CROSSOVER = 1251;   // 1: cross over to a basis
-inline constexpr int SCALING = 1029;             // 0: none
-inline constexpr int PRESOLVE = 1041;            // 0: none
-inline constexpr int THREADS = 1048;             // threads of a load (and of the solvers)
-}  // namespace param
-
-const ParamDef* find_param(int number);
+// The entry of a parameter number in the list of pelka_constants.h; null
+// for a number the library does not know.
+const ParameterInfo* find_param(int number);
 ParamMap default_params();
 
 // Sets a parameter of `params`. `stochastic_setter` says which setter was
