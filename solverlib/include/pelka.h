@@ -57,6 +57,10 @@ typedef struct pxSamplerData* pxSampler;
 #define PXERR_INTERNAL_ERROR 2055          /* the library met an error of its own */
 #define PXERR_NAMES_NOT_WRITABLE 2066      /* a name cannot be written in the file's form;
                                               PXgetFileError names it */
+#define PXERR_ANSWER_CHECK_FAILED 2067     /* no solver's answer passed the check against the
+                                              model: the status is FEASIBLE or UNKNOWN */
+#define PXERR_COEFFICIENT_RANGE 2068       /* a coefficient of 1e25 or more, beyond the solvers'
+                                              range; see PXgetErrorRowIndex */
 
 /* ------------------------------------------------------------------------
  * Solution status codes (PXgetSolutionStatus, info items 11205 and 11300).

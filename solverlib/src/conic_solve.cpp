@@ -143,7 +143,12 @@ bool cone_of(const Model& m, const DenseQuadratic& q, const std::vector<std::pai
 
 std::vector<std::pair<std::int32_t, double>> lin_terms(const Analysis& a, const RowForm& f) {
   std::vector<std::pair<std::int32_t, double>> t;
-  for (std::int64_t k = 0; k < f.lin.count; ++k) t.push_back({a.lin[f.lin.begin + k].var, a.lin[f.lin.begin + k].coef});
+  for (std::int64_t k = 0; k < f.lin.count; ++k) {
+    // The terms are packed: the fields are copied out, never bound by reference.
+    const std::int32_t var = a.lin[f.lin.begin + k].var;
+    const double coef = a.lin[f.lin.begin + k].coef;
+    t.emplace_back(var, coef);
+  }
   return t;
 }
 

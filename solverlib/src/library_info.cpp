@@ -43,6 +43,10 @@ constexpr ErrorText ERROR_TEXTS[] = {
     {PXERR_NONLINEAR_ROW, "A nonlinear row was passed to the linear program loader."},
     {PXERR_INTERNAL_ERROR, "An internal error occurred in the solver library."},
     {PXERR_NAMES_NOT_WRITABLE, "A name of the model cannot be written in this file format."},
+    {PXERR_ANSWER_CHECK_FAILED,
+     "No solver's answer passed the check against the model (rows, bounds, duals): it is not reported as optimal."},
+    {PXERR_COEFFICIENT_RANGE,
+     "A coefficient of the model is 1e25 or more in size, beyond the solvers' range: rescale the row or variable."},
 };
 
 int g_base_year = 2000, g_base_month = 1, g_base_day = 1;

@@ -291,9 +291,9 @@ TEST(MipDuals, FixingTheIntegersGivesTheDualsOfTheLp) {
   EXPECT_NEAR(bound, 4.5, 1e-9);
 }
 
-// A multidimensional knapsack that takes the search well beyond a second.
+// A multidimensional knapsack that takes the search well beyond a minute.
 CodeModel hard_knapsack() {
-  const int n = 150, rows = 10;
+  const int n = 400, rows = 30;
   CodeModel m;
   m.variables(n, 0.0, 1.0);
   m.var_type.assign(n, 'B');
@@ -344,11 +344,16 @@ TEST(MipLimits, TimeLimitBranchLimitAndInterruptReportTheBestFound) {
       ASSERT_EQ(PXsetCallback(lib.model, stop_at_first_solution, nullptr), 0);
     }
     const auto t0 = std::chrono::steady_clock::now();
-    const MipRun r = solve_mip(lib.model, 150);
+    const MipRun r = solve_mip(lib.model, 400);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_EQ(r.rc, c.rc) << c.what;
     EXPECT_EQ(r.status, PX_STATUS_FEASIBLE) << c.what;
     EXPECT_LT(seconds, 20.0) << c.what;
+    // The clock is polled often enough to stop within 10% of the limit
+    // (and a little for setting the search up).
+    if (c.parameter == 5300) {
+      EXPECT_LT(seconds, 1.1 * c.value + 0.4) << c.what;
+    }
     // The best solution found is there, whole, and feasible.
     double info_obj = 0, bound = 0;
     PXgetInfo(lib.model, PX_DINFO_MIP_OBJ, &info_obj);
@@ -356,7 +361,7 @@ TEST(MipLimits, TimeLimitBranchLimitAndInterruptReportTheBestFound) {
     EXPECT_GT(r.objective, 0.0) << c.what;
     EXPECT_DOUBLE_EQ(info_obj, r.objective) << c.what;
     EXPECT_GE(bound, r.objective - 1e-6) << c.what;
-    std::vector<double> slacks(10);
+    std::vector<double> slacks(30);
     ASSERT_EQ(PXgetMIPSlacks(lib.model, slacks.data()), 0);
     for (double s : slacks) EXPECT_GE(s, -1e-6) << c.what;
     for (double x : r.x) EXPECT_TRUE(x == 0.0 || x == 1.0) << c.what;
