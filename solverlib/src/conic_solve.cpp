@@ -710,8 +710,9 @@ int solve_conic(Model& m, int* status) {
       for (std::size_t j = 0; j < x.size(); ++j)
         if (form.integer[j]) nlp.x_lower[j] = nlp.x_upper[j] = x[j];
       backend::NlpSettings ns = nlp_settings_of(m.params);
-      ns.time_limit = 10.0;
-      const backend::NlpResult d = backend::make_ipopt_backend()->solve(nlp, ns, nullptr);
+      ns.time_limit = limits.after_search(10.0);
+      backend::NlpResult d;
+      if (ns.time_limit > 0) d = backend::make_ipopt_backend()->solve(nlp, ns, nullptr);
       double fd = 0.0;
       const bool same = d.outcome == backend::NlpOutcome::optimal && nlp.objective_value(d.x.data(), fd) == 0 &&
                         std::fabs(sense * fd - best) <= 1e-6 * (1 + std::fabs(best));

@@ -92,8 +92,9 @@ int solve_minlp(Model& m, int* status) {
       if (nlp.var_type[j] != 'C') x[j] = nlp.x_lower[j] = nlp.x_upper[j] = std::round(x[j]);
     nlp.start_point = x;
     backend::NlpSettings fixed = settings.nlp;
-    fixed.time_limit = 10.0;
-    const backend::NlpResult d = backend::make_ipopt_backend()->solve(nlp, fixed, nullptr);
+    fixed.time_limit = limits.after_search(10.0);
+    backend::NlpResult d;
+    if (fixed.time_limit > 0) d = backend::make_ipopt_backend()->solve(nlp, fixed, nullptr);
     const bool duals = d.outcome == backend::NlpOutcome::optimal && !d.x.empty();
     double f0 = 0, f1 = 0;
     const bool better = duals && nlp.objective_value(x.data(), f0) == 0 && nlp.objective_value(d.x.data(), f1) == 0 &&

@@ -11,6 +11,7 @@
 #include "answer_check.h"
 #include "evaluator.h"
 #include "guard.h"
+#include "lp_form.h"
 #include "mip_form.h"
 #include "nonlinear.h"
 #include "solve_paths.h"
@@ -184,22 +185,6 @@ int status_of(backend::MipOutcome o, bool has_solution, bool has_objective, int&
   return has_solution ? PX_STATUS_FEASIBLE : PX_STATUS_UNKNOWN2;
 }
 
-// The first row (-1 the objective) holding a coefficient beyond what the
-// LP solver under the search takes (it stops the process on one); NO_ROW
-// when there is none.
-constexpr std::int32_t NO_ROW = -2;
-constexpr double LARGEST_COEFFICIENT = 1e25;
-
-std::int32_t out_of_range_row(const backend::MipProblem& p) {
-  for (double c : p.lp.obj)
-    if (std::fabs(c) >= LARGEST_COEFFICIENT) return -1;
-  std::int32_t row = NO_ROW;
-  for (std::size_t k = 0; k < p.lp.values.size(); ++k)
-    if (std::fabs(p.lp.values[k]) >= LARGEST_COEFFICIENT && (row == NO_ROW || p.lp.row_index[k] < row))
-      row = p.lp.row_index[k];
-  return row;
-}
-
 // The model's state after a search: its solution (integer values that are
 // whole within the tolerance rounded), the rows and the objective there.
 MipState state_of(const Model& m, const MipForm& form, const backend::MipResult& r,
@@ -294,7 +279,7 @@ int run_mip(Model& m, int* status) {
     if (status) *status = PX_STATUS_NUM_ERR;
     return PXERR_NO_ERROR;
   }
-  if (const std::int32_t row = out_of_range_row(form.problem); row != NO_ROW) {
+  if (const std::int32_t row = out_of_range_row(form.problem.lp, true); row != NO_ROW) {
     m.error_row = row;
     m.solution.status = m.mip.status = PX_STATUS_UNKNOWN2;
     if (status) *status = PX_STATUS_UNKNOWN2;

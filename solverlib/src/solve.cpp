@@ -238,13 +238,23 @@ LpAttempt attempt_lp(Model& m, const backend::LpProblem& lp, const backend::LpSe
 }
 
 bool settle_lp(Model& m, const backend::LpProblem& lp, int* status, int& rc) {
+  rc = PXERR_NO_ERROR;
   bool settled = settle_without_solver(m, lp);
+  // A finite row coefficient beyond the solvers' reach is refused (a large
+  // objective goes to CLP scaled down).
+  if (const std::int32_t row = settled ? NO_ROW : out_of_range_row(lp, false); row != NO_ROW) {
+    m.solution = Solution{};
+    m.solution.status = PX_STATUS_UNKNOWN2;
+    m.error_row = row;
+    if (status) *status = PX_STATUS_UNKNOWN2;
+    rc = PXERR_COEFFICIENT_RANGE;
+    return true;
+  }
   if (!settled && m.program.n_vars == 0) {
     solve_without_variables(m);
     settled = true;
   }
   if (settled && status) *status = m.solution.status;
-  rc = PXERR_NO_ERROR;
   return settled;
 }
 
@@ -314,8 +324,8 @@ int solve_lp(Model& m, int method, int* status) {
       settings.method = order[k];
       settings.presolve = false;
       settings.time_limit = limits.remaining();
-      log_line(m, std::string("LP: no answer passed the check yet; the ") + method_name(order[k]) +
-                      " solves again");
+      log_line(m, std::string(kept.checked ? "LP: no answer passed the check yet" : "LP: no optimum yet") +
+                      "; the " + method_name(order[k]) + " solves again");
     }
     LpAttempt a = attempt_lp(m, lp, settings, false);
     if (a.final || check_attempt(m, a)) return finish_attempt(m, std::move(a), "LP", status);

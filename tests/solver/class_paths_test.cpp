@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <regex>
@@ -137,12 +138,59 @@ Outcome solve_alone(const std::string& file) {
   return o;
 }
 
-// The shared integer programs (MPS files with integer markers) and
-// quadratic programs (QPS files) imported as model text and solved through
-// GO: each reaches its value of VALUES.tsv (relative 1e-6), proved.
-TEST(ClassPaths, SharedIntegerAndQuadraticInstancesReachTheirValues) {
+// The instances of a shared folder: file and value.
+std::vector<std::pair<std::string, double>> shared_instances(const std::string& folder) {
+  std::vector<std::pair<std::string, double>> out;
+  std::ifstream table(std::string(TARVO_TEST_DATA) + "/" + folder + "/VALUES.tsv");
+  std::string line;
+  std::getline(table, line);  // the header
+  while (std::getline(table, line)) {
+    const std::vector<std::string> f = split(line, '\t');
+    if (f.size() >= 2) out.emplace_back(f[0], std::stod(f[1]));
+  }
+  return out;
+}
+
+// The library's own answer for a QPS file, read and solved as pxsolve does.
+Outcome solve_in_library(const std::string& file) {
+  Outcome o;
+  int status = 0;
+  pxEnv env = PXcreateEnvProdCode(&status, nullptr, "tests", nullptr);
+  pxModel model = env != nullptr ? PXcreateModel(env, &status) : nullptr;
+  if (model != nullptr && PXreadMPSFile(model, file.c_str(), PX_MPS_FORMAT_FIXED) == 0 &&
+      PXoptimizeQP(model, &o.status) == 0)
+    PXgetInfo(model, PX_DINFO_POBJ, &o.objective);
+  if (env != nullptr) PXdeleteEnv(&env);
+  return o;
+}
+
+// Every convex QP of the shared sets (the ones the library once called
+// optimal away from their value among them) reaches its value through
+// the library, as pxsolve reads and solves it, and through RMPS and GO,
+// whose model comes from the generated model text: one path, one answer.
+TEST(ClassPaths, QuadraticInstancesGiveOneAnswerThroughTheLibraryAndGo) {
   int solved = 0;
-  for (const char* folder : {"miplib", "qp"}) {
+  for (const char* folder : {"qp", "qp-bench"}) {
+    for (const auto& [file, value] : shared_instances(folder)) {
+      const std::string path = std::string(TARVO_TEST_DATA) + "/" + folder + "/" + file;
+      const Outcome library = solve_in_library(path), go = solve_alone(path);
+      EXPECT_EQ(library.status, PX_STATUS_OPTIMAL) << file;
+      EXPECT_EQ(go.status, PX_STATUS_OPTIMAL) << file;
+      EXPECT_TRUE(near(library.objective, value, 1e-6)) << file << ": " << library.objective << " for " << value;
+      EXPECT_TRUE(near(go.objective, value, 1e-6)) << file << ": GO " << go.objective << " for " << value;
+      EXPECT_TRUE(near(go.objective, library.objective, 1e-7)) << file << ": " << go.objective << " and " << library.objective;
+      ++solved;
+    }
+  }
+  if (solved == 0) GTEST_SKIP() << "no instances in " << TARVO_TEST_DATA;
+}
+
+// The shared integer programs (MPS files with integer markers) imported as
+// model text and solved through GO: each reaches its value of VALUES.tsv
+// (relative 1e-6), proved.
+TEST(ClassPaths, SharedIntegerInstancesReachTheirValues) {
+  int solved = 0;
+  for (const char* folder : {"miplib"}) {
     const std::string dir = std::string(TARVO_TEST_DATA) + "/" + folder;
     std::ifstream table(dir + "/VALUES.tsv");
     if (!table) continue;
@@ -469,12 +517,23 @@ TEST(Stops, SearchesStopWithTheBestFound) {
   struct Case {
     const char* name;
     std::vector<std::string> lines;
-    int interrupt_at;  // 0: the time limit of 1 second
+    int interrupt_at;  // 0: the time limit
+    int seconds = 1;   // the time limit
+    bool found = true; // a solution is found by then (the cone search's first may come later)
   };
+  // The market split with a nonlinear objective, and as a cone: the
+  // integer nonlinear and the integer cone searches.
+  std::vector<std::string> nonlinear_split = market_split(3, 24, 7), cone_split = nonlinear_split;
+  for (std::string& line : nonlinear_split)
+    if (line.rfind("MIN =", 0) == 0) line = "MIN = @SUM(R(I): S(I)^2 + T(I)^2) + @SUM(C(J): @EXP(X(J)/10));";
+  for (std::string& line : cone_split)
+    if (line.rfind("MIN =", 0) == 0) line = "MIN = Z; @SUM(R(I): S(I)^2 + T(I)^2) <= Z^2; Z >= 0;";
   const std::vector<Case> cases = {
       {"integer, time", with_model(market_split(3, 24, 7), {"SET TIMLIM 1"}), 0},
       {"integer, interrupt", with_model(market_split(3, 24, 7), {}), 40},
       {"global, time", with_model(rastrigin, {"SET GLOBAL 1", "SET TIMLIM 1"}), 0},
+      {"integer nonlinear, time", with_model(nonlinear_split, {"SET TIMLIM 2"}), 0, 2},
+      {"integer cone, time", with_model(cone_split, {"SET TIMLIM 2"}), 0, 2, false},
   };
   for (const Case& c : cases) {
     tvtest::Engine e;
@@ -482,11 +541,20 @@ TEST(Stops, SearchesStopWithTheBestFound) {
     host().iterations_shown.clear();
     std::vector<std::string> lines = c.lines;
     lines.insert(lines.end(), {"SET TERSEO 1", "GO"});
+    const auto started = std::chrono::steady_clock::now();
     const std::string out = e.run(lines);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     host().interrupt_at_post = 0;
+    // Every search polls the clock often enough to stop within a tenth of
+    // the limit (and nothing after it runs on regardless); the rest is
+    // the compile and generation, slower on a busy machine.
+    if (c.interrupt_at == 0) {
+      EXPECT_LT(seconds, 1.1 * c.seconds + 0.6) << c.name;
+    }
     EXPECT_NE(out.find(c.interrupt_at ? "A user interrupt occurred." : "The solver time limit was exceeded."),
               std::string::npos)
         << c.name << "\n" << out;
+    if (!c.found) continue;
     EXPECT_NE(out.find("  Feasible solution found."), std::string::npos) << c.name << "\n" << out;
     EXPECT_NE(out.find("  Objective bound:"), std::string::npos) << c.name << "\n" << out;
     const TVKTYPE& env = e.env();

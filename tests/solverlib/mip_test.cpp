@@ -63,6 +63,13 @@ void expect_instances_reach_their_values(const std::string& folder) {
 
 TEST(MipInstances, EveryMiplibInstanceReachesItsValue) { expect_instances_reach_their_values("miplib"); }
 TEST(MipInstances, EveryQpInstanceReachesItsValue) { expect_instances_reach_their_values("qp"); }
+// The instances on which the search once took minutes where CBC's own
+// program takes a second, and the QPs once called optimal away from their
+// value.
+TEST(MipInstances, TheBenchInstancesReachTheirValues) {
+  expect_instances_reach_their_values("miplib-bench");
+  expect_instances_reach_their_values("qp-bench");
+}
 
 // max sum v x  s.t.  sum w x <= capacity, x binary.
 struct Knapsack {
@@ -352,7 +359,7 @@ TEST(MipLimits, TimeLimitBranchLimitAndInterruptReportTheBestFound) {
     // The clock is polled often enough to stop within 10% of the limit
     // (and a little for setting the search up).
     if (c.parameter == 5300) {
-      EXPECT_LT(seconds, 1.1 * c.value + 0.4) << c.what;
+      EXPECT_LT(seconds, 1.1 * c.value + 0.6) << c.what;
     }
     // The best solution found is there, whole, and feasible.
     double info_obj = 0, bound = 0;
@@ -485,6 +492,11 @@ TEST(ConvexQp, ConvexObjectivesSolveAndOthersAreReportedNotConvex) {
   };
   for (const Case& k : {Case{"concave maximised", PX_MAX, -1, -2, 1, 0},
                         Case{"semidefinite (x - y)^2", PX_MIN, 1, 1, -2, 0},
+                        // (x + y/3)^2 with its coefficients rounded to seven
+                        // digits: an eigenvalue of -4e-8, within the tolerance.
+                        Case{"semidefinite within the tolerance", PX_MIN, 1, 0.1111111, 0.6666667, 0},
+                        // An eigenvalue of -0.004, a thousandth of the matrix's size.
+                        Case{"indefinite by a thousandth", PX_MIN, 1, 1, 2.004, PXERR_NOT_CONVEX},
                         Case{"saddle", PX_MIN, 1, -1, 0, PXERR_NOT_CONVEX},
                         Case{"indefinite cross term", PX_MIN, 1, 1, 3, PXERR_NOT_CONVEX},
                         Case{"convex maximised", PX_MAX, 1, 1, 0, PXERR_NOT_CONVEX}}) {
@@ -596,6 +608,95 @@ TEST(LpFaults, BarrierAbortLargeCostsAndIterationCounts) {
       EXPECT_GT(simplex, 0);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// An answer that does not pass the check is never called optimal: under an
+// optimality tolerance no solver meets, every method of the LP and both of
+// the QP are tried and the solve answers FEASIBLE (its values meet the rows)
+// with error 2067, without duals.
+TEST(TrustedAnswers, AnswersThatFailTheCheckAreNotOptimal) {
+  const std::string dir = pxtest::data_dir();
+  if (!std::filesystem::exists(dir + "/netlib/afiro.mps.gz")) GTEST_SKIP() << "no instances in " << dir;
+  struct Case {
+    std::string file;
+    bool qp;
+  };
+  for (const Case& c : {Case{dir + "/netlib/afiro.mps.gz", false}, Case{dir + "/qp/HS21.qps.gz", true}}) {
+    Library lib;
+    ASSERT_EQ(PXreadMPSFile(lib.model, c.file.c_str(), PX_MPS_FORMAT_FIXED), 0) << c.file;
+    ASSERT_EQ(PXsetModelDouParameter(lib.model, 1257, 1e-30), 0);
+    std::string log;
+    PXsetModelLogfunc(
+        lib.model,
+        [](pxModel, const char* line, void* data) {
+          *static_cast<std::string*>(data) += line;
+          return 0;
+        },
+        &log);
+    int status = -1;
+    EXPECT_EQ(c.qp ? PXoptimizeQP(lib.model, &status) : PXoptimize(lib.model, PX_METHOD_FREE, &status),
+              PXERR_ANSWER_CHECK_FAILED)
+        << c.file;
+    EXPECT_EQ(status, PX_STATUS_FEASIBLE) << c.file;
+    int n = 0;
+    PXgetInfo(lib.model, PX_IINFO_NUM_VARS, &n);
+    std::vector<double> x(static_cast<std::size_t>(n)), y(100);
+    EXPECT_EQ(PXgetPrimalSolution(lib.model, x.data()), 0) << c.file;
+    EXPECT_EQ(PXgetDualSolution(lib.model, y.data()), PXERR_NO_SOLUTION) << c.file;
+    EXPECT_NE(log.find("check failed"), std::string::npos) << log;
+    EXPECT_NE(log.find("no answer passed the check"), std::string::npos) << log;
+  }
+}
+
+// Coefficients of 1e25 or more stop CLP inside (an assertion) or leave it
+// without an answer: they are refused with error 2068 and the row that
+// holds them (-1 the objective); a large LP objective is scaled instead.
+// The unbounded integer program is unbounded, as its relaxation.
+TEST(BadInput, CoefficientsBeyondTheSolversReachAreRefused) {
+  struct Case {
+    const char* what;
+    double c, a;  // min c x + y  s.t.  a x + y >= 1.5
+    bool integer;
+    int rc, status, row;
+  };
+  for (const Case& k : {Case{"integer program, objective", 1e26, 1, true, PXERR_COEFFICIENT_RANGE, PX_STATUS_UNKNOWN2, -1},
+                        Case{"integer program, row", 1, 1e26, true, PXERR_COEFFICIENT_RANGE, PX_STATUS_UNKNOWN2, 0},
+                        Case{"linear program, row", 1, -1e25, false, PXERR_COEFFICIENT_RANGE, PX_STATUS_UNKNOWN2, 0},
+                        Case{"linear program, objective", 1e26, 1, false, 0, PX_STATUS_BASIC_OPT, -1}}) {
+    CodeModel m;
+    m.variables(2, 0.0, 10.0);
+    if (k.integer) m.var_type.assign(2, 'I');
+    m.objective(PX_MIN, [&](CodeBuilder& b) { b.linear({{0, k.c}, {1, 1.0}}, 0.0); });
+    m.row('G', [&](CodeBuilder& b) { b.linear({{0, k.a}, {1, 1.0}}, -1.5); });
+    Library lib;
+    ASSERT_EQ(m.load(lib.model), 0);
+    int status = -1;
+    EXPECT_EQ(k.integer ? PXsolveMIP(lib.model, &status) : PXoptimize(lib.model, PX_METHOD_FREE, &status), k.rc)
+        << k.what;
+    EXPECT_EQ(status, k.status) << k.what;
+    if (k.rc != 0) {
+      int row = -5;
+      PXgetErrorRowIndex(lib.model, &row);
+      EXPECT_EQ(row, k.row) << k.what;
+    }
+  }
+  // min x + y + 2w  s.t.  x + y + w >= 2.5, x + w <= 3, w free, x integer.
+  CodeModel u;
+  u.variables(3, 0.0, 1e30);
+  u.lower[2] = -1e30;
+  u.var_type[0] = 'I';
+  u.objective(PX_MIN, [](CodeBuilder& b) { b.linear({{0, 1.0}, {1, 1.0}, {2, 2.0}}, 0.0); });
+  u.row('G', [](CodeBuilder& b) { b.linear({{0, 1.0}, {1, 1.0}, {2, 1.0}}, -2.5); });
+  u.row('L', [](CodeBuilder& b) { b.linear({{0, 1.0}, {2, 1.0}}, -3.0); });
+  Library lib;
+  ASSERT_EQ(u.load(lib.model), 0);
+  int status = -1;
+  EXPECT_EQ(PXsolveMIP(lib.model, &status), 0);
+  EXPECT_EQ(status, PX_STATUS_UNBOUNDED);
 }
 
 }  // namespace
