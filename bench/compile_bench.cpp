@@ -10,9 +10,9 @@
 #include "compiler/compile.h"
 #include "console_host.h"
 #include "exports/startup.h"
-#include "kernel/host_model.h"
 #include "kernel/memory.h"
-#include "kernel/model_state.h"
+#include "model/host_model.h"
+#include "model/model_state.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include "console_host.h"
 #include "exports/startup.h"
 #include "generator/generate_model.h"
-#include "kernel/host_model.h"
 #include "kernel/memory.h"
-#include "kernel/model_state.h"
 #include "kernel/params.h"
 #include "kernel/run_clock.h"
+#include "model/host_model.h"
+#include "model/model_state.h"
 
 namespace {
 

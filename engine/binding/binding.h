@@ -22,10 +22,10 @@ using AddressCell = std::int64_t;
 using i32 = std::int32_t;
 
 // Engine-side statuses of the layer.
-inline constexpr int PX_ENGINE_NO_MEMORY = 2001;        // a work array of a count
+inline constexpr int PX_ENGINE_NO_MEMORY = PXERR_OUT_OF_MEMORY;  // a work array of a count
 inline constexpr int PX_ENGINE_NAME_DIMENSIONS = 9001;  // PXGETNAMEDATA_F: dimensions failed
 inline constexpr int PX_ENGINE_NAME_MEMORY = 9002;      // PXGETNAMEDATA_F: no address array
-inline constexpr int PX_ENGINE_FORMAT3 = 2029;          // WRITEMODELFILE3_STUB
+inline constexpr int PX_ENGINE_FORMAT3 = PXERR_FORMAT_NOT_SUPPORTED;  // WRITEMODELFILE3_STUB
 
 // ---------------------------------------------------- environment and model
 // Return the new handle (0 on failure); the status goes to `status`.

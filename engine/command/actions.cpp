@@ -1,24 +1,24 @@
 // What each command does once the command loop has matched its word.
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <string>
 
 #include "command/apiset.h"
 #include "command/command_table.h"
 #include "command/commnd.h"
-#include "database/db_connection.h"
 #include "command/config.h"
 #include "command/help.h"
 #include "command/hidden_model.h"
 #include "command/model_text.h"
 #include "command/set_command.h"
-#include "compiler/model_import.h"
 #include "command/small_commands.h"
+#include "compiler/model_import.h"
+#include "database/db_connection.h"
 #include "kernel/diversion.h"
 #include "kernel/file_layer.h"
 #include "kernel/fortran_format.h"
 #include "kernel/host.h"
-#include "kernel/host_model.h"
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
@@ -27,7 +27,9 @@
 #include "kernel/run_clock.h"
 #include "kernel/scan.h"
 #include "kernel/user_library.h"
-#include "pelka.h"
+#include "model/host_model.h"
+#include "model/model_state.h"
+#include "pelka_constants.h"
 #include "reports/look.h"
 #include "reports/solution_report.h"
 #include "solver/debugger.h"
@@ -220,15 +222,18 @@ void delete_cmd(std::int32_t* ws, TVKTYPE& env) {
 }
 
 // The save file is OUTPUT_UNIT while SAVE writes; closed and the unit put
-// back on every way out.
+// back on every way out. The file replaces one of its name only when it was
+// written whole; a stop on the way leaves that one as it was.
 class SaveFile {
  public:
-  SaveFile(TVKTYPE& env, std::int64_t file) : env_(env), file_(file), saved_(env.io.output_unit) {
+  SaveFile(TVKTYPE& env, std::int64_t file)
+      : env_(env), file_(file), saved_(env.io.output_unit), exceptions_(std::uncaught_exceptions()) {
     env.io.output_unit = file;
   }
   ~SaveFile() {
     env_.io.output_unit = saved_;
-    FILE_CLOSE(file_);
+    if (std::uncaught_exceptions() > exceptions_) FILE_DISCARD(file_);
+    else CLOSE_WRITTEN_FILE(env_, file_);
   }
   SaveFile(const SaveFile&) = delete;
   SaveFile& operator=(const SaveFile&) = delete;
@@ -237,6 +242,7 @@ class SaveFile {
   TVKTYPE& env_;
   std::int64_t file_;
   std::int64_t saved_;
+  int exceptions_;
 };
 
 void save_cmd(std::int32_t* ws, TVKTYPE& env, CommandSession& session) {

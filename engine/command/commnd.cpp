@@ -58,6 +58,18 @@ void report_stop(TVKTYPE& env, const InternalStop& stop) {
 }  // namespace
 
 void COMMND(std::int32_t* ws, TVKTYPE& env, const std::int64_t* host_handle) {
+  // A command loop entered from inside the host's wait (an automation script)
+  // ends when the host reports quit for it; the loop it was entered from
+  // goes on reading its own lines.
+  static thread_local int depth = 0;
+  struct QuitRestore {
+    TVKTYPE& env;
+    std::int32_t saved;
+    ~QuitRestore() {
+      if (--depth > 0) env.host.host_quit = saved;
+    }
+  } restore{env, env.host.host_quit};
+  ++depth;
   env.host.host_handle = host_handle ? *host_handle : 0;
   SET_MODEL_SYNTAX(env, 0);
   env.host.command_width = env.io.input_capacity;

@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "command/c_locale.h"
 #include "command/config.h"
-#include "kernel/c_locale.h"
 #include "kernel/file_layer.h"
 #include "kernel/fortran_format.h"
 #include "kernel/params.h"
@@ -222,15 +222,19 @@ bool WRITE_CONFIG_FILE(TVKTYPE& env, bool create, std::string_view path) {
   const CLocaleScope c_locale;
   const std::string name(path.substr(0, path.find('\0')));
   if (!create && !FILE_EXISTS(name.c_str())) return false;
-  std::FILE* f = std::fopen(name.c_str(), "w");
+  // Written beside the file it replaces: a failed write keeps the old one.
+  ReplacingFile out(name);
+  if (!out.ready()) return false;
+  std::FILE* f = std::fopen(out.path().c_str(), "w");
   if (f == nullptr) return false;
   bool ok = std::fprintf(f, "%s\n", std::string(HEADER).c_str()) >= 0;
   for (int p = 1; ok && p <= PARAM_COUNT; ++p) {
     const std::string line = param_line(env, p);
     if (!line.empty()) ok = std::fprintf(f, "%s\n", line.c_str()) >= 0;
   }
+  ok = std::fflush(f) == 0 && std::ferror(f) == 0 && ok;
   ok = std::fclose(f) == 0 && ok;
-  return ok;
+  return ok && out.commit();
 }
 
 }  // namespace tv

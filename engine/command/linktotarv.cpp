@@ -1,7 +1,9 @@
 // Numbered access to engine state for the host: direction 1 sets, any other
 // gets. Items without an entry get -1 and -1.0 and ignore a set; items that
 // only report ignore a set.
+#include <array>
 #include <cstdint>
+#include <iterator>
 
 #include "command/state_access.h"
 #include "compiler/model_syntax.h"
@@ -31,12 +33,31 @@ struct Item {
   bool parameter = false;  // a working cell of the parameter table
 };
 
-Item int_cell(std::int32_t& c) { return {Kind::Int, &c}; }
-Item report(std::int64_t v) {
-  Item it;
-  it.kind = Kind::Report;
-  it.report = v;
-  return it;
+// How the table below reaches an item.
+struct Entry {
+  int item = 0;
+  Kind kind = Kind::None;
+  int param = 0;                                             // a parameter's cell
+  std::int32_t& (*cell)(TVKTYPE&) = nullptr;                 // Int
+  std::int64_t& (*wide)(TVKTYPE&) = nullptr;                 // Wide
+  std::int64_t (*value)(std::int32_t*, TVKTYPE&) = nullptr;  // Report
+  std::int32_t& (*read_back)(std::int32_t*, TVKTYPE&) = nullptr;  // Int, made on the first get
+  bool double_param = false;
+};
+
+constexpr Entry param_int(int item, int p) { return {.item = item, .kind = Kind::Int, .param = p}; }
+constexpr Entry param_double(int item, int p) {
+  return {.item = item, .kind = Kind::Double, .param = p, .double_param = true};
+}
+constexpr Entry int_cell(int item, std::int32_t& (*cell)(TVKTYPE&)) { return {.item = item, .kind = Kind::Int, .cell = cell}; }
+constexpr Entry wide_cell(int item, std::int64_t& (*wide)(TVKTYPE&)) {
+  return {.item = item, .kind = Kind::Wide, .wide = wide};
+}
+constexpr Entry report(int item, std::int64_t (*value)(std::int32_t*, TVKTYPE&)) {
+  return {.item = item, .kind = Kind::Report, .value = value};
+}
+constexpr Entry read_back(int item, std::int32_t& (*cell)(std::int32_t*, TVKTYPE&)) {
+  return {.item = item, .kind = Kind::Int, .read_back = cell};
 }
 
 // The workspace position of a block, 0 when there is none.
@@ -45,126 +66,146 @@ std::int64_t block_position(const TVKTYPE& env, std::int32_t id) {
 }
 
 // Characters of the model text: the line table's entry after the last line, less one.
-std::int64_t text_length(std::int32_t* ws, const TVKTYPE& env) {
+std::int64_t text_length(std::int32_t* ws, TVKTYPE& env) {
   const ModelHeader& m = env.model;
   if (m.line_count <= 0 || m.line_table_id <= 0) return 0;
   if (ws == nullptr) ws = workspace(env);
   return block_words(ws, env, m.line_table_id)[m.line_count] - 1;
 }
 
-// Counters that the host reads and writes by number and that later parts of
-// the engine give their meaning; kept here until then.
-std::int32_t& linked_counter(TVKTYPE& env, int item) {
-  switch (item) {
-    case 25: return env.host.linked_counters[0];
-    case 28: return env.host.linked_counters[1];
-    case 40: return env.host.linked_counters[2];
-    case 51: return env.host.linked_counters[3];
-    default: return env.host.linked_counters[4];  // 61
-  }
+// Half the objective row's type code: -1 minimize, 1 maximize.
+std::int64_t objective_sense(std::int32_t* ws, TVKTYPE& env) {
+  const GeneratorState& g = env.generator;
+  const std::int32_t r = g.objective_row;
+  const std::int32_t types = g.tables.row_int_id[RT_TYPE];
+  if (r <= 0 || r > g.tables.numcon || types <= 0) return 0;
+  if (ws == nullptr) ws = workspace(env);
+  return block_words(ws, env, types)[r - 1] / 2;
 }
 
+// A block of the read-back of the loaded model, made when the host first asks for it.
+template <SolverModelBlock B>
+std::int32_t& solver_model_block(std::int32_t* ws, TVKTYPE& env) {
+  std::int32_t st = 0;
+  SOLVER_MODEL_READ_BACK(ws != nullptr ? ws : workspace(env), env, st);
+  return env.generator.solver_model_id[B];
+}
+
+using E = TVKTYPE;
+// Every item the host reaches by number. The counters 25, 28, 40, 51 and 61
+// are the host's own, kept here for later parts of the engine. Positions in
+// the workspace belong to the memory manager, and the counts of the compiled
+// model's name tables to the compiler: reported only, since a count set from
+// outside would send readers of the names past their blocks.
+constexpr Entry ENTRIES[] = {
+    param_int(1, prm::TERSEO),
+    param_double(2, prm::IPTOLR),
+    param_int(3, prm::HURDLE),
+    param_double(4, prm::HURDLE),
+    int_cell(5, [](E& e) -> std::int32_t& { return e.model.line_count; }),
+    int_cell(6, [](E& e) -> std::int32_t& { return e.solver.solution_count1; }),
+    int_cell(7, [](E& e) -> std::int32_t& { return e.solver.solution_count2; }),
+    int_cell(8, [](E& e) -> std::int32_t& { return e.generator.integer_var_count; }),
+    report(10, [](std::int32_t*, E& e) -> std::int64_t { return (e.blocks.total - e.blocks.free) % (1LL << 30); }),
+    report(11, [](std::int32_t*, E& e) -> std::int64_t { return e.blocks.total; }),
+    int_cell(14, [](E& e) -> std::int32_t& { return e.io.host_console_code; }),
+    wide_cell(15, [](E& e) -> std::int64_t& { return e.io.input_unit; }),
+    param_int(16, prm::LINLEN),
+    param_double(17, prm::ILFTOL),
+    param_double(18, prm::FLFTOL),
+    param_double(19, prm::INFTOL),
+    param_double(20, prm::FNFTOL),
+    report(21, [](std::int32_t*, E& e) { return block_position(e, e.model.line_table_id); }),
+    report(22, [](std::int32_t*, E& e) { return block_position(e, e.model.text_id); }),
+    param_double(23, prm::RELINT),
+    param_int(24, prm::LENPAG),
+    int_cell(25, [](E& e) -> std::int32_t& { return e.host.linked_counters[0]; }),
+    int_cell(26, [](E& e) -> std::int32_t& { return e.host.hidden_state; }),
+    int_cell(27, [](E& e) -> std::int32_t& { return e.generator.objective_row; }),
+    int_cell(28, [](E& e) -> std::int32_t& { return e.host.linked_counters[1]; }),
+    int_cell(29, [](E& e) -> std::int32_t& { return e.trace_level; }),
+    report(30, text_length),
+    report(31, [](std::int32_t*, E& e) -> std::int64_t { return e.compiler.tables.names[NK_SCALAR].count; }),
+    report(32, [](std::int32_t*, E& e) -> std::int64_t { return e.compiler.tables.names[NK_ATTRIBUTE].count; }),
+    report(33, [](std::int32_t*, E& e) -> std::int64_t { return e.compiler.tables.names[NK_ROW].count; }),
+    param_int(34, prm::OROUTE),
+    param_int(35, prm::STAWIN),
+    param_int(36, prm::WNLINE),
+    param_int(37, prm::WNTRIM),
+    param_int(38, prm::ITRLIM),
+    param_int(39, prm::TIMLIM),
+    int_cell(40, [](E& e) -> std::int32_t& { return e.host.linked_counters[2]; }),
+    param_int(41, prm::ERRDLG),
+    wide_cell(42, [](E& e) -> std::int64_t& { return e.io.output_unit; }),
+    wide_cell(43, [](E& e) -> std::int64_t& { return e.io.screen_unit; }),
+    int_cell(51, [](E& e) -> std::int32_t& { return e.host.linked_counters[3]; }),
+    read_back(52, solver_model_block<SMB_VALUES>),
+    read_back(53, solver_model_block<SMB_CODES>),
+    read_back(54, solver_model_block<SMB_STARTS>),
+    param_int(60, prm::SCLRLM),
+    int_cell(61, [](E& e) -> std::int32_t& { return e.host.linked_counters[4]; }),
+    param_int(62, prm::SCLRDL),
+    param_int(63, prm::PRNCLR),
+    param_double(64, prm::CUTOFF),
+    report(65, objective_sense),
+    param_int(66, prm::MXMEMB),
+    int_cell(67, [](E& e) -> std::int32_t& { return e.generator.matrix_columns; }),
+    int_cell(68, [](E& e) -> std::int32_t& { return e.generator.matrix_rows; }),
+    report(69, [](std::int32_t*, E& e) -> std::int64_t {
+      return e.generator.global_count >= 1 && icell(e, prm::GLOBAL) >= 1 ? 1 : 0;
+    }),
+    int_cell(70, [](E& e) -> std::int32_t& { return e.run_error.msg_int[0]; }),
+    Entry{.item = 72, .kind = Kind::Syntax},
+    param_int(73, prm::LNRISE),
+    report(75, [](std::int32_t*, E& e) -> std::int64_t { return e.blocks.total / (1LL << 20) * 4; }),
+    int_cell(76, [](E& e) -> std::int32_t& { return e.host.command_width; }),
+    report(77, [](std::int32_t*, E& e) -> std::int64_t { return e.compiler.tables.names[NK_SET].count; }),
+    param_int(78, prm::MREGEN),
+    int_cell(79, [](E& e) -> std::int32_t& { return e.solver.stored_solution_count; }),
+    report(80, [](std::int32_t*, E& e) -> std::int64_t { return (e.blocks.total - e.blocks.free) / (1LL << 30); }),
+    int_cell(81, [](E& e) -> std::int32_t& { return e.host.output_suppressed; }),
+    int_cell(83, [](E& e) -> std::int32_t& { return e.model.title_len; }),
+    int_cell(85, [](E& e) -> std::int32_t& { return e.solver.solve_depth; }),
+    int_cell(86, [](E& e) -> std::int32_t& { return e.generator.posd_rows; }),
+    Entry{.item = 87, .kind = Kind::Stable},
+    int_cell(88, [](E& e) -> std::int32_t& { return e.generator.extra_rows; }),
+};
+
+constexpr int LAST_ITEM = 88;
+constexpr bool entries_in_order() {
+  for (std::size_t k = 1; k < std::size(ENTRIES); ++k)
+    if (ENTRIES[k].item <= ENTRIES[k - 1].item) return false;
+  return ENTRIES[std::size(ENTRIES) - 1].item == LAST_ITEM;
+}
+static_assert(entries_in_order(), "one entry per item, in item order");
+
+// The entry of each item number, -1 where there is none.
+constexpr std::array<std::int8_t, LAST_ITEM + 1> entry_index() {
+  std::array<std::int8_t, LAST_ITEM + 1> r{};
+  r.fill(-1);
+  for (std::size_t k = 0; k < std::size(ENTRIES); ++k) r[static_cast<std::size_t>(ENTRIES[k].item)] = static_cast<std::int8_t>(k);
+  return r;
+}
+constexpr std::array<std::int8_t, LAST_ITEM + 1> ENTRY_OF = entry_index();
+
 Item item_of(std::int32_t* ws, TVKTYPE& env, int item) {
-  auto pi = [&](int p) { Item it{Kind::Int, &icell(env, p)}; it.parameter = true; return it; };
-  auto pd = [&](int p) {
-    Item it;
-    it.kind = Kind::Double;
-    it.d = &dcell(env, p);
+  if (item < 0 || item > LAST_ITEM || ENTRY_OF[static_cast<std::size_t>(item)] < 0) return {};
+  const Entry& e = ENTRIES[static_cast<std::size_t>(ENTRY_OF[static_cast<std::size_t>(item)])];
+  Item it;
+  it.kind = e.kind;
+  if (e.param != 0) {
     it.parameter = true;
-    return it;
-  };
-  auto wide = [](std::int64_t& c) {
-    Item it;
-    it.kind = Kind::Wide;
-    it.i64 = &c;
-    return it;
-  };
-  const BlockTable& t = env.blocks;
-  GeneratorState& g = env.generator;
-  const NameTable* names = env.compiler.tables.names;
-  switch (item) {
-    case 1: return pi(prm::TERSEO);
-    case 2: return pd(prm::IPTOLR);
-    case 3: return pi(prm::HURDLE);
-    case 4: return pd(prm::HURDLE);
-    case 5: return int_cell(env.model.line_count);
-    case 6: return int_cell(env.solver.solution_count1);
-    case 7: return int_cell(env.solver.solution_count2);
-    case 8: return int_cell(g.integer_var_count);
-    case 10: return report((t.total - t.free) % (1LL << 30));
-    case 11: return report(t.total);
-    case 14: return int_cell(env.io.host_console_code);
-    case 15: return wide(env.io.input_unit);
-    case 16: return pi(prm::LINLEN);
-    case 17: return pd(prm::ILFTOL);
-    case 18: return pd(prm::FLFTOL);
-    case 19: return pd(prm::INFTOL);
-    case 20: return pd(prm::FNFTOL);
-    // Positions in the workspace belong to the memory manager: reported only.
-    case 21: return report(block_position(env, env.model.line_table_id));
-    case 22: return report(block_position(env, env.model.text_id));
-    case 23: return pd(prm::RELINT);
-    case 24: return pi(prm::LENPAG);
-    case 25: case 28: case 40: case 51: case 61: return int_cell(linked_counter(env, item));
-    case 26: return int_cell(env.host.hidden_state);
-    case 27: return int_cell(g.objective_row);
-    case 29: return int_cell(env.trace_level);
-    case 30: return report(text_length(ws, env));
-    // The counts of the compiled model's name tables belong to the compiler:
-    // reported only, since a count set from outside would send readers of
-    // the names past their blocks.
-    case 31: return report(names[NK_SCALAR].count);
-    case 32: return report(names[NK_ATTRIBUTE].count);
-    case 33: return report(names[NK_ROW].count);
-    case 34: return pi(prm::OROUTE);
-    case 35: return pi(prm::STAWIN);
-    case 36: return pi(prm::WNLINE);
-    case 37: return pi(prm::WNTRIM);
-    case 38: return pi(prm::ITRLIM);
-    case 39: return pi(prm::TIMLIM);
-    case 41: return pi(prm::ERRDLG);
-    case 42: return wide(env.io.output_unit);
-    case 43: return wide(env.io.screen_unit);
-    case 52: case 53: case 54: {
-      // The read-back is made when the host first asks for it.
-      std::int32_t st = 0;
-      SOLVER_MODEL_READ_BACK(ws != nullptr ? ws : workspace(env), env, st);
-      if (item == 52) return int_cell(g.solver_model_id[SMB_VALUES]);
-      return int_cell(g.solver_model_id[item == 53 ? SMB_CODES : SMB_STARTS]);
-    }
-    case 60: return pi(prm::SCLRLM);
-    case 62: return pi(prm::SCLRDL);
-    case 63: return pi(prm::PRNCLR);
-    case 64: return pd(prm::CUTOFF);
-    case 65: {
-      // Half the objective row's type code: -1 minimize, 1 maximize.
-      const std::int32_t r = g.objective_row;
-      const std::int32_t types = g.tables.row_int_id[RT_TYPE];
-      if (r <= 0 || r > g.tables.numcon || types <= 0) return report(0);
-      if (ws == nullptr) ws = workspace(env);
-      return report(block_words(ws, env, types)[r - 1] / 2);
-    }
-    case 66: return pi(prm::MXMEMB);
-    case 67: return int_cell(g.matrix_columns);
-    case 68: return int_cell(g.matrix_rows);
-    case 69: return report(g.global_count >= 1 && icell(env, prm::GLOBAL) >= 1 ? 1 : 0);
-    case 70: return int_cell(env.run_error.msg_int[0]);
-    case 72: return Item{Kind::Syntax};
-    case 73: return pi(prm::LNRISE);
-    case 75: return report(t.total / (1LL << 20) * 4);
-    case 76: return int_cell(env.host.command_width);
-    case 77: return report(names[NK_SET].count);
-    case 78: return pi(prm::MREGEN);
-    case 79: return int_cell(env.solver.stored_solution_count);
-    case 80: return report((t.total - t.free) / (1LL << 30));
-    case 81: return int_cell(env.host.output_suppressed);
-    case 83: return int_cell(env.model.title_len);
-    case 85: return int_cell(env.solver.solve_depth);
-    case 86: return int_cell(g.posd_rows);
-    case 87: return Item{Kind::Stable};
-    case 88: return int_cell(g.extra_rows);
-    default: return {};
+    if (e.double_param) it.d = &dcell(env, e.param); else it.i32 = &icell(env, e.param);
+  } else if (e.cell != nullptr) {
+    it.i32 = &e.cell(env);
+  } else if (e.read_back != nullptr) {
+    it.i32 = &e.read_back(ws, env);
+  } else if (e.wide != nullptr) {
+    it.i64 = &e.wide(env);
+  } else if (e.value != nullptr) {
+    it.report = e.value(ws, env);
   }
+  return it;
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
-#include "kernel/model_state.h"
 #include "kernel/scan.h"
+#include "model/model_state.h"
 #include "reports/look.h"
 
 namespace tv {

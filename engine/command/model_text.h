@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "kernel/hidden_cipher.h"
+#include "command/hidden_cipher.h"
 #include "kernel/model_lines.h"
 #include "state/fixed_text.h"
 #include "state/tvktype.h"

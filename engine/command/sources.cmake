@@ -8,6 +8,7 @@ set(TARVO_COMMAND_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/config_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/help.cpp
   ${CMAKE_CURRENT_LIST_DIR}/help_texts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/hidden_cipher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hidden_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/linktotarv.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_help.cpp

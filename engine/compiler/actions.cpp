@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "kernel/model_tables.h"
+#include "model/model_tables.h"
 
 namespace tv::cmp {
 namespace {

@@ -2,9 +2,9 @@
 // of calculation sections (@IFC, @ELSE, @WHILE, @BREAK).
 #include "compiler/actions.h"
 #include "compiler/model_objects.h"
-#include "kernel/model_names.h"
-#include "kernel/name_lookup.h"
-#include "kernel/name_table.h"
+#include "model/model_names.h"
+#include "model/name_lookup.h"
+#include "model/name_table.h"
 
 namespace tv::cmp {
 namespace {

@@ -20,13 +20,13 @@
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
-#include "kernel/model_state.h"
-#include "kernel/model_tables.h"
-#include "kernel/name_table.h"
 #include "kernel/run_clock.h"
 #include "kernel/scan.h"
 #include "kernel/stop_check.h"
 #include "kernel/upward_services.h"
+#include "model/model_state.h"
+#include "model/model_tables.h"
+#include "model/name_table.h"
 #include "spreadsheet/sheet_args.h"
 
 namespace tv {
@@ -435,14 +435,16 @@ std::int32_t COMPILE(std::int32_t* ws, TVKTYPE& env, std::int32_t outline_mode) 
     result = driver.run();
   }();
   RLSBLK(env, spare_block);
+  // Workbooks that the data and calculation sections wrote to are saved; a
+  // workbook that could not be saved fails the compilation.
+  if (!sheet::end_spreadsheet_link(env)) result = FALSE_VALUE;
   if (result != TRUE_VALUE) {
     // A failed compilation leaves no copy of the text: the next one compiles again.
+    cells.compiled = 0;
     RLSBLK(env, cells.saved_text_id);
     cells.saved_text_len = 0;
   }
   close_includes(ws, env);
-  // Workbooks that the data and calculation sections wrote to are saved.
-  sheet::end_spreadsheet_link(env);
   host().PXBREMV();
   env.host.compiling = 0;
   return result;

@@ -6,14 +6,14 @@
 #include "kernel/fortran_format.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
-#include "kernel/model_names.h"
-#include "kernel/model_state.h"
-#include "kernel/model_tables.h"
-#include "kernel/name_table.h"
 #include "kernel/params.h"
 #include "kernel/run_clock.h"
-#include "kernel/set_hash.h"
 #include "kernel/user_library.h"
+#include "model/model_names.h"
+#include "model/model_state.h"
+#include "model/model_tables.h"
+#include "model/name_table.h"
+#include "model/set_hash.h"
 
 namespace tv {
 namespace {

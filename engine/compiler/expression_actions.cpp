@@ -2,13 +2,13 @@
 // row names.
 #include "compiler/actions.h"
 #include "compiler/function_table.h"
-#include "compiler/grammar.h"
 #include "compiler/getsym.h"
+#include "compiler/grammar.h"
 #include "compiler/model_objects.h"
 #include "compiler/model_text_input.h"
 #include "kernel/char_readers.h"
-#include "kernel/model_names.h"
-#include "kernel/model_tables.h"
+#include "model/model_names.h"
+#include "model/model_tables.h"
 
 namespace tv::cmp {
 namespace {

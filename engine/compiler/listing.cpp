@@ -9,9 +9,9 @@
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
-#include "kernel/model_names.h"
-#include "kernel/model_tables.h"
-#include "kernel/name_table.h"
+#include "model/model_names.h"
+#include "model/model_tables.h"
+#include "model/name_table.h"
 
 namespace tv {
 namespace {

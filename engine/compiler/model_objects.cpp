@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "kernel/memory.h"
-#include "kernel/model_tables.h"
-#include "kernel/name_table.h"
+#include "model/model_tables.h"
+#include "model/name_table.h"
 
 namespace tv {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "compiler/compile_codes.h"
-#include "kernel/name_lookup.h"
+#include "model/name_lookup.h"
 #include "state/compile_cells.h"
 #include "state/tvktype.h"
 

@@ -1,11 +1,13 @@
 #include "compiler/model_text_writer.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 
 #include "binding/binding.h"
 #include "kernel/text_format.h"
 #include "kernel/text_scan.h"
+#include "pelka_constants.h"
 
 namespace tv {
 
@@ -37,33 +39,58 @@ struct Function {
 };
 
 constexpr Function FUNCTIONS[] = {
-    {1018, "@ABS"}, {1019, "@SQRT"}, {1020, "@LOG10"}, {1021, "@LOG"}, {1023, "@SIN"}, {1024, "@COS"},
-    {1025, "@TAN"}, {1026, "@ATAN2"}, {1027, "@ATAN"}, {1028, "@ASIN"}, {1029, "@ACOS"}, {1030, "@EXP"},
-    {1031, "@MOD"}, {1034, "@IF"}, {1035, "@PSN"}, {1036, "@PSL"}, {1037, "@LGM"}, {1038, "@SIGN"},
-    {1039, "@FLOOR"}, {1087, "@FLOOR"}, {1040, "@FPA"}, {1041, "@FPL"}, {1042, "@PEL"}, {1043, "@PEB"},
-    {1044, "@PPS"}, {1045, "@PPL"}, {1046, "@PTD"}, {1047, "@PCX"}, {1048, "@WRAP"}, {1050, "@PFS"},
-    {1051, "@PFD"}, {1052, "@PHG"}, {1053, "@RAND"}, {1054, "@USER"}, {1057, "@SMIN"}, {1058, "@SMAX"},
-    {1064, "@NORMSDENS"}, {1065, "@NORMINV"}, {1066, "@TRIAINV"}, {1067, "@EXPOINV"}, {1068, "@UNIFINV"},
-    {1069, "@MULTINV"}, {1077, "@SQR"}, {1078, "@SINH"}, {1079, "@COSH"}, {1080, "@TANH"}, {1081, "@ASINH"},
-    {1082, "@ACOSH"}, {1083, "@ATANH"}, {1084, "@LOGB"}, {1088, "@NORMSINV"}, {1089, "@INT"},
-    {1163, "@ROUND"}, {1164, "@ROUNDUP"}, {1165, "@ROUNDDOWN"}, {1167, "@PBN"},
+    {PX_INS_ABS, "@ABS"}, {PX_INS_SQRT, "@SQRT"}, {PX_INS_LOG10, "@LOG10"}, {PX_INS_LN, "@LOG"},
+    {PX_INS_SIN, "@SIN"}, {PX_INS_COS, "@COS"}, {PX_INS_TAN, "@TAN"}, {PX_INS_ATAN2, "@ATAN2"},
+    {PX_INS_ATAN, "@ATAN"}, {PX_INS_ASIN, "@ASIN"}, {PX_INS_ACOS, "@ACOS"}, {PX_INS_EXP, "@EXP"},
+    {PX_INS_MOD, "@MOD"}, {PX_INS_IF, "@IF"}, {PX_INS_PSN, "@PSN"}, {PX_INS_PSL, "@PSL"},
+    {PX_INS_LGM, "@LGM"}, {PX_INS_SIGN, "@SIGN"}, {PX_INS_FLOOR, "@FLOOR"}, {PX_INS_TRUNC, "@FLOOR"},
+    {PX_INS_FPA, "@FPA"}, {PX_INS_FPL, "@FPL"}, {PX_INS_PEL, "@PEL"}, {PX_INS_PEB, "@PEB"},
+    {PX_INS_PPS, "@PPS"}, {PX_INS_PPL, "@PPL"}, {PX_INS_PTD, "@PTD"}, {PX_INS_PCX, "@PCX"},
+    {PX_INS_WRAP, "@WRAP"}, {PX_INS_PFS, "@PFS"}, {PX_INS_PFD, "@PFD"}, {PX_INS_PHG, "@PHG"},
+    {PX_INS_RAND, "@RAND"}, {PX_INS_USER, "@USER"}, {PX_INS_MIN, "@SMIN"}, {PX_INS_MAX, "@SMAX"},
+    {PX_INS_NORMSDENS, "@NORMSDENS"}, {PX_INS_NORMINV, "@NORMINV"}, {PX_INS_TRIAINV, "@TRIAINV"},
+    {PX_INS_EXPOINV, "@EXPOINV"}, {PX_INS_UNIFINV, "@UNIFINV"}, {PX_INS_MULTINV, "@MULTINV"},
+    {PX_INS_SQR, "@SQR"}, {PX_INS_SINH, "@SINH"}, {PX_INS_COSH, "@COSH"}, {PX_INS_TANH, "@TANH"},
+    {PX_INS_ASINH, "@ASINH"}, {PX_INS_ACOSH, "@ACOSH"}, {PX_INS_ATANH, "@ATANH"}, {PX_INS_LOGB, "@LOGB"},
+    {PX_INS_NORMSINV, "@NORMSINV"}, {PX_INS_INT, "@INT"}, {PX_INS_EP_ROUND, "@ROUND"},
+    {PX_INS_EP_ROUNDUP, "@ROUNDUP"}, {PX_INS_EP_ROUNDDOWN, "@ROUNDDOWN"}, {PX_INS_EP_PBN, "@PBN"},
     // The distributions: density, inverse and distribution function of
     // each family.
-    {1139, "@PBETAPDF"}, {1101, "@PBETAINV"}, {1100, "@PBETACDF"}, {1141, "@PCACYPDF"}, {1104, "@PCACYINV"},
-    {1103, "@PCACYCDF"}, {1142, "@PCHISPDF"}, {1105, "@PCHISINV"}, {1143, "@PEXPOPDF"}, {1136, "@PEXPOINV"},
-    {1106, "@PEXPOCDF"}, {1144, "@PFDSTPDF"}, {1107, "@PFDSTINV"}, {1145, "@PGAMMPDF"}, {1109, "@PGAMMINV"},
-    {1108, "@PGAMMCDF"}, {1147, "@PGMBLPDF"}, {1113, "@PGMBLINV"}, {1112, "@PGMBLCDF"}, {1149, "@PLAPLPDF"},
-    {1116, "@PLAPLINV"}, {1115, "@PLAPLCDF"}, {1151, "@PLGSTPDF"}, {1120, "@PLGSTINV"}, {1119, "@PLGSTCDF"},
-    {1152, "@PLOGNPDF"}, {1122, "@PLOGNINV"}, {1121, "@PLOGNCDF"}, {1154, "@PNORMPDF"}, {1134, "@PNORMINV"},
-    {1125, "@PNORMCDF"}, {1155, "@PPRTOPDF"}, {1127, "@PPRTOINV"}, {1126, "@PPRTOCDF"}, {1157, "@PSTUTPDF"},
-    {1129, "@PSTUTINV"}, {1158, "@PTRIAPDF"}, {1135, "@PTRIAINV"}, {1130, "@PTRIACDF"}, {1159, "@PUNIFPDF"},
-    {1137, "@PUNIFINV"}, {1131, "@PUNIFCDF"}, {1160, "@PWEIBPDF"}, {1133, "@PWEIBINV"}, {1132, "@PWEIBCDF"},
-    {1140, "@PBINOPDF"}, {1102, "@PBINOINV"}, {1049, "@PBINOCDF"}, {1146, "@PGEOMPDF"}, {1111, "@PGEOMINV"},
-    {1110, "@PGEOMCDF"}, {1148, "@PHYPGPDF"}, {1114, "@PHYPGINV"}, {1150, "@PLOGRPDF"}, {1118, "@PLOGRINV"},
-    {1117, "@PLOGRCDF"}, {1153, "@PNEGBPDF"}, {1124, "@PNEGBINV"}, {1123, "@PNEGBCDF"}, {1156, "@PPOISPDF"},
-    {1128, "@PPOISINV"}, {1170, "@PBTBNPDF"}, {1169, "@PBTBNINV"}, {1168, "@PBTBNCDF"}, {1172, "@PSMSTPDF"},
-    {1173, "@PSMSTINV"}, {1171, "@PSMSTCDF"},
+    {PX_INS_EP_BTDENS, "@PBETAPDF"}, {PX_INS_EP_PBTINV, "@PBETAINV"}, {PX_INS_EP_PBT, "@PBETACDF"},
+    {PX_INS_EP_CCDENS, "@PCACYPDF"}, {PX_INS_EP_PCCINV, "@PCACYINV"}, {PX_INS_EP_PCC, "@PCACYCDF"},
+    {PX_INS_EP_CXDENS, "@PCHISPDF"}, {PX_INS_EP_PCXINV, "@PCHISINV"}, {PX_INS_EP_EXPDENS, "@PEXPOPDF"},
+    {PX_INS_EP_EXPNINV, "@PEXPOINV"}, {PX_INS_EP_EXPN, "@PEXPOCDF"}, {PX_INS_EP_FDENS, "@PFDSTPDF"},
+    {PX_INS_EP_PFDINV, "@PFDSTINV"}, {PX_INS_EP_GADENS, "@PGAMMPDF"}, {PX_INS_EP_PGAINV, "@PGAMMINV"},
+    {PX_INS_EP_PGA, "@PGAMMCDF"}, {PX_INS_EP_GUDENS, "@PGMBLPDF"}, {PX_INS_EP_PGUINV, "@PGMBLINV"},
+    {PX_INS_EP_PGU, "@PGMBLCDF"}, {PX_INS_EP_LADENS, "@PLAPLPDF"}, {PX_INS_EP_PLAINV, "@PLAPLINV"},
+    {PX_INS_EP_PLA, "@PLAPLCDF"}, {PX_INS_EP_LGTDENS, "@PLGSTPDF"}, {PX_INS_EP_LGTINV, "@PLGSTINV"},
+    {PX_INS_EP_LGT, "@PLGSTCDF"}, {PX_INS_EP_LGNMDENS, "@PLOGNPDF"}, {PX_INS_EP_LGNMINV, "@PLOGNINV"},
+    {PX_INS_EP_LGNM, "@PLOGNCDF"}, {PX_INS_EP_NRMDENS, "@PNORMPDF"}, {PX_INS_EP_NRMINV, "@PNORMINV"},
+    {PX_INS_EP_NRM, "@PNORMCDF"}, {PX_INS_EP_PTDENS, "@PPRTOPDF"}, {PX_INS_EP_PPTINV, "@PPRTOINV"},
+    {PX_INS_EP_PPT, "@PPRTOCDF"}, {PX_INS_EP_TDENS, "@PSTUTPDF"}, {PX_INS_EP_PTDINV, "@PSTUTINV"},
+    {PX_INS_EP_TRIADENS, "@PTRIAPDF"}, {PX_INS_EP_TRIANINV, "@PTRIAINV"}, {PX_INS_EP_TRIAN, "@PTRIACDF"},
+    {PX_INS_EP_UNIFDENS, "@PUNIFPDF"}, {PX_INS_EP_UNIFMINV, "@PUNIFINV"}, {PX_INS_EP_UNIFM, "@PUNIFCDF"},
+    {PX_INS_EP_WBDENS, "@PWEIBPDF"}, {PX_INS_EP_PWBINV, "@PWEIBINV"}, {PX_INS_EP_PWB, "@PWEIBCDF"},
+    {PX_INS_EP_BNDENS, "@PBINOPDF"}, {PX_INS_EP_PBNINV, "@PBINOINV"}, {PX_INS_PBN, "@PBINOCDF"},
+    {PX_INS_EP_GEDENS, "@PGEOMPDF"}, {PX_INS_EP_PGEINV, "@PGEOMINV"}, {PX_INS_EP_PGE, "@PGEOMCDF"},
+    {PX_INS_EP_HGDENS, "@PHYPGPDF"}, {PX_INS_EP_PHGINV, "@PHYPGINV"}, {PX_INS_EP_LGDENS, "@PLOGRPDF"},
+    {PX_INS_EP_PLGINV, "@PLOGRINV"}, {PX_INS_EP_PLG, "@PLOGRCDF"}, {PX_INS_EP_NGBNDENS, "@PNEGBPDF"},
+    {PX_INS_EP_NGBNINV, "@PNEGBINV"}, {PX_INS_EP_NGBN, "@PNEGBCDF"}, {PX_INS_EP_PSDENS, "@PPOISPDF"},
+    {PX_INS_EP_PPSINV, "@PPOISINV"}, {PX_INS_EP_BBDENS, "@PBTBNPDF"}, {PX_INS_EP_PBBINV, "@PBTBNINV"},
+    {PX_INS_EP_PBB, "@PBTBNCDF"}, {PX_INS_EP_PSSDENS, "@PSMSTPDF"}, {PX_INS_EP_SSINV, "@PSMSTINV"},
+    {PX_INS_EP_PSS, "@PSMSTCDF"},
 };
+
+// Every instruction the generator writes for a function of the language has
+// its entry (a new one gets its entry and the count with it), and every
+// entry is a library instruction.
+static_assert(std::size(FUNCTIONS) == 123);
+constexpr bool functions_valid() {
+  for (const Function& f : FUNCTIONS)
+    if (pelka::instruction_info(f.code) == nullptr) return false;
+  return true;
+}
+static_assert(functions_valid(), "every function code is a library instruction");
 
 const char* function_name(std::int32_t code) {
   for (const Function& f : FUNCTIONS)

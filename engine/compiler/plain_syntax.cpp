@@ -7,10 +7,10 @@
 #include "compiler/getsym.h"
 #include "compiler/model_objects.h"
 #include "compiler/model_text_input.h"
-#include "kernel/value_storage.h"
+#include "compiler/model_title.h"
 #include "kernel/char_readers.h"
-#include "kernel/model_title.h"
-#include "kernel/name_lookup.h"
+#include "model/name_lookup.h"
+#include "model/value_storage.h"
 
 namespace tv {
 namespace {

@@ -16,6 +16,7 @@ set(TARVO_COMPILER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/model_syntax.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_text_input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_text_writer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/model_title.cpp
   ${CMAKE_CURRENT_LIST_DIR}/plain_syntax.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sets_actions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/statement_actions.cpp

@@ -5,10 +5,10 @@
 #include "compiler/compile.h"
 #include "compiler/function_table.h"
 #include "compiler/model_objects.h"
-#include "kernel/model_tables.h"
-#include "kernel/model_title.h"
-#include "kernel/name_lookup.h"
-#include "kernel/name_table.h"
+#include "compiler/model_title.h"
+#include "model/model_tables.h"
+#include "model/name_lookup.h"
+#include "model/name_table.h"
 
 namespace tv::cmp {
 namespace {
@@ -45,8 +45,21 @@ void calc_section(Call& c) {
   c.end_call = true;
 }
 
+// The end of a calculation section or procedure closes nothing: an @IFC or
+// @WHILE still open is unterminated, any other open loop or parenthesis a
+// syntax error.
+void expect_nothing_open(Call& c) {
+  for (const StackEntry& e : c.stack) {
+    if (e.kind != Entry::Block) continue;
+    const std::int32_t t = c.blocks[static_cast<std::size_t>(e.block)].token;
+    if (t == tok::IFC || t == tok::WHILE) fail(Msg::IfcUnterminated);
+  }
+  if (!c.stack.empty()) fail(Msg::SyntaxError);
+}
+
 void end_calc(Call& c) {
   if (c.calc_mode == 0 || c.procedure != 0) fail(Msg::SyntaxError);
+  expect_nothing_open(c);
   c.calc_mode = 0;
   c.end_call = true;
 }
@@ -182,6 +195,7 @@ void procedure_name(Call& c) {
 
 void end_procedure(Call& c) {
   if (c.procedure == 0) fail(Msg::IfcUnterminated);
+  expect_nothing_open(c);
   c.procedure = 0;
   c.calc_mode = 0;
   c.env.compiler.cells.open_procedure = 0;

@@ -8,10 +8,10 @@
 #include "data/model_facts.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
-#include "kernel/model_names.h"
-#include "kernel/model_tables.h"
 #include "kernel/params.h"
-#include "kernel/support.h"
+#include "model/model_names.h"
+#include "model/model_tables.h"
+#include "model/support.h"
 #include "solver/result_summary.h"
 
 namespace tv {

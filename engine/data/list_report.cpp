@@ -5,8 +5,8 @@
 #include <cstring>
 #include <new>
 
-#include "kernel/value_storage.h"
 #include "data/model_facts.h"
+#include "data/name_patterns.h"
 #include "data/text_target.h"
 #include "executor/helpers.h"
 #include "kernel/expr_text.h"
@@ -14,17 +14,17 @@
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
-#include "kernel/model_names.h"
-#include "kernel/model_tables.h"
-#include "kernel/name_lookup.h"
 #include "kernel/number_parse.h"
 #include "kernel/params.h"
-#include "kernel/row_gather.h"
 #include "kernel/run_time.h"
-#include "kernel/solution_access.h"
-#include "kernel/solution_values.h"
 #include "kernel/text_format.h"
-#include "data/name_patterns.h"
+#include "model/model_names.h"
+#include "model/model_tables.h"
+#include "model/name_lookup.h"
+#include "model/row_gather.h"
+#include "model/solution_access.h"
+#include "model/solution_values.h"
+#include "model/value_storage.h"
 #include "solver/result_summary.h"
 
 namespace tv {
@@ -479,11 +479,11 @@ std::int32_t LIST_REPORT(std::int32_t* ws, TVKTYPE& env, const ListObjects& obje
     write_values(env, objects, table, progress, w);
   } catch (...) {
     if (progress) host().PXBREMV();
-    close_text_target(unit, owned);
+    discard_text_target(unit, owned);
     throw;
   }
   if (progress) host().PXBREMV();
-  close_text_target(unit, owned);
+  close_text_target(env, unit, owned);
   return LIST_OK;
 }
 

@@ -3,9 +3,9 @@
 #include "binding/binding.h"
 #include "generator/solver_model.h"
 #include "kernel/memory.h"
-#include "kernel/model_names.h"
-#include "kernel/model_tables.h"
-#include "kernel/name_table.h"
+#include "model/model_names.h"
+#include "model/model_tables.h"
+#include "model/name_table.h"
 
 namespace tv {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "kernel/solution_values.h"
+#include "model/solution_values.h"
 
 namespace tv {
 

@@ -7,6 +7,7 @@
 #include "compiler/compile.h"
 #include "data/attr_table.h"
 #include "data/database_targets.h"
+#include "data/list_report.h"
 #include "data/model_facts.h"
 #include "data/pointer_io.h"
 #include "data/set_text.h"
@@ -18,13 +19,12 @@
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
-#include "kernel/model_tables.h"
 #include "kernel/messages.h"
 #include "kernel/number_parse.h"
 #include "kernel/params.h"
 #include "kernel/run_clock.h"
 #include "kernel/text_format.h"
-#include "data/list_report.h"
+#include "model/model_tables.h"
 
 namespace tv {
 
@@ -144,7 +144,7 @@ struct Driver {
         bool owned = false;
         if (Failure f = open(name, append_mode(mode), unit, owned); f.fails()) return f;
         write_items(unit);
-        close_text_target(unit, owned);
+        close_text_target(env, unit, owned);
         return {};
       }
       case OUTPUT_SPREADSHEET:
@@ -177,7 +177,7 @@ struct Driver {
     if (Failure f = open(name, append_mode(mode), unit, owned); f.fails()) return f;
     std::int32_t lines = 0;
     const std::int32_t st = ATTR_TABLE_WRITER(ws, env, set, object, order, columns, unit, lines);
-    close_text_target(unit, owned);
+    close_text_target(env, unit, owned);
     if (st == TABLE_TOO_MANY) return fail(ws, env, Msg::TableDimensionTooLarge, 31);
     if (st == TABLE_TOO_WIDE) return fail(ws, env, Msg::ReportTooWide, 32);
     return {};

@@ -5,20 +5,20 @@
 #include <new>
 #include <string>
 
-#include "kernel/value_storage.h"
+#include "data/list_report.h"
 #include "data/model_facts.h"
-#include "kernel/row_gather.h"
 #include "data/set_text.h"
-#include "kernel/solution_access.h"
 #include "kernel/host.h"
 #include "kernel/messages.h"
-#include "kernel/model_names.h"
-#include "kernel/model_tables.h"
-#include "kernel/name_lookup.h"
 #include "kernel/params.h"
-#include "kernel/solution_values.h"
 #include "kernel/upward_services.h"
-#include "data/list_report.h"
+#include "model/model_names.h"
+#include "model/model_tables.h"
+#include "model/name_lookup.h"
+#include "model/row_gather.h"
+#include "model/solution_access.h"
+#include "model/solution_values.h"
+#include "model/value_storage.h"
 
 namespace tv {
 

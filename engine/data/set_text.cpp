@@ -5,9 +5,9 @@
 
 #include "data/model_facts.h"
 #include "kernel/line_writer.h"
-#include "kernel/model_names.h"
-#include "kernel/model_tables.h"
 #include "kernel/params.h"
+#include "model/model_names.h"
+#include "model/model_tables.h"
 
 namespace tv {
 

@@ -4,16 +4,16 @@
 #include <new>
 #include <string>
 
-#include "kernel/value_storage.h"
+#include "data/list_report.h"
 #include "data/model_facts.h"
 #include "data/text_target.h"
 #include "kernel/internal_stop.h"
 #include "kernel/memory.h"
-#include "kernel/model_names.h"
 #include "kernel/number_parse.h"
 #include "kernel/upward_services.h"
 #include "kernel/write_items.h"
-#include "data/list_report.h"
+#include "model/model_names.h"
+#include "model/value_storage.h"
 #include "solver/result_summary.h"
 
 namespace tv {
@@ -96,10 +96,10 @@ std::int32_t TEXT_ITEMS_WRITER(std::int32_t* ws, TVKTYPE& env, std::string_view 
       }
     }
   } catch (const std::bad_alloc&) {
-    close_text_target(unit, owned);
+    discard_text_target(unit, owned);
     return TEXT_OUT_NO_MEMORY;
   }
-  close_text_target(unit, owned);
+  close_text_target(env, unit, owned);
   return TEXT_OUT_OK;
 }
 

@@ -66,8 +66,13 @@ std::int32_t open_text_target(TVKTYPE& env, std::string_view file, bool append, 
   return TARGET_OK;
 }
 
-void close_text_target(std::int64_t& unit, bool owned) {
-  if (owned && unit != 0) FILE_CLOSE(unit);
+bool close_text_target(TVKTYPE& env, std::int64_t& unit, bool owned) {
+  if (!owned || unit == 0) return true;
+  return CLOSE_WRITTEN_FILE(env, unit);
+}
+
+void discard_text_target(std::int64_t& unit, bool owned) {
+  if (owned && unit != 0) FILE_DISCARD(unit);
 }
 
 std::int32_t FIND_LINE_FEED(std::string_view text, std::int32_t from, std::int32_t to) {

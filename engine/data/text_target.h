@@ -29,7 +29,12 @@ enum TargetStatus : std::int32_t {
 // caller closes it with close_text_target.
 std::int32_t open_text_target(TVKTYPE& env, std::string_view file, bool append, std::int64_t& unit,
                               bool& owned);
-void close_text_target(std::int64_t& unit, bool owned);
+// Closes a file the caller owns (CLOSE_WRITTEN_FILE: a failed write is
+// reported, a file it was to replace stays as it was); false then.
+bool close_text_target(TVKTYPE& env, std::int64_t& unit, bool owned);
+// Closes a file the caller owns on a way out that did not finish it: a file
+// it was to replace stays as it was.
+void discard_text_target(std::int64_t& unit, bool owned);
 
 // True for the mode characters that ask to append.
 inline bool append_mode(char mode) { return mode == 'A' || mode == 'a'; }

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "kernel/line_writer.h"
-#include "kernel/model_names.h"
-#include "kernel/model_tables.h"
-#include "kernel/name_table.h"
 #include "kernel/fortran_format.h"
+#include "kernel/line_writer.h"
+#include "model/model_names.h"
+#include "model/model_tables.h"
+#include "model/name_table.h"
 
 namespace tv::db {
 namespace {

@@ -7,13 +7,13 @@
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
 #include "kernel/messages.h"
-#include "kernel/model_names.h"
-#include "kernel/name_lookup.h"
 #include "kernel/number_parse.h"
 #include "kernel/params.h"
-#include "kernel/solution_access.h"
-#include "kernel/solution_values.h"
-#include "kernel/value_storage.h"
+#include "model/model_names.h"
+#include "model/name_lookup.h"
+#include "model/solution_access.h"
+#include "model/solution_values.h"
+#include "model/value_storage.h"
 
 namespace tv::db {
 namespace {

@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "compiler/instruction_list.h"
-#include "kernel/value_storage.h"
 #include "executor/fast_numeric.h"
 #include "executor/loops.h"
 #include "executor/run_frame.h"
 #include "executor/run_stops.h"
 #include "kernel/host.h"
-#include "kernel/model_tables.h"
 #include "kernel/stop_check.h"
 #include "kernel/thread_count.h"
+#include "model/model_tables.h"
+#include "model/value_storage.h"
 
 namespace tv {
 namespace {

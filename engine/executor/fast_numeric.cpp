@@ -5,8 +5,8 @@
 #include "compiler/instruction_list.h"
 #include "executor/functions.h"
 #include "kernel/memory.h"
-#include "kernel/model_tables.h"
 #include "kernel/upward_services.h"
+#include "model/model_tables.h"
 
 namespace tv {
 namespace {

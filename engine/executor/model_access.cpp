@@ -4,20 +4,20 @@
 #include <optional>
 #include <string_view>
 
-#include "kernel/value_storage.h"
 #include "kernel/internal_stop.h"
-#include "kernel/member_names.h"
-#include "kernel/model_names.h"
-#include "kernel/model_tables.h"
-#include "kernel/set_members.h"
-#include "kernel/support.h"
+#include "model/member_names.h"
+#include "model/model_names.h"
+#include "model/model_tables.h"
+#include "model/set_members.h"
+#include "model/support.h"
+#include "model/value_storage.h"
 
 namespace tv {
 
 namespace {
 
 // The engine's own tables: the variable tables and set tables that the
-// compiler fills (kernel/model_tables.h), the member hashes of the sets, and
+// compiler fills (model/model_tables.h), the member hashes of the sets, and
 // the names of variables and rows.
 class EngineTables final : public ModelAccess {
  public:

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "compiler/instruction_list.h"
-#include "kernel/row_sort.h"
+#include "executor/row_sort.h"
 
 namespace tv {
 

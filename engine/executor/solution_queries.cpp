@@ -4,10 +4,10 @@
 
 #include "compiler/instruction_list.h"
 #include "kernel/internal_stop.h"
-#include "kernel/model_maps.h"
 #include "kernel/params.h"
-#include "kernel/solution_access.h"
-#include "kernel/solution_values.h"
+#include "model/model_maps.h"
+#include "model/solution_access.h"
+#include "model/solution_values.h"
 
 namespace tv {
 

@@ -19,6 +19,7 @@ set(TARVO_EXECUTOR_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/queue_kernels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rank_sort.cpp
   ${CMAKE_CURRENT_LIST_DIR}/row_classifier.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/row_sort.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_stops.cpp
   ${CMAKE_CURRENT_LIST_DIR}/solution_queries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/statements.cpp

@@ -15,12 +15,13 @@
 #include "kernel/line_writer.h"
 #include "kernel/messages.h"
 #include "kernel/stop_check.h"
+#include "pelka_constants.h"
 
 namespace tv {
 
 namespace {
 
-constexpr std::int32_t OPCODE_SKIPPED_WITH_OPERAND = 1070;
+constexpr std::int32_t OPCODE_SKIPPED_WITH_OPERAND = PX_INS_USER_MARKER;
 constexpr std::int32_t STATUS_ITEM_ALIVE = 9;  // keeps the status window alive, no figure
 constexpr std::int32_t UNDEFINED_PUSH_TOLERATED = -2;
 constexpr std::int32_t ROW_MAXIMIZE = 2;

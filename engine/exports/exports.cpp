@@ -7,27 +7,29 @@
 #include <span>
 #include <string_view>
 
+#include "binding/binding.h"
+#include "command/command_table.h"
 #include "command/commnd.h"
 #include "command/config.h"
 #include "command/state_access.h"
 #include "command/tolerances.h"
+#include "compiler/model_import.h"
 #include "database/db_connection.h"
 #include "exports/startup.h"
+#include "generator/generate_model.h"
 #include "kernel/command_input.h"
 #include "kernel/diversion.h"
-#include "kernel/host_model.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
-#include "kernel/model_state.h"
 #include "kernel/params.h"
-#include "binding/binding.h"
 #include "kernel/run_time.h"
+#include "model/host_model.h"
+#include "model/model_state.h"
 #include "reports/grid_reports.h"
 #include "reports/look.h"
 #include "reports/queries.h"
 #include "reports/solution_report.h"
-#include "compiler/model_import.h"
 #include "solver/debugger.h"
 #include "solver/picture.h"
 #include "solver/result_summary.h"
@@ -390,3 +392,20 @@ int32_t BUILDLISTTABLE(int32_t* ws, TVKTYPE* env, const int32_t* kind, const cha
 }
 
 int32_t SECRETINPUT(TVKTYPE* env) { return env != nullptr && env->io.secret_input ? -1 : 0; }
+
+int32_t SECRETARGUMENT(TVKTYPE* env, const char* line, int len) {
+  return guarded(env, 0, [&] {
+    std::string_view typed = text_arg(line, len);
+    const std::size_t first = typed.find_first_not_of(' ');
+    if (first == std::string_view::npos) return 0;
+    typed.remove_prefix(first);
+    std::string word(typed.substr(0, typed.find(' ')));
+    for (char& ch : word)
+      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+    return tv::takes_secret_argument(tv::match_command_word(word)) ? -1 : 0;
+  });
+}
+
+int32_t NEEDTOGENERATE(int32_t* ws, TVKTYPE* env) {
+  return guarded(env, 0, [&] { return tv::NEEDTOGENERATE(ws, *env); });
+}

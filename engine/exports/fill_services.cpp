@@ -8,11 +8,12 @@
 #include "exports/startup.h"
 #include "generator/root_solver.h"
 #include "generator/set_generation.h"
-#include "kernel/solution_values.h"
 #include "kernel/upward_services.h"
+#include "model/object_names.h"
+#include "model/solution_values.h"
+#include "reports/fixed_var_report.h"
 #include "reports/formulation.h"
 #include "reports/look.h"
-#include "reports/fixed_var_report.h"
 #include "reports/solution_report.h"
 #include "solver/callbacks.h"
 #include "solver/debugger.h"
@@ -29,6 +30,7 @@ void fill_upward_services() {
   s.formulation_report = FORMULATION_REPORT;
   s.fixed_var_report = FIXED_VAR_REPORT;
   s.report_name_list = REPORT_NAME_LIST;
+  s.object_name = object_name;
   s.run_output_ops = RUN_OUTPUT_OPS;
   s.data_io = RUN_DATA_IO;
   s.takes_secret_argument = [](std::string_view word) {

@@ -14,11 +14,11 @@
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
-#include "kernel/model_state.h"
 #include "kernel/params.h"
 #include "kernel/run_clock.h"
 #include "kernel/text_format.h"
 #include "kernel/user_library.h"
+#include "model/model_state.h"
 #include "pelka.h"
 #include "solver/solve_stats.h"
 
@@ -246,6 +246,11 @@ std::int64_t TARVHEAPSZ(TVKTYPE& env, std::int64_t bytes) {
   return env.blocks.total;
 }
 
-void WNDPARAM(TVKTYPE& env) { icell(env, prm::FILFMT) = 1; }
+// The windowed host: its command window shows the prompt in front of the
+// line the user types, so a command line read from it starts with the prompt.
+void WNDPARAM(TVKTYPE& env) {
+  icell(env, prm::FILFMT) = 1;
+  env.host.host_echoes_prompt = 1;
+}
 
 }  // namespace tv

@@ -4,7 +4,6 @@
 #include <new>
 #include <vector>
 
-#include "kernel/value_storage.h"
 #include "executor/row_classifier.h"
 #include "generator/root_solver.h"
 #include "generator/structural_analyzer.h"
@@ -13,10 +12,11 @@
 #include "kernel/host.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
-#include "kernel/model_names.h"
-#include "kernel/model_tables.h"
 #include "kernel/params.h"
 #include "kernel/stop_check.h"
+#include "model/model_names.h"
+#include "model/model_tables.h"
+#include "model/value_storage.h"
 
 namespace tv {
 

@@ -20,7 +20,6 @@
 #include "compiler/compile_services.h"
 #include "compiler/instruction_list.h"
 #include "compiler/listing.h"
-#include "kernel/value_storage.h"
 #include "generator/model_view.h"
 #include "generator/posd_rows.h"
 #include "generator/progress_callback.h"
@@ -36,18 +35,19 @@
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
-#include "kernel/model_names.h"
-#include "kernel/model_state.h"
-#include "kernel/model_tables.h"
-#include "kernel/name_table.h"
 #include "kernel/params.h"
-#include "kernel/qmark.h"
 #include "kernel/run_clock.h"
 #include "kernel/run_time.h"
 #include "kernel/scan.h"
 #include "kernel/stop_check.h"
 #include "kernel/thread_count.h"
 #include "kernel/upward_services.h"
+#include "model/model_names.h"
+#include "model/model_state.h"
+#include "model/model_tables.h"
+#include "model/name_table.h"
+#include "model/qmark.h"
+#include "model/value_storage.h"
 
 namespace tv {
 namespace {
@@ -624,8 +624,8 @@ bool load_semicontinuous(std::int32_t* ws, TVKTYPE& env, const ModelView& view) 
   if (!cols.empty()) {
     const auto count = static_cast<std::int32_t>(cols.size());
     const int rc = PXLOADSEMICONTDATA_F(env.run.px_model, count, cols.data(), lower.data(), upper.data());
-    if (rc == 2047) { ERRMSH(ws, env, Msg::SemicontinuousBoundsOutOfRange); return false; }
-    if (rc == 2032) { ERRMSH(ws, env, Msg::SemicontinuousDuplicates); return false; }
+    if (rc == PXERR_BOUNDS_OUT_OF_RANGE) { ERRMSH(ws, env, Msg::SemicontinuousBoundsOutOfRange); return false; }
+    if (rc == PXERR_DUPLICATE_VARIABLES) { ERRMSH(ws, env, Msg::SemicontinuousDuplicates); return false; }
     if (rc != 0) {
       env.run_error.msg_int[0] = rc;
       env.text.msg_text1.set("PXloadSemicontData");
@@ -917,12 +917,10 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
     return library_failure(ws, env, rc, "PXsetCallback");
   host().WINDOZ();
   {
-    const std::int32_t mpi_parameter = 1039;
-    PXSETMODELINTPARAMETER_F(env.run.px_model, mpi_parameter, env.solver.mpi_output);
+    PXSETMODELINTPARAMETER_F(env.run.px_model, PX_PARAM_MPI_OUTPUT, env.solver.mpi_output);
     // The library's loading runs on the engine's thread count (NTHRDS), not
     // on OpenMP's default.
-    const std::int32_t threads_parameter = 1048, threads = THREAD_COUNT(env);
-    PXSETMODELINTPARAMETER_F(env.run.px_model, threads_parameter, threads);
+    PXSETMODELINTPARAMETER_F(env.run.px_model, PX_PARAM_THREADS, THREAD_COUNT(env));
   }
   const std::int32_t e = gen.explicit_vars, r = gen.explicit_rows;
   if (e >= 1 || r >= 1) {

@@ -5,11 +5,11 @@
 
 #include "compiler/instruction_list.h"
 #include "kernel/memory.h"
-#include "kernel/model_names.h"
-#include "kernel/model_tables.h"
-#include "kernel/name_table.h"
-#include "kernel/set_hash.h"
 #include "kernel/thread_count.h"
+#include "model/model_names.h"
+#include "model/model_tables.h"
+#include "model/name_table.h"
+#include "model/set_hash.h"
 
 namespace tv {
 

@@ -4,7 +4,7 @@
 
 #include "binding/binding.h"
 #include "kernel/host.h"
-#include "kernel/model_tables.h"
+#include "model/model_tables.h"
 
 namespace tv {
 namespace {

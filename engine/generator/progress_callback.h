@@ -3,7 +3,7 @@
 // figures and carries the user's interrupt request back to the library.
 #pragma once
 
-#include "pelka.h"
+#include "pelka_constants.h"
 
 namespace tv {
 

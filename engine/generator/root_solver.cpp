@@ -4,15 +4,15 @@
 #include <cmath>
 #include <string>
 
-#include "kernel/value_storage.h"
 #include "executor/evalexp.h"
 #include "executor/model_access.h"
 #include "kernel/fortran_format.h"
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
-#include "kernel/model_names.h"
 #include "kernel/params.h"
+#include "model/model_names.h"
+#include "model/value_storage.h"
 
 namespace tv {
 

@@ -4,12 +4,14 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "compiler/instruction_list.h"
 #include "executor/functions.h"
 #include "executor/model_access.h"
 #include "kernel/internal_stop.h"
+#include "pelka_constants.h"
 
 namespace tv {
 namespace {
@@ -21,53 +23,75 @@ struct CodePair {
 
 // Compiled opcodes and the scalar instructions they become.
 constexpr CodePair SCALAR_CODES[] = {
-    {op::NEGATE, 1017}, {op::NOT, 1014}, {op::ADD, 1001}, {op::SUB, 1002}, {op::MUL, 1003},
-    {op::DIV, 1004}, {op::POW, 1005}, {op::POW_FN, 1005}, {op::CMPEQ, 1006}, {op::CMPNE, 1007},
-    {op::CMPLE, 1008}, {op::CMPGE, 1009}, {op::CMPLT, 1010}, {op::CMPGT, 1011}, {op::AND, 1012},
-    {op::OR, 1013}, {op::ABS, 1018}, {op::SQRT, 1019}, {op::LOG10, 1020}, {op::LOG, 1021},
-    {op::SIN, 1023}, {op::COS, 1024}, {op::TAN, 1025}, {op::ATAN2, 1026}, {op::ATAN, 1027},
-    {op::ASIN, 1028}, {op::ACOS, 1029}, {op::EXP, 1030}, {op::MOD, 1031}, {op::IF, 1034},
-    {op::PI, 1022}, {op::PSN, 1035}, {op::PSL, 1036}, {op::LGM, 1037}, {op::SIGN, 1038},
-    {op::FLOOR, 1039}, {op::FPA, 1040}, {op::FPL, 1041}, {op::PEL, 1042}, {op::PEB, 1043},
-    {op::PPS, 1044}, {op::PPL, 1045}, {op::PTD, 1046}, {op::PCX, 1047}, {op::WRAP, 1048},
-    {op::PBN, 1167}, {op::PFS, 1050}, {op::PFD, 1051}, {op::PHG, 1052}, {op::RAND, 1053},
-    {op::USER, 1054}, {op::SMAX, 1058}, {op::SMIN, 1057}, {op::NORMSDENS, 1064},
-    {op::NORMINV, 1065}, {op::TRIAINV, 1066}, {op::EXPOINV, 1067}, {op::UNIFINV, 1068},
-    {op::MULTINV, 1069}, {op::SQR, 1077}, {op::SINH, 1078}, {op::COSH, 1079}, {op::TANH, 1080},
-    {op::ASINH, 1081}, {op::ACOSH, 1082}, {op::ATANH, 1083}, {op::LOGB, 1084},
-    {op::NORMSINV, 1088}, {op::INT, 1089}, {op::ROUND, 1163}, {op::ROUNDUP, 1164},
-    {op::ROUNDDOWN, 1165},
+    {op::NEGATE, PX_INS_NEGATE}, {op::NOT, PX_INS_NOT}, {op::ADD, PX_INS_PLUS}, {op::SUB, PX_INS_MINUS},
+    {op::MUL, PX_INS_MULTIPLY}, {op::DIV, PX_INS_DIVIDE}, {op::POW, PX_INS_POWER}, {op::POW_FN, PX_INS_POWER},
+    {op::CMPEQ, PX_INS_EQUAL}, {op::CMPNE, PX_INS_NOTEQUAL}, {op::CMPLE, PX_INS_LTOREQ},
+    {op::CMPGE, PX_INS_GTOREQ}, {op::CMPLT, PX_INS_LTHAN}, {op::CMPGT, PX_INS_GTHAN}, {op::AND, PX_INS_AND},
+    {op::OR, PX_INS_OR}, {op::ABS, PX_INS_ABS}, {op::SQRT, PX_INS_SQRT}, {op::LOG10, PX_INS_LOG10},
+    {op::LOG, PX_INS_LN}, {op::SIN, PX_INS_SIN}, {op::COS, PX_INS_COS}, {op::TAN, PX_INS_TAN},
+    {op::ATAN2, PX_INS_ATAN2}, {op::ATAN, PX_INS_ATAN}, {op::ASIN, PX_INS_ASIN}, {op::ACOS, PX_INS_ACOS},
+    {op::EXP, PX_INS_EXP}, {op::MOD, PX_INS_MOD}, {op::IF, PX_INS_IF}, {op::PI, PX_INS_PI},
+    {op::PSN, PX_INS_PSN}, {op::PSL, PX_INS_PSL}, {op::LGM, PX_INS_LGM}, {op::SIGN, PX_INS_SIGN},
+    {op::FLOOR, PX_INS_FLOOR}, {op::FPA, PX_INS_FPA}, {op::FPL, PX_INS_FPL}, {op::PEL, PX_INS_PEL},
+    {op::PEB, PX_INS_PEB}, {op::PPS, PX_INS_PPS}, {op::PPL, PX_INS_PPL}, {op::PTD, PX_INS_PTD},
+    {op::PCX, PX_INS_PCX}, {op::WRAP, PX_INS_WRAP}, {op::PBN, PX_INS_EP_PBN}, {op::PFS, PX_INS_PFS},
+    {op::PFD, PX_INS_PFD}, {op::PHG, PX_INS_PHG}, {op::RAND, PX_INS_RAND}, {op::USER, PX_INS_USER},
+    {op::SMAX, PX_INS_MAX}, {op::SMIN, PX_INS_MIN}, {op::NORMSDENS, PX_INS_NORMSDENS},
+    {op::NORMINV, PX_INS_NORMINV}, {op::TRIAINV, PX_INS_TRIAINV}, {op::EXPOINV, PX_INS_EXPOINV},
+    {op::UNIFINV, PX_INS_UNIFINV}, {op::MULTINV, PX_INS_MULTINV}, {op::SQR, PX_INS_SQR},
+    {op::SINH, PX_INS_SINH}, {op::COSH, PX_INS_COSH}, {op::TANH, PX_INS_TANH}, {op::ASINH, PX_INS_ASINH},
+    {op::ACOSH, PX_INS_ACOSH}, {op::ATANH, PX_INS_ATANH}, {op::LOGB, PX_INS_LOGB},
+    {op::NORMSINV, PX_INS_NORMSINV}, {op::INT, PX_INS_INT}, {op::ROUND, PX_INS_EP_ROUND},
+    {op::ROUNDUP, PX_INS_EP_ROUNDUP}, {op::ROUNDDOWN, PX_INS_EP_ROUNDDOWN},
 };
 
 // The distribution functions by family, in the order of their opcodes
 // (densities from PBETAPDF, inverses from PBETAINV, distribution functions
 // from PBETACDF): density, inverse and distribution code of each family.
 constexpr std::int16_t DISTRIBUTION_CODES[24][3] = {
-    {1139, 1101, 1100},  // beta
-    {1141, 1104, 1103},  // Cauchy
-    {1142, 1105, 1047},  // chi-square
-    {1143, 1136, 1106},  // exponential
-    {1144, 1107, 1051},  // F
-    {1145, 1109, 1108},  // gamma
-    {1147, 1113, 1112},  // Gumbel
-    {1149, 1116, 1115},  // Laplace
-    {1151, 1120, 1119},  // logistic
-    {1152, 1122, 1121},  // lognormal: its density is EP_LGNMDENS
-    {1154, 1134, 1125},  // normal
-    {1155, 1127, 1126},  // Pareto
-    {1157, 1129, 1046},  // Student t
-    {1158, 1135, 1130},  // triangular
-    {1159, 1137, 1131},  // uniform
-    {1160, 1133, 1132},  // Weibull
-    {1140, 1102, 1049},  // binomial
-    {1146, 1111, 1110},  // geometric
-    {1148, 1114, 1052},  // hypergeometric
-    {1150, 1118, 1117},  // logarithmic
-    {1153, 1124, 1123},  // negative binomial
-    {1156, 1128, 1044},  // Poisson
-    {1170, 1169, 1168},  // beta-binomial
-    {1172, 1173, 1171},  // symmetric stable
+    {PX_INS_EP_BTDENS, PX_INS_EP_PBTINV, PX_INS_EP_PBT},        // beta
+    {PX_INS_EP_CCDENS, PX_INS_EP_PCCINV, PX_INS_EP_PCC},        // Cauchy
+    {PX_INS_EP_CXDENS, PX_INS_EP_PCXINV, PX_INS_PCX},           // chi-square
+    {PX_INS_EP_EXPDENS, PX_INS_EP_EXPNINV, PX_INS_EP_EXPN},     // exponential
+    {PX_INS_EP_FDENS, PX_INS_EP_PFDINV, PX_INS_PFD},            // F
+    {PX_INS_EP_GADENS, PX_INS_EP_PGAINV, PX_INS_EP_PGA},        // gamma
+    {PX_INS_EP_GUDENS, PX_INS_EP_PGUINV, PX_INS_EP_PGU},        // Gumbel
+    {PX_INS_EP_LADENS, PX_INS_EP_PLAINV, PX_INS_EP_PLA},        // Laplace
+    {PX_INS_EP_LGTDENS, PX_INS_EP_LGTINV, PX_INS_EP_LGT},       // logistic
+    {PX_INS_EP_LGNMDENS, PX_INS_EP_LGNMINV, PX_INS_EP_LGNM},    // lognormal: its density is EP_LGNMDENS
+    {PX_INS_EP_NRMDENS, PX_INS_EP_NRMINV, PX_INS_EP_NRM},       // normal
+    {PX_INS_EP_PTDENS, PX_INS_EP_PPTINV, PX_INS_EP_PPT},        // Pareto
+    {PX_INS_EP_TDENS, PX_INS_EP_PTDINV, PX_INS_PTD},            // Student t
+    {PX_INS_EP_TRIADENS, PX_INS_EP_TRIANINV, PX_INS_EP_TRIAN},  // triangular
+    {PX_INS_EP_UNIFDENS, PX_INS_EP_UNIFMINV, PX_INS_EP_UNIFM},  // uniform
+    {PX_INS_EP_WBDENS, PX_INS_EP_PWBINV, PX_INS_EP_PWB},        // Weibull
+    {PX_INS_EP_BNDENS, PX_INS_EP_PBNINV, PX_INS_PBN},           // binomial
+    {PX_INS_EP_GEDENS, PX_INS_EP_PGEINV, PX_INS_EP_PGE},        // geometric
+    {PX_INS_EP_HGDENS, PX_INS_EP_PHGINV, PX_INS_PHG},           // hypergeometric
+    {PX_INS_EP_LGDENS, PX_INS_EP_PLGINV, PX_INS_EP_PLG},        // logarithmic
+    {PX_INS_EP_NGBNDENS, PX_INS_EP_NGBNINV, PX_INS_EP_NGBN},    // negative binomial
+    {PX_INS_EP_PSDENS, PX_INS_EP_PPSINV, PX_INS_PPS},           // Poisson
+    {PX_INS_EP_BBDENS, PX_INS_EP_PBBINV, PX_INS_EP_PBB},        // beta-binomial
+    {PX_INS_EP_PSSDENS, PX_INS_EP_SSINV, PX_INS_EP_PSS},        // symmetric stable
 };
+
+// A new opcode with a scalar form gets its entry in SCALAR_CODES (and the
+// count here with it); every entry is a library instruction and names its
+// opcode once. The distribution table covers the distribution opcodes.
+static_assert(std::size(SCALAR_CODES) == 72);
+static_assert(op::PSMSTCDF - op::PBETAPDF + 1 == 3 * std::size(DISTRIBUTION_CODES));
+constexpr bool scalar_tables_valid() {
+  for (std::size_t i = 0; i < std::size(SCALAR_CODES); ++i) {
+    if (pelka::instruction_info(SCALAR_CODES[i].scalar) == nullptr) return false;
+    for (std::size_t j = i + 1; j < std::size(SCALAR_CODES); ++j)
+      if (SCALAR_CODES[i].opcode == SCALAR_CODES[j].opcode) return false;
+  }
+  for (const auto& family : DISTRIBUTION_CODES)
+    for (const std::int16_t code : family)
+      if (pelka::instruction_info(code) == nullptr) return false;
+  return true;
+}
+static_assert(scalar_tables_valid(), "every scalar code is a library instruction, every opcode named once");
 
 bool counted(std::int32_t opcode) {
   return opcode == op::SMAX || opcode == op::SMIN || opcode == op::USER || opcode == op::MULTINV;

@@ -18,6 +18,7 @@
 #include "executor/value_stack.h"
 #include "generator/model_view.h"
 #include "generator/row_buffer.h"
+#include "pelka_constants.h"
 
 namespace tv {
 
@@ -45,9 +46,10 @@ inline constexpr std::int32_t SPLIT = 99;
 
 // The solver library's instruction codes the scalarizer writes itself.
 namespace sc {
-inline constexpr std::int32_t PLUS = 1001, MINUS = 1002, MULTIPLY = 1003, MIN = 1057, MAX = 1058,
-                              PUSHNUM = 1062, PUSHVAR = 1063, MARKER = 1070, PUSHRNDV = 1092,
-                              USER = 1054, MULTINV = 1069, POSD = 1174;
+inline constexpr std::int32_t PLUS = PX_INS_PLUS, MINUS = PX_INS_MINUS, MULTIPLY = PX_INS_MULTIPLY,
+                              MIN = PX_INS_MIN, MAX = PX_INS_MAX, PUSHNUM = PX_INS_PUSHNUM,
+                              PUSHVAR = PX_INS_PUSHVAR, MARKER = PX_INS_USER_MARKER, PUSHRNDV = PX_INS_PUSHRNDV,
+                              USER = PX_INS_USER, MULTINV = PX_INS_MULTINV, POSD = PX_INS_EP_POSD;
 inline constexpr std::int32_t ROW_OPEN = -101, MAX_CLOSE = -200, POWER_FN = -201;
 }  // namespace sc
 

@@ -8,7 +8,7 @@
 #include "compiler/instruction_list.h"
 #include "generator/row_scalarizer.h"
 #include "kernel/text_format.h"
-#include "pelka.h"
+#include "pelka_constants.h"
 
 namespace tv {
 
@@ -27,12 +27,13 @@ struct Operator {
 };
 
 constexpr Operator BINARY[] = {
-    {sc::PLUS, " +", P_ADD},     {sc::MINUS, " -", P_ADD},   {sc::MULTIPLY, " *", P_MUL}, {1004, " /", P_MUL},
-    {1005, " ^", P_POW},         {1006, " #EQ#", P_COMPARE}, {1007, " #NE#", P_COMPARE}, {1008, " #LE#", P_COMPARE},
-    {1009, " #GE#", P_COMPARE},  {1010, " #LT#", P_COMPARE}, {1011, " #GT#", P_COMPARE}, {1012, " #AND#", P_OR},
-    {1013, " #OR#", P_OR},
+    {PX_INS_PLUS, " +", P_ADD}, {PX_INS_MINUS, " -", P_ADD}, {PX_INS_MULTIPLY, " *", P_MUL},
+    {PX_INS_DIVIDE, " /", P_MUL}, {PX_INS_POWER, " ^", P_POW}, {PX_INS_EQUAL, " #EQ#", P_COMPARE},
+    {PX_INS_NOTEQUAL, " #NE#", P_COMPARE}, {PX_INS_LTOREQ, " #LE#", P_COMPARE},
+    {PX_INS_GTOREQ, " #GE#", P_COMPARE}, {PX_INS_LTHAN, " #LT#", P_COMPARE},
+    {PX_INS_GTHAN, " #GT#", P_COMPARE}, {PX_INS_AND, " #AND#", P_OR}, {PX_INS_OR, " #OR#", P_OR},
 };
-constexpr std::int32_t NOT_CODE = 1014, NEGATE_CODE = 1017, POWER_CODE = 1005;
+constexpr std::int32_t NOT_CODE = PX_INS_NOT, NEGATE_CODE = PX_INS_NEGATE, POWER_CODE = PX_INS_POWER;
 
 // The function that each library code comes from: the compiled opcode whose
 // scalar code it is (the first in opcode order), -1 when none.

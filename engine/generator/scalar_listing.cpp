@@ -11,10 +11,10 @@
 #include "kernel/fortran_format.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
-#include "kernel/model_names.h"
 #include "kernel/params.h"
-#include "kernel/support.h"
 #include "kernel/text_format.h"
+#include "model/model_names.h"
+#include "model/support.h"
 
 namespace tv {
 namespace {

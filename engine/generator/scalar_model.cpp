@@ -18,12 +18,12 @@
 #include "kernel/host.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
-#include "kernel/model_state.h"
-#include "kernel/model_tables.h"
 #include "kernel/run_clock.h"
 #include "kernel/run_time.h"
 #include "kernel/stop_check.h"
 #include "kernel/thread_count.h"
+#include "model/model_state.h"
+#include "model/model_tables.h"
 
 namespace tv {
 namespace {
@@ -247,435 +247,495 @@ void swap_objective_first(std::int32_t* ws, TVKTYPE& env) {
 
 }  // namespace
 
-void SCALARIZEMODEL_P(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int32_t& status,
-                      RowFailure& failure) {
-  status = 0;
-  GeneratorState& gen = env.generator;
-  ScalarModel& s = gen.scalar;
-  if (env.host.use_cmem == 0) {
-    PRINT_LINE(env, env.io.output_unit, " MUST USE C MEMORY ALLOCATIONS");
-    status = 6;
-    return;
-  }
-  FREE_CONVEX_ROW_LISTS(env);
-  RLS_SCALAR_MODEL(env);
-  swap_objective_first(ws, env);
-  const GeneratedTables& g = gen.tables;
-  const std::int32_t f = g.nfixed;
-  const std::int32_t n = g.numcon - f;
-  s.objective_sense = 0;
-  const std::int32_t range = n;
-  host().PXBPOST(&env, &range, " Scalarizing model ...", 21);
+namespace {
 
-  const std::int32_t threads = THREAD_COUNT(env);
-  std::vector<Arena> arenas(static_cast<std::size_t>(threads));
+// The run status of a stop code (CHECK_STOP).
+std::int32_t stop_status(std::int32_t code) {
+  return code == STOP_INTERRUPT ? 9 : code == STOP_TIME_LIMIT ? 10 : 11;
+}
+
+bool by_row(const LongRow& x, const LongRow& y) { return x.k < y.k; }
+
+// One run of the scalarizer over the generated rows, phase by phase; a
+// phase that runs on the threads is one parallel region. A phase answers 0,
+// or the status the run fails with (the failing row in `failure`); an
+// exception thrown on a thread leaves the phase after its region.
+class ModelScalarizer {
+ public:
+  ModelScalarizer(std::int32_t* ws, TVKTYPE& env, const ModelView& view)
+      : ws_(ws), env_(env), view_(view), gen_(env.generator), f_(gen_.tables.nfixed),
+        n_(gen_.tables.numcon - f_), threads_(THREAD_COUNT(env)),
+        arenas_(static_cast<std::size_t>(threads_)),
+        code_len_(static_cast<std::size_t>(std::max(n_, 0))),
+        const_len_(static_cast<std::size_t>(std::max(n_, 0))),
+        order_(row_table(ws, env, RT_ORDER)), starts_(row_table(ws, env, RT_FRAME_START)),
+        halves_(row_table(ws, env, RT_FRAME_HALF)), code_at_(row_table(ws, env, RT_CODE)),
+        values_(gen_.tables.frame_values_id > 0 ? block_words(ws, env, gen_.tables.frame_values_id) : nullptr) {}
+
+  std::int32_t rows() const { return n_; }
+  std::int32_t scalarize_rows(RowFailure& failure);
+  std::int32_t scalarize_long_rows(RowFailure& failure);
+  std::int32_t allocate_model();
+  void count_words();
+  void place_rows();
+  void gather();
+
+ private:
+  const std::int32_t* frame(std::int32_t r, std::int32_t& length) const {
+    return frame_of(starts_, halves_, values_, r, length);
+  }
+  // Thread 0 asks whether the run is to stop; the first stop holds.
+  void check_stop() {
+    const std::int32_t code = CHECK_STOP(env_);
+#pragma omp critical(generator_stop)
+    if (code != STOP_NONE && stop_.load() == 0) stop_.store(code);
+  }
+  void keep_error() {
+#pragma omp critical(generator_error)
+    if (!error_) error_ = std::current_exception();
+  }
+  void scalarize_block(int t, RowRunner& runner, std::int32_t k0, std::int32_t k1, std::int32_t& own_rows);
+  void scalarize_piece(RowRunner& runner, Arena& arena, std::int32_t j);
+  std::int32_t assemble_long_row(RowRunner& runner, std::size_t i, RowFailure& failure);
+
+  std::int32_t* ws_;
+  TVKTYPE& env_;
+  const ModelView& view_;
+  GeneratorState& gen_;
+  const std::int32_t f_, n_, threads_;
+  std::vector<Arena> arenas_;
   // Each row's words and constants (a long row's: of all its pieces).
-  std::vector<std::int32_t> code_len(static_cast<std::size_t>(std::max(n, 0))),
-      const_len(static_cast<std::size_t>(std::max(n, 0)));
-  std::vector<std::vector<Block>> thread_blocks(static_cast<std::size_t>(threads));
-  const std::int32_t* order = row_table(ws, env, RT_ORDER);
-  const std::int32_t* starts = row_table(ws, env, RT_FRAME_START);
-  const std::int32_t* halves = row_table(ws, env, RT_FRAME_HALF);
-  const std::int32_t* code_at = row_table(ws, env, RT_CODE);
-  const std::int32_t* values = g.frame_values_id > 0 ? block_words(ws, env, g.frame_values_id) : nullptr;
-  std::atomic<std::int32_t> row_status_seen{0}, stop{0}, progress{0}, next_row{0};
-  std::int32_t failed_row = 0;
-  RowResult failed;
-  std::exception_ptr error;
-  const std::int32_t chunk = std::max(1, std::min(4096, n / (threads * 64)));
+  std::vector<std::int32_t> code_len_, const_len_;
+  const std::int32_t* order_;
+  const std::int32_t* starts_;
+  const std::int32_t* halves_;
+  const std::int32_t* code_at_;
+  const std::int32_t* values_;
+  std::atomic<std::int32_t> row_status_seen_{0}, stop_{0}, progress_{0}, next_row_{0};
+  std::int32_t failed_row_ = 0;
+  RowResult failed_;
+  std::exception_ptr error_;
+  std::int32_t split_minimum_ = 0;
+  bool trace_frames_ = false, trace_threads_ = false;
+  // The blocks of rows in row order; the long rows in row order, their
+  // pieces row after row (a long row scalarized whole is one piece), and
+  // per long row its first piece.
+  std::vector<std::vector<Block>> thread_blocks_;
+  std::vector<Block> blocks_;
+  std::vector<LongRow> long_rows_;
+  std::vector<SumPiece> specs_;
+  std::vector<std::int32_t> spec_row_;
+  std::vector<PieceOutcome> outcomes_;
+  std::vector<std::int32_t> long_begin_;
+  // The model's arrays, where the next word and constant go, the next row slot.
+  std::int32_t* code_ = nullptr;
+  double* consts_ = nullptr;
+  std::int32_t cw_ = 0, cc_ = 0, slot_ = 0;
+  // Where every chunk of rows, every block and every long row begins in them.
+  std::vector<std::int64_t> words_before_, consts_before_;
+  std::vector<std::int32_t> block_code_, block_const_, long_code_, long_const_;
+  static constexpr std::int32_t LAYOUT_CHUNK = 1 << 15;
+};
+
+// Rows k0..k1-1 on thread t, one after another into one chunk of its arena.
+void ModelScalarizer::scalarize_block(int t, RowRunner& runner, std::int32_t k0, std::int32_t k1,
+                                      std::int32_t& own_rows) {
+  Arena& arena = arenas_[static_cast<std::size_t>(t)];
+  Chunk& c = arena.for_block();
+  thread_blocks_[static_cast<std::size_t>(t)].push_back(Block{k0, k1, &c, c.code.size(), c.constants.size()});
+  for (std::int32_t k = k0; k < k1; ++k) {
+    if (row_status_seen_.load(std::memory_order_relaxed) != 0 || stop_.load(std::memory_order_relaxed) != 0) break;
+    if (trace_threads_) {
+#pragma omp critical(generator_trace)
+      PRINT_LINE(env_, env_.io.output_unit, "(row,thread): " + std::to_string(f_ + k + 1) + " " + std::to_string(t));
+    }
+    // Rows started, counted in batches: a counter that every thread
+    // wrote for every row would pass its cache line around.
+    if (++own_rows % ROWS_PER_POLL == 0) progress_.fetch_add(ROWS_PER_POLL, std::memory_order_relaxed);
+    // Only thread 0 touches the host: the progress box, the status
+    // window and the interrupt poll, every so many of its rows.
+    if (t == 0 && own_rows % ROWS_PER_POLL == 1) {
+      const std::int32_t done = progress_.load(std::memory_order_relaxed) + own_rows % ROWS_PER_POLL;
+      host().PXBUPDT(&done);
+      NZELKUPC_RELAY(env_);
+      if (stop_.load() == 0) check_stop();
+    }
+    const std::int32_t r = order_[f_ + k];
+    std::int32_t length = 0;
+    const std::int32_t* row_frame = frame(r, length);
+    if (trace_frames_) {
+      std::string shown = "FRAME:";
+      for (std::int32_t p = 0; p < std::min(length, 5); ++p) shown += " " + std::to_string(row_frame[p]);
+#pragma omp critical(generator_trace)
+      {
+        PRINT_LINE(env_, env_.io.output_unit,
+                   "LOADING FRAME FOR ROW, FRAME LENGTH =" + fmt_i(r, 10) + fmt_i(length, 6));
+        PRINT_LINE(env_, env_.io.output_unit, shown);
+      }
+      if (t == 0) host().PRINTB();
+    }
+    const std::size_t cw0 = c.code.size(), cc0 = c.constants.size();
+    RowResult result;
+    std::int32_t st = row_status::OK;
+    try {
+      st = runner.scalarize(code_at_[r - 1], row_frame, length, c.code, c.constants, 0, result, split_minimum_);
+    } catch (const std::bad_alloc&) {
+      st = row_status::MEMORY;
+    } catch (...) {
+      keep_error();
+      st = row_status::MEMORY;
+    }
+    if (st == row_status::SPLIT) {
+      // Scalarized in pieces later.
+      c.code.resize(cw0);
+      c.constants.resize(cc0);
+      arena.long_rows.push_back(LongRow{k, result.split_setup, result.split_count});
+    }
+    code_len_[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(c.code.size() - cw0);
+    const_len_[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(c.constants.size() - cc0);
+    if (st == row_status::SPLIT) continue;
+    if (st != row_status::OK) {
+#pragma omp critical(generator_error)
+      if (row_status_seen_.load() == 0) {
+        row_status_seen_.store(st);
+        failed_row_ = r;
+        failed_ = result;
+      }
+      break;
+    }
+    if (result.convexity > 0) {
+      std::int32_t cst = 0;
+#pragma omp critical(generator_convex)
+      ADD_CONVEX_ROW(env_, r, result.convexity, cst);
+      if (cst != 0) row_status_seen_.store(row_status::MEMORY);
+    }
+  }
+}
+
+// Every row on every thread, handed out in blocks of rows; a row whose
+// top-level sum is long is set aside for the pieces.
+std::int32_t ModelScalarizer::scalarize_rows(RowFailure& failure) {
+  thread_blocks_.assign(static_cast<std::size_t>(threads_), {});
+  const std::int32_t chunk = std::max(1, std::min(4096, n_ / (threads_ * 64)));
   // On one thread a long row is no better in pieces; nor is it while the
   // rows are traced.
-  const std::int32_t split_minimum = threads > 1 && env.trace_level < 1 ? g_split_minimum : 0;
-  const double t0 = CLOCKGETRUNTIME(env);
-  const bool trace_frames = env.trace_level >= 1, trace_threads = env.trace_level >= 4;
-  // Rows are handed out in blocks of `chunk` rows; a block's rows lie one
-  // after another in one chunk of its thread.
-#pragma omp parallel num_threads(threads)
+  split_minimum_ = threads_ > 1 && env_.trace_level < 1 ? g_split_minimum : 0;
+  trace_frames_ = env_.trace_level >= 1;
+  trace_threads_ = env_.trace_level >= 4;
+#pragma omp parallel num_threads(threads_)
   {
     const int t = omp_get_thread_num();
-    RowRunner runner(view);
-    Arena& arena = arenas[static_cast<std::size_t>(t)];
-    std::vector<Block>& blocks = thread_blocks[static_cast<std::size_t>(t)];
+    RowRunner runner(view_);
     std::int32_t own_rows = 0;
     while (true) {
-      const std::int32_t k0 = next_row.fetch_add(chunk, std::memory_order_relaxed);
-      if (k0 >= n) break;
-      const std::int32_t k1 = std::min(n, k0 + chunk);
-      if (row_status_seen.load(std::memory_order_relaxed) != 0 || stop.load(std::memory_order_relaxed) != 0) continue;
-      Chunk& c = arena.for_block();
-      blocks.push_back(Block{k0, k1, &c, c.code.size(), c.constants.size()});
-      for (std::int32_t k = k0; k < k1; ++k) {
-        if (row_status_seen.load(std::memory_order_relaxed) != 0 || stop.load(std::memory_order_relaxed) != 0) break;
-        if (trace_threads) {
-#pragma omp critical(generator_trace)
-          PRINT_LINE(env, env.io.output_unit, "(row,thread): " + std::to_string(f + k + 1) + " " + std::to_string(t));
-        }
-        // Rows started, counted in batches: a counter that every thread
-        // wrote for every row would pass its cache line around.
-        if (++own_rows % ROWS_PER_POLL == 0) progress.fetch_add(ROWS_PER_POLL, std::memory_order_relaxed);
-        // Only thread 0 touches the host: the progress box, the status
-        // window and the interrupt poll, every so many of its rows.
-        if (t == 0 && own_rows % ROWS_PER_POLL == 1) {
-          const std::int32_t done = progress.load(std::memory_order_relaxed) + own_rows % ROWS_PER_POLL;
-          host().PXBUPDT(&done);
-          NZELKUPC_RELAY(env);
-          if (stop.load() == 0) {
-            const std::int32_t code = CHECK_STOP(env);
-#pragma omp critical(generator_stop)
-            if (code != STOP_NONE && stop.load() == 0) stop.store(code);
-          }
-        }
-        const std::int32_t r = order[f + k];
-        std::int32_t length = 0;
-        const std::int32_t* frame = frame_of(starts, halves, values, r, length);
-        if (trace_frames) {
-          std::string shown = "FRAME:";
-          for (std::int32_t p = 0; p < std::min(length, 5); ++p) shown += " " + std::to_string(frame[p]);
-#pragma omp critical(generator_trace)
-          {
-            PRINT_LINE(env, env.io.output_unit,
-                       "LOADING FRAME FOR ROW, FRAME LENGTH =" + fmt_i(r, 10) + fmt_i(length, 6));
-            PRINT_LINE(env, env.io.output_unit, shown);
-          }
-          if (t == 0) host().PRINTB();
-        }
-        const std::size_t cw0 = c.code.size(), cc0 = c.constants.size();
-        RowResult result;
-        std::int32_t st = row_status::OK;
-        try {
-          st = runner.scalarize(code_at[r - 1], frame, length, c.code, c.constants, 0, result, split_minimum);
-        } catch (const std::bad_alloc&) {
-          st = row_status::MEMORY;
-        } catch (...) {
-#pragma omp critical(generator_error)
-          if (!error) error = std::current_exception();
-          st = row_status::MEMORY;
-        }
-        if (st == row_status::SPLIT) {
-          // Scalarized in pieces below.
-          c.code.resize(cw0);
-          c.constants.resize(cc0);
-          arena.long_rows.push_back(LongRow{k, result.split_setup, result.split_count});
-        }
-        code_len[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(c.code.size() - cw0);
-        const_len[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(c.constants.size() - cc0);
-        if (st == row_status::SPLIT) continue;
-        if (st != row_status::OK) {
-#pragma omp critical(generator_error)
-          if (row_status_seen.load() == 0) {
-            row_status_seen.store(st);
-            failed_row = r;
-            failed = result;
-          }
-          break;
-        }
-        if (result.convexity > 0) {
-          std::int32_t cst = 0;
-#pragma omp critical(generator_convex)
-          ADD_CONVEX_ROW(env, r, result.convexity, cst);
-          if (cst != 0) row_status_seen.store(row_status::MEMORY);
-        }
-      }
+      const std::int32_t k0 = next_row_.fetch_add(chunk, std::memory_order_relaxed);
+      if (k0 >= n_) break;
+      const std::int32_t k1 = std::min(n_, k0 + chunk);
+      if (row_status_seen_.load(std::memory_order_relaxed) != 0 || stop_.load(std::memory_order_relaxed) != 0) continue;
+      scalarize_block(t, runner, k0, k1, own_rows);
     }
-    progress.fetch_add(own_rows % ROWS_PER_POLL, std::memory_order_relaxed);
+    progress_.fetch_add(own_rows % ROWS_PER_POLL, std::memory_order_relaxed);
   }
-  const std::int32_t done = progress.load();
+  const std::int32_t done = progress_.load();
   host().PXBUPDT(&done);
-  if (error) std::rethrow_exception(error);
-  auto fail = [&](std::int32_t st) {
-    status = st;
-    host().PXBREMV();
-    RLS_SCALAR_MODEL(env);
-    FREE_CONVEX_ROW_LISTS(env);
-  };
-  if (row_status_seen.load() != 0) {
-    failure.row = failed_row;
-    failure.line = failed.line;
-    failure.position = failed.position;
-    failure.variable = failed.variable;
-    return fail(row_status_seen.load());
+  if (error_) std::rethrow_exception(error_);
+  if (row_status_seen_.load() != 0) {
+    failure.row = failed_row_;
+    failure.line = failed_.line;
+    failure.position = failed_.position;
+    failure.variable = failed_.variable;
+    return row_status_seen_.load();
   }
-  if (stop.load() != 0) return fail(stop.load() == STOP_INTERRUPT ? 9 : stop.load() == STOP_TIME_LIMIT ? 10 : 11);
-  std::vector<Block> blocks;
-  for (std::vector<Block>& b : thread_blocks) {
-    blocks.insert(blocks.end(), b.begin(), b.end());
+  if (stop_.load() != 0) return stop_status(stop_.load());
+  for (std::vector<Block>& b : thread_blocks_) {
+    blocks_.insert(blocks_.end(), b.begin(), b.end());
     std::vector<Block>().swap(b);
   }
-  std::sort(blocks.begin(), blocks.end(), [](const Block& x, const Block& y) { return x.k0 < y.k0; });
+  std::sort(blocks_.begin(), blocks_.end(), [](const Block& x, const Block& y) { return x.k0 < y.k0; });
+  for (Arena& a : arenas_) long_rows_.insert(long_rows_.end(), a.long_rows.begin(), a.long_rows.end());
+  std::sort(long_rows_.begin(), long_rows_.end(), by_row);
+  return 0;
+}
 
-  // The long rows, in pieces on every thread. A row whose pieces do not
-  // stand alone (RowResult) is scalarized whole on this thread.
-  std::vector<LongRow> long_rows;
-  for (Arena& a : arenas) long_rows.insert(long_rows.end(), a.long_rows.begin(), a.long_rows.end());
-  std::sort(long_rows.begin(), long_rows.end(), [](const LongRow& x, const LongRow& y) { return x.k < y.k; });
-  // The pieces of every long row, row after row (a long row scalarized whole
-  // is one piece).
-  std::vector<PieceOutcome> outcomes;
-  std::vector<std::int32_t> long_begin;  // per long row: its first piece
-  if (!long_rows.empty()) {
-    std::vector<SumPiece> specs;
-    std::vector<std::int32_t> spec_row;
-    for (std::size_t i = 0; i < long_rows.size(); ++i) {
-      const LongRow& l = long_rows[i];
-      long_begin.push_back(static_cast<std::int32_t>(specs.size()));
-      for (std::int32_t from = 0; from < l.count; from += g_piece_members) {
-        SumPiece sp;
-        sp.setup = l.setup;
-        sp.from = from;
-        sp.to = std::min<std::int32_t>(l.count, from + g_piece_members);
-        sp.first = from == 0;
-        sp.last = sp.to == l.count;
-        specs.push_back(sp);
-        spec_row.push_back(static_cast<std::int32_t>(i));
-      }
+// Piece j of the long rows into a chunk of the thread's arena.
+void ModelScalarizer::scalarize_piece(RowRunner& runner, Arena& arena, std::int32_t j) {
+  const LongRow& l = long_rows_[static_cast<std::size_t>(spec_row_[static_cast<std::size_t>(j)])];
+  const std::int32_t r = order_[f_ + l.k];
+  std::int32_t length = 0;
+  const std::int32_t* row_frame = frame(r, length);
+  PieceOutcome& o = outcomes_[static_cast<std::size_t>(j)];
+  Chunk& c = arena.for_block();
+  o.chunk = &c;
+  o.code_at = c.code.size();
+  o.const_at = c.constants.size();
+  try {
+    o.status = runner.scalarize(code_at_[r - 1], row_frame, length, c.code, c.constants, 0, o.result, 0,
+                                &specs_[static_cast<std::size_t>(j)]);
+  } catch (const std::bad_alloc&) {
+    o.status = row_status::MEMORY;
+  } catch (...) {
+    keep_error();
+    o.status = row_status::MEMORY;
+  }
+  o.code_len = static_cast<std::int32_t>(c.code.size() - o.code_at);
+  o.const_len = static_cast<std::int32_t>(c.constants.size() - o.const_at);
+}
+
+// Long row i from its pieces: their constants in the order its words use
+// them, or, when the pieces do not stand alone (RowResult), the row
+// scalarized whole on this thread as its only piece.
+std::int32_t ModelScalarizer::assemble_long_row(RowRunner& runner, std::size_t i, RowFailure& failure) {
+  const std::int32_t k = long_rows_[i].k;
+  const std::int32_t b = long_begin_[i], e = long_begin_[i + 1];
+  bool whole = true, dirty = false;
+  for (std::int32_t j = b; j < e && whole; ++j) {
+    const PieceOutcome& o = outcomes_[static_cast<std::size_t>(j)];
+    whole = o.status == row_status::OK && !o.result.broken && (j == e - 1 || o.result.ends_in_code);
+    dirty = dirty || o.result.dirty;
+  }
+  const std::int32_t r = order_[f_ + k];
+  RowResult result = outcomes_[static_cast<std::size_t>(e - 1)].result;
+  if (whole && dirty) {
+    for (std::int32_t j = b; j < e; ++j) {
+      PieceOutcome& o = outcomes_[static_cast<std::size_t>(j)];
+      o.const_len = compact_code_constants(o.chunk->code.data() + o.code_at, static_cast<std::size_t>(o.code_len),
+                                           o.chunk->constants.data() + o.const_at,
+                                           static_cast<std::size_t>(o.const_len), 0);
     }
-    long_begin.push_back(static_cast<std::int32_t>(specs.size()));
-    outcomes.resize(specs.size());
-    const auto pieces_n = static_cast<std::int32_t>(specs.size());
-#pragma omp parallel num_threads(threads)
-    {
-      const int t = omp_get_thread_num();
-      RowRunner runner(view);
-      Arena& arena = arenas[static_cast<std::size_t>(t)];
-      std::int32_t own = 0;
+  }
+  if (!whole) {
+    for (std::int32_t j = b + 1; j < e; ++j) outcomes_[static_cast<std::size_t>(j)].chunk->used_up();
+    PieceOutcome& o = outcomes_[static_cast<std::size_t>(b)];
+    o.chunk->used_up();
+    std::int32_t length = 0;
+    const std::int32_t* row_frame = frame(r, length);
+    Chunk& c = arenas_[0].for_block();
+    o.chunk = &c;
+    o.code_at = c.code.size();
+    o.const_at = c.constants.size();
+    const std::int32_t st = runner.scalarize(code_at_[r - 1], row_frame, length, c.code, c.constants, 0, result);
+    o.code_len = static_cast<std::int32_t>(c.code.size() - o.code_at);
+    o.const_len = static_cast<std::int32_t>(c.constants.size() - o.const_at);
+    if (st != row_status::OK) {
+      failure.row = r;
+      failure.line = result.line;
+      failure.position = result.position;
+      failure.variable = result.variable;
+      return st;
+    }
+    for (std::int32_t j = b + 1; j < e; ++j) outcomes_[static_cast<std::size_t>(j)].chunk = nullptr;
+  }
+  std::int32_t words = 0, consts = 0;
+  for (std::int32_t j = b; j < e; ++j) {
+    const PieceOutcome& o = outcomes_[static_cast<std::size_t>(j)];
+    if (o.chunk == nullptr) continue;
+    words += o.code_len;
+    consts += o.const_len;
+  }
+  code_len_[static_cast<std::size_t>(k)] = words;
+  const_len_[static_cast<std::size_t>(k)] = consts;
+  if (result.convexity > 0) {
+    std::int32_t cst = 0;
+    ADD_CONVEX_ROW(env_, r, result.convexity, cst);
+    if (cst != 0) return row_status::MEMORY;
+  }
+  return 0;
+}
+
+// The long rows, in pieces on every thread, then each assembled.
+std::int32_t ModelScalarizer::scalarize_long_rows(RowFailure& failure) {
+  if (long_rows_.empty()) return 0;
+  for (std::size_t i = 0; i < long_rows_.size(); ++i) {
+    const LongRow& l = long_rows_[i];
+    long_begin_.push_back(static_cast<std::int32_t>(specs_.size()));
+    for (std::int32_t from = 0; from < l.count; from += g_piece_members) {
+      SumPiece sp;
+      sp.setup = l.setup;
+      sp.from = from;
+      sp.to = std::min<std::int32_t>(l.count, from + g_piece_members);
+      sp.first = from == 0;
+      sp.last = sp.to == l.count;
+      specs_.push_back(sp);
+      spec_row_.push_back(static_cast<std::int32_t>(i));
+    }
+  }
+  long_begin_.push_back(static_cast<std::int32_t>(specs_.size()));
+  outcomes_.resize(specs_.size());
+  const auto pieces_n = static_cast<std::int32_t>(specs_.size());
+#pragma omp parallel num_threads(threads_)
+  {
+    const int t = omp_get_thread_num();
+    RowRunner runner(view_);
+    Arena& arena = arenas_[static_cast<std::size_t>(t)];
+    std::int32_t own = 0;
 #pragma omp for schedule(dynamic, 1)
-      for (std::int32_t j = 0; j < pieces_n; ++j) {
-        if (stop.load(std::memory_order_relaxed) != 0) continue;
-        if (t == 0 && own++ % 64 == 0) {
-          NZELKUPC_RELAY(env);
-          const std::int32_t code = CHECK_STOP(env);
-#pragma omp critical(generator_stop)
-          if (code != STOP_NONE && stop.load() == 0) stop.store(code);
-        }
-        const LongRow& l = long_rows[static_cast<std::size_t>(spec_row[static_cast<std::size_t>(j)])];
-        const std::int32_t r = order[f + l.k];
-        std::int32_t length = 0;
-        const std::int32_t* frame = frame_of(starts, halves, values, r, length);
-        PieceOutcome& o = outcomes[static_cast<std::size_t>(j)];
-        Chunk& c = arena.for_block();
-        o.chunk = &c;
-        o.code_at = c.code.size();
-        o.const_at = c.constants.size();
-        try {
-          o.status = runner.scalarize(code_at[r - 1], frame, length, c.code, c.constants, 0, o.result, 0,
-                                      &specs[static_cast<std::size_t>(j)]);
-        } catch (const std::bad_alloc&) {
-          o.status = row_status::MEMORY;
-        } catch (...) {
-#pragma omp critical(generator_error)
-          if (!error) error = std::current_exception();
-          o.status = row_status::MEMORY;
-        }
-        o.code_len = static_cast<std::int32_t>(c.code.size() - o.code_at);
-        o.const_len = static_cast<std::int32_t>(c.constants.size() - o.const_at);
+    for (std::int32_t j = 0; j < pieces_n; ++j) {
+      if (stop_.load(std::memory_order_relaxed) != 0) continue;
+      if (t == 0 && own++ % 64 == 0) {
+        NZELKUPC_RELAY(env_);
+        check_stop();
       }
-    }
-    if (error) std::rethrow_exception(error);
-    if (stop.load() != 0) return fail(stop.load() == STOP_INTERRUPT ? 9 : stop.load() == STOP_TIME_LIMIT ? 10 : 11);
-    RowRunner runner(view);
-    for (std::size_t i = 0; i < long_rows.size(); ++i) {
-      const std::int32_t k = long_rows[i].k;
-      const std::int32_t b = long_begin[i], e = long_begin[i + 1];
-      bool whole = true, dirty = false;
-      for (std::int32_t j = b; j < e && whole; ++j) {
-        const PieceOutcome& o = outcomes[static_cast<std::size_t>(j)];
-        whole = o.status == row_status::OK && !o.result.broken && (j == e - 1 || o.result.ends_in_code);
-        dirty = dirty || o.result.dirty;
-      }
-      const std::int32_t r = order[f + k];
-      RowResult result = outcomes[static_cast<std::size_t>(e - 1)].result;
-      if (whole && dirty) {
-        // The row's constants in the order its words use them, as a whole
-        // row keeps them.
-        for (std::int32_t j = b; j < e; ++j) {
-          PieceOutcome& o = outcomes[static_cast<std::size_t>(j)];
-          o.const_len = compact_code_constants(o.chunk->code.data() + o.code_at, static_cast<std::size_t>(o.code_len),
-                                               o.chunk->constants.data() + o.const_at,
-                                               static_cast<std::size_t>(o.const_len), 0);
-        }
-      }
-      if (!whole) {
-        // The row whole, as its only piece.
-        for (std::int32_t j = b + 1; j < e; ++j) outcomes[static_cast<std::size_t>(j)].chunk->used_up();
-        PieceOutcome& o = outcomes[static_cast<std::size_t>(b)];
-        o.chunk->used_up();
-        std::int32_t length = 0;
-        const std::int32_t* frame = frame_of(starts, halves, values, r, length);
-        Chunk& c = arenas[0].for_block();
-        o.chunk = &c;
-        o.code_at = c.code.size();
-        o.const_at = c.constants.size();
-        const std::int32_t st = runner.scalarize(code_at[r - 1], frame, length, c.code, c.constants, 0, result);
-        o.code_len = static_cast<std::int32_t>(c.code.size() - o.code_at);
-        o.const_len = static_cast<std::int32_t>(c.constants.size() - o.const_at);
-        if (st != row_status::OK) {
-          failure.row = r;
-          failure.line = result.line;
-          failure.position = result.position;
-          failure.variable = result.variable;
-          return fail(st);
-        }
-        for (std::int32_t j = b + 1; j < e; ++j) outcomes[static_cast<std::size_t>(j)].chunk = nullptr;
-      }
-      std::int32_t words = 0, consts = 0;
-      for (std::int32_t j = b; j < e; ++j) {
-        const PieceOutcome& o = outcomes[static_cast<std::size_t>(j)];
-        if (o.chunk == nullptr) continue;
-        words += o.code_len;
-        consts += o.const_len;
-      }
-      code_len[static_cast<std::size_t>(k)] = words;
-      const_len[static_cast<std::size_t>(k)] = consts;
-      if (result.convexity > 0) {
-        std::int32_t cst = 0;
-        ADD_CONVEX_ROW(env, r, result.convexity, cst);
-        if (cst != 0) return fail(row_status::MEMORY);
-      }
+      scalarize_piece(runner, arena, j);
     }
   }
-  if (env.trace_level >= 1) {
-    PRINT_LINE(env, env.io.output_unit, " SCALARIZATION LOOP 1 TIME: " + fmt_f(CLOCKGETRUNTIME(env) - t0, 10, 2));
-    PRINT_BLANK_LINES(env, env.io.output_unit, 1);
-  }
-  std::int32_t vst = 0;
-  BUILDVTYPEARRAY_P(ws, env, vst);
-  if (vst != 0) return fail(6);
+  if (error_) std::rethrow_exception(error_);
+  if (stop_.load() != 0) return stop_status(stop_.load());
+  RowRunner runner(view_);
+  for (std::size_t i = 0; i < long_rows_.size(); ++i)
+    if (const std::int32_t st = assemble_long_row(runner, i, failure); st != 0) return st;
+  return 0;
+}
 
-  // The objective, the dummy row, then the rows in position order.
-  const std::int32_t obj = gen.objective_row;
-  const std::int32_t m = obj != 0 ? n - 1 : n;
-  s.dummy_row = gen.explicit_vars < 1 || m < 1 ? 1 : 0;
+// The model's arrays, with the objective (when the model has none: the
+// constant 0) and the dummy row first.
+std::int32_t ModelScalarizer::allocate_model() {
+  ScalarModel& s = gen_.scalar;
+  const std::int32_t obj = gen_.objective_row;
+  const std::int32_t m = obj != 0 ? n_ - 1 : n_;
+  s.dummy_row = gen_.explicit_vars < 1 || m < 1 ? 1 : 0;
   const std::int32_t rows = m + s.dummy_row;
   std::int64_t words = 2 + 2 * s.dummy_row, constants = 1;
-  for (std::int32_t k = 0; k < n; ++k) {
-    words += code_len[static_cast<std::size_t>(k)];
-    constants += const_len[static_cast<std::size_t>(k)];
+  for (std::int32_t k = 0; k < n_; ++k) {
+    words += code_len_[static_cast<std::size_t>(k)];
+    constants += const_len_[static_cast<std::size_t>(k)];
   }
-  if (words > 2147483000 || constants > 2147483000) return fail(6);
+  if (words > 2147483000 || constants > 2147483000) return 6;
   if (!heap_array<std::int32_t>(s.code, words) || !heap_array<double>(s.constants, constants) ||
       !heap_array<std::int32_t>(s.row_start, rows) || !heap_array<std::int32_t>(s.row_length, rows) ||
       !heap_array<char>(s.row_type, rows))
-    return fail(6);
-  std::int32_t* code = heap<std::int32_t>(s.code);
-  double* consts = heap<double>(s.constants);
-  std::int32_t cw = 0, cc = 0;
-  std::int32_t slot = 0;
+    return 6;
+  s.row_count = rows;
+  code_ = heap<std::int32_t>(s.code);
+  consts_ = heap<double>(s.constants);
   if (obj == 0) {
     s.objective_sense = 1;
     s.objective_start = 0;
     s.objective_length = 2;
-    consts[cc] = 0.0;
-    code[cw++] = sc::PUSHNUM;
-    code[cw++] = cc++;
+    consts_[cc_] = 0.0;
+    code_[cw_++] = sc::PUSHNUM;
+    code_[cw_++] = cc_++;
   }
   if (s.dummy_row != 0) {
-    heap<std::int32_t>(s.row_start)[slot] = cw;
-    heap<std::int32_t>(s.row_length)[slot] = 2;
-    heap<char>(s.row_type)[slot] = 'E';
-    ++slot;
-    code[cw++] = sc::PUSHVAR;
-    code[cw++] = gen.explicit_vars;
+    heap<std::int32_t>(s.row_start)[slot_] = cw_;
+    heap<std::int32_t>(s.row_length)[slot_] = 2;
+    heap<char>(s.row_type)[slot_] = 'E';
+    ++slot_;
+    code_[cw_++] = sc::PUSHVAR;
+    code_[cw_++] = gen_.explicit_vars;
   }
-  // Where every block and every long row begins in the model's arrays.
-  std::vector<std::int32_t> block_code(blocks.size()), block_const(blocks.size());
-  std::vector<std::int32_t> long_code(long_rows.size()), long_const(long_rows.size());
-  const std::int32_t* types = row_table(ws, env, RT_TYPE);
+  return 0;
+}
+
+// The words and constants before each chunk of rows, the chunks summed on
+// every thread.
+void ModelScalarizer::count_words() {
+  const std::int32_t chunks = (n_ + LAYOUT_CHUNK - 1) / LAYOUT_CHUNK;
+  words_before_.assign(static_cast<std::size_t>(chunks) + 1, 0);
+  consts_before_.assign(static_cast<std::size_t>(chunks) + 1, 0);
+  const std::int32_t layout_threads = n_ >= 4 * LAYOUT_CHUNK ? threads_ : 1;
+#pragma omp parallel for schedule(dynamic, 1) num_threads(layout_threads)
+  for (std::int32_t c = 0; c < chunks; ++c) {
+    std::int64_t w = 0, q = 0;
+    for (std::int32_t k = c * LAYOUT_CHUNK; k < std::min(n_, (c + 1) * LAYOUT_CHUNK); ++k) {
+      w += code_len_[static_cast<std::size_t>(k)];
+      q += const_len_[static_cast<std::size_t>(k)];
+    }
+    words_before_[static_cast<std::size_t>(c) + 1] = w;
+    consts_before_[static_cast<std::size_t>(c) + 1] = q;
+  }
+  words_before_[0] = cw_;
+  consts_before_[0] = cc_;
+  for (std::int32_t c = 0; c < chunks; ++c) {
+    words_before_[static_cast<std::size_t>(c) + 1] += words_before_[static_cast<std::size_t>(c)];
+    consts_before_[static_cast<std::size_t>(c) + 1] += consts_before_[static_cast<std::size_t>(c)];
+  }
+}
+
+// Each row's place in the model's arrays (the objective's apart), and where
+// every block and every long row begins, chunk by chunk on every thread.
+void ModelScalarizer::place_rows() {
+  ScalarModel& s = gen_.scalar;
+  const std::int32_t obj = gen_.objective_row;
+  const std::int32_t chunks = (n_ + LAYOUT_CHUNK - 1) / LAYOUT_CHUNK;
+  const std::int32_t layout_threads = n_ >= 4 * LAYOUT_CHUNK ? threads_ : 1;
+  block_code_.assign(blocks_.size(), 0);
+  block_const_.assign(blocks_.size(), 0);
+  long_code_.assign(long_rows_.size(), 0);
+  long_const_.assign(long_rows_.size(), 0);
+  const std::int32_t* types = row_table(ws_, env_, RT_TYPE);
   std::int32_t* row_start = heap<std::int32_t>(s.row_start);
   std::int32_t* row_length = heap<std::int32_t>(s.row_length);
   char* row_type = heap<char>(s.row_type);
-  {
-    // In chunks of rows on every thread: each chunk's words and constants
-    // summed, then its rows laid from there.
-    constexpr std::int32_t CHUNK = 1 << 15;
-    const std::int32_t chunks = (n + CHUNK - 1) / CHUNK;
-    std::vector<std::int64_t> words_before(static_cast<std::size_t>(chunks) + 1, 0),
-        consts_before(static_cast<std::size_t>(chunks) + 1, 0);
-    const std::int32_t layout_threads = n >= 4 * CHUNK ? threads : 1;
+  // The objective is the first row when there is one.
+  const bool objective_first = n_ > 0 && obj != 0 && order_[f_] == obj;
+  const std::int32_t first_slot = slot_;
 #pragma omp parallel for schedule(dynamic, 1) num_threads(layout_threads)
-    for (std::int32_t c = 0; c < chunks; ++c) {
-      std::int64_t w = 0, q = 0;
-      for (std::int32_t k = c * CHUNK; k < std::min(n, (c + 1) * CHUNK); ++k) {
-        w += code_len[static_cast<std::size_t>(k)];
-        q += const_len[static_cast<std::size_t>(k)];
+  for (std::int32_t c = 0; c < chunks; ++c) {
+    auto w = static_cast<std::int32_t>(words_before_[static_cast<std::size_t>(c)]);
+    auto q = static_cast<std::int32_t>(consts_before_[static_cast<std::size_t>(c)]);
+    const std::int32_t k0 = c * LAYOUT_CHUNK, k1 = std::min(n_, (c + 1) * LAYOUT_CHUNK);
+    std::size_t bi = static_cast<std::size_t>(
+        std::lower_bound(blocks_.begin(), blocks_.end(), k0, [](const Block& b, std::int32_t k) { return b.k0 < k; }) -
+        blocks_.begin());
+    std::size_t li = static_cast<std::size_t>(
+        std::lower_bound(long_rows_.begin(), long_rows_.end(), k0,
+                         [](const LongRow& l, std::int32_t k) { return l.k < k; }) -
+        long_rows_.begin());
+    for (std::int32_t k = k0; k < k1; ++k) {
+      while (bi < blocks_.size() && blocks_[bi].k0 == k) {
+        block_code_[bi] = w;
+        block_const_[bi] = q;
+        ++bi;
       }
-      words_before[static_cast<std::size_t>(c) + 1] = w;
-      consts_before[static_cast<std::size_t>(c) + 1] = q;
-    }
-    words_before[0] = cw;
-    consts_before[0] = cc;
-    for (std::int32_t c = 0; c < chunks; ++c) {
-      words_before[static_cast<std::size_t>(c) + 1] += words_before[static_cast<std::size_t>(c)];
-      consts_before[static_cast<std::size_t>(c) + 1] += consts_before[static_cast<std::size_t>(c)];
-    }
-    // The objective is the first row when there is one.
-    const bool objective_first = n > 0 && obj != 0 && order[f] == obj;
-    const std::int32_t first_slot = slot;
-#pragma omp parallel for schedule(dynamic, 1) num_threads(layout_threads)
-    for (std::int32_t c = 0; c < chunks; ++c) {
-      auto w = static_cast<std::int32_t>(words_before[static_cast<std::size_t>(c)]);
-      auto q = static_cast<std::int32_t>(consts_before[static_cast<std::size_t>(c)]);
-      const std::int32_t k0 = c * CHUNK, k1 = std::min(n, (c + 1) * CHUNK);
-      std::size_t bi = static_cast<std::size_t>(
-          std::lower_bound(blocks.begin(), blocks.end(), k0, [](const Block& b, std::int32_t k) { return b.k0 < k; }) -
-          blocks.begin());
-      std::size_t li = static_cast<std::size_t>(
-          std::lower_bound(long_rows.begin(), long_rows.end(), k0, [](const LongRow& l, std::int32_t k) { return l.k < k; }) -
-          long_rows.begin());
-      for (std::int32_t k = k0; k < k1; ++k) {
-        while (bi < blocks.size() && blocks[bi].k0 == k) {
-          block_code[bi] = w;
-          block_const[bi] = q;
-          ++bi;
-        }
-        if (li < long_rows.size() && long_rows[li].k == k) {
-          long_code[li] = w;
-          long_const[li] = q;
-          ++li;
-        }
-        const std::int32_t len = code_len[static_cast<std::size_t>(k)];
-        const std::int32_t r = order[f + k];
-        if (r == obj) {
-          s.objective_start = w;
-          s.objective_length = len;
-          s.objective_sense = types[r - 1] == -2 ? 1 : -1;
-        } else {
-          const std::int32_t at = first_slot + k - (objective_first ? 1 : 0);
-          row_start[at] = w;
-          row_length[at] = len;
-          row_type[at] = row_letter(types[r - 1]);
-        }
-        w += len;
-        q += const_len[static_cast<std::size_t>(k)];
+      if (li < long_rows_.size() && long_rows_[li].k == k) {
+        long_code_[li] = w;
+        long_const_[li] = q;
+        ++li;
       }
+      const std::int32_t len = code_len_[static_cast<std::size_t>(k)];
+      const std::int32_t r = order_[f_ + k];
+      if (r == obj) {
+        s.objective_start = w;
+        s.objective_length = len;
+        s.objective_sense = types[r - 1] == -2 ? 1 : -1;
+      } else {
+        const std::int32_t at = first_slot + k - (objective_first ? 1 : 0);
+        row_start[at] = w;
+        row_length[at] = len;
+        row_type[at] = row_letter(types[r - 1]);
+      }
+      w += len;
+      q += const_len_[static_cast<std::size_t>(k)];
     }
-    slot = first_slot + n - (obj != 0 ? 1 : 0);
-    cw = static_cast<std::int32_t>(words_before[static_cast<std::size_t>(chunks)]);
-    cc = static_cast<std::int32_t>(consts_before[static_cast<std::size_t>(chunks)]);
   }
-  const double t1 = CLOCKGETRUNTIME(env);
-  // The gather: every block's rows and every long row's pieces to their
-  // places; a chunk goes as soon as it is taken over.
-  const auto blocks_n = static_cast<std::int64_t>(blocks.size());
-  const auto tasks = blocks_n + static_cast<std::int64_t>(long_rows.size());
-#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+  slot_ = first_slot + n_ - (obj != 0 ? 1 : 0);
+  cw_ = static_cast<std::int32_t>(words_before_[static_cast<std::size_t>(chunks)]);
+  cc_ = static_cast<std::int32_t>(consts_before_[static_cast<std::size_t>(chunks)]);
+}
+
+// Every block's rows and every long row's pieces to their places, on every
+// thread; a chunk goes as soon as it is taken over.
+void ModelScalarizer::gather() {
+  const auto blocks_n = static_cast<std::int64_t>(blocks_.size());
+  const auto tasks = blocks_n + static_cast<std::int64_t>(long_rows_.size());
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads_)
   for (std::int64_t i = 0; i < tasks; ++i) {
     if (i < blocks_n) {
-      const Block& b = blocks[static_cast<std::size_t>(i)];
+      const Block& b = blocks_[static_cast<std::size_t>(i)];
       const std::int32_t* from = b.chunk->code.data() + b.code_at;
       const double* cfrom = b.chunk->constants.data() + b.const_at;
-      std::int32_t to = block_code[static_cast<std::size_t>(i)], cto = block_const[static_cast<std::size_t>(i)];
+      std::int32_t to = block_code_[static_cast<std::size_t>(i)], cto = block_const_[static_cast<std::size_t>(i)];
       std::int32_t words_in = 0, consts_in = 0;
       for (std::int32_t k = b.k0; k < b.k1; ++k) {
-        const std::int32_t len = code_len[static_cast<std::size_t>(k)], cl = const_len[static_cast<std::size_t>(k)];
-        if (std::binary_search(long_rows.begin(), long_rows.end(), LongRow{k, 0, 0},
-                               [](const LongRow& x, const LongRow& y) { return x.k < y.k; })) {
+        const std::int32_t len = code_len_[static_cast<std::size_t>(k)], cl = const_len_[static_cast<std::size_t>(k)];
+        if (std::binary_search(long_rows_.begin(), long_rows_.end(), LongRow{k, 0, 0}, by_row)) {
           // Its pieces lie elsewhere.
           to += len;
           cto += cl;
           continue;
         }
-        relocate(from + words_in, len, code + to, cto);
-        std::copy_n(cfrom + consts_in, cl, consts + cto);
+        relocate(from + words_in, len, code_ + to, cto);
+        std::copy_n(cfrom + consts_in, cl, consts_ + cto);
         words_in += len;
         consts_in += cl;
         to += len;
@@ -685,24 +745,65 @@ void SCALARIZEMODEL_P(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std
       continue;
     }
     const auto li = static_cast<std::size_t>(i - blocks_n);
-    std::int32_t to = long_code[li], cto = long_const[li];
-    for (std::int32_t j = long_begin[li]; j < long_begin[li + 1]; ++j) {
-      const PieceOutcome& o = outcomes[static_cast<std::size_t>(j)];
+    std::int32_t to = long_code_[li], cto = long_const_[li];
+    for (std::int32_t j = long_begin_[li]; j < long_begin_[li + 1]; ++j) {
+      const PieceOutcome& o = outcomes_[static_cast<std::size_t>(j)];
       if (o.chunk == nullptr) continue;
-      relocate(o.chunk->code.data() + o.code_at, o.code_len, code + to, cto);
-      std::copy_n(o.chunk->constants.data() + o.const_at, o.const_len, consts + cto);
+      relocate(o.chunk->code.data() + o.code_at, o.code_len, code_ + to, cto);
+      std::copy_n(o.chunk->constants.data() + o.const_at, o.const_len, consts_ + cto);
       to += o.code_len;
       cto += o.const_len;
       o.chunk->used_up();
     }
   }
-  s.code_count = s.code_capacity = cw;
-  s.constant_count = s.constant_capacity = cc;
-  s.row_count = rows;
-  if (env.trace_level >= 1) {
-    PRINT_LINE(env, env.io.output_unit, " SCALARIZATION LOOP 2 TIME: " + fmt_f(CLOCKGETRUNTIME(env) - t1, 10, 2));
-    PRINT_BLANK_LINES(env, env.io.output_unit, 1);
+  ScalarModel& s = gen_.scalar;
+  s.code_count = s.code_capacity = cw_;
+  s.constant_count = s.constant_capacity = cc_;
+}
+
+void trace_time(TVKTYPE& env, const char* what, double since) {
+  if (env.trace_level < 1) return;
+  PRINT_LINE(env, env.io.output_unit, std::string(what) + fmt_f(CLOCKGETRUNTIME(env) - since, 10, 2));
+  PRINT_BLANK_LINES(env, env.io.output_unit, 1);
+}
+
+}  // namespace
+
+void SCALARIZEMODEL_P(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int32_t& status,
+                      RowFailure& failure) {
+  status = 0;
+  ScalarModel& s = env.generator.scalar;
+  if (env.host.use_cmem == 0) {
+    PRINT_LINE(env, env.io.output_unit, " MUST USE C MEMORY ALLOCATIONS");
+    status = 6;
+    return;
   }
+  FREE_CONVEX_ROW_LISTS(env);
+  RLS_SCALAR_MODEL(env);
+  swap_objective_first(ws, env);
+  s.objective_sense = 0;
+  ModelScalarizer run(ws, env, view);
+  const std::int32_t range = run.rows();
+  host().PXBPOST(&env, &range, " Scalarizing model ...", 21);
+  auto fail = [&](std::int32_t st) {
+    status = st;
+    host().PXBREMV();
+    RLS_SCALAR_MODEL(env);
+    FREE_CONVEX_ROW_LISTS(env);
+  };
+  const double t0 = CLOCKGETRUNTIME(env);
+  if (const std::int32_t st = run.scalarize_rows(failure); st != 0) return fail(st);
+  if (const std::int32_t st = run.scalarize_long_rows(failure); st != 0) return fail(st);
+  trace_time(env, " SCALARIZATION LOOP 1 TIME: ", t0);
+  std::int32_t vst = 0;
+  BUILDVTYPEARRAY_P(ws, env, vst);
+  if (vst != 0) return fail(6);
+  if (run.allocate_model() != 0) return fail(6);
+  run.count_words();
+  run.place_rows();
+  const double t1 = CLOCKGETRUNTIME(env);
+  run.gather();
+  trace_time(env, " SCALARIZATION LOOP 2 TIME: ", t1);
   host().PXBREMV();
 }
 

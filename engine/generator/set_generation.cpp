@@ -14,14 +14,14 @@
 #include "kernel/internal_stop.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
-#include "kernel/model_names.h"
-#include "kernel/model_tables.h"
-#include "kernel/name_lookup.h"
-#include "kernel/name_table.h"
-#include "kernel/set_hash.h"
-#include "kernel/set_members.h"
 #include "kernel/stop_check.h"
 #include "kernel/thread_count.h"
+#include "model/model_names.h"
+#include "model/model_tables.h"
+#include "model/name_lookup.h"
+#include "model/name_table.h"
+#include "model/set_hash.h"
+#include "model/set_members.h"
 
 namespace tv {
 namespace {
@@ -307,6 +307,13 @@ bool build_derived_set(std::int32_t* ws, TVKTYPE& env, std::int32_t c, std::int3
     }
   }
   set_entry(ws, env, ST_INXNTR, c) = 0;
+  // Candidates accepted while the set still looked dense went in without a
+  // hash; when a rejection came later and no member after it, nothing has
+  // built the hash yet, and every lookup of the set needs it.
+  if (!dense && !SET_HASH_COMPLETE(ws, env, c)) {
+    out_of_memory(ws, env, c, status);
+    return false;
+  }
   if (dense) {
     // A dense set keeps its tuples but no hash.
     const std::int32_t n = member_count(ws, env, c);

@@ -1,7 +1,7 @@
 // Generating sets: a derived set whose members are not listed takes every
 // combination of its parents' members that meets its membership condition;
 // each generated set reserves the variables of its attributes. Adding one
-// member is the kernel's (kernel/set_members.h).
+// member is the kernel's (model/set_members.h).
 #pragma once
 
 #include <cstdint>

@@ -11,8 +11,8 @@
 #include "kernel/cmem.h"
 #include "kernel/host.h"
 #include "kernel/memory.h"
-#include "kernel/model_state.h"
 #include "kernel/thread_count.h"
+#include "model/model_state.h"
 
 namespace tv {
 namespace {

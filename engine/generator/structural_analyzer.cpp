@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "compiler/instruction_list.h"
-#include "kernel/value_storage.h"
 #include "executor/row_classifier.h"
 #include "generator/fixed_reduction.h"
 #include "generator/row_scalarizer.h"
@@ -20,9 +19,10 @@
 #include "kernel/host.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
-#include "kernel/model_tables.h"
 #include "kernel/stop_check.h"
 #include "kernel/thread_count.h"
+#include "model/model_tables.h"
+#include "model/value_storage.h"
 
 namespace tv {
 

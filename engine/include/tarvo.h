@@ -224,3 +224,8 @@ TV_API void LOADMPFILE(int32_t* ws, TVKTYPE* env, const char* file, int len, con
 // -1 while the engine reads a line that must not be shown as it is typed (a
 // password), else 0: a console host turns its terminal echo off for it.
 TV_API int32_t SECRETINPUT(TVKTYPE* env);
+// -1 when the first word of the command line selects a command whose
+// argument is a password (a host keeps that argument out of its logs), else 0.
+TV_API int32_t SECRETARGUMENT(TVKTYPE* env, const char* line, int len);
+// -1 when the model must be compiled or generated again before a run.
+TV_API int32_t NEEDTOGENERATE(int32_t* ws, TVKTYPE* env);

@@ -66,7 +66,66 @@ typedef struct TVKTYPE TVKTYPE;
     (hh, pointer, count, values))                                                              \
   X(PUTPTRVALS,                                                                                \
     (int64_t * hh, const int32_t* pointer, const int32_t* count, const double* values),        \
-    (hh, pointer, count, values))
+    (hh, pointer, count, values)) \
+  TV_HOST_CHART_SERVICES(X)
+
+// The chart services. Each returns a logical: 1 done, 0 refused; on a refusal
+// the engine gives up the chart (it deletes it) and reports the statement's
+// error. A host without chart windows refuses every one of them.
+//
+// The older chart statement (@CHART) asks for a chart request through the
+// CHART* services: the handle is a 64-bit cell of the engine that CHARTCREATE
+// fills; texts are NUL-terminated (a length that follows is 1 and not read).
+// CHARTLEGEND and CHARTAXISLABELS take a mode: 0 default, 1 none (the text is
+// not read), 2 a set's name, 3 the user's text. CHARTDISPLAY draws the
+// request; CHARTDELETE frees it and leaves the cell as it is.
+//
+// The chart functions (@CHARTBAR( .. @CHARTTORNADO() fill a chart document
+// through the CHART2* services, in this order: CHART2CREATE; the title and
+// axis titles; CHART2TYPE; CHART2TORNADOBASE and CHART2HISTOBINS where the
+// kind needs them; CHART2LOADDATA, CHART2LOADOBJECTDATA, CHART2LOADGROUPDATA;
+// CHART2LEGENDS; CHART2LABELS; CHART2SHOW. The handle is a 64-bit cell of the
+// engine that CHART2CREATE fills (0: no chart). Texts are NUL-terminated:
+// the titles are passed with the length 1, the kind keyword (BAR, BUBBLE,
+// CONTOUR, CURVE, HISTO, LINE, NETARC, NETNODE, PIE, RADAR, SCATTER, SURFACE,
+// TORNADO, any case) with its length plus one. CHART2LOADDATA passes count
+// values; CHART2LOADOBJECTDATA the 1-based object of each value (count is the
+// number of objects); CHART2LOADGROUPDATA count + 1 series boundaries (number
+// of objects before each series, the first 0); CHART2LEGENDS and CHART2LABELS
+// count NUL-terminated texts packed one after another.
+#define TV_HOST_CHART_SERVICES(X)                                                              \
+  X(CHARTCREATE, (TVKTYPE * env, int64_t* handle), (env, handle))                              \
+  X(CHARTTEMPLATESTRING, (const int64_t* handle, const char* text, int len), (handle, text, len)) \
+  X(CHARTTYPE, (const int64_t* handle, const char* keyword, int len), (handle, keyword, len))  \
+  X(CHARTHEADER, (const int64_t* handle, const char* text, int len), (handle, text, len))      \
+  X(CHARTLEGEND, (const int64_t* handle, const int32_t* mode, const char* text),               \
+    (handle, mode, text))                                                                      \
+  X(CHARTAXISLABELS, (const int64_t* handle, const int32_t* mode, const char* text),           \
+    (handle, mode, text))                                                                      \
+  X(CHARTHISTOBINS, (const int64_t* handle, const int32_t* bins), (handle, bins))              \
+  X(CHARTDISPLAY, (const int64_t* handle), (handle))                                           \
+  X(CHARTDELETE, (const int64_t* handle), (handle))                                            \
+  X(CHART2CREATE, (int64_t * handle), (handle))                                                \
+  X(CHART2TYPE, (const int64_t* handle, const char* keyword, int len), (handle, keyword, len)) \
+  X(CHART2TITLE, (const int64_t* handle, const char* text, int len), (handle, text, len))      \
+  X(CHART2XAXISTITLE, (const int64_t* handle, const char* text, int len), (handle, text, len)) \
+  X(CHART2YAXISTITLE, (const int64_t* handle, const char* text, int len), (handle, text, len)) \
+  X(CHART2ZAXISTITLE, (const int64_t* handle, const char* text, int len), (handle, text, len)) \
+  X(CHART2LEGENDS, (const int64_t* handle, const int32_t* count, const char* texts),           \
+    (handle, count, texts))                                                                    \
+  X(CHART2LABELS, (const int64_t* handle, const int32_t* count, const char* texts),            \
+    (handle, count, texts))                                                                    \
+  X(CHART2LOADDATA, (const int64_t* handle, const int32_t* count, const double* values),       \
+    (handle, count, values))                                                                   \
+  X(CHART2LOADGROUPDATA, (const int64_t* handle, const int32_t* count, const int32_t* bounds), \
+    (handle, count, bounds))                                                                   \
+  X(CHART2LOADOBJECTDATA,                                                                      \
+    (const int64_t* handle, const int32_t* count, const int32_t* objects),                     \
+    (handle, count, objects))                                                                  \
+  X(CHART2HISTOBINS, (const int64_t* handle, const int32_t* bins), (handle, bins))             \
+  X(CHART2TORNADOBASE, (const int64_t* handle, const double* base), (handle, base))            \
+  X(CHART2SHOW, (const int64_t* handle), (handle))                                             \
+  X(CHART2DELETE, (const int64_t* handle), (handle))
 
 #ifdef __cplusplus
 extern "C" {

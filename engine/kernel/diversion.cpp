@@ -39,11 +39,10 @@ void DORVRT(TVKTYPE& env) {
   if (io.divert_depth <= 0) return;
   if (io.output_unit != io.screen_unit && io.output_unit != 0) {
     std::int64_t unit = io.output_unit;
-    const bool write_failed = io.failed_unit == unit;
     io.output_unit = io.divert_stack[io.divert_depth];
     // What was still buffered is written on closing; a failure there loses
     // report lines, so it is reported (once, as for any failed write).
-    if (FILE_CLOSE(unit) != 0 && !write_failed) ERRMSH(nullptr, env, Msg::FileWriteFailed);
+    CLOSE_WRITTEN_FILE(env, unit);
   } else {
     io.output_unit = io.divert_stack[io.divert_depth];
   }
@@ -58,7 +57,8 @@ int DVRTOUT(TVKTYPE& env, std::string_view name) {
   const std::size_t nul = name.find('\0');
   const std::string path(trim_right(name.substr(0, nul)));
   if (path.empty() || path.size() > HOST_OUTPUT_NAME_LIMIT) return 1;
-  const std::int64_t file = FILE_OPEN(path.c_str(), "wt");
+  // The host's output file stands in for the console: it grows in view.
+  const std::int64_t file = FILE_OPEN(path.c_str(), "wt", FileWrite::InPlace);
   if (file == 0) return 1;
   io.screen_unit = file;
   io.output_unit = file;
@@ -69,7 +69,10 @@ int DVRTOUT(TVKTYPE& env, std::string_view name) {
 void RVRTOUT(TVKTYPE& env) {
   IoUnits& io = env.io;
   if (io.output_unit == 0) return;
-  FILE_CLOSE(io.output_unit);
+  std::int64_t unit = io.output_unit;
+  io.screen_unit = 0;
+  io.output_unit = 0;
+  CLOSE_WRITTEN_FILE(env, unit);
   io.screen_unit = 0;
   io.output_unit = 0;
   io.failed_unit = 0;

@@ -33,6 +33,12 @@ void mantissa(double a, int n, std::string& digits, int& x) {
 
 }  // namespace
 
+std::string_view nonfinite_text(double v) {
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v < 0 ? "-Inf" : "Inf";
+  return {};
+}
+
 std::string fmt_i(std::int64_t v, int w, int m) {
   const unsigned long long mag =
       v < 0 ? static_cast<unsigned long long>(-(v + 1)) + 1ull : static_cast<unsigned long long>(v);
@@ -43,8 +49,7 @@ std::string fmt_i(std::int64_t v, int w, int m) {
 }
 
 std::string fmt_f(double v, int w, int d) {
-  if (std::isnan(v)) return fit("NaN", w);
-  if (std::isinf(v)) return fit(v < 0 ? "-Inf" : "Inf", w);
+  if (!std::isfinite(v)) return fit(std::string(nonfinite_text(v)), w);
   char buf[400];
   std::snprintf(buf, sizeof buf, "%.*f", d, std::fabs(v));
   std::string body = buf;
@@ -57,8 +62,7 @@ std::string fmt_f(double v, int w, int d) {
 }
 
 std::string fmt_e(double v, int w, int d, int e, char letter) {
-  if (std::isnan(v)) return fit("NaN", w);
-  if (std::isinf(v)) return fit(v < 0 ? "-Inf" : "Inf", w);
+  if (!std::isfinite(v)) return fit(std::string(nonfinite_text(v)), w);
   std::string digits;
   int x = 0;
   mantissa(std::fabs(v), d > 0 ? d : 1, digits, x);

@@ -5,9 +5,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tv {
 
+// The text of a value that is no finite number ("NaN", "Inf", "-Inf"), the
+// form every number writer gives such a value; empty for a finite one.
+std::string_view nonfinite_text(double v);
 // Iw (and Iw.m: at least m digits).
 std::string fmt_i(std::int64_t v, int w, int m = 0);
 // Fw.d

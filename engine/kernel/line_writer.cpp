@@ -68,6 +68,16 @@ void write(TVKTYPE& env, std::int64_t unit, std::string_view text, bool line_end
 
 }  // namespace
 
+bool CLOSE_WRITTEN_FILE(TVKTYPE& env, std::int64_t& unit) {
+  const std::int64_t closed = unit;
+  const bool failed_before = env.io.failed_unit == closed;
+  const bool closed_well = FILE_CLOSE(unit) == 0;
+  if (!closed_well) report_write_failure(env, closed);
+  // The handle may come back for another file.
+  if (env.io.failed_unit == closed) env.io.failed_unit = 0;
+  return closed_well && !failed_before;
+}
+
 void PRINT_LINE(TVKTYPE& env, std::int64_t unit, std::string_view text) {
   write(env, unit, text, true);
 }

@@ -18,6 +18,11 @@ void PRINT_TEXT(TVKTYPE& env, std::int64_t unit, std::string_view text, bool lin
 void PRINT_TEXT_KEEP(TVKTYPE& env, std::int64_t unit, std::string_view text);
 // Blank-fills the output line and writes it count times.
 void PRINT_BLANK_LINES(TVKTYPE& env, std::int64_t unit, int count);
+// Closes a file the writers wrote to (a file opened to replace another
+// replaces it now). False when a write or the close failed: message 195,
+// once for the file (not again when a write reported it already); a file
+// that was to be replaced then stays as it was.
+bool CLOSE_WRITTEN_FILE(TVKTYPE& env, std::int64_t& unit);
 // Shows the @WARN text (the built-in notice when length < 1); returns the
 // host's answer: 0 go on, 1 halt.
 int WARN_BOX(TVKTYPE& env, const char* text, int first, int length);

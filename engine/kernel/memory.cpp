@@ -12,7 +12,6 @@
 #include "kernel/host.h"
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
-#include "kernel/model_state.h"
 #include "kernel/thread_count.h"
 
 namespace tv {
@@ -82,11 +81,10 @@ void cmpact(std::int32_t* ws, TVKTYPE& env);
 
 }  // namespace
 
-void INTMEM(std::int32_t* ws, TVKTYPE& env) {
+void LAYOUT_BLOCKS(std::int32_t* ws, TVKTYPE& env) {
   (void)ws;
   BlockTable& t = env.blocks;
-  release_set_data(env);
-  std::unique_lock<std::mutex> lock(g_block_table_lock);
+  std::lock_guard<std::mutex> lock(g_block_table_lock);
   t.free_min = t.total;
   t.total -= t.total % 2;
   t.start[BOTTOM_SENTINEL] = 1;
@@ -114,8 +112,6 @@ void INTMEM(std::int32_t* ws, TVKTYPE& env) {
   t.ncompact = 0;
   t.nmoves = 0;
   t.compacted = 1;
-  lock.unlock();
-  reset_model_state(env);
 }
 
 void SETBLK(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& env,

@@ -34,8 +34,9 @@ enum MemStatus : std::int32_t {
 inline constexpr int BOTTOM_SENTINEL = 1;
 inline constexpr int TOP_SENTINEL = 2;
 
-// Lays out an empty block table over the whole workspace and resets the model state.
-void INTMEM(std::int32_t* ws, TVKTYPE& env);
+// Lays out an empty block table over the whole workspace: every old block id
+// is void. The model store's INTMEM (model/model_state.h) wraps it.
+void LAYOUT_BLOCKS(std::int32_t* ws, TVKTYPE& env);
 // Allocates (id <= 0), resizes or releases (size <= 0) a block; size is in
 // elements and is written back rounded (or as granted).
 void SETBLK(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& env,

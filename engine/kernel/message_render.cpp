@@ -13,8 +13,7 @@
 #include "kernel/memory.h"
 #include "kernel/message_catalogue.h"
 #include "kernel/messages.h"
-#include "kernel/model_tables.h"
-#include "kernel/object_names.h"
+#include "kernel/object_kind.h"
 #include "kernel/params.h"
 #include "kernel/upward_services.h"
 #include "pelka.h"
@@ -103,7 +102,7 @@ class BodyWriter {
     linlen = saved;
   }
   std::string name(ObjectKind kind, int index, int max_chars = -1) {
-    return cut(object_name(ws_, env_, kind, index), max_chars);
+    return cut(upward().object_name(ws_, env_, kind, index), max_chars);
   }
   TVKTYPE& env() { return env_; }
   std::int32_t* ws() { return ws_; }
@@ -203,7 +202,9 @@ bool solver_text(const TVKTYPE& env, int code, std::string& text) {
 }
 
 // A set of the compiled model.
-bool valid_set_index(const TVKTYPE& env, int index) { return index >= 1 && index <= set_count(env); }
+bool valid_set_index(const TVKTYPE& env, int index) {
+  return index >= 1 && index <= env.compiler.tables.names[NK_SET].count;
+}
 
 void write_parameter_value_invalid(BodyWriter& w) {
   w.write(0);

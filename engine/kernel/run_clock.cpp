@@ -5,6 +5,7 @@
 
 #include "kernel/dates.h"
 #include "kernel/file_layer.h"
+#include "kernel/line_writer.h"
 #include "kernel/memory.h"
 
 namespace tv {
@@ -39,7 +40,7 @@ void CLOSE_FILES_TO(TVKTYPE& env, std::int32_t mark) {
     const std::int32_t s = t.most_recent;
     FileSlot& slot = t.slot[s];
     RLSBLK(env, slot.buffer_id);
-    FILE_CLOSE(slot.file);
+    CLOSE_WRITTEN_FILE(env, slot.file);
     t.most_recent = slot.next;
     if (t.most_recent > 0) t.slot[t.most_recent].prev = 0;
     slot.next = t.first_free;

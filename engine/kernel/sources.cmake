@@ -3,45 +3,24 @@ set(TARVO_KERNEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/char_readers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cmem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/command_input.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/value_storage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/diversion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/expr_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_layer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fortran_format.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/hidden_cipher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/host_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/line_writer.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/member_names.cpp
   ${CMAKE_CURRENT_LIST_DIR}/memory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/message_catalogue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/message_render.cpp
   ${CMAKE_CURRENT_LIST_DIR}/messages.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/model_maps.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/model_names.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/model_state.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/model_tables.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/model_title.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/name_lookup.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/name_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/number_parse.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/object_names.cpp
   ${CMAKE_CURRENT_LIST_DIR}/params.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/qmark.cpp
   ${CMAKE_CURRENT_LIST_DIR}/random.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/row_gather.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/row_sort.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_clock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_time.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scan.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/set_hash.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/set_members.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/set_ranges.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/solution_access.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/solution_values.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stop_check.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/support.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_format.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_scan.cpp
   ${CMAKE_CURRENT_LIST_DIR}/thread_count.cpp

@@ -2,14 +2,9 @@
 
 #include "kernel/host.h"
 #include "kernel/time_limit.h"
+#include "pelka_constants.h"
 
 namespace tv {
-
-namespace {
-constexpr std::int32_t PX_STATUS_SOLVER_STOP = 2016;
-constexpr std::int32_t PX_STATUS_TIME_LIMIT = 2017;
-constexpr std::int32_t PX_STATUS_INTERRUPT = 2023;
-}  // namespace
 
 std::int32_t CHECK_STOP(TVKTYPE& env) {
   std::int32_t& code = env.host.stop_code;
@@ -30,9 +25,9 @@ std::int32_t CHECK_STOP(TVKTYPE& env) {
 std::int32_t SET_STOP_FROM_STATUS(TVKTYPE& env, std::int32_t status) {
   std::int32_t& code = env.host.stop_code;
   if (code < 1 && status != 0) {
-    if (status == PX_STATUS_SOLVER_STOP) code = STOP_SOLVER;
-    else if (status == PX_STATUS_TIME_LIMIT) code = STOP_TIME_LIMIT;
-    else if (status == PX_STATUS_INTERRUPT) code = STOP_INTERRUPT;
+    if (status == PXERR_ITERATION_LIMIT) code = STOP_SOLVER;
+    else if (status == PXERR_TIME_LIMIT) code = STOP_TIME_LIMIT;
+    else if (status == PXERR_USER_INTERRUPT) code = STOP_INTERRUPT;
   }
   return code;
 }

@@ -43,6 +43,9 @@ void formulation_report_missing(std::int32_t*, TVKTYPE&, bool) {
 void data_io_missing(std::int32_t*, TVKTYPE&, const DataIoRequest&, std::int32_t&) {
   not_built("the data-interface statements (@TEXT, @POINTER, @OLE, @ODBC)");
 }
+std::string object_name_missing(std::int32_t*, TVKTYPE&, ObjectKind, int) {
+  not_built("the names of model objects (object_name)");
+}
 // No solve has named a row yet.
 std::int32_t no_solver_row(std::int32_t*, TVKTYPE&, std::int32_t) { return 0; }
 void dodebug_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t, const std::int32_t*) {
@@ -64,6 +67,7 @@ UpwardServices unfilled_upward_services() {
       .formulation_report = formulation_report_missing,
       .fixed_var_report = fixed_var_report_missing,
       .report_name_list = report_name_list_missing,
+      .object_name = object_name_missing,
       .run_output_ops = run_output_ops_missing,
       .data_io = data_io_missing,
       .takes_secret_argument = takes_secret_argument_missing,

@@ -11,10 +11,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "kernel/data_io_call.h"
 #include "kernel/model_lines.h"
+#include "kernel/object_kind.h"
 #include "state/tvktype.h"
 
 namespace tv {
@@ -48,6 +50,11 @@ struct UpwardServices {
   // whose names are also names of model objects; nothing when none is.
   // Called by the generator when CHKDUP is 1.
   void (*report_name_list)(std::int32_t* ws, TVKTYPE& env);
+
+  // --- of the model store
+  // The name of model object `index` of the kind, without trailing blanks.
+  // Called by the message writer for the objects a message names.
+  std::string (*object_name)(std::int32_t* ws, TVKTYPE& env, ObjectKind kind, int index);
 
   // --- of the data interfaces
   // RUN_OUTPUT_OPS: the pending output operations of the data sections;

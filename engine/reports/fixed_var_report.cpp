@@ -5,9 +5,9 @@
 
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
-#include "kernel/model_names.h"
 #include "kernel/params.h"
-#include "kernel/solution_values.h"
+#include "model/model_names.h"
+#include "model/solution_values.h"
 #include "solver/result_summary.h"
 
 namespace tv {

@@ -9,17 +9,17 @@
 #include <vector>
 
 #include "data/attr_table.h"
+#include "data/list_report.h"
 #include "data/model_facts.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
-#include "kernel/model_names.h"
-#include "kernel/model_tables.h"
-#include "kernel/name_lookup.h"
 #include "kernel/number_parse.h"
 #include "kernel/params.h"
-#include "kernel/solution_values.h"
-#include "data/list_report.h"
+#include "model/model_names.h"
+#include "model/model_tables.h"
+#include "model/name_lookup.h"
+#include "model/solution_values.h"
 
 namespace tv {
 

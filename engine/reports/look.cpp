@@ -8,8 +8,8 @@
 #include "kernel/memory.h"
 #include "kernel/messages.h"
 #include "kernel/model_lines.h"
-#include "kernel/name_table.h"
 #include "kernel/params.h"
+#include "model/name_table.h"
 
 namespace tv {
 namespace {

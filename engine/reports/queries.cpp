@@ -5,16 +5,16 @@
 #include <cstring>
 #include <string>
 
-#include "kernel/value_storage.h"
 #include "data/model_facts.h"
-#include "kernel/row_gather.h"
 #include "kernel/memory.h"
-#include "kernel/model_names.h"
-#include "kernel/model_tables.h"
-#include "kernel/name_lookup.h"
-#include "kernel/name_table.h"
 #include "kernel/params.h"
-#include "kernel/solution_values.h"
+#include "model/model_names.h"
+#include "model/model_tables.h"
+#include "model/name_lookup.h"
+#include "model/name_table.h"
+#include "model/row_gather.h"
+#include "model/solution_values.h"
+#include "model/value_storage.h"
 
 namespace tv {
 

@@ -12,10 +12,10 @@
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
-#include "kernel/model_names.h"
-#include "kernel/model_tables.h"
 #include "kernel/params.h"
 #include "kernel/text_format.h"
+#include "model/model_names.h"
+#include "model/model_tables.h"
 
 namespace tv {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "binding/binding.h"
+#include "data/name_patterns.h"
 #include "generator/generate_model.h"
 #include "kernel/fortran_format.h"
 #include "kernel/host.h"
@@ -13,14 +14,13 @@
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
-#include "kernel/model_names.h"
-#include "kernel/model_tables.h"
-#include "kernel/name_lookup.h"
-#include "kernel/name_table.h"
 #include "kernel/params.h"
-#include "kernel/solution_values.h"
 #include "kernel/stop_check.h"
-#include "data/name_patterns.h"
+#include "model/model_names.h"
+#include "model/model_tables.h"
+#include "model/name_lookup.h"
+#include "model/name_table.h"
+#include "model/solution_values.h"
 #include "solver/result_summary.h"
 #include "solver/solve_driver.h"
 

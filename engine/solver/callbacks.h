@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "pelka.h"
+#include "pelka_constants.h"
 #include "state/tvktype.h"
 
 namespace tv {

@@ -7,16 +7,17 @@
 
 #include "binding/binding.h"
 #include "compiler/model_text_writer.h"
+#include "kernel/file_layer.h"
 #include "kernel/host.h"
 #include "kernel/line_writer.h"
 #include "kernel/messages.h"
-#include "kernel/model_maps.h"
-#include "kernel/model_names.h"
-#include "kernel/model_tables.h"
 #include "kernel/params.h"
 #include "kernel/run_clock.h"
 #include "kernel/scan.h"
 #include "kernel/stop_check.h"
+#include "model/model_maps.h"
+#include "model/model_names.h"
+#include "model/model_tables.h"
 #include "solver/callbacks.h"
 #include "solver/solve_driver.h"
 #include "solver/solve_stats.h"
@@ -252,7 +253,8 @@ void DODEBUG(std::int32_t* ws, TVKTYPE& env, bool from_model, const std::int32_t
     host().SETINTBUTTON(&one);
     host().UPDATESOLVEBUTTONS(&one);
   }
-  if (env.trace_level > 1) PXWRITEMODELPARAMETER_F(model, "TARVO.PAR");
+  if (env.trace_level > 1)
+    WRITE_REPLACING("TARVO.PAR", [&](const char* path) { return PXWRITEMODELPARAMETER_F(model, path); });
   {
     const std::int32_t range = 0;
     const char caption[] = " Debugging ...";

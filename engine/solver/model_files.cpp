@@ -10,10 +10,10 @@
 #include "kernel/host.h"
 #include "kernel/internal_stop.h"
 #include "kernel/messages.h"
-#include "kernel/model_state.h"
-#include "kernel/model_tables.h"
 #include "kernel/params.h"
 #include "kernel/scan.h"
+#include "model/model_state.h"
+#include "model/model_tables.h"
 
 namespace tv {
 
@@ -41,17 +41,24 @@ void WRITE_MODEL_FILE(std::int32_t* ws, TVKTYPE& env, std::string_view file, std
     rc = PXGETLPDATA_BOUNDS_F(env.run.px_model, lower.data(), upper.data());
   }
   if (rc != 0) return API_FAILURE(ws, env, rc, routine);
-  // The test never empties a file already there.
-  if (!FILE_WRITABLE(name.c_str())) {
+  // The library writes beside a file already there, which is replaced only
+  // by a file written whole.
+  ReplacingFile out(name);
+  if (!out.ready()) {
     env.text.msg_text1.set(name);
     return ERRMSH(ws, env, Msg::CannotOpenFile);
   }
+  const char* path = out.path().c_str();
   switch (format) {
-    case MODEL_FILE_MPS: rc = PXWRITEMPSFILE_F(env.run.px_model, name.c_str(), PX_MPS_FORMAT_FREE); break;
-    case MODEL_FILE_MPI: rc = PXWRITEMPIFILE_F(env.run.px_model, name.c_str()); break;
-    default: rc = WRITEMODELFILE3_STUB(env.run.px_model, name.c_str()); break;
+    case MODEL_FILE_MPS: rc = PXWRITEMPSFILE_F(env.run.px_model, path, PX_MPS_FORMAT_FREE); break;
+    case MODEL_FILE_MPI: rc = PXWRITEMPIFILE_F(env.run.px_model, path); break;
+    default: rc = WRITEMODELFILE3_STUB(env.run.px_model, path); break;
   }
-  if (rc != 0) API_FAILURE(ws, env, rc, routine);
+  // The file to write was there: a file the library could not finish is a
+  // failed write, not one that would not open.
+  if (rc == PXERR_UNABLE_TO_OPEN_FILE && !out.in_place()) ERRMSH(ws, env, Msg::FileWriteFailed);
+  else if (rc != 0) API_FAILURE(ws, env, rc, routine);
+  else if (!out.commit()) ERRMSH(ws, env, Msg::FileWriteFailed);
   if (icell(env, prm::LOWMEM) == 1) release_scalar_model(env);
 }
 

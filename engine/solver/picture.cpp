@@ -11,16 +11,14 @@
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
-#include "kernel/model_maps.h"
-#include "kernel/model_names.h"
 #include "kernel/params.h"
+#include "model/model_maps.h"
+#include "model/model_names.h"
 #include "solver/solver_params.h"
 
 namespace tv {
 
 namespace {
-
-constexpr std::int32_t DECOMPOSITION_PARAMETER = 8016;
 
 struct Dimensions {
   std::int32_t cols = 0, cons = 0;
@@ -124,9 +122,9 @@ void GETPERM(std::int32_t* ws, TVKTYPE& env, std::int32_t method, std::int32_t r
     return;
   }
   const std::int32_t decomposition = method == 2 ? 1 : method == 3 ? 2 : method;
-  if (const int rc = PXSETENVINTPARAMETER_F(env.run.px_env, DECOMPOSITION_PARAMETER, decomposition); rc != 0)
+  if (const int rc = PXSETENVINTPARAMETER_F(env.run.px_env, PX_PARAM_BLOCK_DECOMPOSITION, decomposition); rc != 0)
     return failed(rc, "PXsetEnvIntParameter");
-  if (const int rc = PXSETMODELINTPARAMETER_F(model, DECOMPOSITION_PARAMETER, decomposition); rc != 0)
+  if (const int rc = PXSETMODELINTPARAMETER_F(model, PX_PARAM_BLOCK_DECOMPOSITION, decomposition); rc != 0)
     return failed(rc, "PXsetModelIntParameter");
   if (method == 5) {
     std::int32_t st = 0;

@@ -2,7 +2,7 @@
 // coefficient and each right-hand side may move before the optimal basis
 // changes. The solve fetches the ranges from the solver library when dual
 // computations include them (DUALCO 2); RANGE prints them; @RANGEU and
-// @RANGED read single values (kernel/solution_values.h).
+// @RANGED read single values (model/solution_values.h).
 #pragma once
 
 #include <cstdint>

@@ -100,8 +100,9 @@ struct Summary {
     }
   }
   void numeric_error() {
-    std::int32_t row = 0;
-    if (PXGETERRORROWINDEX_F(env.run.px_model, row) != 0 || row < -1) {
+    std::int32_t row = -1;
+    // An objective that overflowed names the objective row itself.
+    if (std::isfinite(s().objective) && (PXGETERRORROWINDEX_F(env.run.px_model, row) != 0 || row < -1)) {
       ERRMSH(ws, env, Msg::InternalSolverError);
       return;
     }
@@ -203,6 +204,8 @@ std::string report_number_text(double value, int digits, bool* fixed) {
   if (value == 0.0) {
     text = "0.";
     text.append(static_cast<std::size_t>(digits - 1), '0');
+  } else if (!std::isfinite(value)) {
+    text = nonfinite_text(value);
   } else {
     // One conversion gives the digits rounded to `digits` significant ones
     // and the exponent of the rounded number: 10^exponent <= N.

@@ -13,13 +13,13 @@
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
-#include "kernel/model_state.h"
-#include "kernel/model_tables.h"
 #include "kernel/params.h"
 #include "kernel/run_clock.h"
 #include "kernel/scan.h"
 #include "kernel/upward_services.h"
-#include "pelka.h"
+#include "model/model_state.h"
+#include "model/model_tables.h"
+#include "pelka_constants.h"
 #include "solver/derived_models.h"
 #include "solver/model_files.h"
 #include "solver/model_statistics.h"
@@ -92,9 +92,11 @@ bool shows_model(std::int32_t mode) {
          (mode >= NONLINEAR_ROWS && mode <= FIXED_VARS);
 }
 
-void run_output_ops(std::int32_t* ws, TVKTYPE& env) {
+// False when an output operation failed (its messages printed).
+bool run_output_ops(std::int32_t* ws, TVKTYPE& env) {
   std::int32_t status = 0;
   upward().run_output_ops(ws, env, status);
+  return status == 0;
 }
 
 void solution_report(std::int32_t* ws, TVKTYPE& env) { upward().solution_report(ws, env, 1, {}, {}, -1); }
@@ -301,10 +303,10 @@ struct Run {
       host().STATUPD(&env.host.host_handle, &zero, &one);
       host().SETINTBUTTON(&zero);
       // The run is over: the database connection ends, a workbook written
-      // to is saved.
+      // to is saved (a run whose results could not be saved has failed).
       db::ODBC_CLOSE(env);
       CLOSE_FILES_TO(env, 0);
-      sheet::end_spreadsheet_link(env);
+      if (!sheet::end_spreadsheet_link(env)) result = FALSE_VALUE;
       RESTORE_SOLVE_PARAMS(ws, env, params);
       env.host.print_once_count = 0;
       if (s.submodel_solves > 0) env.compiler.cells.compiled = 1;
@@ -371,7 +373,7 @@ struct Run {
       }
       if (s.submodel_solves > 0) {
         // The calculation sections did their own solving.
-        if (env.data.output.ends.count != s.nested_extents[2]) run_output_ops(ws, env);
+        if (env.data.output.ends.count != s.nested_extents[2] && !run_output_ops(ws, env)) result = FALSE_VALUE;
         return;
       }
     }
@@ -392,7 +394,7 @@ struct Run {
         }
         SOLVEIT(ws, env);
         RESULTSUMMARY(ws, env);
-        run_output_ops(ws, env);
+        if (!run_output_ops(ws, env)) result = FALSE_VALUE;
         if (!no_report_status(s.solution_status) && s.solution_status != PX_STATUS_LOADED &&
             s.solution_status != PX_STATUS_UNLOADED && icell(env, prm::TERSEO) == 0) {
           RUNCLOCK_STOP(env);
@@ -407,7 +409,7 @@ struct Run {
         record_nested_extents(env);
         SOLVEIT(ws, env);
         RESULTSUMMARY(ws, env);
-        run_output_ops(ws, env);
+        if (!run_output_ops(ws, env)) result = FALSE_VALUE;
         if (!no_report_status(s.solution_status) && icell(env, prm::TERSEO) == 0) solution_report(ws, env);
         return;
       }

@@ -15,18 +15,19 @@
 #include "executor/helpers.h"
 #include "generator/generate_model.h"
 #include "generator/root_solver.h"
+#include "kernel/file_layer.h"
 #include "kernel/host.h"
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
-#include "kernel/model_maps.h"
 #include "kernel/messages.h"
-#include "kernel/model_state.h"
-#include "kernel/model_tables.h"
 #include "kernel/params.h"
-#include "kernel/qmark.h"
 #include "kernel/run_clock.h"
 #include "kernel/stop_check.h"
+#include "model/model_maps.h"
+#include "model/model_state.h"
+#include "model/model_tables.h"
+#include "model/qmark.h"
 #include "solver/callbacks.h"
 #include "solver/ranges.h"
 #include "solver/solve_driver.h"
@@ -69,10 +70,10 @@ int register_progress(TVKTYPE& env, std::int64_t model, pxCallback callback) {
 void debug_files(TVKTYPE& env) {
   const std::int64_t m = env.run.px_model;
   const std::int32_t fixed = PX_MPS_FORMAT_FIXED;
-  PXWRITEMPSFILE_F(m, "TARVO.MPS", fixed);
-  PXWRITEPELKAFILE_F(m, "TARVO.QTX");
-  PXWRITEMPIFILE_F(m, "TARVO.MPI");
-  PXWRITEMODELPARAMETER_F(m, "TARVO.PAR");
+  WRITE_REPLACING("TARVO.MPS", [&](const char* path) { return PXWRITEMPSFILE_F(m, path, fixed); });
+  WRITE_REPLACING("TARVO.QTX", [&](const char* path) { return PXWRITEPELKAFILE_F(m, path); });
+  WRITE_REPLACING("TARVO.MPI", [&](const char* path) { return PXWRITEMPIFILE_F(m, path); });
+  WRITE_REPLACING("TARVO.PAR", [&](const char* path) { return PXWRITEMODELPARAMETER_F(m, path); });
 }
 
 // The variables and constraints of a model; the library's code.
@@ -162,7 +163,7 @@ bool concurrent_solve(std::int32_t* ws, TVKTYPE& env, std::int32_t& rc) {
       return false;
     }
     if (i > 0) register_progress(env, c.copy, CONCURRENT_STOP_CB);
-    if (c.method == 3 && has_primal_two) PXSETMODELINTPARAMETER_F(c.copy, 1261, 1);
+    if (c.method == 3 && has_primal_two) PXSETMODELINTPARAMETER_F(c.copy, PX_PARAM_CONCURRENT_BARRIER, 1);
   }
   int winner = -1;
   std::exception_ptr failure;
@@ -476,7 +477,8 @@ std::int32_t GET_SOLVE_INFO(TVKTYPE& env) {
 }
 
 std::int32_t SOLVE_BY_CLASS(TVKTYPE& env, std::int64_t model, std::int32_t lp_method, std::int32_t& status) {
-  if (env.trace_level >= 1 && omp_get_thread_num() == 0) PXWRITEMODELPARAMETER_F(model, "TARVO.PAR");
+  if (env.trace_level >= 1 && omp_get_thread_num() == 0)
+    WRITE_REPLACING("TARVO.PAR", [&](const char* path) { return PXWRITEMODELPARAMETER_F(model, path); });
   status = STATUS_UNKNOWN;
   if (omp_get_thread_num() == 0) env.solver.convex_model = 0;
   const std::int32_t cls = env.generator.model_class;
@@ -665,7 +667,7 @@ void SOLVEIT(std::int32_t* ws, TVKTYPE& env) {
   if (env.trace_level >= 1) debug_files(env);
   if (env.run.solver_par_flag != 0) {
     const std::string file(env.run.solver_par_path.trimmed());
-    PXWRITEMODELPARAMETER_F(env.run.px_model, file.c_str());
+    WRITE_REPLACING(file, [&](const char* path) { return PXWRITEMODELPARAMETER_F(env.run.px_model, path); });
   }
   {
     const std::int64_t m = env.run.px_model, data = address_of(&env);

@@ -107,6 +107,16 @@ void GET_SOLVE_STATS(TVKTYPE& env) {
       s.infeasibility = na;
     }
   }
+  // An objective that overflowed (no finite number) is no solution: the
+  // solve ended in a numerical error in the objective row, whatever status
+  // the solver gave.
+  if (!std::isfinite(s.objective)) {
+    const std::int32_t st = s.solution_status;
+    if (st == PX_STATUS_OPTIMAL || st == PX_STATUS_LOCAL_OPT || st == PX_STATUS_FEASIBLE || st == PX_STATUS_CUTOFF) {
+      s.solution_status = PX_STATUS_NUM_ERR;
+      s.status_record[status_item::STATUS] = s.solution_status;
+    }
+  }
   s.status_values[status_item::INFEASIBILITY] = s.infeasibility;
   s.status_values[status_item::OBJECTIVE] = s.objective;
   s.status_values[status_item::BOUND] = s.bound;

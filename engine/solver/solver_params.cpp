@@ -9,11 +9,11 @@
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
-#include "kernel/model_names.h"
 #include "kernel/params.h"
 #include "kernel/run_time.h"
 #include "kernel/text_format.h"
 #include "kernel/thread_count.h"
+#include "model/model_names.h"
 #include "solver/solve_stats.h"
 
 namespace tv {
@@ -50,18 +50,19 @@ double dc(const TVKTYPE& env, int p) { return dcell(env, p); }
 void stochastic_params(Push& push, const TVKTYPE& env) {
   const std::int32_t last = env.compiler.tables.stochastic;
   if (last == -1) {
-    push.stoc_dou(6641, dc(env, prm::SPBIGM));
+    push.stoc_dou(PX_PARAM_SP_BIG_M, dc(env, prm::SPBIGM));
     return;
   }
-  push.stoc_int(6601, ic(env, prm::SPSMSZ));
-  push.stoc_int(6611, (env.compiler.cells.stochastic_declared & 1) != 0 ? 0 : ic(env, prm::SPSCON));
-  push.stoc_int(6602, ic(env, prm::SPSEED));
-  push.stoc_int(6603, ic(env, prm::SPMTHD) - 1);
-  push.stoc_int(6632, ic(env, prm::SPMTHD) == 2 || ic(env, prm::SPMTHD) == 4 ? 1 : 0);
-  push.stoc_int(6609, last > 0 ? ic(env, prm::SPEXPV) : 0);
-  if (last == 0) push.stoc_int(6634, -5);
-  push.stoc_int(6613, ic(env, prm::SPMAXS));
-  push.stoc_dou(6641, dc(env, prm::SPBIGM));
+  push.stoc_int(PX_PARAM_SP_SAMPLE_SIZE, ic(env, prm::SPSMSZ));
+  push.stoc_int(PX_PARAM_SP_SAMPLE_CONTINUOUS,
+                (env.compiler.cells.stochastic_declared & 1) != 0 ? 0 : ic(env, prm::SPSCON));
+  push.stoc_int(PX_PARAM_SP_SEED, ic(env, prm::SPSEED));
+  push.stoc_int(PX_PARAM_SP_METHOD, ic(env, prm::SPMTHD) - 1);
+  push.stoc_int(PX_PARAM_SP_BENDERS, ic(env, prm::SPMTHD) == 2 || ic(env, prm::SPMTHD) == 4 ? 1 : 0);
+  push.stoc_int(PX_PARAM_SP_EXPECTED_VALUES, last > 0 ? ic(env, prm::SPEXPV) : 0);
+  if (last == 0) push.stoc_int(PX_PARAM_SP_STAGE_SCENARIOS, -5);
+  push.stoc_int(PX_PARAM_SP_MAX_SCENARIOS, ic(env, prm::SPMAXS));
+  push.stoc_dou(PX_PARAM_SP_BIG_M, dc(env, prm::SPBIGM));
 }
 
 }  // namespace
@@ -88,129 +89,132 @@ void PUSH_SOLVER_PARAMS(std::int32_t* ws, TVKTYPE& env) {
   Push push{env};
   const std::int32_t threads = THREAD_COUNT(env);
   const std::int32_t method = env.solver.solve_method;
-  push.both_int(1251, 1);
-  push.both_int(1053, 0);
-  push.both_int(5409, threads != 1 && ic(env, prm::MTMODE) != 2 ? 1 : 0);
-  push.both_int(2550, 1);
-  push.model_int(1034, 0);
-  push.both_int(1562, ic(env, prm::GLOBAL));
-  push.both_dou(1254, dc(env, prm::FLFTOL));
-  push.both_dou(2506, dc(env, prm::FNFTOL));
-  push.both_dou(5306, dc(env, prm::RELINT));
-  push.both_dou(2507, dc(env, prm::NOPTOL));
+  push.both_int(PX_PARAM_BARRIER_CROSSOVER, 1);
+  push.both_int(PX_PARAM_RESERVED_1053, 0);
+  push.both_int(PX_PARAM_MIP_PARALLEL, threads != 1 && ic(env, prm::MTMODE) != 2 ? 1 : 0);
+  push.both_int(PX_PARAM_RESERVED_2550, 1);
+  push.model_int(PX_PARAM_RESERVED_1034, 0);
+  push.both_int(PX_PARAM_GLOBAL_SOLVER, ic(env, prm::GLOBAL));
+  push.both_dou(PX_PARAM_PRIMAL_TOLERANCE, dc(env, prm::FLFTOL));
+  push.both_dou(PX_PARAM_NLP_FEASIBILITY_TOLERANCE, dc(env, prm::FNFTOL));
+  push.both_dou(PX_PARAM_MIP_RELATIVE_INTEGRALITY, dc(env, prm::RELINT));
+  push.both_dou(PX_PARAM_NLP_OPTIMALITY_TOLERANCE, dc(env, prm::NOPTOL));
   {
     static constexpr std::int32_t deriv[5][2] = {{2, 0}, {2, 0}, {1, 0}, {0, 3}, {0, 1}};
     const std::int32_t d = std::clamp(ic(env, prm::DERCMP), 0, 4);
-    push.both_int(2520, deriv[d][0]);
-    push.both_int(2505, deriv[d][1]);
+    push.both_int(PX_PARAM_DERIVATIVES, deriv[d][0]);
+    push.both_int(PX_PARAM_DIFFERENCES, deriv[d][1]);
   }
   PUSH_SOLVER_LIMITS(env, 0);
   {
     static constexpr std::int32_t cuts[3][2] = {{0, 0}, {0, 1}, {5, 10}};
     const std::int32_t c = std::clamp(ic(env, prm::CUTAPP), 0, 2);
-    push.both_int(5317, cuts[c][0]);
-    push.both_int(5318, cuts[c][1]);
+    push.both_int(PX_PARAM_MIP_CUT_LEVEL_ROOT, cuts[c][0]);
+    push.both_int(PX_PARAM_MIP_CUT_LEVEL_TREE, cuts[c][1]);
   }
-  push.both_dou(5305, dc(env, prm::ABSINT));
-  push.both_int(5319, ic(env, prm::HEURIS));
-  if (ic(env, prm::HURDLE) != 0) push.model_dou(5322, dc(env, prm::HURDLE));
-  else push.model_int(5323, 0);
-  push.both_dou(5347, dc(env, prm::IPTOLA));
-  push.both_dou(5308, dc(env, prm::IPTOLR));
-  push.env_int(5301, ic(env, prm::TIM2RL));
-  if (method == solve_method::BRANCH_AND_BOUND && ic(env, prm::XSOLVR) == 4) push.model_dou(5307, dc(env, prm::IPTOLR));
-  push.model_int(5301, ic(env, prm::TIM2RL));
+  push.both_dou(PX_PARAM_MIP_INTEGRALITY_TOLERANCE, dc(env, prm::ABSINT));
+  push.both_int(PX_PARAM_MIP_HEURISTICS, ic(env, prm::HEURIS));
+  if (ic(env, prm::HURDLE) != 0) push.model_dou(PX_PARAM_MIP_HURDLE, dc(env, prm::HURDLE));
+  else push.model_int(PX_PARAM_MIP_HURDLE_SET, 0);
+  push.both_dou(PX_PARAM_MIP_ABS_GAP, dc(env, prm::IPTOLA));
+  push.both_dou(PX_PARAM_MIP_REL_GAP, dc(env, prm::IPTOLR));
+  push.env_int(PX_PARAM_MIP_TIME_TO_RELATIVE_GAP, ic(env, prm::TIM2RL));
+  if (method == solve_method::BRANCH_AND_BOUND && ic(env, prm::XSOLVR) == 4)
+    push.model_dou(PX_PARAM_MIP_EXTERNAL_REL_GAP, dc(env, prm::IPTOLR));
+  push.model_int(PX_PARAM_MIP_TIME_TO_RELATIVE_GAP, ic(env, prm::TIM2RL));
   {
     const std::int32_t n = ic(env, prm::NODESL);
-    push.both_int(5304, n >= 1 && n <= 6 ? n : 4);
+    push.both_int(PX_PARAM_MIP_NODE_SELECTION, n >= 1 && n <= 6 ? n : 4);
   }
-  push.both_int(2509, ic(env, prm::NSTEEP));
-  push.both_int(2508, ic(env, prm::NCRASH));
-  push.both_int(2510, ic(env, prm::NSLPDR));
-  push.both_int(2511, ic(env, prm::SELCON));
+  push.both_int(PX_PARAM_NLP_STEEPEST_EDGE, ic(env, prm::NSTEEP));
+  push.both_int(PX_PARAM_NLP_CRASH, ic(env, prm::NCRASH));
+  push.both_int(PX_PARAM_NLP_SLP_DIRECTION, ic(env, prm::NSLPDR));
+  push.both_int(PX_PARAM_SELECTIVE_EVALUATION, ic(env, prm::SELCON));
   {
     const std::int32_t p = ic(env, prm::PRBLVL);
-    push.both_int(5303, p == 0 ? 1022 : p == 1 ? 0 : (1 << (p + 4)) - 2 > 2046 ? 2046 : (1 << (p + 4)) - 2);
+    push.both_int(PX_PARAM_MIP_PROBING_LEVEL,
+                  p == 0 ? 1022 : p == 1 ? 0 : (1 << (p + 4)) - 2 > 2046 ? 2046 : (1 << (p + 4)) - 2);
   }
-  push.both_int(1041, ic(env, prm::REDUCE) != 0 ? 126 : 0);
-  push.both_int(1029, ic(env, prm::SCALEM));
+  push.both_int(PX_PARAM_PRESOLVE, ic(env, prm::REDUCE) != 0 ? 126 : 0);
+  push.both_int(PX_PARAM_LP_SCALING, ic(env, prm::SCALEM));
   {
     const std::int32_t p = ic(env, prm::PRIMPR);
-    push.both_int(1031, p == 1 ? 1 : p == 2 ? 0 : -1);
+    push.both_int(PX_PARAM_PRIMAL_PRICING, p == 1 ? 1 : p == 2 ? 0 : -1);
     const std::int32_t d = ic(env, prm::DUALPR);
-    push.both_int(1037, d >= 1 && d <= 4 ? d - 1 : -1);
+    push.both_int(PX_PARAM_DUAL_PRICING, d >= 1 && d <= 4 ? d - 1 : -1);
   }
-  push.both_int(5326, ic(env, prm::BRANDR));
-  push.both_int(5335, ic(env, prm::BRANPR) != 0 ? 4 : 0);
-  push.both_int(5324, ic(env, prm::STRONG));
+  push.both_int(PX_PARAM_MIP_BRANCH_DIRECTION, ic(env, prm::BRANDR));
+  push.both_int(PX_PARAM_MIP_BRANCH_PRIORITY, ic(env, prm::BRANPR) != 0 ? 4 : 0);
+  push.both_int(PX_PARAM_MIP_STRONG_BRANCHING, ic(env, prm::STRONG));
   {
     const std::int32_t cls = env.generator.model_class;
-    push.both_int(5328, cls >= 4 && cls <= 6 ? 3 : ic(env, prm::REOPTB));
+    push.both_int(PX_PARAM_MIP_WARM_START_METHOD, cls >= 4 && cls <= 6 ? 3 : ic(env, prm::REOPTB));
   }
-  push.both_int(5327, ic(env, prm::REOPTX));
-  push.both_int(5309, ic(env, prm::MAXCTP));
-  push.both_dou(5311, dc(env, prm::RCTLIM));
-  push.both_int(5314, cut_mask(env, true));
-  push.both_int(5315, cut_mask(env, false));
-  push.both_int(2521, multistart_cell(env));
-  push.model_int(2519, ic(env, prm::USEQPR));
-  push.model_int(2514, ic(env, prm::GLOBAL) == 1 || env.compiler.tables.stochastic > 0 ? 1 : ic(env, prm::LNRISE));
-  push.model_dou(5338, dc(env, prm::LNBIGM));
-  push.model_dou(5339, dc(env, prm::LNDLTA));
-  push.model_int(5310, ic(env, prm::MAXCTR));
-  push.model_int(5334, ic(env, prm::HUMNTM));
-  push.model_int(1027, ic(env, prm::DECOMP) == 1 ? 2 : 1);
-  push.both_dou(6400, dc(env, prm::GLBOPT));
-  push.both_dou(6404, dc(env, prm::GLBDLT));
-  push.both_dou(6405, dc(env, prm::GLBVBD));
-  push.both_int(6417, ic(env, prm::GLBUBD));
-  push.both_int(6408, ic(env, prm::GLBBRN));
-  push.both_int(6412, ic(env, prm::GLBBXS));
+  push.both_int(PX_PARAM_MIP_COLD_START_METHOD, ic(env, prm::REOPTX));
+  push.both_int(PX_PARAM_MIP_ROOT_CUT_PASSES, ic(env, prm::MAXCTP));
+  push.both_dou(PX_PARAM_MIP_RELATIVE_CUT_LIMIT, dc(env, prm::RCTLIM));
+  push.both_int(PX_PARAM_MIP_ROOT_CUTS, cut_mask(env, true));
+  push.both_int(PX_PARAM_MIP_TREE_CUTS, cut_mask(env, false));
+  push.both_int(PX_PARAM_MULTISTART, multistart_cell(env));
+  push.model_int(PX_PARAM_QUADRATIC_RECOGNITION, ic(env, prm::USEQPR));
+  push.model_int(PX_PARAM_LINEARIZE,
+                 ic(env, prm::GLOBAL) == 1 || env.compiler.tables.stochastic > 0 ? 1 : ic(env, prm::LNRISE));
+  push.model_dou(PX_PARAM_LINEARIZE_BIG_M, dc(env, prm::LNBIGM));
+  push.model_dou(PX_PARAM_LINEARIZE_DELTA, dc(env, prm::LNDLTA));
+  push.model_int(PX_PARAM_MIP_TREE_CUT_PASSES, ic(env, prm::MAXCTR));
+  push.model_int(PX_PARAM_MIP_HEURISTIC_MIN_TIME, ic(env, prm::HUMNTM));
+  push.model_int(PX_PARAM_DECOMPOSITION, ic(env, prm::DECOMP) == 1 ? 2 : 1);
+  push.both_dou(PX_PARAM_GOP_REL_GAP, dc(env, prm::GLBOPT));
+  push.both_dou(PX_PARAM_GOP_DELTA, dc(env, prm::GLBDLT));
+  push.both_dou(PX_PARAM_GOP_VARIABLE_BOUND, dc(env, prm::GLBVBD));
+  push.both_int(PX_PARAM_GOP_BOUND_USE, ic(env, prm::GLBUBD));
+  push.both_int(PX_PARAM_GOP_BRANCH_SELECTION, ic(env, prm::GLBBRN));
+  push.both_int(PX_PARAM_GOP_BOX_SELECTION, ic(env, prm::GLBBXS));
   {
     static constexpr std::int32_t refs[4] = {0, 2, 6, 18};
-    push.both_int(6414, refs[std::clamp(ic(env, prm::GLBREF), 0, 3)]);
+    push.both_int(PX_PARAM_GOP_REFORMULATION, refs[std::clamp(ic(env, prm::GLBREF), 0, 3)]);
   }
-  push.both_int(1552, ic(env, prm::DBGCLD));
-  push.both_int(1553, ic(env, prm::DBGWRM));
-  push.both_int(2524, ic(env, prm::LCRASH));
-  push.both_int(1256, 1 - ic(env, prm::BCROSS));
-  push.both_int(1251, ic(env, prm::BCROSS));
-  push.both_dou(1257, dc(env, prm::LOPTOL));
-  push.both_int(2526, ic(env, prm::SECORD));
-  push.both_dou(5355, dc(env, prm::BIGMVL));
-  push.both_int(1032, ic(env, prm::REFRAQ) == 0 ? 200 : ic(env, prm::REFRAQ));
-  if (env.trace_level > 0) push.model_int(6619, 7);
+  push.both_int(PX_PARAM_DEBUG_COLD_METHOD, ic(env, prm::DBGCLD));
+  push.both_int(PX_PARAM_DEBUG_WARM_METHOD, ic(env, prm::DBGWRM));
+  push.both_int(PX_PARAM_LP_CRASH, ic(env, prm::LCRASH));
+  push.both_int(PX_PARAM_BARRIER_NO_CROSSOVER, 1 - ic(env, prm::BCROSS));
+  push.both_int(PX_PARAM_BARRIER_CROSSOVER, ic(env, prm::BCROSS));
+  push.both_dou(PX_PARAM_OPTIMALITY_TOLERANCE, dc(env, prm::LOPTOL));
+  push.both_int(PX_PARAM_SECOND_ORDER, ic(env, prm::SECORD));
+  push.both_dou(PX_PARAM_MIP_BIG_M, dc(env, prm::BIGMVL));
+  push.both_int(PX_PARAM_REFACTOR_FREQUENCY, ic(env, prm::REFRAQ) == 0 ? 200 : ic(env, prm::REFRAQ));
+  if (env.trace_level > 0) push.model_int(PX_PARAM_SP_TRACE, 7);
   stochastic_params(push, env);
-  push.both_int(2501, ic(env, prm::NSLPSV) == 0 ? 9 : 8);
+  push.both_int(PX_PARAM_NLP_SOLVER, ic(env, prm::NSLPSV) == 0 ? 9 : 8);
   {
     std::int32_t count = threads;
     if (!has_integers(env) && !has_nonlinear_vars(env) && ic(env, prm::LCORES) >= 2) count = 1;
     const std::int32_t mode = ic(env, prm::MTMODE);
     const std::int32_t value = mode == 0 ? 1 : mode == 2 ? (env.generator.model_class == 1 ? 1 : count) : count;
-    push.both_int(1048, value);
-    push.both_int(1049, mode);
+    push.both_int(PX_PARAM_THREADS, value);
+    push.both_int(PX_PARAM_THREAD_MODE, mode);
   }
   {
     const std::int32_t b = ic(env, prm::BNPBLK);
-    push.both_int(8016, b == -1 ? 4 : b == 1 ? 5 : ic(env, prm::BNPHEU));
+    push.both_int(PX_PARAM_BLOCK_DECOMPOSITION, b == -1 ? 4 : b == 1 ? 5 : ic(env, prm::BNPHEU));
   }
-  push.model_int(5369, ic(env, prm::HEUCUT));
-  push.model_int(1044, ic(env, prm::XSOLVR));
+  push.model_int(PX_PARAM_MIP_HEURISTIC_CUTOFF, ic(env, prm::HEUCUT));
+  push.model_int(PX_PARAM_EXTERNAL_SOLVER, ic(env, prm::XSOLVR));
   if (ic(env, prm::XSOLVR) > 0) {
     std::string path(env.xsolvr_path.trimmed());
     push.report(PXSETXSOLVERLIBRARY_F(env.run.px_env, ic(env, prm::XSOLVR), path.c_str()));
   }
-  push.model_int(5369, 2);
-  push.both_dou(5383, -1.0);
-  push.model_int(5334, 0);
+  push.model_int(PX_PARAM_MIP_HEURISTIC_CUTOFF, 2);
+  push.both_dou(PX_PARAM_RESERVED_5383, -1.0);
+  push.model_int(PX_PARAM_MIP_HEURISTIC_MIN_TIME, 0);
   if (ic(env, prm::REPROD) > 0) {
-    push.model_int(5397, 2);
-    push.both_int(2545, 400);
-    push.both_dou(5378, -1.0);
+    push.model_int(PX_PARAM_MIP_REPRODUCIBLE, 2);
+    push.both_int(PX_PARAM_NLP_WORK_LIMIT, 400);
+    push.both_dou(PX_PARAM_RESERVED_5378, -1.0);
   } else {
-    push.both_int(5301, ic(env, prm::TIM2RL));
-    push.model_int(5397, 0);
-    push.both_int(2545, -1);
+    push.both_int(PX_PARAM_MIP_TIME_TO_RELATIVE_GAP, ic(env, prm::TIM2RL));
+    push.model_int(PX_PARAM_MIP_REPRODUCIBLE, 0);
+    push.both_int(PX_PARAM_NLP_WORK_LIMIT, -1);
   }
 }
 
@@ -219,23 +223,23 @@ void PUSH_SOLVER_LIMITS(TVKTYPE& env, std::int32_t mode) {
   const bool off = (mode & 1) != 0;
   const std::int32_t limit = ic(env, prm::ITRLIM) == 0 ? -1 : ic(env, prm::ITRLIM);
   const std::int32_t branches = limit == -1 ? 2147483640 : limit;
-  push.model_int(1030, off ? -1 : limit);
-  push.model_dou(5342, off ? -1.0 : limit);
-  push.model_int(3166, branches);
-  push.model_int(2513, off ? -1 : limit);
-  push.stoc_int(6606, off ? -1 : limit);
-  if (off) push.model_dou(1558, limit);
+  push.model_int(PX_PARAM_LP_ITERATION_LIMIT, off ? -1 : limit);
+  push.model_dou(PX_PARAM_MIP_ITERATION_LIMIT, off ? -1.0 : limit);
+  push.model_int(PX_PARAM_HARD_ITERATION_LIMIT, branches);
+  push.model_int(PX_PARAM_NLP_ITERATION_LIMIT, off ? -1 : limit);
+  push.stoc_int(PX_PARAM_SP_ITERATION_LIMIT, off ? -1 : limit);
+  if (off) push.model_dou(PX_PARAM_DEBUG_ITERATION_LIMIT, limit);
   std::int32_t t = -1;
   if (ic(env, prm::TIMLIM) > 0) {
     const auto used = static_cast<std::int32_t>(std::trunc(CLOCKGETRUNTIME(env)));
     t = std::max(ic(env, prm::TIMLIM) - used, 1);
   }
   const std::int32_t limited = off ? -1 : t;
-  push.both_int(5300, limited);
-  push.both_int(1252, limited);
-  push.both_int(6406, limited);
-  push.both_int(1559, t);
-  push.stoc_dou(6616, limited);
+  push.both_int(PX_PARAM_MIP_TIME_LIMIT, limited);
+  push.both_int(PX_PARAM_LP_TIME_LIMIT, limited);
+  push.both_int(PX_PARAM_GOP_TIME_LIMIT, limited);
+  push.both_int(PX_PARAM_ALL_TIME_LIMIT, t);
+  push.stoc_dou(PX_PARAM_SP_TIME_LIMIT, limited);
 }
 
 void LOAD_START_POINT(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {

@@ -22,9 +22,9 @@ void LOAD_START_POINT(std::int32_t* ws, TVKTYPE& env, std::int32_t& status);
 // failed (PX_ERROR_CODE, PX_ROUTINE_NAME).
 void LOAD_BLOCK_STRUCTURE(std::int32_t* ws, TVKTYPE& env, std::int32_t& status);
 
-// The multistart count that the push passes (parameter 2521).
+// The multistart count that the push passes (PX_PARAM_MULTISTART).
 std::int32_t multistart_cell(const TVKTYPE& env);
-// The cut masks of the push (5314 at the root, 5315 in the tree).
+// The cut masks of the push (PX_PARAM_MIP_ROOT_CUTS, PX_PARAM_MIP_TREE_CUTS).
 std::int32_t cut_mask(const TVKTYPE& env, bool with_basis_cuts);
 
 }  // namespace tv

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "kernel/memory.h"
-#include "kernel/name_lookup.h"
 #include "kernel/params.h"
+#include "model/name_lookup.h"
 
 namespace tv {
 

@@ -4,9 +4,10 @@
 
 #include "kernel/host.h"
 #include "kernel/line_writer.h"
-#include "kernel/model_names.h"
-#include "kernel/model_tables.h"
-#include "kernel/name_table.h"
+#include "kernel/messages.h"
+#include "model/model_names.h"
+#include "model/model_tables.h"
+#include "model/name_table.h"
 #include "tarvxl.h"
 
 namespace tv::sheet {
@@ -97,16 +98,29 @@ bool ACTIVE_WORKBOOK(TVKTYPE& env, std::string& name) {
 }
 
 OpenStatus open_workbook(TVKTYPE& env, const std::string& name) {
+  if (name.empty() || name.size() >= XLX_TEXT_CAPACITY || name.find('\0') != std::string::npos) {
+    env.text.msg_text1.set(name);
+    return XLXINIT(&env.data.spreadsheet_handle) == 0 ? OpenStatus::LinkFailed : OpenStatus::NotOpen;
+  }
+  // Switching workbooks saves the one written to before: done here, so that
+  // a failure is reported as what it is, not as the new one not opening.
+  std::string active;
+  if (ACTIVE_WORKBOOK(env, active) && active != name && !end_spreadsheet_link(env))
+    env.data.workbook_unsaved = 1;
   env.text.msg_text1.set(name);
   if (XLXINIT(&env.data.spreadsheet_handle) == 0) return OpenStatus::LinkFailed;
-  if (name.empty() || name.size() >= XLX_TEXT_CAPACITY || name.find('\0') != std::string::npos)
-    return OpenStatus::NotOpen;
   return (XLXOPENFILE(&env.data.spreadsheet_handle, name.c_str()) & 1) != 0 ? OpenStatus::Open : OpenStatus::NotOpen;
 }
 
-void end_spreadsheet_link(TVKTYPE& env) {
-  if (env.data.spreadsheet_handle != 0) XLXEXIT(&env.data.spreadsheet_handle);
+bool end_spreadsheet_link(TVKTYPE& env) {
+  bool saved = env.data.workbook_unsaved == 0;
+  env.data.workbook_unsaved = 0;
+  if (env.data.spreadsheet_handle != 0 && XLXEXIT(&env.data.spreadsheet_handle) != XLX_OK) {
+    ERRMSH(nullptr, env, Msg::FileWriteFailed);
+    saved = false;
+  }
   env.data.spreadsheet_handle = 0;
+  return saved;
 }
 
 std::int32_t SSARGS(std::int32_t* ws, TVKTYPE& env, bool input, const std::vector<IoItem>& items,

@@ -56,11 +56,16 @@ bool ACTIVE_WORKBOOK(TVKTYPE& env, std::string& name);
 enum class OpenStatus { Open, LinkFailed, NotOpen };
 // Starts the link and opens the workbook (it becomes the active one). A name
 // that does not fit the link's text buffer does not open: it is never cut to
-// a shorter name. The name goes to MSG_TEXT1 either way.
+// a shorter name. The name goes to MSG_TEXT1 either way. Another workbook
+// active before is saved first (end_spreadsheet_link); when that fails, the
+// failure is reported and kept for the end of the run.
 OpenStatus open_workbook(TVKTYPE& env, const std::string& name);
 
-// Ends the link's use: the workbook written to is saved. At the end of a run.
-void end_spreadsheet_link(TVKTYPE& env);
+// Ends the link's use: the workbook written to is saved. At the end of a
+// run. False (message 195 printed) when it could not be saved, or when a
+// workbook of the run could not be saved as the link switched to another:
+// what was written into it is lost, and the run has failed.
+bool end_spreadsheet_link(TVKTYPE& env);
 
 // The name of a scalar, attribute, row or set item (class 0-12); empty for
 // any other class.

@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "kernel/value_storage.h"
 #include "kernel/host.h"
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
 #include "kernel/messages.h"
-#include "kernel/model_names.h"
-#include "kernel/model_tables.h"
-#include "kernel/name_lookup.h"
 #include "kernel/params.h"
-#include "kernel/solution_access.h"
-#include "kernel/solution_values.h"
 #include "kernel/upward_services.h"
 #include "kernel/write_items.h"
+#include "model/model_names.h"
+#include "model/model_tables.h"
+#include "model/name_lookup.h"
+#include "model/solution_access.h"
+#include "model/solution_values.h"
+#include "model/value_storage.h"
 #include "spreadsheet/sheet_args.h"
 #include "tarvxl.h"
 
@@ -107,7 +107,9 @@ struct Counts {
 std::int32_t after_put(TVKTYPE& env, std::int32_t result, const std::string& range, std::int32_t cells,
                        std::int32_t count, Counts& c, bool values) {
   env.text.msg_text2.set(range);
-  if (result == 3) return EX_LINK;
+  if (result == XLX_NO_WORKBOOK) return EX_LINK;
+  // Another program writes the workbook: refused as a locked workbook is.
+  if (result == XLX_LOCKED) return EX_OPEN;
   if (result == XLX_NO_RANGE) return EX_NO_RANGE;
   if (result == XLX_SEVERAL_AREAS) return EX_AREAS;
   if (values && result == XLX_OUT_OF_MEMORY) return EX_SYSTEM_MEMORY;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "kernel/value_storage.h"
-#include "kernel/member_names.h"
-#include "kernel/model_names.h"
-#include "kernel/model_tables.h"
 #include "kernel/text_scan.h"
 #include "kernel/upward_services.h"
+#include "model/member_names.h"
+#include "model/model_names.h"
+#include "model/model_tables.h"
+#include "model/value_storage.h"
 #include "spreadsheet/sheet_args.h"
 #include "tarvxl.h"
 

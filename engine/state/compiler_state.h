@@ -4,7 +4,7 @@
 // Every table of the compiled model is a workspace block (1-based, addressed
 // by its block id; never keep an address across a call that may allocate).
 // The groups of parallel tables are sized together by the kernel's model
-// object tables (kernel/model_tables.h) so that every block of a group holds
+// object tables (model/model_tables.h) so that every block of a group holds
 // the group's capacity; RLSCOMPANDGEN releases them all, INTMEM forgets them.
 #pragma once
 
@@ -43,7 +43,7 @@ enum NameKind : std::int32_t {
 };
 inline constexpr int NAME_KIND_LAST = 11;
 
-// A hashed table of names (kernel/name_table.h adds and finds).
+// A hashed table of names (model/name_table.h adds and finds).
 struct NameTable {
   std::int32_t names_id;   // type 7 block, 8 elements (one 64-character cell) per name
   std::int32_t count;      // names stored; name k (1..count) is object k of the kind

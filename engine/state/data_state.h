@@ -45,6 +45,9 @@ struct DataState {
   std::int32_t db_source_len;
   OutputOps output;
   std::int32_t output_ops_running;  // 1 while RUN_OUTPUT_OPS runs
+  // 1 when a workbook written to in this run could not be saved as the
+  // spreadsheet link switched to another (reported then; the run fails).
+  std::int32_t workbook_unsaved;
 };
 
 }  // namespace tv

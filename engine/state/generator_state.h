@@ -2,7 +2,7 @@
 // set and the tables of the generated rows.
 //
 // Like the compiler's tables these are workspace blocks held by id; the
-// kernel's model object tables (kernel/model_tables.h) size each group
+// kernel's model object tables (model/model_tables.h) size each group
 // together, RLSCOMPANDGEN releases them and INTMEM forgets them.
 #pragma once
 

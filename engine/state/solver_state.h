@@ -113,7 +113,7 @@ struct SolverState {
   std::int32_t solve_text_id;
   std::int64_t solve_text_len;
   // 1 while the solve driver writes an MPI file (the generator passes it to
-  // the new solver model as model parameter 1039).
+  // the new solver model as PX_PARAM_MPI_OUTPUT).
   std::int32_t mpi_output;
   // The ranges of the last optimal solution (DUALCO 2), 8-byte reals:
   // allowable decrease and increase of each column's objective coefficient

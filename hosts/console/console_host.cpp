@@ -300,4 +300,31 @@ int RECVAR(const char*, int, const double*, const double*) { return 1; }
 int GETPTRVALS(int64_t*, const int32_t*, const int32_t*, double*) { return 0; }
 int PUTPTRVALS(int64_t*, const int32_t*, const int32_t*, const double*) { return 0; }
 
+// A console has no chart window: every chart service refuses, and the chart
+// statement that asked ends with its error.
+int CHARTCREATE(TVKTYPE*, int64_t*) { return 0; }
+int CHARTTEMPLATESTRING(const int64_t*, const char*, int) { return 0; }
+int CHARTTYPE(const int64_t*, const char*, int) { return 0; }
+int CHARTHEADER(const int64_t*, const char*, int) { return 0; }
+int CHARTLEGEND(const int64_t*, const int32_t*, const char*) { return 0; }
+int CHARTAXISLABELS(const int64_t*, const int32_t*, const char*) { return 0; }
+int CHARTHISTOBINS(const int64_t*, const int32_t*) { return 0; }
+int CHARTDISPLAY(const int64_t*) { return 0; }
+int CHARTDELETE(const int64_t*) { return 0; }
+int CHART2CREATE(int64_t*) { return 0; }
+int CHART2TYPE(const int64_t*, const char*, int) { return 0; }
+int CHART2TITLE(const int64_t*, const char*, int) { return 0; }
+int CHART2XAXISTITLE(const int64_t*, const char*, int) { return 0; }
+int CHART2YAXISTITLE(const int64_t*, const char*, int) { return 0; }
+int CHART2ZAXISTITLE(const int64_t*, const char*, int) { return 0; }
+int CHART2LEGENDS(const int64_t*, const int32_t*, const char*) { return 0; }
+int CHART2LABELS(const int64_t*, const int32_t*, const char*) { return 0; }
+int CHART2LOADDATA(const int64_t*, const int32_t*, const double*) { return 0; }
+int CHART2LOADGROUPDATA(const int64_t*, const int32_t*, const int32_t*) { return 0; }
+int CHART2LOADOBJECTDATA(const int64_t*, const int32_t*, const int32_t*) { return 0; }
+int CHART2HISTOBINS(const int64_t*, const int32_t*) { return 0; }
+int CHART2TORNADOBASE(const int64_t*, const double*) { return 0; }
+int CHART2SHOW(const int64_t*) { return 0; }
+int CHART2DELETE(const int64_t*) { return 0; }
+
 }  // extern "C"

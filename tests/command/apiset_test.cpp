@@ -10,6 +10,7 @@
 #include "kernel/internal_stop.h"
 #include "kernel/memory.h"
 #include "kernel/params.h"
+#include "model/model_state.h"
 #include "support/recording_host.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "kernel/name_lookup.h"
+#include "model/name_lookup.h"
 #include "support/model_fixture.h"
 
 namespace {

@@ -167,4 +167,45 @@ TEST(StateAccessor, CountsOfTheCompiledModel) {
   EXPECT_EQ(get(77), 2);
 }
 
+// Each kind of item the host reaches by number: a set goes to the cell it
+// names and a get reads it back; an item without an entry reads -1 and
+// ignores a set; a reported item ignores a set.
+TEST(StateAccessor, EveryKindOfItemSetsAndGets) {
+  tvtest::Engine e;
+  TVKTYPE& env = e.env();
+  auto get = [&](int item, double& d) {
+    std::int32_t i = 0;
+    d = 0;
+    tv::LINKTOTARV(e.ws(), env, 0, item, d, i);
+    return i;
+  };
+  auto set = [&](int item, std::int32_t i, double d) { tv::LINKTOTARV(e.ws(), env, 1, item, d, i); };
+  double d = 0;
+  set(1, 3, 0.0);  // a parameter's integer cell (TERSEO)
+  EXPECT_EQ(tv::icell(env, prm::TERSEO), 3);
+  EXPECT_EQ(get(1, d), 3);
+  set(2, 0, 0.25);  // a parameter's double cell (IPTOLR)
+  EXPECT_EQ(tv::dcell(env, prm::IPTOLR), 0.25);
+  get(2, d);
+  EXPECT_EQ(d, 0.25);
+  set(29, 2, 0.0);  // an integer cell of the record (the trace level)
+  EXPECT_EQ(env.trace_level, 2);
+  set(29, 0, 0.0);
+  set(42, 7, 0.0);  // a 64-bit cell (the output unit), truncated on a get
+  EXPECT_EQ(env.io.output_unit, 7);
+  EXPECT_EQ(get(42, d), 7);
+  const std::int64_t total = env.blocks.total;
+  set(11, 5, 0.0);  // reported: the set is ignored
+  EXPECT_EQ(env.blocks.total, total);
+  EXPECT_EQ(get(11, d), static_cast<std::int32_t>(total));
+  for (int none : {0, 9, 12, 89, 1000}) {  // no entry
+    set(none, 5, 5.0);
+    EXPECT_EQ(get(none, d), -1) << none;
+    EXPECT_EQ(d, -1.0) << none;
+  }
+  set(87, 1, 0.0);  // the stability flag: -1 in the record, 1 to the host
+  EXPECT_EQ(env.host.stability, -1);
+  EXPECT_EQ(get(87, d), 1);
+}
+
 }  // namespace

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "kernel/memory.h"
-#include "kernel/model_tables.h"
 #include "kernel/params.h"
-#include "kernel/qmark.h"
+#include "model/model_tables.h"
+#include "model/qmark.h"
 #include "support/model_fixture.h"
 #include "support/recording_host.h"
 

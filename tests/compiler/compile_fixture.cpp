@@ -4,9 +4,9 @@
 
 #include "compiler/compile.h"
 #include "compiler/listing.h"
-#include "kernel/host_model.h"
 #include "kernel/memory.h"
-#include "kernel/model_state.h"
+#include "model/host_model.h"
+#include "model/model_state.h"
 
 namespace tvtest {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "compile_fixture.h"
-#include "kernel/value_storage.h"
-#include "kernel/model_names.h"
-#include "kernel/model_tables.h"
+#include "model/model_names.h"
+#include "model/model_tables.h"
+#include "model/value_storage.h"
 #include "support/temp_files.h"
 
 namespace {

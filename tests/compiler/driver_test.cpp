@@ -4,8 +4,8 @@
 
 #include "compile_fixture.h"
 #include "kernel/memory.h"
-#include "kernel/model_tables.h"
 #include "kernel/params.h"
+#include "model/model_tables.h"
 
 namespace {
 
@@ -71,6 +71,27 @@ TEST(CompileDriver, SubmodelsRecordTheirExpressionRanges) {
 TEST(CompileDriver, AnOpenSubmodelIsReported) {
   CompiledModel m({"SUBMODEL S1:", " X >= 1;"});
   EXPECT_EQ(m.message_numbers(), std::vector<int>{251});
+}
+
+// A block still open where its section ends does not compile: @IFC and
+// @WHILE are unterminated (245), an open @FOR a syntax error; closed, each
+// compiles.
+TEST(CompileDriver, ABlockLeftOpenAtTheEndOfItsSectionIsReported) {
+  struct Case { std::vector<std::string> text; int message; };
+  const Case cases[] = {
+      {{"CALC:", " X = 1;", " @IFC( X #EQ# 1:", "  @WRITE( 5);", "ENDCALC"}, 245},
+      {{"CALC:", " X = 1;", " @IFC( X #EQ# 1:", "  Y = 2;", " @ELSE", "  Y = 3;", "ENDCALC"}, 245},
+      {{"CALC:", " X = 1;", " @WHILE( X #LT# 3:", "  X = X + 1;", "ENDCALC"}, 245},
+      {{"CALC:", " X = 1;", " @WHILE( X #LT# 3:", "  @IFC( X #EQ# 1: X = 2;);", "ENDCALC"}, 245},
+      {{"SETS:", " S /1..3/;", "ENDSETS", "CALC:", " X = 1;", " @FOR( S( I):", "  X = X + I;", "ENDCALC"}, 11},
+      {{"PROCEDURE P:", " X = 1;", " @IFC( X #EQ# 1:", "  X = 2;", "ENDPROCEDURE"}, 245},
+      {{"CALC:", " X = 1;", " @IFC( X #EQ# 1:", "  X = 2;", " );", " @WHILE( X #LT# 3: X = X + 1;);", "ENDCALC"}, 0},
+  };
+  for (const Case& c : cases) {
+    CompiledModel m(c.text);
+    EXPECT_EQ(m.message_numbers(), c.message == 0 ? std::vector<int>{} : std::vector<int>{c.message})
+        << c.text[c.text.size() - 2] << "\n" << m.messages();
+  }
 }
 
 TEST(CompileDriver, CalculationStatementsCompileTheirShapes) {

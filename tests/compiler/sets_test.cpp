@@ -6,9 +6,9 @@
 
 #include "compile_fixture.h"
 #include "generator/set_generation.h"
-#include "kernel/model_names.h"
-#include "kernel/model_tables.h"
-#include "kernel/name_table.h"
+#include "model/model_names.h"
+#include "model/model_tables.h"
+#include "model/name_table.h"
 
 namespace {
 

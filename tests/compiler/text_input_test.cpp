@@ -5,7 +5,7 @@
 #include "compile_fixture.h"
 #include "compiler/getsym.h"
 #include "compiler/model_text_input.h"
-#include "kernel/model_names.h"
+#include "model/model_names.h"
 #include "support/temp_files.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "executor/value_stack.h"
 #include "executor/xecutes.h"
 #include "fake_model.h"
-#include "kernel/model_tables.h"
 #include "kernel/upward_services.h"
+#include "model/model_tables.h"
 #include "support/model_fixture.h"
 
 using namespace tv;

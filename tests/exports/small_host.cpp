@@ -170,5 +170,30 @@ int PUTPTRVALS(int64_t*, const int32_t* pointer, const int32_t* count, const dou
   host().pointers[*pointer].assign(values, values + *count);
   return 0;
 }
+// No chart window here: every chart service refuses.
+int CHARTCREATE(TVKTYPE*, int64_t*) { return 0; }
+int CHARTTEMPLATESTRING(const int64_t*, const char*, int) { return 0; }
+int CHARTTYPE(const int64_t*, const char*, int) { return 0; }
+int CHARTHEADER(const int64_t*, const char*, int) { return 0; }
+int CHARTLEGEND(const int64_t*, const int32_t*, const char*) { return 0; }
+int CHARTAXISLABELS(const int64_t*, const int32_t*, const char*) { return 0; }
+int CHARTHISTOBINS(const int64_t*, const int32_t*) { return 0; }
+int CHARTDISPLAY(const int64_t*) { return 0; }
+int CHARTDELETE(const int64_t*) { return 0; }
+int CHART2CREATE(int64_t*) { return 0; }
+int CHART2TYPE(const int64_t*, const char*, int) { return 0; }
+int CHART2TITLE(const int64_t*, const char*, int) { return 0; }
+int CHART2XAXISTITLE(const int64_t*, const char*, int) { return 0; }
+int CHART2YAXISTITLE(const int64_t*, const char*, int) { return 0; }
+int CHART2ZAXISTITLE(const int64_t*, const char*, int) { return 0; }
+int CHART2LEGENDS(const int64_t*, const int32_t*, const char*) { return 0; }
+int CHART2LABELS(const int64_t*, const int32_t*, const char*) { return 0; }
+int CHART2LOADDATA(const int64_t*, const int32_t*, const double*) { return 0; }
+int CHART2LOADGROUPDATA(const int64_t*, const int32_t*, const int32_t*) { return 0; }
+int CHART2LOADOBJECTDATA(const int64_t*, const int32_t*, const int32_t*) { return 0; }
+int CHART2HISTOBINS(const int64_t*, const int32_t*) { return 0; }
+int CHART2TORNADOBASE(const int64_t*, const double*) { return 0; }
+int CHART2SHOW(const int64_t*) { return 0; }
+int CHART2DELETE(const int64_t*) { return 0; }
 
 }  // extern "C"

@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "compile_fixture.h"
-#include "kernel/value_storage.h"
 #include "generator/generate_model.h"
 #include "generator/root_solver.h"
 #include "generator/scalar_model.h"
 #include "kernel/fortran_format.h"
 #include "kernel/memory.h"
-#include "kernel/model_names.h"
-#include "kernel/model_state.h"
 #include "kernel/params.h"
+#include "model/model_names.h"
+#include "model/model_state.h"
+#include "model/value_storage.h"
 #include "pelka.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include "executor/model_access.h"
 #include "generator/generate_model.h"
 #include "kernel/memory.h"
-#include "kernel/model_names.h"
-#include "kernel/model_state.h"
-#include "kernel/model_tables.h"
-#include "kernel/name_table.h"
 #include "kernel/params.h"
+#include "model/model_names.h"
+#include "model/model_state.h"
+#include "model/model_tables.h"
+#include "model/name_table.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "generator/generate_model.h"
 #include "generator/solver_model.h"
 #include "kernel/memory.h"
-#include "kernel/model_state.h"
-#include "kernel/model_tables.h"
 #include "kernel/params.h"
+#include "model/model_state.h"
+#include "model/model_tables.h"
 #include "pelka.h"
 
 namespace {

@@ -10,13 +10,13 @@
 
 #include "compile_fixture.h"
 #include "generator/generate_model.h"
-#include "kernel/member_names.h"
 #include "kernel/memory.h"
-#include "kernel/model_names.h"
-#include "kernel/model_state.h"
-#include "kernel/model_tables.h"
-#include "kernel/name_table.h"
 #include "kernel/text_scan.h"
+#include "model/member_names.h"
+#include "model/model_names.h"
+#include "model/model_state.h"
+#include "model/model_tables.h"
+#include "model/name_table.h"
 #include "pelka.h"
 
 namespace {

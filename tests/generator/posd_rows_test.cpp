@@ -9,8 +9,8 @@
 #include "compile_fixture.h"
 #include "generator/generate_model.h"
 #include "generator/scalar_model.h"
-#include "kernel/model_state.h"
 #include "kernel/params.h"
+#include "model/model_state.h"
 #include "pelka.h"
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include "kernel/internal_stop.h"
 #include "kernel/memory.h"
+#include "model/model_state.h"
 #include "support/recording_host.h"
 
 namespace {

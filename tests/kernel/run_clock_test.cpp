@@ -3,9 +3,9 @@
 #include <string>
 
 #include "kernel/file_layer.h"
-#include "kernel/host_model.h"
 #include "kernel/memory.h"
 #include "kernel/run_clock.h"
+#include "model/host_model.h"
 #include "support/recording_host.h"
 #include "support/temp_files.h"
 

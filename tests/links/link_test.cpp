@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -185,6 +186,94 @@ TEST(SpreadsheetLink, WritesInPlaceAndTheSpreadsheetProgramShowsIt) {
   EXPECT_EQ(sheets["Other"][0], (std::vector<std::string>{"keep me", "42"}));
 }
 
+// A sheet in a form of its own: a DOCTYPE declaring an entity, A1 holding a
+// reference to it, a comment, line ends of CR LF, single quotes, blanks in
+// tags and an empty element written open and closed.
+std::string unusual_sheet(const std::string& sheet) {
+  std::string s = sheet;
+  const std::size_t declaration = s.find("?>") + 2;
+  s.insert(declaration, "\r\n<!DOCTYPE worksheet [ <!ENTITY e \"expanded\"> ]>\r\n<!-- kept as it is -->\r\n");
+  const std::size_t a1 = s.find("<c r=\"A1\"");
+  const std::size_t a1_end = s.find("</c>", a1) + 4;
+  s.replace(a1, a1_end - a1, "<c  r='A1' t='inlineStr' ><is><t>&e;</t></is></c >\r\n");
+  const std::size_t row2 = s.find("<row r=\"2\"");
+  s.insert(row2, "<row r=\"19\" ></row>\r\n");
+  return s;
+}
+
+// Writing cells changes those cells and nothing else: every other byte of
+// the sheet and of every other part stays (entities stay unexpanded).
+TEST(SpreadsheetLink, AWrittenWorkbookKeepsEveryByteItWasNotAskedToChange) {
+  tvtest::TempDir dir;
+  const std::string book = tvtest::make_book(dir.path());
+  std::optional<xlx::Package> before = xlx::Package::read(book);
+  ASSERT_TRUE(before);
+  const std::string sheet_part = "xl/worksheets/sheet1.xml";
+  before->put(sheet_part, unusual_sheet(before->part(sheet_part)));
+  // A workbook that does not ask for recalculation yet.
+  std::string wb = before->part("xl/workbook.xml");
+  const std::size_t asked = wb.find(" fullCalcOnLoad=\"1\"");
+  ASSERT_NE(asked, std::string::npos);
+  wb.erase(asked, std::strlen(" fullCalcOnLoad=\"1\""));
+  before->put("xl/workbook.xml", wb);
+  std::remove(book.c_str());
+  ASSERT_TRUE(before->write(book));
+  {
+    Link l;
+    ASSERT_TRUE(l.open(book));
+    std::int32_t cells = 0;
+    EXPECT_EQ(l.put("ONE", {99}, cells), 0);  // F1, a cell that is there
+  }
+  std::optional<xlx::Package> after = xlx::Package::read(book);
+  ASSERT_TRUE(after);
+  // The sheet: the old F1 cell replaced by the new one, every other byte kept.
+  const std::string& old_sheet = before->part(sheet_part);
+  const std::string& new_sheet = after->part(sheet_part);
+  const std::size_t f1 = old_sheet.find("<c r=\"F1\"");
+  ASSERT_NE(f1, std::string::npos);
+  const std::size_t f1_end = old_sheet.find("</c>", f1) + 4;
+  const std::size_t tail = old_sheet.size() - f1_end;
+  ASSERT_GT(new_sheet.size(), f1 + tail);
+  EXPECT_EQ(new_sheet.substr(0, f1), old_sheet.substr(0, f1));
+  EXPECT_EQ(new_sheet.substr(new_sheet.size() - tail), old_sheet.substr(f1_end));
+  EXPECT_NE(new_sheet.substr(f1, new_sheet.size() - tail - f1).find(">99<"), std::string::npos);
+  // Every other part as it was, but the recalculation the workbook asks for.
+  std::string workbook = after->part("xl/workbook.xml");
+  const std::size_t calc = workbook.find("<calcPr fullCalcOnLoad=\"1\" ");
+  ASSERT_NE(calc, std::string::npos) << workbook;
+  workbook.erase(calc + 7, std::strlen(" fullCalcOnLoad=\"1\""));
+  EXPECT_EQ(workbook, before->part("xl/workbook.xml"));
+  for (const char* part : {"[Content_Types].xml", "xl/_rels/workbook.xml.rels", "xl/sharedStrings.xml",
+                           "xl/styles.xml", "xl/worksheets/sheet2.xml"})
+    EXPECT_EQ(after->part(part), before->part(part)) << part;
+  // New cells in a row that is there, in an empty row and in a new row: the
+  // declaration, the comment and the entity reference stay; A1 reads as
+  // written, its entity not expanded.
+  {
+    Link l;
+    ASSERT_TRUE(l.open(book));
+    std::int32_t cells = 0, st = 0;
+    EXPECT_EQ(l.put("Data!$D$1", {4}, cells), 0);
+    EXPECT_EQ(l.put("Data!$B$19", {19}, cells), 0);
+    EXPECT_EQ(l.put("Data!$A$30:$B$30", {30, 31}, cells), 0);
+    EXPECT_EQ(l.names("Data!$A$1", st), (std::vector<std::string>{"&e;"}));
+  }
+  after = xlx::Package::read(book);
+  ASSERT_TRUE(after);
+  const std::string& sheet = after->part(sheet_part);
+  EXPECT_NE(sheet.find("<!DOCTYPE worksheet [ <!ENTITY e \"expanded\"> ]>\r\n<!-- kept as it is -->\r\n"),
+            std::string::npos);
+  EXPECT_NE(sheet.find("<c  r='A1' t='inlineStr' ><is><t>&e;</t></is></c >\r\n"), std::string::npos);
+  Link l;
+  ASSERT_TRUE(l.open(book));
+  std::int32_t st = 0;
+  EXPECT_EQ(l.values("Data!$D$1", st), (std::vector<double>{4}));
+  EXPECT_EQ(l.values("Data!$B$19", st), (std::vector<double>{19}));
+  EXPECT_EQ(l.values("Data!$A$30:$B$30", st), (std::vector<double>{30, 31}));
+  EXPECT_EQ(l.values("ONE", st), (std::vector<double>{99}));
+  EXPECT_EQ(l.names("RS", st), (std::vector<std::string>{"alpha", "beta", "gamma"}));
+}
+
 TEST(SpreadsheetLink, RefusesAndLeavesTheFileAsItWas) {
   tvtest::TempDir dir;
   const std::string book = tvtest::make_book(dir.path());
@@ -219,6 +308,44 @@ TEST(SpreadsheetLink, RefusesAndLeavesTheFileAsItWas) {
   std::int32_t cells = 0;
   EXPECT_EQ(l.put("RX", {1}, cells), XLX_NO_WORKBOOK);
   EXPECT_EQ(bytes_of(book), before);
+}
+
+// Two links writing one workbook (two engines): the first put takes the
+// lock file beside the workbook; the second writer is refused, and so is a
+// link that opens it then. A link that read the workbook before another
+// wrote it does not write its old copy over the other's results.
+TEST(SpreadsheetLink, ASecondWriterIsRefused) {
+  tvtest::TempDir dir;
+  const std::string book = tvtest::make_book(dir.path());
+  const std::string lock = dir.path() + "/.~lock.book.xlsx#";
+  std::int32_t cells = 0, st = 0;
+  {
+    Link first, second;
+    ASSERT_TRUE(first.open(book));
+    ASSERT_TRUE(second.open(book));
+    EXPECT_EQ(first.values("ONE", st), (std::vector<double>{7}));  // reading takes no lock
+    EXPECT_FALSE(std::filesystem::exists(lock));
+    EXPECT_EQ(first.put("ONE", {1}, cells), 0);
+    EXPECT_TRUE(std::filesystem::exists(lock));
+    EXPECT_EQ(second.put("ONE", {2}, cells), XLX_LOCKED);
+    Link third;
+    EXPECT_FALSE(third.open(book));
+    EXPECT_EQ(XLXEXIT(&first.h), XLX_OK);
+    EXPECT_FALSE(std::filesystem::exists(lock));
+    // The second link's copy is older than the file now.
+    EXPECT_EQ(second.put("ONE", {2}, cells), XLX_LOCKED);
+  }
+  Link l;
+  ASSERT_TRUE(l.open(book));
+  EXPECT_EQ(l.values("ONE", st), (std::vector<double>{1}));
+  // A link that saves and writes again keeps the workbook it saved.
+  EXPECT_EQ(l.put("ONE", {3}, cells), 0);
+  const std::string other = tvtest::make_book(dir.path(), "other.xlsx");
+  ASSERT_TRUE(l.open(other));
+  EXPECT_FALSE(std::filesystem::exists(lock));
+  ASSERT_TRUE(l.open(book));
+  EXPECT_EQ(l.put("ONE", {4}, cells), 0);
+  EXPECT_EQ(l.values("ONE", st), (std::vector<double>{4}));
 }
 
 TEST(SpreadsheetLink, SwitchingWorkbooksSavesTheFirst) {

@@ -20,13 +20,13 @@
 #include <vector>
 
 #include "kernel/memory.h"
-#include "kernel/name_lookup.h"
 #include "kernel/params.h"
 #include "kernel/run_clock.h"
+#include "model/name_lookup.h"
 #include "pelka.h"
+#include "solve_helpers.h"
 #include "solver/solve_driver.h"
 #include "solver/stored_solutions.h"
-#include "solve_helpers.h"
 #include "support/recording_host.h"
 
 namespace {

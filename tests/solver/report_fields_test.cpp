@@ -4,12 +4,16 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <string>
 
+#include "data/name_patterns.h"
+#include "kernel/fortran_format.h"
 #include "kernel/memory.h"
 #include "kernel/params.h"
-#include "kernel/solution_values.h"
-#include "data/name_patterns.h"
+#include "kernel/text_format.h"
+#include "model/solution_values.h"
 #include "solver/result_summary.h"
 #include "support/recording_host.h"
 
@@ -45,6 +49,51 @@ TEST(Fmtnum, FixedAndExponentFormsInTheirColumns) {
   EXPECT_EQ(std::string(buffer, 13), std::string(13, 'x'));
   tv::icell(env, tv::prm::PRECIS) = 3;
   EXPECT_EQ(tv::fmtnum(env, 3.14159, 12, false), "        3.14");
+}
+
+// Every number writer takes a value that is no finite number: the report
+// fields and the model statistics give the engine's forms Inf, -Inf and NaN
+// in their columns, the writers of exact texts the C library's forms.
+TEST(NumberWriters, InfinitiesAndNaNAreWrittenNotLost) {
+  tvtest::Engine e;
+  TVKTYPE& env = e.env();
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  struct Writer {
+    const char* name;
+    std::function<std::string(double)> write;
+    bool engine_forms;  // Inf, -Inf, NaN; else the C library's inf, -inf, nan
+  };
+  const Writer writers[] = {
+      {"report field", [&](double v) { return tv::fmtnum(env, v, 28, true); }, true},
+      {"report field, not aligned", [&](double v) { return tv::fmtnum(env, v, 20, false); }, true},
+      {"report number", [](double v) { return tv::report_number_text(v, 7, nullptr); }, true},
+      {"F16.8", [](double v) { return tv::fmt_f(v, 16, 8); }, true},
+      {"E16.8", [](double v) { return tv::fmt_e(v, 16, 8); }, true},
+      {"G16.8", [](double v) { return tv::fmt_g(v, 16, 8); }, true},
+      {"free form", [](double v) { return tv::free_real(v); }, true},
+      {"shortest", [](double v) { return tv::shortest_real(v); }, false},
+      {"exact text", [](double v) { return tv::DBL_TO_TEXT(v); }, false},
+      {"exact real", [](double v) { return tv::EXACT_REAL_TEXT(v); }, false},
+      {"format", [](double v) {
+         char out[256];
+         return tv::DBL_FORMAT(out, "%12.4f", v) ? std::string(out) : std::string("refused");
+       }, false},
+  };
+  for (const Writer& w : writers) {
+    for (double v : {inf, -inf, nan}) {
+      std::string text = w.write(v);
+      text.erase(0, text.find_first_not_of(' '));
+      text.erase(text.find_last_not_of(' ') + 1);
+      if (std::isnan(v) && !text.empty() && text[0] == '-') text.erase(0, 1);  // a NaN's sign bit
+      const std::string want = w.engine_forms ? std::string(tv::nonfinite_text(v)) : std::isnan(v) ? "nan"
+                               : v < 0 ? "-inf" : "inf";
+      EXPECT_EQ(text, want) << w.name;
+    }
+  }
+  EXPECT_EQ(tv::fmtnum(env, -inf, 20, false), "                -Inf");
+  bool fixed = false;
+  EXPECT_EQ(tv::report_number_text(inf, 7, &fixed), "Inf");
+  EXPECT_TRUE(fixed);  // aligned as a fixed number is
 }
 
 TEST(NamePatterns, WordsWildcardsAndAttributeMembers) {

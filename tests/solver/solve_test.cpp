@@ -231,6 +231,26 @@ TEST(SolvePaths, AnEmptyModelIsFeasible) {
   EXPECT_NE(out.find("A        4.000000"), std::string::npos) << out;
 }
 
+// An objective that overflows to an infinity is no optimum: whatever the
+// solver said, the summary names the objective row as the place of a
+// numerical error (message 69) and the session goes on.
+TEST(SolvePaths, AnObjectiveThatOverflowsIsNoSolution) {
+  const std::vector<std::vector<std::string>> models = {
+      {"MIN = -1e307*X;", "X <= 100;"},
+      {"[COST] MAX = 1e307*X + 1e307*Y;", "X + Y <= 100;"},
+  };
+  for (const std::vector<std::string>& m : models) {
+    tvtest::Engine e;
+    const std::string out = e.run(with_model(m, {"GO", "SET TERSEO 1", "GO"}));
+    EXPECT_EQ(out.find("optimal solution found"), std::string::npos) << m[0] << "\n" << out;
+    EXPECT_EQ(out.find("Feasible solution found"), std::string::npos) << m[0] << "\n" << out;
+    EXPECT_EQ(tvtest::count_of(out, "  Undefined arithmetic operation."), 2) << m[0] << "\n" << out;
+    const std::string row = m[0].rfind("[COST]", 0) == 0 ? "COST" : "1";
+    EXPECT_NE(out.find("The error occurred in row: " + row), std::string::npos) << out;
+    EXPECT_EQ(e.env().solver.solution_status, PX_STATUS_NUM_ERR) << m[0];
+  }
+}
+
 // A usable solution needs the model text it was found for.
 TEST(SolveDriver, ASolutionIsUsableWhileTheTextIsUnchanged) {
   tvtest::Engine e;

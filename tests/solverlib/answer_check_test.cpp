@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "answer_check.h"
+#include "solve/answer_check.h"
 #include "library_fixture.h"
-#include "store.h"
+#include "store/store.h"
 
 namespace {
 

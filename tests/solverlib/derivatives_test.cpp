@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "derivatives.h"
+#include "code/derivatives.h"
 #include "problem_text.h"
 
 namespace {

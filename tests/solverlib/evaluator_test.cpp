@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "evaluator.h"
+#include "code/evaluator.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "../backends/lp_backend.h"
-#include "guard.h"
+#include "store/guard.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include "../backends/lp_backend.h"
 #include "pelka.h"
-#include "store.h"
+#include "store/store.h"
 #include "../support/glpk_ranges.h"
 
 namespace {

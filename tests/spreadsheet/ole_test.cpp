@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/file_size_limit.h"
 #include "support/recording_host.h"
 #include "support/temp_files.h"
 #include "support/workbook_tools.h"
 #include "compiler/compile.h"
 #include "data/spreadsheet_targets.h"
 #include "kernel/memory.h"
+#include "solver/solve_driver.h"
 #include "spreadsheet/sheet_args.h"
 #include "tarvxl.h"
 
@@ -171,6 +174,26 @@ TEST(Ole, FailuresLeaveTheWorkbookAsItWas) {
   }
 }
 
+// A workbook another engine is writing (its link holds the lock file) is
+// refused with the lock message; what the other writes is kept.
+TEST(Ole, AWorkbookAnotherEngineWritesIsRefused) {
+  Folder f;
+  XlxHandle other = 0;
+  ASSERT_NE(XLXINIT(&other), 0);
+  ASSERT_NE(XLXOPENFILE(&other, "book.xlsx") & 1, 0);
+  const double v = 99;
+  const std::int32_t one = 1;
+  std::int32_t cells = 0;
+  ASSERT_EQ(XLXPUTVALUES(&other, "ONE", &v, &one, &cells), 0);
+  for (const char* statement : {" @OLE('book.xlsx', 'RY') = X;", " @OLE('book.xlsx', 'RY') = @WRITEFOR(S(i): X(i));"}) {
+    const std::string out = run(calc({"SETS:", " S /1..3/: X;", "ENDSETS"}, {" @FOR(S(i): X(i) = i);", statement}));
+    EXPECT_TRUE(has(out, "  Unable to open file:\n    book.xlsx")) << statement << "\n" << out;
+  }
+  EXPECT_EQ(XLXEXIT(&other), XLX_OK);
+  EXPECT_EQ(values("ONE"), (std::vector<double>{99}));
+  EXPECT_EQ(values("RY"), (std::vector<double>{3, 5, 7}));
+}
+
 // A write list of a calculation section goes into ranges: one range takes
 // every item in order; with several ranges each takes its item of every
 // line. An empty workbook name is the active workbook.
@@ -236,6 +259,58 @@ TEST(Ole, OutputOperationsAfterASolveWriteTheWorkbook) {
                                "ENDDATA", "MAX = @SUM(S: Y);", "@FOR(S: Y <= 1);"});
   EXPECT_TRUE(has(bad, "A specified spreadsheet range was not found.\n     NOSUCH")) << bad;
   EXPECT_TRUE(has(bad, "Unable to complete all output operations.")) << bad;
+}
+
+// A workbook that cannot be saved (the disk is full) loses what was written
+// into it: the run reports the write failure (message 195) and fails, and
+// the workbook stays as it was, without a temporary file beside it. Its
+// results were written by a calculation section (saved as the compilation
+// ends), by the output operations after the solve (saved as the run ends),
+// and before the link switched to another workbook.
+TEST(Ole, AWorkbookThatCannotBeSavedFailsTheRun) {
+  const std::vector<std::string> base = {"MODEL:", "SETS:", " S /1..3/: Y;", "ENDSETS", "MAX = @SUM(S: Y);",
+                                         "@FOR(S: Y <= 2);"};
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    int failures;  // workbooks not saved
+  };
+  const std::vector<Case> cases = {
+      {"calculation section", {"CALC:", " @FOR(S(i): Y(i) = i);", " @OLE('book.xlsx', 'RY') = Y;", "ENDCALC"}, 1},
+      {"output operation", {"DATA:", " @OLE('book.xlsx', 'RY') = Y;", "ENDDATA"}, 1},
+      // (book.xlsx when the link switches, other.xlsx as the compilation ends)
+      {"switching workbooks",
+       {"CALC:", " @FOR(S(i): Y(i) = i);", " @OLE('book.xlsx', 'RY') = Y;", " @OLE('other.xlsx', 'RY') = Y;", "ENDCALC"},
+       2},
+  };
+  for (const Case& c : cases) {
+    Folder f;
+    tvtest::make_book(".", "other.xlsx");
+    const std::string book = bytes_of("book.xlsx");
+    std::vector<std::string> lines = base;
+    lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+    lines.push_back("END");
+    tvtest::Engine e;
+    e.run(lines);
+    tvtest::host().calls.clear();
+    std::int32_t result = 0;
+    {
+      const tvtest::FileSizeLimit full(512);
+      result = tv::SOLVER(e.ws(), e.env(), tv::solver_mode::SOLVE, 0, nullptr, 0, 0, " ", -1);
+    }
+    EXPECT_EQ(result, 0) << c.name;
+    EXPECT_EQ(tvtest::host().count("EBOX 195"), c.failures) << c.name << "\n" << tvtest::host().output;
+    EXPECT_TRUE(has(tvtest::host().output, "  An error occurred while attempting to write to a file.")) << c.name;
+    EXPECT_EQ(bytes_of("book.xlsx"), book) << c.name;
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(".")) ++files;
+    EXPECT_EQ(files, 2u) << c.name << ": a temporary file was left";
+    // With room on the disk the same run saves its results.
+    tvtest::host().calls.clear();
+    EXPECT_NE(tv::SOLVER(e.ws(), e.env(), tv::solver_mode::SOLVE, 0, nullptr, 0, 0, " ", -1), 0) << c.name;
+    EXPECT_EQ(tvtest::host().count("EBOX 195"), 0) << c.name << "\n" << tvtest::host().output;
+    EXPECT_EQ(values("RY").size(), 3u) << c.name;
+  }
 }
 
 // After a solve with range analysis (DUALCO 2) an object list sends the

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "kernel/memory.h"
-#include "kernel/model_tables.h"
-#include "kernel/name_table.h"
+#include "model/model_tables.h"
+#include "model/name_table.h"
 
 namespace tvtest {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "kernel/hidden_cipher.h"
+#include "command/hidden_cipher.h"
 
 namespace tvtest {
 

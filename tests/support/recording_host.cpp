@@ -10,7 +10,7 @@
 #include "exports/startup.h"
 #include "kernel/internal_stop.h"
 #include "kernel/memory.h"
-#include "kernel/model_state.h"
+#include "model/model_state.h"
 #include "tarvo_host.h"
 
 namespace tvtest {
@@ -228,6 +228,154 @@ int PUTPTRVALS(int64_t*, const int32_t* pointer, const int32_t* count, const dou
   if (std::find(refused.begin(), refused.end(), *pointer) != refused.end()) return 1;
   host().pointer_values[*pointer].assign(values, values + *count);
   return 0;
+}
+
+}  // extern "C"
+
+// Chart services. The handle of a chart is its position in host().charts
+// plus one, that of a chart request its position in host().chart_requests
+// plus one.
+namespace {
+bool chart_refused(const char* service) {
+  record(service);
+  return host().charts_refused || host().refuse_chart == service;
+}
+tvtest::RecordingHost::Chart* chart_of(const int64_t* handle) {
+  std::vector<tvtest::RecordingHost::Chart>& c = host().charts;
+  if (handle == nullptr || *handle < 1 || *handle > static_cast<int64_t>(c.size())) return nullptr;
+  return &c[static_cast<std::size_t>(*handle - 1)];
+}
+tvtest::RecordingHost::ChartRequest* request_of(const int64_t* handle) {
+  std::vector<tvtest::RecordingHost::ChartRequest>& r = host().chart_requests;
+  if (handle == nullptr || *handle < 1 || *handle > static_cast<int64_t>(r.size())) return nullptr;
+  return &r[static_cast<std::size_t>(*handle - 1)];
+}
+std::vector<std::string> packed_texts(int32_t count, const char* texts) {
+  std::vector<std::string> out;
+  for (int32_t k = 0; k < count; ++k) {
+    out.emplace_back(texts);
+    texts += out.back().size() + 1;
+  }
+  return out;
+}
+// Sets one field of the chart; 0 when refused or the handle is unknown.
+template <class F>
+int chart_call(const char* service, const int64_t* handle, F set) {
+  if (chart_refused(service)) return 0;
+  tvtest::RecordingHost::Chart* c = chart_of(handle);
+  if (c == nullptr) return 0;
+  set(*c);
+  return 1;
+}
+template <class F>
+int request_call(const char* service, const int64_t* handle, F set) {
+  if (chart_refused(service)) return 0;
+  tvtest::RecordingHost::ChartRequest* r = request_of(handle);
+  if (r == nullptr) return 0;
+  set(*r);
+  return 1;
+}
+}  // namespace
+
+extern "C" {
+
+int CHARTCREATE(TVKTYPE*, int64_t* handle) {
+  if (chart_refused("CHARTCREATE")) return 0;
+  host().chart_requests.emplace_back();
+  *handle = static_cast<int64_t>(host().chart_requests.size());
+  return 1;
+}
+int CHARTTEMPLATESTRING(const int64_t* h, const char* text, int) {
+  return request_call("CHARTTEMPLATESTRING", h, [&](auto& r) { r.names = text; });
+}
+int CHARTTYPE(const int64_t* h, const char* keyword, int) {
+  return request_call("CHARTTYPE", h, [&](auto& r) { r.type = keyword; });
+}
+int CHARTHEADER(const int64_t* h, const char* text, int) {
+  return request_call("CHARTHEADER", h, [&](auto& r) { r.header = text; });
+}
+int CHARTLEGEND(const int64_t* h, const int32_t* mode, const char* text) {
+  return request_call("CHARTLEGEND", h, [&](auto& r) {
+    r.legend_mode = *mode;
+    r.legend = *mode == 1 ? "" : text;
+  });
+}
+int CHARTAXISLABELS(const int64_t* h, const int32_t* mode, const char* text) {
+  return request_call("CHARTAXISLABELS", h, [&](auto& r) {
+    r.axis_label_mode = *mode;
+    r.axis_labels = *mode == 1 ? "" : text;
+  });
+}
+int CHARTHISTOBINS(const int64_t* h, const int32_t* bins) {
+  return request_call("CHARTHISTOBINS", h, [&](auto& r) { r.bins = *bins >= 1 ? *bins : 0; });
+}
+int CHARTDISPLAY(const int64_t* h) {
+  return request_call("CHARTDISPLAY", h, [&](auto& r) { r.displayed = true; });
+}
+int CHARTDELETE(const int64_t* h) {
+  record("CHARTDELETE");
+  if (auto* r = request_of(h)) r->deleted = true;
+  return 1;
+}
+
+int CHART2CREATE(int64_t* handle) {
+  if (chart_refused("CHART2CREATE")) return 0;
+  host().charts.emplace_back();
+  *handle = static_cast<int64_t>(host().charts.size());
+  return 1;
+}
+int CHART2TYPE(const int64_t* h, const char* keyword, int len) {
+  // The keyword's length counts its NUL.
+  const std::string k(keyword);
+  if (static_cast<std::size_t>(len) != k.size() + 1) return 0;
+  return chart_call("CHART2TYPE", h, [&](auto& c) { c.kind = k; });
+}
+int CHART2TITLE(const int64_t* h, const char* text, int) {
+  return chart_call("CHART2TITLE", h, [&](auto& c) {
+    c.title = text;
+    c.has_title = true;
+  });
+}
+int CHART2XAXISTITLE(const int64_t* h, const char* text, int) {
+  return chart_call("CHART2XAXISTITLE", h, [&](auto& c) { c.x_title = text; });
+}
+int CHART2YAXISTITLE(const int64_t* h, const char* text, int) {
+  return chart_call("CHART2YAXISTITLE", h, [&](auto& c) { c.y_title = text; });
+}
+int CHART2ZAXISTITLE(const int64_t* h, const char* text, int) {
+  return chart_call("CHART2ZAXISTITLE", h, [&](auto& c) { c.z_title = text; });
+}
+int CHART2LEGENDS(const int64_t* h, const int32_t* count, const char* texts) {
+  return chart_call("CHART2LEGENDS", h, [&](auto& c) { c.legends = packed_texts(*count, texts); });
+}
+int CHART2LABELS(const int64_t* h, const int32_t* count, const char* texts) {
+  return chart_call("CHART2LABELS", h, [&](auto& c) { c.labels = packed_texts(*count, texts); });
+}
+int CHART2LOADDATA(const int64_t* h, const int32_t* count, const double* values) {
+  return chart_call("CHART2LOADDATA", h, [&](auto& c) { c.data.assign(values, values + *count); });
+}
+int CHART2LOADOBJECTDATA(const int64_t* h, const int32_t* count, const int32_t* objects) {
+  return chart_call("CHART2LOADOBJECTDATA", h, [&](auto& c) {
+    c.object_count = *count;
+    c.objects.assign(objects, objects + c.data.size());
+  });
+}
+int CHART2LOADGROUPDATA(const int64_t* h, const int32_t* count, const int32_t* bounds) {
+  return chart_call("CHART2LOADGROUPDATA", h, [&](auto& c) { c.groups.assign(bounds, bounds + *count + 1); });
+}
+int CHART2HISTOBINS(const int64_t* h, const int32_t* bins) {
+  return chart_call("CHART2HISTOBINS", h, [&](auto& c) { c.bins = *bins >= 1 ? *bins : 0; });
+}
+int CHART2TORNADOBASE(const int64_t* h, const double* base) {
+  return chart_call("CHART2TORNADOBASE", h, [&](auto& c) { c.tornado_base = *base; });
+}
+int CHART2SHOW(const int64_t* h) {
+  return chart_call("CHART2SHOW", h, [&](auto& c) { c.shown = true; });
+}
+int CHART2DELETE(const int64_t* h) {
+  record("CHART2DELETE");
+  if (auto* c = chart_of(h)) c->deleted = true;
+  return 1;
 }
 
 }  // extern "C"

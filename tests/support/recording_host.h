@@ -53,6 +53,31 @@ struct RecordingHost {
   int loading_reports = 0;
   bool interrupt_while_loading = false;  // ZELKUPGEN writes an interrupt request back
 
+  // The chart services: each chart document the engine filled through the
+  // CHART2* services, and each chart request of the CHART* services. A
+  // service named in refuse_chart answers 0 (refused); with charts_refused
+  // every one does, as a host without chart windows.
+  struct Chart {
+    std::string kind, title, x_title, y_title, z_title;
+    bool has_title = false;
+    std::vector<double> data;
+    std::int32_t object_count = 0;
+    std::vector<std::int32_t> objects, groups;
+    std::vector<std::string> legends, labels;
+    std::int32_t bins = -1;
+    double tornado_base = 0;
+    bool shown = false, deleted = false;
+  };
+  std::vector<Chart> charts;
+  struct ChartRequest {
+    std::string names, type, header, legend, axis_labels;
+    std::int32_t legend_mode = -1, axis_label_mode = -1, bins = -1;
+    bool displayed = false, deleted = false;
+  };
+  std::vector<ChartRequest> chart_requests;
+  std::string refuse_chart;
+  bool charts_refused = false;
+
   void reset() { *this = RecordingHost(); }
   // Number of recorded calls of a service (by name prefix "NAME").
   int count(const std::string& name) const;

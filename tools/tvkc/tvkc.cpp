@@ -17,14 +17,14 @@
 #include "console_host.h"
 #include "exports/startup.h"
 #include "generator/generate_model.h"
-#include "kernel/host_model.h"
-#include "kernel/internal_stop.h"
 #include "kernel/fortran_format.h"
+#include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
-#include "kernel/model_names.h"
-#include "kernel/model_state.h"
 #include "kernel/run_clock.h"
+#include "model/host_model.h"
+#include "model/model_names.h"
+#include "model/model_state.h"
 
 namespace {
 

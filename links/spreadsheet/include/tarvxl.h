@@ -13,7 +13,10 @@
  *
  * The workbook is held in memory; it is written back (a temporary file renamed
  * over the original) when XLXEXIT ends the link or XLXOPENFILE switches to
- * another workbook, and only when something was written into it.
+ * another workbook, and only when something was written into it. The first
+ * put takes the lock file .~lock.NAME# beside the workbook, held until the
+ * link lets the workbook go: a second writer is refused (XLX_LOCKED), and a
+ * workbook locked so does not open.
  */
 #ifndef TARVXL_H
 #define TARVXL_H
@@ -34,7 +37,8 @@ enum {
   XLX_OUT_OF_MEMORY = 6,  /* the range is too large to hold */
   XLX_SEVERAL_AREAS = 7,  /* the name refers to several areas */
   XLX_TOO_SMALL = 8,      /* XLXGETSET: more names than the caller's cells */
-  XLX_FAILED = 9          /* any other failure (a cell that is no number, a name too long, ...) */
+  XLX_FAILED = 9,         /* any other failure (a cell that is no number, a name too long, ...) */
+  XLX_LOCKED = 10         /* a put: another program holds the workbook's lock file */
 };
 
 typedef int64_t XlxHandle;

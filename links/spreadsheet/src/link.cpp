@@ -89,6 +89,7 @@ std::int32_t put(XlxHandle* h, const char* range, std::int32_t count, std::int32
   if (cells != nullptr) *cells = n;
   if (count < 0) return XLX_FAILED;
   if (count > n) return XLX_OK;  // too small: nothing is written, the caller reports it
+  if (!t.book->take_lock()) return XLX_LOCKED;
   if (!t.book->writable(t.where.sheet, t.where.area)) return XLX_FAILED;
   const bool ok = each_cell(t.where.area, count, [&](std::int64_t k, std::int32_t r, std::int32_t c) {
     return t.book->write(t.where.sheet, r, c, value(k));

@@ -12,9 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <sstream>
 
 #include "tarvxl.h"
+#include "xml_spans.h"
 
 namespace xlx {
 
@@ -30,6 +33,7 @@ struct Workbook::Sheet {
     std::map<std::int32_t, pugi::xml_node> cells;
   };
   std::map<std::int32_t, Row> rows;
+  std::set<std::pair<std::int32_t, std::int32_t>> written;  // (row, column) since the last save
   bool loaded = false;
   bool dirty = false;
 };
@@ -42,10 +46,23 @@ bool parse(const std::string& text, pugi::xml_document& doc) {
   return static_cast<bool>(doc.load_buffer(text.data(), text.size(), PARSE, pugi::encoding_utf8));
 }
 
-std::string serialize(const pugi::xml_document& doc) {
+// One element of the document as text, to take the place of what it was.
+std::string serialize(const pugi::xml_node& node) {
   std::ostringstream out;
-  doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+  node.print(out, "", pugi::format_raw, pugi::encoding_utf8);
   return out.str();
+}
+
+// The first child element of span p with that local name; -1 when none.
+std::int32_t child_span(const std::vector<XmlSpan>& spans, std::int32_t p, std::string_view name) {
+  for (std::size_t k = static_cast<std::size_t>(p) + 1; k < spans.size(); ++k)
+    if (spans[k].parent == p && xml_local(spans[k].name) == name) return static_cast<std::int32_t>(k);
+  return -1;
+}
+
+std::string_view attribute_text(std::string_view text, const XmlSpan& e, std::string_view name) {
+  const std::optional<XmlAttribute> a = xml_attribute(text, e, name);
+  return a ? text.substr(a->value_begin, a->value_end - a->value_begin) : std::string_view();
 }
 
 // The local part of an element's name ("x:row" -> "row").
@@ -131,12 +148,37 @@ std::int32_t row_number(const pugi::xml_node& row) {
   return static_cast<std::int32_t>(std::strtol(r, nullptr, 10));
 }
 
-bool locked(const std::string& path) {
+// The lock files that say a program has a workbook open: ".~lock.NAME#"
+// (the one the link takes itself) and "~$NAME".
+std::string lock_file(const std::string& path) {
   const fs::path p(path);
   const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
-  const std::string file = p.filename().string();
+  return (dir / (".~lock." + p.filename().string() + "#")).string();
+}
+
+std::string other_lock_file(const std::string& path) {
+  const fs::path p(path);
+  const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  return (dir / ("~$" + p.filename().string())).string();
+}
+
+bool locked(const std::string& path, bool own_lock = false) {
   std::error_code ec;
-  return fs::exists(dir / (".~lock." + file + "#"), ec) || fs::exists(dir / ("~$" + file), ec);
+  return (!own_lock && fs::exists(lock_file(path), ec)) || fs::exists(other_lock_file(path), ec);
+}
+
+// The lock files this process holds, removed at its end too when a link
+// was never ended.
+struct HeldLocks {
+  std::mutex lock;
+  std::set<std::string> files;
+  ~HeldLocks() {
+    for (const std::string& f : files) ::unlink(f.c_str());
+  }
+};
+HeldLocks& held_locks() {
+  static HeldLocks held;
+  return held;
 }
 
 bool valid_utf8_at(const std::string& s, std::size_t i, std::size_t& len) {
@@ -232,7 +274,54 @@ std::string number_text(double v) {
   return std::string(buf, r.ptr);
 }
 
-Workbook::~Workbook() = default;
+std::optional<FileStamp> FileStamp::of(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                   static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+                   static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
+Workbook::~Workbook() { release_lock(); }
+
+bool Workbook::take_lock() {
+  if (lock_held_) return true;
+  if (locked(path_)) return false;
+  const std::string file = lock_file(path_);
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  // A workbook written by another since it was read is not written over
+  // with what this link holds of it.
+  if (FileStamp::of(path_) != stamp_) {
+    ::close(fd);
+    ::unlink(file.c_str());
+    return false;
+  }
+  char host[256] = {};
+  gethostname(host, sizeof host - 1);
+  const std::string text = std::string("TARVO,") + host + "," + std::to_string(getpid()) + ";\n";
+  const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ::close(fd);
+  if (!written) {
+    ::unlink(file.c_str());
+    return false;
+  }
+  HeldLocks& held = held_locks();
+  const std::lock_guard<std::mutex> hold(held.lock);
+  held.files.insert(file);
+  lock_held_ = true;
+  return true;
+}
+
+void Workbook::release_lock() {
+  if (!lock_held_) return;
+  const std::string file = lock_file(path_);
+  ::unlink(file.c_str());
+  HeldLocks& held = held_locks();
+  const std::lock_guard<std::mutex> hold(held.lock);
+  held.files.erase(file);
+  lock_held_ = false;
+}
 
 const std::string& Workbook::sheet_name(std::size_t sheet) const { return sheets_[sheet].name; }
 
@@ -240,10 +329,12 @@ OpenResult Workbook::open(const std::string& path, std::unique_ptr<Workbook>& ou
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return OpenResult::Missing;
   if (locked(path)) return OpenResult::Locked;
+  const std::optional<FileStamp> stamp = FileStamp::of(path);
   std::optional<Package> p = Package::read(path);
-  if (!p) return OpenResult::Damaged;
+  if (!p || !stamp) return OpenResult::Damaged;
   auto w = std::make_unique<Workbook>();
   w->path_ = path;
+  w->stamp_ = *stamp;
   w->package_ = std::move(*p);
   if (!w->load()) return OpenResult::Damaged;
   out = std::move(w);
@@ -512,55 +603,175 @@ bool Workbook::write(std::size_t sheet, std::int32_t row, std::int32_t column, c
     c.append_attribute("t") = "e";
     c.append_child((p + "v").c_str()).text() = "#NUM!";
   }
+  s.written.insert({row, column});
   s.dirty = true;
   dirty_ = true;
   return true;
 }
 
-void Workbook::ask_recalculation() {
-  pugi::xml_node wb = workbook_.document_element();
-  pugi::xml_node calc = child(wb, "calcPr");
-  if (!calc) {
-    // calcPr follows definedNames (or sheets) in the workbook's order.
-    pugi::xml_node after = child(wb, "definedNames");
-    if (!after) after = child(wb, "sheets");
-    calc = wb.insert_child_after((prefix_of(wb) + "calcPr").c_str(), after);
+// The sheet's part as it was, with the cells written since changed in it
+// and nothing else: a written cell takes the place of the one it was; a new
+// cell goes into its row before the first cell after it (the row's span
+// hint dropped); a new row goes before the first row after it.
+std::optional<std::string> Workbook::spliced_sheet(const Sheet& s) const {
+  const std::string& text = package_.part(s.part);
+  const std::optional<std::vector<XmlSpan>> spans = xml_spans(text);
+  if (!spans || spans->empty()) return std::nullopt;
+  const std::vector<XmlSpan>& e = *spans;
+  std::int32_t root = 0;
+  while (root < static_cast<std::int32_t>(e.size()) && e[static_cast<std::size_t>(root)].parent != -1) ++root;
+  const std::int32_t data = child_span(e, root, "sheetData");
+  if (data < 0) return std::nullopt;
+  const XmlSpan& d = e[static_cast<std::size_t>(data)];
+  std::vector<XmlEdit> edits;
+  if (d.empty) {
+    // No row was there: the sheet's rows as they are now.
+    edits.push_back({d.begin, d.end, serialize(s.data)});
+    return apply_edits(text, std::move(edits));
   }
-  if (!calc.attribute("fullCalcOnLoad")) calc.append_attribute("fullCalcOnLoad");
-  calc.attribute("fullCalcOnLoad") = "1";
+  // The rows and cells that were there, numbered as the reader numbers them.
+  struct OldRow {
+    std::int32_t span = 0;
+    std::map<std::int32_t, std::int32_t> cells;  // column -> span
+  };
+  std::map<std::int32_t, OldRow> rows;
+  std::int32_t next_row = 1;
+  for (std::size_t k = static_cast<std::size_t>(data) + 1; k < e.size() && e[k].begin < d.end; ++k) {
+    if (e[k].parent != data || xml_local(e[k].name) != "row") continue;
+    std::int32_t r = static_cast<std::int32_t>(std::strtol(std::string(attribute_text(text, e[k], "r")).c_str(), nullptr, 10));
+    if (r < 1) r = next_row;
+    next_row = r + 1;
+    OldRow& row = rows[r];
+    row.span = static_cast<std::int32_t>(k);
+    std::int32_t next_col = 1;
+    for (std::size_t c = k + 1; c < e.size() && e[c].begin < e[k].end; ++c) {
+      if (e[c].parent != static_cast<std::int32_t>(k) || xml_local(e[c].name) != "c") continue;
+      std::int32_t col = 0;
+      if (std::optional<Area> a = parse_cell(attribute_text(text, e[c], "r"))) col = a->column;
+      if (col < 1) col = next_col;
+      next_col = col + 1;
+      row.cells[col] = static_cast<std::int32_t>(c);
+    }
+  }
+  std::map<std::int32_t, std::vector<std::int32_t>> by_row;
+  for (const auto& [r, c] : s.written) by_row[r].push_back(c);
+  for (const auto& [r, columns] : by_row) {
+    const Sheet::Row& now = s.rows.at(r);
+    auto old = rows.find(r);
+    if (old == rows.end()) {
+      // A new row, in row order.
+      auto after = rows.upper_bound(r);
+      const std::size_t at = after == rows.end() ? d.close_begin : e[static_cast<std::size_t>(after->second.span)].begin;
+      edits.push_back({at, at, serialize(now.node)});
+      continue;
+    }
+    const XmlSpan& row = e[static_cast<std::size_t>(old->second.span)];
+    if (row.empty) {
+      edits.push_back({row.begin, row.end, serialize(now.node)});
+      continue;
+    }
+    bool added = false;
+    for (std::int32_t col : columns) {
+      const std::string cell = serialize(now.cells.at(col));
+      auto was = old->second.cells.find(col);
+      if (was != old->second.cells.end()) {
+        const XmlSpan& c = e[static_cast<std::size_t>(was->second)];
+        edits.push_back({c.begin, c.end, cell});
+        continue;
+      }
+      auto after = old->second.cells.upper_bound(col);
+      const std::size_t at = after == old->second.cells.end() ? row.close_begin : e[static_cast<std::size_t>(after->second)].begin;
+      edits.push_back({at, at, cell});
+      added = true;
+    }
+    if (added)
+      if (std::optional<XmlAttribute> spans_hint = xml_attribute(text, row, "spans"))
+        edits.push_back({spans_hint->whole_begin, spans_hint->whole_end, {}});
+  }
+  return apply_edits(text, std::move(edits));
 }
 
-void Workbook::drop_calc_chain() {
-  pugi::xml_node rels = rels_.document_element();
-  const std::string folder = folder_of(workbook_part_);
-  for (pugi::xml_node r = rels.first_child(); r;) {
-    pugi::xml_node next = r.next_sibling();
-    if (ends_with(r.attribute("Type").value(), "/calcChain")) {
-      const std::string target = resolve_target(folder, r.attribute("Target").value());
-      package_.remove(target);
-      pugi::xml_node types = content_types_.document_element();
-      for (pugi::xml_node o = types.first_child(); o;) {
-        pugi::xml_node on = o.next_sibling();
-        if (std::string(o.attribute("PartName").value()) == "/" + target) types.remove_child(o);
-        o = on;
-      }
-      rels.remove_child(r);
+// The workbook part asks for recalculation on load: its calcPr gets
+// fullCalcOnLoad="1" (a calcPr is made after the defined names, or the
+// sheets, when there is none); the rest of the part stays as it was.
+bool Workbook::ask_recalculation(Package& out) const {
+  const std::string& text = out.part(workbook_part_);
+  const std::optional<std::vector<XmlSpan>> spans = xml_spans(text);
+  if (!spans || spans->empty()) return false;
+  const std::vector<XmlSpan>& e = *spans;
+  std::int32_t root = 0;
+  while (root < static_cast<std::int32_t>(e.size()) && e[static_cast<std::size_t>(root)].parent != -1) ++root;
+  std::vector<XmlEdit> edits;
+  const std::int32_t calc = child_span(e, root, "calcPr");
+  if (calc >= 0) {
+    const XmlSpan& c = e[static_cast<std::size_t>(calc)];
+    if (std::optional<XmlAttribute> a = xml_attribute(text, c, "fullCalcOnLoad")) {
+      const std::string_view v = std::string_view(text).substr(a->value_begin, a->value_end - a->value_begin);
+      if (v == "1" || v == "true") return true;
+      edits.push_back({a->value_begin, a->value_end, "1"});
+    } else {
+      const std::size_t at = c.begin + 1 + c.name.size();
+      edits.push_back({at, at, " fullCalcOnLoad=\"1\""});
     }
-    r = next;
+  } else {
+    std::int32_t after = child_span(e, root, "definedNames");
+    if (after < 0) after = child_span(e, root, "sheets");
+    if (after < 0) return false;
+    const XmlSpan& r = e[static_cast<std::size_t>(root)];
+    const std::string_view name = r.name;
+    const std::string prefix(name.substr(0, name.size() - xml_local(name).size()));
+    const std::size_t at = e[static_cast<std::size_t>(after)].end;
+    edits.push_back({at, at, "<" + prefix + "calcPr fullCalcOnLoad=\"1\"/>"});
   }
+  out.put(workbook_part_, apply_edits(text, std::move(edits)));
+  return true;
+}
+
+// A formula overwritten makes the calculation chain stale: the part goes,
+// with its relationship and its content type; nothing else changes.
+bool Workbook::drop_calc_chain(Package& out) const {
+  const std::string folder = folder_of(workbook_part_);
+  const std::string& rels = out.part(workbook_rels_part_);
+  const std::optional<std::vector<XmlSpan>> spans = xml_spans(rels);
+  if (!spans) return false;
+  std::vector<XmlEdit> edits;
+  std::vector<std::string> targets;
+  for (const XmlSpan& r : *spans) {
+    if (r.parent != 0 || xml_local(r.name) != "Relationship" || !ends_with(attribute_text(rels, r, "Type"), "/calcChain"))
+      continue;
+    targets.push_back(resolve_target(folder, std::string(attribute_text(rels, r, "Target"))));
+    edits.push_back({r.begin, r.end, {}});
+  }
+  if (targets.empty()) return true;
+  out.put(workbook_rels_part_, apply_edits(rels, std::move(edits)));
+  const std::string& types = out.part("[Content_Types].xml");
+  const std::optional<std::vector<XmlSpan>> type_spans = xml_spans(types);
+  if (!type_spans) return false;
+  edits.clear();
+  for (const XmlSpan& o : *type_spans) {
+    if (o.parent != 0 || xml_local(o.name) != "Override") continue;
+    const std::string_view part = attribute_text(types, o, "PartName");
+    for (const std::string& t : targets)
+      if (part == "/" + t) edits.push_back({o.begin, o.end, {}});
+  }
+  out.put("[Content_Types].xml", apply_edits(types, std::move(edits)));
+  for (const std::string& t : targets) out.remove(t);
+  return true;
 }
 
 bool Workbook::save() {
   if (!dirty_) return true;
-  if (locked(path_)) return false;
-  ask_recalculation();
-  if (formula_overwritten_) drop_calc_chain();
+  if (locked(path_, lock_held_)) return false;
+  // Only what was written changes; every other byte of every part stays.
   Package out = package_;
-  for (const Sheet& s : sheets_)
-    if (s.dirty) out.put(s.part, serialize(*s.doc));
-  out.put(workbook_part_, serialize(workbook_));
-  out.put(workbook_rels_part_, serialize(rels_));
-  out.put("[Content_Types].xml", serialize(content_types_));
+  for (const Sheet& s : sheets_) {
+    if (!s.dirty) continue;
+    std::optional<std::string> text = spliced_sheet(s);
+    if (!text) return false;
+    out.put(s.part, std::move(*text));
+  }
+  if (!ask_recalculation(out)) return false;
+  if (formula_overwritten_ && !drop_calc_chain(out)) return false;
   // A temporary file beside the workbook, renamed over it once complete.
   std::string temp = path_ + ".XXXXXX";
   const int fd = mkstemp(temp.data());
@@ -584,7 +795,11 @@ bool Workbook::save() {
     return false;
   }
   package_ = std::move(out);
-  for (Sheet& s : sheets_) s.dirty = false;
+  if (const std::optional<FileStamp> stamp = FileStamp::of(path_)) stamp_ = *stamp;
+  for (Sheet& s : sheets_) {
+    s.dirty = false;
+    s.written.clear();
+  }
   dirty_ = false;
   formula_overwritten_ = false;
   return true;

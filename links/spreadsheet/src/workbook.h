@@ -34,6 +34,15 @@ struct Resolved {
   Area area;
 };
 
+// What tells one state of a file from another: a file written anew (or
+// replaced) since has another stamp.
+struct FileStamp {
+  std::uint64_t device = 0, inode = 0;
+  std::int64_t size = 0, seconds = 0, nanoseconds = 0;
+  static std::optional<FileStamp> of(const std::string& path);
+  bool operator==(const FileStamp&) const = default;
+};
+
 class Workbook {
  public:
   static OpenResult open(const std::string& path, std::unique_ptr<Workbook>& out);
@@ -56,6 +65,11 @@ class Workbook {
   // Writes the workbook back over its file (a temporary file renamed over
   // it), keeping the file's permissions; false when that failed.
   bool save();
+  // The lock file beside the workbook, taken before the first write and
+  // held while the workbook is open: another program (or link) that has it
+  // open refuses, and is refused. False when someone else holds a lock, or
+  // wrote the workbook since this link read it.
+  bool take_lock();
 
  private:
   struct Sheet;
@@ -68,8 +82,9 @@ class Workbook {
   bool load();
   bool load_sheet(Sheet& s);
   pugi::xml_node cell_node(Sheet& s, std::int32_t row, std::int32_t column, bool create);
-  void ask_recalculation();
-  void drop_calc_chain();
+  std::optional<std::string> spliced_sheet(const Sheet& s) const;
+  bool ask_recalculation(Package& out) const;
+  bool drop_calc_chain(Package& out) const;
 
   std::string path_;
   std::string workbook_part_, workbook_rels_part_;
@@ -78,8 +93,12 @@ class Workbook {
   std::vector<std::string> shared_strings_;
   std::vector<Sheet> sheets_;
   std::vector<DefinedName> names_;
+  void release_lock();
+
   bool dirty_ = false;
   bool formula_overwritten_ = false;
+  bool lock_held_ = false;
+  FileStamp stamp_;  // the file as it was read (or last saved)
 };
 
 // The text that cell text becomes in a workbook: valid UTF-8 as it is, other

@@ -1,0 +1,21 @@
+# Sources of engine/model.
+set(TARVO_MODEL_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/host_model.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/member_names.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/model_maps.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/model_names.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/model_state.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/model_tables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/name_lookup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/name_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/object_names.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qmark.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/row_gather.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/set_hash.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/set_members.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/set_ranges.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/solution_access.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/solution_values.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/support.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/value_storage.cpp
+)

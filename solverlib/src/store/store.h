@@ -1,0 +1,264 @@
+// The library's own model store: environments, models, the instruction
+// program of a model and the analysis of its rows.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "pelka.h"
+#include "store/diagnosis.h"
+#include "store/mip_state.h"
+#include "store/solution.h"
+
+namespace pelka {
+
+inline constexpr double PX_INFINITY = 1e30;  // bounds at or beyond are infinite
+
+// Copies v into a caller's array, when one is given.
+template <class T>
+void put(T* out, const std::vector<T>& v) {
+  if (out != nullptr) std::copy(v.begin(), v.end(), out);
+}
+
+// One parameter value; the kind is fixed by the parameter table.
+struct ParamValue {
+  bool is_int = true;
+  bool given = false;  // set by a caller (or a parameter file), not the default
+  int i = 0;
+  double d = 0.0;
+};
+using ParamMap = std::map<int, ParamValue>;
+
+// The per-row and per-term records are packed to 4-byte alignment (their
+// doubles and 64-bit positions may lie unaligned): a model of short rows
+// holds millions of them.
+#pragma pack(push, 4)
+// A span of an arena: begin and count (a row's terms fit in 32 bits).
+struct Span {
+  std::int64_t begin = 0;
+  std::int32_t count = 0;
+  Span() = default;
+  Span(std::int64_t b, std::int64_t c) : begin(b), count(static_cast<std::int32_t>(c)) {}
+};
+#pragma pack(pop)
+static_assert(sizeof(Span) == 12);
+
+// Side data of a model that the solvers of other model classes use.
+struct SideData {
+  std::vector<std::int32_t> set_type, set_card, set_start, set_members;  // SOS and cardinality sets
+  std::vector<std::int32_t> semicont_var;
+  std::vector<double> semicont_lower, semicont_upper;
+  std::vector<std::int32_t> priority;
+  std::int32_t n_blocks = 1;
+  std::vector<std::int32_t> row_block, col_block;
+  std::int32_t block_type = 0;
+};
+
+// One row (an objective or a constraint) of the instruction program. A row
+// whose code is not kept has length 0 (a linear row: its analysis is all
+// there is of it, and row_code.h writes its code out when it is asked for).
+#pragma pack(push, 4)
+struct RowCode {
+  std::int64_t start = 0;
+  std::int32_t length = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(RowCode) == 12);
+
+inline bool keeps_code(const RowCode& r) { return r.length > 0; }
+
+// The model as instruction code: what PXloadNLPCode and the row-wise family
+// hand over, and what the file readers build. Only the rows that need it
+// keep their code (quadratic and nonlinear rows, rows of random values);
+// `numbers` holds the constants that this code refers to.
+struct Program {
+  std::int32_t n_vars = 0;
+  std::vector<double> numbers;
+  std::vector<std::int32_t> code;
+  std::vector<RowCode> objectives;
+  std::vector<std::int32_t> obj_sense;
+  std::vector<RowCode> rows;
+  std::vector<char> row_type;        // 'G', 'L', 'E', 'N'
+  std::vector<double> row_range;     // empty, or per row an MPS range (0: none)
+  std::vector<std::int32_t> row_property;
+  std::vector<char> var_type;        // 'C', 'I', 'B'
+  std::vector<double> lower, upper;
+  std::vector<double> start_point;   // empty: none given
+};
+
+// The linear terms are most of a loaded model.
+#pragma pack(push, 4)
+struct LinearTerm {
+  std::int32_t var;
+  double coef;
+};
+#pragma pack(pop)
+static_assert(sizeof(LinearTerm) == 12);
+
+// An allocator that leaves the new elements of a resize uninitialised, for
+// arenas that are sized first and then filled: their memory is written
+// once, by the rows that own it.
+template <class T>
+struct UninitAllocator : std::allocator<T> {
+  using std::allocator<T>::allocator;
+  UninitAllocator() = default;
+  template <class U>
+  UninitAllocator(const UninitAllocator<U>&) noexcept {}
+  template <class U>
+  struct rebind {
+    using other = UninitAllocator<U>;
+  };
+  template <class U>
+  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+template <class T, class U>
+bool operator==(const UninitAllocator<T>&, const UninitAllocator<U>&) { return true; }
+
+using TermArena = std::vector<LinearTerm, UninitAllocator<LinearTerm>>;
+
+struct QuadTerm {
+  std::int32_t var1, var2;  // var1 <= var2
+  double coef;              // coefficient of var1 * var2 in the row
+};
+
+enum class RowKind : std::uint8_t { linear, quadratic, nonlinear };
+
+// What the recognition found in one row: f(x) = constant + linear part
+// + quadratic part (+ a nonlinear part in the variables of `nl`). A row
+// that is semidefinite-matrix blocks alone is nonlinear with `semidefinite`
+// set: `nl` holds the blocks' variables.
+#pragma pack(push, 4)
+struct RowForm {
+  RowKind kind = RowKind::linear;
+  bool semidefinite = false;
+  double constant = 0.0;
+  Span lin;   // into Analysis::lin, sorted by variable, no duplicates, no zeros
+  Span quad;  // into Analysis::quad
+  Span nl;    // into Analysis::nl, sorted, no duplicates
+};
+#pragma pack(pop)
+static_assert(sizeof(RowForm) == 48);
+
+struct Analysis {
+  std::vector<RowForm> obj;  // one per objective
+  std::vector<RowForm> con;  // one per constraint
+  TermArena lin;  // a row's terms; unused slots may lie between rows
+  std::vector<QuadTerm> quad;
+  std::vector<std::int32_t> nl;
+  // Counts the engine reads.
+  std::int64_t con_nonz = 0;       // linear nonzeros of the constraints
+  std::int64_t qc_nonz = 0;        // quadratic terms, objective included
+  std::int64_t nlp_con_nonz = 0;   // nonlinear nonzeros of the constraints
+  std::int64_t nlp_obj_nonz = 0;   // nonlinear nonzeros of the objective
+  std::int32_t nlp_cons = 0;       // nonlinear constraints (semidefinite rows not among them)
+  std::int32_t sdp_rows = 0;       // constraints of semidefinite blocks
+  std::int64_t sdp_nonz = 0;       // their variables
+  bool any_nonlinear = false;      // a nonlinear row, semidefinite rows included
+};
+
+struct Names {
+  std::string title, obj_name, rhs_name, range_name, bound_name;
+  std::vector<std::string> rows, vars;
+};
+
+struct CallbackSet {
+  pxCallback progress = nullptr;
+  void* progress_data = nullptr;
+  pxLogFunc log = nullptr;
+  void* log_data = nullptr;
+  pxSolutionCallback mip = nullptr;
+  void* mip_data = nullptr;
+  pxSolutionCallback gop = nullptr;
+  void* gop_data = nullptr;
+  pxUsercalc usercalc = nullptr;
+  void* usercalc_data = nullptr;
+};
+
+// The state of a row-wise load between PXloadLPInstRowWise and
+// PXbuildLRWModel.
+struct RowWiseLoad {
+  bool open = false;
+  std::int32_t declared_cons = 0;
+  std::int32_t declared_objs = 0;
+  std::size_t lin_ready = 0, numbers_ready = 0;  // elements whose pages are populated
+};
+
+// Figures of a load or solve in progress, for the callbacks.
+struct LiveFigures {
+  std::int32_t load_rows = 0;
+  std::int32_t load_total = 0;  // rows the load hands over
+  std::int64_t load_nonz = 0;
+  std::int64_t iterations = 0;
+  double objective = 0.0;
+  double infeasibility = 0.0;
+  std::int32_t status = PX_STATUS_UNKNOWN2;
+  std::int32_t method = 0;
+  bool has_bound = false;  // an integer search: its bound, branches and open nodes
+  double bound = 0.0;
+  std::int64_t steps = 0;
+  std::int64_t active = 0;
+};
+
+struct Env {
+  std::uint64_t id = 0;
+  ParamMap params;
+  std::int32_t product_code = 0;
+  std::string product_name;
+  std::int32_t xsolver = 0;
+  std::string xsolver_path;
+};
+
+struct Model {
+  std::uint64_t id = 0;
+  std::uint64_t env_id = 0;
+  ParamMap params;
+  bool loaded = false;
+  Program program;
+  Analysis analysis;
+  Names names;
+  SideData side;
+  RowWiseLoad rowwise;
+  CallbackSet callbacks;
+  Solution solution;
+  MipState mip;
+  LiveFigures live;
+  Diagnosis diagnosis;  // the last irreducible set found
+  std::int32_t error_row = -1;
+  std::int32_t file_error_line = 0;
+  std::string file_error_text;
+};
+
+// The model whose handle is given, or null for a null or deleted handle.
+Model* find_model(pxModel handle);
+Env* find_env(pxEnv handle);
+Env* env_of(const Model& model);
+pxModel handle_of(const Model& model);
+
+// Registry operations (handles.cpp).
+Env& new_env();
+Model& new_model(const Env& env);
+Model& register_copy(const Model& model);  // a copy with the model's callbacks
+void delete_model(std::uint64_t id);
+void delete_env(std::uint64_t id);
+
+// Replaces the model's data by an empty program of the given shape.
+void reset_model_data(Model& model);
+
+// True when row is a row of the loaded program (0-based).
+inline bool has_row(const Model& model, int row) {
+  return row >= 0 && row < static_cast<int>(model.program.rows.size());
+}
+
+}  // namespace pelka
