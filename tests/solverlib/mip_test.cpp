@@ -652,6 +652,35 @@ TEST(TrustedAnswers, AnswersThatFailTheCheckAreNotOptimal) {
   }
 }
 
+// An integer solution that fails the check is solved for again: its
+// continuous values by the LP at its integer values, then the whole search
+// by the library's own setup; when none passes (here under a primal
+// tolerance no solver meets), no solution is reported.
+TEST(TrustedAnswers, IntegerAnswersThatFailTheCheckAreNotReported) {
+  const std::string file = pxtest::data_dir() + "/miplib/egout.mps.gz";
+  if (!std::filesystem::exists(file)) GTEST_SKIP() << "no " << file;
+  Library lib;
+  ASSERT_EQ(PXreadMPSFile(lib.model, file.c_str(), PX_MPS_FORMAT_FIXED), 0);
+  ASSERT_EQ(PXsetModelDouParameter(lib.model, 1254, 1e-30), 0);
+  std::string log;
+  PXsetModelLogfunc(
+      lib.model,
+      [](pxModel, const char* line, void* data) {
+        *static_cast<std::string*>(data) += line;
+        return 0;
+      },
+      &log);
+  int status = -1;
+  EXPECT_EQ(PXsolveMIP(lib.model, &status), PXERR_ANSWER_CHECK_FAILED);
+  EXPECT_EQ(status, PX_STATUS_UNKNOWN2);
+  double objective = 0;
+  std::vector<double> x(141);
+  EXPECT_EQ(PXgetMIPSolution(lib.model, &objective, x.data()), PXERR_NO_SOLUTION);
+  for (const char* step : {"MIP: check failed", "with the continuous values from the LP at the integer values",
+                           "the library's own setup of the search solves again", "no answer passed the check"})
+    EXPECT_NE(log.find(step), std::string::npos) << step << "\n" << log;
+}
+
 // Coefficients of 1e25 or more stop CLP inside (an assertion) or leave it
 // without an answer: they are refused with error 2068 and the row that
 // holds them (-1 the objective); a large LP objective is scaled instead.
