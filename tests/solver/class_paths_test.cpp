@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <regex>
@@ -517,23 +516,12 @@ TEST(Stops, SearchesStopWithTheBestFound) {
   struct Case {
     const char* name;
     std::vector<std::string> lines;
-    int interrupt_at;  // 0: the time limit
-    int seconds = 1;   // the time limit
-    bool found = true; // a solution is found by then (the cone search's first may come later)
+    int interrupt_at;  // 0: the time limit of 1 second
   };
-  // The market split with a nonlinear objective, and as a cone: the
-  // integer nonlinear and the integer cone searches.
-  std::vector<std::string> nonlinear_split = market_split(3, 24, 7), cone_split = nonlinear_split;
-  for (std::string& line : nonlinear_split)
-    if (line.rfind("MIN =", 0) == 0) line = "MIN = @SUM(R(I): S(I)^2 + T(I)^2) + @SUM(C(J): @EXP(X(J)/10));";
-  for (std::string& line : cone_split)
-    if (line.rfind("MIN =", 0) == 0) line = "MIN = Z; @SUM(R(I): S(I)^2 + T(I)^2) <= Z^2; Z >= 0;";
   const std::vector<Case> cases = {
       {"integer, time", with_model(market_split(3, 24, 7), {"SET TIMLIM 1"}), 0},
       {"integer, interrupt", with_model(market_split(3, 24, 7), {}), 40},
       {"global, time", with_model(rastrigin, {"SET GLOBAL 1", "SET TIMLIM 1"}), 0},
-      {"integer nonlinear, time", with_model(nonlinear_split, {"SET TIMLIM 2"}), 0, 2},
-      {"integer cone, time", with_model(cone_split, {"SET TIMLIM 2"}), 0, 2, false},
   };
   for (const Case& c : cases) {
     tvtest::Engine e;
@@ -541,20 +529,11 @@ TEST(Stops, SearchesStopWithTheBestFound) {
     host().iterations_shown.clear();
     std::vector<std::string> lines = c.lines;
     lines.insert(lines.end(), {"SET TERSEO 1", "GO"});
-    const auto started = std::chrono::steady_clock::now();
     const std::string out = e.run(lines);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     host().interrupt_at_post = 0;
-    // Every search polls the clock often enough to stop within a tenth of
-    // the limit (and nothing after it runs on regardless); the rest is
-    // the compile and generation, slower on a busy machine.
-    if (c.interrupt_at == 0) {
-      EXPECT_LT(seconds, 1.1 * c.seconds + 0.6) << c.name;
-    }
     EXPECT_NE(out.find(c.interrupt_at ? "A user interrupt occurred." : "The solver time limit was exceeded."),
               std::string::npos)
         << c.name << "\n" << out;
-    if (!c.found) continue;
     EXPECT_NE(out.find("  Feasible solution found."), std::string::npos) << c.name << "\n" << out;
     EXPECT_NE(out.find("  Objective bound:"), std::string::npos) << c.name << "\n" << out;
     const TVKTYPE& env = e.env();

@@ -729,3 +729,83 @@ TEST(BadInput, CoefficientsBeyondTheSolversReachAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every new incumbent of the search, preprocessed as CBC's own program
+// does it, reaches the MIP callback with the model's values (the columns
+// preprocessing set aside filled in: every row and bound holds) and their
+// objective; a nonzero
+// result stops the search with the best found.
+TEST(MipCallback, IncumbentsReachTheCallbackWholeAndItsResultStops) {
+  const std::string file = pxtest::data_dir() + "/miplib/bell5.mps.gz";
+  if (!std::filesystem::exists(file)) GTEST_SKIP() << "no " << file;
+  struct Seen {
+    pxModel model = nullptr;
+    int calls = 0, stop_at = 0, wrong = 0;
+    std::vector<double> lower, upper, cost, values, rhs;
+    std::vector<int> starts, lengths, rows;
+    std::vector<char> types;
+    static int cb(pxModel, void* data, double objective, const double* x) {
+      auto* s = static_cast<Seen*>(data);
+      double at_x = 0;
+      std::vector<double> activity(s->rhs.size(), 0.0);
+      for (std::size_t j = 0; j < s->cost.size(); ++j) {
+        at_x += s->cost[j] * x[j];
+        if (x[j] < s->lower[j] - 1e-6 || x[j] > s->upper[j] + 1e-6) ++s->wrong;
+        for (int k = s->starts[j]; k < s->starts[j] + s->lengths[j]; ++k)
+          activity[static_cast<std::size_t>(s->rows[static_cast<std::size_t>(k)])] +=
+              s->values[static_cast<std::size_t>(k)] * x[j];
+      }
+      for (std::size_t i = 0; i < activity.size(); ++i) {
+        const double slack = activity[i] - s->rhs[i], tol = 1e-6 * std::max(1.0, std::fabs(s->rhs[i]));
+        if ((s->types[i] == 'G' && slack < -tol) || (s->types[i] == 'L' && slack > tol) ||
+            (s->types[i] == 'E' && std::fabs(slack) > tol))
+          ++s->wrong;
+      }
+      if (std::fabs(at_x - objective) > 1e-6 * std::max(1.0, std::fabs(objective))) ++s->wrong;
+      return ++s->calls == s->stop_at ? 1 : 0;
+    }
+  };
+  for (const int stop_at : {0, 2}) {
+    Library lib;
+    ASSERT_EQ(PXreadMPSFile(lib.model, file.c_str(), PX_MPS_FORMAT_FIXED), 0);
+    int n = 0, m = 0;
+    PXgetInfo(lib.model, PX_IINFO_NUM_VARS, &n);
+    PXgetInfo(lib.model, PX_IINFO_NUM_CONS, &m);
+    Seen seen;
+    seen.stop_at = stop_at;
+    seen.lower.resize(static_cast<std::size_t>(n));
+    seen.upper.resize(static_cast<std::size_t>(n));
+    seen.cost.resize(static_cast<std::size_t>(n));
+    seen.rhs.resize(static_cast<std::size_t>(m));
+    seen.types.resize(static_cast<std::size_t>(m));
+    int nz = 0;
+    PXgetDimensions(lib.model, nullptr, nullptr, nullptr, &nz, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                    nullptr);
+    seen.starts.resize(static_cast<std::size_t>(n) + 1);
+    seen.lengths.resize(static_cast<std::size_t>(n));
+    seen.rows.resize(static_cast<std::size_t>(nz));
+    seen.values.resize(static_cast<std::size_t>(nz));
+    int sense = 0;
+    double constant = 0;
+    ASSERT_EQ(PXgetLPData(lib.model, &sense, &constant, seen.cost.data(), seen.rhs.data(), seen.types.data(),
+                          seen.starts.data(), seen.lengths.data(), seen.values.data(), seen.rows.data(),
+                          seen.lower.data(), seen.upper.data()),
+              0);
+    ASSERT_EQ(PXsetMIPCallback(lib.model, &Seen::cb, &seen), 0);
+    int status = -1;
+    const int rc = PXsolveMIP(lib.model, &status);
+    EXPECT_GE(seen.calls, stop_at == 0 ? 1 : 2);
+    EXPECT_EQ(seen.wrong, 0);
+    if (stop_at == 0) {
+      EXPECT_EQ(rc, 0);
+      EXPECT_EQ(status, PX_STATUS_OPTIMAL);
+    } else {
+      EXPECT_EQ(rc, PXERR_USER_INTERRUPT);
+      EXPECT_EQ(status, PX_STATUS_FEASIBLE);
+    }
+  }
+}
+
+}  // namespace

@@ -33,7 +33,6 @@
 #include "cbc_setup.h"
 
 namespace pelka::backend {
-namespace {
 
 // The library's own setup: every setting as the fields give it.
 MipResult solve_own(const MipProblem& p, const MipSettings& settings, MipObserver* observer) {
@@ -70,6 +69,8 @@ MipResult solve_own(const MipProblem& p, const MipSettings& settings, MipObserve
   if (state.error) std::rethrow_exception(state.error);
   return result_of(model, p, state);
 }
+
+namespace {
 
 class CbcBackend : public MipBackend {
  public:

@@ -24,9 +24,11 @@ namespace pelka::backend {
 namespace {
 
 // The driver keeps state of its own between calls and calls back through
-// a plain function: one search at a time, found by the callback here.
+// a plain function: one search at a time, found by the callback here. A
+// search started from inside one (by a callback) is not the driver's.
 std::mutex g_driver_lock;
 SearchState* g_search = nullptr;
+thread_local bool t_in_driver = false;
 
 std::string number(double v) {
   char text[40];
@@ -179,6 +181,11 @@ bool complete_solution(const MipProblem& p, const CbcModel& search, std::vector<
 }  // namespace
 
 MipResult solve_with_driver(const MipProblem& p, const MipSettings& settings, MipObserver* observer) {
+  if (t_in_driver) {
+    MipSettings own = settings;
+    own.strategy = MipStrategy::library;
+    return solve_own(p, own, observer);
+  }
   const std::lock_guard<std::mutex> lock(g_driver_lock);
   OsiClpSolverInterface solver;
   solver.messageHandler()->setLogLevel(0);
@@ -210,8 +217,12 @@ MipResult solve_with_driver(const MipProblem& p, const MipSettings& settings, Mi
   data.useSignalHandler_ = false;  // interrupts reach the search through the observer
   CbcMain0(model, data);
   g_search = &state;
+  t_in_driver = true;
   struct Clear {
-    ~Clear() { g_search = nullptr; }
+    ~Clear() {
+      g_search = nullptr;
+      t_in_driver = false;
+    }
   } clear;
   CbcMain1(static_cast<int>(argv.size()), argv.data(), model, between_phases, data);
   if (state.error) std::rethrow_exception(state.error);

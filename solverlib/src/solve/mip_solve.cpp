@@ -99,9 +99,14 @@ class MipRelay : public backend::MipObserver {
     return m_.callbacks.progress(handle_of(m_), PX_CALLBACKLOC_SOLVING, m_.callbacks.progress_data);
   }
   bool wants_solutions() const override { return m_.callbacks.mip != nullptr; }
-  int new_solution(const backend::MipFigures& f, const std::vector<double>& x) override {
+  // The incumbent's objective is taken at its values: a preprocessed
+  // search counts its own.
+  int new_solution(const backend::MipFigures&, const std::vector<double>& x) override {
     if (m_.callbacks.mip == nullptr) return 0;
-    return m_.callbacks.mip(handle_of(m_), m_.callbacks.mip_data, model_value(f.objective), x.data());
+    const std::vector<double>& c = form_.problem.lp.obj;
+    double objective = 0.0;
+    for (std::size_t j = 0; j < c.size() && j < x.size(); ++j) objective += c[j] * x[j];
+    return m_.callbacks.mip(handle_of(m_), m_.callbacks.mip_data, model_value(objective), x.data());
   }
 
  private:
@@ -388,7 +393,8 @@ int add_no_good_cut(Model& m, const std::vector<double>& x) {
   for (std::size_t k = 0; k < terms.size(); ++k) {
     code.insert(code.end(), {PX_INS_PUSHNUM, base + static_cast<std::int32_t>(numbers.size()), PX_INS_PUSHVAR,
                              terms[k].var, PX_INS_MULTIPLY});
-    numbers.push_back(terms[k].coef);
+    const double coef = terms[k].coef;  // packed: copied out, never bound by reference
+    numbers.push_back(coef);
     if (k > 0) code.push_back(PX_INS_PLUS);
   }
   code.insert(code.end(), {PX_INS_PUSHNUM, base + static_cast<std::int32_t>(numbers.size()), PX_INS_PLUS});
