@@ -11,8 +11,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-#include "pelka.h"
+#include "pelka_constants.h"
 #include "state/tvktype.h"
 
 namespace tv {
@@ -37,6 +38,9 @@ int PXDELETEMODEL_F(HandleCell& model);  // clears the cell
 std::int64_t PXCOPYMODEL_F(const HandleCell& model, i32& status);
 int PXGETVERSIONINFO_F(char* version, char* build);
 int PXGETERRORMESSAGE_F(const HandleCell& env, const i32& code, char* text);
+// The library's text of an error code (of the engine's environment), up to
+// 1000 characters; false when the library has none.
+bool LIBRARY_ERROR_TEXT(const TVKTYPE& env, int code, std::string& text);
 int PXGETERRORROWINDEX_F(const HandleCell& model, i32& row);
 int PXGETFILEERROR_F(const HandleCell& model, i32& line, char* text);
 
@@ -112,7 +116,9 @@ int PXLOADBLOCKSTRUCTURE_F(const HandleCell& model, const i32& n_blocks, i32* ro
 int PXSETNUMSTAGES_F(const HandleCell& model, const i32& n_stages);
 int PXLOADVARIABLESTAGES_F(const HandleCell& model, i32* stages);
 int PXLOADCONSTRAINTSTAGES_F(const HandleCell& model, i32* stages);
-int PXLOADSTOCPARDATA_F(const HandleCell& model, i32* stages, double* values);
+// The count of the random variables goes first: a stage code can equal any
+// end mark, so the library reads exactly n_params entries.
+int PXLOADSTOCPARDATA_F(const HandleCell& model, const i32& n_params, i32* stages, double* values);
 int PXLOADSAMPLESIZES_F(const HandleCell& model, i32* sizes);
 int PXADDDISCRETEBLOCKS_F(const HandleCell& model, const i32& stage, const i32& n_realizations,
                           double* probability, i32* start, i32* params, double* values,

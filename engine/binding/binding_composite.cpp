@@ -6,6 +6,7 @@
 
 #include "binding/binding.h"
 #include "binding/binding_cells.h"
+#include "pelka.h"
 
 namespace tv {
 

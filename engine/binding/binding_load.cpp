@@ -1,6 +1,7 @@
 // Binding layer: model loading and stochastic data.
 #include "binding/binding.h"
 #include "binding/binding_cells.h"
+#include "pelka.h"
 
 namespace tv {
 
@@ -149,8 +150,8 @@ int PXLOADCONSTRAINTSTAGES_F(const HandleCell& m, i32* stages) {
   return PXloadConstraintStages(model(m), stages);
 }
 
-int PXLOADSTOCPARDATA_F(const HandleCell& m, i32* stages, double* values) {
-  return PXloadStocParData(model(m), stages, values);
+int PXLOADSTOCPARDATA_F(const HandleCell& m, const i32& n_params, i32* stages, double* values) {
+  return PXloadStocParData(model(m), n_params, stages, values);
 }
 
 int PXLOADSAMPLESIZES_F(const HandleCell& m, i32* sizes) { return PXloadSampleSizes(model(m), sizes); }

@@ -1,6 +1,7 @@
 // Binding layer: environment and model, parameters, files, sampling, dates.
 #include "binding/binding.h"
 #include "binding/binding_cells.h"
+#include "pelka.h"
 
 namespace tv {
 
@@ -37,6 +38,15 @@ int PXGETVERSIONINFO_F(char* version, char* build) { return PXgetVersionInfo(ver
 
 int PXGETERRORMESSAGE_F(const HandleCell& e, const i32& code, char* text) {
   return PXgetErrorMessage(env(e), code, text);
+}
+
+bool LIBRARY_ERROR_TEXT(const TVKTYPE& e, int code, std::string& text) {
+  constexpr int TEXT_CHARS = 1000;
+  char buf[TEXT_CHARS + 1] = {};
+  if (PXgetErrorMessage(env(e.run.px_env), code, buf) != 0) return false;
+  buf[TEXT_CHARS] = '\0';
+  text = buf;
+  return true;
 }
 
 int PXGETERRORROWINDEX_F(const HandleCell& m, i32& row) { return PXgetErrorRowIndex(model(m), &row); }

@@ -1,6 +1,7 @@
 // Binding layer: model and stochastic queries, derived models, analysis.
 #include "binding/binding.h"
 #include "binding/binding_cells.h"
+#include "pelka.h"
 
 namespace tv {
 

@@ -2,6 +2,7 @@
 #include "binding/binding.h"
 #include "binding/binding_cells.h"
 #include "kernel/upward_services.h"
+#include "pelka.h"
 
 namespace tv {
 

@@ -6,4 +6,5 @@ set(TARVO_BINDING_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/binding_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/binding_query.cpp
   ${CMAKE_CURRENT_LIST_DIR}/binding_solve.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/solver_files.cpp
 )

@@ -20,6 +20,7 @@
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
+#include "kernel/model_lines.h"
 #include "kernel/run_clock.h"
 #include "kernel/scan.h"
 #include "kernel/stop_check.h"
@@ -27,6 +28,7 @@
 #include "model/model_state.h"
 #include "model/model_tables.h"
 #include "model/name_table.h"
+#include "model/outline.h"
 #include "spreadsheet/sheet_args.h"
 
 namespace tv {
@@ -365,6 +367,34 @@ struct Driver {
 
 }  // namespace
 
+namespace {
+
+// A NUL byte is no character of model text (the compile buffer marks its
+// lines with them): a text holding one is refused as a syntax error at its
+// line, however the text came in (a host's text, lines typed or taken).
+// The compile buffer holds that line up to the byte, so that the message
+// shows where it stands. True when refused.
+bool refuse_nul_byte(std::int32_t* ws, TVKTYPE& env) {
+  for (int n = 1; n <= env.model.line_count; ++n) {
+    const std::string_view line = model_line(ws, env, n);
+    const std::size_t at = line.find('\0');
+    if (at == std::string_view::npos) continue;
+    CompilerState& cb = env.compiler;
+    const std::size_t shown = std::min<std::size_t>(at, COMPILE_BUFFER_CAPACITY - LINE_MARK_LEN - 1);
+    put_line_mark(cb.buffer, n);
+    std::copy_n(line.data(), shown, cb.buffer + LINE_MARK_LEN);
+    cb.buffer[LINE_MARK_LEN + shown] = ' ';
+    cb.buffer_end = LINE_MARK_LEN + static_cast<int>(shown) + 1;
+    cb.buffer_cursor = cb.buffer_end;
+    env.run_error.msg_int[1] = cb.buffer_end;
+    ERRMSH(ws, env, Msg::SyntaxError);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool POST_COMPILE_CHECK(std::int32_t* ws, TVKTYPE& env, std::int32_t flags) {
   (void)flags;
   // A sparse derived set keeps its members in the order they were added; a
@@ -397,6 +427,7 @@ std::int32_t COMPILE(std::int32_t* ws, TVKTYPE& env, std::int32_t outline_mode) 
     cells.compiled = 1;
     return TRUE_VALUE;
   }
+  ++cells.compilations;
   start_model_text(ws, env);
   const std::int32_t range = env.compiler.input.text_end;
   const char caption[COMPILE_CAPTION_LENGTH + 1] = " Compiling model ...";
@@ -430,7 +461,14 @@ std::int32_t COMPILE(std::int32_t* ws, TVKTYPE& env, std::int32_t outline_mode) 
     start_model_text(ws, env);
     cells.outline_block = 0;
     cells.outline_entry = -1;
+    cells.browser.section_kind = -1;
+    cells.browser.objview.count = 0;
+    if (outline_mode >= 2 && OUTLINE_ADD(ws, env, browser_kind::OUTLINE_ROOT, 0, 1, "MODEL:") != 0) {
+      ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
+      return;
+    }
     env.host.compiling = 1;
+    if (refuse_nul_byte(ws, env)) return;
     Driver driver{ws, env, outline_mode};
     result = driver.run();
   }();

@@ -79,11 +79,20 @@ bool read_include_line(TVKTYPE& env, std::int32_t s, bool& continued, std::int32
   continued = in.slot_line_length[s] < 0;  // the last piece had no line end
   while (true) {
     char* line = in.include_line;
-    if (std::fgets(line, width + 1, file) == nullptr) {
+    int n = 0, c = 0;
+    while (n < width && (c = std::getc(file)) != EOF) {
+      line[n++] = static_cast<char>(c);
+      if (c == '\n') break;
+    }
+    if (n == 0) {
       if (std::ferror(file)) status = INCLUDE_READ_ERROR;
       return false;
     }
-    int n = static_cast<int>(std::strlen(line));
+    // A NUL byte is no character of model text: the file cannot be read as such.
+    if (std::memchr(line, '\0', static_cast<std::size_t>(n)) != nullptr) {
+      status = INCLUDE_READ_ERROR;
+      return false;
+    }
     const bool has_end = n > 0 && line[n - 1] == '\n';
     while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r')) --n;
     for (int i = 0; i < n; ++i)

@@ -1,6 +1,7 @@
 // The top floor fills the table of upward services (kernel/upward_services.h)
 // with the routine of the floor that owns each entry. An entry whose owner is
 // not built yet keeps its missing routine, which fails loudly.
+#include "binding/binding.h"
 #include "command/command_table.h"
 #include "data/data_io.h"
 #include "data/output_ops.h"
@@ -30,6 +31,7 @@ void fill_upward_services() {
   s.formulation_report = FORMULATION_REPORT;
   s.fixed_var_report = FIXED_VAR_REPORT;
   s.report_name_list = REPORT_NAME_LIST;
+  s.library_error_text = LIBRARY_ERROR_TEXT;
   s.object_name = object_name;
   s.run_output_ops = RUN_OUTPUT_OPS;
   s.data_io = RUN_DATA_IO;

@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 
+#include "binding/binding.h"
+#include "binding/solver_files.h"
 #include "command/commnd.h"
 #include "command/config.h"
 #include "kernel/command_input.h"
@@ -19,7 +22,6 @@
 #include "kernel/text_format.h"
 #include "kernel/user_library.h"
 #include "model/model_state.h"
-#include "pelka.h"
 #include "solver/solve_stats.h"
 
 #ifndef TARVO_BUILD_DATE
@@ -69,7 +71,7 @@ void banner(TVKTYPE& env) {
   PRINT_LINE(env, unit, line);
   PRINT_BLANK_LINES(env, unit, 1);
   char version[800] = "", build[800] = "";
-  PXgetVersionInfo(version, build);
+  PXGETVERSIONINFO_F(version, build);
   build[strcspn(build, "\r\n")] = '\0';
   PRINT_LINE(env, unit, std::string("  PELKA API ") + version + " (" + build + ")");
   PRINT_BLANK_LINES(env, unit, 1);
@@ -83,8 +85,11 @@ void set_prompt(char (&cell)[2], const char* text) { std::memcpy(cell, text, 2);
 }  // namespace
 
 void INIT(TVKTYPE& env) {
+  // Environments started on several threads at once bind one table of host
+  // services and fill one table of upward services, once.
   bind_host_services();
-  fill_upward_services();
+  static std::once_flag upward_filled;
+  std::call_once(upward_filled, fill_upward_services);
   // Step 1.
   // (The memory-debug hook does nothing.)
   // Step 2.
@@ -94,6 +99,10 @@ void INIT(TVKTYPE& env) {
   env.compiler.name_scan_mode = 11;
   env.run.px_env = 0;
   env.run.px_model = 0;
+  // The generator's C-heap arrays: none yet (INTMEM gives back what they hold).
+  env.generator.scalar = ScalarModel{};
+  env.generator.convex = ConvexRows{};
+  env.generator.keep_marks = 0;
   env.io.take_limit = STACK_LIMIT;
   env.io.divert_limit = STACK_LIMIT;
   // Steps 3-6.
@@ -104,7 +113,7 @@ void INIT(TVKTYPE& env) {
   env.params.apiset_block_id = 0;
   env.params.api_par_notice_done = 0;
   RUNCLOCK_RESET(env);
-  PXdateSetBaseDate(icell(env, prm::BASEYR), 1, 1);
+  PXDATESETBASEDATE_F(icell(env, prm::BASEYR), 1, 1);
   env.run.start_seconds = CLOCK_SECONDS();
   env.run.start_day = TODAY_DAY_NUMBER();
   // Step 7.
@@ -218,11 +227,7 @@ int TARVO(TVKTYPE& env, std::int64_t* host_handle) {
     FREELIBRARY(env);
     result = env.host.run_stopped ? TARVO_STOPPED : TARVO_RAN;
   }
-  if (env.run.px_model != 0) {
-    pxModel model = reinterpret_cast<pxModel>(env.run.px_model);
-    PXdeleteModel(&model);
-    env.run.px_model = 0;
-  }
+  if (env.run.px_model != 0) PXDELETEMODEL_F(env.run.px_model);
   env.blocks.start[0] = 0;
   std::free(ws);
   return result;
@@ -230,8 +235,7 @@ int TARVO(TVKTYPE& env, std::int64_t* host_handle) {
 
 int DELETEPELKA(TVKTYPE& env) {
   if (env.run.px_env == 0) return 0;
-  pxEnv e = reinterpret_cast<pxEnv>(env.run.px_env);
-  const int rc = PXdeleteEnv(&e);
+  const int rc = PXDELETEENV_F(env.run.px_env);
   env.run.px_env = 0;
   return rc == 0 ? 1 : 0;
 }

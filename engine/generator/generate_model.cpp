@@ -27,6 +27,8 @@
 #include "generator/scalar_model.h"
 #include "generator/set_generation.h"
 #include "generator/solver_model.h"
+#include "generator/stochastic_declarations.h"
+#include "generator/stochastic_handover.h"
 #include "generator/structural_analyzer.h"
 #include "kernel/cmem.h"
 #include "kernel/fortran_format.h"
@@ -39,6 +41,7 @@
 #include "kernel/run_clock.h"
 #include "kernel/run_time.h"
 #include "kernel/scan.h"
+#include "model/stochastic_data.h"
 #include "kernel/stop_check.h"
 #include "kernel/thread_count.h"
 #include "kernel/upward_services.h"
@@ -107,10 +110,15 @@ void row_failure(std::int32_t* ws, TVKTYPE& env, std::int32_t status, const RowF
     case 5: ERRMSH(ws, env, Msg::GenerationArithmeticError); with_row(); break;
     case 6: ERRMSH(ws, env, Msg::SystemMemoryShort); break;
     case 7: ERRMSH(ws, env, Msg::ApiError); break;
-    case 8:
+    case 8: {
+      // The message names the row in its text.
       env.run_error.msg_int[1] = f.row;
+      char name[TEXT_LEN];
+      const std::int32_t n = f.row > 0 ? ROW_NAME(ws, env, f.row, name, static_cast<std::int32_t>(sizeof name)) : 0;
+      env.text.msg_text1.set(std::string_view(name, static_cast<std::size_t>(std::max(n, 0))));
       ERRMSH(ws, env, Msg::NonlinearAsLinear);
       break;
+    }
     case 9: ERRMSH(ws, env, Msg::UserInterrupt); break;
     case 10: ERRMSH(ws, env, Msg::SolverTimeLimit); break;
     case 11: ERRMSH(ws, env, Msg::SolverIterationLimit); break;
@@ -275,7 +283,9 @@ std::int32_t apply_declaration(std::int32_t* ws, TVKTYPE& env, const ModelView& 
       w[d.sos_members.count++] = v;
       return row_status::OK;
     }
-    default: return row_status::CODE;
+    default:
+      if (is_stochastic_declaration(opcode)) return APPLY_SP_DECLARATION(ws, env, view, decl);
+      return row_status::CODE;
   }
 }
 
@@ -297,7 +307,7 @@ constexpr std::int16_t ANALYSIS_MESSAGES[][2] = {
     {92, 294},  {93, 295},  {94, 296},  {95, 297},  {96, 298},  {97, 299},  {98, 300},  {99, 301},
     {100, 302}, {101, 312}, {102, 313}, {103, 314}, {104, 320}, {105, 85},  {106, 255}, {107, 306},
     {108, 183}, {109, 224}, {110, 105}, {111, 149}, {112, 47},  {113, 329}, {114, 330}, {115, 331},
-    {116, 335}, {117, 338}, {118, 339}, {119, 100}, {120, 247}, {121, 315}, {122, 355}, {123, 356},
+    {116, 335}, {117, 338}, {118, 339}, {119, 100}, {120, 247}, {121, 315}, {122, 355}, {123, 358},
     {124, 358}, {125, 361}, {126, 191}, {127, 94},
 };
 
@@ -639,12 +649,13 @@ bool load_semicontinuous(std::int32_t* ws, TVKTYPE& env, const ModelView& view) 
 
 bool load_priorities(std::int32_t* ws, TVKTYPE& env, const ModelView& view) {
   const Declarations& d = env.generator.declarations;
-  if (d.priorities.count <= 0 || env.generator.explicit_vars <= 0) return true;
-  std::vector<std::int32_t> priority(static_cast<std::size_t>(env.generator.explicit_vars), 0);
+  const std::int32_t columns = solver_columns(env);
+  if (d.priorities.count <= 0 || columns <= 0) return true;
+  std::vector<std::int32_t> priority(static_cast<std::size_t>(columns), 0);
   const std::int32_t* w = block_words(ws, env, d.priorities.id);
   for (std::int32_t k = 0; k + 1 < d.priorities.count; k += 2) {
     const std::int32_t col = view.column_of(w[k]);
-    if (col >= 0) priority[static_cast<std::size_t>(col)] = w[k + 1];
+    if (col >= 0 && col < columns) priority[static_cast<std::size_t>(col)] = w[k + 1];
   }
   const int rc = PXLOADVARPRIORITIES_F(env.run.px_model, priority.data());
   if (rc != 0) {
@@ -667,7 +678,8 @@ bool library_failure(std::int32_t* ws, TVKTYPE& env, int rc, const char* routine
 bool load_code(std::int32_t* ws, TVKTYPE& env) {
   GeneratorState& gen = env.generator;
   ScalarModel& s = gen.scalar;
-  const std::int32_t vars = gen.explicit_vars + s.dummy_row;
+  const std::int32_t core = solver_columns(env);
+  const std::int32_t vars = core + s.dummy_row;
   std::int64_t start = 0;
   const bool with_start = icell(env, prm::IPSTRT) != 0;
   if (with_start) {
@@ -678,11 +690,11 @@ bool load_code(std::int32_t* ws, TVKTYPE& env) {
     double* x = heap<double>(start);
     const std::int32_t* order = block_words(ws, env, gen.var_order_id);
     const double* values = reals(ws, env, VT_VALUE);
-    for (std::int32_t i = 0; i < gen.explicit_vars; ++i) {
+    for (std::int32_t i = 0; i < core; ++i) {
       const double v = values[order[gen.tables.nfixed + i] - 1];
       x[i] = v == VAR_VALUE_UNSET ? 0.0 : v;
     }
-    if (s.dummy_row) x[gen.explicit_vars] = 0.0;
+    if (s.dummy_row) x[core] = 0.0;
   }
   const std::int32_t range = 100;
   host().PXBPOST(&env, &range, " Generating nonzero matrix ...", 31);
@@ -747,7 +759,12 @@ bool model_statistics(std::int32_t* ws, TVKTYPE& env) {
   const Declarations& decl = gen.declarations;
   const std::int32_t set_members = decl.sos_type.count > 0 ? decl.sos_members.count / 2 : 0;
   gen.integer_var_count = bins + gins + set_members;
-  gen.model_class = MODEL_CLASS_OF(qc, cone, nl + nl_obj, gen.integer_var_count, v);
+  // A single-stage stochastic model (chance constraints) counts one integer
+  // more for its class: its chance rows are solved with binary variables.
+  const StochasticData& sp = gen.stochastic;
+  const bool single_stage =
+      env.compiler.tables.stochastic == 0 || (env.compiler.tables.stochastic < 0 && sp.chance_sets.count > 0);
+  gen.model_class = MODEL_CLASS_OF(qc, cone, nl + nl_obj, gen.integer_var_count + (single_stage ? 1 : 0), v);
   gen.quadratic = gen.model_class >= 4 && gen.model_class <= 6 ? 1 : 0;
   gen.row_print_width = static_cast<std::int32_t>(std::log10(static_cast<float>(c + 2)) + 3.0f);
   gen.var_print_width = static_cast<std::int32_t>(std::log10(static_cast<float>(std::max(v, 1))) + 3.0f);
@@ -814,9 +831,6 @@ bool prepare(std::int32_t* ws, TVKTYPE& env, std::int32_t count) {
     }
   }
   SLIDE_VECTORS(ws, env);
-  // The stages, random variables and chance constraints of a stochastic
-  // model go to the library with the stochastic solver.
-  if (is_stochastic(env)) not_built("stochastic models in the model generator");
   if (env.compiler.tables.qmark_data.count > 0) {
     const std::int32_t asked = ASK_QMARK_VALUES(ws, env, 1);
     // The list goes whatever the answers were.
@@ -883,6 +897,11 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
   trace(env, 2, "BACK FROM STRUCTURAL ANALYZER, NERR:" + fmt_i(nerr, 6) + "   FIXED VARIABLE COUNT:" +
                     fmt_i(gen.tables.nfixed, 10));
   if (stopped(ws, env)) return false;
+  // The stochastic declarations that name rows find them now.
+  if (nerr == 0 && has_stochastic_data(env)) {
+    failure = RowFailure{};
+    nerr = FINISH_SP_DECLARATIONS(ws, env, failure.line);
+  }
   if (nerr > 0) {
     gen.error_context = 1;
     analysis_failure(ws, env, nerr, failure);
@@ -892,6 +911,12 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
   if (!order_after_analysis(ws, env, *view)) {
     out_of_memory(ws, env);
     return false;
+  }
+  // The random variables stand last among the explicit variables: the
+  // solver library takes them as stochastic parameters, not as columns.
+  if (is_stochastic(env)) {
+    gen.stochastic.random_count = std::min(gen.unstaged_count, gen.explicit_vars);
+    view->core_columns = solver_columns(env);
   }
   if (stopped(ws, env)) return false;
   gen.explicit_rows = gen.tables.numcon - gen.tables.nfixed;
@@ -927,6 +952,13 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
     gen.error_context = 1;
     std::int32_t st = 0;
     const bool lp = icell(env, prm::LINEAR) >= 1;
+    if (lp && has_stochastic_data(env)) {
+      // Random variables are no part of a linear program handed over row by
+      // row.
+      gen.error_context = 0;
+      ERRMSH(ws, env, Msg::AssumeLinearOnStochastic);
+      return false;
+    }
     if (lp && env.compiler.cells.posd_list.count > 0) {
       // A semidefinite matrix is no linear row: the model cannot be
       // handed over row by row without losing it.
@@ -980,6 +1012,8 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
       default: ERRMSH(ws, env, Msg::ApiError); return false;
     }
     if (!model_statistics(ws, env)) return false;
+    // The stochastic data and the chance constraints.
+    if (has_stochastic_data(env) && !STOCHASTIC_HANDOVER(ws, env, *view)) return false;
     std::int32_t mst = 0;
     BUILD_ROW_MAP(ws, env, mst);
     if (mst != 0) {
@@ -1080,8 +1114,7 @@ std::int32_t COMPILE_AND_GENERATE(std::int32_t* ws, TVKTYPE& env, std::int32_t c
     PRINT_BLANK_LINES(env, env.io.output_unit, 1);
     PRINT_LINE(env, env.io.output_unit, "   STAGE DETERMINATION AFTER COMPILATION:");
     SLIDE_VECTORS(ws, env);
-    // The stage table lists nothing for a model without stages.
-    if (is_stochastic(env)) not_built("the stage table of a stochastic model");
+    STAGE_TABLE(ws, env);
   }
   return TRUE_VALUE;
 }

@@ -115,6 +115,9 @@ class ModelView {
   mutable const double* values = nullptr;  // 1-based through value(v)
   std::int32_t variables = 0;
   std::int32_t words_per_double = 2;
+  // Columns from this one on are the random variables of a stochastic model
+  // (the solver library's stochastic parameters, PUSHRNDV from 0).
+  std::int32_t core_columns = 2147483647;
 
   // The compiled code: word(p) for positions 1..code_words.
   std::int32_t word(std::int32_t p) const { return code_[static_cast<std::size_t>(p - 1)]; }

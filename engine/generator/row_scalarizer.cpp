@@ -10,6 +10,7 @@
 #include "compiler/instruction_list.h"
 #include "executor/functions.h"
 #include "executor/model_access.h"
+#include "generator/stochastic_declarations.h"
 #include "kernel/internal_stop.h"
 #include "pelka_constants.h"
 
@@ -199,8 +200,15 @@ std::int32_t RowRunner::push_variable(std::int32_t var) {
   if (emitting()) {
     kind_[m_.sp] = K_CODE;
     start_[m_.sp] = static_cast<std::int32_t>(code_->size());
-    code_->push_back(sc::PUSHVAR);
-    code_->push_back(col);
+    if (col >= v_.core_columns) {
+      // A random variable: the solver library's stochastic parameter.
+      code_->push_back(sc::PUSHRNDV);
+      code_->push_back(col - v_.core_columns);
+      result_->random = true;
+    } else {
+      code_->push_back(sc::PUSHVAR);
+      code_->push_back(col);
+    }
   } else {
     kind_[m_.sp] = K_VAR;
     start_[m_.sp] = code_ != nullptr ? static_cast<std::int32_t>(code_->size()) : 0;
@@ -226,6 +234,41 @@ std::int32_t RowRunner::push_element(std::int32_t attribute, std::int32_t set) {
   }
   m_.sp -= d;
   return push_member_element(attribute, set, v_.member_of(set, tuple));
+}
+
+// PUSHSR object in a declaration: the subscripts on top name the row; the
+// slot refers to the row's entry in row_refs_.
+std::int32_t RowRunner::push_row_reference(std::int32_t object) {
+  const std::int32_t d = model_.row_dimension(object);
+  if (m_.sp < d) internal_stop("VALUE STACK UNDERFLOW");
+  const auto at = static_cast<std::int32_t>(row_refs_.size());
+  row_refs_.push_back(object);
+  row_refs_.push_back(d);
+  for (std::int32_t k = 0; k < d; ++k) {
+    const std::int32_t slot = m_.sp - d + 1 + k;
+    if (kind_[slot] == K_TEXT) return row_status::TEXT;
+    if (kind_[slot] != K_CONST) {
+      result_->unknown = kind_[slot] == K_VAR && m_.stack[slot].ref > 0 ? m_.stack[slot].ref : -1;
+      return row_status::UNKNOWN;
+    }
+    row_refs_.push_back(static_cast<std::int32_t>(std::lround(m_.stack[slot].value)));
+  }
+  m_.sp -= d;
+  m_.stack[++m_.sp] = Slot{0.0, tag::ROW, at, 0};
+  kind_[m_.sp] = K_CONST;
+  start_[m_.sp] = 0;
+  return row_status::OK;
+}
+
+std::vector<std::int32_t> RowRunner::row_reference(std::int32_t ref) const {
+  std::vector<std::int32_t> row;
+  if (ref < 0 || static_cast<std::size_t>(ref) + 2 > row_refs_.size()) return row;
+  const auto at = static_cast<std::size_t>(ref);
+  const auto d = static_cast<std::size_t>(row_refs_[at + 1]);
+  row.push_back(row_refs_[at]);
+  row.insert(row.end(), row_refs_.begin() + static_cast<std::ptrdiff_t>(at + 2),
+             row_refs_.begin() + static_cast<std::ptrdiff_t>(at + 2 + d));
+  return row;
 }
 
 // The element of attribute at member of set (0 no member, -1 a subscript
@@ -626,8 +669,10 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
           ++stamp_now_;
           break;
         }
-        if (type == row_type::STOCHASTIC) not_built("stochastic declarations in the model generator");
+        // A declaration statement (variable domains, stochastic data).
         statement_sp = m_.sp;
+        in_declaration_ = true;
+        row_refs_.clear();
         ++depth_;
         break;
       }
@@ -640,6 +685,7 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
         if (defining) {
           m_.sp = statement_sp;
           m_.release_texts();
+          in_declaration_ = false;
           --depth_;
           break;
         }
@@ -758,13 +804,49 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
         break;
       case op::BIN: case op::GIN: case op::FREE: case op::BND: case op::SEMIC: case op::SLBND:
       case op::SUBND: case op::SOS1: case op::SOS2: case op::SOS3: case op::CARD: case op::PRIORITY:
+      case op::BLOCKROW:
         if (!defining) return row_status::CODE;
         if (piece_ != nullptr && loop_count_ == 0) result_->broken = true;
         st = (*declaration_sink_)(opc, m_, m_.sp - statement_sp);
         break;
+      // WARN: the text and the condition; a condition not known yet waits
+      // for the variables the analysis fixes.
+      case op::WARN:
+        if (!defining) return row_status::CODE;
+        if (m_.sp <= statement_sp) internal_stop("VALUE STACK UNDERFLOW");
+        if (kind_[m_.sp] != K_CONST) {
+          result_->unknown = kind_[m_.sp] == K_VAR && m_.stack[m_.sp].ref > 0 ? m_.stack[m_.sp].ref : -1;
+          result_->warning = true;
+          return row_status::UNKNOWN;
+        }
+        if (piece_ != nullptr && loop_count_ == 0) result_->broken = true;
+        st = (*declaration_sink_)(opc, m_, m_.sp - statement_sp);
+        break;
       default: {
+        // A row or a whole attribute as an argument of a declaration.
+        if (defining && in_declaration_ && opc == op::PUSHSR) {
+          ++ip;
+          st = push_row_reference(w1);
+          break;
+        }
+        if (defining && in_declaration_ && opc == op::PSHATREF) {
+          ++ip;
+          if (m_.sp >= VALUE_STACK_SLOTS) return row_status::STACK_FULL;
+          m_.stack[++m_.sp] = Slot{0.0, tag::ATTRIBUTE, w1, 0};
+          kind_[m_.sp] = K_CONST;
+          start_[m_.sp] = 0;
+          break;
+        }
+        if (is_stochastic_declaration(opc)) {
+          if (!defining) return row_status::CODE;
+          if (piece_ != nullptr && loop_count_ == 0) result_->broken = true;
+          if (layout != Operands::None) ++ip;
+          st = (*declaration_sink_)(opc, m_, m_.sp - statement_sp);
+          break;
+        }
         if (opc <= op::ENDROW) {
-          if (defining) not_built("this declaration in the model generator");
+          // Every declaration of a model section has its case above.
+          if (defining) internal_stop("DECLARATION WITHOUT A BODY IN THE GENERATOR");
           return row_status::CODE;
         }
         const int n = function_arity(opc, w1);

@@ -31,6 +31,7 @@ inline constexpr std::int32_t LOOPS = 3;       // more than 20 nested loops
 inline constexpr std::int32_t FRAME = 4;       // a frame longer than 60
 inline constexpr std::int32_t DOMAIN = 5;      // a folded value outside its domain
 inline constexpr std::int32_t MEMORY = 6;      // memory exhausted, or too many texts
+inline constexpr std::int32_t HALTED = 9;      // the user halted the run (Cancel on a @WARN)
 inline constexpr std::int32_t EMPTY_MAX = 12;  // @MAX or @MIN over an empty set
 inline constexpr std::int32_t SET_NAME = 13;   // a set where a value is needed
 inline constexpr std::int32_t CODE = 14;       // an instruction with no scalar form
@@ -71,11 +72,15 @@ struct RowResult {
   // UNKNOWN: the variable whose value a condition or a subscript needed, -1
   // when no one variable is named.
   std::int32_t unknown = -1;
+  // UNKNOWN: the value not known yet is the condition of a @WARN.
+  bool warning = false;
   // A failure inside a row statement while defining: the row was handed to
   // the row sink first (so that the message can name it).
   bool in_row = false;
   // Defining: the rows handed over without their variables (skip_plain_bodies).
   std::int64_t skipped = 0;
+  // The row refers to a random variable (PUSHRNDV).
+  bool random = false;
 };
 
 // One piece of a row whose top-level sum at `setup` is cut into pieces: the
@@ -145,6 +150,10 @@ class RowRunner {
                      const std::function<bool(std::int32_t)>& listed, std::vector<std::int32_t>& vars);
   // The primitive set of each slot of the current frame (while `define` runs).
   void frame_sets(std::int32_t* sets) const;
+  // A row named as an argument of the declaration statement running (a ROW
+  // slot's reference, while `define` runs): the row object, then the member
+  // numbers of its subscripts.
+  std::vector<std::int32_t> row_reference(std::int32_t ref) const;
 
  private:
   enum Kind : std::uint8_t { K_CONST, K_CODE, K_VAR, K_TEXT };
@@ -165,6 +174,7 @@ class RowRunner {
   std::int32_t push_const(double v);
   std::int32_t push_variable(std::int32_t v);
   std::int32_t push_element(std::int32_t attribute, std::int32_t set);
+  std::int32_t push_row_reference(std::int32_t object);
   std::int32_t push_site(const ElementSite& e);
   std::int32_t push_site_member(const ElementSite& e, std::int32_t member);
   std::int32_t push_member_element(std::int32_t attribute, std::int32_t set, std::int32_t member);
@@ -206,6 +216,10 @@ class RowRunner {
   bool in_row_ = false;
   bool skip_plain_ = false;
   const std::function<bool(std::int32_t)>* listed_ = nullptr;  // row_variables
+  // The rows named by the declaration statement running: object, subscript
+  // count, subscripts, one after the other (ROW slots refer to their start).
+  bool in_declaration_ = false;
+  std::vector<std::int32_t> row_refs_;
   void start_row(const std::int32_t* frame, std::int32_t frame_len, bool emit, RowBuffer<std::int32_t>* code,
                  RowBuffer<double>* constants);
   std::int32_t row_begrow_ = 0;

@@ -12,6 +12,7 @@
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/params.h"
+#include "model/stochastic_data.h"
 #include "kernel/text_format.h"
 #include "model/model_names.h"
 #include "model/support.h"
@@ -107,7 +108,8 @@ void LIST_SCALAR_CODE(std::int32_t* ws, TVKTYPE& env, std::int32_t start, std::i
       text = at_column(text, 20, f.substr(9, 15));
     } else if ((w == sc::PUSHVAR || w == sc::PUSHRNDV) && more) {
       const std::int32_t k = code[p++];
-      const std::int32_t position = gen.tables.nfixed + k + 1;
+      // A random variable stands after the solver's columns.
+      const std::int32_t position = gen.tables.nfixed + k + 1 + (w == sc::PUSHRNDV ? solver_columns(env) : 0);
       const std::int32_t v = position >= 1 && position <= gen.var_order_count ? order[position - 1] : 0;
       if (v < 1) text = "  **** BAD VARIABLE INDEX = " + fmt_i(v, 10);
       else text = at_column(text, 28, var_name(ws, env, v, 0));
@@ -145,7 +147,7 @@ void DUMP_SCALAR_MODEL(std::int32_t* ws, TVKTYPE& env) {
   line(env, "  VARIABLE    NAME            TYPE         LOWER                  UPPER");
   line(env, rule + "---------------");
   const std::int32_t* order = block_words(ws, env, gen.var_order_id);
-  for (std::int32_t j = 1; j <= gen.explicit_vars; ++j)
+  for (std::int32_t j = 1; j <= solver_columns(env); ++j)
     line(env, fmt_i(j - 1, 10) + "  " + var_name(ws, env, order[gen.tables.nfixed + j - 1], 16) + "  " +
                   std::string(1, heap<char>(s.var_type)[j - 1]) + fmt_g(heap<double>(s.lower)[j - 1], 23, 15) +
                   fmt_g(heap<double>(s.upper)[j - 1], 23, 15));

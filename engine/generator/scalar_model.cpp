@@ -22,6 +22,7 @@
 #include "kernel/run_time.h"
 #include "kernel/stop_check.h"
 #include "kernel/thread_count.h"
+#include "model/stochastic_data.h"
 #include "model/model_state.h"
 #include "model/model_tables.h"
 
@@ -128,7 +129,8 @@ void BUILDVTYPEARRAY_P(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
   status = 0;
   GeneratorState& gen = env.generator;
   ScalarModel& s = gen.scalar;
-  const std::int32_t v = gen.explicit_vars;
+  // The random variables of a stochastic model are no columns.
+  const std::int32_t v = solver_columns(env);
   if (!heap_array<char>(s.var_type, v + 1) || !heap_array<double>(s.lower, v + 1) ||
       !heap_array<double>(s.upper, v + 1)) {
     status = 2;
@@ -270,7 +272,10 @@ class ModelScalarizer {
         const_len_(static_cast<std::size_t>(std::max(n_, 0))),
         order_(row_table(ws, env, RT_ORDER)), starts_(row_table(ws, env, RT_FRAME_START)),
         halves_(row_table(ws, env, RT_FRAME_HALF)), code_at_(row_table(ws, env, RT_CODE)),
-        values_(gen_.tables.frame_values_id > 0 ? block_words(ws, env, gen_.tables.frame_values_id) : nullptr) {}
+        values_(gen_.tables.frame_values_id > 0 ? block_words(ws, env, gen_.tables.frame_values_id) : nullptr),
+        random_(row_table(ws, env, RT_RANDOM)) {
+    std::fill_n(random_, gen_.tables.numcon, 0);
+  }
 
   std::int32_t rows() const { return n_; }
   std::int32_t scalarize_rows(RowFailure& failure);
@@ -311,6 +316,8 @@ class ModelScalarizer {
   const std::int32_t* halves_;
   const std::int32_t* code_at_;
   const std::int32_t* values_;
+  // Per row: 1 when it refers to a random variable (each row writes its own).
+  std::int32_t* random_;
   std::atomic<std::int32_t> row_status_seen_{0}, stop_{0}, progress_{0}, next_row_{0};
   std::int32_t failed_row_ = 0;
   RowResult failed_;
@@ -403,6 +410,7 @@ void ModelScalarizer::scalarize_block(int t, RowRunner& runner, std::int32_t k0,
       }
       break;
     }
+    if (result.random) random_[r - 1] = 1;
     if (result.convexity > 0) {
       std::int32_t cst = 0;
 #pragma omp critical(generator_convex)
@@ -534,6 +542,9 @@ std::int32_t ModelScalarizer::assemble_long_row(RowRunner& runner, std::size_t i
   }
   code_len_[static_cast<std::size_t>(k)] = words;
   const_len_[static_cast<std::size_t>(k)] = consts;
+  for (std::int32_t j = b; j < e; ++j)
+    if (outcomes_[static_cast<std::size_t>(j)].result.random) result.random = true;
+  if (result.random) random_[r - 1] = 1;
   if (result.convexity > 0) {
     std::int32_t cst = 0;
     ADD_CONVEX_ROW(env_, r, result.convexity, cst);
@@ -592,7 +603,7 @@ std::int32_t ModelScalarizer::allocate_model() {
   ScalarModel& s = gen_.scalar;
   const std::int32_t obj = gen_.objective_row;
   const std::int32_t m = obj != 0 ? n_ - 1 : n_;
-  s.dummy_row = gen_.explicit_vars < 1 || m < 1 ? 1 : 0;
+  s.dummy_row = solver_columns(env_) < 1 || m < 1 ? 1 : 0;
   const std::int32_t rows = m + s.dummy_row;
   std::int64_t words = 2 + 2 * s.dummy_row, constants = 1;
   for (std::int32_t k = 0; k < n_; ++k) {
@@ -621,7 +632,7 @@ std::int32_t ModelScalarizer::allocate_model() {
     heap<char>(s.row_type)[slot_] = 'E';
     ++slot_;
     code_[cw_++] = sc::PUSHVAR;
-    code_[cw_++] = gen_.explicit_vars;
+    code_[cw_++] = solver_columns(env_);
   }
   return 0;
 }

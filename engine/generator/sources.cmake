@@ -14,4 +14,8 @@ set(TARVO_GENERATOR_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/solver_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/posd_rows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/progress_callback.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/stochastic_declarations.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/stochastic_handover.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/stochastic_checks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/stochastic_dump.cpp
 )

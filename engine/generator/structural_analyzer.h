@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "executor/value_stack.h"
 #include "generator/model_view.h"
@@ -33,6 +34,9 @@ inline constexpr std::int32_t TIME_LIMIT = 34;
 inline constexpr std::int32_t THIRD_STOP = 35;
 inline constexpr std::int32_t NO_ROOT = 39;         // inserts: row, variable, failed evaluations
 inline constexpr std::int32_t NON_UNIQUE = 41;      // the pairs in NONUNIQUE_ROOTS
+inline constexpr std::int32_t WARN_UNRESOLVED = 40;    // a @WARN condition on variables no row fixes
+inline constexpr std::int32_t BLOCK_ROW_UNKNOWN = 123;  // @BLOCKROW names no generated row
+inline constexpr std::int32_t BLOCK_ROW_MISUSED = 124;  // @BLOCKROW( block, row) given other arguments
 inline constexpr std::int32_t ROW_VARS_FULL = 127;
 // A failure of the rows' interpreter: this base plus its row status, with
 // the row (when the failure lies in one) in RowFailure.
@@ -44,14 +48,20 @@ inline constexpr std::int32_t ROW_FAILURE = 1000;
 inline constexpr int DECLARATION_ARGS = 4;
 struct DeferredDeclaration {
   std::int32_t opcode = 0;
-  std::int32_t n = 0;     // arguments given (at most DECLARATION_ARGS kept)
+  std::int32_t n = 0;     // arguments given (the first DECLARATION_ARGS in args)
   std::int32_t line = 0;  // the model line
   Slot args[DECLARATION_ARGS + 1] = {};  // 1-based
   std::string text;       // the text of the first text argument
+  std::string text2;      // the text of the second text argument
+  std::vector<Slot> more;  // the arguments after the first DECLARATION_ARGS
+  // A row argument (a ROW slot): the row object, then the member numbers
+  // of its subscripts.
+  std::vector<std::int32_t> row;
 };
 // What the driver does for the analysis: apply a declaration (a row status,
-// 0 done), and name the generated rows so far (false when short of memory;
-// traces and messages name rows).
+// 0 done, or minus a status of the analysis with its own message), and name
+// the generated rows so far (false when short of memory; traces and
+// messages name rows).
 struct AnalysisHooks {
   std::function<std::int32_t(const DeferredDeclaration&)> declare;
   std::function<bool()> name_rows;

@@ -21,7 +21,8 @@ char& line_at(TVKTYPE& env, int pos) { return env.text.input_line.at(static_cast
 // the count, or -1 when nothing could be read (end of file or error). A line
 // longer than that is cut, and the rest of it is skipped, so that its tail
 // never arrives as a line of its own; cut is set when a character other than
-// a blank is lost. NUL bytes read as blanks.
+// a blank is lost. A NUL byte is kept: model text holding one is refused
+// when it is compiled, as a model handed over by the host is.
 int read_take_line(std::int64_t unit, char* buf, int cap, bool& read_error, bool& cut) {
   FILE* f = reinterpret_cast<FILE*>(unit);
   read_error = false;
@@ -31,7 +32,7 @@ int read_take_line(std::int64_t unit, char* buf, int cap, bool& read_error, bool
   while (n < cap - 1 && (c = std::getc(f)) != EOF) {
     any = true;
     if (c == '\n') break;
-    buf[n++] = c == '\0' ? ' ' : static_cast<char>(c);
+    buf[n++] = static_cast<char>(c);
   }
   if (n == cap - 1 && c != '\n') {
     while ((c = std::getc(f)) != EOF && c != '\n') {
@@ -109,9 +110,10 @@ Fetch fetch_line(TVKTYPE& env, std::string_view prompt, int pairs, bool& filled)
   IoUnits& io = env.io;
   const int cap = io.input_capacity > 0 ? io.input_capacity : INPUT_LINE_CAPACITY;
   filled = false;
+  const HostAdapter* adapter = host_adapter();
   while (true) {
     bool answered = false;
-    if (io.input_unit == io.host_console_code && io.host_console_code == 0)
+    if (io.input_unit == io.host_console_code && io.host_console_code == 0 && adapter == nullptr)
       show_prompt(env, prompt, pairs, answered, filled);
     if (answered) return Fetch::Line;
     env.text.input_line.blank();
@@ -126,6 +128,7 @@ Fetch fetch_line(TVKTYPE& env, std::string_view prompt, int pairs, bool& filled)
       // Once the host has closed, every further line is its QUIT, until the
       // command loop is entered again.
       if (env.host.host_quit) quit = 1;
+      else if (adapter != nullptr) quit = adapter->host_line(env, prompt, pairs, buf, INPUT_LINE_CAPACITY + 2, count) ? 0 : 1;
       else host().EVENTLOOP(buf, 1, &count, &quit);
       if (quit) {
         env.text.input_line.set("QUIT");
@@ -136,7 +139,7 @@ Fetch fetch_line(TVKTYPE& env, std::string_view prompt, int pairs, bool& filled)
       }
       filled = count >= cap - 1;
       count = std::clamp(count, 0, cap - 1);
-      for (int i = 0; i < count; ++i) line_at(env, i + 1) = buf[i] == '\0' ? ' ' : buf[i];
+      for (int i = 0; i < count; ++i) line_at(env, i + 1) = buf[i];
       if (pairs == 1 && env.host.host_echoes_prompt) {
         int first = 1;
         while (first <= count && line_at(env, first) == ' ') ++first;

@@ -72,15 +72,9 @@ std::string fmt_e(double v, int w, int d, int e, char letter) {
   const char sign = x < 0 ? '-' : '+';
   char exp[16];
   if (e > 0) {
-    if (ax >= static_cast<int>(std::pow(10.0, e))) return stars(w);
-    // The exponent's e digits, zero-padded (e may be wider than a buffer).
-    std::string digits_e = std::to_string(ax);
-    digits_e.insert(0, static_cast<std::size_t>(std::max(0, e - static_cast<int>(digits_e.size()))), '0');
-    const std::string s = v < 0 ? "-" : "";
-    const std::string tail = std::string(1, letter) + sign + digits_e;
-    std::string full = s + "0." + digits + tail;
-    if (static_cast<int>(full.size()) <= w) return fit(full, w);
-    return fit(s + "." + digits + tail, w);
+    // (an exponent of more digits than an int has fills no field)
+    if (e > 10 || ax >= std::pow(10.0, e)) return stars(w);
+    std::snprintf(exp, sizeof exp, "%c%c%0*d", letter, sign, std::min(e, 10), ax);
   } else if (ax <= 99) {
     std::snprintf(exp, sizeof exp, "%c%c%02d", letter, sign, ax);
   } else if (ax <= 999) {

@@ -16,7 +16,6 @@
 #include "kernel/object_kind.h"
 #include "kernel/params.h"
 #include "kernel/upward_services.h"
-#include "pelka.h"
 #include "state/fixed_text.h"
 #include "state/param_defs.h"
 
@@ -25,7 +24,6 @@ namespace {
 
 constexpr std::size_t MESSAGE_LINE_LEN = 1000;
 constexpr std::int32_t SOLVER_TEXT_WIDTH = 200;  // line width for the solver library's texts
-constexpr int SOLVER_TEXT_LEN = 1000;
 
 // The text up to its first NUL, cut or padded to n characters (n < 0: as it stands).
 std::string text_insert(std::string_view text, int n) {
@@ -194,11 +192,7 @@ std::string BodyWriter::insert(std::string_view key, int a, int b) {
 
 // The solver library's text for an error code; false when it has none.
 bool solver_text(const TVKTYPE& env, int code, std::string& text) {
-  char buf[SOLVER_TEXT_LEN + 1] = {};
-  if (PXgetErrorMessage(reinterpret_cast<pxEnv>(env.run.px_env), code, buf) != 0) return false;
-  buf[SOLVER_TEXT_LEN] = '\0';
-  text = buf;
-  return true;
+  return upward().library_error_text(env, code, text);
 }
 
 // A set of the compiled model.

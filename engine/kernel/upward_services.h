@@ -3,8 +3,8 @@
 // floor knows the routine only through its entry here; the top floor fills
 // every entry with the routine of the floor that owns it when the engine
 // starts (exports/fill_services.cpp, called by INIT). An entry that nobody
-// filled fails loudly: it stops the call with "NOT BUILT YET: ..." naming
-// the routine that is missing.
+// filled is a fault of the program that set the engine up: it stops the
+// run with "UPWARD SERVICE NOT FILLED: ..." naming the routine it stands for.
 //
 // A new upward service is one entry here, its missing routine in
 // upward_services.cpp and one line in the filling.
@@ -50,6 +50,21 @@ struct UpwardServices {
   // whose names are also names of model objects; nothing when none is.
   // Called by the generator when CHKDUP is 1.
   void (*report_name_list)(std::int32_t* ws, TVKTYPE& env);
+
+  // SAVE_SCENARIO_SOLUTIONS then LOAD_SCENARIO_SOLUTION of scenario 1: every
+  // scenario's solution of a stochastic solve kept by the engine, the first
+  // made the current solution; status 0, 1 workspace, 2 a library failure,
+  // 3 a row that could not be evaluated. Called by the stochastic solve path.
+  // Until the scenario store is built the entry keeps nothing (status 0)
+  // and no solution is marked available: every report and query of the
+  // scenarios is not built yet either and says so.
+  void (*store_scenarios)(std::int32_t* ws, TVKTYPE& env, std::int32_t& status);
+
+  // --- of the binding layer
+  // The solver library's text for an error code (of the engine's library
+  // environment); false when the library has none. Called by the message
+  // writer.
+  bool (*library_error_text)(const TVKTYPE& env, int code, std::string& text);
 
   // --- of the model store
   // The name of model object `index` of the kind, without trailing blanks.

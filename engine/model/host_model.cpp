@@ -38,7 +38,11 @@ void out_of_memory(std::int32_t* ws, TVKTYPE& env) {
 
 void LOADMODEL(std::int32_t* ws, TVKTYPE& env, std::string_view text, std::int32_t count) {
   text = text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(std::max(0, count))));
-  text = text.substr(0, text.find('\0'));
+  // The host's text ends at its NUL. A NUL with more of the text after it is
+  // a byte of the text: it is kept, so that the compilation refuses it at
+  // its line instead of the rest of the model being lost unseen.
+  const std::size_t last = text.find_last_not_of('\0');
+  text = last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
   if (unchanged(ws, env, text)) return;
 
   ModelHeader& m = env.model;

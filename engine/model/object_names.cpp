@@ -34,7 +34,7 @@ std::string object_name(std::int32_t* ws, TVKTYPE& env, ObjectKind kind, int ind
     case ObjectKind::Variable: return built_name(ws, env, index, VAR_NAME);
     case ObjectKind::PrimitiveMember: return table_name(ws, env, c.members, index);
     case ObjectKind::SosSet: return table_name(ws, env, c.names[NK_SOS], index);
-    case ObjectKind::ChanceSet: return table_name(ws, env, c.names[NK_CHANCE], index);
+    case ObjectKind::ChanceSet: return table_name(ws, env, env.generator.stochastic.chance_sets, index);
   }
   return {};
 }

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "binding/binding.h"
 #include "kernel/memory.h"
 #include "kernel/params.h"
 #include "model/model_maps.h"
-#include "pelka.h"
 
 namespace tv {
 
@@ -109,7 +109,7 @@ std::int32_t GETROWRANGE(std::int32_t* ws, const TVKTYPE& env, std::int32_t r, s
   if (i < 0) return 2;
   char type = ' ', nonlinear = 0;
   double rhs = 0.0;
-  if (PXgetConstraintDatai(reinterpret_cast<pxModel>(env.run.px_model), i, &type, &nonlinear, &rhs) == 0 &&
+  if (PXGETCONSTRAINTDATAI_F(env.run.px_model, i, &type, &nonlinear, rhs) == 0 &&
       nonlinear != 0) {
     current = 0.0;
     return snapped(env, flags, 1, current, increase, decrease);

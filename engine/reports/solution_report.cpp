@@ -280,7 +280,12 @@ struct Report {
 
 void OUTSOL(std::int32_t* ws, TVKTYPE& env, std::int32_t show_all, std::string_view caption,
             std::string_view pattern, std::int32_t warnings) {
-  if (env.compiler.tables.stochastic >= 0) not_built("the solution report of a stochastic model");
+  if (env.compiler.tables.stochastic >= 0) {
+    // The statistics of the model and of its deterministic equivalent; the
+    // report of the scenarios' solutions is not built yet.
+    if (pattern.empty() || pattern == "*") MODEL_STATS_LINES(ws, env, env.io.output_unit);
+    not_built("the solution report of a stochastic model (its scenarios)");
+  }
   const std::int32_t saved_stop = env.host.stop_code;
   std::int32_t& linlen = icell(env, prm::LINLEN);
   const std::int32_t saved_width = linlen;
@@ -330,19 +335,42 @@ void MODEL_STATS_LINES(std::int32_t* ws, TVKTYPE& env, std::int64_t unit) {
   MODEL_DIMENSIONS(env, n);
   auto line = [&](const std::string& text) { PRINT_LINE(env, unit, text); };
   const std::string cls(MODEL_CLASS_NAME(env.generator.model_class));
-  if (env.generator.posd_rows >= 1) line("  Model Class:" + std::string(29, ' ') + cls + "/POSD");
-  else line("  Model Class:" + std::string(34, ' ') + cls);
+  // A stochastic model: its kind, and the counts of its deterministic
+  // equivalent beside the model's own.
+  const std::int32_t state = env.compiler.tables.stochastic;
+  const StochasticData& sp = env.generator.stochastic;
+  const bool stochastic = state >= 0;
+  if (stochastic)
+    line("  Stochastic Model Class:" + std::string(state == 0   ? "             CHANCE-CONSTRAINED"
+                                                  : state == 1 ? "        SINGLE-STAGE STOCHASTIC"
+                                                               : "         MULTI-STAGE STOCHASTIC"));
+  const std::string label = stochastic ? "  Deteq Model Class:" : "  Model Class:";
+  const std::size_t pad = 48 - label.size();
+  if (env.generator.posd_rows >= 1) line(label + std::string(pad - 5, ' ') + cls + "/POSD");
+  else line(label + std::string(pad, ' ') + cls);
   PRINT_BLANK_LINES(env, unit, 1);
-  line("  Total variables:        " + fmt_i(n[0], 15));
-  line("  Nonlinear variables:    " + fmt_i(n[1], 15));
-  line("  Integer variables:      " + fmt_i(n[2], 15));
+  if (stochastic) {
+    line("  Total scenarios/leaf nodes:             " + fmt_i(sp.scenario_count, 14));
+    line("  Total random variables:                 " + fmt_i(sp.random_count, 14));
+    if (state > 0) line("  Total stages:                           " + fmt_i(state, 14));
+    PRINT_BLANK_LINES(env, unit, 1);
+    line(std::string(37, ' ') + "Core" + std::string(10, ' ') + "Deteq");
+  }
+  // The deterministic equivalent's count beside the model's.
+  const std::int32_t* dq = sp.deteq_counts;
+  auto count = [&](const char* text, std::int32_t own, std::int32_t deteq) {
+    line(std::string(text) + fmt_i(own, 15) + (stochastic ? fmt_i(deteq, 15) : std::string()));
+  };
+  count("  Total variables:        ", n[0], dq[0]);
+  count("  Nonlinear variables:    ", n[1], dq[1]);
+  count("  Integer variables:      ", n[2], dq[2]);
   PRINT_BLANK_LINES(env, unit, 1);
-  line("  Total constraints:      " + fmt_i(n[3], 15));
-  line("  Nonlinear constraints:  " + fmt_i(n[4], 15));
-  if (n[5] > 0) line("  POSD constraints:       " + fmt_i(n[5], 15));
+  count("  Total constraints:      ", n[3], dq[3]);
+  count("  Nonlinear constraints:  ", n[4], dq[4]);
+  if (n[5] > 0) count("  POSD constraints:       ", n[5], n[5] * sp.scenario_count);
   PRINT_BLANK_LINES(env, unit, 1);
-  line("  Total nonzeros:         " + fmt_i(n[6], 15));
-  line("  Nonlinear nonzeros:     " + fmt_i(n[7], 15));
+  count("  Total nonzeros:         ", n[6], dq[5]);
+  count("  Nonlinear nonzeros:     ", n[7], dq[6]);
   PRINT_BLANK_LINES(env, unit, 1);
   if (icell(env, prm::TERSEO) == 0 && icell(env, prm::LNRISE) != 1) {
     std::int32_t constraints = 0, variables = 0, integers = 0;

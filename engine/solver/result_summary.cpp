@@ -59,7 +59,8 @@ struct Summary {
 
   void objective_line() {
     if (!has_objective(env)) return;
-    value_line(" Objective value:", env.compiler.tables.stochastic != -1 ? s().objective : s().objective);
+    // A stochastic model's objective is its expected value.
+    value_line(" Objective value:", env.compiler.tables.stochastic != -1 ? env.generator.stochastic.ev : s().objective);
   }
   void bound_line() {
     const std::int32_t m = method();
@@ -99,6 +100,24 @@ struct Summary {
       print("* Time to Relative Optimality tolerance not supported by chosen external solver. *");
     }
   }
+  // The expected-value figures of a stochastic model with stages.
+  void expected_values() {
+    const std::int32_t last = env.compiler.tables.stochastic;
+    if (last <= 0 || icell(env, prm::SPEXPV) <= 0 || !printed) return;
+    const StochasticData& d = env.generator.stochastic;
+    auto figure = [&](std::string_view label, double x) {
+      print(" " + padded(label, 44) + (available(x) ? fmtnum(env, x, 28, true) : std::string(25, ' ') + "N/A"));
+    };
+    print("");
+    print("  Expected value of: ");
+    figure("    Objective (EV):", d.ev);
+    figure("    Wait-and-see model's objective (WS):", d.ws);
+    figure("    Perfect information (EVPI = |EV - WS|): ", d.evpi);
+    if (last == 1) {
+      figure("    Policy based on mean outcome (EM):", d.em);
+      figure("    Modeling uncertainty (EVMU = |EM - EV|):", d.evmu);
+    }
+  }
   void numeric_error() {
     std::int32_t row = -1;
     // An objective that overflowed names the objective row itself.
@@ -126,7 +145,9 @@ struct Summary {
         ERRMSH(ws, env, Msg::NoFeasibleSolution);
         print("  No feasible solution found.");
         if (env.compiler.tables.stochastic > 0) {
-          // The scenario that caused it is not kept yet: the stochastic solve is not built.
+          const std::int32_t cause = env.generator.stochastic.infeasible_scenario;
+          if (cause > 0) print(padded("  Infeasible scenario index:", 38) + fmt_i(cause, 18));
+          else if (cause == 0) print("  Infeasibilities found in non-anticipativity constraints.");
         }
         infeasibility_line();
         iteration_lines();
@@ -183,6 +204,7 @@ struct Summary {
         print(" " + padded(" Number of branch-and-price blocks:", 52) + "???");
       }
     }
+    expected_values();
     print("");
   }
 };

@@ -12,6 +12,50 @@ namespace tv {
 
 namespace {
 double not_available(const TVKTYPE& env) { return -env.constants.infinity; }
+
+// Stochastic information items of the solver library.
+constexpr std::int32_t SP_EV = 13201, SP_EVPI = 13202, SP_INFEASIBILITY = 13203, SP_STATUS = 13218,
+                       SP_CAUSE = 13286, SP_EVMU = 13287, SP_WS = 13288, SP_EM = 13289;
+constexpr double SP_FIGURE_LIMIT = 1e29;
+
+bool stochastic_model(const TVKTYPE& env) { return env.compiler.tables.stochastic >= 0; }
+
+int stoc_double(std::int64_t model, std::int32_t item, double& value) {
+  double v = 0.0;
+  const int rc = PXGETSTOCINFO_F(model, item, 0, &v);
+  if (rc == 0) value = v;
+  return rc;
+}
+
+int stoc_int(std::int64_t model, std::int32_t item, std::int32_t& value) {
+  std::int32_t v = 0;
+  const int rc = PXGETSTOCINFO_F(model, item, 0, &v);
+  if (rc == 0) value = v;
+  return rc;
+}
+
+// EV (also the objective), and with SPEXPV the wait-and-see objective,
+// EVPI and, for a two-stage model, EM and EVMU; a figure the library does
+// not give, or of magnitude 1e29 or more, is not available.
+void stochastic_figures(TVKTYPE& env) {
+  SolverState& s = env.solver;
+  StochasticData& d = env.generator.stochastic;
+  const std::int64_t model = env.run.px_model;
+  const double na = not_available(env);
+  auto figure = [&](std::int32_t item, bool magnitude) {
+    double x = 0.0;
+    if (stoc_double(model, item, x) != 0 || std::fabs(x) >= SP_FIGURE_LIMIT) return na;
+    return magnitude ? std::fabs(x) : x;
+  };
+  d.ev = s.objective = stoc_double(model, SP_EV, s.objective) == 0 ? s.objective : na;
+  const bool expected = icell(env, prm::SPEXPV) > 0;
+  const bool two_stage = env.compiler.tables.stochastic == 1;
+  d.ws = expected ? figure(SP_WS, false) : na;
+  d.evpi = expected ? figure(SP_EVPI, true) : na;
+  d.em = expected && two_stage ? figure(SP_EM, false) : na;
+  d.evmu = expected && two_stage ? figure(SP_EVMU, true) : na;
+  if (stoc_double(model, SP_INFEASIBILITY, s.infeasibility) != 0) s.infeasibility = na;
+}
 }  // namespace
 
 bool has_integers(const TVKTYPE& env) { return env.generator.integer_var_count > 0; }
@@ -63,8 +107,24 @@ std::int32_t FETCH_SOLUTION_STATUS(TVKTYPE& env) {
   if (model_is_empty(env)) {
     status = PX_STATUS_FEASIBLE;
   } else {
-    const std::int32_t item = has_integers(env) ? PX_IINFO_MIP_STATUS : PX_IINFO_MODEL_STATUS;
-    if (const int rc = info_int(env.run.px_model, item, status); rc != 0) return rc;
+    if (stochastic_model(env)) {
+      if (const int rc = stoc_int(env.run.px_model, SP_STATUS, status); rc != 0) return rc;
+      // The scenario that made the model infeasible or unbounded (0: the
+      // non-anticipativity rows).
+      std::int32_t& cause = env.generator.stochastic.infeasible_scenario;
+      cause = -1;
+      if (status == PX_STATUS_UNBOUNDED || status == PX_STATUS_INFEASIBLE || status == PX_STATUS_LCL_INFEAS) {
+        // No scenario is infeasible alone: the rows that link the
+        // scenarios (non-anticipativity) are.
+        std::int32_t k = 0;
+        const int got = stoc_int(env.run.px_model, SP_CAUSE, k);
+        if (got == 0) cause = k + 1;
+        else if (got == PXERR_NO_SOLUTION && status == PX_STATUS_INFEASIBLE) cause = 0;
+      }
+    } else {
+      const std::int32_t item = has_integers(env) ? PX_IINFO_MIP_STATUS : PX_IINFO_MODEL_STATUS;
+      if (const int rc = info_int(env.run.px_model, item, status); rc != 0) return rc;
+    }
     if (status == PX_STATUS_UNKNOWN2 && !has_integers(env) && env.generator.nonlinear_rows > 0 &&
         (s.solve_method == solve_method::CONTINUOUS || s.solve_method == solve_method::MULTISTART))
       status = PX_STATUS_LCL_INFEAS;
@@ -92,6 +152,14 @@ void GET_SOLVE_STATS(TVKTYPE& env) {
     s.objective = 0.0;
     s.infeasibility = 0.0;
     s.bound = na;
+  } else if (stochastic_model(env)) {
+    stochastic_figures(env);
+    // The bound is the deterministic equivalent's.
+    const std::int32_t bound_item = method == solve_method::GLOBAL ? 11604 : tree ? PX_DINFO_MIP_BESTBOUND : 0;
+    std::int32_t st = 0;
+    const std::int32_t kind = env.compiler.tables.stochastic > 0 ? 1 : 2;
+    const std::int64_t deteq = bound_item != 0 ? PXGETDETEQMODELPTR_F(model, kind, st) : 0;
+    if (deteq == 0 || st != 0 || info_double(deteq, bound_item, s.bound) != 0) s.bound = na;
   } else {
     const std::int32_t obj_item = tree ? PX_DINFO_MIP_OBJ : method == solve_method::GLOBAL ? 11600 : PX_DINFO_POBJ;
     if (info_double(model, obj_item, s.objective) != 0) s.objective = na;

@@ -54,13 +54,15 @@ void stochastic_params(Push& push, const TVKTYPE& env) {
     return;
   }
   push.stoc_int(PX_PARAM_SP_SAMPLE_SIZE, ic(env, prm::SPSMSZ));
-  push.stoc_int(PX_PARAM_SP_SAMPLE_CONTINUOUS,
-                (env.compiler.cells.stochastic_declared & 1) != 0 ? 0 : ic(env, prm::SPSCON));
+  // Outcome tables are enumerated and only continuous distributions sampled
+  // unless SPSCON says otherwise (every stochastic model has its declaration
+  // flag set, so the flag cannot decide this).
+  push.stoc_int(PX_PARAM_SP_SAMPLE_CONTINUOUS, ic(env, prm::SPSCON));
   push.stoc_int(PX_PARAM_SP_SEED, ic(env, prm::SPSEED));
   push.stoc_int(PX_PARAM_SP_METHOD, ic(env, prm::SPMTHD) - 1);
   push.stoc_int(PX_PARAM_SP_BENDERS, ic(env, prm::SPMTHD) == 2 || ic(env, prm::SPMTHD) == 4 ? 1 : 0);
   push.stoc_int(PX_PARAM_SP_EXPECTED_VALUES, last > 0 ? ic(env, prm::SPEXPV) : 0);
-  if (last == 0) push.stoc_int(PX_PARAM_SP_STAGE_SCENARIOS, -5);
+  if (last == 0) push.stoc_int(PX_PARAM_SP_CHANCE_METHOD, -5);
   push.stoc_int(PX_PARAM_SP_MAX_SCENARIOS, ic(env, prm::SPMAXS));
   push.stoc_dou(PX_PARAM_SP_BIG_M, dc(env, prm::SPBIGM));
 }
@@ -183,7 +185,7 @@ void PUSH_SOLVER_PARAMS(std::int32_t* ws, TVKTYPE& env) {
   push.both_int(PX_PARAM_SECOND_ORDER, ic(env, prm::SECORD));
   push.both_dou(PX_PARAM_MIP_BIG_M, dc(env, prm::BIGMVL));
   push.both_int(PX_PARAM_REFACTOR_FREQUENCY, ic(env, prm::REFRAQ) == 0 ? 200 : ic(env, prm::REFRAQ));
-  if (env.trace_level > 0) push.model_int(PX_PARAM_SP_TRACE, 7);
+  if (env.trace_level > 0) push.model_int(PX_PARAM_SP_FILE_FORMAT, 7);
   stochastic_params(push, env);
   push.both_int(PX_PARAM_NLP_SOLVER, ic(env, prm::NSLPSV) == 0 ? 9 : 8);
   {

@@ -10,6 +10,7 @@ set(TARVO_SOLVER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/result_summary.cpp
   ${CMAKE_CURRENT_LIST_DIR}/solve_driver.cpp
   ${CMAKE_CURRENT_LIST_DIR}/solve_paths.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/stochastic_solve.cpp
   ${CMAKE_CURRENT_LIST_DIR}/solve_stats.cpp
   ${CMAKE_CURRENT_LIST_DIR}/solver_params.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stored_solutions.cpp

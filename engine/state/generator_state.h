@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "state/stochastic_state.h"
+
 namespace tv {
 
 // SET_HASH: per-set int32 tables beside the compiler's SET_TABLE, one block
@@ -45,10 +47,10 @@ enum RowRealTable : int {
   RT_REAL2,     // a second per-row value; new entries 0.0
   ROW_REAL_TABLES
 };
-enum RowStocTable : int {  // only while the model is stochastic
+enum RowStocTable : int {  // only while the model has stages (stochastic >= 0)
   RT_STAGE,      // ROW_STAGE: new entries 2147483640 (no stage yet)
   RT_STAGE_SET,  // ROW_STAGE_SET: 1 once a stage is assigned; new entries 0
-  RT_STAGE3,
+  RT_STAGE3,     // a third code per row; new entries 0
   ROW_STOC_TABLES
 };
 
@@ -113,13 +115,6 @@ struct ScalarModel {
 struct ConvexRows {
   std::int64_t rows;
   std::int64_t kinds;
-  std::int32_t count;
-  std::int32_t capacity;
-};
-
-// A growing list in one workspace block (4-byte or 8-byte entries).
-struct GenList {
-  std::int32_t id;
   std::int32_t count;
   std::int32_t capacity;
 };
@@ -215,9 +210,11 @@ struct GeneratorState {
   // marked so far. Both are dropped when the generation ends.
   std::int64_t keep_marks;
   std::int32_t restart_count;
-  // In a stochastic model: the unfixed variables without a stage, placed
-  // after those with one.
+  // In a stochastic model: the random variables among the unfixed
+  // variables, placed after all others.
   std::int32_t unstaged_count;
+  // The stochastic data of the model (state/stochastic_state.h).
+  StochasticData stochastic;
 };
 
 }  // namespace tv

@@ -145,10 +145,14 @@ PX_API int PXloadBlockStructure(pxModel model, int n_blocks, const int* row_bloc
                                 const int* col_block, int type);
 
 /* ---------------------------------------------------------- stochastic data */
+/* The stochastic data of a model whose last n_params columns are its random
+ * variables; solverlib/src/stochastic/README.md gives each argument. */
 PX_API int PXsetNumStages(pxModel model, int n_stages);
 PX_API int PXloadVariableStages(pxModel model, const int* stages);
 PX_API int PXloadConstraintStages(pxModel model, const int* stages);
-PX_API int PXloadStocParData(pxModel model, const int* stages, const double* values);
+/* The stochastic parameters (random variables): n_params of them, each
+ * with its stage code (-stage - 1) and its current value. */
+PX_API int PXloadStocParData(pxModel model, int n_params, const int* stages, const double* values);
 PX_API int PXloadSampleSizes(pxModel model, const int* sizes);
 PX_API int PXaddDiscreteBlocks(pxModel model, int stage, int n_realizations,
                                const double* probability, const int* start, const int* rows,
@@ -360,8 +364,8 @@ PX_API int PXgetChanceConstraint(pxModel model, int set, char* sense, int* n_row
 PX_API int PXgetStocCCPInfo(pxModel model, int query, int scenario, int set, void* result);
 PX_API int PXgetHistogram(pxModel model, int n_sample, const double* sample,
                           const double* weight, double low, double high, int* n_bins,
-                          int* counts, double* frequencies, double* bin_low, double* bin_high,
-                          double* bin_center, double* reserved);
+                          int* counts, double* probabilities, double* value_low,
+                          double* value_high, double* left_edge, double* right_edge);
 PX_API pxModel PXgetDeteqModel(pxModel model, int kind, int* status);
 PX_API pxModel PXgetDeteqModelPtr(pxModel model, int kind, int* status);
 PX_API pxModel PXgetScenarioModel(pxModel model, int scenario, int* status);

@@ -51,6 +51,16 @@ typedef struct pxSamplerData* pxSampler;
                                               model: the status is FEASIBLE or UNKNOWN */
 #define PXERR_COEFFICIENT_RANGE 2068       /* a coefficient of 1e25 or more, beyond the solvers'
                                               range; see PXgetErrorRowIndex */
+/* The stochastic solver (see solverlib/src/stochastic/README.md). */
+#define PXERR_STOC_NO_DATA 2370            /* the model has no stochastic data */
+#define PXERR_STOC_SAMPLE_SIZE 2371        /* a sample size too small for its stage */
+#define PXERR_STOC_BAD_STAGE 2372          /* a stage out of range or out of order */
+#define PXERR_STOC_BAD_PROBABILITY 2373    /* probabilities negative or not summing to 1 */
+#define PXERR_STOC_BAD_DISTRIBUTION 2374   /* unknown distribution or bad parameters */
+#define PXERR_STOC_BAD_CORRELATION 2375    /* a correlation matrix that cannot be induced */
+#define PXERR_STOC_NO_RECOURSE 2376        /* a stage without decision variables */
+#define PXERR_STOC_NO_DISTRIBUTION 2377    /* a random variable without one distribution */
+#define PXERR_STOC_TOO_MANY_SCENARIOS 2378
 
 /* ------------------------------------------------------------------------
  * Solution status codes (PXgetSolutionStatus, info items 11205 and 11300).
@@ -165,6 +175,43 @@ typedef struct pxSamplerData* pxSampler;
 #define PX_IINFO_LOAD_VARS 11802         /* int, loading: variables */
 #define PX_IINFO_LOAD_NONZ 11804         /* int, loading: linear nonzeros so far */
 #define PX_IINFO_NUM_CHANCE_SETS 13299   /* int: chance-constraint sets */
+
+/* Items of the stochastic solver (PXgetStocInfo; the README of
+ * solverlib/src/stochastic lists the counts of the deterministic
+ * equivalent, 13234 ... 13329). */
+#define PX_DSINFO_EV 13201               /* double: expected objective */
+#define PX_DSINFO_EVPI 13202             /* double: |EV - WS| */
+#define PX_DSINFO_PINFEAS 13203          /* double: infeasibility of the solution */
+#define PX_ISINFO_STATUS 13218           /* int: solution status */
+#define PX_DSINFO_NUM_SCENARIOS 13221    /* double: scenarios */
+#define PX_ISINFO_NUM_STAGES 13222       /* int: stages */
+#define PX_ISINFO_NUM_RANDOM 13223       /* int: random variables */
+#define PX_ISINFO_CAUSE_SCENARIO 13286   /* int: the scenario infeasible or unbounded alone */
+#define PX_DSINFO_EVMU 13287             /* double: |EM - EV| */
+#define PX_DSINFO_WS 13288               /* double: wait-and-see objective */
+#define PX_DSINFO_EM 13289               /* double: objective of the mean-outcome policy */
+#define PX_ISINFO_CCP_VIOLATED 13311     /* int (PXgetStocCCPInfo): violated rows of a set */
+#define PX_DSINFO_CCP_VIOLATION 11203    /* double (PXgetStocCCPInfo): their violation */
+
+/* Stage marks of the stochastic loaders. */
+#define PX_STAGE_NONE (-1)               /* a stage the library infers */
+#define PX_STAGE_END (-2147483640)       /* end of a variable-stage list */
+
+/* Callback locations of the stochastic solver. */
+#define PX_CALLBACKLOC_SP_GEN_START 17
+#define PX_CALLBACKLOC_SP_GEN_END 19
+#define PX_CALLBACKLOC_SP_WS_START 22
+#define PX_CALLBACKLOC_SP_WS_END 23
+#define PX_CALLBACKLOC_SP_EM_START 24
+#define PX_CALLBACKLOC_SP_EM_END 25
+
+/* Functions of PXsampEvalDistr, and correlation measures. */
+#define PX_SAMP_DENSITY 1
+#define PX_SAMP_CDF 2
+#define PX_SAMP_INVERSE 3
+#define PX_CORR_PEARSON 1
+#define PX_CORR_KENDALL 2
+#define PX_CORR_SPEARMAN 3
 
 /* ------------------------------------------------------------------------
  * The scalar instruction code.
@@ -477,20 +524,20 @@ enum pxInstruction {
   X(GOP_BOX_SELECTION, 6412, INT, REGULAR, 1, "box selection of the global solver: 0 depth first, 1 best bound") \
   X(GOP_REFORMULATION, 6414, INT, REGULAR, 0, "reformulation level of the global solver (0 none, 18 the most)") \
   X(GOP_BOUND_USE, 6417, INT, REGULAR, 0, "use of the bounds by the global solver (0 none, 1 all, 2 some)") \
-  X(SP_TRACE, 6619, INT, REGULAR, 0, "trace level of the stochastic solver (7 the most)") \
+  X(SP_FILE_FORMAT, 6619, INT, REGULAR, 0, "the form in which the stochastic solver writes its model (7 the dump of a trace)") \
   X(BLOCK_DECOMPOSITION, 8016, INT, REGULAR, 0, "blocks of the orderings: 1 independent, 2 linking rows, 4 linking columns, 5 the loaded ones") \
-  X(SP_SAMPLE_SIZE, 6601, INT, STOCHASTIC, 0, "sample size per stage") \
+  X(SP_SAMPLE_SIZE, 6601, INT, STOCHASTIC, 2, "sample size of a stage that PXloadSampleSizes gives none") \
   X(SP_SEED, 6602, INT, STOCHASTIC, 1031, "seed of the sampling") \
-  X(SP_METHOD, 6603, INT, STOCHASTIC, 0, "solve method of stochastic programs (0 the library's, 1 deterministic equivalent, 2 nested Benders)") \
+  X(SP_METHOD, 6603, INT, STOCHASTIC, -1, "solve method of stochastic programs (-1 the library's, 0 deterministic equivalent, 1 nested Benders): every one solves the deterministic equivalent") \
   X(SP_RESERVED_6604, 6604, INT, STOCHASTIC, 0, "set to 0 by the engine for stochastic solves") \
-  X(SP_SOLVER_METHOD, 6605, INT, STOCHASTIC, 0, "the solver of the stochastic program's scenarios") \
+  X(SP_SOLVER_METHOD, 6605, INT, STOCHASTIC, 0, "the solver of the deterministic equivalent: 0 .. 3 the LP method, 7 the global solver") \
   X(SP_ITERATION_LIMIT, 6606, INT, STOCHASTIC, -1, "iterations of the stochastic solver; -1 none") \
-  X(SP_EXPECTED_VALUES, 6609, INT, STOCHASTIC, 0, "1: every expected value is computed") \
-  X(SP_SAMPLE_CONTINUOUS, 6611, INT, STOCHASTIC, 0, "1: sampling applies to continuous distributions only") \
-  X(SP_MAX_SCENARIOS, 6613, INT, STOCHASTIC, 0, "scenarios before sampling starts; -1 no limit") \
+  X(SP_EXPECTED_VALUES, 6609, INT, STOCHASTIC, 1, "1: WS and EVPI are computed, for two stages EM and EVMU") \
+  X(SP_SAMPLE_CONTINUOUS, 6611, INT, STOCHASTIC, 1, "1: the parametric distributions are sampled, outcome tables enumerated; 0: the tables sampled too") \
+  X(SP_MAX_SCENARIOS, 6613, INT, STOCHASTIC, 40000, "scenarios of enumerated tables beyond which they are sampled; -1 no limit") \
   X(SP_TIME_LIMIT, 6616, DOUBLE, STOCHASTIC, -1, "seconds of the stochastic solver; -1 none") \
-  X(SP_BENDERS, 6632, INT, STOCHASTIC, 0, "1: nested Benders decomposition") \
-  X(SP_STAGE_SCENARIOS, 6634, INT, STOCHASTIC, 0, "scenarios of a single-stage program (-5 the library's choice)") \
+  X(SP_BENDERS, 6632, INT, STOCHASTIC, 0, "1: nested Benders decomposition asked for (the deterministic equivalent is solved)") \
+  X(SP_CHANCE_METHOD, 6634, INT, STOCHASTIC, 0, "chance constraints: 0 or -5 big M per scenario") \
   X(SP_BIG_M, 6641, DOUBLE, STOCHASTIC, 1e8, "the big M of the stochastic solver") \
   X(SP_RESERVED_6642, 6642, INT, STOCHASTIC, 0, "set by the engine for stochastic solves")
 

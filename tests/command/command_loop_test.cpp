@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "kernel/internal_stop.h"
 #include "kernel/params.h"
 #include "kernel/scan.h"
 #include "support/recording_host.h"
@@ -200,6 +201,26 @@ TEST_F(Loop, StabilityFlagBracketsEveryCommand) {
   int waiting = host().count("STABILITY -1"), running = host().count("STABILITY 0");
   EXPECT_GE(waiting, 1);
   EXPECT_GE(running, 1);
+}
+
+// A host goes on after an internal stop ended a run: it lays the workspace
+// out again (CLRMEM, INTMEM) and solves again. The generated model's arrays
+// on the C heap are given back, not forgotten with the workspace (under the
+// leak checker of the asan build a lost array fails this test).
+TEST_F(Loop, AHostThatGoesOnAfterAStopKeepsNoGeneratedArrays) {
+  const std::vector<std::string> model = {"MODEL:", "MAX = 3 * X + 2 * Y;", "X + Y <= 4;", "X * X <= 9;", "END"};
+  std::vector<std::string> first = model;
+  first.insert(first.end(), {"GO", tvtest::INTERNAL_STOP_LINE});
+  // The stop leaves the command loop; the host's boundary takes it.
+  EXPECT_THROW(run(first), tv::InternalStop);
+  EXPECT_NE(e.env().generator.scalar.code, 0) << "the model generated before the stop";
+  std::vector<std::string> again = {"CLRMEM"};
+  again.insert(again.end(), model.begin(), model.end());
+  again.push_back("GO");
+  EXPECT_TRUE(has(run(again), "optimal solution found"));
+  run({"CLRMEM"});
+  EXPECT_EQ(e.env().generator.scalar.code, 0);
+  EXPECT_EQ(e.env().generator.scalar.lower, 0);
 }
 
 TEST_F(Loop, QuitEndsTheLoop) {

@@ -6,6 +6,7 @@
 
 #include "command/model_text.h"
 #include "kernel/memory.h"
+#include "model/host_model.h"
 #include "support/model_helpers.h"
 #include "support/temp_files.h"
 
@@ -111,6 +112,46 @@ TEST(ModelEntry, GrowsPastItsFirstBlocks) {
   run(e, input);
   EXPECT_EQ(model_lines(e), expected);
   expect_consistent(e);
+}
+
+// A NUL byte in model text is refused at its line (message 11 showing the
+// line), however the text came in: handed over by the host, typed at the
+// prompt, read from a take file; in a statement, a comment or a quoted
+// text. Nothing after it is lost unseen, nothing is solved. In an include
+// file it makes the file unreadable (message 49).
+TEST(ModelEntry, ANulByteIsRefusedAtItsLine) {
+  using namespace std::string_literals;
+  const std::vector<std::string> places = {"X <= 2\0;"s, "! a \0 comment;"s, "@WARN( 'a\0b', 0);"s};
+  for (const std::string& place : places) {
+    for (const char* way : {"host", "typed", "take"}) {
+      const std::vector<std::string> model = {"MAX = X;", place, "X <= 3;"};
+      tvtest::Engine e;
+      tvtest::TempDir dir;
+      std::string out;
+      if (std::string(way) == "host") {
+        std::string text;
+        for (const std::string& l : model) text += l + "\r\n";
+        tv::LOADMODEL(e.ws(), e.env(), text, static_cast<std::int32_t>(text.size()));
+        out = run(e, {"GO"});
+      } else if (std::string(way) == "typed") {
+        out = run(e, {"MODEL:", model[0], model[1], model[2], "END", "GO"});
+      } else {
+        const std::string file = dir.write("model.tvf", "MODEL:\n" + model[0] + "\n" + model[1] + "\n" + model[2] + "\nEND\n");
+        out = run(e, {"TAKE " + file, "GO"});
+      }
+      EXPECT_EQ(tvtest::host().count("EBOX 11"), 1) << way << ": " << place << "\n" << out;
+      std::string shown = place.substr(0, place.find('\0'));
+      shown.erase(shown.find_last_not_of(' ') + 1);
+      EXPECT_NE(out.find("      2] " + shown + "\n"), std::string::npos) << way << "\n" << out;
+      EXPECT_EQ(out.find("solution found"), std::string::npos) << way << "\n" << out;
+    }
+  }
+  tvtest::Engine e;
+  tvtest::TempDir dir;
+  const std::string include = dir.write("part.tvk", "X >= 1 \0;\n"s);
+  const std::string out = run(e, {"MODEL:", "MAX = X;", "X <= 2;", "@FILE( '" + include + "')", "END", "GO"});
+  EXPECT_EQ(tvtest::host().count("EBOX 49"), 1) << out;
+  EXPECT_EQ(out.find("solution found"), std::string::npos) << out;
 }
 
 TEST(ModelEdit, DeleteRanges) {

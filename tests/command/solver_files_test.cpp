@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "binding/solver_files.h"
 #include "kernel/user_library.h"
 #include "pelka.h"
 #include "support/recording_host.h"

@@ -96,7 +96,9 @@ TEST(CommandInput, BinaryBytesAndEmptyFile) {
   tvtest::Engine e(10000);
   host().reset();
   tv::TAKE(e.ws(), e.env(), f);
-  EXPECT_EQ(next_line(e), std::string("A B\x01\xff"));
+  // The bytes come as they are: a NUL byte in model text is refused when
+  // the model is compiled.
+  EXPECT_EQ(next_line(e), std::string("A\0B\x01\xff", 5));
   tv::TAKE(e.ws(), e.env(), empty);
   EXPECT_EQ(next_line(e), "<empty>");
   EXPECT_EQ(e.env().io.take_depth, 0);

@@ -283,10 +283,11 @@ TEST(Binding, OptionalArraysAndUntouchedCells) {
             PXERR_NOT_SUPPORTED);
   EXPECT_EQ(n_suf, -1);
   EXPECT_EQ(tv::WRITEMODELFILE3_STUB(c.model, "x"), 2029);
-  // Classes that later solvers handle answer "not supported", never success.
+  // Classes that later solvers handle answer "not supported", never success;
+  // a model without stochastic data is no stochastic program.
   i32 status = 0;
   EXPECT_EQ(tv::PXSOLVEGOP_F(c.model, status), 0);  // a linear program's optimum is global
-  EXPECT_EQ(tv::PXSOLVESP_F(c.model, status), PXERR_NOT_SUPPORTED);
+  EXPECT_EQ(tv::PXSOLVESP_F(c.model, status), PXERR_STOC_NO_DATA);
   EXPECT_EQ(tv::PXOPTIMIZEQP_F(c.model, status), PXERR_NOT_SUPPORTED);
 }
 

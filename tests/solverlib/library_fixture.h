@@ -55,6 +55,11 @@ struct CodeBuilder {
     code.push_back(j);
     return *this;
   }
+  CodeBuilder& rv(int k) {  // random variable k of a stochastic model
+    code.push_back(PX_INS_PUSHRNDV);
+    code.push_back(k);
+    return *this;
+  }
   CodeBuilder& op(int c) {
     code.push_back(c);
     return *this;

@@ -12,6 +12,7 @@
 #include <string>
 #include <cstdint>
 
+#include "command/config.h"
 #include "compiler/compile.h"
 #include "compiler/listing.h"
 #include "console_host.h"
@@ -21,14 +22,14 @@
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
+#include "kernel/messages.h"
+#include "kernel/params.h"
 #include "kernel/run_clock.h"
 #include "model/host_model.h"
 #include "model/model_names.h"
 #include "model/model_state.h"
 
 namespace {
-
-constexpr std::int64_t WORKSPACE_WORDS = 16 * 1024 * 1024;
 
 int usage() {
   std::fprintf(stderr, "usage: tvkc MODEL-FILE [--list] [--gen]\n");
@@ -97,14 +98,27 @@ int main(int argc, char** argv) {
   }
 
   auto* env = static_cast<TVKTYPE*>(std::calloc(1, sizeof(TVKTYPE)));
-  auto* ws = static_cast<std::int32_t*>(std::calloc(static_cast<std::size_t>(WORKSPACE_WORDS), 4));
-  if (env == nullptr || ws == nullptr) {
+  if (env == nullptr) {
     std::fprintf(stderr, "tvkc: not enough memory for the engine\n");
     return 2;
   }
   tv::INIT(*env);
   console::start(env, nullptr);
-  tv::TARVHEAPSZ(*env, WORKSPACE_WORDS * 4);
+  // The configuration file and the workspace as the console engine takes
+  // them (MXMEMB): a model that runs in one runs in the other.
+  {
+    std::int32_t found = 0, status = 0;
+    tv::GETCONFIG(*env, "", "", found, status);
+    if (status >= 1) tv::ERRMSH(nullptr, *env, tv::Msg::ConfigurationErrors);
+  }
+  const std::int64_t words = tv::workspace_words(tv::icell(*env, tv::prm::MXMEMB));
+  auto* ws = words > 0 ? static_cast<std::int32_t*>(std::calloc(static_cast<std::size_t>(words), 4)) : nullptr;
+  if (ws == nullptr) {
+    std::fprintf(stderr, "tvkc: no workspace could be allocated\n");
+    std::free(env);
+    return 2;
+  }
+  tv::TARVHEAPSZ(*env, words * 4);
   tv::INTMEM(ws, *env);
   tv::RLSCOMPANDGEN(ws, *env);
   tv::LOADMODEL(ws, *env, model, static_cast<std::int32_t>(model.size()));

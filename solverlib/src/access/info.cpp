@@ -101,7 +101,8 @@ double model_item(const Model& m, int item) {
     case PX_DINFO_GOP_OBJ: return s.objective;
     case PX_DINFO_GOP_BOUND: return s.bound;
     case PX_IINFO_STEPS: return static_cast<double>(s.steps);
-    default: return 0.0;  // PX_IINFO_NUM_CHANCE_SETS: no chance constraints
+    case PX_IINFO_NUM_CHANCE_SETS: return m.stoc.chance_sets();
+    default: return 0.0;
   }
 }
 

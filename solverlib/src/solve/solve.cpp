@@ -367,25 +367,11 @@ int PXoptimize(pxModel handle, int method, int* status) {
 
 }  // namespace pelka::api
 
-namespace {
-
-// The solvers of the model classes that later parts of the library add.
-int not_supported_yet(pxModel handle, int* status) {
-  if (find_model(handle) == nullptr) return PXERR_INVALID_HANDLE;
-  if (status) *status = PX_STATUS_UNKNOWN2;
-  return PXERR_NOT_SUPPORTED;
-}
-
-}  // namespace
-
 // The exports, each inside the guard (guard.h).
 extern "C" int PXoptimize(pxModel handle, int method, int* status) {
   return guarded([&] { return api::PXoptimize(handle, method, status); });
 }
 extern "C" int PXsolveGOP(pxModel handle, int* status) {
   return guarded([&] { return api::PXsolveGOP(handle, status); });
-}
-extern "C" int PXsolveSP(pxModel handle, int* status) {
-  return guarded([&] { return not_supported_yet(handle, status); });
 }
 

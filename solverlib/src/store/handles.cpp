@@ -142,6 +142,7 @@ void reset_model_data(Model& model) {
   model.solution = Solution{};
   model.mip = MipState{};
   model.diagnosis = Diagnosis{};
+  model.stoc.reset();
   model.error_row = -1;
 }
 

@@ -211,6 +211,28 @@ struct LiveFigures {
   std::int64_t active = 0;
 };
 
+namespace stoc {
+struct StocData;
+}
+
+// The stochastic data of a model (stochastic/stoc_data.h), null for a
+// model without any. A copy of a model copies the data as loaded, not what
+// a stochastic solve made of it.
+class StocSlot {
+ public:
+  StocSlot();
+  ~StocSlot();
+  StocSlot(const StocSlot& other);
+  StocSlot& operator=(const StocSlot& other);
+  stoc::StocData* get() const { return data_.get(); }
+  stoc::StocData& make();  // fresh data, replacing any
+  void reset();
+  int chance_sets() const;  // its chance-constraint sets
+
+ private:
+  std::unique_ptr<stoc::StocData> data_;
+};
+
 struct Env {
   std::uint64_t id = 0;
   ParamMap params;
@@ -235,6 +257,7 @@ struct Model {
   MipState mip;
   LiveFigures live;
   Diagnosis diagnosis;  // the last irreducible set found
+  StocSlot stoc;
   std::int32_t error_row = -1;
   std::int32_t file_error_line = 0;
   std::string file_error_text;

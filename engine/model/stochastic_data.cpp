@@ -1,0 +1,118 @@
+#include "model/stochastic_data.h"
+
+#include <algorithm>
+
+#include "kernel/memory.h"
+#include "model/model_tables.h"
+
+namespace tv {
+namespace {
+
+void release(TVKTYPE& env, GenList& list) {
+  RLSBLK(env, list.id);
+  list = GenList{};
+}
+
+void release(TVKTYPE& env, NameTable& table) {
+  RLSBLK(env, table.names_id);
+  RLSBLK(env, table.hash_id);
+  table = NameTable{};
+}
+
+// A stage block of `capacity` entries, new entries `fill`.
+bool make_stage_block(std::int32_t* ws, TVKTYPE& env, std::int32_t& id, std::int32_t capacity, std::int32_t fill) {
+  if (id > 0 || capacity <= 0) return true;
+  std::int64_t size = capacity;
+  std::int32_t err = 0;
+  SETBLK(BT_INT, size, ws, env, id, err);
+  if (err != 0) return false;
+  std::fill_n(block_words(ws, env, id), capacity, fill);
+  return true;
+}
+
+}  // namespace
+
+void RESET_STOCDATA(TVKTYPE& env) {
+  StochasticData& d = env.generator.stochastic;
+  for (GenList* l : {&d.def_start, &d.def_data, &d.outcome_table, &d.outcome_value, &d.instance_def, &d.bindings,
+                     &d.binding_line, &d.correlation_vars, &d.correlation_coef, &d.sample_sizes, &d.chance_sense,
+                     &d.chance_values, &d.chance_rows, &d.chance_solver_rows, &d.row_declarations})
+    release(env, *l);
+  for (NameTable* t : {&d.definitions, &d.instances, &d.chance_sets}) release(env, *t);
+  for (std::int32_t& id : env.compiler.tables.vars.stoc_id) RLSBLK(env, id);
+  for (std::int32_t& id : env.generator.tables.row_stoc_id) RLSBLK(env, id);
+  env.compiler.tables.stochastic = -1;
+  env.generator.unstaged_count = 0;
+  d.correlation_type = corr_type::NONE;
+  d.random_count = d.declared = d.handed_over = 0;
+  d.scenario_count = 0;
+  d.infeasible_scenario = -1;
+  const double none = -(env.constants.infinity > 0.0 ? env.constants.infinity : ENGINE_INFINITY);
+  d.ev = d.ws = d.evpi = d.em = d.evmu = none;
+  std::fill(std::begin(d.deteq_counts), std::end(d.deteq_counts), -1);
+}
+
+void GROW_SP_STAGES(std::int32_t* ws, TVKTYPE& env, std::int32_t stage, std::int32_t& status) {
+  status = 0;
+  VariableTables& v = env.compiler.tables.vars;
+  GeneratedTables& g = env.generator.tables;
+  const std::int32_t fills[VAR_STOC_TABLES] = {UNSET_MARK, 0, 0};
+  for (int t = 0; t < VAR_STOC_TABLES; ++t)
+    if (!make_stage_block(ws, env, v.stoc_id[t], v.capacity, fills[t])) {
+      status = 1;
+      return;
+    }
+  const std::int32_t row_fills[ROW_STOC_TABLES] = {UNSET_MARK, 0, 0};
+  for (int t = 0; t < ROW_STOC_TABLES; ++t)
+    if (!make_stage_block(ws, env, g.row_stoc_id[t], g.row_capacity, row_fills[t])) {
+      status = 1;
+      return;
+    }
+  env.generator.stochastic.declared = 1;
+  if (stage < 0) return;
+  std::int32_t& last = env.compiler.tables.stochastic;
+  last = std::max(last, stage);
+  GenList& sizes = env.generator.stochastic.sample_sizes;
+  while (sizes.count < last + 1)
+    if (!push_int(ws, env, sizes, 0)) {
+      status = 1;
+      return;
+    }
+}
+
+bool has_stochastic_data(const TVKTYPE& env) {
+  return is_stochastic(env) || env.generator.stochastic.declared != 0;
+}
+
+bool grow_gen_list(std::int32_t* ws, TVKTYPE& env, GenList& list, std::int32_t type, std::int32_t need) {
+  if (static_cast<std::int64_t>(list.count) + need <= list.capacity) return true;
+  std::int64_t cap = std::max<std::int64_t>(64, 2 * (static_cast<std::int64_t>(list.capacity) + need));
+  if (cap > 2147483000) return false;
+  std::int32_t err = 0;
+  SETBLK(type, cap, ws, env, list.id, err);
+  if (err != 0) return false;
+  list.capacity = static_cast<std::int32_t>(cap);
+  return true;
+}
+
+bool push_int(std::int32_t* ws, TVKTYPE& env, GenList& list, std::int32_t value) {
+  if (!grow_gen_list(ws, env, list, BT_INT, 1)) return false;
+  block_words(ws, env, list.id)[list.count++] = value;
+  return true;
+}
+
+bool push_double(std::int32_t* ws, TVKTYPE& env, GenList& list, double value) {
+  if (!grow_gen_list(ws, env, list, BT_DOUBLE, 1)) return false;
+  reinterpret_cast<double*>(block_words(ws, env, list.id))[list.count++] = value;
+  return true;
+}
+
+std::int32_t* int_list(std::int32_t* ws, const TVKTYPE& env, const GenList& list) {
+  return list.id > 0 ? block_words(ws, env, list.id) : nullptr;
+}
+
+double* double_list(std::int32_t* ws, const TVKTYPE& env, const GenList& list) {
+  return list.id > 0 ? reinterpret_cast<double*>(block_words(ws, env, list.id)) : nullptr;
+}
+
+}  // namespace tv

@@ -1,0 +1,43 @@
+// The stochastic data of a model (state/stochastic_state.h): its reset, the
+// growth of the stage tables, and the small list helpers its writers share.
+#pragma once
+
+#include <cstdint>
+
+#include "state/tvktype.h"
+
+namespace tv {
+
+// Marks the model as having no stochastic data: the stage count becomes -1,
+// every count and flag 0, every block of the data released (the stage tables
+// of the variables and rows among them), the figures of the last stochastic
+// solve minus the engine's infinity. RLSGENERATED calls it, so nothing of a
+// released generation's stochastic data is read again.
+void RESET_STOCDATA(TVKTYPE& env);
+
+// Makes sure the stage tables exist (the variables' and the rows' at their
+// capacities, new entries unset) and, for a stage of 0 or more, raises the
+// stage count to it and the sample-size list to hold it. status 1 when a
+// block cannot be had.
+void GROW_SP_STAGES(std::int32_t* ws, TVKTYPE& env, std::int32_t stage, std::int32_t& status);
+
+// True while the generation recorded any stochastic declaration (stages, or
+// chance-constrained sets without stages).
+bool has_stochastic_data(const TVKTYPE& env);
+
+// The columns the solver library gets: the explicit variables less the
+// random variables (the stochastic parameters, which stand last).
+inline std::int32_t solver_columns(const TVKTYPE& env) {
+  return env.generator.explicit_vars - env.generator.stochastic.random_count;
+}
+
+// Room for `need` more entries of a list (4-byte BT_INT or 8-byte BT_DOUBLE
+// blocks); false when the workspace has none.
+bool grow_gen_list(std::int32_t* ws, TVKTYPE& env, GenList& list, std::int32_t type, std::int32_t need);
+bool push_int(std::int32_t* ws, TVKTYPE& env, GenList& list, std::int32_t value);
+bool push_double(std::int32_t* ws, TVKTYPE& env, GenList& list, double value);
+// Entry k (0-based) of a list (valid until the next allocation).
+std::int32_t* int_list(std::int32_t* ws, const TVKTYPE& env, const GenList& list);
+double* double_list(std::int32_t* ws, const TVKTYPE& env, const GenList& list);
+
+}  // namespace tv

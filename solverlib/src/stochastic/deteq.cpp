@@ -1,0 +1,514 @@
+// The deterministic equivalent of a stochastic model, built straight into
+// the rows of a library model (each row in normal form).
+#include "stochastic/deteq.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/analysis.h"
+#include "analysis/row_code.h"
+
+namespace pelka::stoc {
+
+double ParamRow::constant(const double* w) const {
+  double v = c0;
+  for (const auto& [k, c] : cw) v += c * w[k];
+  for (std::size_t e = 0; e < cww.size(); ++e) v += cww[e] * w[cww_vars[e].first] * w[cww_vars[e].second];
+  return v;
+}
+
+double ParamRow::coefficient(const Term& t, const double* w) const {
+  double v = t.a;
+  for (std::int32_t e = t.b_begin; e < t.b_begin + t.b_count; ++e) v += b[static_cast<std::size_t>(e)].second * w[b[static_cast<std::size_t>(e)].first];
+  return v;
+}
+
+namespace {
+
+void form_row(const Analysis& a, const RowForm& f, std::int32_t n_dec, bool objective, ParamRow& r) {
+  r.c0 = f.constant;
+  // Decision terms with their random coefficients, gathered and sorted.
+  struct Piece {
+    std::int32_t var, rv;  // rv -1: the fixed part
+    double c;
+  };
+  std::vector<Piece> pieces;
+  for (std::int64_t k = 0; k < f.lin.count; ++k) {
+    const LinearTerm& t = a.lin[static_cast<std::size_t>(f.lin.begin + k)];
+    if (t.var < n_dec) pieces.push_back({t.var, -1, t.coef});
+    else r.cw.emplace_back(t.var - n_dec, t.coef);
+  }
+  for (std::int64_t k = 0; k < f.quad.count; ++k) {
+    const QuadTerm& q = a.quad[static_cast<std::size_t>(f.quad.begin + k)];
+    const bool d1 = q.var1 < n_dec, d2 = q.var2 < n_dec;
+    if (d1 && d2) r.q.push_back(q);
+    else if (d1) pieces.push_back({q.var1, q.var2 - n_dec, q.coef});
+    else if (d2) pieces.push_back({q.var2, q.var1 - n_dec, q.coef});
+    else {
+      r.cww_vars.emplace_back(q.var1 - n_dec, q.var2 - n_dec);
+      r.cww.push_back(q.coef);
+    }
+  }
+  std::sort(pieces.begin(), pieces.end(), [](const Piece& x, const Piece& y) {
+    return x.var < y.var || (x.var == y.var && x.rv < y.rv);
+  });
+  for (const Piece& pc : pieces) {
+    if (r.x.empty() || r.x.back().var != pc.var)
+      r.x.push_back({pc.var, 0.0, static_cast<std::int32_t>(r.b.size()), 0});
+    if (pc.rv < 0) {
+      r.x.back().a += pc.c;
+    } else {
+      r.b.emplace_back(pc.rv, pc.c);
+      ++r.x.back().b_count;
+    }
+  }
+  r.random = !r.cw.empty() || !r.cww.empty() || !r.b.empty();
+  for (std::int64_t k = 0; k < f.nl.count; ++k)
+    if (a.nl[static_cast<std::size_t>(f.nl.begin + k)] >= n_dec) r.random = true;
+  r.affine = f.kind != RowKind::nonlinear && (objective || r.q.empty());
+}
+
+// Appends the rows of a DE to a model: terms in normal form.
+class RowSink {
+ public:
+  RowSink(Model& de, std::int64_t n_cols) : p_(de.program), a_(de.analysis) {
+    p_.n_vars = static_cast<std::int32_t>(n_cols);
+  }
+  void add(char type, double constant, double range, std::vector<LinearTerm>& terms) {
+    std::sort(terms.begin(), terms.end(), [](const LinearTerm& x, const LinearTerm& y) { return x.var < y.var; });
+    RowForm f;
+    f.constant = constant;
+    f.lin.begin = static_cast<std::int64_t>(a_.lin.size());
+    for (std::size_t k = 0; k < terms.size();) {
+      double c = terms[k].coef;
+      std::size_t e = k + 1;
+      while (e < terms.size() && terms[e].var == terms[k].var) c += terms[e++].coef;
+      if (c != 0.0) a_.lin.push_back({terms[k].var, c});
+      k = e;
+    }
+    f.lin.count = static_cast<std::int32_t>(static_cast<std::int64_t>(a_.lin.size()) - f.lin.begin);
+    a_.con.push_back(f);
+    p_.rows.push_back({});
+    p_.row_type.push_back(type);
+    ranges_.push_back(range);
+    any_range_ = any_range_ || range != 0.0;
+  }
+  void finish() {
+    p_.row_property.assign(p_.rows.size(), 0);
+    if (any_range_) p_.row_range = std::move(ranges_);
+  }
+
+ private:
+  Program& p_;
+  Analysis& a_;
+  std::vector<double> ranges_;
+  bool any_range_ = false;
+};
+
+// The objective of the DE from its coefficients (dense) and quadratic
+// terms, as set_linear_model lays one out.
+void set_objective(Model& de, int sense, double constant, const std::vector<double>& obj,
+                   std::vector<QuadTerm>& quad) {
+  Program& p = de.program;
+  Analysis& a = de.analysis;
+  p.objectives.assign(1, RowCode{});
+  p.obj_sense.assign(1, sense);
+  a.obj.assign(1, RowForm{});
+  RowForm& f = a.obj[0];
+  f.constant = constant;
+  f.lin.begin = static_cast<std::int64_t>(a.lin.size());
+  for (std::size_t j = 0; j < obj.size(); ++j)
+    if (obj[j] != 0.0) a.lin.push_back({static_cast<std::int32_t>(j), obj[j]});
+  f.lin.count = static_cast<std::int32_t>(static_cast<std::int64_t>(a.lin.size()) - f.lin.begin);
+  if (quad.empty()) return;
+  std::sort(quad.begin(), quad.end(), [](const QuadTerm& x, const QuadTerm& y) {
+    return x.var1 < y.var1 || (x.var1 == y.var1 && x.var2 < y.var2);
+  });
+  std::vector<QuadTerm> merged;
+  for (const QuadTerm& q : quad) {
+    if (!merged.empty() && merged.back().var1 == q.var1 && merged.back().var2 == q.var2) merged.back().coef += q.coef;
+    else merged.push_back(q);
+  }
+  std::erase_if(merged, [](const QuadTerm& q) { return q.coef == 0.0; });
+  if (merged.empty()) return;
+  // The quadratic objective keeps its code: the linear part, then the terms.
+  emit_linear(p.code, p.numbers, a.lin.data() + f.lin.begin, f.lin.count, f.constant);
+  for (const QuadTerm& q : merged) {
+    p.code.push_back(PX_INS_PUSHNUM);
+    p.code.push_back(static_cast<std::int32_t>(p.numbers.size()));
+    p.numbers.push_back(q.coef);
+    p.code.insert(p.code.end(), {PX_INS_PUSHVAR, q.var1, PX_INS_PUSHVAR, q.var2, PX_INS_MULTIPLY, PX_INS_MULTIPLY, PX_INS_PLUS});
+  }
+  p.objectives[0] = {0, static_cast<std::int32_t>(p.code.size())};
+  f.kind = RowKind::quadratic;
+  f.quad = {static_cast<std::int64_t>(a.quad.size()), static_cast<std::int64_t>(merged.size())};
+  a.quad.insert(a.quad.end(), merged.begin(), merged.end());
+}
+
+double range_of(const Program& p, std::size_t i) { return p.row_range.empty() ? 0.0 : p.row_range[i]; }
+
+// Fills w with the outcomes of the random variables of the levels 1 .. t
+// (single stage: level 0) on the path to node n of level t.
+void fill_path(const Input& in, const Tree& tree, std::int32_t t, std::int64_t n, std::vector<double>& w) {
+  (void)in;
+  for (std::int32_t u = t; u >= (tree.single_stage ? 0 : 1); --u) {
+    const StageOutcomes& so = tree.stages[static_cast<std::size_t>(u)];
+    const std::int64_t o = tree.single_stage ? n : n % so.count;
+    const double* v = so.values.data() + static_cast<std::size_t>(o) * so.vars.size();
+    for (std::size_t e = 0; e < so.vars.size(); ++e) w[static_cast<std::size_t>(so.vars[e])] = v[e];
+    if (!tree.single_stage) n /= so.count;
+  }
+}
+
+// The multistage DE.
+int build_multistage(const Model& core, const Input& in, const ParamModel& pm, const Tree& tree, Model& de,
+                     Layout& l) {
+  const auto levels = static_cast<std::size_t>(in.n_stages);
+  l.kind = 1;
+  l.cols_of.assign(levels, {});
+  l.rows_of.assign(levels, {});
+  l.col_place.assign(static_cast<std::size_t>(pm.n_dec), 0);
+  l.row_place.assign(pm.rows.size(), 0);
+  for (std::int32_t j = 0; j < pm.n_dec; ++j) {
+    auto& list = l.cols_of[static_cast<std::size_t>(in.var_stage_final[static_cast<std::size_t>(j)])];
+    l.col_place[static_cast<std::size_t>(j)] = static_cast<std::int32_t>(list.size());
+    list.push_back(j);
+  }
+  for (std::size_t i = 0; i < pm.rows.size(); ++i) {
+    auto& list = l.rows_of[static_cast<std::size_t>(in.row_stage_final[i])];
+    l.row_place[i] = static_cast<std::int32_t>(list.size());
+    list.push_back(static_cast<std::int32_t>(i));
+  }
+  l.col_offset.assign(levels, 0);
+  l.row_offset.assign(levels, 0);
+  std::int64_t cols = 0, rows = 0;
+  for (std::size_t t = 0; t < levels; ++t) {
+    l.col_offset[t] = cols;
+    l.row_offset[t] = rows;
+    cols += tree.nodes[t] * static_cast<std::int64_t>(l.cols_of[t].size());
+    rows += tree.nodes[t] * static_cast<std::int64_t>(l.rows_of[t].size());
+  }
+  l.n_cols = cols;
+  l.n_rows = rows;
+  if (cols > 2147483647 || rows > 2147483647) return PXERR_STOC_TOO_MANY_SCENARIOS;
+
+  reset_model_data(de);
+  Program& p = de.program;
+  p.var_type.resize(static_cast<std::size_t>(cols));
+  p.lower.resize(static_cast<std::size_t>(cols));
+  p.upper.resize(static_cast<std::size_t>(cols));
+  for (std::size_t t = 0; t < levels; ++t)
+    for (std::int64_t n = 0; n < tree.nodes[t]; ++n)
+      for (const std::int32_t j : l.cols_of[t]) {
+        const auto c = static_cast<std::size_t>(l.col_offset[t] + n * static_cast<std::int64_t>(l.cols_of[t].size()) +
+                                                l.col_place[static_cast<std::size_t>(j)]);
+        p.var_type[c] = core.program.var_type[static_cast<std::size_t>(j)];
+        p.lower[c] = core.program.lower[static_cast<std::size_t>(j)];
+        p.upper[c] = core.program.upper[static_cast<std::size_t>(j)];
+      }
+  // The copy of column j at the ancestor (at its own stage) of node n of level t.
+  auto column = [&](std::int32_t j, std::size_t t, std::int64_t n) {
+    const auto s = static_cast<std::size_t>(in.var_stage_final[static_cast<std::size_t>(j)]);
+    const std::int64_t anc = n / (tree.nodes[t] / tree.nodes[s]);
+    return static_cast<std::int32_t>(l.col_offset[s] + anc * static_cast<std::int64_t>(l.cols_of[s].size()) +
+                                     l.col_place[static_cast<std::size_t>(j)]);
+  };
+  RowSink sink(de, cols);
+  std::vector<double> w(static_cast<std::size_t>(pm.n_rand), 0.0);
+  std::vector<LinearTerm> terms;
+  for (std::size_t t = 0; t < levels; ++t)
+    for (std::int64_t n = 0; n < tree.nodes[t]; ++n) {
+      if (t > 0) fill_path(in, tree, static_cast<std::int32_t>(t), n, w);
+      for (const std::int32_t i : l.rows_of[t]) {
+        const ParamRow& r = pm.rows[static_cast<std::size_t>(i)];
+        terms.clear();
+        for (const ParamRow::Term& x : r.x) terms.push_back({column(x.var, t, n), r.coefficient(x, w.data())});
+        sink.add(core.program.row_type[static_cast<std::size_t>(i)], r.constant(w.data()), range_of(core.program, static_cast<std::size_t>(i)), terms);
+      }
+    }
+  // The objective: its expectation over the scenarios.
+  const std::size_t last = levels - 1;
+  std::vector<double> obj(static_cast<std::size_t>(cols), 0.0);
+  std::vector<QuadTerm> quad;
+  double constant = 0.0;
+  const ParamRow& o = pm.objective;
+  const bool random_objective = o.random;
+  for (std::int64_t s = 0; s < tree.scenarios; ++s) {
+    const double pi = tree.node_prob[last][static_cast<std::size_t>(s)];
+    if (random_objective) fill_path(in, tree, static_cast<std::int32_t>(last), s, w);
+    constant += pi * o.constant(w.data());
+    for (const ParamRow::Term& x : o.x) obj[static_cast<std::size_t>(column(x.var, last, s))] += pi * o.coefficient(x, w.data());
+    for (const QuadTerm& q : o.q) {
+      std::int32_t c1 = column(q.var1, last, s), c2 = column(q.var2, last, s);
+      if (c1 > c2) std::swap(c1, c2);
+      quad.push_back({c1, c2, pi * q.coef});
+    }
+  }
+  const int sense = core.program.obj_sense.empty() ? PX_MIN : core.program.obj_sense[0];
+  sink.finish();
+  set_objective(de, sense, constant, obj, quad);
+  finish_analysis(de.analysis, threads_of(de));
+  de.loaded = true;
+  return 0;
+}
+
+// The range of f(x) = constant + sum coef x over the bounds of x; an end
+// that is not finite is +-infinity.
+void activity_range(const Program& p, double constant, const std::vector<LinearTerm>& terms, double& lo,
+                    double& hi) {
+  lo = hi = constant;
+  for (const LinearTerm& t : terms) {
+    const double l = p.lower[static_cast<std::size_t>(t.var)], u = p.upper[static_cast<std::size_t>(t.var)];
+    const double a = t.coef * (t.coef > 0 ? l : u), b = t.coef * (t.coef > 0 ? u : l);
+    lo = std::fabs(a) >= PX_INFINITY || lo == -HUGE_VAL ? -HUGE_VAL : lo + a;
+    hi = std::fabs(b) >= PX_INFINITY || hi == HUGE_VAL ? HUGE_VAL : hi + b;
+  }
+}
+
+// The single-stage DE: the decision columns once; the rows without random
+// variables once; per scenario the rows with random variables, those of a
+// chance-constrained set relaxed by big M unless the set's indicator z
+// (1: the set holds in the scenario) is 1. A set whose probability is
+// bounded from above ('L', 'E') also forces a violation of at least
+// `tolerance` in a row of the set where z is 0 (a binary per row and side).
+// Per set one row bounds the probability of z; a weighted set prices its
+// shortfall in the objective instead of refusing it.
+int build_single_stage(const Model& core, const Input& in, const ParamModel& pm, const Tree& tree, Model& de,
+                       Layout& l, double big_m) {
+  constexpr double VIOLATION = 1e-5;  // relative size of a forced violation
+  const auto n_sets = static_cast<std::int32_t>(in.chance.size());
+  const Program& cp = core.program;
+  std::vector<std::int32_t> set_of(pm.rows.size(), -1);
+  for (std::int32_t c = 0; c < n_sets; ++c)
+    for (const std::int32_t i : in.chance[static_cast<std::size_t>(c)].rows) set_of[static_cast<std::size_t>(i)] = c;
+  auto forced = [&](std::int32_t c) { return c >= 0 && in.chance[static_cast<std::size_t>(c)].sense != 'G'; };
+  l = Layout{};
+  l.kind = 2;
+  l.rows_of.assign(1, {});
+  l.cols_of.assign(1, {});
+  l.row_place.assign(pm.rows.size(), -1);
+  l.random_place.assign(pm.rows.size(), -1);
+  l.col_place.resize(static_cast<std::size_t>(pm.n_dec));
+  for (std::int32_t j = 0; j < pm.n_dec; ++j) {
+    l.col_place[static_cast<std::size_t>(j)] = j;
+    l.cols_of[0].push_back(j);
+  }
+  // Per scenario: the slots of each random row (1, or 2 for an equality
+  // relaxed by a set; then 1 or 2 rows forcing a violation), then one row
+  // per forcing set; columns: z per set, then the violation binaries.
+  std::int32_t slots = 0, binaries = 0;
+  std::vector<std::int32_t> binary_place(pm.rows.size(), -1);
+  for (std::size_t i = 0; i < pm.rows.size(); ++i) {
+    if (!pm.rows[i].random) {
+      l.row_place[i] = static_cast<std::int32_t>(l.rows_of[0].size());
+      l.rows_of[0].push_back(static_cast<std::int32_t>(i));
+      continue;
+    }
+    const std::int32_t c = set_of[i];
+    const std::int32_t sides = cp.row_type[i] == 'E' ? 2 : 1;
+    l.random_place[i] = slots;
+    l.random_rows.push_back(static_cast<std::int32_t>(i));
+    slots += c >= 0 ? sides : 1;
+    if (forced(c)) {
+      binary_place[i] = binaries;
+      binaries += sides;
+      slots += sides;
+    }
+  }
+  std::int32_t forcing_sets = 0;
+  for (std::int32_t c = 0; c < n_sets; ++c) forcing_sets += forced(c) ? 1 : 0;
+  const std::int64_t per_row = slots + forcing_sets, per_col = n_sets + binaries;
+  l.per_scenario_rows = per_row;
+  const auto n_det = static_cast<std::int64_t>(l.rows_of[0].size());
+  l.row_offset = {n_det};
+  l.col_offset = {0};
+  std::vector<std::int32_t> weighted;  // shortfall columns: per weighted set 1 ('G', 'L') or 2 ('E')
+  std::int64_t extra = 0;
+  for (const ChanceSet& s : in.chance)
+    if (s.weight != 0.0) extra += s.sense == 'E' ? 2 : 1;
+  const std::int64_t z_offset = pm.n_dec, u_offset = z_offset + tree.scenarios * per_col;
+  l.n_cols = u_offset + extra;
+  l.n_rows = n_det + tree.scenarios * per_row + n_sets;
+  if (l.n_cols > 2147483647 || l.n_rows > 2147483647) return PXERR_STOC_TOO_MANY_SCENARIOS;
+
+  reset_model_data(de);
+  Program& p = de.program;
+  const auto cols = static_cast<std::size_t>(l.n_cols);
+  p.var_type.assign(cols, 'B');
+  p.lower.assign(cols, 0.0);
+  p.upper.assign(cols, 1.0);
+  for (std::int32_t j = 0; j < pm.n_dec; ++j) {
+    p.var_type[static_cast<std::size_t>(j)] = cp.var_type[static_cast<std::size_t>(j)];
+    p.lower[static_cast<std::size_t>(j)] = cp.lower[static_cast<std::size_t>(j)];
+    p.upper[static_cast<std::size_t>(j)] = cp.upper[static_cast<std::size_t>(j)];
+  }
+  RowSink sink(de, l.n_cols);
+  std::vector<double> w(static_cast<std::size_t>(pm.n_rand), 0.0);
+  std::vector<LinearTerm> terms, relaxed;
+  auto linear_terms = [&](const ParamRow& r) {
+    terms.clear();
+    for (const ParamRow::Term& x : r.x) terms.push_back({x.var, r.coefficient(x, w.data())});
+  };
+  for (const std::int32_t i : l.rows_of[0]) {
+    linear_terms(pm.rows[static_cast<std::size_t>(i)]);
+    sink.add(cp.row_type[static_cast<std::size_t>(i)], pm.rows[static_cast<std::size_t>(i)].constant(w.data()),
+             range_of(cp, static_cast<std::size_t>(i)), terms);
+  }
+  auto big = [&](double v) { return std::isfinite(v) ? std::max(v, 0.0) : big_m; };
+  for (std::int64_t s = 0; s < tree.scenarios; ++s) {
+    fill_path(in, tree, 0, s, w);
+    const auto z0 = static_cast<std::int32_t>(z_offset + s * per_col);
+    const std::int32_t v0 = z0 + n_sets;
+    std::vector<std::vector<std::int32_t>> violations(static_cast<std::size_t>(n_sets));
+    for (const std::int32_t i : l.random_rows) {
+      const ParamRow& r = pm.rows[static_cast<std::size_t>(i)];
+      const char type = cp.row_type[static_cast<std::size_t>(i)];
+      const std::int32_t c = set_of[static_cast<std::size_t>(i)];
+      linear_terms(r);
+      const double f0 = r.constant(w.data());
+      if (c < 0) {
+        sink.add(type, f0, range_of(cp, static_cast<std::size_t>(i)), terms);
+        continue;
+      }
+      double lo = 0, hi = 0;
+      activity_range(cp, f0, terms, lo, hi);
+      const std::int32_t z = z0 + c;
+      // f <= 0 unless z is 0: f + M z <= M; f >= 0: f - M z >= -M.
+      auto relax = [&](char side) {
+        relaxed = terms;
+        const double m = side == 'L' ? big(hi) : big(-lo);
+        if (m > 0) relaxed.push_back({z, side == 'L' ? m : -m});
+        sink.add(side, side == 'L' ? f0 - m : f0 + m, 0.0, relaxed);
+      };
+      if (type == 'E') {
+        relax('L');
+        relax('G');
+      } else if (type == 'L' || type == 'G') {
+        relax(type);
+      } else {
+        sink.add(type, f0, 0.0, terms);
+      }
+      if (!forced(c)) continue;
+      // A binary v forces the row out by eps: f >= eps (an 'L' side) or f <= -eps.
+      const double eps = VIOLATION * std::max(1.0, std::fabs(f0));
+      std::int32_t v = v0 + binary_place[static_cast<std::size_t>(i)];
+      auto force = [&](char side) {
+        relaxed = terms;
+        const double m = side == 'L' ? big(eps - lo) : big(hi + eps);
+        relaxed.push_back({v, side == 'L' ? -m : m});
+        sink.add(side == 'L' ? 'G' : 'L', side == 'L' ? f0 - eps + m : f0 + eps - m, 0.0, relaxed);
+        violations[static_cast<std::size_t>(c)].push_back(v++);
+      };
+      if (type == 'E') {
+        force('L');
+        force('G');
+      } else {
+        force(type == 'G' ? 'G' : 'L');
+      }
+    }
+    // z + the violations of a forcing set >= 1: where the set is not held, it fails.
+    for (std::int32_t c = 0; c < n_sets; ++c) {
+      if (!forced(c)) continue;
+      terms.clear();
+      terms.push_back({z0 + c, 1.0});
+      for (const std::int32_t v : violations[static_cast<std::size_t>(c)]) terms.push_back({v, 1.0});
+      sink.add('G', -1.0, 0.0, terms);
+    }
+  }
+  // The probability of each set: sum of p_s z_s against its target.
+  const int sense = cp.obj_sense.empty() ? PX_MIN : cp.obj_sense[0];
+  std::vector<double> obj(cols, 0.0);
+  auto u = static_cast<std::int32_t>(u_offset);
+  for (std::int32_t c = 0; c < n_sets; ++c) {
+    const ChanceSet& set = in.chance[static_cast<std::size_t>(c)];
+    terms.clear();
+    for (std::int64_t s = 0; s < tree.scenarios; ++s)
+      terms.push_back({static_cast<std::int32_t>(z_offset + s * per_col + c), tree.node_prob[0][static_cast<std::size_t>(s)]});
+    const double price = sense == PX_MAX ? -set.weight : set.weight;
+    auto shortfall = [&](double coef, double room) {
+      terms.push_back({u, coef});
+      p.var_type[static_cast<std::size_t>(u)] = 'C';
+      p.upper[static_cast<std::size_t>(u)] = room;
+      obj[static_cast<std::size_t>(u)] = price;
+      ++u;
+    };
+    if (set.weight != 0.0) {
+      if (set.sense != 'L') shortfall(1.0, set.probability);
+      if (set.sense != 'G') shortfall(-1.0, 1.0 - set.probability);
+    }
+    sink.add(set.sense, -set.probability, 0.0, terms);
+  }
+  // The objective: its expectation over the scenarios.
+  const ParamRow& o = pm.objective;
+  std::vector<QuadTerm> quad;
+  double constant = 0.0;
+  for (std::int64_t s = 0; s < (o.random ? tree.scenarios : 1); ++s) {
+    const double pi = o.random ? tree.node_prob[0][static_cast<std::size_t>(s)] : 1.0;
+    if (o.random) fill_path(in, tree, 0, s, w);
+    constant += pi * o.constant(w.data());
+    for (const ParamRow::Term& x : o.x) obj[static_cast<std::size_t>(x.var)] += pi * o.coefficient(x, w.data());
+    for (const QuadTerm& q : o.q) quad.push_back({q.var1, q.var2, pi * q.coef});
+  }
+  sink.finish();
+  set_objective(de, sense, constant, obj, quad);
+  finish_analysis(de.analysis, threads_of(de));
+  de.loaded = true;
+  return 0;
+}
+
+}  // namespace
+
+int param_model(const Model& m, const Input& in, ParamModel& out) {
+  CoreForms core;
+  if (int rc = core_forms(m, in, core); rc != 0) return rc;
+  const Analysis& a = *core.a;
+  out = ParamModel{};
+  out.n_dec = core.n_dec;
+  out.n_rand = core.n_rand;
+  if (!a.obj.empty()) form_row(a, a.obj[0], core.n_dec, true, out.objective);
+  out.rows.resize(a.con.size());
+  out.all_affine = out.objective.affine;
+  for (std::size_t i = 0; i < a.con.size(); ++i) {
+    form_row(a, a.con[i], core.n_dec, false, out.rows[i]);
+    out.all_affine = out.all_affine && out.rows[i].affine;
+  }
+  return 0;
+}
+
+int build_deteq(const Model& core, const Input& in, const ParamModel& pm, const Tree& tree, Model& de,
+                Layout& layout) {
+  if (!pm.all_affine) return PXERR_NOT_SUPPORTED;
+  // Ordered sets and semicontinuous variables are not copied per node.
+  if (!core.side.set_type.empty() || !core.side.semicont_var.empty()) return PXERR_NOT_SUPPORTED;
+  if (!tree.single_stage) return build_multistage(core, in, pm, tree, de, layout);
+  // Chance constraints: big M per scenario.
+  const int method = int_param_of(core, PX_PARAM_SP_CHANCE_METHOD);
+  if (method != 0 && method != -5) return PXERR_INVALID_PARAMETER;
+  return build_single_stage(core, in, pm, tree, de, layout, double_param_of(core, PX_PARAM_SP_BIG_M));
+}
+
+void path_values(const Input& in, const Tree& tree, std::int64_t s, double* values) {
+  std::vector<double> w(static_cast<std::size_t>(std::max(in.n_params, 0)), 0.0);
+  fill_path(in, tree, static_cast<std::int32_t>(tree.stages.size() - 1), s, w);
+  std::copy(w.begin(), w.end(), values);
+}
+
+std::int64_t deteq_column(const Layout& l, const Tree& tree, const Input& in, std::int32_t j, std::int64_t s) {
+  if (l.kind == 2) return j;
+  const auto t = static_cast<std::size_t>(in.var_stage_final[static_cast<std::size_t>(j)]);
+  return l.col_offset[t] + tree.node_of(s, static_cast<std::int32_t>(t)) * static_cast<std::int64_t>(l.cols_of[t].size()) +
+         l.col_place[static_cast<std::size_t>(j)];
+}
+
+std::int64_t deteq_row(const Layout& l, const Tree& tree, const Input& in, std::int32_t i, std::int64_t s) {
+  if (l.kind == 2) {
+    const std::int32_t place = l.random_place[static_cast<std::size_t>(i)];
+    if (place < 0) return l.row_place[static_cast<std::size_t>(i)];
+    return l.row_offset[0] + s * l.per_scenario_rows + place;
+  }
+  const auto t = static_cast<std::size_t>(in.row_stage_final[static_cast<std::size_t>(i)]);
+  return l.row_offset[t] + tree.node_of(s, static_cast<std::int32_t>(t)) * static_cast<std::int64_t>(l.rows_of[t].size()) +
+         l.row_place[static_cast<std::size_t>(i)];
+}
+
+}  // namespace pelka::stoc
