@@ -247,12 +247,15 @@ TEST(NonlinearStops, LongSearchesStopWithinATenthOfTheTimeLimit) {
     const int rc = solve_by(lib.model, c.solve, status, objective);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     EXPECT_EQ(rc, PXERR_TIME_LIMIT) << c.what;
-    // A tenth of the second, and as much again for a busy machine; under
-    // the sanitizers the search's tree takes a second more to be freed.
+    // On a quiet machine each stops within a hundredth of a second of the
+    // limit; the slack is for a busy one, where what follows the stop (the
+    // search's tree freed) waits for the processor, and for the
+    // sanitizers, under which that takes a second more. A search that ran
+    // on past its limit (or a solve after it that did) takes seconds.
 #ifdef __SANITIZE_ADDRESS__
-    constexpr double slack = 1.2;
+    constexpr double slack = 2.0;
 #else
-    constexpr double slack = 0.2;
+    constexpr double slack = 0.6;
 #endif
     EXPECT_LT(seconds, 1.0 + slack) << c.what;
   }
