@@ -11,6 +11,7 @@
 #include "binding/binding.h"
 #include "executor/user_function.h"
 #include "kernel/host.h"
+#include "kernel/line_writer.h"
 #include "solver/solve_stats.h"
 
 namespace tv {
@@ -47,6 +48,10 @@ void post_box(TVKTYPE& env, std::int32_t range, const char* text) {
 // The stochastic phases of a progress callback (locations 17, 18, 19).
 void stochastic_phase(TVKTYPE& env, pxModel model, int location, const char* box_text) {
   const std::int64_t cell = cell_of(model);
+  if ((location == 17 || location == 19) && env.trace_level >= 1 && omp_get_thread_num() == 0) {
+    PRINT_LINE(env, env.io.output_unit, location == 17 ? " SP GENERATION START" : " SP GENERATION END");
+    host().PRINTB();
+  }
   if (location == 17) {
     double scenarios = 0.0;
     std::int32_t count = 0;

@@ -101,13 +101,26 @@ const Lines THREE_STAGE_DETEQ = {
     "@SUM(SECOND(b): P2(b) * (5*S2(a, b) + 0.5*I2(a, b)))));",
     "@FOR(FIRST(a): I1(a) - S1(a) = X0 - DA(a);", " @FOR(SECOND(b): I2(a, b) - S2(a, b) = I1(a) + X1(a) - DB(b)));"};
 
+// The same distributions as tables over attributes: the demand's outcomes
+// and probabilities; the yields of every crop per scenario (a whole
+// attribute of random variables), equally likely.
+Lines replaced(const Lines& model, std::size_t from, const Lines& with) {
+  Lines out(model.begin(), model.begin() + static_cast<std::ptrdiff_t>(from));
+  out.insert(out.end(), with.begin(), with.end());
+  return out;
+}
+const Lines NEWSVENDOR_BY_ATTRIBUTES = replaced(NEWSVENDOR, 13, {"@SPDISTTABLE(DEM, DEMAND, PROB);"});
+const Lines FARMER_BY_ATTRIBUTES = replaced(FARMER, 16, {"@SPDISTTABLE(Y, YIELD);"});
+
 TEST(StochasticSolve, ObjectivesEqualTheirDeterministicEquivalents) {
   const struct {
     const char* name;
     const Lines& stochastic;
     const Lines& deteq;
   } cases[] = {{"newsvendor", NEWSVENDOR, NEWSVENDOR_DETEQ},
+               {"newsvendor by attributes", NEWSVENDOR_BY_ATTRIBUTES, NEWSVENDOR_DETEQ},
                {"farmer", FARMER, FARMER_DETEQ},
+               {"farmer by attributes", FARMER_BY_ATTRIBUTES, FARMER_DETEQ},
                {"three stages", THREE_STAGE, THREE_STAGE_DETEQ}};
   for (const auto& c : cases) {
     tvtest::Engine a, b;
