@@ -2,6 +2,7 @@
 // test problems (problems/INSTANCES.tsv) with their known optima, and the
 // stops, limits and callbacks of every solver.
 #include <chrono>
+#include <ctime>
 #include <map>
 
 #include "library_fixture.h"
@@ -187,6 +188,13 @@ TEST(NonlinearStops, TimeAndIterationLimitsStopEverySolver) {
   EXPECT_EQ(PXgetPrimalSolution(lib.model, x.data()), 0) << "the point so far can be read";
 }
 
+// The processor time of this process.
+double cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 // The market split problem (3 rows, 24 binaries, deviations s and t) with
 // an objective the integer searches take long over: nonlinear (the
 // integer nonlinear search), as a cone (the cone branch and bound), and
@@ -244,20 +252,23 @@ TEST(NonlinearStops, LongSearchesStopWithinATenthOfTheTimeLimit) {
     int status = -1;
     double objective = 0;
     const auto started = std::chrono::steady_clock::now();
+    const double cpu_started = cpu_seconds();
     const int rc = solve_by(lib.model, c.solve, status, objective);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double cpu = cpu_seconds() - cpu_started;
     EXPECT_EQ(rc, PXERR_TIME_LIMIT) << c.what;
     // On a quiet machine each stops within a hundredth of a second of the
-    // limit; the slack is for a busy one, where what follows the stop (the
-    // search's tree freed) waits for the processor, and for the
-    // sanitizers, under which that takes a second more. A search that ran
-    // on past its limit (or a solve after it that did) takes seconds.
+    // limit. On a busy one the wall clock runs on while the search waits
+    // for the processor: then the processor time it took counts (a search
+    // that ran on past its limit, or a solve after it that did, takes
+    // seconds of both). Under the sanitizers freeing the search's tree
+    // takes a second more.
 #ifdef __SANITIZE_ADDRESS__
-    constexpr double slack = 2.0;
+    constexpr double slack = 1.2;
 #else
-    constexpr double slack = 0.6;
+    constexpr double slack = 0.2;
 #endif
-    EXPECT_LT(seconds, 1.0 + slack) << c.what;
+    EXPECT_LT(std::min(seconds, cpu), 1.0 + slack) << c.what << ": " << seconds << " s, " << cpu << " s of the processor";
   }
 }
 
