@@ -11,7 +11,8 @@
 // runs; prints the seconds and the ratios desktop/console.
 //
 // Typing: a model of L lines (and one of 100 lines, the peer) opened in a
-// model window: the first colouring pass after opening; the jump to the end
+// model window: reading the file into the editor (for scale: it grows with
+// the text); the first colouring pass after opening; the jump to the end
 // at once, the lines shown there coloured on demand; keystrokes in the
 // middle of the screen, each followed by its colouring pass and the
 // parenthesis pair; the jump to the end once the background pass is done.
@@ -109,8 +110,10 @@ void bench_window(CTARVOApp& app, const Options& o, SolveTimes& times) {
     doc->RunCommand(0);
     times.window.push_back(seconds(t));
     if (CTextDoc* report = app.MainFrame()->FindActiveChildDocument();
-        report != nullptr && report->Kind() == DocKind::SolutionReport && report->Frame() != nullptr)
+        report != nullptr && report->Kind() == DocKind::SolutionReport && report->Frame() != nullptr) {
       report->Frame()->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
   }
   doc->GetEditView()->SetModified(false);
   doc->Frame()->close();
@@ -146,7 +149,7 @@ QByteArray long_model(int n) {
 }
 
 struct TypingTimes {
-  double open = 0, jump = 0, key = 0, end = 0;
+  double load = 0, open = 0, jump = 0, key = 0, end = 0;
 };
 
 double jump_to_end(CTextView* v) {
@@ -164,12 +167,16 @@ TypingTimes bench_typing(CTARVOApp& app, int lines, int keys) {
   TypingTimes times;
   const QString path = QStringLiteral("lines%1.tvk").arg(lines);
   write_file(path, long_model(lines));
+  // Reading the file into the editor (its length's work, not colouring).
+  QElapsedTimer t;
+  t.start();
   CTextDoc* doc = app.OpenDocumentFile(path);
   if (doc == nullptr) return times;
   CTextView* v = doc->GetEditView();
+  v->CompleteFill();
+  times.load = seconds(t);
   doc->Frame()->showMaximized();
   QApplication::processEvents();
-  QElapsedTimer t;
   t.start();
   v->ColorPendingRange();
   v->viewport()->repaint();
@@ -212,7 +219,8 @@ void bench_typing(CTARVOApp& app, const Options& o) {
   const struct {
     const char* what;
     double TypingTimes::*field;
-  } rows[] = {{"first colouring", &TypingTimes::open},
+  } rows[] = {{"reading the file", &TypingTimes::load},
+              {"first colouring", &TypingTimes::open},
               {"to the end at once", &TypingTimes::jump},
               {"keystroke", &TypingTimes::key},
               {"to the end later", &TypingTimes::end}};

@@ -170,6 +170,12 @@ void CTextView::FillSome() {
 
 void CTextView::CompleteFill() const { const_cast<CTextView*>(this)->FillPiece(true); }
 
+void CTextView::CancelFill() {
+  std::string().swap(m_fill);
+  m_fillAt = 0;
+  m_fillLeft = 0;
+}
+
 QString CTextView::FromEngineText(std::string_view text) {
   QString out(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
   QChar* d = out.data();

@@ -73,6 +73,7 @@ class CTextView : public QPlainTextEdit {
   void SetEngineText(std::string text);
   bool Filling() const { return !m_fill.empty(); }
   void CompleteFill() const;
+  void CancelFill();
   // Engine text (Latin-1, lines ending in CR LF) as the editor holds it.
   static QString FromEngineText(std::string_view text);
   void ResetFormatting();
