@@ -208,13 +208,12 @@ void CTextView::ResetFormatting() {
 // stay whole however long they are.
 void CTextView::AppendText(const std::string& text) {
   CompleteFill();
-  const QString t = FromEngineText(text);
-  if (m_pendingOut.isEmpty() && !m_pendingReplace) {
+  if (m_pendingOut.empty() && !m_pendingReplace) {
     m_pendingLines = document()->blockCount();
     m_pendingEnds = 0;
   }
-  m_pendingOut += t;
-  const int ends = static_cast<int>(t.count(QLatin1Char('\n')));
+  m_pendingOut += text;
+  const int ends = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
   m_pendingLines += ends;
   m_pendingEnds += ends;
   const int lines = g_pApp != nullptr ? g_pApp->LinkGet(kItemWindowLines) : 0;
@@ -226,15 +225,15 @@ void CTextView::AppendText(const std::string& text) {
   // those (the last line after as many line ends from its end) and replaces
   // the text when it is shown.
   if (lines > 0 && m_pendingEnds >= 2 * std::max(m_pendingLines, 1)) {
-    qsizetype at = m_pendingOut.size();
+    std::size_t at = m_pendingOut.size();
     int found = 0;
     while (found < m_pendingLines && at > 0) {
-      at = m_pendingOut.lastIndexOf(QLatin1Char('\n'), at - 1);
-      if (at < 0) break;
+      at = m_pendingOut.rfind('\n', at - 1);
+      if (at == std::string::npos) break;
       ++found;
     }
-    if (found == m_pendingLines && at >= 0) {
-      m_pendingOut.remove(0, at + 1);
+    if (found == m_pendingLines && at != std::string::npos) {
+      m_pendingOut.erase(0, at + 1);
       m_pendingEnds = m_pendingLines - 1;
       m_pendingReplace = true;
     }
@@ -246,13 +245,13 @@ void CTextView::AppendText(const std::string& text) {
 }
 
 void CTextView::FlushAppends() const {
-  if (!m_pendingOut.isEmpty() || m_pendingReplace) const_cast<CTextView*>(this)->ApplyAppends();
+  if (!m_pendingOut.empty() || m_pendingReplace) const_cast<CTextView*>(this)->ApplyAppends();
 }
 
 void CTextView::ApplyAppends() {
   m_appendScheduled = false;
-  if (m_pendingOut.isEmpty() && !m_pendingReplace) return;
-  const QString text = std::move(m_pendingOut);
+  if (m_pendingOut.empty() && !m_pendingReplace) return;
+  const QString text = FromEngineText(m_pendingOut);
   const bool replace = m_pendingReplace;
   const int lines = m_pendingLines;
   m_pendingOut.clear();

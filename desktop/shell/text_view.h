@@ -190,7 +190,7 @@ class CTextView : public QPlainTextEdit {
   // Command-window output not yet in the editor: the text, whether it
   // replaces the editor's text (it alone holds the lines that stay), and the
   // line count the window has once it is shown.
-  QString m_pendingOut;
+  std::string m_pendingOut;  // engine text
   bool m_pendingReplace = false;
   int m_pendingLines = 0;
   int m_pendingEnds = 0;  // line ends in m_pendingOut
