@@ -164,8 +164,15 @@ void print_solve(const Options& o, const SolveTimes& times) {
     const char* what;
     const std::vector<Took>* took;
   } rows[] = {{"model window", &times.window}, {"command file", &times.take}};
+  auto each = [](const std::vector<Took>& v) {
+    std::string out;
+    for (const Took& t : v) out += " " + QString::number(t.wall, 'f', 2).toStdString();
+    return out;
+  };
+  std::printf("solve  runs: console%s\n", each(times.console).c_str());
   for (const auto& row : rows) {
     if (row.took->empty()) continue;
+    std::printf("solve  runs: %s%s\n", row.what, each(*row.took).c_str());
     const double w = median_of(*row.took, &Took::wall), c = median_of(*row.took, &Took::cpu);
     std::printf("solve  %s: %s %.2f s, ratio to the console %.3f; %.2f s of processor time, ratio %.3f\n",
                 qPrintable(name), row.what, w, w / wall, c, c / cpu);

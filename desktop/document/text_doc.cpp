@@ -76,7 +76,7 @@ void CTextDoc::UpdateTitle() {
   }
 }
 
-bool CTextDoc::IsTextEmpty() const { return m_view == nullptr || m_view->TextLength() == 0; }
+bool CTextDoc::IsTextEmpty() const { return m_view == nullptr || m_view->IsEmpty(); }
 
 std::string CTextDoc::GetText() const {
   if (m_view == nullptr) return {};

@@ -63,11 +63,27 @@ CTextView::~CTextView() {
   if (m_bgProgress && g_pApp != nullptr && g_pApp->MainFrame() != nullptr) g_pApp->MainFrame()->RemoveProgress();
 }
 
+namespace {
+// The characters the editor holds for engine text (a CR LF is one).
+int editor_length(std::string_view text) {
+  std::size_t n = text.size();
+  for (std::size_t i = text.find("\r\n"); i != std::string_view::npos; i = text.find("\r\n", i + 2)) --n;
+  return static_cast<int>(n);
+}
+}  // namespace
+
 int CTextView::DocLength() const { return std::max(document()->characterCount() - 1, 0); }
 
 int CTextView::TextLength() const {
   FlushAppends();
+  if (m_fill.empty()) return DocLength();
+  if (m_fillLeft < 0) m_fillLeft = editor_length(std::string_view(m_fill).substr(m_fillAt));
   return DocLength() + m_fillLeft;
+}
+
+bool CTextView::IsEmpty() const {
+  FlushAppends();
+  return DocLength() == 0 && m_fill.empty();
 }
 
 int CTextView::LineCount() const {
@@ -107,18 +123,12 @@ std::size_t piece_end(const std::string& text, std::size_t at, std::size_t size)
   return nl == std::string::npos ? text.size() : nl + 1;
 }
 
-// The characters the editor holds for engine text (a CR LF is one).
-int editor_length(std::string_view text) {
-  std::size_t n = text.size();
-  for (std::size_t i = text.find("\r\n"); i != std::string_view::npos; i = text.find("\r\n", i + 2)) --n;
-  return static_cast<int>(n);
-}
 }  // namespace
 
 void CTextView::SetViewText(const QString& text) {
   m_fill.clear();
   m_fillAt = 0;
-  m_fillLeft = 0;
+  m_fillLeft = -1;
   m_pendingOut.clear();
   m_pendingReplace = false;
   m_internalEdit = true;
@@ -134,7 +144,7 @@ void CTextView::SetEngineText(std::string text) {
   // The first screens at once, the rest in the background.
   const std::size_t first = piece_end(text, 0, kFillPiece / 2);
   SetViewText(FromEngineText(std::string_view(text).substr(0, first)));
-  m_fillLeft = editor_length(std::string_view(text).substr(first));
+  m_fillLeft = -1;
   m_fill = std::move(text);
   m_fillAt = first;
   setReadOnly(true);
@@ -153,12 +163,12 @@ void CTextView::FillPiece(bool whole) {
   c.insertText(piece);
   m_internalEdit = false;
   m_fillAt = end;
-  m_fillLeft -= static_cast<int>(piece.size());
+  if (m_fillLeft >= 0) m_fillLeft -= static_cast<int>(piece.size());
   SetModified(modified);
   if (m_fillAt >= m_fill.size()) {
     std::string().swap(m_fill);
     m_fillAt = 0;
-    m_fillLeft = 0;
+    m_fillLeft = -1;
     setReadOnly(false);
   }
 }
@@ -173,7 +183,7 @@ void CTextView::CompleteFill() const { const_cast<CTextView*>(this)->FillPiece(t
 void CTextView::CancelFill() {
   std::string().swap(m_fill);
   m_fillAt = 0;
-  m_fillLeft = 0;
+  m_fillLeft = -1;
 }
 
 QString CTextView::FromEngineText(std::string_view text) {

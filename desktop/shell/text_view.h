@@ -59,6 +59,7 @@ class CTextView : public QPlainTextEdit {
   // being filled in, count as the text's.
   QString Text() const;
   int TextLength() const;
+  bool IsEmpty() const;
   int LineCount() const;
   QString LineText(int line) const;  // 0-based
   bool IsModified() const;
@@ -198,7 +199,7 @@ class CTextView : public QPlainTextEdit {
   // A large text being filled in, how far it got and the characters left.
   std::string m_fill;
   std::size_t m_fillAt = 0;
-  int m_fillLeft = 0;
+  mutable int m_fillLeft = -1;  // -1: not counted yet
 };
 
 }  // namespace desk
