@@ -43,6 +43,10 @@ struct ParamModel {
   ParamRow objective;
   std::vector<ParamRow> rows;
   bool all_affine = true;  // every row and the objective; rows have no q
+  // When not: the core's program with the code of every row, random
+  // variable k pushed as variable n_dec + k.
+  bool has_code = false;
+  Program code;
 };
 int param_model(const Model& m, const Input& in, ParamModel& out);
 
