@@ -332,6 +332,40 @@ TEST(Stochastic, ASeedGivesTheSameScenariosOnAnyThreadCount) {
   EXPECT_NEAR(x[0], 94.93, 1.0);
 }
 
+// From 1000 scenarios on the library solves a linear DE split (a copy of
+// every column per scenario, equal copies tied) by the barrier; the
+// dual simplex on the compact DE finds the same optimum and the same
+// values, duals and reduced costs per scenario (1001 points: the order's
+// quantile 0.4 falls on one point, so the optimum is a vertex).
+TEST(Stochastic, ASplitDeterministicEquivalentGivesTheCompactOnesResults) {
+  Library split, compact;
+  sampled_newsvendor(split, 11, 4);
+  sampled_newsvendor(compact, 11, 4);
+  const int sizes[3] = {1, 1001, -1};
+  for (pxModel m : {split.model, compact.model}) {
+    ASSERT_EQ(PXloadSampleSizes(m, sizes), 0);
+    ASSERT_EQ(PXsetModelStocIntParameter(m, 6609, 0), 0);
+  }
+  ASSERT_EQ(PXsetModelStocIntParameter(compact.model, 6605, PX_METHOD_DUAL), 0);
+  EXPECT_NEAR(solve_sp(split.model), solve_sp(compact.model), 1e-6);
+  EXPECT_GT(stoc_int(split.model, 13234), stoc_int(compact.model, 13234)) << "a copy per scenario";
+  for (const int s : {0, 123, 1000}) {
+    double xs[2], xc[2], ys[3], yc[3], ds[2], dc[2], os = 0, oc = 0;
+    ASSERT_EQ(PXgetScenarioPrimalSolution(split.model, s, xs, &os), 0);
+    ASSERT_EQ(PXgetScenarioPrimalSolution(compact.model, s, xc, &oc), 0);
+    ASSERT_EQ(PXgetScenarioDualSolution(split.model, s, ys), 0);
+    ASSERT_EQ(PXgetScenarioDualSolution(compact.model, s, yc), 0);
+    ASSERT_EQ(PXgetScenarioReducedCost(split.model, s, ds), 0);
+    ASSERT_EQ(PXgetScenarioReducedCost(compact.model, s, dc), 0);
+    EXPECT_NEAR(os, oc, 1e-5);
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_NEAR(xs[k], xc[k], 1e-5) << s << " " << k;
+      EXPECT_NEAR(ds[k], dc[k], 1e-5) << s << " " << k;
+      EXPECT_NEAR(ys[k], yc[k], 1e-5) << s << " " << k;
+    }
+  }
+}
+
 // Three normal random variables correlated by each measure; the measure on
 // 4000 sample points lies within 0.03 of its target (the sampling error of
 // a correlation on that many points is below 0.016).

@@ -160,7 +160,7 @@ class RowSink {
     if (!code()) {
       p_.row_property.assign(p_.rows.size(), 0);
       if (any_range_) p_.row_range = std::move(ranges_);
-      finish_analysis(a_, threads);
+      finish_analysis(a_, p_.rows.size() >= 50000 ? threads : 1);  // a team costs more than a small DE
       de_.loaded = true;
       return 0;
     }
@@ -303,7 +303,7 @@ void fill_path(const Input& in, const Tree& tree, std::int32_t t, std::int64_t n
 
 // The multistage DE.
 int build_multistage(const Model& core, const Input& in, const ParamModel& pm, const Tree& tree, Model& de,
-                     Layout& l) {
+                     Layout& l, bool split) {
   const auto levels = static_cast<std::size_t>(in.n_stages);
   l.kind = 1;
   l.cols_of.assign(levels, {});
@@ -331,6 +331,13 @@ int build_multistage(const Model& core, const Input& in, const ParamModel& pm, c
   }
   l.n_cols = cols;
   l.n_rows = rows;
+  l.split = split;
+  const std::int64_t n_dec = pm.n_dec;
+  if (split) {
+    cols = tree.scenarios * n_dec;
+    for (std::size_t t = 0; t + 1 < levels; ++t)
+      rows += (tree.scenarios - tree.nodes[t]) * static_cast<std::int64_t>(l.cols_of[t].size());
+  }
   if (cols > 2147483647 || rows > 2147483647) return PXERR_STOC_TOO_MANY_SCENARIOS;
 
   reset_model_data(de);
@@ -338,17 +345,28 @@ int build_multistage(const Model& core, const Input& in, const ParamModel& pm, c
   p.var_type.resize(static_cast<std::size_t>(cols));
   p.lower.resize(static_cast<std::size_t>(cols));
   p.upper.resize(static_cast<std::size_t>(cols));
-  for (std::size_t t = 0; t < levels; ++t)
-    for (std::int64_t n = 0; n < tree.nodes[t]; ++n)
-      for (const std::int32_t j : l.cols_of[t]) {
-        const auto c = static_cast<std::size_t>(l.col_offset[t] + n * static_cast<std::int64_t>(l.cols_of[t].size()) +
-                                                l.col_place[static_cast<std::size_t>(j)]);
-        p.var_type[c] = core.program.var_type[static_cast<std::size_t>(j)];
-        p.lower[c] = core.program.lower[static_cast<std::size_t>(j)];
-        p.upper[c] = core.program.upper[static_cast<std::size_t>(j)];
-      }
-  // The copy of column j at the ancestor (at its own stage) of node n of level t.
+  if (split) {
+    for (std::int64_t c = 0; c < cols; ++c) {
+      const auto j = static_cast<std::size_t>(c % n_dec);
+      p.var_type[static_cast<std::size_t>(c)] = core.program.var_type[j];
+      p.lower[static_cast<std::size_t>(c)] = core.program.lower[j];
+      p.upper[static_cast<std::size_t>(c)] = core.program.upper[j];
+    }
+  } else {
+    for (std::size_t t = 0; t < levels; ++t)
+      for (std::int64_t n = 0; n < tree.nodes[t]; ++n)
+        for (const std::int32_t j : l.cols_of[t]) {
+          const auto c = static_cast<std::size_t>(l.col_offset[t] + n * static_cast<std::int64_t>(l.cols_of[t].size()) +
+                                                  l.col_place[static_cast<std::size_t>(j)]);
+          p.var_type[c] = core.program.var_type[static_cast<std::size_t>(j)];
+          p.lower[c] = core.program.lower[static_cast<std::size_t>(j)];
+          p.upper[c] = core.program.upper[static_cast<std::size_t>(j)];
+        }
+  }
+  // The copy of column j for node n of level t: at the ancestor of its own
+  // stage, or (split) the copy of n's first scenario.
   auto column = [&](std::int32_t j, std::size_t t, std::int64_t n) {
+    if (split) return static_cast<std::int32_t>(n * tree.stride[t] * n_dec + j);
     const auto s = static_cast<std::size_t>(in.var_stage_final[static_cast<std::size_t>(j)]);
     const std::int64_t anc = n / (tree.nodes[t] / tree.nodes[s]);
     return static_cast<std::int32_t>(l.col_offset[s] + anc * static_cast<std::int64_t>(l.cols_of[s].size()) +
@@ -375,14 +393,26 @@ int build_multistage(const Model& core, const Input& in, const ParamModel& pm, c
         sink.add(type, r.constant(w.data()), range_of(core.program, static_cast<std::size_t>(i)), terms);
       }
     }
-  // The objective: its expectation over the scenarios.
+  // Split: the copies of a column of stage t are equal across the
+  // scenarios of one node of level t.
+  if (split)
+    for (std::size_t t = 0; t + 1 < levels; ++t)
+      for (std::int64_t sc = 1; sc < tree.scenarios; ++sc) {
+        if (sc % tree.stride[t] == 0) continue;
+        for (const std::int32_t j : l.cols_of[t]) {
+          terms.assign({{static_cast<std::int32_t>((sc - 1) * n_dec + j), 1.0}, {static_cast<std::int32_t>(sc * n_dec + j), -1.0}});
+          sink.add('E', 0.0, 0.0, terms);
+        }
+      }
+  // The objective: its expectation over the scenarios (split: each
+  // scenario's share on its own copies).
   const std::size_t last = levels - 1;
   const int sense = core.program.obj_sense.empty() ? PX_MIN : core.program.obj_sense[0];
   const ParamRow& o = pm.objective;
   if (!o.affine) {
     for (std::int64_t s = 0; s < tree.scenarios; ++s) {
       fill_path(in, tree, static_cast<std::int32_t>(last), s, w);
-      auto at_leaf = [&](std::int32_t j) { return column(j, last, s); };
+      auto at_leaf = [&](std::int32_t j) { return split ? static_cast<std::int32_t>(s * n_dec + j) : column(j, last, s); };
       if (int rc = sink.objective_term(sense, tree.node_prob[last][static_cast<std::size_t>(s)], pm.code.objectives[0],
                                        at_leaf, w.data());
           rc != 0)
@@ -397,9 +427,10 @@ int build_multistage(const Model& core, const Input& in, const ParamModel& pm, c
     const double pi = tree.node_prob[last][static_cast<std::size_t>(s)];
     if (o.random) fill_path(in, tree, static_cast<std::int32_t>(last), s, w);
     constant += pi * o.constant(w.data());
-    for (const ParamRow::Term& x : o.x) obj[static_cast<std::size_t>(column(x.var, last, s))] += pi * o.coefficient(x, w.data());
+    auto at_leaf = [&](std::int32_t j) { return split ? static_cast<std::int32_t>(s * n_dec + j) : column(j, last, s); };
+    for (const ParamRow::Term& x : o.x) obj[static_cast<std::size_t>(at_leaf(x.var))] += pi * o.coefficient(x, w.data());
     for (const QuadTerm& q : o.q) {
-      std::int32_t c1 = column(q.var1, last, s), c2 = column(q.var2, last, s);
+      std::int32_t c1 = at_leaf(q.var1), c2 = at_leaf(q.var2);
       if (c1 > c2) std::swap(c1, c2);
       quad.push_back({c1, c2, pi * q.coef});
     }
@@ -656,14 +687,32 @@ int param_model(const Model& m, const Input& in, ParamModel& out) {
 }
 
 int build_deteq(const Model& core, const Input& in, const ParamModel& pm, const Tree& tree, Model& de,
-                Layout& layout) {
+                Layout& layout, bool split) {
   // Ordered sets and semicontinuous variables are not copied per node.
   if (!core.side.set_type.empty() || !core.side.semicont_var.empty()) return PXERR_NOT_SUPPORTED;
-  if (!tree.single_stage) return build_multistage(core, in, pm, tree, de, layout);
+  if (!tree.single_stage) return build_multistage(core, in, pm, tree, de, layout, split && pm.all_affine);
   // Chance constraints: big M per scenario.
   const int method = int_param_of(core, PX_PARAM_SP_CHANCE_METHOD);
   if (method != 0 && method != -5) return PXERR_INVALID_PARAMETER;
   return build_single_stage(core, in, pm, tree, de, layout, double_param_of(core, PX_PARAM_SP_BIG_M));
+}
+
+std::vector<double> compact_values(const Layout& l, const Tree& tree, std::int32_t n_dec,
+                                   const std::vector<double>& split, bool sum) {
+  std::vector<double> out(static_cast<std::size_t>(l.n_cols), 0.0);
+  for (std::size_t t = 0; t < l.cols_of.size(); ++t) {
+    const auto k = static_cast<std::int64_t>(l.cols_of[t].size());
+    for (std::int64_t n = 0; n < tree.nodes[t]; ++n)
+      for (std::int64_t c = 0; c < k; ++c) {
+        const std::int32_t j = l.cols_of[t][static_cast<std::size_t>(c)];
+        const std::int64_t first = n * tree.stride[t];
+        double v = split[static_cast<std::size_t>(first * n_dec + j)];
+        if (sum)
+          for (std::int64_t sc = first + 1; sc < first + tree.stride[t]; ++sc) v += split[static_cast<std::size_t>(sc * n_dec + j)];
+        out[static_cast<std::size_t>(l.col_offset[t] + n * k + c)] = v;
+      }
+  }
+  return out;
 }
 
 void path_values(const Input& in, const Tree& tree, std::int64_t s, double* values) {

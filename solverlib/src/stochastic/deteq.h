@@ -51,9 +51,15 @@ struct ParamModel {
 int param_model(const Model& m, const Input& in, ParamModel& out);
 
 // Builds the deterministic equivalent of the tree into `de` (its data
-// replaced) and the layout of its copies.
+// replaced) and the layout of its copies; split (see Layout) when asked
+// and the DE is a linear multistage one.
 int build_deteq(const Model& core, const Input& in, const ParamModel& pm, const Tree& tree, Model& de,
-                Layout& layout);
+                Layout& layout, bool split = false);
+
+// The values of a split DE's columns in the compact layout: a node's
+// copy from its first scenario, or (sum) the sum over its scenarios.
+std::vector<double> compact_values(const Layout& l, const Tree& tree, std::int32_t n_dec,
+                                   const std::vector<double>& split, bool sum);
 
 // The outcomes of every random variable on the path of scenario s
 // (values[P]).

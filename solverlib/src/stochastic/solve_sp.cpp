@@ -24,6 +24,7 @@ namespace pelka::stoc {
 namespace {
 
 constexpr double INFINITE_FIGURE = 1e30;
+constexpr std::int64_t SPLIT_SCENARIOS = 1000;  // scenarios from which a linear DE is split
 constexpr double CHANCE_TOLERANCE = 1e-6;
 
 pxModel handle_of_id(std::uint64_t id) { return reinterpret_cast<pxModel>(static_cast<std::uintptr_t>(id)); }
@@ -77,10 +78,12 @@ struct Outcome {
 
 // Solves a model of the solver by its class through the library's entry
 // points and reads what it gave.
-Outcome solve_model(Model& sm, const Model& core, bool integer, bool want_values, bool want_duals) {
+Outcome solve_model(Model& sm, const Model& core, bool integer, bool want_values, bool want_duals,
+                    bool barrier = false) {
   Outcome out;
   const pxModel h = handle_of(sm);
-  const int method = int_param_of(core, PX_PARAM_SP_SOLVER_METHOD);
+  int method = int_param_of(core, PX_PARAM_SP_SOLVER_METHOD);
+  if (barrier && method == PX_METHOD_FREE) method = PX_METHOD_BARRIER;
   const bool quadratic = sm.analysis.qc_nonz > 0 && !sm.analysis.any_nonlinear;
   const bool global = method == 7;
   if (global) out.rc = PXsolveGOP(h, &out.status);
@@ -198,7 +201,7 @@ ScenarioSolves solve_scenarios(Model& core, const StocData& d, const ParamModel&
   std::atomic<bool> stop{false}, interrupted{false};
   std::atomic<int> error{0};
   const int threads = threads_of(core);
-#pragma omp parallel for num_threads(threads) schedule(dynamic, 16)
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 16) if (last - first > 16)
   for (std::int64_t s = first; s < last; ++s) {
     if (stop.load(std::memory_order_relaxed)) continue;
     // Thread 0 asks the caller now and then whether to go on.
@@ -341,7 +344,14 @@ int prepare(Model& core, StocData& d, bool deteq, const ParamModel** pm_out) {
     if (!notify(core, PX_CALLBACKLOC_SP_GEN_START)) return PXERR_USER_INTERRUPT;
     Model& de = solver_model(core, true, false);
     r.deteq_id = de.id;
-    if (int rc = build_deteq(core, d.input, pm, r.tree, de, r.layout); rc != 0) return rc;
+    // A large linear DE is solved split by the barrier when the method is
+    // the library's: the simplex's work on it grows with the square of its
+    // scenarios, the barrier's on the split form in proportion.
+    const bool split = !has_integers(core, pm) && d.input.chance.empty() &&
+                       int_param_of(core, PX_PARAM_SP_SOLVER_METHOD) == PX_METHOD_FREE &&
+                       r.tree.scenarios >= SPLIT_SCENARIOS;
+    if (int rc = build_deteq(core, d.input, pm, r.tree, de, r.layout, split); rc != 0) return rc;
+    if (r.layout.split) de.params[PX_PARAM_PRESOLVE] = ParamValue{true, true, 0, 0.0};
     r.deteq_integer = has_integers(core, pm) || !d.input.chance.empty();
     r.deteq_built = true;
     if (!notify(core, PX_CALLBACKLOC_SP_GEN_END)) return PXERR_USER_INTERRUPT;
@@ -369,8 +379,13 @@ int PXsolveSP(pxModel handle, int* status) {
   Result& r = *d->result;
   Model* de = find_model(reinterpret_cast<pxModel>(static_cast<std::uintptr_t>(r.deteq_id)));
   if (de == nullptr) return PXERR_INTERNAL_ERROR;
-  Outcome o = solve_model(*de, *m, r.deteq_integer, true, !r.deteq_integer);
+  Outcome o = solve_model(*de, *m, r.deteq_integer, true, !r.deteq_integer, r.layout.split);
   if (o.rc != 0 && !stop_code(o.rc)) return o.rc;
+  if (r.layout.split) {
+    const std::int32_t n_dec = decision_count(*m, d->input);
+    if (!o.primal.empty()) o.primal = compact_values(r.layout, r.tree, n_dec, o.primal, false);
+    if (o.duals) o.reduced_cost = compact_values(r.layout, r.tree, n_dec, o.reduced_cost, true);
+  }
   Figures& f = r.figures;
   f.solved = true;
   f.status = normal_status(o.status);
