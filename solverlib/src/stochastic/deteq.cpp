@@ -84,6 +84,17 @@ class RowSink {
   }
   bool code() const { return core_ != nullptr; }
 
+  // Names of the rows (label before each row) and columns, when asked for.
+  void want_names(const Names& core, std::int64_t n_cols) {
+    named_ = true;
+    col_names_.assign(static_cast<std::size_t>(n_cols), std::string());
+    title_ = core.title;
+    obj_name_ = core.obj_name;
+  }
+  bool named() const { return named_; }
+  void label(std::string name) { row_names_.push_back(std::move(name)); }
+  void name_column(std::int64_t c, std::string name) { col_names_[static_cast<std::size_t>(c)] = std::move(name); }
+
   void add(char type, double constant, double range, std::vector<LinearTerm>& terms) {
     std::sort(terms.begin(), terms.end(), [](const LinearTerm& x, const LinearTerm& y) { return x.var < y.var; });
     std::size_t kept = 0;
@@ -157,6 +168,19 @@ class RowSink {
   void objective_extra(const std::vector<LinearTerm>& extra) { append(extra, 0.0); }
 
   int finish(int threads) {
+    const int rc = load(threads);
+    if (rc == 0 && named_) {
+      de_.names = Names{};
+      de_.names.title = title_;
+      de_.names.obj_name = obj_name_;
+      de_.names.rows = std::move(row_names_);
+      de_.names.vars = std::move(col_names_);
+    }
+    return rc;
+  }
+
+ private:
+  int load(int threads) {
     if (!code()) {
       p_.row_property.assign(p_.rows.size(), 0);
       if (any_range_) p_.row_range = std::move(ranges_);
@@ -178,7 +202,6 @@ class RowSink {
     return rc;
   }
 
- private:
   static std::vector<QuadTerm> merge(std::vector<QuadTerm>& quad) {
     std::sort(quad.begin(), quad.end(), [](const QuadTerm& x, const QuadTerm& y) {
       return x.var1 < y.var1 || (x.var1 == y.var1 && x.var2 < y.var2);
@@ -284,7 +307,22 @@ class RowSink {
   std::vector<std::int32_t> row_start_, row_length_;
   std::vector<char> row_type_;
   std::int64_t obj_start_ = -1;
+  // Names.
+  bool named_ = false;
+  std::vector<std::string> row_names_, col_names_;
+  std::string title_, obj_name_;
 };
+
+std::string name_of(const std::vector<std::string>& names, std::size_t k, const char* prefix) {
+  return k < names.size() && !names[k].empty() ? names[k] : prefix + std::to_string(k + 1);
+}
+
+// A copy's name: the core's name, with the node's number when the level
+// has several.
+std::string numbered(std::string base, std::int64_t nodes, std::int64_t n) {
+  if (nodes > 1) base += "_" + std::to_string(n + 1);
+  return base;
+}
 
 double range_of(const Program& p, std::size_t i) { return p.row_range.empty() ? 0.0 : p.row_range[i]; }
 
@@ -303,7 +341,7 @@ void fill_path(const Input& in, const Tree& tree, std::int32_t t, std::int64_t n
 
 // The multistage DE.
 int build_multistage(const Model& core, const Input& in, const ParamModel& pm, const Tree& tree, Model& de,
-                     Layout& l, bool split) {
+                     Layout& l, bool split, bool names) {
   const auto levels = static_cast<std::size_t>(in.n_stages);
   l.kind = 1;
   l.cols_of.assign(levels, {});
@@ -373,6 +411,17 @@ int build_multistage(const Model& core, const Input& in, const ParamModel& pm, c
                                      l.col_place[static_cast<std::size_t>(j)]);
   };
   RowSink sink(de, cols, pm);
+  const Names& cn = core.names;
+  if (names) {
+    sink.want_names(cn, cols);
+    for (std::size_t t = 0; t < levels; ++t)
+      for (std::int64_t n = 0; n < (split ? 0 : tree.nodes[t]); ++n)
+        for (const std::int32_t j : l.cols_of[t])
+          sink.name_column(column(j, t, n), numbered(name_of(cn.vars, static_cast<std::size_t>(j), "C"), tree.nodes[t], n));
+    for (std::int64_t sc = 0; sc < (split ? tree.scenarios : 0); ++sc)
+      for (std::int32_t j = 0; j < pm.n_dec; ++j)
+        sink.name_column(sc * n_dec + j, numbered(name_of(cn.vars, static_cast<std::size_t>(j), "C"), tree.scenarios, sc));
+  }
   std::vector<double> w(static_cast<std::size_t>(pm.n_rand), 0.0);
   std::vector<LinearTerm> terms;
   const std::vector<LinearTerm> none;
@@ -383,6 +432,7 @@ int build_multistage(const Model& core, const Input& in, const ParamModel& pm, c
       for (const std::int32_t i : l.rows_of[t]) {
         const ParamRow& r = pm.rows[static_cast<std::size_t>(i)];
         const char type = core.program.row_type[static_cast<std::size_t>(i)];
+        if (names) sink.label(numbered(name_of(cn.rows, static_cast<std::size_t>(i), "R"), tree.nodes[t], n));
         if (!r.affine) {
           if (int rc = sink.add_code(type, pm.code.rows[static_cast<std::size_t>(i)], at_node, w.data(), none, 0.0); rc != 0)
             return rc;
@@ -401,6 +451,7 @@ int build_multistage(const Model& core, const Input& in, const ParamModel& pm, c
         if (sc % tree.stride[t] == 0) continue;
         for (const std::int32_t j : l.cols_of[t]) {
           terms.assign({{static_cast<std::int32_t>((sc - 1) * n_dec + j), 1.0}, {static_cast<std::int32_t>(sc * n_dec + j), -1.0}});
+          if (names) sink.label("NA_" + name_of(cn.vars, static_cast<std::size_t>(j), "C") + "_" + std::to_string(sc + 1));
           sink.add('E', 0.0, 0.0, terms);
         }
       }
@@ -461,7 +512,7 @@ void activity_range(const Program& p, double constant, const std::vector<LinearT
 // Per set one row bounds the probability of z; a weighted set prices its
 // shortfall in the objective instead of refusing it.
 int build_single_stage(const Model& core, const Input& in, const ParamModel& pm, const Tree& tree, Model& de,
-                       Layout& l, double big_m) {
+                       Layout& l, double big_m, bool names) {
   constexpr double VIOLATION = 1e-5;  // relative size of a forced violation
   const auto n_sets = static_cast<std::int32_t>(in.chance.size());
   const Program& cp = core.program;
@@ -529,6 +580,18 @@ int build_single_stage(const Model& core, const Input& in, const ParamModel& pm,
     p.upper[static_cast<std::size_t>(j)] = cp.upper[static_cast<std::size_t>(j)];
   }
   RowSink sink(de, l.n_cols, pm);
+  const Names& cn = core.names;
+  const std::int64_t scenarios = tree.scenarios;
+  auto row_label = [&](std::int32_t i, std::int64_t s, const char* suffix) {
+    if (names) sink.label(numbered(name_of(cn.rows, static_cast<std::size_t>(i), "R"), scenarios, s) + suffix);
+  };
+  auto set_label = [&](std::int32_t c) { return "CC" + std::to_string(c + 1); };
+  if (names) {
+    sink.want_names(cn, l.n_cols);
+    for (std::int32_t j = 0; j < pm.n_dec; ++j) sink.name_column(j, name_of(cn.vars, static_cast<std::size_t>(j), "C"));
+    for (std::int64_t s = 0; s < scenarios; ++s)
+      for (std::int32_t c = 0; c < n_sets; ++c) sink.name_column(z_offset + s * per_col + c, numbered("Z" + set_label(c), scenarios, s));
+  }
   std::vector<double> w(static_cast<std::size_t>(pm.n_rand), 0.0);
   std::vector<LinearTerm> terms, relaxed;
   auto same = [](std::int32_t j) { return j; };
@@ -548,6 +611,7 @@ int build_single_stage(const Model& core, const Input& in, const ParamModel& pm,
   };
   for (const std::int32_t i : l.rows_of[0]) {
     linear_terms(pm.rows[static_cast<std::size_t>(i)]);
+    if (names) sink.label(name_of(cn.rows, static_cast<std::size_t>(i), "R"));
     if (int rc = emit(cp.row_type[static_cast<std::size_t>(i)], i, pm.rows[static_cast<std::size_t>(i)].constant(w.data()), {},
                       0.0, range_of(cp, static_cast<std::size_t>(i)));
         rc != 0)
@@ -567,6 +631,7 @@ int build_single_stage(const Model& core, const Input& in, const ParamModel& pm,
       const double f0 = r.constant(w.data());
       int rc = 0;
       if (c < 0) {
+        row_label(i, s, "");
         if ((rc = emit(type, i, f0, {}, 0.0, range_of(cp, static_cast<std::size_t>(i)))) != 0) return rc;
         continue;
       }
@@ -578,11 +643,15 @@ int build_single_stage(const Model& core, const Input& in, const ParamModel& pm,
         const double m = side == 'L' ? big(hi) : big(-lo);
         std::vector<LinearTerm> extra;
         if (m > 0) extra.push_back({z, side == 'L' ? m : -m});
+        row_label(i, s, type != 'E' ? "" : side == 'L' ? "_L" : "_G");
         return emit(side, i, f0, extra, side == 'L' ? -m : m, 0.0);
       };
       if (type == 'E') rc = relax('L') != 0 ? PXERR_INVALID_INSTRUCTION : relax('G');
       else if (type == 'L' || type == 'G') rc = relax(type);
-      else rc = emit(type, i, f0, {}, 0.0, 0.0);
+      else {
+        row_label(i, s, "");
+        rc = emit(type, i, f0, {}, 0.0, 0.0);
+      }
       if (rc != 0) return rc;
       if (!forced(c)) continue;
       // A binary v forces the row out by eps: f >= eps (an 'L' side) or f <= -eps.
@@ -591,6 +660,8 @@ int build_single_stage(const Model& core, const Input& in, const ParamModel& pm,
       auto force = [&](char side) {
         const double m = side == 'L' ? big(eps - lo) : big(hi + eps);
         violations[static_cast<std::size_t>(c)].push_back(v);
+        row_label(i, s, side == 'L' ? "_VL" : "_VG");
+        if (names) sink.name_column(v, numbered("V" + name_of(cn.rows, static_cast<std::size_t>(i), "R") + (side == 'L' ? "_L" : "_G"), scenarios, s));
         const int status = emit(side == 'L' ? 'G' : 'L', i, f0, {{v, side == 'L' ? -m : m}}, side == 'L' ? m - eps : eps - m, 0.0);
         ++v;
         return status;
@@ -605,6 +676,7 @@ int build_single_stage(const Model& core, const Input& in, const ParamModel& pm,
       terms.clear();
       terms.push_back({z0 + c, 1.0});
       for (const std::int32_t v : violations[static_cast<std::size_t>(c)]) terms.push_back({v, 1.0});
+      if (names) sink.label(numbered(set_label(c), scenarios, s));
       sink.add('G', -1.0, 0.0, terms);
     }
   }
@@ -619,6 +691,7 @@ int build_single_stage(const Model& core, const Input& in, const ParamModel& pm,
       terms.push_back({static_cast<std::int32_t>(z_offset + s * per_col + c), tree.node_prob[0][static_cast<std::size_t>(s)]});
     const double price = sense == PX_MAX ? -set.weight : set.weight;
     auto shortfall = [&](double coef, double room) {
+      if (names) sink.name_column(u, "U" + set_label(c) + (coef > 0 ? "" : "_OVER"));
       terms.push_back({u, coef});
       p.var_type[static_cast<std::size_t>(u)] = 'C';
       p.upper[static_cast<std::size_t>(u)] = room;
@@ -629,6 +702,7 @@ int build_single_stage(const Model& core, const Input& in, const ParamModel& pm,
       if (set.sense != 'L') shortfall(1.0, set.probability);
       if (set.sense != 'G') shortfall(-1.0, 1.0 - set.probability);
     }
+    if (names) sink.label("P" + set_label(c));
     sink.add(set.sense, -set.probability, 0.0, terms);
   }
   // The objective: its expectation over the scenarios.
@@ -687,14 +761,14 @@ int param_model(const Model& m, const Input& in, ParamModel& out) {
 }
 
 int build_deteq(const Model& core, const Input& in, const ParamModel& pm, const Tree& tree, Model& de,
-                Layout& layout, bool split) {
+                Layout& layout, bool split, bool names) {
   // Ordered sets and semicontinuous variables are not copied per node.
   if (!core.side.set_type.empty() || !core.side.semicont_var.empty()) return PXERR_NOT_SUPPORTED;
-  if (!tree.single_stage) return build_multistage(core, in, pm, tree, de, layout, split && pm.all_affine);
+  if (!tree.single_stage) return build_multistage(core, in, pm, tree, de, layout, split && pm.all_affine, names);
   // Chance constraints: big M per scenario.
   const int method = int_param_of(core, PX_PARAM_SP_CHANCE_METHOD);
   if (method != 0 && method != -5) return PXERR_INVALID_PARAMETER;
-  return build_single_stage(core, in, pm, tree, de, layout, double_param_of(core, PX_PARAM_SP_BIG_M));
+  return build_single_stage(core, in, pm, tree, de, layout, double_param_of(core, PX_PARAM_SP_BIG_M), names);
 }
 
 std::vector<double> compact_values(const Layout& l, const Tree& tree, std::int32_t n_dec,

@@ -52,9 +52,12 @@ int param_model(const Model& m, const Input& in, ParamModel& out);
 
 // Builds the deterministic equivalent of the tree into `de` (its data
 // replaced) and the layout of its copies; split (see Layout) when asked
-// and the DE is a linear multistage one.
+// and the DE is a linear multistage one; named when asked: a copy of a
+// core column or row takes the core's name with the number of its node
+// (of its scenario in a single-stage program) where its level has several,
+// the chance sets' columns and rows Z, V, U and CC names.
 int build_deteq(const Model& core, const Input& in, const ParamModel& pm, const Tree& tree, Model& de,
-                Layout& layout, bool split = false);
+                Layout& layout, bool split = false, bool names = false);
 
 // The values of a split DE's columns in the compact layout: a node's
 // copy from its first scenario, or (sum) the sum over its scenarios.
@@ -70,5 +73,13 @@ std::int64_t deteq_column(const Layout& l, const Tree& tree, const Input& in, st
 // The DE row of core row i on scenario s's path, -1 when it has none (a
 // relaxed chance row that always holds).
 std::int64_t deteq_row(const Layout& l, const Tree& tree, const Input& in, std::int32_t i, std::int64_t s);
+
+// The tree and the rows of the core (and the DE when asked) of the data as
+// it stands, built once (solve_sp.cpp).
+int prepare(Model& core, StocData& d, bool deteq, const ParamModel** pm_out);
+
+// The tree of one scenario's path (each stage its one outcome there), or of
+// the mean outcome of every stage.
+Tree path_tree_of(const Tree& tree, std::int64_t s, bool mean);
 
 }  // namespace pelka::stoc

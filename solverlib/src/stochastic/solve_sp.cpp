@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "stochastic/correlation.h"
@@ -144,9 +145,11 @@ Model& solver_model(const Model& core, bool forward, bool single_thread) {
   return sm;
 }
 
-// The tree of one scenario's path (each stage its one outcome there), or of
-// the mean outcome of every stage.
-Tree path_tree(const Tree& tree, std::int64_t s, bool mean) {
+Tree path_tree(const Tree& tree, std::int64_t s, bool mean) { return path_tree_of(tree, s, mean); }
+
+}  // namespace
+
+Tree path_tree_of(const Tree& tree, std::int64_t s, bool mean) {
   Tree t;
   t.single_stage = tree.single_stage;
   const std::size_t levels = tree.stages.size();
@@ -177,6 +180,8 @@ Tree path_tree(const Tree& tree, std::int64_t s, bool mean) {
   t.scenarios = 1;
   return t;
 }
+
+namespace {
 
 int sense_of(const Model& core) { return core.program.obj_sense.empty() ? PX_MIN : core.program.obj_sense[0]; }
 
@@ -709,6 +714,53 @@ int PXgetCorrelationMatrix(pxModel handle, int flag, int type, int* n, int* i, i
   return 0;
 }
 
+// A new model (the caller's) of the DE or of one scenario, named after the
+// core: the DE compact, whatever layout the solve takes.
+pxModel derived_model(pxModel handle, int* status, const std::function<int(Model&, StocData&, Model&)>& build) {
+  int local = 0;
+  int& st = status != nullptr ? *status : local;
+  Model* m;
+  StocData* d;
+  st = data_of(handle, m, d);
+  if (st != 0) return nullptr;
+  if (d->input.n_params < 0) {
+    st = PXERR_STOC_NO_DATA;
+    return nullptr;
+  }
+  if ((st = prepare(*m, *d, false, nullptr)) != 0) return nullptr;
+  Model& out = solver_model(*m, false, false);
+  out.callbacks = CallbackSet{};
+  out.callbacks.usercalc = m->callbacks.usercalc;
+  out.callbacks.usercalc_data = m->callbacks.usercalc_data;
+  if ((st = build(*m, *d, out)) != 0) {
+    delete_model(out.id);
+    return nullptr;
+  }
+  return handle_of(out);
+}
+
+pxModel PXgetDeteqModel(pxModel handle, int kind, int* status) {
+  if (kind != 1 && kind != 2) {
+    if (status != nullptr) *status = find_model(handle) == nullptr ? PXERR_INVALID_HANDLE : PXERR_INVALID_INPUT;
+    return nullptr;
+  }
+  return derived_model(handle, status, [](Model& m, StocData& d, Model& out) {
+    Layout layout;
+    return build_deteq(m, d.input, *d.result->param, d.result->tree, out, layout, false, true);
+  });
+}
+
+pxModel PXgetScenarioModel(pxModel handle, int scenario, int* status) {
+  return derived_model(handle, status, [&](Model& m, StocData& d, Model& out) {
+    if (scenario < 0 || scenario >= d.result->tree.scenarios) return PXERR_INVALID_INDEX;
+    // The scenario's rows all hold: its chance sets do not apply to it alone.
+    Input plain = d.input;
+    plain.chance.clear();
+    Layout layout;
+    return build_deteq(m, plain, *d.result->param, path_tree(d.result->tree, scenario, false), out, layout, false, true);
+  });
+}
+
 pxModel PXgetDeteqModelPtr(pxModel handle, int kind, int* status) {
   int local = 0;
   int& st = status != nullptr ? *status : local;
@@ -759,6 +811,12 @@ extern "C" int PXwriteScenarioSolutionFile(pxModel h, int scenario, const char* 
 }
 extern "C" int PXgetCorrelationMatrix(pxModel h, int flag, int type, int* n, int* i, int* j, double* r) {
   return guarded([&] { return api::PXgetCorrelationMatrix(h, flag, type, n, i, j, r); });
+}
+extern "C" pxModel PXgetDeteqModel(pxModel h, int kind, int* status) {
+  return guarded_create(status, [&] { return api::PXgetDeteqModel(h, kind, status); });
+}
+extern "C" pxModel PXgetScenarioModel(pxModel h, int scenario, int* status) {
+  return guarded_create(status, [&] { return api::PXgetScenarioModel(h, scenario, status); });
 }
 extern "C" pxModel PXgetDeteqModelPtr(pxModel h, int kind, int* status) {
   return guarded_create(status, [&] { return api::PXgetDeteqModelPtr(h, kind, status); });
