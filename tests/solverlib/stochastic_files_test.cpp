@@ -315,6 +315,18 @@ TEST(StochasticFiles, ChanceSetsAndTheirRowsAreWritten) {
   EXPECT_NE(text.find("CHANCE\n G  CC1    0.5\n    COVER\n"), std::string::npos) << text;
 }
 
+// The stochastic solver's iteration limit bounds the solve of its
+// deterministic equivalent: the solve stops with the limit's status.
+TEST(StochasticFiles, TheIterationLimitStopsTheSolve) {
+  Library lib;
+  farmer(lib.model);
+  ASSERT_EQ(PXsetModelStocIntParameter(lib.model, 6606, 1), 0);
+  int status = -1;
+  EXPECT_EQ(PXsolveSP(lib.model, &status), PXERR_ITERATION_LIMIT);
+  ASSERT_EQ(PXsetModelStocIntParameter(lib.model, 6606, -1), 0);
+  EXPECT_NEAR(solve_sp(lib.model), -108390, 1e-3);
+}
+
 TEST(StochasticFiles, DerivedModelsSolveToTheirFigures) {
   Library lib;
   farmer(lib.model);

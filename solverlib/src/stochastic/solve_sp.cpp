@@ -133,6 +133,27 @@ Model& solver_model(const Model& core, bool forward, bool single_thread) {
   Model& sm = new_model(*env);
   sm.params = core.params;
   if (single_thread) sm.params[PX_PARAM_THREADS] = ParamValue{true, true, 1, 0.0};
+  // The stochastic solver's limits bound the solves of its models (with the
+  // model's own, whichever is tighter).
+  auto tighten = [&](int param, double limit, bool is_int) {
+    ParamValue& v = sm.params[param];
+    const double now = is_int ? v.i : v.d;
+    if (!(now >= 0 && now <= limit)) {
+      v.given = true;
+      if (is_int) v.i = static_cast<int>(std::min(limit, 2147483000.0));
+      else v.d = limit;
+    }
+  };
+  const double seconds = double_param_of(core, PX_PARAM_SP_TIME_LIMIT);
+  if (seconds > 0)
+    for (const int p : {PX_PARAM_LP_TIME_LIMIT, PX_PARAM_MIP_TIME_LIMIT, PX_PARAM_GOP_TIME_LIMIT, PX_PARAM_ALL_TIME_LIMIT})
+      tighten(p, std::ceil(seconds), true);
+  const int iterations = int_param_of(core, PX_PARAM_SP_ITERATION_LIMIT);
+  if (iterations > 0) {
+    tighten(PX_PARAM_LP_ITERATION_LIMIT, iterations, true);
+    tighten(PX_PARAM_NLP_ITERATION_LIMIT, iterations, true);
+    tighten(PX_PARAM_MIP_ITERATION_LIMIT, iterations, false);
+  }
   if (forward) {
     void* data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(core.id));
     sm.callbacks.progress = forward_progress;
