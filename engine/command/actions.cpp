@@ -460,10 +460,12 @@ CommandResult run_command(std::int32_t* ws, TVKTYPE& env, int code, CommandSessi
     case cmd::DISABLED31:
     case cmd::DISABLED41:
     case cmd::DISABLED42: break;
-    default: {
-      const CommandEntry* e = command_entry(code);
-      not_built(e ? e->name : "command");
-    }
+    // The stochastic derived models.
+    case cmd::XDETEQ: not_built("XDETEQ");
+    case cmd::SCENE: not_built("SCENE");
+    default:
+      // The table holds no other code.
+      internal_stop("COMMAND CODE WITHOUT ACTION");
   }
   return CommandResult::Next;
 }

@@ -171,6 +171,9 @@ void close_block(Call& c) {
   if (b.phase != Block::Body)
     fail(b.set > 0 || b.token == tok::FOR ? Msg::SyntaxError : Msg::IfcMisused);
   const bool statement_block = b.token == tok::FOR || b.token == tok::IFC || b.token == tok::WHILE;
+  // The body's last statement, when ")" ends it without ";": a data-link
+  // output is complete with its list.
+  if (statement_block && (c.io_list || c.io_write)) end_io_statement(c);
   if (statement_block) c.close_row();
   else if (!e.seen && b.token != tok::WRITEFOR) fail(Msg::SyntaxError);
   c.stack.pop_back();
@@ -198,6 +201,7 @@ void else_branch(Call& c) {
   Block& b = block_of(c, *m);
   if (b.token != tok::IFC || b.phase != Block::Body) fail(Msg::IfcMisused);
   if (b.has_else) fail(Msg::MultipleElse);
+  if (c.io_list || c.io_write) end_io_statement(c);
   c.close_row();
   c.emit(op::GOTO, 0);
   b.else_jump = c.count();

@@ -28,6 +28,7 @@
 #include "model/model_state.h"
 #include "model/model_tables.h"
 #include "model/name_table.h"
+#include "model/outline.h"
 #include "spreadsheet/sheet_args.h"
 
 namespace tv {
@@ -426,6 +427,7 @@ std::int32_t COMPILE(std::int32_t* ws, TVKTYPE& env, std::int32_t outline_mode) 
     cells.compiled = 1;
     return TRUE_VALUE;
   }
+  ++cells.compilations;
   start_model_text(ws, env);
   const std::int32_t range = env.compiler.input.text_end;
   const char caption[COMPILE_CAPTION_LENGTH + 1] = " Compiling model ...";
@@ -459,6 +461,12 @@ std::int32_t COMPILE(std::int32_t* ws, TVKTYPE& env, std::int32_t outline_mode) 
     start_model_text(ws, env);
     cells.outline_block = 0;
     cells.outline_entry = -1;
+    cells.browser.section_kind = -1;
+    cells.browser.objview.count = 0;
+    if (outline_mode >= 2 && OUTLINE_ADD(ws, env, browser_kind::OUTLINE_ROOT, 0, 1, "MODEL:") != 0) {
+      ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
+      return;
+    }
     env.host.compiling = 1;
     if (refuse_nul_byte(ws, env)) return;
     Driver driver{ws, env, outline_mode};

@@ -4,6 +4,7 @@
 
 #include "compiler/grammar.h"
 #include "kernel/memory.h"
+#include "model/outline.h"
 
 namespace tv::cmp {
 namespace {
@@ -97,7 +98,27 @@ void Call::operand_seen() {
   if (StackEntry* m = top_marker()) m->seen = true;
 }
 
+void Call::outline(std::int32_t kind, std::int32_t level, std::string_view name) {
+  if (outline_mode < 2) return;
+  if (OUTLINE_ADD(ws, env, kind, level, line(), name) != 0) fail(Msg::CompilerOutOfMemory);
+}
+
+void Call::outline_append(std::string_view text) {
+  if (outline_mode < 2) return;
+  if (ADDOBJTOOUTLINE(ws, env, text) != 0) fail(Msg::CompilerOutOfMemory);
+}
+
+void Call::outline_model_statement() {
+  if (outline_mode < 2 || calc_mode != 0 || procedure != 0 || submodel != 0 || data_context) return;
+  const CompileCells& cells = env.compiler.cells;
+  if (cells.data_section != 0 || cells.sets_section != 0) return;
+  const std::int32_t section = cells.browser.section_kind;
+  if (section == browser_kind::MODEL_BLOCK || section == browser_kind::SUBMODEL) return;
+  outline(browser_kind::MODEL_BLOCK, 1, "MODEL BLOCK:");
+}
+
 void Call::open_row() {
+  row_named = false;
   row_start = count() + 1;
   emit(op::BEGROW);
   emit_linemark();
@@ -120,11 +141,14 @@ void Call::close_row() {
     if (relation == 0) emit(op::ENDROW, row_type::EQUAL);
     else if (call_statement || declaration || stochastic) emit(op::ENDROW, row_type::DECLARATION);
     else fail(Msg::CalcExpressionInvalid);
-  } else if (row_type != 0) {
-    emit(op::ENDROW, row_type);
-  } else if (relation != NO_RELATION) {
-    emit(op::SUB);
-    emit(op::ENDROW, relation);
+  } else if (row_type != 0 || relation != NO_RELATION) {
+    if (!row_named) outline(browser_kind::UNNAMED_ROWS, 2, "<UNNAMED ROW>");
+    if (row_type != 0) {
+      emit(op::ENDROW, row_type);
+    } else {
+      emit(op::SUB);
+      emit(op::ENDROW, relation);
+    }
   } else if (declaration || call_statement) {
     emit(op::ENDROW, row_type::DECLARATION);
   } else if (stochastic) {

@@ -103,6 +103,7 @@ struct Call {
   bool open = false;        // the statement is open
   bool no_row = false;      // it has no row of its own (@FOR, @IFC, ...)
   bool row_open = false;    // BEGROW was written for the current row
+  bool row_named = false;   // the current row has a name
   bool lines_on = false;    // LINEMARKs follow the lines of the statement
   bool title = false;       // the statement is a TITLE
   bool declaration = false; // the row is a declaration (type 3)
@@ -207,6 +208,14 @@ struct Call {
   void reset_row();                         // per-row flags for the next row of a block
   bool inside_block() const;                // a @FOR, @IFC or @WHILE is open
   bool loops_open() const { return frame_size > 0; }
+
+  // -- the model outline (with the outline mode) ---------------------------
+  // An entry of the outline at the current line; a failure ends the call.
+  void outline(std::int32_t kind, std::int32_t level, std::string_view name);
+  // Text appended to the name of the last entry.
+  void outline_append(std::string_view text);
+  // Model statements stand in a block of their own, a submodel's in its entry.
+  void outline_model_statement();
 
   // -- names ---------------------------------------------------------------
   std::string_view name() const { return {sym.name.c, static_cast<std::size_t>(sym.name_length)}; }

@@ -14,6 +14,7 @@
 #include "model/model_state.h"
 #include "model/model_tables.h"
 #include "model/name_table.h"
+#include "model/outline.h"
 #include "model/set_hash.h"
 
 namespace tv {
@@ -85,6 +86,8 @@ void RESET_MODEL_DATA(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
     set_entry(ws, env, ST_INXNTR, 1) = 1;
   }
   env.generator.var_name_width = 32;
+  DELETEOUTLINE(ws, env);
+  CLEAR_OBJVIEW(ws, env);
   std::int32_t err = 0;
   SIZE_VAR_BLKS(ws, env, 0, err);
   t.vars.capacity = 0;

@@ -36,6 +36,7 @@ void open_statement(Call& c, std::int32_t t, State next) {
     return;
   }
   if (t == tok::FOR || t == tok::IFC || t == tok::SUBMODEL || t == tok::WHILE) {
+    if (t == tok::FOR) c.outline_model_statement();
     c.open = true;
     c.no_row = true;
     return;
@@ -45,6 +46,7 @@ void open_statement(Call& c, std::int32_t t, State next) {
     return;
   // The tokens that close a block or an empty statement open no row.
   if (t == tok::RPAREN || t == tok::SEMI || t == tok::RPAREN_SEMI) return;
+  c.outline_model_statement();
   c.open_row();
 }
 

@@ -23,6 +23,7 @@
 #include "model/model_tables.h"
 #include "model/name_lookup.h"
 #include "model/name_table.h"
+#include "model/outline.h"
 #include "model/qmark.h"
 #include "model/set_hash.h"
 #include "model/set_ranges.h"
@@ -54,12 +55,15 @@ void data_section(Call& c) {
     if (!read_token(c, tok::NAME, s) || !read_token(c, tok::COLON, s)) fail(Msg::SyntaxError);
   }
   cells(c).data_section = c.token == tok::INIT_COLON || c.token == tok::INIT_BLANK ? INIT : DATA;
+  if (cells(c).data_section == INIT) c.outline(browser_kind::INIT, 1, "INIT:");
+  else c.outline(browser_kind::DATA, 1, "DATA:");
   c.end_call = true;
 }
 
 void end_data(Call& c) {
   if (cells(c).data_section == 0) fail(Msg::SyntaxError);
   cells(c).data_section = 0;
+  cells(c).browser.section_kind = 0;
   c.end_call = true;
 }
 
@@ -279,9 +283,9 @@ void read_through_data_interface(Call& c, DataIoFunction function) {
 // targets = @ODBC( 'source', 'table', 'column' ..): the set target's members
 // and the other targets' values from the table's rows, stored at once.
 void database_source(Call& c) {
-  std::vector<db::InTarget> targets;
+  std::vector<InTarget> targets;
   for (const Call::Target& g : c.targets) targets.push_back({static_cast<NameKind>(g.kind), g.index});
-  const db::InputStore store = cells(c).data_section == INIT ? db::InputStore::Init : db::InputStore::Data;
+  const InputStore store = cells(c).data_section == INIT ? InputStore::Init : InputStore::Data;
   const std::int32_t st = db::ODBC_IN(c.ws, c.env, targets, c.source_args, store);
   if (st != db::IN_OK) fail(st == db::IN_MEMORY ? Msg::CompilerOutOfMemory : db::odbc_in_message(st));
   c.targets.clear();
@@ -295,7 +299,6 @@ void read_source(Call& c) {
   }
   const std::int32_t t = c.data_source;
   if (t == tok::WKX) fail(Msg::WkxRetired);
-  if (t == tok::IMPORT) not_built("@IMPORT in data sections");
   if (t == tok::TEXT) {
     if (c.source_args.empty()) fail(Msg::TextArgumentsInvalid);
     bool sets = false;
@@ -385,9 +388,9 @@ void qrand_seed(Call& c, State state) {
 void store_statement(Call& c) {
   if (c.data_source == tok::OLE) {
     // The ranges go straight into the targets.
-    std::vector<sheet::InTarget> targets;
+    std::vector<InTarget> targets;
     for (const Call::Target& g : c.targets) targets.push_back({static_cast<NameKind>(g.kind), g.index});
-    const sheet::InputStore store = cells(c).data_section == INIT ? sheet::InputStore::Init : sheet::InputStore::Data;
+    const InputStore store = cells(c).data_section == INIT ? InputStore::Init : InputStore::Data;
     const std::int32_t status = sheet::OLE_IN(c.ws, c.env, targets, c.source_args, store);
     if (status != 0) fail(sheet::ole_in_message(status));
     c.targets.clear();
@@ -735,6 +738,8 @@ void data_action(Call& c, State state) {
     case S::OutputSpecial: special_output(c); return;
     case S::OutputText: output_literal(c); return;
     case S::DataSource:
+      // @IMPORT( names no source that this system reads: refused where it stands.
+      if (c.token == tok::IMPORT) fail(Msg::FunctionNotInModelSection);
       c.data_source = c.token;
       c.source_args.clear();
       c.output_args.clear();

@@ -9,6 +9,7 @@
 #include "kernel/char_readers.h"
 #include "model/model_names.h"
 #include "model/model_tables.h"
+#include "model/outline.h"
 
 namespace tv::cmp {
 namespace {
@@ -108,6 +109,12 @@ void io_object(Call& c, const NameRef& r) {
     case NK_ATTRIBUTE: kind = 4; break;
     case NK_ROW: kind = 8; break;
     case NK_SET: kind = 12; break;
+    case NK_INDEX:
+      // A workbook or a database takes the index's value where the
+      // statement runs: its position in the index frame.
+      if (c.io_token != tok::OLE && c.io_token != tok::ODBC) fail(Msg::CalcIoSyntax);
+      c.output_items.push_back({c.index_position[r.index], IO_ITEM_INDEX_VALUE});
+      return;
     default: fail(Msg::CalcIoSyntax);
   }
   c.output_items.push_back({r.index, kind});
@@ -153,8 +160,11 @@ void name_operand(Call& c) {
       else fail(Msg::SetNameMisused);
       break;
     case NK_ROW:
-      if (c.loops_open() && object_dimension(c, NK_ROW, r.index) > 0) implicit_subscript(c, NK_ROW, r.index);
-      else c.emit(op::PUSHSR, r.index);
+      if (object_dimension(c, NK_ROW, r.index) == 0) c.emit(op::PUSHSR, r.index);
+      else if (c.loops_open()) implicit_subscript(c, NK_ROW, r.index);
+      // A row over sets, whole: the argument of a function that takes its rows.
+      else if (whole_objects_allowed(c)) c.emit(op::ROWVEC, r.index);
+      else fail(Msg::RowNameMisused);
       break;
     case NK_SUBMODEL:
       c.emit(op::PUSHSUBM, r.index);
@@ -307,6 +317,8 @@ void row_name(Call& c) {
     if (!list_append(c.ws, c.env, dims, 0)) fail(Msg::CompilerOutOfMemory);
   list_word(c.ws, c.env, dims.id, row) = c.frame_size;
   c.emit(op::ROWNAME, row);
+  c.row_named = true;
+  if (c.calc_mode == 0) c.outline(browser_kind::ROW, 2, name);
 }
 
 void size_function(Call& c) {
@@ -567,6 +579,24 @@ void close_parenthesis(Call& c) {
   if ((f.flags & (FN_DECLARATION | FN_STOCHASTIC | FN_STATEMENT)) == 0) c.operand_seen();
 }
 
+// arguments -> .. , , or .. , ): an empty argument. A chart function takes
+// it as omitted (PUSHDEFARG); any other function refuses it.
+void empty_argument(Call& c, State state) {
+  StackEntry* m = c.top_marker();
+  const bool chart = m != nullptr && m->kind == Entry::Arguments &&
+                     (m->token == tok::CHART || (m->token >= tok::FIRST_CHART_KIND && m->token <= tok::LAST_CHART_KIND));
+  if (!chart) fail(Msg::ArgumentCountWrong);
+  c.emit(op::PUSHDEFARG);
+  c.operand_seen();
+  if (state == S::EmptyArgumentComma) {
+    comma(c);
+    c.next_state = S::ArgumentComma;
+  } else {
+    close_parenthesis(c);
+    c.next_state = S::CloseParenthesis;
+  }
+}
+
 void expression_action(Call& c, State state) {
   switch (state) {
     case S::UnaryOperator: unary(c); return;
@@ -590,7 +620,7 @@ void expression_action(Call& c, State state) {
       return;
     case S::CalcIoInput: case S::CalcIoOutput: calc_io(c, state); return;
     case S::SpDistTable: open_function(c, c.token); c.next_state = S::FunctionOpen; return;
-    case S::EmptyArgumentComma: case S::EmptyArgumentClose: fail(Msg::ArgumentCountWrong);
+    case S::EmptyArgumentComma: case S::EmptyArgumentClose: empty_argument(c, state); return;
     default: return;
   }
 }

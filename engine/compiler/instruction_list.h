@@ -383,7 +383,7 @@ inline constexpr OpcodeInfo OPCODE_TABLE[OPCODE_COUNT] = {
     {269, "CHARTPCONTOU", Operands::Integer},
     {270, "CHARTPSURFAC", Operands::Integer},
     {271, "CHARTTORNADO", Operands::Integer},
-    {272, "X", Operands::NoInstruction},
+    {272, "PUSHDEFARG", Operands::None},
     {273, "X", Operands::NoInstruction},
     {274, "X", Operands::NoInstruction},
     {275, "X", Operands::NoInstruction},
@@ -744,6 +744,9 @@ inline constexpr std::int32_t CHARTPCURVE = 268;
 inline constexpr std::int32_t CHARTPCONTOU = 269;
 inline constexpr std::int32_t CHARTPSURFAC = 270;
 inline constexpr std::int32_t CHARTTORNADO = 271;
+// PUSHDEFARG: an argument left empty between two commas of a chart function
+// (the value stack gets an omitted-argument slot).
+inline constexpr std::int32_t PUSHDEFARG = 272;
 inline constexpr std::int32_t YMD2STM = 280;
 inline constexpr std::int32_t STM2YR = 281;
 inline constexpr std::int32_t STM2MON = 282;
@@ -785,6 +788,9 @@ inline constexpr std::int32_t IO_INPUT = 0, IO_OUTPUT = 1, IO_BEGIN_WRITE_LIST =
 inline constexpr std::int32_t IO_SKIP_ITEM = 0;
 // Special output items of the data-interface opcodes.
 inline constexpr std::int32_t IO_STATUS = -1, IO_ITERS = -2, IO_TIME = -3, IO_OBJBND = -4;
+// The kind of an output pair whose object is a position in the index frame:
+// the value of an index variable of the loops open where the statement runs.
+inline constexpr std::int32_t IO_ITEM_INDEX_VALUE = 26;
 
 // Words of a double constant: the double's bits are copied, not converted.
 inline void DOUBLE_TO_INTS(double value, std::int32_t* words, int words_per_double) {

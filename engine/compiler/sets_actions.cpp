@@ -15,6 +15,7 @@
 #include "model/model_tables.h"
 #include "model/name_lookup.h"
 #include "model/name_table.h"
+#include "model/outline.h"
 #include "model/set_hash.h"
 #include "model/set_members.h"
 #include "model/set_ranges.h"
@@ -44,10 +45,14 @@ void sets_section(Call& c) {
   for (const StackEntry& e : c.stack)
     if (e.kind == Entry::Block) fail(Msg::MissingRightParenthesis);
   if (!c.stack.empty() || c.calc_mode != 0 || c.env.compiler.cells.data_section != 0) fail(Msg::SyntaxError);
+  std::string heading = "SETS:";
   if (c.token == tok::SETS_BLANK) {
     Symbol s;
-    if (!read_token(c, tok::NAME, s) || !read_token(c, tok::COLON, s)) fail(Msg::SyntaxError);
+    if (!read_token(c, tok::NAME, s)) fail(Msg::SyntaxError);
+    heading = "SETS " + std::string(s.name.c, static_cast<std::size_t>(s.name_length)) + ":";
+    if (!read_token(c, tok::COLON, s)) fail(Msg::SyntaxError);
   }
+  c.outline(browser_kind::SETS, 1, heading);
   c.env.compiler.cells.sets_section = 1;
   c.end_call = true;
 }
@@ -81,6 +86,7 @@ void declare_set(Call& c) {
   hash_entry(c.ws, c.env, SH_IHSMNMEMS, s) = 0;
   c.decl_set = s;
   c.decl_members = 0;
+  c.outline(browser_kind::SET, 2, name);
 }
 
 void parent(Call& c) {
@@ -92,6 +98,8 @@ void parent(Call& c) {
     fail(Msg::SetNameInvalid);
   }
   const std::int32_t s = c.decl_set;
+  const bool first_parent = set_word(c, ST_PARENT_START, s + 1) == set_word(c, ST_PARENT_START, s);
+  c.outline_append((first_parent ? "( " : ", ") + std::string(name));
   // More than 48 parents (or primitive components): the number of index
   // elements is wrong (the message of attribute space would mislead).
   if (set_word(c, ST_PARENT_START, s + 1) - set_word(c, ST_PARENT_START, s) >= PARENT_LIMIT)
@@ -126,6 +134,7 @@ void attribute(Call& c) {
   if (err != 0) fail(Msg::CompilerOutOfMemory);
   int_entry(c.ws, c.env, t.idownr_id, attrs.count) = c.decl_set;
   set_word(c, ST_LASTUB, c.decl_set + 1) = attrs.count + 1;
+  c.outline(browser_kind::ATTRIBUTE, 3, name);
 }
 
 bool range_follows(Call& c) { return MATCH_TOKEN(c.env, tok::DOTDOT, c.env.compiler.buffer_cursor) != 0; }
@@ -216,6 +225,7 @@ void member_list_end(Call& c) {
 }
 
 void condition_start(Call& c) {
+  c.outline(browser_kind::CONDITION, 3, "<CONDITION>");
   c.decl_condition = true;
   c.decl_dimension = SET_DIMENSION(c.ws, c.env, c.decl_set);
   c.decl_condition_start = c.count();
@@ -297,7 +307,11 @@ void sets_action(Call& c, State state) {
     case S::DerivedListOpen: derived_list(c); return;
     case S::DerivedMember: derived_member(c); return;
     case S::MemberListClose: member_list_end(c); return;
-    case S::EndSets: c.env.compiler.cells.sets_section = 0; c.end_call = true; return;
+    case S::EndSets:
+      c.env.compiler.cells.sets_section = 0;
+      c.env.compiler.cells.browser.section_kind = 0;
+      c.end_call = true;
+      return;
     case S::SetCondition: condition_start(c); return;
     case S::MemberRangeEnd: member_range(c); return;
     case S::MemberPointerNumber: pointer_number(c); return;
@@ -306,8 +320,9 @@ void sets_action(Call& c, State state) {
       c.output_args.clear();
       c.source_args.clear();
       return;
+    case S::ParentListClose: c.outline_append(")"); return;
     default:
-      // S::ParentListOpen, S::ParentComma, S::ParentListClose, S::AttributeList,
+      // S::ParentListOpen, S::ParentComma, S::AttributeList,
       // S::AttributeComma, S::MemberComma, S::DerivedComma, S::MemberListEnd, S::MemberRange,
       // S::MemberPointer, S::MemberPointerClose: the token alone.
       return;

@@ -1,6 +1,8 @@
 // Statements and sections: the end of a statement, END, TITLE, the MODEL
 // header, calculation sections, submodels, procedures, run statements,
 // statement functions, @RANK and @SORT, @POSD.
+#include <string>
+
 #include "compiler/actions.h"
 #include "compiler/compile.h"
 #include "compiler/function_table.h"
@@ -9,6 +11,7 @@
 #include "model/model_tables.h"
 #include "model/name_lookup.h"
 #include "model/name_table.h"
+#include "model/outline.h"
 
 namespace tv::cmp {
 namespace {
@@ -41,6 +44,7 @@ void title_text(Call& c) {
 void calc_section(Call& c) {
   if (c.calc_mode != 0 || c.procedure != 0) fail(Msg::SectionsNested);
   if (c.token == tok::CALC_BLANK) section_name(c);
+  c.outline(browser_kind::CALC, 1, "CALC:");
   c.calc_mode = 1;
   c.end_call = true;
 }
@@ -61,6 +65,7 @@ void end_calc(Call& c) {
   if (c.calc_mode == 0 || c.procedure != 0) fail(Msg::SyntaxError);
   expect_nothing_open(c);
   c.calc_mode = 0;
+  c.env.compiler.cells.browser.section_kind = 0;
   c.end_call = true;
 }
 
@@ -113,7 +118,9 @@ std::int32_t section_object(Call& c, NameKind kind) {
 
 void submodel_name(Call& c) {
   if (c.calc_mode != 0 || c.submodel > 0 || c.procedure != 0) fail(Msg::SubmodelNotValidHere);
+  const std::string name(c.name());
   const std::int32_t k = section_object(c, NK_SUBMODEL);
+  c.outline(browser_kind::SUBMODEL, 1, "SUBMODEL " + name + ":");
   CompileCells& cells = c.env.compiler.cells;
   if (!list_append(c.ws, c.env, cells.submodel_ranges, c.env.compiler.tables.numexp + 1) ||
       !list_append(c.ws, c.env, cells.submodel_ranges, c.env.compiler.tables.numexp))
@@ -128,6 +135,7 @@ void end_submodel(Call& c) {
   CompileCells& cells = c.env.compiler.cells;
   list_word(c.ws, c.env, cells.submodel_ranges.id, 2 * c.submodel) = c.env.compiler.tables.numexp;
   c.submodel = 0;
+  cells.browser.section_kind = 0;
   c.next_state = S::StatementEnd;
   c.end_call = true;
 }
@@ -184,7 +192,9 @@ void rank_end(Call& c) {
 
 void procedure_name(Call& c) {
   if (c.calc_mode != 0 || c.procedure != 0) fail(Msg::SectionsNested);
+  const std::string name(c.name());
   const std::int32_t p = section_object(c, NK_PROCEDURE);
+  c.outline(browser_kind::PROCEDURE, 1, "PROCEDURE " + name + ":");
   c.procedure = p;
   c.calc_mode = 1;
   c.env.compiler.cells.open_procedure = p;
@@ -199,6 +209,7 @@ void end_procedure(Call& c) {
   c.procedure = 0;
   c.calc_mode = 0;
   c.env.compiler.cells.open_procedure = 0;
+  c.env.compiler.cells.browser.section_kind = 0;
   c.next_state = S::EndCalc;
   c.end_call = true;
 }

@@ -57,11 +57,11 @@ void RUN_DATA_IO(std::int32_t* ws, TVKTYPE& env, const DataIoRequest& request, s
     case DataIoFunction::Text: run_code = text_statement(ws, env, request); return;
     case DataIoFunction::Pointer: run_code = pointer_statement(ws, env, request); return;
     case DataIoFunction::Spreadsheet:
-      if (links.spreadsheet == nullptr) not_built("@OLE in calculation and data sections (the spreadsheet link)");
+      if (links.spreadsheet == nullptr) internal_stop("NO SPREADSHEET STATEMENT HANDLER");
       run_code = links.spreadsheet(ws, env, request);
       return;
     case DataIoFunction::Database:
-      if (links.database == nullptr) not_built("@ODBC in calculation and data sections (the database link)");
+      if (links.database == nullptr) internal_stop("NO DATABASE STATEMENT HANDLER");
       run_code = links.database(ws, env, request);
       return;
   }

@@ -150,11 +150,11 @@ struct Driver {
       case OUTPUT_SPREADSHEET:
       case OUTPUT_WORKBOOK:
         if (items.items.empty()) return {};
-        if (h.spreadsheet_write_list == nullptr) not_built("write lists to a spreadsheet (@OLE output, the spreadsheet link)");
+        if (h.spreadsheet_write_list == nullptr) internal_stop("NO SPREADSHEET OUTPUT HANDLER");
         return {h.spreadsheet_write_list(ws, env, e, items)};
       case OUTPUT_DATABASE:
         if (items.items.empty()) return {};
-        if (h.database_write_list == nullptr) not_built("write lists to a database (@ODBC output, the database link)");
+        if (h.database_write_list == nullptr) internal_stop("NO DATABASE OUTPUT HANDLER");
         return {h.database_write_list(ws, env, e, items)};
       default:
         return {};  // target 5 takes no write list
@@ -260,10 +260,10 @@ struct Driver {
       }
       case OUTPUT_SPREADSHEET:
       case OUTPUT_WORKBOOK:
-        if (h.spreadsheet_objects == nullptr) not_built("output operations to a spreadsheet (@OLE output, the spreadsheet link)");
+        if (h.spreadsheet_objects == nullptr) internal_stop("NO SPREADSHEET OUTPUT HANDLER");
         return {h.spreadsheet_objects(ws, env, e, names, kinds)};
       case OUTPUT_DATABASE:
-        if (h.database_objects == nullptr) not_built("output operations to a database (@ODBC output, the database link)");
+        if (h.database_objects == nullptr) internal_stop("NO DATABASE OUTPUT HANDLER");
         return {h.database_objects(ws, env, e, names, kinds)};
       case OUTPUT_POINTER: return pointer_objects(e, names, kinds, at);
       default: return {};

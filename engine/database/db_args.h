@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/link_records.h"
 #include "state/tvktype.h"
 
 namespace tv::db {
@@ -20,10 +21,7 @@ inline constexpr std::int32_t CLASS_SCALAR = 0, CLASS_ATTRIBUTE = 4, CLASS_ROW =
 
 // One object of an @ODBC call: its index (at or below 0 a special output
 // code) and class.
-struct IoItem {
-  std::int32_t object = 0;
-  std::int32_t kind = 0;
-};
+using IoItem = LinkItem;
 
 enum ArgsStatus : std::int32_t {
   ARGS_OK = 0,

@@ -11,16 +11,10 @@
 #include <vector>
 
 #include "kernel/message_numbers.h"
+#include "model/link_records.h"
 #include "state/tvktype.h"
 
 namespace tv::db {
-
-struct InTarget {
-  NameKind kind;  // NK_SCALAR, NK_ATTRIBUTE or NK_SET
-  std::int32_t index;
-};
-
-enum class InputStore { Calc, Data, Init };
 
 // Statuses of the input: 1..9 as the data handler's table, 10..13 only where
 // set members or fixed data are stored.

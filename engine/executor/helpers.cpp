@@ -9,6 +9,7 @@
 #include "kernel/internal_stop.h"
 #include "kernel/memory.h"
 #include "kernel/upward_services.h"
+#include "model/name_table.h"
 
 namespace tv {
 
@@ -232,6 +233,12 @@ void FREE_LIST_TAKE(std::int32_t& head, std::int32_t& out, std::int32_t* links) 
 void FREE_LIST_GIVE(std::int32_t& head, std::int32_t entry, std::int32_t* links) {
   links[entry - 1] = head;
   head = entry;
+}
+
+std::string row_object_name(std::int32_t* ws, const TVKTYPE& env, std::int32_t r) {
+  const NameTable& rows = env.compiler.tables.names[NK_ROW];
+  if (r < 1 || r > rows.count) return {};
+  return std::string(name_cell(ws, env, rows.names_id, r));
 }
 
 }  // namespace tv

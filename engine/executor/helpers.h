@@ -54,6 +54,9 @@ void DOUBLE_TO_SINGLE(float* target, const double* values, std::int32_t i);
 void ROW_DERIVATIVE(std::int32_t* ws, TVKTYPE& env, std::int32_t row, std::int32_t variable,
                     double& derivative, std::int32_t& status);
 
+// The name of row object r (a row over sets as its statement names it).
+std::string row_object_name(std::int32_t* ws, const TVKTYPE& env, std::int32_t r);
+
 // Text comparison with wildcards, letters compared as upper case: "*" makes
 // the rest equal, "%" matches one character; -1, 0 or 1.
 int WILDCARD_COMPARE(std::string_view a, std::string_view b);

@@ -1,7 +1,7 @@
 # Sources of engine/executor.
 set(TARVO_EXECUTOR_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/charts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/continuous_kernels.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/database_io.cpp
   ${CMAKE_CURRENT_LIST_DIR}/discrete_kernels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/distributions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/evalexp.cpp
@@ -12,6 +12,7 @@ set(TARVO_EXECUTOR_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/gamma_beta.cpp
   ${CMAKE_CURRENT_LIST_DIR}/helpers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/integrate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/link_statement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/loops.cpp
   ${CMAKE_CURRENT_LIST_DIR}/math_functions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_access.cpp

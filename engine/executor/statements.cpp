@@ -6,11 +6,12 @@
 
 #include "binding/api_params.h"
 #include "compiler/instruction_list.h"
-#include "executor/database_io.h"
+#include "executor/charts.h"
 #include "executor/exec_error.h"
 #include "executor/functions.h"
+#include "executor/helpers.h"
 #include "executor/integrate.h"
-#include "executor/link_operands.h"
+#include "executor/link_statement.h"
 #include "executor/rank_sort.h"
 #include "executor/run_frame.h"
 #include "executor/solution_queries.h"
@@ -24,8 +25,6 @@
 #include "kernel/stop_check.h"
 #include "kernel/upward_services.h"
 #include "model/object_names.h"
-#include "spreadsheet/sheet_export.h"
-#include "spreadsheet/sheet_input.h"
 
 namespace tv {
 
@@ -35,6 +34,9 @@ constexpr std::int32_t ROW_ASSIGNMENT = 0;
 constexpr std::int32_t STATUS_BAD_ASSIGNMENT = 18;  // (225) not a simple assignment
 constexpr std::int32_t STATUS_DIVERT_FAILED = 75;   // (7) the file could not be opened
 constexpr std::int32_t MODE_DEBUG = -1;
+constexpr std::int32_t STATUS_WARN_MISUSED = 1;        // (65)
+constexpr std::int32_t STATUS_DOMAIN_MISUSED = 8;      // (71) a variable-domain function
+constexpr std::int32_t STATUS_BLOCKROW_MISUSED = 119;  // (358)
 
 void drop(Machine& m, int n) { m.sp -= std::min(n, m.sp); }
 
@@ -287,6 +289,7 @@ std::int32_t solu_statement(RunFrame& f, int n) {
       case tag::ATTRIBUTE: pattern = object_name(m.ws, m.env, ObjectKind::Attribute, a[1].ref); break;
       case tag::SCALAR: pattern = f.model.variable_name(a[1].ref); break;
       case tag::ROW: pattern = f.model.row_name(a[1].ref); break;
+      case tag::ROW_OBJECT: pattern = row_object_name(m.ws, m.env, a[1].ref); break;
       case tag::TEXT: pattern = m.text_of(a[1]); break;
       default: return run_status::NAME_ARGUMENT;
     }
@@ -309,8 +312,6 @@ bool is_generator_declaration(std::int32_t op) {
          op == op::PRIORITY || op == op::SEMIC || op == op::SLBND || op == op::SUBND ||
          op == op::BND || op == op::FREE || op == op::BIN || op == op::GIN;
 }
-
-[[noreturn]] void missing(const char* what) { not_built(what); }
 
 // TEXT / POINTER / OLE / ODBC direction n m [pairs]: a data-interface
 // statement. Input takes the n targets and the m arguments on top of the
@@ -368,39 +369,6 @@ std::int32_t data_io_statement(RunFrame& f, std::int32_t op, std::int32_t& ip) {
   f.end_io_capture();
   if (code != run_status::OK) LOAD_EXEC_ERROR(m.ws, m.env, m.record);
   return code;
-}
-
-// The run codes of the spreadsheet handlers' statuses (1..22 for input,
-// 1..20 for output).
-constexpr std::int32_t OLE_IN_RUN_CODE[] = {22, 37, 38, 39, 37, 41, 42, 43, 44, 45, 46,
-                                            47, 48, 49, 50, 51, 52, 53, 54, 116, 58, 65};
-constexpr std::int32_t OLE_OUT_RUN_CODE[] = {42, 55, 22, 39, 40, 56, 58, 20, 57, 58,
-                                             59, 60, 58, 61, 24, 41, 104, 43, 49, 19};
-
-std::int32_t spreadsheet_statement(RunFrame& f, std::int32_t ip) {
-  Machine& m = f.m;
-  const std::int32_t output = f.word(ip + 1);
-  if (output == IO_BEGIN_WRITE_LIST) {
-    if (m.execute) f.begin_io_capture();
-    return run_status::OK;
-  }
-  std::vector<std::string> args;
-  std::vector<sheet::InTarget> targets;
-  std::vector<sheet::OutItem> items;
-  int slots = 0;
-  if (const std::int32_t bad = take_link_operands(f, ip, args, targets, items, slots); bad != run_status::OK) return bad;
-  std::int32_t st = 0;
-  if (output == 0) {
-    if (m.execute) st = sheet::OLE_IN(m.ws, m.env, targets, args, sheet::InputStore::Calc);
-    if (st != 0) LOAD_EXEC_ERROR(m.ws, m.env, m.record);  // the handler's inserts
-    drop(m, slots);
-    return st == 0 ? run_status::OK : OLE_IN_RUN_CODE[std::min(st, 22) - 1];
-  }
-  if (m.execute) st = sheet::OLE_OUT(m.ws, m.env, args, items);
-  f.end_io_capture();
-  if (st != 0) LOAD_EXEC_ERROR(m.ws, m.env, m.record);
-  drop(m, slots);
-  return st == 0 ? run_status::OK : OLE_OUT_RUN_CODE[std::min(st, 20) - 1];
 }
 
 }  // namespace
@@ -495,7 +463,9 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
     case op::CHARTNETNODE: case op::CHARTPIE: case op::CHARTRADAR: case op::CHARTSCATTER:
     case op::CHARTSURFACE: case op::CHARTPCURVE: case op::CHARTPCONTOU: case op::CHARTPSURFAC:
     case op::CHARTTORNADO:
-      missing("chart statements");
+      ++ip;
+      status = chart_statement(f, op, w1);
+      return true;
     case op::DUAL: case op::STATUS: case op::RANGEU: case op::RANGED: case op::ITERS: case op::OBJBND:
       solution_query(m, f.model, op, w1, status);
       return true;
@@ -504,7 +474,11 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
       ++ip;
       solution_query(m, f.model, op, w1, status);
       return true;
-    case op::ROWVEC: missing("whole rows as arguments (ROWVEC)");
+    // ROWVEC r: a row over sets, whole, as an argument.
+    case op::ROWVEC:
+      ++ip;
+      m.stack[++m.sp] = Slot{0.0, tag::ROW_OBJECT, w1, 0};
+      return true;
     // PUSHSUBM s: a submodel as the argument of a statement.
     case op::PUSHSUBM:
       ++ip;
@@ -512,7 +486,7 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
       return true;
     case op::SPLOADSCENE: case op::SPNMSCEN: case op::SPPRSCEN: case op::SPCHANCE:
     case op::SPMEAN: case op::SPSTDDEV: case op::SPMIN: case op::SPMAX:
-      missing("stochastic-programming functions");
+      not_built("stochastic-programming functions");
     // SYSTEM: the command text on top becomes the command's exit status.
     case op::SYSTEM: {
       if (m.sp < 1) internal_stop("VALUE STACK UNDERFLOW");
@@ -524,7 +498,16 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
     }
     default: break;
   }
-  if (is_generator_declaration(op)) missing("declarations of model sections for the model generator");
+  if (is_generator_declaration(op)) {
+    // The model generator applies the declarations of model sections; a
+    // calculation or procedure section has no model to declare them for.
+    if (op >= op::SPDISTSMST && op <= op::SPSTGVAR) not_built("stochastic declarations in calculation sections");
+    status = op == op::BLOCKROW ? STATUS_BLOCKROW_MISUSED
+             : op == op::WARN   ? STATUS_WARN_MISUSED
+             : op == op::IMPORT ? run_status::UNSUPPORTED
+                                : STATUS_DOMAIN_MISUSED;
+    return true;
+  }
   return false;
 }
 

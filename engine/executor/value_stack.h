@@ -25,6 +25,7 @@ inline constexpr std::int32_t ROW = -16007;         // a row: ref is its number
 inline constexpr std::int32_t SUBMODEL = -16008;    // a submodel: ref is its number
 inline constexpr std::int32_t OMITTED = -16009;     // an omitted argument
 inline constexpr std::int32_t PROCEDURE = -16010;   // a procedure: ref is its number
+inline constexpr std::int32_t ROW_OBJECT = -16011;  // a row over sets, whole: ref is the row's number
 inline constexpr std::int32_t UNRESOLVED = -100;    // an error or a value not known yet
 }  // namespace tag
 

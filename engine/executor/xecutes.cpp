@@ -281,6 +281,8 @@ void dispatch(RunFrame& f, std::int32_t first, std::int32_t& last, std::int32_t&
       case op::PSHATREF: ++ip; m.stack[++m.sp] = Slot{0.0, tag::ATTRIBUTE, w1, 0}; break;
       case op::PSHSTREF: ++ip; m.stack[++m.sp] = Slot{0.0, tag::SET, w1, 0}; break;
       case op::PROCPTR: ++ip; m.stack[++m.sp] = Slot{0.0, tag::PROCEDURE, w1, 0}; break;
+      // PUSHDEFARG: an argument left empty.
+      case op::PUSHDEFARG: m.stack[++m.sp] = Slot{0.0, tag::OMITTED, -1, 0}; break;
       default: {
         if (op >= op::NEGATE && apply_function(m, f.model, op, w1, st)) {
           if (layout != Operands::None) ++ip;

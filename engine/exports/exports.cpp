@@ -13,6 +13,7 @@
 #include "command/config.h"
 #include "command/state_access.h"
 #include "command/tolerances.h"
+#include "compiler/compile.h"
 #include "compiler/model_import.h"
 #include "database/db_connection.h"
 #include "exports/startup.h"
@@ -26,6 +27,7 @@
 #include "kernel/run_time.h"
 #include "model/host_model.h"
 #include "model/model_state.h"
+#include "model/outline.h"
 #include "reports/grid_reports.h"
 #include "reports/look.h"
 #include "reports/queries.h"
@@ -147,11 +149,6 @@ void GTROWN(int32_t* ws, TVKTYPE* env, const int32_t* index, char* buffer, int l
 int32_t GETSCALARCLASS(int32_t* ws, TVKTYPE* env, const char* name, int len) {
   return guarded(env, -1, [&] { return tv::GETSCALARCLASS(ws, *env, text_arg(name, len)); });
 }
-int GETPTRNAMES(int64_t*, const void*, const void*, const void*, int32_t* count1, int32_t* count2) {
-  *count1 = 0;
-  *count2 = 0;
-  return 1;
-}
 void DORANGE(int32_t* ws, TVKTYPE* env) { guarded(env, [&] { tv::DORANGE(ws, *env); }); }
 
 int32_t SOLVER(int32_t* ws, TVKTYPE* env, const int32_t* mode, const int32_t* count, const int32_t* list,
@@ -161,6 +158,19 @@ int32_t SOLVER(int32_t* ws, TVKTYPE* env, const int32_t* mode, const int32_t* co
     return tv::SOLVER(ws, *env, *mode, *count, list, *outline, *argument, text_arg(file, len), *run_flags);
   });
 }
+int32_t COMPILE(int32_t* ws, TVKTYPE* env, const int32_t* outline_mode) {
+  return guarded<int32_t>(env, 0, [&] { return tv::COMPILE(ws, *env, *outline_mode); });
+}
+int32_t GETOUTLOBJCOUNT(TVKTYPE* env) { return guarded<int32_t>(env, 0, [&] { return tv::GETOUTLOBJCOUNT(*env); }); }
+void GETOUTLOBJ(int32_t* ws, TVKTYPE* env, const int32_t* i, int32_t* kind, int32_t* level, int32_t* line,
+                char* text, int) {
+  guarded(env, [&] { tv::GETOUTLOBJ(ws, *env, *i, *kind, *level, *line, text); });
+}
+int32_t GETOBJVWCOUNT(TVKTYPE* env) { return guarded<int32_t>(env, 0, [&] { return tv::GETOBJVWCOUNT(*env); }); }
+void GETOBJVWOBJ(int32_t* ws, TVKTYPE* env, const int32_t* i, int32_t* kind, int32_t* level, char* text, int) {
+  guarded(env, [&] { tv::GETOBJVWOBJ(ws, *env, *i, *kind, *level, text); });
+}
+void DELETEOUTLINE(int32_t* ws, TVKTYPE* env) { guarded(env, [&] { tv::DELETEOUTLINE(ws, *env); }); }
 void RESULTSUMMARY(int32_t* ws, TVKTYPE* env) { guarded(env, [&] { tv::RESULTSUMMARY(ws, *env); }); }
 void GETPERM(int32_t* ws, TVKTYPE* env, const int32_t* method, const int32_t* requested, int32_t* blocks,
              int32_t* a, int32_t* b, int32_t* c, int32_t* d, int32_t* status) {

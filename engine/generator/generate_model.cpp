@@ -307,7 +307,7 @@ constexpr std::int16_t ANALYSIS_MESSAGES[][2] = {
     {92, 294},  {93, 295},  {94, 296},  {95, 297},  {96, 298},  {97, 299},  {98, 300},  {99, 301},
     {100, 302}, {101, 312}, {102, 313}, {103, 314}, {104, 320}, {105, 85},  {106, 255}, {107, 306},
     {108, 183}, {109, 224}, {110, 105}, {111, 149}, {112, 47},  {113, 329}, {114, 330}, {115, 331},
-    {116, 335}, {117, 338}, {118, 339}, {119, 100}, {120, 247}, {121, 315}, {122, 355}, {123, 356},
+    {116, 335}, {117, 338}, {118, 339}, {119, 100}, {120, 247}, {121, 315}, {122, 355}, {123, 358},
     {124, 358}, {125, 361}, {126, 191}, {127, 94},
 };
 
@@ -901,6 +901,11 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
   if (nerr == 0 && has_stochastic_data(env)) {
     failure = RowFailure{};
     nerr = FINISH_SP_DECLARATIONS(ws, env, failure.line);
+    // The lists hold what they will hold.
+    if (nerr == 0 && !TRIM_STOCDATA(ws, env)) {
+      out_of_memory(ws, env);
+      return false;
+    }
   }
   if (nerr > 0) {
     gen.error_context = 1;

@@ -83,13 +83,13 @@ static_assert(std::size(SCALAR_CODES) == 72);
 static_assert(op::PSMSTCDF - op::PBETAPDF + 1 == 3 * std::size(DISTRIBUTION_CODES));
 constexpr bool scalar_tables_valid() {
   for (std::size_t i = 0; i < std::size(SCALAR_CODES); ++i) {
-    if (pelka::instruction_info(SCALAR_CODES[i].scalar) == nullptr) return false;
+    if (!pelka::is_instruction(SCALAR_CODES[i].scalar)) return false;
     for (std::size_t j = i + 1; j < std::size(SCALAR_CODES); ++j)
       if (SCALAR_CODES[i].opcode == SCALAR_CODES[j].opcode) return false;
   }
   for (const auto& family : DISTRIBUTION_CODES)
     for (const std::int16_t code : family)
-      if (pelka::instruction_info(code) == nullptr) return false;
+      if (!pelka::is_instruction(code)) return false;
   return true;
 }
 static_assert(scalar_tables_valid(), "every scalar code is a library instruction, every opcode named once");
@@ -804,7 +804,21 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
         break;
       case op::BIN: case op::GIN: case op::FREE: case op::BND: case op::SEMIC: case op::SLBND:
       case op::SUBND: case op::SOS1: case op::SOS2: case op::SOS3: case op::CARD: case op::PRIORITY:
+      case op::BLOCKROW:
         if (!defining) return row_status::CODE;
+        if (piece_ != nullptr && loop_count_ == 0) result_->broken = true;
+        st = (*declaration_sink_)(opc, m_, m_.sp - statement_sp);
+        break;
+      // WARN: the text and the condition; a condition not known yet waits
+      // for the variables the analysis fixes.
+      case op::WARN:
+        if (!defining) return row_status::CODE;
+        if (m_.sp <= statement_sp) internal_stop("VALUE STACK UNDERFLOW");
+        if (kind_[m_.sp] != K_CONST) {
+          result_->unknown = kind_[m_.sp] == K_VAR && m_.stack[m_.sp].ref > 0 ? m_.stack[m_.sp].ref : -1;
+          result_->warning = true;
+          return row_status::UNKNOWN;
+        }
         if (piece_ != nullptr && loop_count_ == 0) result_->broken = true;
         st = (*declaration_sink_)(opc, m_, m_.sp - statement_sp);
         break;
@@ -831,7 +845,8 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
           break;
         }
         if (opc <= op::ENDROW) {
-          if (defining) not_built("this declaration in the model generator");
+          // Every declaration of a model section has its case above.
+          if (defining) internal_stop("DECLARATION WITHOUT A BODY IN THE GENERATOR");
           return row_status::CODE;
         }
         const int n = function_arity(opc, w1);

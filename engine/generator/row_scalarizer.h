@@ -31,6 +31,7 @@ inline constexpr std::int32_t LOOPS = 3;       // more than 20 nested loops
 inline constexpr std::int32_t FRAME = 4;       // a frame longer than 60
 inline constexpr std::int32_t DOMAIN = 5;      // a folded value outside its domain
 inline constexpr std::int32_t MEMORY = 6;      // memory exhausted, or too many texts
+inline constexpr std::int32_t HALTED = 9;      // the user halted the run (Cancel on a @WARN)
 inline constexpr std::int32_t EMPTY_MAX = 12;  // @MAX or @MIN over an empty set
 inline constexpr std::int32_t SET_NAME = 13;   // a set where a value is needed
 inline constexpr std::int32_t CODE = 14;       // an instruction with no scalar form
@@ -71,6 +72,8 @@ struct RowResult {
   // UNKNOWN: the variable whose value a condition or a subscript needed, -1
   // when no one variable is named.
   std::int32_t unknown = -1;
+  // UNKNOWN: the value not known yet is the condition of a @WARN.
+  bool warning = false;
   // A failure inside a row statement while defining: the row was handed to
   // the row sink first (so that the message can name it).
   bool in_row = false;

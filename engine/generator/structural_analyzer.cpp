@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cmath>
 #include <exception>
+#include <map>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "compiler/instruction_list.h"
@@ -100,6 +103,8 @@ class Analyzer {
   void forget_fixed_columns();
   std::int32_t final_order();
   std::int32_t list_skipped_rows();
+  std::int32_t apply_block_rows();
+  std::int32_t warn(const DeferredDeclaration& d);
 
   std::int32_t* ws_;
   TVKTYPE& env_;
@@ -121,7 +126,12 @@ class Analyzer {
   std::atomic<std::int32_t> pending_rows_{0};
   // The unfinished expressions of the pass: whether any, and the last one.
   bool unfinished_ = false;
+  // Every unfinished expression of the pass waits for the condition of a @WARN.
+  bool only_warnings_ = true;
   std::int32_t unfinished_expr_ = 0, unfinished_var_ = 0, unfinished_at_ = 0, unfinished_line_ = 0;
+  // The @BLOCKROW declarations of the finished expressions, applied when
+  // every row is defined.
+  std::vector<DeferredDeclaration> block_rows_;
   // Equalities, singleton equalities and inequalities over all passes.
   std::int32_t equalities_ = 0, singletons_ = 0, inequalities_ = 0;
 };
@@ -427,6 +437,16 @@ std::int32_t Analyzer::merge() {
   return status;
 }
 
+// @WARN( 'text', condition): a condition that holds shows the text; the
+// user's Cancel halts the run.
+std::int32_t Analyzer::warn(const DeferredDeclaration& d) {
+  if (d.n != 2 || d.args[1].tag != tag::TEXT || d.args[2].tag != tag::NUMBER) return row_status::DECLARATION;
+  const double c = d.args[2].value;
+  if (c == 0.0 || c != c) return row_status::OK;
+  if (WARN_BOX(env_, d.text.c_str(), 1, static_cast<int>(d.text.size())) == 1) return row_status::HALTED;
+  return row_status::OK;
+}
+
 // The declarations of an expression's runs, in order. Many of one kind
 // only of @BIN, @GIN and @FREE (each sets its variable's type or bounds,
 // whatever the order) are applied run by run on every thread; the first
@@ -453,7 +473,8 @@ std::int32_t Analyzer::declare(const std::vector<ExprRun>& parts) {
     const auto u = static_cast<size_t>(k);
     const std::vector<DeferredDeclaration>& list = parts[u].declarations;
     for (size_t i = 0; i < list.size(); ++i) {
-      const std::int32_t st = hooks_.declare(list[i]);
+      if (list[i].opcode == op::BLOCKROW) continue;  // applied once every row is defined
+      const std::int32_t st = list[i].opcode == op::WARN ? warn(list[i]) : hooks_.declare(list[i]);
       if (st == row_status::OK) continue;
       failed_at[u] = static_cast<std::int32_t>(i);
       failed_status[u] = st;
@@ -514,6 +535,7 @@ std::int32_t Analyzer::merge_expression(std::int32_t e, std::vector<ExprRun>& pa
     trace(env_, 1, "EXPRESSION NOT FINISHED, REQUIRES ANOTHER PASS...");
     // Its rows and declarations come again when it finishes.
     unfinished_ = true;
+    if (!last->result.warning) only_warnings_ = false;
     unfinished_expr_ = e;
     unfinished_var_ = last->result.unknown;
     unfinished_at_ = last->result.position;
@@ -522,6 +544,9 @@ std::int32_t Analyzer::merge_expression(std::int32_t e, std::vector<ExprRun>& pa
   }
   trace(env_, 1, "MARKING EXPRESSION AS DONE...");
   if (const std::int32_t st = declare(parts); st != 0) return st;
+  for (const ExprRun& x : parts)
+    for (const DeferredDeclaration& d : x.declarations)
+      if (d.opcode == op::BLOCKROW) block_rows_.push_back(d);
   const std::int32_t first_new = gen.tables.numcon + 1;
   std::int32_t before = 0;
   for (const ExprRun& x : parts) {
@@ -736,6 +761,7 @@ std::int32_t Analyzer::passes() {
     }
     const std::int32_t before = g.numcon, fixed_before = g.nfixed;
     unfinished_ = false;
+    only_warnings_ = true;
     if (g.row_capacity == 0) {
       std::int32_t err = 0;
       ADD_ROWS(ws_, env_, 8, err);
@@ -756,6 +782,12 @@ std::int32_t Analyzer::passes() {
       trace(env_, 1, " NUMBER OF NEW ROWS DEFINED:" + fmt_i(g.numcon - before, 10) + "   TOTAL ROWS DEFINED:" +
                          fmt_i(g.numcon, 10));
       trace(env_, 1, " INDEX OF OBJECTIVE (0 IF NONE) =" + fmt_i(gen.objective_row, 10));
+    }
+    if (g.numcon == before && unfinished_ && only_warnings_) {
+      // The conditions of @WARN on variables that no row fixes.
+      failure_ = RowFailure{};
+      failure_.line = unfinished_line_;
+      return analysis_status::WARN_UNRESOLVED;
     }
     if (g.numcon == before && unfinished_) {
       trace(env_, 1, "MODEL IS ILL-DEFINED.  EXITING...");
@@ -797,6 +829,53 @@ std::int32_t Analyzer::passes() {
   }
 }
 
+// The decomposition block of each row that a @BLOCKROW declaration names:
+// the generated row of that row object whose subscripts are the ones given.
+std::int32_t Analyzer::apply_block_rows() {
+  if (block_rows_.empty()) return 0;
+  GeneratedTables& g = env_.generator.tables;
+  const std::int32_t n = g.numcon;
+  // The named rows by object and subscripts.
+  std::map<std::pair<std::int32_t, std::vector<std::int32_t>>, std::int32_t> rows;
+  {
+    const std::int32_t* half = analysis::rows(ws_, env_, RT_FRAME_HALF);
+    const std::int32_t* start = analysis::rows(ws_, env_, RT_FRAME_START);
+    const std::int32_t* values = g.frame_values_id > 0 ? block_words(ws_, env_, g.frame_values_id) : nullptr;
+    for (std::int32_t r = 1; r <= n; ++r) {
+      if (half[r - 1] <= 0) continue;
+      const std::int32_t h = (start[r] - start[r - 1]) / 2;
+      std::vector<std::int32_t> subscripts(static_cast<size_t>(h));
+      for (std::int32_t k = 0; k < h; ++k) subscripts[static_cast<size_t>(k)] = values[start[r - 1] - 1 + h + k];
+      rows.emplace(std::make_pair(half[r - 1], std::move(subscripts)), r);
+    }
+  }
+  for (const DeferredDeclaration& d : block_rows_) {
+    failure_ = RowFailure{};
+    failure_.line = d.line;
+    // The block number, then the row (its object and subscripts in d.row).
+    if (d.n != 2 || d.args[1].tag != tag::NUMBER || d.args[2].tag != tag::ROW || d.row.empty())
+      return analysis_status::BLOCK_ROW_MISUSED;
+    const double block = d.args[1].value;
+    if (block < 0.0 || block != std::floor(block) || block > 2147483647.0) return analysis_status::BLOCK_ROW_MISUSED;
+    const auto found = rows.find(std::make_pair(d.row.front(), std::vector<std::int32_t>(d.row.begin() + 1, d.row.end())));
+    if (found == rows.end()) return analysis_status::BLOCK_ROW_UNKNOWN;
+    if (g.row_block_count == 0) {
+      // The first declaration: every row starts in block 0.
+      g.row_block_count = 1;
+      std::int32_t err = 0;
+      SIZE_ROW_BLKS(ws_, env_, g.row_capacity, err);
+      if (err != 0) return analysis_status::WORKSPACE;
+      std::fill_n(block_words(ws_, env_, g.row_block_id), g.row_capacity, 0);
+      g.row_block_count = 0;
+    }
+    block_words(ws_, env_, g.row_block_id)[found->second - 1] = static_cast<std::int32_t>(block);
+    ++g.row_block_count;
+  }
+  block_rows_.clear();
+  view_.refresh();
+  return 0;
+}
+
 std::int32_t Analyzer::run(std::int32_t count, const std::int32_t* submodels) {
   GeneratorState& gen = env_.generator;
   GeneratedTables& g = gen.tables;
@@ -813,6 +892,7 @@ std::int32_t Analyzer::run(std::int32_t count, const std::int32_t* submodels) {
     whole_.assign(static_cast<size_t>(numexp_) + 1, 0);
     finished_in_.assign(static_cast<size_t>(numexp_) + 1, 0);
     if (select(count, submodels)) status = passes();
+    if (status == 0) status = apply_block_rows();
   } catch (const std::bad_alloc&) {
     status = analysis_status::HEAP;
   } catch (...) {

@@ -34,6 +34,9 @@ inline constexpr std::int32_t TIME_LIMIT = 34;
 inline constexpr std::int32_t THIRD_STOP = 35;
 inline constexpr std::int32_t NO_ROOT = 39;         // inserts: row, variable, failed evaluations
 inline constexpr std::int32_t NON_UNIQUE = 41;      // the pairs in NONUNIQUE_ROOTS
+inline constexpr std::int32_t WARN_UNRESOLVED = 40;    // a @WARN condition on variables no row fixes
+inline constexpr std::int32_t BLOCK_ROW_UNKNOWN = 123;  // @BLOCKROW names no generated row
+inline constexpr std::int32_t BLOCK_ROW_MISUSED = 124;  // @BLOCKROW( block, row) given other arguments
 inline constexpr std::int32_t ROW_VARS_FULL = 127;
 // A failure of the rows' interpreter: this base plus its row status, with
 // the row (when the failure lies in one) in RowFailure.

@@ -221,6 +221,27 @@ TV_API void DODEBUG(int32_t* ws, TVKTYPE* env, const int32_t* from_model, const 
 TV_API void LOADMPFILE(int32_t* ws, TVKTYPE* env, const char* file, int len, const int32_t* kind,
                        const int32_t* format, int32_t* status);
 
+// Compiles the current model text when it changed since the last
+// compilation: -1 when the model is ready, 0 after a reported failure.
+// *outline_mode 2 or more fills the model outline while compiling.
+TV_API int32_t COMPILE(int32_t* ws, TVKTYPE* env, const int32_t* outline_mode);
+
+// The model browser's two lists (read again after the host service
+// NEWOUTLINESREADY): the model outline, filled while a model is compiled
+// with the outline mode, and the object view, rebuilt after a solve run
+// that compiled the model with a positive outline argument of SOLVER.
+// Entry *i (1-based): its kind, its tree level (0 the root), for the outline
+// the model line, and its name, at most 255 characters and a NUL (text holds
+// at least 256 bytes; len is not read). For an *i out of range the codes are
+// -1 and the name is empty. DELETEOUTLINE releases the outline.
+TV_API int32_t GETOUTLOBJCOUNT(TVKTYPE* env);
+TV_API void GETOUTLOBJ(int32_t* ws, TVKTYPE* env, const int32_t* i, int32_t* kind, int32_t* level,
+                       int32_t* line, char* text, int len);
+TV_API int32_t GETOBJVWCOUNT(TVKTYPE* env);
+TV_API void GETOBJVWOBJ(int32_t* ws, TVKTYPE* env, const int32_t* i, int32_t* kind, int32_t* level,
+                        char* text, int len);
+TV_API void DELETEOUTLINE(int32_t* ws, TVKTYPE* env);
+
 // -1 while the engine reads a line that must not be shown as it is typed (a
 // password), else 0: a console host turns its terminal echo off for it.
 TV_API int32_t SECRETINPUT(TVKTYPE* env);

@@ -1,63 +1,73 @@
 #include "kernel/upward_services.h"
 
+#include <cstdio>
+
 #include "kernel/internal_stop.h"
 
 namespace tv {
 
 namespace {
 
-// What every entry holds until the top floor fills it.
+// What every entry holds until the top floor fills it: start-up fills them
+// all, so a call of one of these is a fault of the program that set the
+// engine up (a test host that skipped INIT).
+[[noreturn]] void unfilled(const char* what) {
+  char text[160];
+  std::snprintf(text, sizeof text, "UPWARD SERVICE NOT FILLED: %s", what);
+  internal_stop(text);
+}
+
 void list_model_lines_missing(std::int32_t*, TVKTYPE&, int, int, const LookOptions&) {
-  not_built("the listing of model lines (LOOK2)");
+  unfilled("the listing of model lines (LOOK2)");
 }
 bool takes_secret_argument_missing(std::string_view) {
-  not_built("the command table (secret arguments)");
+  unfilled("the command table (secret arguments)");
 }
 void run_calc_code_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t, std::int32_t&) {
-  not_built("calculation sections (RUN_XECUTES_P)");
+  unfilled("calculation sections (RUN_XECUTES_P)");
 }
 void generate_set_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t&) {
-  not_built("derived-set generation (GENERATE_SET)");
+  unfilled("derived-set generation (GENERATE_SET)");
 }
 void eval_row_missing(std::int32_t*, TVKTYPE&, std::int32_t, double&, std::int32_t&) {
-  not_built("the row evaluator (EVAL_ROW)");
+  unfilled("the row evaluator (EVAL_ROW)");
 }
 void solver_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t, const std::int32_t*,
                     std::string_view, std::int32_t&) {
-  not_built("the solve driver (SOLVER)");
+  unfilled("the solve driver (SOLVER)");
 }
 void solution_report_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::string_view, std::string_view,
                              std::int32_t) {
-  not_built("the solution report (OUTSOL)");
+  unfilled("the solution report (OUTSOL)");
 }
-void fixed_var_report_missing(std::int32_t*, TVKTYPE&) { not_built("the fixed-variable report (FIXED_VAR_REPORT)"); }
+void fixed_var_report_missing(std::int32_t*, TVKTYPE&) { unfilled("the fixed-variable report (FIXED_VAR_REPORT)"); }
 void report_name_list_missing(std::int32_t*, TVKTYPE&) {
-  not_built("the check for model names in the data (REPORT_NAME_LIST)");
+  unfilled("the check for model names in the data (REPORT_NAME_LIST)");
 }
 void run_output_ops_missing(std::int32_t*, TVKTYPE&, std::int32_t&) {
-  not_built("the output operations (RUN_OUTPUT_OPS)");
+  unfilled("the output operations (RUN_OUTPUT_OPS)");
 }
 void formulation_report_missing(std::int32_t*, TVKTYPE&, bool) {
-  not_built("the formulation report (FORMULATION_REPORT)");
+  unfilled("the formulation report (FORMULATION_REPORT)");
 }
 void data_io_missing(std::int32_t*, TVKTYPE&, const DataIoRequest&, std::int32_t&) {
-  not_built("the data-interface statements (@TEXT, @POINTER, @OLE, @ODBC)");
+  unfilled("the data-interface statements (@TEXT, @POINTER, @OLE, @ODBC)");
 }
 bool library_error_text_missing(const TVKTYPE&, int, std::string&) {
-  not_built("the solver library's error texts (LIBRARY_ERROR_TEXT)");
+  unfilled("the solver library's error texts (LIBRARY_ERROR_TEXT)");
 }
 std::string object_name_missing(std::int32_t*, TVKTYPE&, ObjectKind, int) {
-  not_built("the names of model objects (object_name)");
+  unfilled("the names of model objects (object_name)");
 }
 // No solve has named a row yet.
 std::int32_t no_solver_row(std::int32_t*, TVKTYPE&, std::int32_t) { return 0; }
 void dodebug_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t, const std::int32_t*) {
-  not_built("the model debugger (DODEBUG)");
+  unfilled("the model debugger (DODEBUG)");
 }
 int usercalc_relay_missing(TVKTYPE&, std::int32_t, const double*, double&) {
-  not_built("the evaluation of @USER during a solve (USERCALC_RELAY)");
+  unfilled("the evaluation of @USER during a solve (USERCALC_RELAY)");
 }
-void range_report_missing(std::int32_t*, TVKTYPE&) { not_built("the range report (DORANGE_REPORT)"); }
+void range_report_missing(std::int32_t*, TVKTYPE&) { unfilled("the range report (DORANGE_REPORT)"); }
 // Nothing is stored: the scenario store and everything that reads it are
 // not built yet.
 void store_scenarios_none(std::int32_t*, TVKTYPE&, std::int32_t& status) { status = 0; }

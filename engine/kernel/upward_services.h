@@ -3,8 +3,8 @@
 // floor knows the routine only through its entry here; the top floor fills
 // every entry with the routine of the floor that owns it when the engine
 // starts (exports/fill_services.cpp, called by INIT). An entry that nobody
-// filled fails loudly: it stops the call with "NOT BUILT YET: ..." naming
-// the routine that is missing.
+// filled is a fault of the program that set the engine up: it stops the
+// run with "UPWARD SERVICE NOT FILLED: ..." naming the routine it stands for.
 //
 // A new upward service is one entry here, its missing routine in
 // upward_services.cpp and one line in the filling.

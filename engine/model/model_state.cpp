@@ -6,6 +6,7 @@
 #include "kernel/memory.h"
 #include "kernel/messages.h"
 #include "model/model_tables.h"
+#include "model/outline.h"
 #include "model/stochastic_data.h"
 
 namespace tv {
@@ -97,52 +98,60 @@ void release_convex_rows(TVKTYPE& env) {
   c = ConvexRows{};
 }
 
+// The generated model goes, the compiled model stays: a new generation needs
+// no compilation. The row tables keep their capacity for the next generation.
 void RLSGENERATED(std::int32_t* ws, TVKTYPE& env) {
   (void)ws;
-  GeneratorState& generated = env.generator;
-  release_scalar_model(env);
-  release_convex_rows(env);
-  RLSBLK(env, generated.saved_text_id);
-  generated.saved_text_len = 0;
-  RLSBLK(env, generated.var_order_id);
-  RLSBLK(env, generated.var_position_id);
-  generated.var_order_count = 0;
-  for (GenList* l : {&generated.declarations.semic_vars, &generated.declarations.semic_bounds,
-                     &generated.declarations.sos_members, &generated.declarations.sos_type,
-                     &generated.declarations.sos_card, &generated.declarations.priorities}) {
-    RLSBLK(env, l->id);
-    *l = GenList{};
-  }
-  generated.explicit_vars = generated.explicit_rows = 0;
-  generated.solver_vars = generated.solver_cons = generated.nonzeros = 0;
-  generated.model_class = 0;
-  // The stochastic data of the generation (stages, distributions, chance
-  // sets, the figures of its solve) go with it: the next generation records
-  // them again.
-  RESET_STOCDATA(env);
-  // The generated rows are counted from the start again; the row tables keep
-  // their capacity for the next generation.
-  GeneratedTables& g = env.generator.tables;
+  GeneratorState& gen = env.generator;
+  GeneratedTables& g = gen.tables;
+  // The counts of the generated model, and the generation's copy of the
+  // model text and the variable order with their counts.
+  gen.explicit_vars = gen.explicit_rows = 0;
+  gen.solver_vars = gen.solver_cons = gen.nonzeros = 0;
+  gen.model_class = 0;
+  gen.matrix_columns = gen.matrix_rows = gen.posd_rows = gen.extra_rows = 0;
+  gen.integer_var_count = gen.quadratic = gen.objective_row = gen.global_count = 0;
   g.numcon = 0;
   g.nfixed = 0;
   g.frame_values_count = 0;
   g.row_vars_count = 0;
   env.compiler.tables.row_count = 0;
-  GeneratorState& gen = env.generator;
+  RLSBLK(env, gen.saved_text_id);
+  gen.saved_text_len = 0;
+  RLSBLK(env, gen.var_order_id);
+  RLSBLK(env, gen.var_position_id);
+  gen.var_order_count = 0;
+  // The blocks of the generated model: its declarations.
+  for (GenList* l : {&gen.declarations.semic_vars, &gen.declarations.semic_bounds,
+                     &gen.declarations.sos_members, &gen.declarations.sos_type,
+                     &gen.declarations.sos_card, &gen.declarations.priorities}) {
+    RLSBLK(env, l->id);
+    *l = GenList{};
+  }
+  // The scalar model and the read-back of the model the solver library holds.
+  release_scalar_model(env);
   RLS_SOLVER_MODEL(env);
-  RLSBLK(env, gen.nonunique_roots_id);
-  gen.nonunique_roots_count = 0;
-  gen.matrix_columns = gen.matrix_rows = gen.posd_rows = gen.extra_rows = 0;
-  gen.integer_var_count = gen.quadratic = gen.objective_row = gen.global_count = 0;
-  // The solution of the generated model goes with it.
+  // The solution of the generated model.
   SolverState& s = env.solver;
   RLSBLK(env, s.reduced_cost_id);
   RLSBLK(env, s.row_value_id);
   RLSBLK(env, s.row_dual_id);
+  RLSBLK(env, s.solve_text_id);
+  s.solve_text_len = 0;
   s.reduced_cost_count = s.row_value_count = 0;
   s.solution_count1 = s.solution_count2 = 0;
   s.primal_available = s.duals_available = 0;
   RLS_RANGES(env);
+  // The stochastic data of the generation (stages, distributions, chance
+  // sets, the figures of its solve) go with it: the next generation records
+  // them again.
+  RESET_STOCDATA(env);
+
+  // The convex-row lists, and last the rows whose fixed variable had no
+  // unique root.
+  release_convex_rows(env);
+  RLSBLK(env, gen.nonunique_roots_id);
+  gen.nonunique_roots_count = 0;
 }
 
 void RLSCOMPANDGEN(std::int32_t* ws, TVKTYPE& env) {
@@ -219,6 +228,9 @@ void RLSCOMPANDGEN(std::int32_t* ws, TVKTYPE& env) {
     *l = OutputWords{};
   }
   c.stochastic = -1;
+  // The model browser's lists describe the model that goes.
+  DELETEOUTLINE(ws, env);
+  CLEAR_OBJVIEW(ws, env);
   // The stored alternative solutions go with the model.
   for (std::int32_t& id : env.solver.stored_id) RLSBLK(env, id);
   env.solver.stored_solution_count = env.solver.stored_vars = env.solver.stored_rows = 0;

@@ -9,6 +9,7 @@ set(TARVO_MODEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/name_lookup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/name_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/object_names.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/outline.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qmark.cpp
   ${CMAKE_CURRENT_LIST_DIR}/row_gather.cpp
   ${CMAKE_CURRENT_LIST_DIR}/set_hash.cpp

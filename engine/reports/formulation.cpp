@@ -18,6 +18,7 @@
 #include "kernel/text_format.h"
 #include "model/model_tables.h"
 #include "reports/row_formulation.h"
+#include "solver/picture.h"
 
 namespace tv {
 
@@ -25,6 +26,8 @@ namespace {
 
 constexpr double INFINITE_BOUND = 1e30;
 constexpr std::int32_t PROGRESS_HOST_KIND_A = 13, PROGRESS_HOST_KIND_B = 14;
+// GETPERM's method that takes the blocks the model declares.
+constexpr std::int32_t BLOCK_STRUCTURE_METHOD = 5;
 
 constexpr const char* FIXED_WARNING[] = {
     " !                       *** WARNING ***                        ;",
@@ -172,6 +175,40 @@ struct Report {
     out.flush();
   }
 
+  // The decomposition block of each row, as the block structure of the
+  // loaded model gives it (the user's, with BNPBLK 1).
+  bool block_structure() {
+    const std::int32_t requested = icell(env, prm::BNPBLK);
+    if (requested <= 0) return true;
+    std::int32_t blocks = 0, a = 0, b = 0, c = 0, d = 0, status = 0;
+    GETPERM(ws, env, BLOCK_STRUCTURE_METHOD, requested, blocks, a, b, c, d, status);
+    for (std::int32_t* id : {&a, &b, &c, &d}) RLSBLK(env, *id);
+    switch (status) {
+      case 0: break;
+      case 1: ERRMSH(ws, env, Msg::GeneratorOutOfMemory); return false;
+      case 2: ERRMSH(ws, env, Msg::ApiError); return false;
+      default:
+        env.run_error.msg_int[1] = requested;
+        ERRMSH(ws, env, Msg::BlockPartitionNotFound);
+        return false;
+    }
+    const HandleCell& model = env.run.px_model;
+    std::int32_t vars = 0, cons = 0;
+    if (!library(PXGETDIMENSIONS_COUNT_F(model, vars, cons), "PXgetBlockStructure")) return false;
+    std::vector<std::int32_t> row_block(static_cast<std::size_t>(cons) + 1, 0), col_block(1, -1);
+    std::int32_t n = 0, type = 0;
+    if (!library(PXGETBLOCKSTRUCTURE_F(model, n, row_block.data(), col_block.data(), type), "PXgetBlockStructure"))
+      return false;
+    for (std::int32_t k = env.generator.scalar.dummy_row; k < cons; ++k) {
+      const std::int32_t r = names.row_of_constraint(k);
+      if (r <= 0 || r == env.generator.objective_row) continue;
+      const std::string name = names.row(r), block = std::to_string(row_block[static_cast<std::size_t>(k)]);
+      out.add("@BLOCKROW( " + block + ", " + name + "); ", block.size() + name.size(), 24);
+    }
+    out.flush();
+    return true;
+  }
+
   bool rows(bool nonlinear_only) {
     const GeneratorState& g = env.generator;
     auto write = [&](std::int32_t i) {
@@ -208,9 +245,9 @@ struct Report {
     }
     if (!rows(nonlinear_only) || nonlinear_only) return;
     if (is_stochastic(env)) not_built("the stochastic declarations of the formulation report");
-    if (icell(env, prm::BNPBLK) > 0) not_built("the block structure of the formulation report (GETPERM)");
     if (!semicontinuous() || !special_sets() || !types_and_bounds()) return;
     priorities();
+    if (!block_structure()) return;
     PRINT_LINE(env, unit, "END");
     PRINT_BLANK_LINES(env, unit, 1);
   }

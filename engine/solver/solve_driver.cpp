@@ -10,6 +10,7 @@
 #include "generator/generate_model.h"
 #include "kernel/host.h"
 #include "kernel/internal_stop.h"
+#include "model/solution_values.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
@@ -19,6 +20,7 @@
 #include "kernel/upward_services.h"
 #include "model/model_state.h"
 #include "model/model_tables.h"
+#include "model/outline.h"
 #include "pelka_constants.h"
 #include "solver/derived_models.h"
 #include "solver/model_files.h"
@@ -94,6 +96,10 @@ bool shows_model(std::int32_t mode) {
 
 // False when an output operation failed (its messages printed).
 bool run_output_ops(std::int32_t* ws, TVKTYPE& env) {
+  // A stochastic model's results are its scenarios' solutions: without them
+  // the variables hold no result to write.
+  if (env.compiler.tables.stochastic >= 0 && env.data.output.ends.count > 0 && !solution_loaded(env))
+    not_built("the output operations of a stochastic model (its scenarios' solutions)");
   std::int32_t status = 0;
   upward().run_output_ops(ws, env, status);
   return status == 0;
@@ -120,7 +126,7 @@ void record_nested_extents(TVKTYPE& env) {
   switch (mode) {
     case DETEQ: case SUB_DETEQ: not_built("the deterministic equivalent (XDETEQ)");
     case SCENARIO: case SUB_SCENARIO: not_built("the scenario model (SCENE)");
-    default: not_built("this solve mode");
+    default: internal_stop("INVALID SOLVE MODE");
   }
 }
 
@@ -261,6 +267,7 @@ struct Run {
   std::int32_t saved_code_block = 0;
   std::int32_t result = FALSE_VALUE;
   bool outermost = false;
+  std::int32_t compilations = 0;  // the compile count when the run began
 
   void begin() {
     SolverState& s = env.solver;
@@ -270,6 +277,7 @@ struct Run {
     const double na = -env.constants.infinity;
     s.objective = s.infeasibility = s.bound = na;
     if (!outermost) return;
+    compilations = env.compiler.cells.compilations;
     env.host.stop_code = 0;
     env.host.print_once_count = 0;
     const std::int32_t zero = 0, one = 1;
@@ -310,12 +318,22 @@ struct Run {
       RESTORE_SOLVE_PARAMS(ws, env, params);
       env.host.print_once_count = 0;
       if (s.submodel_solves > 0) env.compiler.cells.compiled = 1;
+      refresh_browser_lists();
       RUNCLOCK_STOP(env);
     }
     const std::int32_t figure = -8;
     const double cls = env.generator.model_class;
     host().STATUPD(&env.host.host_handle, &figure, &cls);
     env.compiler.tables.code_block_id = saved_code_block;
+  }
+
+  // A model compiled in this run: the host's browser gets its lists anew.
+  void refresh_browser_lists() {
+    if (outline <= 0 || env.compiler.cells.compilations == compilations || env.compiler.cells.compiled != 1) return;
+    TRIM_OUTLINE(ws, env);
+    BUILD_OBJVIEW(ws, env);
+    TRIM_OBJVIEW(ws, env);
+    if (env.host.model_syntax != 1) host().NEWOUTLINESREADY();
   }
 
   // Steps 1 to 16; false when the run stops before its action.

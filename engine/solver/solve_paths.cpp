@@ -251,7 +251,7 @@ bool read_back(std::int32_t* ws, TVKTYPE& env, std::int32_t sense) {
       const char text[] = "Running dual solver...";
       host().SETPANE0LOCK2(&env, text, static_cast<int>(sizeof text - 1));
       if (PXGETDUALMIPSOLUTION_RC_F(model, costs.data()) == 0) s.duals_available = -1;
-      rethrow_callback_failure();
+      rethrow_callback_failure(env);
       register_progress(env, model, INTERRUPT_CB);
     }
   }
@@ -293,7 +293,7 @@ bool read_back(std::int32_t* ws, TVKTYPE& env, std::int32_t sense) {
     if (ints) {
       register_progress(env, model, SOLVE_PROGRESS_CB);
       row_duals = PXGETDUALMIPSOLUTION_DUAL_F(model, duals.data()) == 0;
-      rethrow_callback_failure();
+      rethrow_callback_failure(env);
       register_progress(env, model, INTERRUPT_CB);
     } else {
       row_duals = PXGETDUALSOLUTION_F(model, duals.data()) == 0;
@@ -494,7 +494,9 @@ std::int32_t SOLVE_BY_CLASS(TVKTYPE& env, std::int64_t model, std::int32_t lp_me
   }
   if (env.solver.solve_method == solve_method::BRANCH_AND_PRICE) {
     const std::int32_t b = icell(env, prm::BNPBLK);
-    const std::int32_t blocks = b == -1 ? -1 : b == 1 ? env.solver.loaded_blocks : b;
+    // BNPBLK 1: the user's blocks, loaded before (the library solves on
+    // the loaded structure when it is given the block count 1).
+    const std::int32_t blocks = b == -1 ? -1 : b;
     std::int32_t untouched = 0;
     const int rc = PXSOLVEMIPBNP_F(model, blocks, untouched);
     if (rc == 0) info_int(model, PX_IINFO_MIP_STATUS, status);
@@ -543,344 +545,163 @@ std::int32_t MAPSOLVERROW(std::int32_t* ws, const TVKTYPE& env, std::int32_t sol
   return rows[static_cast<std::size_t>(solver_row)];
 }
 
-void SOLVEIT(std::int32_t* ws, TVKTYPE& env) {
-  SolverState& s = env.solver;
-  GeneratorState& gen = env.generator;
-  RESET_SOLVESTATS(env);
-  // The ranges of an earlier solution never outlive it.
-  RLS_RANGES(env);
-  std::atomic_ref<std::int32_t>(s.concurrent_stop).store(0);
-  const std::int32_t saved_timlim = icell(env, prm::TIMLIM);
-  s.winner_name.blank();
-  std::int32_t remembered_stop = 0;
+namespace {
 
-  // Steps 22 to 25 may be left early; every way out passes the end.
-  auto finish = [&] {
+// What every way out of SOLVEIT restores: the status pane and the progress
+// box, the memory figures, the progress callback, the stop code of the run,
+// the time limit the solve lowered, the solving flag. It runs once, at the
+// latest when the solve ends, an exception included.
+class SolveExit {
+ public:
+  explicit SolveExit(TVKTYPE& env) : env_(env), saved_timlim_(icell(env, prm::TIMLIM)) {}
+  SolveExit(const SolveExit&) = delete;
+  SolveExit& operator=(const SolveExit&) = delete;
+  ~SolveExit() { finish(); }
+  void finish() {
+    if (done_) return;
+    done_ = true;
+    SolverState& s = env_.solver;
     const char blank[] = " ";
     host().SETPANE0UNLOCK(blank, 1);
     host().PXBREMV();
-    const std::int64_t free_words = -env.blocks.free, total = env.blocks.total;
+    const std::int64_t free_words = -env_.blocks.free, total = env_.blocks.total;
     host().STSMEM(&free_words, &total);
     s.status_record[status_item::COMPLETE] = 0;
-    if (env.run.px_model != 0) register_progress(env, env.run.px_model, nullptr);
-    env.host.stop_code = std::max(env.host.stop_code, remembered_stop);
-    icell(env, prm::TIMLIM) = saved_timlim;
+    if (env_.run.px_model != 0) register_progress(env_, env_.run.px_model, nullptr);
+    env_.host.stop_code = std::max(env_.host.stop_code, remembered_stop);
+    icell(env_, prm::TIMLIM) = saved_timlim_;
     s.solving = 0;
-  };
+  }
+  // The stop code the read-back cleared, given back at the end.
+  std::int32_t remembered_stop = 0;
 
-  // Step 2: nothing to solve.
-  if (model_is_empty(env)) {
-    if (env.compiler.tables.stochastic < 1) {
-      s.solution_status = PX_STATUS_FEASIBLE;
-      s.primal_available = s.duals_available = -1;
-      s.status_record[status_item::ITERATIONS] = 0;
-      s.status_record[status_item::STEPS] = 0;
-      SAVE_MODEL_TEXT(ws, env, s.solve_text_id, s.solve_text_len);
-      const std::int32_t one = 1;
-      host().CLRSTS(&one);
-      GET_SOLVE_STATS(env);
-      s.solution_count1 = 0;
-      s.solution_count2 = env.compiler.tables.vars.count;
-    } else {
-      s.solution_status = STATUS_UNKNOWN;
-      s.primal_available = s.duals_available = 0;
-    }
-    finish();
-    return;
+ private:
+  TVKTYPE& env_;
+  const std::int32_t saved_timlim_;
+  bool done_ = false;
+};
+
+// A model without rows and variables: feasible as it stands (a stochastic
+// model has nothing to report).
+void solve_empty_model(std::int32_t* ws, TVKTYPE& env) {
+  SolverState& s = env.solver;
+  if (env.compiler.tables.stochastic < 1) {
+    s.solution_status = PX_STATUS_FEASIBLE;
+    s.primal_available = s.duals_available = -1;
+    s.status_record[status_item::ITERATIONS] = 0;
+    s.status_record[status_item::STEPS] = 0;
+    SAVE_MODEL_TEXT(ws, env, s.solve_text_id, s.solve_text_len);
+    const std::int32_t one = 1;
+    host().CLRSTS(&one);
+    GET_SOLVE_STATS(env);
+    s.solution_count1 = 0;
+    s.solution_count2 = env.compiler.tables.vars.count;
+  } else {
+    s.solution_status = STATUS_UNKNOWN;
+    s.primal_available = s.duals_available = 0;
   }
-  // Step 3.
-  s.primal_available = s.duals_available = 0;
-  s.solution_status = STATUS_UNKNOWN;
-  {
-    std::int32_t v = 0, c = 0;
-    if (const int rc = dimensions(env.run.px_model, v, c); rc != 0) {
-      api_failure(ws, env, rc, "PXgetDimensions");
-      finish();
-      return;
-    }
+}
+
+// Branch and price: the blocks by row names or as the model declares them.
+// False (the message given) when they cannot be loaded.
+bool load_blocks(std::int32_t* ws, TVKTYPE& env) {
+  SolverState& s = env.solver;
+  const std::int32_t b = icell(env, prm::BNPBLK);
+  std::int32_t st = 0;
+  if (b == -1) LOADNAMES(ws, env, 0, st);
+  else if (b == 1) LOAD_BLOCK_STRUCTURE(ws, env, st);
+  if (st == 1) {
+    ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
+    s.solution_status = STATUS_UNKNOWN;
+    RLSGENERATED(ws, env);
+    return false;
   }
-  if (env.model.line_count == 0) {
-    finish();
-    return;
+  if (st == 2) {
+    ERRMSH(ws, env, Msg::ApiError);
+    s.solution_status = STATUS_UNKNOWN;
+    return false;
   }
-  // Step 4.
-  choose_method(ws, env);
-  // Step 5.
-  if (s.solve_method == solve_method::BRANCH_AND_PRICE) {
-    const std::int32_t b = icell(env, prm::BNPBLK);
-    std::int32_t st = 0;
-    if (b == -1) LOADNAMES(ws, env, 0, st);
-    else if (b == 1) LOAD_BLOCK_STRUCTURE(ws, env, st);
-    if (st == 1) {
-      ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
-      s.solution_status = STATUS_UNKNOWN;
-      RLSGENERATED(ws, env);
-      finish();
-      return;
-    }
-    if (st == 2) {
-      ERRMSH(ws, env, Msg::ApiError);
-      s.solution_status = STATUS_UNKNOWN;
-      finish();
-      return;
-    }
+  return true;
+}
+
+// The values asked for as '?' at the solve; false when the user stopped.
+bool ask_qmark_values(std::int32_t* ws, TVKTYPE& env) {
+  if (env.compiler.tables.qmark_data.count <= 0) return true;
+  if (ASK_QMARK_VALUES(ws, env, 2) > 0) {
+    env.host.stop_code = STOP_INTERRUPT;
+    ERRMSH(ws, env, Msg::UserInterrupt);
+    return false;
   }
-  // Step 6.
-  {
-    const std::int32_t zero = 0;
-    host().CLRSTAT(&zero);
-  }
-  if (CHECK_STOP(env) != STOP_NONE) {
-    stop_message(ws, env);
-    finish();
-    return;
-  }
-  // Steps 7 to 9.
-  SAVE_MODEL_TEXT(ws, env, s.solve_text_id, s.solve_text_len);
-  {
-    const std::int32_t zero = 0;
-    host().PXBPOST(&env, &zero, " Solving ...", 12);
-  }
-  const std::int32_t sense = has_objective(env) ? objective_type(ws, env) / 2 : -1;
-  // Step 10.
-  if (env.compiler.tables.qmark_data.count > 0) {
-    if (ASK_QMARK_VALUES(ws, env, 2) > 0) {
-      env.host.stop_code = STOP_INTERRUPT;
-      ERRMSH(ws, env, Msg::UserInterrupt);
-      finish();
-      return;
-    }
-    RLSBLK(env, env.compiler.tables.qmark_data.id);
-    env.compiler.tables.qmark_data = IntList{};
-  }
-  // Steps 11 to 14.
+  RLSBLK(env, env.compiler.tables.qmark_data.id);
+  env.compiler.tables.qmark_data = IntList{};
+  return true;
+}
+
+// The library's settings for the solve: the parameters, the custom ones, the
+// start point, the debug and parameter files, the callbacks. False (the
+// message given) when the solve cannot go on.
+bool set_up_library(std::int32_t* ws, TVKTYPE& env) {
   PUSH_SOLVER_PARAMS(ws, env);
   READ_API_PARAMS(ws, env);
-  {
-    std::int32_t st = 0;
-    LOAD_START_POINT(ws, env, st);
-    if (st == 1) {
-      ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
-      finish();
-      return;
-    }
+  std::int32_t st = 0;
+  LOAD_START_POINT(ws, env, st);
+  if (st == 1) {
+    ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
+    return false;
   }
   if (env.trace_level >= 1) debug_files(env);
   if (env.run.solver_par_flag != 0) {
     const std::string file(env.run.solver_par_path.trimmed());
     WRITE_REPLACING(file, [&](const char* path) { return PXWRITEMODELPARAMETER_F(env.run.px_model, path); });
   }
-  {
-    const std::int64_t m = env.run.px_model, data = address_of(&env);
-    int rc = register_progress(env, m, SOLVE_PROGRESS_CB);
-    if (rc == 0) rc = PXSETMIPCALLBACK_F(m, function_address(NEW_SOLUTION_CB), data);
-    if (rc == 0) rc = PXSETGOPCALLBACK_F(m, function_address(NEW_SOLUTION_CB), data);
-    if (rc != 0) {
-      api_failure(ws, env, rc, "PXsetCallback");
-      finish();
-      return;
-    }
+  const std::int64_t m = env.run.px_model, data = address_of(&env);
+  // A build whose host follows the incumbents registers its own.
+  const HostAdapter* adapter = host_adapter();
+  const pxSolutionCallback incumbent =
+      adapter != nullptr && adapter->new_solution != nullptr ? adapter->new_solution : NEW_SOLUTION_CB;
+  int rc = register_progress(env, m, SOLVE_PROGRESS_CB);
+  if (rc == 0) rc = PXSETMIPCALLBACK_F(m, function_address(incumbent), data);
+  if (rc == 0) rc = PXSETGOPCALLBACK_F(m, function_address(incumbent), data);
+  if (rc != 0) {
+    api_failure(ws, env, rc, "PXsetCallback");
+    return false;
   }
-  s.solving = -1;
+  return true;
+}
 
-  // Step 15: the stochastic path. It keeps no duals of its own and no
-  // ranges: the scenarios' solutions are the engine's record of it.
-  if (env.compiler.tables.stochastic >= 0) {
-    bool reached = false;
-    try {
-      reached = SOLVE_STOCHASTIC(ws, env);
-    } catch (...) {
-      finish();
-      throw;
-    }
-    s.solving = 0;
-    if (reached) {
-      s.status_record[status_item::COMPLETE] = 1;
-      GET_SOLVE_STATS(env);
-      const std::int32_t st = s.solution_status;
-      if (st == PX_STATUS_OPTIMAL || st == PX_STATUS_LOCAL_OPT || (st == PX_STATUS_FEASIBLE && !has_objective(env))) {
-        SAVE_MODEL_TEXT(ws, env, s.solve_text_id, s.solve_text_len);
-      } else {
-        RLSBLK(env, s.solve_text_id);
-        s.solve_text_len = 0;
-      }
-      s.status_values[status_item::INFEASIBILITY] = s.infeasibility;
-      s.status_values[status_item::OBJECTIVE] = s.objective;
-      s.status_values[status_item::BOUND] = s.bound;
-      NZELKUPC_RELAY(env);
-    }
-    finish();
-    return;
+// Everything before the library solves: the method, the blocks, the stop
+// check, the copy of the model text, the '?' values, the library's
+// settings. False when the solve ends here.
+bool prepare_solve(std::int32_t* ws, TVKTYPE& env) {
+  SolverState& s = env.solver;
+  s.primal_available = s.duals_available = 0;
+  s.solution_status = STATUS_UNKNOWN;
+  std::int32_t v = 0, c = 0;
+  if (const int rc = dimensions(env.run.px_model, v, c); rc != 0) {
+    api_failure(ws, env, rc, "PXgetDimensions");
+    return false;
   }
-  std::int32_t rc = 0;
-  std::int32_t status = STATUS_UNKNOWN;
-  const bool ints = has_integers(env);
-  const bool nonlinear = has_nonlinear_vars(env);
-  const char* routine = "PXsolve";
-  auto solve_global = [&] {
-    routine = "PXsolveGOP";
-    rc = PXSOLVEGOP_F(env.run.px_model, status);
-    if (rc == 0) {
-      info_int(env.run.px_model, PX_IINFO_MODEL_STATUS, status);
-      GET_SOLVE_INFO(env);
-    }
-  };
-  try {
-    if (!ints && nonlinear) {
-      if (s.solve_method == solve_method::GLOBAL) {
-        solve_global();
-      } else {
-        rc = SOLVE_BY_CLASS(env, env.run.px_model, 0, status);
-      }
-    } else if (!ints) {
-      if (icell(env, prm::LCORES) < 2) {
-        rc = SOLVE_BY_CLASS(env, env.run.px_model, std::clamp(icell(env, prm::SOLVEL), 0, 3), status);
-      } else if (!concurrent_solve(ws, env, rc)) {
-        finish();
-        return;
-      }
-    } else if (s.solve_method == solve_method::GLOBAL) {
-      solve_global();
-    } else {
-      routine = s.solve_method == solve_method::BRANCH_AND_PRICE ? "PXsolveMIPBNP" : "PXsolveMIP";
-      if (s.stored_solution_count < 1) rc = SOLVE_BY_CLASS(env, env.run.px_model, -1, status);
-      else rc = PXGETNEXTBESTMIPSOL_F(env.run.px_model, status);
-    }
-    rethrow_callback_failure();
-  } catch (...) {
-    finish();
-    throw;
-  }
-
-  // Step 19.
-  GET_SOLVE_STATS(env);
-  if (SET_STOP_FROM_STATUS(env, rc) == STOP_NONE) CHECK_STOP(env);
-  if (env.host.stop_code != STOP_NONE) {
+  if (env.model.line_count == 0) return false;
+  choose_method(ws, env);
+  if (s.solve_method == solve_method::BRANCH_AND_PRICE && !load_blocks(ws, env)) return false;
+  const std::int32_t zero = 0;
+  host().CLRSTAT(&zero);
+  if (CHECK_STOP(env) != STOP_NONE) {
     stop_message(ws, env);
-    rc = 0;
-  } else if (rc != 0) {
-    if (rc == PXERR_NOT_CONVEX || rc == PXERR_UNSUPPORTED_FUNCTION) {
-      ERRMSH(ws, env, rc == PXERR_NOT_CONVEX ? Msg::QuadraticNotConvex : Msg::GlobalUnsupportedFunctions);
-      s.solution_status = STATUS_UNKNOWN;
-      finish();
-      RLSGENERATED(ws, env);
-      return;
-    }
-    api_failure(ws, env, rc, routine);
-    finish();
-    return;
+    return false;
   }
+  SAVE_MODEL_TEXT(ws, env, s.solve_text_id, s.solve_text_len);
+  host().PXBPOST(&env, &zero, " Solving ...", 12);
+  return true;
+}
 
-  if (ints) {
-    // Step 20.
-    register_progress(env, env.run.px_model, nullptr);
-    double f[25] = {};
-    if (PXGETCURRENTMIPSOLUTIONINFO_F(env.run.px_model, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9],
-                                      f[10], f[11], f[12], f[13], f[14], f[15], f[16], f[17], f[18], f[19], f[20],
-                                      f[21], f[22], f[23], f[24]) == 0) {
-      s.objective = f[0];
-      s.bound = f[1];
-    }
-    if (s.solve_method == solve_method::BRANCH_AND_PRICE && icell(env, prm::BNPBLK) > 1) {
-      std::int32_t blocks = 0;
-      if (PXGETBLOCKSTRUCTURE_COUNT_F(env.run.px_model, blocks) != 0 || blocks < 2) {
-        env.run_error.msg_int[1] = icell(env, prm::BNPBLK);
-        ERRMSH(ws, env, Msg::BlockPartitionNotFound);
-        s.solution_status = STATUS_UNKNOWN;
-        finish();
-        return;
-      }
-    }
-  } else {
-    // Step 21.
-    std::int32_t library_status = 0;
-    if (PXGETSOLUTIONSTATUS_F(env.run.px_model, library_status) == 0 && library_status == PX_STATUS_INFORUNB &&
-        s.resolving == 0) {
-      // Once per solve, without the presolve that could not tell the two apart.
-      const std::int32_t mregen = icell(env, prm::MREGEN), reduce = icell(env, prm::REDUCE);
-      icell(env, prm::MREGEN) = 0;
-      icell(env, prm::REDUCE) = 0;
-      s.resolving = 1;
-      try {
-        SOLVER(ws, env, solver_mode::QUIET, 0, nullptr, 0, 0, {}, 0);
-      } catch (...) {
-        s.resolving = 0;
-        icell(env, prm::MREGEN) = mregen;
-        icell(env, prm::REDUCE) = reduce;
-        finish();
-        throw;
-      }
-      s.resolving = 0;
-      icell(env, prm::MREGEN) = mregen;
-      icell(env, prm::REDUCE) = reduce;
-      const int fetched = FETCH_SOLUTION_STATUS(env);
-      if (fetched != 0 || s.solution_status == PX_STATUS_UNLOADED) {
-        ERRMSH(ws, env, Msg::InternalSolverError);
-        finish();
-        return;
-      }
-    }
-    if (const int got = info_double(env.run.px_model, PX_DINFO_POBJ, s.objective); got != 0) {
-      api_failure(ws, env, got, "PXgetInfo");
-      finish();
-      return;
-    }
-    std::int32_t report = 0;
-    if (const int got = info_int(env.run.px_model, PX_IINFO_MODEL_STATUS, report); got != 0) {
-      api_failure(ws, env, got, "PXgetInfoI");
-      finish();
-      return;
-    }
-    if (report == PX_STATUS_NUM_ERR) {
-      // The summary names the row (message 69) or says it cannot (172).
-      s.solution_status = PX_STATUS_NUM_ERR;
-      finish();
-      return;
-    }
-  }
-
-  // Step 22: the solution back.
-  remembered_stop = env.host.stop_code;
-  CLEAR_INTERRUPT_STATE(env);
-  icell(env, prm::TIMLIM) = 0;
-  GET_SOLVE_STATS(env);
-  s.solving = 0;
-  const std::string_view winner = s.winner_name.trimmed();
-  if (!winner.empty()) {
-    PRINT_LINE(env, env.io.output_unit, " First returning solver: " + std::string(s.winner_name.view()));
-    host().PRINTB();
-  }
-  try {
-    const bool read = read_back(ws, env, sense);
-    // The queries evaluate rows too (@USER among them).
-    rethrow_callback_failure();
-    if (!read) {
-      s.solution_status = STATUS_UNKNOWN;
-      RLSGENERATED(ws, env);
-      finish();
-      return;
-    }
-  } catch (...) {
-    finish();
-    throw;
-  }
-  // Step 23: the duals of the rows that the structural analysis solved out.
-  if (has_objective(env) && gen.tables.nfixed > 0 && icell(env, prm::DUALCO) != 0 && icell(env, prm::DUALCO) != 3 &&
-      s.duals_available != 0 && !recover_fixed_duals(ws, env, sense)) {
-    finish();
-    return;
-  }
-  // Step 24.
-  const std::int32_t st = s.solution_status;
-  if (!ints && icell(env, prm::DUALCO) == 2 &&
-      (st == PX_STATUS_OPTIMAL || st == PX_STATUS_FEASIBLE || st == PX_STATUS_LOCAL_OPT)) {
-    std::int32_t got = 0;
-    GET_RANGES(ws, env, got);
-    if (got == 1) ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
-    else if (got == 3) ERRMSH(ws, env, Msg::ApiError);
-  }
+// The figures of a finished solve for the status window, and the copy of
+// the model text kept only for a usable solution.
+void record_solve_end(std::int32_t* ws, TVKTYPE& env) {
+  SolverState& s = env.solver;
   s.status_record[status_item::COMPLETE] = 1;
   GET_SOLVE_STATS(env);
+  const std::int32_t st = s.solution_status;
   if (st == PX_STATUS_OPTIMAL || st == PX_STATUS_LOCAL_OPT || (st == PX_STATUS_FEASIBLE && !has_objective(env))) {
     SAVE_MODEL_TEXT(ws, env, s.solve_text_id, s.solve_text_len);
   } else {
@@ -891,7 +712,202 @@ void SOLVEIT(std::int32_t* ws, TVKTYPE& env) {
   s.status_values[status_item::OBJECTIVE] = s.objective;
   s.status_values[status_item::BOUND] = s.bound;
   NZELKUPC_RELAY(env);
-  finish();
+}
+
+// The stochastic path. It keeps no duals of its own and no ranges: the
+// scenarios' solutions are the engine's record of it.
+void solve_stochastic_model(std::int32_t* ws, TVKTYPE& env) {
+  const bool reached = SOLVE_STOCHASTIC(ws, env);
+  env.solver.solving = 0;
+  if (reached) record_solve_end(ws, env);
+}
+
+// The library's solve of the model by its class: a nonlinear model locally
+// or by the global solver, a continuous one by its method or by the
+// concurrent race (LCORES), an integer one by branch and bound (or price),
+// the next of the K best, or the global solver. False when the concurrent
+// race could not start (its message given).
+bool run_solve(std::int32_t* ws, TVKTYPE& env, bool ints, std::int32_t& rc, std::int32_t& status,
+               const char*& routine) {
+  const SolverState& s = env.solver;
+  const bool nonlinear = has_nonlinear_vars(env);
+  routine = "PXsolve";
+  auto solve_global = [&] {
+    routine = "PXsolveGOP";
+    rc = PXSOLVEGOP_F(env.run.px_model, status);
+    if (rc == 0) {
+      info_int(env.run.px_model, PX_IINFO_MODEL_STATUS, status);
+      GET_SOLVE_INFO(env);
+    }
+  };
+  if (!ints && nonlinear) {
+    if (s.solve_method == solve_method::GLOBAL) solve_global();
+    else rc = SOLVE_BY_CLASS(env, env.run.px_model, 0, status);
+  } else if (!ints) {
+    if (icell(env, prm::LCORES) < 2) {
+      rc = SOLVE_BY_CLASS(env, env.run.px_model, std::clamp(icell(env, prm::SOLVEL), 0, 3), status);
+    } else if (!concurrent_solve(ws, env, rc)) {
+      return false;
+    }
+  } else if (s.solve_method == solve_method::GLOBAL) {
+    solve_global();
+  } else {
+    routine = s.solve_method == solve_method::BRANCH_AND_PRICE ? "PXsolveMIPBNP" : "PXsolveMIP";
+    if (s.stored_solution_count < 1) rc = SOLVE_BY_CLASS(env, env.run.px_model, -1, status);
+    else rc = PXGETNEXTBESTMIPSOL_F(env.run.px_model, status);
+  }
+  rethrow_callback_failure(env);
+  return true;
+}
+
+// An integer solve's objective and bound; for branch and price the blocks
+// it found. False (the message given) when it found no partition.
+bool integer_solve_results(std::int32_t* ws, TVKTYPE& env) {
+  SolverState& s = env.solver;
+  register_progress(env, env.run.px_model, nullptr);
+  double f[25] = {};
+  if (PXGETCURRENTMIPSOLUTIONINFO_F(env.run.px_model, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9],
+                                    f[10], f[11], f[12], f[13], f[14], f[15], f[16], f[17], f[18], f[19], f[20],
+                                    f[21], f[22], f[23], f[24]) == 0) {
+    s.objective = f[0];
+    s.bound = f[1];
+  }
+  if (s.solve_method == solve_method::BRANCH_AND_PRICE && icell(env, prm::BNPBLK) > 1) {
+    std::int32_t blocks = 0;
+    if (PXGETBLOCKSTRUCTURE_COUNT_F(env.run.px_model, blocks) != 0 || blocks < 2) {
+      env.run_error.msg_int[1] = icell(env, prm::BNPBLK);
+      ERRMSH(ws, env, Msg::BlockPartitionNotFound);
+      s.solution_status = STATUS_UNKNOWN;
+      return false;
+    }
+  }
+  return true;
+}
+
+// A continuous solve's objective and status. A model found infeasible or
+// unbounded is solved again once, without the presolve that could not tell
+// the two apart. False (the message given) when there is no solution to
+// read back.
+bool continuous_solve_results(std::int32_t* ws, TVKTYPE& env) {
+  SolverState& s = env.solver;
+  std::int32_t library_status = 0;
+  if (PXGETSOLUTIONSTATUS_F(env.run.px_model, library_status) == 0 && library_status == PX_STATUS_INFORUNB &&
+      s.resolving == 0) {
+    const std::int32_t mregen = icell(env, prm::MREGEN), reduce = icell(env, prm::REDUCE);
+    icell(env, prm::MREGEN) = 0;
+    icell(env, prm::REDUCE) = 0;
+    s.resolving = 1;
+    auto restore = [&] {
+      s.resolving = 0;
+      icell(env, prm::MREGEN) = mregen;
+      icell(env, prm::REDUCE) = reduce;
+    };
+    try {
+      SOLVER(ws, env, solver_mode::QUIET, 0, nullptr, 0, 0, {}, 0);
+    } catch (...) {
+      restore();
+      throw;
+    }
+    restore();
+    const int fetched = FETCH_SOLUTION_STATUS(env);
+    if (fetched != 0 || s.solution_status == PX_STATUS_UNLOADED) {
+      ERRMSH(ws, env, Msg::InternalSolverError);
+      return false;
+    }
+  }
+  if (const int got = info_double(env.run.px_model, PX_DINFO_POBJ, s.objective); got != 0) {
+    api_failure(ws, env, got, "PXgetInfo");
+    return false;
+  }
+  std::int32_t report = 0;
+  if (const int got = info_int(env.run.px_model, PX_IINFO_MODEL_STATUS, report); got != 0) {
+    api_failure(ws, env, got, "PXgetInfoI");
+    return false;
+  }
+  if (report == PX_STATUS_NUM_ERR) {
+    // The summary names the row (message 69) or says it cannot (172).
+    s.solution_status = PX_STATUS_NUM_ERR;
+    return false;
+  }
+  return true;
+}
+
+// The solution back into the engine: the values, the duals of the rows that
+// the structural analysis solved out, the ranges when DUALCO asks for them.
+// False when the solve ends without a solution.
+bool take_solution(std::int32_t* ws, TVKTYPE& env, SolveExit& exit, std::int32_t sense, bool ints) {
+  SolverState& s = env.solver;
+  exit.remembered_stop = env.host.stop_code;
+  CLEAR_INTERRUPT_STATE(env);
+  icell(env, prm::TIMLIM) = 0;
+  GET_SOLVE_STATS(env);
+  s.solving = 0;
+  const std::string_view winner = s.winner_name.trimmed();
+  if (!winner.empty()) {
+    PRINT_LINE(env, env.io.output_unit, " First returning solver: " + std::string(s.winner_name.view()));
+    host().PRINTB();
+  }
+  const bool read = read_back(ws, env, sense);
+  // The queries evaluate rows too (@USER among them).
+  rethrow_callback_failure(env);
+  if (!read) {
+    s.solution_status = STATUS_UNKNOWN;
+    RLSGENERATED(ws, env);
+    return false;
+  }
+  if (has_objective(env) && env.generator.tables.nfixed > 0 && icell(env, prm::DUALCO) != 0 &&
+      icell(env, prm::DUALCO) != 3 && s.duals_available != 0 && !recover_fixed_duals(ws, env, sense))
+    return false;
+  const std::int32_t st = s.solution_status;
+  if (!ints && icell(env, prm::DUALCO) == 2 &&
+      (st == PX_STATUS_OPTIMAL || st == PX_STATUS_FEASIBLE || st == PX_STATUS_LOCAL_OPT)) {
+    std::int32_t got = 0;
+    GET_RANGES(ws, env, got);
+    if (got == 1) ERRMSH(ws, env, Msg::GeneratorOutOfMemory);
+    else if (got == 3) ERRMSH(ws, env, Msg::ApiError);
+  }
+  return true;
+}
+
+}  // namespace
+
+void SOLVEIT(std::int32_t* ws, TVKTYPE& env) {
+  SolverState& s = env.solver;
+  RESET_SOLVESTATS(env);
+  // The ranges of an earlier solution never outlive it.
+  RLS_RANGES(env);
+  std::atomic_ref<std::int32_t>(s.concurrent_stop).store(0);
+  SolveExit exit(env);
+  s.winner_name.blank();
+  if (model_is_empty(env)) return solve_empty_model(ws, env);
+  if (!prepare_solve(ws, env)) return;
+  const std::int32_t sense = has_objective(env) ? objective_type(ws, env) / 2 : -1;
+  if (!ask_qmark_values(ws, env) || !set_up_library(ws, env)) return;
+  s.solving = -1;
+  if (env.compiler.tables.stochastic >= 0) return solve_stochastic_model(ws, env);
+
+  std::int32_t rc = 0, status = STATUS_UNKNOWN;
+  const char* routine = "PXsolve";
+  const bool ints = has_integers(env);
+  if (!run_solve(ws, env, ints, rc, status, routine)) return;
+  GET_SOLVE_STATS(env);
+  if (SET_STOP_FROM_STATUS(env, rc) == STOP_NONE) CHECK_STOP(env);
+  if (env.host.stop_code != STOP_NONE) {
+    stop_message(ws, env);
+    rc = 0;
+  } else if (rc == PXERR_NOT_CONVEX || rc == PXERR_UNSUPPORTED_FUNCTION) {
+    ERRMSH(ws, env, rc == PXERR_NOT_CONVEX ? Msg::QuadraticNotConvex : Msg::GlobalUnsupportedFunctions);
+    s.solution_status = STATUS_UNKNOWN;
+    exit.finish();
+    RLSGENERATED(ws, env);
+    return;
+  } else if (rc != 0) {
+    api_failure(ws, env, rc, routine);
+    return;
+  }
+  if (ints ? !integer_solve_results(ws, env) : !continuous_solve_results(ws, env)) return;
+  if (!take_solution(ws, env, exit, sense, ints)) return;
+  record_solve_end(ws, env);
 }
 
 }  // namespace tv

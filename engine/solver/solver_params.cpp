@@ -54,8 +54,10 @@ void stochastic_params(Push& push, const TVKTYPE& env) {
     return;
   }
   push.stoc_int(PX_PARAM_SP_SAMPLE_SIZE, ic(env, prm::SPSMSZ));
-  push.stoc_int(PX_PARAM_SP_SAMPLE_CONTINUOUS,
-                (env.compiler.cells.stochastic_declared & 1) != 0 ? 0 : ic(env, prm::SPSCON));
+  // Outcome tables are enumerated and only continuous distributions sampled
+  // unless SPSCON says otherwise (every stochastic model has its declaration
+  // flag set, so the flag cannot decide this).
+  push.stoc_int(PX_PARAM_SP_SAMPLE_CONTINUOUS, ic(env, prm::SPSCON));
   push.stoc_int(PX_PARAM_SP_SEED, ic(env, prm::SPSEED));
   push.stoc_int(PX_PARAM_SP_METHOD, ic(env, prm::SPMTHD) - 1);
   push.stoc_int(PX_PARAM_SP_BENDERS, ic(env, prm::SPMTHD) == 2 || ic(env, prm::SPMTHD) == 4 ? 1 : 0);

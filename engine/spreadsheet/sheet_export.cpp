@@ -7,6 +7,7 @@
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
 #include "kernel/messages.h"
+#include "kernel/number_parse.h"
 #include "kernel/params.h"
 #include "kernel/upward_services.h"
 #include "kernel/write_items.h"
@@ -41,11 +42,26 @@ std::vector<std::int32_t> primitive_parents(std::int32_t* ws, const TVKTYPE& env
 }
 
 // The values of a numeric pair by its kind; a status above 0 on failure.
-std::int32_t pair_values(std::int32_t* ws, TVKTYPE& env, const ExportPair& p, std::vector<double>& out) {
+std::int32_t pair_values(std::int32_t* ws, TVKTYPE& env, const ExportPair& p, std::span<const double> caller_values,
+                         std::vector<double>& out) {
+  if (p.kind == CLASS_NUMBER) {
+    // An index variable: its value where the statement ran.
+    int end = 0;
+    std::int32_t position = 0;
+    if (PARSE_INT(p.name, end, position) != NUM_OK || position < 1 ||
+        static_cast<std::size_t>(position) > caller_values.size()) {
+      env.text.input_line.set(p.name);
+      env.text.msg_text2.set(p.name);
+      return EX_UNKNOWN;
+    }
+    double v = caller_values[static_cast<std::size_t>(position - 1)];
+    SNAP_TO_ZERO(env, v);
+    out.assign(1, v);
+    return EX_OK;
+  }
   const NameRef r = LOOKUP_NAME(ws, env, p.name);
   const std::int32_t dualco = icell(env, prm::DUALCO);
   const std::int32_t form = p.kind % 4;
-  if (r.kind == NK_INDEX) not_built("index variables in spreadsheet exports");
   if (r.kind != NK_SCALAR && r.kind != NK_ATTRIBUTE && r.kind != NK_ROW) {
     env.text.input_line.set(p.name);
     env.text.msg_text2.set(p.name);
@@ -144,7 +160,8 @@ std::int32_t put_values(TVKTYPE& env, const std::string& range, const std::vecto
 }
 
 std::int32_t export_pairs(std::int32_t* ws, TVKTYPE& env, const std::string& workbook, std::int32_t special,
-                          const std::vector<ExportPair>& pairs, const std::vector<std::string>& ranges) {
+                          const std::vector<ExportPair>& pairs, const std::vector<std::string>& ranges,
+                          std::span<const double> caller_values) {
   if (env.trace_level >= 2) {
     PRINT_LINE(env, env.io.screen_unit, " INPUT  FILE FOR EXPORT: " + workbook.substr(0, 32));
     PRINT_LINE(env, env.io.screen_unit, " NUMRAN: " + std::to_string(special < 0 ? special : static_cast<std::int32_t>(pairs.size())));
@@ -187,7 +204,7 @@ std::int32_t export_pairs(std::int32_t* ws, TVKTYPE& env, const std::string& wor
   for (const ExportPair& p : pairs) {
     if (p.kind != CLASS_SET) {
       std::vector<double> v;
-      if (const std::int32_t st = pair_values(ws, env, p, v); st != EX_OK) return st;
+      if (const std::int32_t st = pair_values(ws, env, p, caller_values, v); st != EX_OK) return st;
       if (const std::int32_t st = put_values(env, ranges[next++], v, c); st != EX_OK) return st;
       continue;
     }
@@ -239,8 +256,9 @@ Msg export_message(std::int32_t status) {
 }
 
 std::int32_t EXPORTX(std::int32_t* ws, TVKTYPE& env, const std::string& workbook, std::int32_t special,
-                     const std::vector<ExportPair>& pairs, const std::vector<std::string>& ranges, bool report) {
-  const std::int32_t status = export_pairs(ws, env, workbook, special, pairs, ranges);
+                     const std::vector<ExportPair>& pairs, const std::vector<std::string>& ranges, bool report,
+                     std::span<const double> caller_values) {
+  const std::int32_t status = export_pairs(ws, env, workbook, special, pairs, ranges, caller_values);
   if (status != EX_OK && report) ERRMSH(ws, env, export_message(status));
   return status;
 }
@@ -322,10 +340,11 @@ std::int32_t put_pending_items(TVKTYPE& env, const std::vector<std::string>& tex
 }
 }  // namespace
 
-std::int32_t OLE_OUT(std::int32_t* ws, TVKTYPE& env, std::vector<std::string> texts, const std::vector<OutItem>& items) {
+std::int32_t OLE_OUT(std::int32_t* ws, TVKTYPE& env, std::vector<std::string> texts, const std::vector<LinkItem>& items,
+                     std::span<const double> caller_values) {
   if (items.empty()) return put_pending_items(env, texts);
   std::vector<IoItem> list;
-  for (const OutItem& i : items) {
+  for (const LinkItem& i : items) {
     if (i.object < 0) {
       list.push_back({i.object, CLASS_NUMBER, 0, 0});
     } else if (i.kind == CLASS_SET) {
@@ -343,7 +362,7 @@ std::int32_t OLE_OUT(std::int32_t* ws, TVKTYPE& env, std::vector<std::string> te
   // The items' names; a special code alone is the pair count EXPORTX gets.
   std::int32_t special = 0;
   std::vector<ExportPair> pairs;
-  for (const OutItem& i : items) {
+  for (const LinkItem& i : items) {
     if (i.object < 0) {
       special = i.object;
       break;
@@ -352,7 +371,7 @@ std::int32_t OLE_OUT(std::int32_t* ws, TVKTYPE& env, std::vector<std::string> te
     pairs.push_back({i.kind == CLASS_NUMBER ? std::to_string(i.object) : item_name(ws, env, i.kind, i.object), i.kind});
   }
   const std::vector<std::string> ranges(texts.begin() + 1, texts.end());
-  return EXPORTX(ws, env, texts[0], special, pairs, ranges, false);
+  return EXPORTX(ws, env, texts[0], special, pairs, ranges, false, caller_values);
 }
 
 }  // namespace tv::sheet

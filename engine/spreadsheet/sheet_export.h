@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "kernel/message_numbers.h"
+#include "model/link_records.h"
 #include "state/tvktype.h"
 
 namespace tv::sheet {
@@ -27,23 +29,22 @@ Msg export_message(std::int32_t status);
 
 // special: 0, or -1 .. -4 (the solver status, the iterations, the run time,
 // the objective bound: one value into the first range).
+// A pair of kind 26 names a position (from 1) in caller_values: an index
+// variable's value where the statement ran (none: such a name is unknown).
 std::int32_t EXPORTX(std::int32_t* ws, TVKTYPE& env, const std::string& workbook, std::int32_t special,
-                     const std::vector<ExportPair>& pairs, const std::vector<std::string>& ranges, bool report);
+                     const std::vector<ExportPair>& pairs, const std::vector<std::string>& ranges, bool report,
+                     std::span<const double> caller_values = {});
 
 // The workbook export summary (nothing while TERSEO is above 0).
 void export_summary(TVKTYPE& env, const std::string& workbook, const std::vector<std::string>& ranges,
                     std::int32_t found, std::int32_t mismatches, std::int32_t transferred);
 
-struct OutItem {
-  std::int32_t object;  // object number, or a special output code -1 .. -4
-  std::int32_t kind;    // IO_ITEM_KIND
-};
-
 // @OLE( texts ) = items in a calculation section. Without items the texts
 // are the workbook and its ranges, and the items of the section's write list
 // (= @WRITE( ..), = @WRITEFOR( ..), collected while it ran) go there.
 // Statuses as the handler's table (ole_out_message).
-std::int32_t OLE_OUT(std::int32_t* ws, TVKTYPE& env, std::vector<std::string> texts, const std::vector<OutItem>& items);
+std::int32_t OLE_OUT(std::int32_t* ws, TVKTYPE& env, std::vector<std::string> texts, const std::vector<LinkItem>& items,
+                     std::span<const double> caller_values = {});
 Msg ole_out_message(std::int32_t status);
 
 }  // namespace tv::sheet

@@ -9,17 +9,10 @@
 #include <vector>
 
 #include "kernel/message_numbers.h"
+#include "model/link_records.h"
 #include "state/tvktype.h"
 
 namespace tv::sheet {
-
-struct InTarget {
-  NameKind kind;  // NK_SCALAR, NK_ATTRIBUTE or NK_SET
-  std::int32_t index;
-};
-
-// How the values are stored.
-enum class InputStore { Calc, Data, Init };
 
 // Statuses of OLE_IN (1..20 as the data handler's table; 21 and 22 only for
 // data sections: a value given twice, an attribute of a set without members).

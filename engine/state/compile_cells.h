@@ -15,6 +15,30 @@ struct WordList {
   std::int32_t capacity;
 };
 
+// One list of the model browser: per entry a kind, a tree level (0 the
+// root), a third code (the outline only: the model line of the entry) and
+// the end of its name in the text block, where the names stand back to back.
+struct OutlineList {
+  std::int32_t count;
+  std::int32_t capacity;       // entries the per-entry blocks hold
+  std::int32_t kind_id;        // type 2 blocks, `capacity` entries each
+  std::int32_t level_id;
+  std::int32_t extra_id;       // the outline only
+  std::int32_t name_end_id;    // 1-based position of the name's last character
+  std::int32_t text_id;        // type 1 block of name characters
+  std::int32_t text_capacity;
+};
+
+// The model outline, filled while a model is compiled with the outline
+// mode, and the object view, rebuilt from the model tables after a solve.
+struct OutlineState {
+  OutlineList outline;
+  OutlineList objview;
+  // The kind of the last entry of level 1 added to either list; -1 after
+  // DELETEOUTLINE and when a compilation starts.
+  std::int32_t section_kind;
+};
+
 struct CompileCells {
   // The compile driver.
   std::int32_t expr_capacity;   // entries the expression table can hold
@@ -24,6 +48,7 @@ struct CompileCells {
   std::int32_t saved_text_id;   // the compile copy of the model text
   std::int64_t saved_text_len;
   std::int32_t compiled;        // the last compilation succeeded
+  std::int32_t compilations;    // compilations begun since start-up
   // Sections between statements.
   std::int32_t data_section;         // 0 none, 1 DATA, 2 INIT
   std::int32_t sets_section;         // 1 inside a SETS section
@@ -42,6 +67,7 @@ struct CompileCells {
   WordList row_dimension;
   // The text literals of output lists, each ended by a NUL (byte block).
   WordList text_literals;
+  OutlineState browser;
 };
 
 }  // namespace tv

@@ -622,10 +622,13 @@ constexpr bool parameters_distinct() {
 }
 static_assert(parameters_distinct(), "every parameter has a number of its own");
 
+// Whether a code is an instruction (what the compile-time checks of callers
+// ask: a pointer into the table is no constant in a sanitizer build).
+constexpr bool is_instruction(int code) { return code >= PX_INS_FIRST && code <= PX_INS_LAST; }
+
 // The table entry of a code, or null when the code is not an instruction.
 constexpr const InstructionInfo* instruction_info(int code) {
-  return code >= PX_INS_FIRST && code <= PX_INS_LAST ? &INSTRUCTIONS[code - PX_INS_FIRST]
-                                                     : nullptr;
+  return is_instruction(code) ? &INSTRUCTIONS[code - PX_INS_FIRST] : nullptr;
 }
 
 }  // namespace pelka

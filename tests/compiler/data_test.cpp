@@ -102,6 +102,8 @@ TEST(DataSection, ErrorsOfDataStatements) {
       {with({"DATA:", " T, Y = C 1 D;", "ENDDATA"}), 156,
        "multiple of:            2\n                 Number of arguments found:            3\n"
        "                                Parent set: T\n"},
+      // code 73: @IMPORT reads no source of this system, refused where it stands
+      {with({"DATA:", " X = @IMPORT( 'x.txt');", "ENDDATA"}), 83, "6]   X = @IMPORT( 'x.txt');\n               ^"},
   };
   for (const Case& c : cases) {
     CompiledModel m(c.text);

@@ -1,6 +1,8 @@
 // Rows and expressions of model sections: the code each form compiles to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "compile_fixture.h"
 #include "kernel/params.h"
 
@@ -155,6 +157,19 @@ TEST(Expressions, AWrittenAttributeOrSetNeedsASubscriptOutsideLoops) {
   text.push_back("ENDCALC");
   CompiledModel m(text);
   EXPECT_TRUE(m.message_numbers().empty()) << m.messages();
+}
+
+// A row over sets named without subscripts outside loops and outside the
+// arguments that take whole objects is refused (message 28); inside a loop
+// it is the row of the loop's member.
+TEST(Expressions, ARowOverSetsWithoutSubscriptsOutsideLoopsIsRefused) {
+  auto messages = [](const std::string& statement) {
+    CompiledModel m({"SETS:", " S /A B/: X;", "ENDSETS", "@FOR(S(i): [CAP] X(i) <= 1);", "CALC:", statement, "ENDCALC"});
+    return m.message_numbers();
+  };
+  EXPECT_EQ(messages("Y = @DUAL( CAP);"), std::vector<int>{28});
+  const std::vector<int> in_loop = messages("@FOR(S(j): Y = @DUAL( CAP));");
+  EXPECT_EQ(std::count(in_loop.begin(), in_loop.end(), 28), 0);
 }
 
 TEST(Expressions, AMessageShowsItsModelLine) {

@@ -65,7 +65,7 @@ TEST(OpcodeTable, CodesWithoutInstructionMatchTheReservedRanges) {
   std::vector<std::int32_t> expected;
   auto add = [&](int a, int b) { for (int c = a; c <= b; ++c) expected.push_back(c); };
   add(18, 20); add(23, 30); add(46, 50); add(133, 139); add(144, 149); add(157, 158);
-  add(243, 249); add(272, 279); add(289, 294);
+  add(243, 249); add(273, 279); add(289, 294);  // 272: PUSHDEFARG
   EXPECT_EQ(none, expected);
 }
 

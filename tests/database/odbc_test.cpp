@@ -13,6 +13,7 @@
 #include "database/db_export.h"
 #include "database/sql_helper.h"
 #include "kernel/memory.h"
+#include "kernel/params.h"
 #include "support/recording_host.h"
 
 namespace {
@@ -212,6 +213,29 @@ TEST(OdbcOutputOperations, RangesAndRowValuesFillColumns) {
   EXPECT_TRUE(has(sub, "Range values were requested on a row that was")) << sub;
   EXPECT_EQ(sql.rows("SELECT xu FROM ot_r ORDER BY k"), (std::vector<std::string>{"-1", "-1"}));
   tv::db::ODBC_CLOSE(substituted.env());
+}
+
+// An index variable of the loops around a calculation section's @ODBC
+// writes its value; a column name left to its default has none to take
+// (message 149) and the table stays as it was.
+TEST(OdbcOutputOperations, AnIndexVariableWritesItsValue) {
+  tvtest::Sql sql("tarvo_lite");
+  sql.run("DROP TABLE IF EXISTS ot_i;\nCREATE TABLE ot_i (k INTEGER PRIMARY KEY, v REAL, x REAL);\n"
+          "INSERT INTO ot_i VALUES (1, 0, 0);\n");
+  auto run = [](const std::string& statement) {
+    tvtest::Engine e;
+    tv::icell(e.env(), tv::prm::ERRDLG) = 0;
+    const std::string out = e.run({"MODEL:", "SETS:", " S /1..5/: X;", "ENDSETS", "CALC:", " " + statement, "ENDCALC",
+                                   "END", "GO"});
+    tv::db::ODBC_CLOSE(e.env());
+    return out;
+  };
+  std::string out = run("@FOR(S(i) | i #EQ# 4: Z = 10 * i; @ODBC('tarvo_lite', 'OT_I', 'V', 'X') = i, Z);");
+  EXPECT_FALSE(has(out, "Error Code")) << out;
+  EXPECT_EQ(sql.rows("SELECT v, x FROM ot_i"), (std::vector<std::string>{"4|40"}));
+  out = run("@FOR(S(i) | i #EQ# 2: @ODBC('tarvo_lite', 'OT_I') = i);");
+  EXPECT_TRUE(has(out, "[Error Code:  149]")) << out;
+  EXPECT_EQ(sql.rows("SELECT v, x FROM ot_i"), (std::vector<std::string>{"4|40"}));
 }
 
 // A write list: texts and numbers of one row after another in one write.

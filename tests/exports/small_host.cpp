@@ -158,7 +158,10 @@ int MARKASPELKAMODEL(TVKTYPE*) { return 0; }
 int NULLNAME(void) { return 1; }
 int GETGENERATESTATUS(int32_t*) { return 1; }
 int UPDATESOLVEBUTTONS(const int32_t*) { return 0; }
-int NEWOUTLINESREADY(void) { return 1; }
+int NEWOUTLINESREADY(void) {
+  host().calls.push_back("NEWOUTLINESREADY");
+  return 1;
+}
 int SELECTMULTIMIPSOLUTION(void) { return 1; }
 int GETPTRVALS(int64_t*, const int32_t* pointer, const int32_t* count, double* values) {
   const auto it = host().pointers.find(*pointer);

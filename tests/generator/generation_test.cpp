@@ -3,6 +3,7 @@
 // library's query functions.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -419,3 +420,46 @@ TEST(Generation, DuplicateNameCheckIsTracedAndGenerationGoesOn) {
   EXPECT_EQ(host().output.find("CHECK FOR DUPE NAMES..."), std::string::npos);
   EXPECT_NE(host().output.find("appeared in the model and the data"), std::string::npos);
 }
+
+namespace {
+
+// @WARN( 'text', condition): a condition that holds shows the text through
+// the host (Cancel halts the run), a false one shows nothing, one on a
+// variable that no row fixes gets message 147.
+TEST(Warnings, AConditionThatHoldsShowsItsTextAndCancelHalts) {
+  struct Case {
+    std::vector<std::string> lines;
+    int answer;
+    const char* shown;  // null: no warning
+    int message;        // 0: the model solves
+  };
+  const std::vector<Case> cases = {
+      {{"Y = 3;", "@WARN( 'Y is large', Y #GT# 1);", "@WARN( 'Y is small', Y #LT# 1);"}, 0, "Y is large", 0},
+      {{"Y = 3;", "@WARN( 'Y is large', Y #GT# 1);"}, 1, "Y is large", 73},
+      {{"@WARN( 'X is large', X #GT# 1);"}, 0, nullptr, 147},
+  };
+  for (const Case& c : cases) {
+    host().reset();
+    host().warn_answer = c.answer;
+    tvtest::Engine e;
+    tv::icell(e.env(), tv::prm::ERRDLG) = 0;
+    std::vector<std::string> lines = {"MODEL:", "MAX = X;", "X <= 2;"};
+    lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+    lines.insert(lines.end(), {"END", "GO"});
+    const std::string out = e.run(lines);
+    EXPECT_EQ(host().count("WARN"), c.shown ? 1 : 0) << c.lines.back() << "\n" << out;
+    if (c.shown) {
+      EXPECT_EQ(host().last_warn_text, c.shown);
+    }
+    if (c.message == 0) {
+      EXPECT_NE(out.find("Objective value:"), std::string::npos) << out;
+    } else {
+      char header[32];
+      std::snprintf(header, sizeof header, "[Error Code:%5d]", c.message);
+      EXPECT_NE(out.find(header), std::string::npos) << out;
+      EXPECT_EQ(out.find("Objective value:"), std::string::npos) << out;
+    }
+  }
+}
+
+}  // namespace

@@ -57,12 +57,6 @@ bool generate(tvtest::CompiledModel& m) {
   return tv::COMPILE_AND_GENERATE(m.ws(), m.env(), 0, nullptr, true, skipped, 0) != 0;
 }
 
-// Until the solver library takes stochastic data, a consistent model ends
-// at the first call of the hand-over with the library's answer.
-bool reaches_the_library(tvtest::CompiledModel& m) {
-  return messages() == std::vector<int>{191} && m.env().text.msg_text1.view().substr(0, 14) == "PXsetNumStages";
-}
-
 struct Fault {
   const char* what;
   Newsvendor model;
@@ -185,7 +179,8 @@ TEST(Stochastic, ConsistentModelsPassTheChecksAndAMendedModelGoesOn) {
   // distribution with its sample size; a correlation.
   good[2].table = {"@SPDISTTABLE(DEM, DEMAND);"};
   good[3].table = {"@SPDISTNORM(100, 10, DEMAND);", "@SPSAMPSIZE(1, 20);"};
-  good[4].more = {"@SPSTGRNDV(1, Z);", "@SPDISTUNIF(0, 1, Z);", "[CZ] SOLD <= 100 + Z;", "@SPCORRSPEARMAN(DEMAND, Z, 0.3);"};
+  good[4].more = {"@SPSTGRNDV(1, Z);", "@SPDISTUNIF(0, 1, Z);", "[CZ] SOLD <= 100 + Z;", "@SPCORRSPEARMAN(DEMAND, Z, 0.3);",
+                  "@SPSAMPSIZE(1, 10);"};
   // Three stages, a row stage, a chance-constrained set on a two-stage
   // model (which makes it a single-stage one).
   good[5].more = {"@SPSTGROW(1, CAPD);"};
@@ -197,16 +192,15 @@ TEST(Stochastic, ConsistentModelsPassTheChecksAndAMendedModelGoesOn) {
   good.push_back(chance);
   for (const Newsvendor& n : good) {
     CompiledModel m(n.text());
-    const bool ok = generate(m);
-    EXPECT_TRUE(ok || reaches_the_library(m)) << host().output;
+    EXPECT_TRUE(generate(m)) << host().output;
+    EXPECT_EQ(messages(), std::vector<int>{}) << host().output;
   }
   // A faulty model mended generates as far as the good one.
   CompiledModel m(faults()[0].model.text());
   EXPECT_FALSE(generate(m));
   m.load(Newsvendor{}.text());
   ASSERT_TRUE(m.compile());
-  const bool ok = generate(m);
-  EXPECT_TRUE(ok || reaches_the_library(m)) << host().output;
+  EXPECT_TRUE(generate(m)) << host().output;
 }
 
 }  // namespace
@@ -218,11 +212,9 @@ namespace {
 std::string first_dump(const std::string& output) {
   const std::size_t from = output.find("   STOCHASTIC PROGRAMMING DATA:");
   if (from == std::string::npos) return {};
-  // It ends where the next one begins, or at the library's refusal of the
-  // hand-over.
-  std::size_t to = output.find("  The PELKA API returned", from);
-  const std::size_t next = output.find("   STOCHASTIC PROGRAMMING DATA:", from + 1);
-  if (next < to) to = next;
+  // It ends where the next one begins (after the library settled the
+  // stages).
+  const std::size_t to = output.find("   STOCHASTIC PROGRAMMING DATA:", from + 1);
   std::string out, line;
   for (char ch : output.substr(from, to - from)) {
     if (ch != '\n') {
@@ -233,7 +225,7 @@ std::string first_dump(const std::string& output) {
     out += line + "\n";
     line.clear();
   }
-  while (out.size() > 1 && out.ends_with("\n\n")) out.pop_back();  // the next dump's opening blank line
+  while (out.size() >= 2 && out.substr(out.size() - 2) == "\n\n") out.pop_back();
   return out;
 }
 
@@ -344,7 +336,7 @@ TEST(Stochastic, TheDataDumpListsChanceSetsAndNothingWithoutStages) {
                       "   CAPD\n"),
             std::string::npos)
       << dump;
-  // Released with the generation: nothing to list.
+  // Released with the generated model: nothing to list.
   tv::RLSGENERATED(m.ws(), m.env());
   host().output.clear();
   tv::STAGE_TABLE(m.ws(), m.env());

@@ -11,7 +11,7 @@ namespace {
 
 using tv::UpwardServices;
 
-// An entry that nobody filled stops the call and names what is missing.
+// An entry that nobody filled stops the call and names the routine it stands for.
 TEST(UpwardServices, AnEntryNobodyFilledStopsNamingTheMissingRoutine) {
   tvtest::Engine e;
   std::int32_t* ws = e.ws();
@@ -26,23 +26,23 @@ TEST(UpwardServices, AnEntryNobodyFilledStopsNamingTheMissingRoutine) {
   };
   const Case cases[] = {
       {[&] { s.list_model_lines(ws, env, 1, 1, tv::LookOptions{}); },
-       "NOT BUILT YET: the listing of model lines (LOOK2)"},
-      {[&] { s.takes_secret_argument("HIDE"); }, "NOT BUILT YET: the command table (secret arguments)"},
-      {[&] { s.run_calc_code(ws, env, 1, 1, status); }, "NOT BUILT YET: calculation sections (RUN_XECUTES_P)"},
-      {[&] { s.generate_set(ws, env, 1, status); }, "NOT BUILT YET: derived-set generation (GENERATE_SET)"},
-      {[&] { s.eval_row(ws, env, 1, value, status); }, "NOT BUILT YET: the row evaluator (EVAL_ROW)"},
-      {[&] { s.solver(ws, env, 8, 1, submodels, "", status); }, "NOT BUILT YET: the solve driver (SOLVER)"},
-      {[&] { s.dodebug(ws, env, -1, 1, submodels); }, "NOT BUILT YET: the model debugger (DODEBUG)"},
-      {[&] { s.range_report(ws, env); }, "NOT BUILT YET: the range report (DORANGE_REPORT)"},
-      {[&] { s.solution_report(ws, env, 1, "", "", -1); }, "NOT BUILT YET: the solution report (OUTSOL)"},
-      {[&] { s.fixed_var_report(ws, env); }, "NOT BUILT YET: the fixed-variable report (FIXED_VAR_REPORT)"},
-      {[&] { s.run_output_ops(ws, env, status); }, "NOT BUILT YET: the output operations (RUN_OUTPUT_OPS)"},
+       "UPWARD SERVICE NOT FILLED: the listing of model lines (LOOK2)"},
+      {[&] { s.takes_secret_argument("HIDE"); }, "UPWARD SERVICE NOT FILLED: the command table (secret arguments)"},
+      {[&] { s.run_calc_code(ws, env, 1, 1, status); }, "UPWARD SERVICE NOT FILLED: calculation sections (RUN_XECUTES_P)"},
+      {[&] { s.generate_set(ws, env, 1, status); }, "UPWARD SERVICE NOT FILLED: derived-set generation (GENERATE_SET)"},
+      {[&] { s.eval_row(ws, env, 1, value, status); }, "UPWARD SERVICE NOT FILLED: the row evaluator (EVAL_ROW)"},
+      {[&] { s.solver(ws, env, 8, 1, submodels, "", status); }, "UPWARD SERVICE NOT FILLED: the solve driver (SOLVER)"},
+      {[&] { s.dodebug(ws, env, -1, 1, submodels); }, "UPWARD SERVICE NOT FILLED: the model debugger (DODEBUG)"},
+      {[&] { s.range_report(ws, env); }, "UPWARD SERVICE NOT FILLED: the range report (DORANGE_REPORT)"},
+      {[&] { s.solution_report(ws, env, 1, "", "", -1); }, "UPWARD SERVICE NOT FILLED: the solution report (OUTSOL)"},
+      {[&] { s.fixed_var_report(ws, env); }, "UPWARD SERVICE NOT FILLED: the fixed-variable report (FIXED_VAR_REPORT)"},
+      {[&] { s.run_output_ops(ws, env, status); }, "UPWARD SERVICE NOT FILLED: the output operations (RUN_OUTPUT_OPS)"},
   };
   for (const Case& c : cases) {
     try {
       c.call();
       ADD_FAILURE() << c.text << ": no stop";
-    } catch (const tv::NotBuilt& stop) {
+    } catch (const tv::InternalStop& stop) {
       EXPECT_STREQ(stop.what(), c.text);
     }
   }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "binding/binding.h"
 #include "kernel/memory.h"
 #include "kernel/params.h"
 #include "kernel/run_clock.h"
@@ -558,6 +559,70 @@ TEST(BranchAndPrice, TheSummaryCountsTheBlocks) {
     }
   }
   EXPECT_EQ(optimum, 119.0);
+}
+
+// @BLOCKROW puts rows into the user's blocks: BNPBLK 1 loads them for
+// branch and price, the library keeps them (PXgetBlockStructure), and GEN
+// writes them as @BLOCKROW lines that compile back to the same blocks.
+TEST(BranchAndPrice, TheUsersBlocksReachTheLibraryAndComeBackFromGen) {
+  const std::vector<std::string> model = {
+      "SETS:", " B /1..3/;", " I /1..4/;", " BI(B, I): V, W, X;", "ENDSETS", "CALC:",
+      " @FOR(BI(K, J): V(K, J) = 3 + @MOD(K*7 + J*5, 11); W(K, J) = 2 + @MOD(K*3 + J*13, 7));", "ENDCALC",
+      "MAX = @SUM(BI(K, J): V(K, J) * X(K, J));", "@FOR(B(K): [CAP] @SUM(I(J): W(K, J) * X(K, J)) <= 9);",
+      "[ALL] @SUM(BI(K, J): X(K, J)) <= 10;", "@FOR(BI(K, J): @BIN(X(K, J)));",
+      "@FOR(B(K): @BLOCKROW(4 - K, CAP(K)));", "@BLOCKROW(2, ALL);"};
+  // The blocks of the library's rows, in its row order.
+  auto blocks_of = [](tvtest::Engine& e) {
+    std::int32_t vars = 0, cons = 0, n = 0, type = 0;
+    EXPECT_EQ(tv::PXGETDIMENSIONS_COUNT_F(e.env().run.px_model, vars, cons), 0);
+    std::vector<std::int32_t> rows(static_cast<std::size_t>(cons), -1), cols(1, -1);
+    EXPECT_EQ(tv::PXGETBLOCKSTRUCTURE_F(e.env().run.px_model, n, rows.data(), cols.data(), type), 0);
+    return rows;
+  };
+  tvtest::Engine e;
+  const std::string out = e.run(with_model(model, {"SET BNPBLK 1", "SET TERSEO 1", "GO"}));
+  EXPECT_EQ(out.find("Error Code"), std::string::npos) << out;
+  EXPECT_EQ(e.env().solver.solve_method, tv::solve_method::BRANCH_AND_PRICE);
+  EXPECT_EQ(blocks_of(e), (std::vector<std::int32_t>{3, 2, 1, 2}));
+  const double optimum = e.env().solver.objective;
+
+  const std::string gen = e.run({"GEN"});
+  for (const char* line : {"@BLOCKROW( 3, CAP_1);", "@BLOCKROW( 2, CAP_2);", "@BLOCKROW( 1, CAP_3);", "@BLOCKROW( 2, ALL);"})
+    EXPECT_NE(gen.find(line), std::string::npos) << line << "\n" << gen;
+  // The generated model text, read as a model, has the same blocks.
+  std::vector<std::string> text;
+  std::size_t p = gen.find("MODEL:"), end = gen.find("\nEND", p);
+  ASSERT_NE(p, std::string::npos);
+  ASSERT_NE(end, std::string::npos);
+  for (std::size_t q = gen.find('\n', p) + 1; q <= end; q = gen.find('\n', q) + 1)
+    text.push_back(gen.substr(q, gen.find('\n', q) - q));
+  tvtest::Engine again;
+  const std::string out2 = again.run(with_model(text, {"SET BNPBLK 1", "SET TERSEO 1", "GO"}));
+  EXPECT_EQ(out2.find("Error Code"), std::string::npos) << out2;
+  EXPECT_EQ(blocks_of(again), (std::vector<std::int32_t>{3, 2, 1, 2})) << out2;
+  EXPECT_EQ(again.env().solver.objective, optimum);
+}
+
+// A @BLOCKROW that names no generated row, or whose arguments are no block
+// number and row, ends the generation with its message (358).
+TEST(BranchAndPrice, MisusedBlockRowsAreRefused) {
+  struct Case {
+    std::vector<std::string> lines;
+    int message;
+  };
+  const std::vector<Case> cases = {
+      {{"@FOR(S(K) | K #LE# 2: [C] X(K) <= 1);", "@BLOCKROW(1, C(3));"}, 358},  // C(3) is not generated
+      {{"[C] X(1) <= 1;", "@BLOCKROW(X(2), C);"}, 358},                         // no block number
+      {{"[C] X(1) <= 1;", "@BLOCKROW(1, 2);"}, 358},                            // no row
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = {"SETS:", " S /1..3/: X;", "ENDSETS", "MAX = @SUM(S: X);", "@FOR(S(K): X(K) <= K);"};
+    lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+    tvtest::Engine e;
+    tv::icell(e.env(), tv::prm::ERRDLG) = 0;
+    const std::string out = e.run(with_model(lines, {"GO"}));
+    EXPECT_NE(out.find("[Error Code:  " + std::to_string(c.message) + "]"), std::string::npos) << c.lines.back() << "\n" << out;
+  }
 }
 
 }  // namespace

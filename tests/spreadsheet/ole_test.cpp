@@ -102,6 +102,26 @@ TEST(Ole, CalcReadsWritesAndSummarises) {
   EXPECT_FALSE(has(out, "Error Code"));
 }
 
+// An index variable of the loops around the statement writes its value;
+// a range name left to its default has none to take (message 149).
+TEST(Ole, AnIndexVariableWritesItsValue) {
+  {
+    Folder f;
+    const std::string out = run(calc({"SETS:", " S /A B C/: Y;", "ENDSETS"},
+                                     {" @FOR(S(i) | i #EQ# 2: Y(i) = 7; @OLE('book.xlsx', 'ONE', 'RY') = i, Y);"}));
+    EXPECT_FALSE(has(out, "Error Code")) << out;
+    EXPECT_EQ(values("ONE"), (std::vector<double>{2}));
+  }
+  {
+    Folder f;
+    const std::string before = bytes_of("book.xlsx");
+    const std::string out = run(calc({"SETS:", " S /A B C/;", "ENDSETS"}, {" @FOR(S(i): @OLE('book.xlsx') = i);"}));
+    EXPECT_TRUE(has(out, "  Target range names and ODBC column names can't\n  take default values for index variable output."))
+        << out;
+    EXPECT_EQ(bytes_of("book.xlsx"), before);
+  }
+}
+
 TEST(Ole, OneRangeSplitAmongObjectsAndMembersFromARange) {
   Folder f;
   const std::string out = run(calc({"SETS:", " S / @OLE('book.xlsx', 'RS') /: X;", "ENDSETS"},

@@ -1,4 +1,5 @@
 // Version texts, error-message texts and the date functions.
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -54,7 +55,8 @@ constexpr ErrorText ERROR_TEXTS[] = {
     {PXERR_STOC_TOO_MANY_SCENARIOS, "The stochastic model has too many scenarios."},
 };
 
-int g_base_year = 2000, g_base_month = 1, g_base_day = 1;
+// Set by every engine that starts, also on several threads at once.
+std::atomic<int> g_base_year{2000}, g_base_month{1}, g_base_day{1};
 
 // Days from 1970-01-01 of a date of the proleptic Gregorian calendar.
 long long days_from_civil(long long y, long long m, long long d) {
