@@ -1,7 +1,8 @@
 // The stochastic solver's benchmark, all figures in one run:
 //  1. building the deterministic equivalent (DE) of a newsvendor of normal
-//     demand at 1e3, 1e4 and 1e5 sampled scenarios: microseconds per
-//     scenario at each size (constant when the build is linear);
+//     demand at 1e3, 1e4 and 1e5 sampled scenarios (sampling included, on
+//     one thread): microseconds per scenario at each size (constant when
+//     the build is linear);
 //  2. GO through the console program on that newsvendor, against CLP's own
 //     program `clp` solving the same DE from an MPS file written here (both
 //     timed as processes, the model's compilation taken off GO's time by a
@@ -174,6 +175,7 @@ int main(int argc, char** argv) {
     for (int r = 0; r < 3; ++r) {
       Lib lib;
       newsvendor(lib.model, n);
+      PXsetModelIntParameter(lib.model, 1048, 1);  // the console's default thread count
       const auto t0 = Clock::now();
       int status = 0;
       pxModel de = PXgetDeteqModelPtr(lib.model, 1, &status);
