@@ -150,6 +150,8 @@ bool for_cone_solver(const Model& m) {
   return has_semidefinite_rows(m) || (quadratic_only(m.analysis) && quadratic_rows(m.analysis) && conic_model(m));
 }
 
+}  // namespace
+
 // The answer of the integer nonlinear, cone or local solver that claims
 // an optimum (or a local one) checked against the model: rows evaluated
 // (within the tolerance of the nonlinear solvers' rows, 2506), bounds,
@@ -178,8 +180,6 @@ int checked_answer(Model& m, int rc, const char* what, int* status) {
   log_line(m, std::string(what) + ": the answer did not pass the check against the model");
   return rc != PXERR_NO_ERROR || c.overflow ? rc : PXERR_ANSWER_CHECK_FAILED;
 }
-
-}  // namespace
 
 int solve_nonlinear_continuous(Model& m, int* status) {
   if (unsupported_side_data(m, status)) return PXERR_NOT_SUPPORTED;
