@@ -21,6 +21,10 @@ bool grow(T*& p, std::size_t n) {
 CVStream::~CVStream() { Clear(); }
 
 int CVStream::Add(const char* name, double value1, double value2) {
+  return Add(std::string_view(name != nullptr ? name : ""), value1, value2);
+}
+
+int CVStream::Add(std::string_view name, double value1, double value2) {
   if (m_nCount >= m_nCapacity) {
     const int capacity = std::max(2 * m_nCapacity, 64);
     const auto n = static_cast<std::size_t>(capacity);
@@ -34,19 +38,20 @@ int CVStream::Add(const char* name, double value1, double value2) {
   m_pValue2[m_nCount] = value2;
   m_pGroup[m_nCount] = -1;
   ++m_nCount;
-  const char* p = name != nullptr ? name : "";
-  for (;; ++p) {
-    if (m_nNameBytes >= m_nNameCapacity) {
-      const int capacity = std::max(2 * m_nNameCapacity, 640);
-      if (!grow(m_pNameBuf, static_cast<std::size_t>(capacity))) {
-        Clear();
-        return 0;
-      }
-      m_nNameCapacity = capacity;
+  // The name's bytes and its NUL; the buffer doubles as it fills.
+  const auto needed = static_cast<int>(name.size()) + 1;
+  if (m_nNameBytes + needed > m_nNameCapacity) {
+    int capacity = std::max(m_nNameCapacity, 640);
+    while (m_nNameBytes + needed > capacity) capacity *= 2;
+    if (!grow(m_pNameBuf, static_cast<std::size_t>(capacity))) {
+      Clear();
+      return 0;
     }
-    m_pNameBuf[m_nNameBytes++] = *p;
-    if (*p == '\0') break;
+    m_nNameCapacity = capacity;
   }
+  std::copy(name.begin(), name.end(), m_pNameBuf + m_nNameBytes);
+  m_nNameBytes += needed;
+  m_pNameBuf[m_nNameBytes - 1] = '\0';
   return 1;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace desk {
 
@@ -19,6 +20,7 @@ class CVStream {
   // Appends an entry (a NUL-terminated name): 1, or 0 when memory ran out
   // (the list is then empty).
   int Add(const char* name, double value1, double value2);
+  int Add(std::string_view name, double value1, double value2);
   void Clear();
   // Shrinks the arrays to the entries and points a name at every entry.
   void Compact();

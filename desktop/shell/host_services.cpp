@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "app.h"
 #include "dialogs.h"
@@ -35,6 +36,13 @@ std::string text_of(const char* text, int len) {
   if (text == nullptr) return {};
   if (len == 1 || len <= 0) return std::string(text);
   return std::string(text, ::strnlen(text, static_cast<std::size_t>(len)));
+}
+
+// The same text without a copy.
+std::string_view view_of(const char* text, int len) {
+  if (text == nullptr) return {};
+  if (len == 1 || len <= 0) return std::string_view(text);
+  return std::string_view(text, ::strnlen(text, static_cast<std::size_t>(len)));
 }
 
 CTARVOApp* app() { return g_pApp; }
@@ -145,6 +153,11 @@ int EVENTLOOP(char* line, int, int32_t* count, int32_t* quit) {
     return 1;
   }
   const bool secret = engine().SECRETINPUT(a->env()) != 0;
+  // A password the user types is asked for in a masked prompt.
+  if (secret && !a->ScriptPending() && !a->Automation() && a->WaitStatus() == 0 && a->MainFrame() != nullptr) {
+    a->ReadSecretLine(line, command_width(), *count);
+    return 1;
+  }
   const bool took = a->WaitForCommandLine(line, command_width(), *count, *quit) != 0;
   if (took) a->WriteLogLine(line, *count, secret);
   return 1;
@@ -325,9 +338,9 @@ int SELECTMULTIMIPSOLUTION(void) {
 int RECVAR(const char* name, int len, const double* value1, const double* value2) {
   // The engine hands the name in its report field: the blanks after it go.
   if (app() != nullptr) {
-    std::string n = text_of(name, len);
-    n.erase(n.find_last_not_of(' ') + 1);
-    app()->ValueList().Add(n.c_str(), *value1, *value2);
+    std::string_view n = view_of(name, len);
+    const std::size_t end = n.find_last_not_of(' ');
+    app()->ValueList().Add(end == std::string_view::npos ? std::string_view() : n.substr(0, end + 1), *value1, *value2);
   }
   return 1;
 }

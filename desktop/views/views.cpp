@@ -1,7 +1,6 @@
 #include "views.h"
 
 #include <QMessageBox>
-#include <QPageSetupDialog>
 #include <QPrinter>
 #include <QWidget>
 
@@ -9,6 +8,7 @@
 #include "document/doc_kinds.h"
 #include "shell/app.h"
 #include "shell/main_frame.h"
+#include "shell/text_view.h"
 
 namespace desk::views {
 
@@ -40,14 +40,9 @@ bool OpenViewWindow(int kind) {
   }
 }
 
-QPrinter& SharedPrinter() {
-  static QPrinter* printer = new QPrinter(QPrinter::HighResolution);
-  return *printer;
-}
+// The text windows' printer, shared by every window.
+QPrinter& SharedPrinter() { return CTextView::Printer(); }
 
-void PrintSetup(QWidget* parent) {
-  QPageSetupDialog dialog(&SharedPrinter(), parent);
-  dialog.exec();
-}
+void PrintSetup(QWidget* parent) { CTextView::PrintSetup(parent); }
 
 }  // namespace desk::views
