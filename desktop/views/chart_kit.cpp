@@ -297,7 +297,7 @@ BaseChart::BaseChart(Kind kind, int width, int height, Color bg, Color e, int r)
 
 BaseChart::~BaseChart() = default;
 
-std::string BaseChart::NewName(const char* stem) { return stem + std::to_string(++m_serial); }
+std::string BaseChart::NewName(const char* stem) { return stem + std::to_string(++m_serial[stem]); }
 
 void BaseChart::Record(const std::string& object, const char* method, std::vector<Arg> args) {
   if (!m_recording) return;
@@ -389,8 +389,9 @@ int BaseChart::softLighting(int direction, int elevation) {
 }
 
 void BaseChart::setColors(int entry, const std::vector<Color>& colors) {
-  std::vector<double> c(colors.begin(), colors.end());
-  Record("chart", "setColors", {I(entry), Rs(c)});
+  std::vector<Arg> args{I(entry)};
+  for (Color c : colors) args.push_back(H(c));
+  Record("chart", "setColors", std::move(args));
   for (std::size_t k = 0; k < colors.size(); ++k)
     if (entry + static_cast<int>(k) < static_cast<int>(m_palette.size())) m_palette[static_cast<std::size_t>(entry) + k] = colors[k];
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <variant>
@@ -275,7 +276,7 @@ class BaseChart {
   std::vector<Call> m_calls;
   std::vector<Dynamic> m_dynamics;
   std::vector<Color> m_palette;
-  int m_serial = 0;
+  std::map<std::string, int> m_serial;  // the objects made of each stem
   bool m_recording = true;
 };
 

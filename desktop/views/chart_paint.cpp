@@ -164,6 +164,7 @@ void PaintColorAxis(QPainter& p, const BaseChart& c, const Axis& a, QRectF bar, 
     p.fillRect(QRectF(bar.left(), bar.top() + k, bar.width(), 1), scale_color(c, v));
   }
   p.setPen(QPen(QColor(0, 0, 0), 1));
+  p.setBrush(Qt::NoBrush);
   p.drawRect(bar);
   const QFont font = ToQFont(a.labelFont.file.empty() ? Font{"arial.ttf", 8, TextColor} : a.labelFont);
   p.setFont(font);
@@ -193,24 +194,6 @@ void PaintColorAxis(QPainter& p, const BaseChart& c, const Axis& a, QRectF bar, 
     const QString s = QString::fromLatin1(a.title.c_str());
     p.drawText(QPointF(-tm.horizontalAdvance(s) / 2.0, 0), s);
     p.restore();
-  }
-}
-
-void PaintLegend(QPainter& p, const BaseChart& c, const std::vector<std::pair<QString, QColor>>& entries) {
-  if (!c.legend) return;
-  const QFont font = ToQFont(c.legend->font);
-  const QFontMetrics fm(font);
-  p.setFont(font);
-  double x = c.legend->x + 4;
-  const double y = c.legend->y + 2;
-  for (const auto& [text, color] : entries) {
-    if (text.isEmpty()) continue;
-    p.fillRect(QRectF(x, y + (fm.height() - 10) / 2.0, 10, 10), color);
-    p.setPen(QColor(0, 0, 0));
-    p.drawRect(QRectF(x, y + (fm.height() - 10) / 2.0, 10, 10));
-    p.setPen(render::QtColor(c, TextColor));
-    p.drawText(QPointF(x + 14, y + fm.ascent()), text);
-    x += 14 + fm.horizontalAdvance(text) + 12;
   }
 }
 
@@ -264,14 +247,14 @@ void PaintTornado(QPainter& p, const XYChart& c, Probes* probes) {
       p.restore();
     }
   }
-  std::vector<std::pair<QString, QColor>> legend;
+  std::vector<render::LegendEntry> legend;
   const std::string attribute = c.hoverTemplate;
   for (std::size_t k = 0; k < c.layers.size(); ++k) {
     const Layer& l = *c.layers[k];
     if (l.kind != Layer::Box || l.dataSets.empty()) continue;
     const DataSet& ds = *l.dataSets[0];
     const QColor color = render::QtColor(c, ds.color == -1 ? c.getColor(8 + static_cast<int>(k)) : ds.color);
-    legend.push_back({QString::fromLatin1(ds.name.c_str()), color});
+    if (!ds.name.empty()) legend.push_back({QString::fromLatin1(ds.name.c_str()), color});
     for (std::size_t i = 0; i < ds.values.size() && i < l.yData2.size(); ++i) {
       const double x1 = vx(ds.values[i]), x2 = vx(l.yData2[i]);
       const QRectF box(std::min(x1, x2), iy(i) - slot * 0.35, std::fabs(x2 - x1), slot * 0.7);
@@ -307,7 +290,7 @@ void PaintTornado(QPainter& p, const XYChart& c, Probes* probes) {
     p.drawText(QPointF(-tm.horizontalAdvance(s) / 2.0, 0), s);
     p.restore();
   }
-  PaintLegend(p, c, legend);
+  render::PaintLegend(p, c, legend);
   if (probes != nullptr && c.layers.size() >= 2 && !c.layers[0]->dataSets.empty() && !c.layers[1]->dataSets.empty()) {
     const std::vector<std::string> labels = item_axis.labels;
     const std::vector<double> s = c.layers[0]->yData2;
@@ -476,13 +459,29 @@ void PaintSurface(QPainter& p, const SurfaceChart& c) {
   const Field f = Interpolate(c.xData, c.yData, c.zData, samples_x, samples_y);
   const render::Ticks tx = render::NiceTicks(f.x0, f.x1, 5), ty = render::NiceTicks(f.y0, f.y1, 5);
   const render::Ticks tz = render::NiceTicks(f.zmin, f.zmax, 5);
-  Projector pr{static_cast<double>(c.cx), static_cast<double>(c.cy) + c.zHeight * 0.15, c.xWidth * 0.62, c.yDepth * 0.62,
-               c.zHeight * 0.55};
+  // The box as large as the plot region allows, clear of a colour axis at its left.
+  double scale = 0.62;
+  const Axis& color_axis = sc.colorAxis();
+  if (color_axis.length > 0 && c.xWidth + c.yDepth > 0)
+    scale = std::clamp((c.cx - color_axis.x - 70) / 0.7071 / (c.xWidth + c.yDepth), 0.3, 0.62);
+  Projector pr{static_cast<double>(c.cx) + 20, static_cast<double>(c.cy) + c.zHeight * 0.15, c.xWidth * scale,
+               c.yDepth * scale, c.zHeight * 0.55};
   pr.perspective = c.perspective / 100.0;
   auto U = [&](double x) { return 2 * (x - tx.lo) / (tx.hi - tx.lo) - 1; };
   auto V = [&](double y) { return 2 * (y - ty.lo) / (ty.hi - ty.lo) - 1; };
   auto W = [&](double z) { return 2 * (z - tz.lo) / (tz.hi - tz.lo) - 1; };
-  // Walls: the floor and the two walls at the back.
+  // The floor's corner nearest the viewer (lowest on the screen), the one
+  // farthest left: the walls stand at the back, the axes at the front.
+  double uf = -1, vf = -1, ul = -1, vl = 1;
+  {
+    double lowest = -1e30, leftmost = 1e30;
+    for (double u : {-1.0, 1.0})
+      for (double v : {-1.0, 1.0}) {
+        const QPointF q = pr(u, v, -1);
+        if (q.y() > lowest) lowest = q.y(), uf = u, vf = v;
+        if (q.x() < leftmost) leftmost = q.x(), ul = u, vl = v;
+      }
+  }
   const QColor wall = c.wallsSet ? render::QtColor(c, c.wallXY) : QColor(0xEE, 0xEE, 0xEE);
   const QColor wall_edge = c.wallsSet && c.wallBorder != -1 ? render::QtColor(c, c.wallBorder) : QColor(0x99, 0x99, 0x99);
   auto face = [&](std::initializer_list<QPointF> pts, const QColor& fill) {
@@ -492,21 +491,22 @@ void PaintSurface(QPainter& p, const SurfaceChart& c) {
     p.drawPolygon(poly);
   };
   face({pr(-1, -1, -1), pr(1, -1, -1), pr(1, 1, -1), pr(-1, 1, -1)}, wall.darker(104));
-  face({pr(-1, 1, -1), pr(1, 1, -1), pr(1, 1, 1), pr(-1, 1, 1)}, wall);
-  face({pr(-1, -1, -1), pr(-1, 1, -1), pr(-1, 1, 1), pr(-1, -1, 1)}, wall.darker(102));
+  face({pr(-1, -vf, -1), pr(1, -vf, -1), pr(1, -vf, 1), pr(-1, -vf, 1)}, wall);
+  face({pr(-uf, -1, -1), pr(-uf, 1, -1), pr(-uf, 1, 1), pr(-uf, -1, 1)}, wall.darker(102));
+  p.setBrush(Qt::NoBrush);
   QPen grid(render::QtColor(c, c.gridX == -1 ? 0xC0000000 : c.gridX));
   p.setPen(grid);
   for (double v = tx.lo; v <= tx.hi + tx.step / 2; v += tx.step) {
     p.drawLine(pr(U(v), -1, -1), pr(U(v), 1, -1));
-    p.drawLine(pr(U(v), 1, -1), pr(U(v), 1, 1));
+    p.drawLine(pr(U(v), -vf, -1), pr(U(v), -vf, 1));
   }
   for (double v = ty.lo; v <= ty.hi + ty.step / 2; v += ty.step) {
     p.drawLine(pr(-1, V(v), -1), pr(1, V(v), -1));
-    p.drawLine(pr(-1, V(v), -1), pr(-1, V(v), 1));
+    p.drawLine(pr(-uf, V(v), -1), pr(-uf, V(v), 1));
   }
   for (double v = tz.lo; v <= tz.hi + tz.step / 2; v += tz.step) {
-    p.drawLine(pr(-1, 1, W(v)), pr(1, 1, W(v)));
-    p.drawLine(pr(-1, -1, W(v)), pr(-1, 1, W(v)));
+    p.drawLine(pr(-1, -vf, W(v)), pr(1, -vf, W(v)));
+    p.drawLine(pr(-uf, -1, W(v)), pr(-uf, 1, W(v)));
   }
   // The surface, far cells first.
   struct Cell {
@@ -552,25 +552,29 @@ void PaintSurface(QPainter& p, const SurfaceChart& c) {
     for (double level = tz.lo + tz.step; level < tz.hi - tz.step / 2; level += tz.step)
       MarchingSquares(p, f, level, [&](double x, double y) { return pr(U(x), V(y), W(level)); });
   }
-  // Axes: labels along the front edges of the floor and the left edge.
+  // Axes: x and y along the floor's two front edges, z up the leftmost edge.
+  p.setBrush(Qt::NoBrush);
   const QFont lf = ToQFont({"arial.ttf", 8, TextColor});
   const QFontMetrics fm(lf);
   p.setFont(lf);
   p.setPen(QColor(0, 0, 0));
-  for (double v = tx.lo; v <= tx.hi + tx.step / 2; v += tx.step) {
-    const QPointF at = pr(U(v), -1, -1);
-    const QString s = render::FormatAxisNumber(sc.xAxis().labelFormat, v);
-    p.drawText(QPointF(at.x() - fm.horizontalAdvance(s) - 2, at.y() + fm.ascent() + 2), s);
-  }
-  for (double v = ty.lo; v <= ty.hi + ty.step / 2; v += ty.step) {
-    const QPointF at = pr(1, V(v), -1);
-    const QString s = render::FormatAxisNumber(sc.yAxis().labelFormat, v);
-    p.drawText(QPointF(at.x() + 4, at.y() + fm.ascent()), s);
-  }
+  const QPointF floor_centre = pr(0, 0, -1);
+  auto outward = [&](QPointF at, double by) {
+    QPointF d = at - floor_centre;
+    const double len = std::hypot(d.x(), d.y());
+    return len > 0 ? at + d * (by / len) : at;
+  };
+  auto label = [&](QPointF at, const QString& s) {
+    p.drawText(QPointF(at.x() - fm.horizontalAdvance(s) / 2.0, at.y() + fm.ascent() / 2.0), s);
+  };
+  for (double v = tx.lo; v <= tx.hi + tx.step / 2; v += tx.step)
+    label(outward(pr(U(v), vf, -1), 14), render::FormatAxisNumber(sc.xAxis().labelFormat, v));
+  for (double v = ty.lo; v <= ty.hi + ty.step / 2; v += ty.step)
+    label(outward(pr(uf, V(v), -1), 14), render::FormatAxisNumber(sc.yAxis().labelFormat, v));
   for (double v = tz.lo; v <= tz.hi + tz.step / 2; v += tz.step) {
-    const QPointF at = pr(-1, -1, W(v));
+    const QPointF at = pr(ul, vl, W(v));
     const QString s = render::FormatAxisNumber(sc.zAxis().labelFormat, v);
-    p.drawText(QPointF(at.x() - fm.horizontalAdvance(s) - 4, at.y() + fm.ascent() / 2.0), s);
+    p.drawText(QPointF(at.x() - fm.horizontalAdvance(s) - 5, at.y() + fm.ascent() / 2.0), s);
   }
   auto axis_title = [&](const Axis& a, QPointF at, double angle) {
     if (a.title.empty()) return;
@@ -582,12 +586,12 @@ void PaintSurface(QPainter& p, const SurfaceChart& c) {
     p.translate(at);
     p.rotate(angle);
     const QString s = QString::fromLatin1(a.title.c_str());
-    p.drawText(QPointF(-tm.horizontalAdvance(s) / 2.0, 0), s);
+    p.drawText(QPointF(-tm.horizontalAdvance(s) / 2.0, tm.ascent() / 2.0), s);
     p.restore();
   };
-  axis_title(sc.xAxis(), pr(0, -1, -1) + QPointF(-28, 34), 0);
-  axis_title(sc.yAxis(), pr(1, 0, -1) + QPointF(40, 30), 0);
-  axis_title(sc.zAxis(), pr(-1, -1, 0) + QPointF(-44, 0), -90);
+  axis_title(sc.xAxis(), outward(pr(0, vf, -1), 38), 0);
+  axis_title(sc.yAxis(), outward(pr(uf, 0, -1), 38), 0);
+  axis_title(sc.zAxis(), pr(ul, vl, 0) - QPointF(42, 0), -90);
   const Axis& ca = sc.colorAxis();
   if (ca.length > 0) {
     const double len = ca.length;

@@ -225,9 +225,11 @@ void compact(ChartValueArray& data, std::vector<std::int32_t>& objects, std::vec
   std::size_t w = 0;
   for (std::size_t i = 0; i < data.size(); ++i) {
     if (!keep[i]) continue;
-    data[w] = data[i];
-    objects[w] = objects[i];
-    if (per_point && i < labels.size()) labels[w] = std::move(labels[i]);
+    if (w != i) {
+      data[w] = data[i];
+      objects[w] = objects[i];
+      if (per_point && i < labels.size()) labels[w] = std::move(labels[i]);
+    }
     ++w;
   }
   data.resize(w);

@@ -10,6 +10,7 @@
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGraphicsLayout>
 #include <QGraphicsRectItem>
@@ -23,11 +24,13 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPolarChart>
+#include <QRadialGradient>
 #include <QScatterSeries>
 #include <QToolTip>
 #include <QValueAxis>
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <numbers>
 
@@ -52,6 +55,12 @@ QString printf_format(const std::string& kit_format) {
 
 struct Range {
   double lo = HUGE_VAL, hi = -HUGE_VAL;
+  // Room for the symbols at the ends of a range.
+  Range padded(bool pad) const {
+    if (!pad || empty()) return *this;
+    const double m = (hi > lo ? hi - lo : std::max(1.0, std::fabs(lo))) * 0.06;
+    return {lo - m, hi + m};
+  }
   void add(double v) {
     if (v >= NoValue || !std::isfinite(v)) return;
     lo = std::min(lo, v);
@@ -71,7 +80,11 @@ class QtBuilder {
   void Frame(QChart* chart);
   void Legend(QChart* chart, const LegendBox* legend);
   QColor NextAutoColor() { return render::QtColor(m_c, m_c.getColor(8 + m_auto++)); }
-  QColor DataSetColor(const DataSet& ds) { return ds.color == -1 ? NextAutoColor() : render::QtColor(m_c, ds.color); }
+  QColor DataSetColor(const DataSet& ds) { return m_colors.at(&ds); }
+  // The colour of every data set and the legend's entries, layer by layer
+  // in the order they were added.
+  void AssignColors(const std::vector<std::unique_ptr<Layer>>& layers);
+  std::map<const DataSet*, QColor> m_colors;
   void StyleAxis(QAbstractAxis* axis, const Axis& a, bool visible_line = true);
   QAbstractAxis* XAxis(QChart* chart, const XYChart& xy, bool categories_on_value);
   QValueAxis* ValueAxis(const Axis& a, Range r, bool include_zero, int pixels);
@@ -87,8 +100,20 @@ class QtBuilder {
   std::vector<std::function<QString(QPointF)>>* m_probes;
   QGraphicsScene* m_scene = nullptr;
   int m_auto = 0;
-  std::vector<std::pair<QAbstractSeries*, bool>> m_named;  // every series and whether the legend names it
+  std::vector<render::LegendEntry> m_legend;  // the named data sets
+  QRectF m_polarArea;                         // where a polar chart's circle goes
+  bool m_symbols = false;                     // scatter symbols: ranges with room at the ends
 };
+
+void QtBuilder::AssignColors(const std::vector<std::unique_ptr<Layer>>& layers) {
+  for (const auto& l : layers)
+    for (const auto& ds : l->dataSets) {
+      const QColor c = ds->color == -1 ? NextAutoColor() : render::QtColor(m_c, ds->color);
+      m_colors[ds.get()] = c;
+      if (ds->named && !ds->name.empty() && (l->kind != Layer::Vector)) m_legend.push_back({QString::fromLatin1(ds->name.c_str()), c});
+    }
+  if (m_c.legend && m_c.legend->reverse) std::reverse(m_legend.begin(), m_legend.end());
+}
 
 void QtBuilder::StyleAxis(QAbstractAxis* axis, const Axis& a, bool visible_line) {
   axis->setLinePen(QPen(QColor(0, 0, 0), a.width));
@@ -108,10 +133,15 @@ QValueAxis* QtBuilder::ValueAxis(const Axis& a, Range r, bool include_zero, int 
   auto* axis = new QValueAxis;
   if (a.linearScale && a.high > a.low) {
     axis->setRange(a.low, a.high);
+    axis->setTickType(QValueAxis::TicksDynamic);
     if (a.major > 0) {
-      axis->setTickType(QValueAxis::TicksDynamic);
       axis->setTickAnchor(a.low);
       axis->setTickInterval(a.major);
+    } else {
+      // Round ticks inside the range the chart fixed.
+      const render::Ticks t = render::NiceTicks(a.low, a.high, std::max(2, pixels / 50));
+      axis->setTickAnchor(t.lo);
+      axis->setTickInterval(t.step);
     }
   } else {
     if (r.empty()) r = {0, 1};
@@ -159,7 +189,7 @@ QAbstractAxis* QtBuilder::XAxis(QChart* chart, const XYChart& xy, bool bars) {
     StyleAxis(axis, a);
     return axis;
   }
-  QValueAxis* axis = ValueAxis(a, r, false, static_cast<int>(plot.width()));
+  QValueAxis* axis = ValueAxis(a, r.padded(m_symbols), false, static_cast<int>(plot.width()));
   StyleAxis(axis, a);
   return axis;
 }
@@ -177,6 +207,7 @@ void QtBuilder::XYLayers(QChart* chart, const XYChart& xy) {
   bool bars = false, y2 = false;
   Range yr, y2r;
   for (const auto& l : xy.layers) {
+    if (l->kind == Layer::Scatter) m_symbols = true;
     if (l->kind == Layer::Bar) bars = true;
     for (const auto& ds : l->dataSets)
       for (double v : ds->values) (l->useYAxis2 ? y2r : yr).add(v);
@@ -199,7 +230,7 @@ void QtBuilder::XYLayers(QChart* chart, const XYChart& xy) {
     yaxis->setTickCount(11);
     yaxis->setLabelFormat(printf_format(ya.labelFormat));
   } else {
-    yaxis = ValueAxis(ya, yr, bars, plot_h);
+    yaxis = ValueAxis(ya, yr.padded(m_symbols), bars, plot_h);
   }
   StyleAxis(yaxis, ya);
   if (area != nullptr) {
@@ -217,13 +248,17 @@ void QtBuilder::XYLayers(QChart* chart, const XYChart& xy) {
     return i >= 0 && static_cast<std::size_t>(i) < xlabels.size() ? xlabels[static_cast<std::size_t>(i)] : std::string();
   };
   const std::string& attribute = m_c.hoverTemplate;
-  int field = 0;
-  for (const auto& l : xy.layers) {
+  AssignColors(xy.layers);
+  // The first layer lies in front: the layers are added last one first.
+  for (auto layer = xy.layers.rbegin(); layer != xy.layers.rend(); ++layer) {
+    const auto& l = *layer;
+    int field = 0;
+    for (auto k = xy.layers.begin(); k != xy.layers.end() && k->get() != l.get(); ++k)
+      if (!(*k)->symbolScale.empty()) ++field;
     switch (l->kind) {
       case Layer::Bar: {
         auto* series = new QBarSeries;
         series->setBarWidth(l->barGap <= 0 ? 1.0 : std::max(0.05, 1.0 - l->barGap));
-        bool named = false;
         std::size_t n = 0;
         for (const auto& ds : l->dataSets) {
           auto* set = new QBarSet(QString::fromLatin1(ds->name.c_str()));
@@ -240,7 +275,6 @@ void QtBuilder::XYLayers(QChart* chart, const XYChart& xy) {
             set->setLabelFont(ToQFont(l->aggregateLabel->font));
           }
           series->append(set);
-          named = named || (ds->named && !ds->name.empty());
           n = std::max(n, ds->values.size());
         }
         if (l->aggregateLabel) {
@@ -251,7 +285,6 @@ void QtBuilder::XYLayers(QChart* chart, const XYChart& xy) {
         chart->addSeries(series);
         series->attachAxis(xaxis);
         series->attachAxis(l->useYAxis2 && yaxis2 ? yaxis2 : yaxis);
-        m_named.push_back({series, named});
         const auto sets = series->barSets();
         const double width = series->barWidth();
         AddProbe([=, this](QPointF p) -> QString {
@@ -325,11 +358,10 @@ void QtBuilder::XYLayers(QChart* chart, const XYChart& xy) {
             item->setPos(at.x() - r.width() / 2, at.y() - symbol / 2.0 - r.height() - 1);
             item->setZValue(20);
           }
-          m_named.push_back({series, ds->named && !ds->name.empty()});
           const std::vector<std::string> extra =
               l->symbolScale.empty() || static_cast<std::size_t>(field) >= m_c.extraFields.size()
                   ? std::vector<std::string>()
-                  : m_c.extraFields[static_cast<std::size_t>(field++)];
+                  : m_c.extraFields[static_cast<std::size_t>(field)];
           const std::string name = ds->name;
           const bool categorical = l->xData.empty();
           const double radius = std::max(6.0, symbol / 2.0 + 2);
@@ -395,9 +427,13 @@ void QtBuilder::XYLayers(QChart* chart, const XYChart& xy) {
 
 void QtBuilder::Pie(QChart* chart, const PieChart& pie) {
   auto* series = new QPieSeries;
-  const QRectF square(pie.cx - pie.radius, pie.cy - pie.radius, 2.0 * pie.radius, 2.0 * pie.radius);
-  chart->setPlotArea(square);
-  series->setPieSize(1.0);
+  // The whole chart is the plot area (the sector labels lie outside the
+  // pie); the pie's centre and radius are placed in it.
+  const double W = std::max(1, pie.getWidth()), H = std::max(1, pie.getHeight());
+  chart->setPlotArea(QRectF(0, 0, W, H));
+  series->setHorizontalPosition(pie.cx / W);
+  series->setVerticalPosition(pie.cy / H);
+  series->setPieSize(std::min(1.0, 2.0 * pie.radius / std::min(W, H)));
   double total = 0;
   for (double v : pie.values) total += std::fabs(v);
   const bool labelled = pie.labelStyle && !m_c.Invisible(pie.labelStyle->font.color);
@@ -406,7 +442,13 @@ void QtBuilder::Pie(QChart* chart, const PieChart& pie) {
     auto* slice = series->append(label, std::fabs(pie.values[i]));
     const QColor c = NextAutoColor();
     slice->setColor(c);
-    if (pie.shading == 6) slice->setBrush(render::Lit(c));
+    if (pie.shading == 6) {
+      QRadialGradient g(QPointF(pie.cx, pie.cy), pie.radius);
+      g.setColorAt(0, c.lighter(150));
+      g.setColorAt(0.75, c);
+      g.setColorAt(1, c.darker(115));
+      slice->setBrush(g);
+    }
     slice->setBorderColor(pie.sectorEdge == -1 ? c.darker(130) : render::QtColor(m_c, pie.sectorEdge));
     slice->setBorderWidth(pie.edgeWidth);
     if (labelled && !label.isEmpty()) {
@@ -418,7 +460,6 @@ void QtBuilder::Pie(QChart* chart, const PieChart& pie) {
     }
   }
   chart->addSeries(series);
-  m_named.push_back({series, false});
   const std::vector<double> values = pie.values;
   const std::vector<std::string> labels = pie.labels;
   const std::string attribute = m_c.hoverTemplate;
@@ -451,7 +492,7 @@ void QtBuilder::Radar(QPolarChart* chart, const PolarChart& polar) {
   const PlotArea* area = polar.plotArea.get();
   const double r = area != nullptr ? area->radius : 100;
   const QPointF centre = area != nullptr ? QPointF(area->x, area->y) : QPointF(polar.getWidth() / 2.0, polar.getHeight() / 2.0);
-  chart->setPlotArea(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r));
+  m_polarArea = QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r);
   if (area != nullptr) {
     chart->setPlotAreaBackgroundBrush(render::QtColor(m_c, area->background));
     chart->setPlotAreaBackgroundVisible(true);
@@ -495,11 +536,11 @@ void QtBuilder::Radar(QPolarChart* chart, const PolarChart& polar) {
       auto* area_series = new QAreaSeries(line);
       area_series->setName(QString::fromLatin1(ds.name.c_str()));
       area_series->setColor(c);
-      area_series->setBorderColor(c);
+      area_series->setPen(Qt::NoPen);
       chart->addSeries(area_series);
       area_series->attachAxis(angular);
       area_series->attachAxis(radial);
-      m_named.push_back({area_series, !ds.name.empty()});
+      if (!ds.name.empty()) m_legend.push_back({area_series->name(), c});
       const std::vector<double> values = ds.values;
       const std::string name = ds.name;
       AddProbe([=](QPointF p) -> QString {
@@ -522,37 +563,13 @@ void QtBuilder::Radar(QPolarChart* chart, const PolarChart& polar) {
       chart->addSeries(line);
       line->attachAxis(angular);
       line->attachAxis(radial);
-      m_named.push_back({line, false});
     }
   }
 }
 
-void QtBuilder::Legend(QChart* chart, const LegendBox* legend) {
-  QLegend* q = chart->legend();
-  bool any = false;
-  for (const auto& [series, named] : m_named) {
-    for (QLegendMarker* m : q->markers(series)) m->setVisible(named);
-    any = any || named;
-  }
-  if (legend == nullptr || !any) {
-    q->setVisible(false);
-    return;
-  }
-  q->setVisible(true);
-  q->detachFromChart();
-  q->setAlignment(legend->vertical ? Qt::AlignRight : Qt::AlignTop);
-  q->setFont(ToQFont(legend->font));
-  q->setLabelColor(render::QtColor(m_c, TextColor));
-  q->setBackgroundVisible(!m_c.Invisible(legend->background));
-  if (!m_c.Invisible(legend->background)) q->setBrush(render::QtBrush(m_c, legend->background));
-  q->setPen(Qt::NoPen);
-  q->setReverseMarkers(legend->reverse);
-  q->setContentsMargins(2, 2, 2, 2);
-  const QSizeF size = q->effectiveSizeHint(Qt::PreferredSize);
-  double x = legend->x;
-  if (legend->alignment == TopRight || legend->alignment == Right) x -= size.width();
-  q->setGeometry(QRectF(x, legend->y, size.width(), size.height()));
-  q->update();
+void QtBuilder::Legend(QChart* chart, const LegendBox*) {
+  chart->legend()->setVisible(false);
+  render::AddLegendItems(m_c, chart, m_legend);
 }
 
 QGraphicsScene* QtBuilder::Build() {
@@ -574,6 +591,27 @@ QGraphicsScene* QtBuilder::Build() {
     case BaseChart::Pie: Pie(chart, static_cast<const PieChart&>(m_c)); break;
     case BaseChart::Polar: Radar(static_cast<QPolarChart*>(chart), static_cast<const PolarChart&>(m_c)); break;
     default: break;
+  }
+  // The chart lays itself out now (axes, labels), not when events are next
+  // processed: printing and copying render it at once.
+  QCoreApplication::sendPostedEvents(chart, QEvent::LayoutRequest);
+  chart->layout()->activate();
+  if (!m_polarArea.isNull()) {
+    // A polar chart takes no fixed plot area: its margins are set so that
+    // the circle it lays out falls on the one asked for.
+    const QRectF S = m_polarArea;
+    QMarginsF m(S.left(), S.top(), m_c.getWidth() - S.right(), m_c.getHeight() - S.bottom());
+    for (int k = 0; k < 3; ++k) {
+      chart->setMargins(m.toMargins());
+      QCoreApplication::sendPostedEvents(chart, QEvent::LayoutRequest);
+      chart->layout()->activate();
+      const QRectF P = chart->plotArea();
+      if (std::fabs(P.left() - S.left()) < 1 && std::fabs(P.top() - S.top()) < 1 && std::fabs(P.width() - S.width()) < 1) break;
+      m.setLeft(m.left() - (P.left() - S.left()));
+      m.setTop(m.top() - (P.top() - S.top()));
+      m.setRight(m.right() - (S.right() - P.right()));
+      m.setBottom(m.bottom() - (S.bottom() - P.bottom()));
+    }
   }
   Legend(chart, m_c.legend.get());
   render::AddFrameItems(m_c, chart);

@@ -112,6 +112,73 @@ QRectF TextRect(const TextBox& t, const QString& text) {
   return QRectF(x, y, w, h);
 }
 
+LegendLayout LayOutLegend(const BaseChart& c, const std::vector<LegendEntry>& entries) {
+  LegendLayout L;
+  if (!c.legend || entries.empty()) return L;
+  const LegendBox& b = *c.legend;
+  const QFontMetrics fm(ToQFont(b.font));
+  const double key = 10, gap = 4, pad = 4, line = fm.height() + 2;
+  double x = pad, y = pad, width = 0;
+  for (const LegendEntry& e : entries) {
+    const double w = key + gap + fm.horizontalAdvance(e.text);
+    L.keys.push_back(QRectF(x, y + (fm.height() - key) / 2, key, key));
+    L.texts.push_back(QRectF(x + key + gap, y, fm.horizontalAdvance(e.text), fm.height()));
+    if (b.vertical) {
+      y += line;
+      width = std::max(width, w);
+    } else {
+      x += w + 12;
+    }
+  }
+  const double w = b.vertical ? width + 2 * pad : x - 12 + pad;
+  const double h = b.vertical ? y - 2 + pad : line + 2 * pad - 2;
+  double left = b.x;
+  if (b.alignment == TopRight || b.alignment == Right || b.alignment == 3) left -= w;
+  else if (b.alignment == TopCenter || b.alignment == Center || b.alignment == 2) left -= w / 2;
+  L.box = QRectF(left, b.y, w, h);
+  for (QRectF& r : L.keys) r.translate(left, b.y);
+  for (QRectF& r : L.texts) r.translate(left, b.y);
+  return L;
+}
+
+void AddLegendItems(const BaseChart& c, QGraphicsItem* parent, const std::vector<LegendEntry>& entries) {
+  const LegendLayout L = LayOutLegend(c, entries);
+  if (L.keys.empty()) return;
+  const LegendBox& b = *c.legend;
+  if (!c.Invisible(b.background)) {
+    auto* box = new QGraphicsRectItem(L.box, parent);
+    box->setBrush(QtBrush(c, b.background));
+    box->setPen(c.Invisible(b.edge) || b.edge == -1 ? QPen(Qt::NoPen) : QPen(QtColor(c, b.edge)));
+    box->setZValue(25);
+  }
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    auto* key = new QGraphicsRectItem(L.keys[i], parent);
+    key->setBrush(entries[i].color);
+    key->setPen(QPen(entries[i].color.darker(150)));
+    key->setZValue(26);
+    auto* text = new QGraphicsSimpleTextItem(entries[i].text, parent);
+    text->setFont(ToQFont(b.font));
+    text->setBrush(QtColor(c, TextColor));
+    text->setPos(L.texts[i].topLeft());
+    text->setZValue(26);
+  }
+}
+
+void PaintLegend(QPainter& p, const BaseChart& c, const std::vector<LegendEntry>& entries) {
+  const LegendLayout L = LayOutLegend(c, entries);
+  if (L.keys.empty()) return;
+  const LegendBox& b = *c.legend;
+  if (!c.Invisible(b.background)) p.fillRect(L.box, QtBrush(c, b.background));
+  p.setFont(ToQFont(b.font));
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    p.fillRect(L.keys[i], entries[i].color);
+    p.setPen(entries[i].color.darker(150));
+    p.drawRect(L.keys[i]);
+    p.setPen(QtColor(c, TextColor));
+    p.drawText(L.texts[i], Qt::AlignLeft | Qt::AlignVCenter, entries[i].text);
+  }
+}
+
 namespace {
 
 QRectF title_rect(const BaseChart& c) {
@@ -169,6 +236,7 @@ void PaintFrameTexts(QPainter& p, const BaseChart& c) {
       p.fillRect(r, title_brush(c, r));
       if (!c.Invisible(c.title->edge)) {
         p.setPen(QtColor(c, c.title->edge));
+        p.setBrush(Qt::NoBrush);
         p.drawRect(r.adjusted(0, 0, -1, -1));
       }
     }

@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QPainter>
 
+#include <vector>
+
 #include "chart_kit.h"
 
 class QGraphicsItem;
@@ -26,6 +28,20 @@ struct Ticks {
 // Round tick steps over lo .. hi for about `count` intervals.
 Ticks NiceTicks(double lo, double hi, int count);
 QString FormatAxisNumber(const std::string& kit_format, double v);
+
+// The entries of a legend: the name of each named data set and its colour.
+struct LegendEntry {
+  QString text;
+  QColor color;
+};
+// The rectangle of the legend box and where each entry's key goes.
+struct LegendLayout {
+  QRectF box;
+  std::vector<QRectF> keys, texts;
+};
+LegendLayout LayOutLegend(const kit::BaseChart& c, const std::vector<LegendEntry>& entries);
+void AddLegendItems(const kit::BaseChart& c, QGraphicsItem* parent, const std::vector<LegendEntry>& entries);
+void PaintLegend(QPainter& p, const kit::BaseChart& c, const std::vector<LegendEntry>& entries);
 
 // The title bar and the free texts as items of the chart item.
 void AddFrameItems(const kit::BaseChart& c, QGraphicsItem* parent);
