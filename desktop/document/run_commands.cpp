@@ -143,7 +143,7 @@ void CTextDoc::RunCommand(int mode) {
   if (mode == 6) {
     engine().DODEBUG(app->heap(), app->env(), &zero, &zero, &zero);
   } else {
-    const std::int32_t browser = m_frame != nullptr && m_frame->BrowserVisible() ? 1 : 0;
+    const std::int32_t browser = m_frame != nullptr && m_frame->BrowserVisible() ? 2 : 0;
     std::vector<char> path(std::max<std::size_t>(200, static_cast<std::size_t>(output_path.toLocal8Bit().size()) + 1), ' ');
     const QByteArray p = output_path.toLocal8Bit();
     std::copy(p.begin(), p.end(), path.begin());
@@ -184,7 +184,7 @@ int CTextDoc::RunGenerator() {
   }
   app->RunActive() = true;
   const std::int32_t mode = 5, zero = 0, flags = 1;
-  const std::int32_t browser = m_frame != nullptr && m_frame->BrowserVisible() ? 1 : 0;
+  const std::int32_t browser = m_frame != nullptr && m_frame->BrowserVisible() ? 2 : 0;
   const int result = engine().SOLVER(app->heap(), app->env(), &mode, &zero, &zero, &browser, &zero, nullptr, 0, &flags);
   app->SetEngineStable(true);
   if (frame != nullptr) frame->UnlockPane0(QString());

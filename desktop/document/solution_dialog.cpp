@@ -133,15 +133,19 @@ CSolutionDlg::CSolutionDlg(SolutionRequest& request, QWidget* parent) : QDialog(
   setWindowTitle(QStringLiteral("Solution Report or Chart"));
   setProperty(kCtrlId, kDialogId);
   auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel(QStringLiteral("Attribute(s) o&r Row Name(s):"), this), 0, 0, 1, 2);
+  auto* names_label = new QLabel(QStringLiteral("Attribute(s) o&r Row Name(s):"), this);
+  grid->addWidget(names_label, 0, 0, 1, 2);
   auto* names = new NameCombo(this);
   m_names = with_id<QComboBox>(names, 1028);
   m_names->setEditable(true);
   m_names->setInsertPolicy(QComboBox::NoInsert);
   m_names->setMinimumWidth(320);
   grid->addWidget(m_names, 1, 0, 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("Header Te&xt:"), this), 2, 0, 1, 2);
+  names_label->setBuddy(m_names);
+  auto* header_label = new QLabel(QStringLiteral("Header Te&xt:"), this);
+  grid->addWidget(header_label, 2, 0, 1, 2);
   m_header = with_id(new QLineEdit(this), 1029);
+  header_label->setBuddy(m_header);
   grid->addWidget(m_header, 3, 0, 1, 2);
 
   auto* output = with_id(new QGroupBox(QStringLiteral("&Type of Output:"), this), 1135);

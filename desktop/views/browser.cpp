@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSplitter>
 #include <QTextBlock>
 
 #include <algorithm>
@@ -276,12 +277,8 @@ QString COutlineView::SelectedText() const {
 }
 
 void COutlineView::SelectEntry(int entry) {
-  // The index of an entry: its row among its parent's children, upwards.
-  std::vector<int> path;
-  for (QModelIndex probe; path.size() < 70;) {
-    (void)probe;
-    break;
-  }
+  // The entries below an item come after it: the search goes down only
+  // where the entry can lie.
   std::function<QModelIndex(const QModelIndex&)> find = [&](const QModelIndex& parent) -> QModelIndex {
     for (int r = 0; r < m_model->rowCount(parent); ++r) {
       const QModelIndex i = m_model->index(r, 0, parent);
@@ -628,7 +625,12 @@ void RebuildOutline(CTextDoc& doc) {
 void ToggleBrowser(CTextDoc& doc) {
   CSplitterFrame* frame = doc.Frame();
   if (frame == nullptr || !HasBrowserPane(doc.Kind())) return;
-  frame->ShowBrowser(!frame->BrowserVisible());
+  const bool show = !frame->BrowserVisible();
+  frame->ShowBrowser(show);
+  if (show && frame->Splitter() != nullptr) {
+    const int w = std::max(frame->Splitter()->width(), 100);
+    frame->Splitter()->setSizes({w * 7 / 10, w - w * 7 / 10});
+  }
   if (auto* v = qobject_cast<COutlineView*>(frame->BrowserPane())) v->SetRebuild();
   // The next run compiles the model again, so that the engine makes the
   // browser's lists for it.
