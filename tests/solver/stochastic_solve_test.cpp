@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,24 @@ TEST(StochasticSolve, FaultsTheLibraryFindsGetTheirMessages) {
                      "@SPTABLERNDV('I', A);"},
                     {"SET TERSEO 1", "GO"}));
   EXPECT_TRUE(tvtest::has_message(343)) << out;
+}
+
+}  // namespace
+
+namespace {
+
+// Until the scenarios' solutions are kept, a stochastic model's output
+// operations have no result to write: they say so rather than write the
+// variables' starting values.
+TEST(StochasticSolve, OutputOperationsWriteNoStartingValuesAsResults) {
+  Lines model = NEWSVENDOR;
+  model.insert(model.end(), {"DATA:", " @TEXT('bought.txt') = BUY;", "ENDDATA"});
+  tvtest::Engine e;
+  const std::string out = tvtest::run_lines(e, with_model(model, {"SET TERSEO 1", "GO"}));
+  EXPECT_NE(out.find("NOT BUILT YET: the output operations of a stochastic model"), std::string::npos) << out;
+  std::FILE* f = std::fopen("bought.txt", "r");
+  EXPECT_EQ(f, nullptr);
+  if (f != nullptr) std::fclose(f);
 }
 
 }  // namespace
