@@ -293,7 +293,10 @@ class ModelScalarizer {
         halves_(row_table(ws, env, RT_FRAME_HALF)), code_at_(row_table(ws, env, RT_CODE)),
         values_(gen_.tables.frame_values_id > 0 ? block_words(ws, env, gen_.tables.frame_values_id) : nullptr),
         random_(row_table(ws, env, RT_RANDOM)) {
-    std::fill_n(random_, gen_.tables.numcon, 0);
+    // Written only where it differs: without random variables its pages
+    // stay untouched.
+    for (std::int32_t r = 0; r < gen_.tables.numcon; ++r)
+      if (random_[r] != 0) random_[r] = 0;
   }
 
   std::int32_t rows() const { return n_; }

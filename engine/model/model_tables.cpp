@@ -283,9 +283,9 @@ void ADD_ROWS(std::int32_t* ws, TVKTYPE& env, std::int32_t n, std::int32_t& err)
   if (capacity <= a) return;
   const auto added = static_cast<std::size_t>(capacity - a);
   for (std::int32_t id : g.row_real_id)
-    if (id > 0) std::fill_n(reinterpret_cast<double*>(block_words(ws, env, id)) + a, added, 0.0);
+    if (id > 0) fill_entries(reinterpret_cast<double*>(block_words(ws, env, id)) + a, added, 0.0);
   auto fill = [&](std::int32_t id, std::int32_t v) {
-    if (id > 0) std::fill_n(block_words(ws, env, id) + a, added, v);
+    if (id > 0) fill_entries(block_words(ws, env, id) + a, added, v);
   };
   fill(g.row_stoc_id[RT_STAGE], UNSET_MARK);
   fill(g.row_stoc_id[RT_STAGE_SET], 0);
