@@ -196,12 +196,13 @@ int main(int argc, char** argv) {
     write(nogo, console_script(n, false));
     std::vector<double> with, without, clp, bar;
     std::string out, go_out, clp_out;
-    const int runs = n >= 100000 ? 1 : 3;
-    for (int r = 0; r < runs; ++r) {
+    // Medians of 3 runs, interleaved; clp's own choice (the simplex, whose
+    // work grows with the square of the scenarios) once at 1e5.
+    for (int r = 0; r < 3; ++r) {
       with.push_back(run(std::string(TARVO_PATH) + " " + go, go_out));
       without.push_back(run(std::string(TARVO_PATH) + " " + nogo, out));
       bar.push_back(run("clp " + mps + " -presolve off -barrier", out));
-      clp.push_back(run("clp " + mps + " -solve", clp_out));
+      if (n < 100000 || r == 0) clp.push_back(run("clp " + mps + " -solve", clp_out));
     }
     const double go_time = median(with) - median(without), clp_time = median(clp), bar_time = median(bar);
     std::printf("%10d %14.3f %10.3f %10.3f %10.2f %10.3f %10.2f %16.6f %16.6f\n", n, per, go_time, clp_time,
