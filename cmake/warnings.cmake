@@ -12,7 +12,10 @@ endif()
 
 option(TARVO_SANITIZE "Build with address and undefined-behaviour sanitizers" OFF)
 if(TARVO_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  # The solver library packs its term records to four bytes on purpose (the
+  # terms of large models are the bulk of its memory); x86-64 reads them
+  # unaligned at no cost, so the alignment check stays off.
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize=alignment -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

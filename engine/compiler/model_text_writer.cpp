@@ -87,7 +87,7 @@ constexpr Function FUNCTIONS[] = {
 static_assert(std::size(FUNCTIONS) == 123);
 constexpr bool functions_valid() {
   for (const Function& f : FUNCTIONS)
-    if (pelka::instruction_info(f.code) == nullptr) return false;
+    if (!pelka::is_instruction(f.code)) return false;
   return true;
 }
 static_assert(functions_valid(), "every function code is a library instruction");

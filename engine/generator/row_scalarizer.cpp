@@ -83,13 +83,13 @@ static_assert(std::size(SCALAR_CODES) == 72);
 static_assert(op::PSMSTCDF - op::PBETAPDF + 1 == 3 * std::size(DISTRIBUTION_CODES));
 constexpr bool scalar_tables_valid() {
   for (std::size_t i = 0; i < std::size(SCALAR_CODES); ++i) {
-    if (pelka::instruction_info(SCALAR_CODES[i].scalar) == nullptr) return false;
+    if (!pelka::is_instruction(SCALAR_CODES[i].scalar)) return false;
     for (std::size_t j = i + 1; j < std::size(SCALAR_CODES); ++j)
       if (SCALAR_CODES[i].opcode == SCALAR_CODES[j].opcode) return false;
   }
   for (const auto& family : DISTRIBUTION_CODES)
     for (const std::int16_t code : family)
-      if (pelka::instruction_info(code) == nullptr) return false;
+      if (!pelka::is_instruction(code)) return false;
   return true;
 }
 static_assert(scalar_tables_valid(), "every scalar code is a library instruction, every opcode named once");

@@ -622,6 +622,9 @@ constexpr bool parameters_distinct() {
 }
 static_assert(parameters_distinct(), "every parameter has a number of its own");
 
+// Whether a code is an instruction.
+constexpr bool is_instruction(int code) { return code >= PX_INS_FIRST && code <= PX_INS_LAST; }
+
 // The table entry of a code, or null when the code is not an instruction.
 constexpr const InstructionInfo* instruction_info(int code) {
   return code >= PX_INS_FIRST && code <= PX_INS_LAST ? &INSTRUCTIONS[code - PX_INS_FIRST]
