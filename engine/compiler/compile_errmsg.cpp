@@ -2,6 +2,7 @@
 #include <array>
 
 #include "compiler/compile.h"
+#include "kernel/host.h"
 #include "kernel/messages.h"
 
 namespace tv {
@@ -92,7 +93,8 @@ void COMPILE_ERRMSG(std::int32_t* ws, TVKTYPE& env, std::int32_t code) {
   env.compiler.cells.calc_running = 0;
 }
 
-// The engine library's answer; the callable build links its own copy.
-bool IS_CALLABLE_BUILD() { return false; }
+// False in the engine library; the callable build, which installs a host
+// adapter when it is loaded, answers true.
+bool IS_CALLABLE_BUILD() { return host_adapter() != nullptr; }
 
 }  // namespace tv

@@ -102,7 +102,13 @@ std::int32_t store(std::int32_t* ws, TVKTYPE& env, std::span<const DataIoTarget>
 
 }  // namespace
 
-std::int32_t PUTPTRSET(std::int64_t*, std::int32_t, std::int32_t, const char*) { return 0; }
+std::int32_t PUTPTRSET(std::int64_t* host_handle, std::int32_t pointer, std::int32_t length, const char* text) {
+  // The engine library's own routine takes everything and keeps nothing; a
+  // build whose host has caller memory hands the text on.
+  const HostAdapter* adapter = host_adapter();
+  if (adapter == nullptr || adapter->put_pointer_set == nullptr) return 0;
+  return adapter->put_pointer_set(host_handle, pointer, length, text);
+}
 
 void TRANSPOSE_VALUES(std::vector<double>& values, std::int32_t r, std::int32_t c) {
   if (r <= 1 || c <= 1) return;

@@ -75,8 +75,9 @@ std::int32_t GATHER_POINTER_ROWS(std::int32_t* ws, TVKTYPE& env, std::vector<dou
 // An item-major table of r items of c values each becomes member-major.
 void TRANSPOSE_VALUES(std::vector<double>& values, std::int32_t r, std::int32_t c);
 
-// The desktop build's own set service: it takes set member texts and does
-// nothing with them.
+// The set service: the member names, each followed by a line feed, to the
+// caller's memory behind the pointer. The engine library's own routine takes
+// the text and does nothing with it (0); the callable build's host takes it.
 std::int32_t PUTPTRSET(std::int64_t* host_handle, std::int32_t pointer, std::int32_t length, const char* text);
 
 }  // namespace tv

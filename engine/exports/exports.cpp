@@ -149,11 +149,6 @@ void GTROWN(int32_t* ws, TVKTYPE* env, const int32_t* index, char* buffer, int l
 int32_t GETSCALARCLASS(int32_t* ws, TVKTYPE* env, const char* name, int len) {
   return guarded(env, -1, [&] { return tv::GETSCALARCLASS(ws, *env, text_arg(name, len)); });
 }
-int GETPTRNAMES(int64_t*, const void*, const void*, const void*, int32_t* count1, int32_t* count2) {
-  *count1 = 0;
-  *count2 = 0;
-  return 1;
-}
 void DORANGE(int32_t* ws, TVKTYPE* env) { guarded(env, [&] { tv::DORANGE(ws, *env); }); }
 
 int32_t SOLVER(int32_t* ws, TVKTYPE* env, const int32_t* mode, const int32_t* count, const int32_t* list,

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "binding/binding.h"
@@ -84,8 +85,11 @@ void set_prompt(char (&cell)[2], const char* text) { std::memcpy(cell, text, 2);
 }  // namespace
 
 void INIT(TVKTYPE& env) {
+  // Environments started on several threads at once bind one table of host
+  // services and fill one table of upward services, once.
   bind_host_services();
-  fill_upward_services();
+  static std::once_flag upward_filled;
+  std::call_once(upward_filled, fill_upward_services);
   // The capacities of the workspace, the input line and the compile buffer;
   // no solver library handles yet.
   env.blocks.nmax = BLOCK_ID_LIMIT;

@@ -148,12 +148,13 @@ std::int32_t Checks::tables() {
       return fail(check_status::EMPTY_TABLE);
     }
   }
+  const OutcomeStreams streams = outcome_streams(ws_, env_);
   std::vector<Outcomes> outcomes(static_cast<std::size_t>(n) + 1);
   std::vector<std::int32_t> statuses(static_cast<std::size_t>(n) + 1, 0);
   for (std::int32_t k = 1; k <= n; ++k) {
     const auto kind = static_cast<std::int32_t>(definition_data(ws_, env_, k)[0]);
     if (kind != dist_kind::OUTCOME_TABLE && kind != dist_kind::ATTRIBUTE_TABLE) continue;
-    statuses[static_cast<std::size_t>(k)] = definition_outcomes(ws_, env_, view_, k, outcomes[static_cast<std::size_t>(k)]);
+    statuses[static_cast<std::size_t>(k)] = definition_outcomes(ws_, env_, view_, k, streams, outcomes[static_cast<std::size_t>(k)]);
     const std::int32_t st = statuses[static_cast<std::size_t>(k)];
     if (st == check_status::OUTCOME_COUNT || st == check_status::DECLARATION) return fail(st);
   }
@@ -174,7 +175,7 @@ std::int32_t Checks::tables() {
   for (std::int32_t k = 1; k <= n; ++k) {
     if (statuses[static_cast<std::size_t>(k)] == 0) continue;
     // (definition_outcomes set the attribute as the insert)
-    definition_outcomes(ws_, env_, view_, k, outcomes[static_cast<std::size_t>(k)]);
+    definition_outcomes(ws_, env_, view_, k, streams, outcomes[static_cast<std::size_t>(k)]);
     return fail(statuses[static_cast<std::size_t>(k)]);
   }
   return 0;
@@ -217,7 +218,7 @@ std::int32_t Checks::bindings() {
     std::int32_t wanted = random_variables_of(def);
     if (static_cast<std::int32_t>(def[0]) == dist_kind::ATTRIBUTE_TABLE) {
       Outcomes o;
-      if (definition_outcomes(ws_, env_, view_, definition, o) == 0) wanted = o.c;
+      if (definition_outcomes(ws_, env_, view_, definition, {}, o) == 0) wanted = o.c;
     }
     const auto given = static_cast<std::int32_t>(randoms[static_cast<std::size_t>(i)].size());
     if (given != wanted) {

@@ -89,6 +89,7 @@ void Dump::definitions() {
   blank();
   line("   DISTRIBUTIONS DEFINED:");
   line(RULE);
+  const OutcomeStreams streams = outcome_streams(ws_, env_);
   for (std::int32_t k = 1; k <= data_.definitions.count; ++k) {
     const std::vector<double> def = definition_data(ws_, env_, k);
     const auto kind = static_cast<std::int32_t>(def[0]);
@@ -101,11 +102,7 @@ void Dump::definitions() {
       line("    NAME: " + field(name, 40));
       line("   SCENARIOS:");
       line("   PROB, X(1),...,X(N):");
-      std::vector<double> stream;
-      const std::int32_t* table = int_list(ws_, env_, data_.outcome_table);
-      const double* value = double_list(ws_, env_, data_.outcome_value);
-      for (std::int32_t i = 0; i < data_.outcome_table.count; ++i)
-        if (table[i] == k) stream.push_back(value[i]);
+      const std::vector<double>& stream = streams[static_cast<std::size_t>(k)];
       for (std::size_t at = 0; at < stream.size(); at += static_cast<std::size_t>(c) + 1) {
         std::string text = "  ";
         for (std::size_t j = at; j < std::min(stream.size(), at + static_cast<std::size_t>(c) + 1); ++j)

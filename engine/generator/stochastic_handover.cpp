@@ -80,8 +80,18 @@ std::vector<std::vector<std::int32_t>> instance_randoms(std::int32_t* ws, const 
   return out;
 }
 
+OutcomeStreams outcome_streams(std::int32_t* ws, const TVKTYPE& env) {
+  const StochasticData& d = env.generator.stochastic;
+  OutcomeStreams streams(static_cast<std::size_t>(d.definitions.count) + 1);
+  const std::int32_t* table = int_list(ws, env, d.outcome_table);
+  const double* value = double_list(ws, env, d.outcome_value);
+  for (std::int32_t k = 0; k < d.outcome_table.count; ++k)
+    if (table[k] >= 1 && table[k] <= d.definitions.count) streams[static_cast<std::size_t>(table[k])].push_back(value[k]);
+  return streams;
+}
+
 std::int32_t definition_outcomes(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int32_t definition,
-                                 Outcomes& out) {
+                                 const OutcomeStreams& streams, Outcomes& out) {
   out = Outcomes{};
   const std::vector<double> def = definition_data(ws, env, definition);
   if (def.empty()) return check_status::DECLARATION;
@@ -89,12 +99,7 @@ std::int32_t definition_outcomes(std::int32_t* ws, TVKTYPE& env, const ModelView
   if (kind == dist_kind::OUTCOME_TABLE) {
     out.c = static_cast<std::int32_t>(def[1]);
     out.n = static_cast<std::int32_t>(def[2]);
-    const StochasticData& d = env.generator.stochastic;
-    std::vector<double> stream;
-    const std::int32_t* table = int_list(ws, env, d.outcome_table);
-    const double* value = double_list(ws, env, d.outcome_value);
-    for (std::int32_t k = 0; k < d.outcome_table.count; ++k)
-      if (table[k] == definition) stream.push_back(value[k]);
+    const std::vector<double>& stream = streams[static_cast<std::size_t>(definition)];
     const auto width = static_cast<std::size_t>(out.c) + 1;
     if (stream.size() != static_cast<std::size_t>(out.n) * width) {
       env.text.msg_text2.set(definition_name(ws, env, definition));
@@ -363,6 +368,7 @@ bool Handover::stages_from_library() {
 bool Handover::distributions() {
   const HandleCell& model = env_.run.px_model;
   const std::vector<std::vector<std::int32_t>> randoms = instance_randoms(ws_, env_);
+  const OutcomeStreams streams = outcome_streams(ws_, env_);
   for (std::int32_t i = 1; i <= data_.instances.count; ++i) {
     const std::vector<std::int32_t>& rv = randoms[static_cast<std::size_t>(i)];
     if (rv.empty()) continue;
@@ -372,7 +378,7 @@ bool Handover::distributions() {
     const std::int32_t code = var_stage(ws_, env_, rv[0]);  // -stage - 1 of the first parameter
     if (kind == dist_kind::OUTCOME_TABLE || kind == dist_kind::ATTRIBUTE_TABLE) {
       Outcomes o;
-      if (const std::int32_t st = definition_outcomes(ws_, env_, view_, definition, o); st != 0) {
+      if (const std::int32_t st = definition_outcomes(ws_, env_, view_, definition, streams, o); st != 0) {
         report_check(ws_, env_, st);
         return false;
       }

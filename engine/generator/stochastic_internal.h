@@ -38,10 +38,15 @@ inline constexpr std::int32_t DECLARATION = 19;           // 290: an attribute t
 // Prints the message of a check status (its inserts set by the check).
 void report_check(std::int32_t* ws, TVKTYPE& env, std::int32_t status);
 
+// The outcome values declared for each outcome table (by definition
+// number, 1-based), in the order given.
+using OutcomeStreams = std::vector<std::vector<double>>;
+OutcomeStreams outcome_streams(std::int32_t* ws, const TVKTYPE& env);
+
 // The outcomes of a definition (an outcome table or a table over
 // attributes): 0, or a check status with its inserts set.
 std::int32_t definition_outcomes(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int32_t definition,
-                                 Outcomes& out);
+                                 const OutcomeStreams& streams, Outcomes& out);
 
 namespace sp_detail {
 std::vector<double> definition_data(std::int32_t* ws, const TVKTYPE& env, std::int32_t definition);

@@ -60,8 +60,9 @@ typedef struct TVKTYPE TVKTYPE;
   X(RECVAR, (const char* name, int len, const double* value1, const double* value2),           \
     (name, len, value1, value2))                                                               \
   /* GETPTRVALS: numbers: 0 when the count values were copied, above 0 when */                 \
-  /* the pointer is refused; a set's member names (64-character cells): the */                 \
-  /* number of names the area holds (more than count: asked again with room) */                \
+  /* the pointer is refused; a set's member names (64-character cells, 8 */                    \
+  /* values each, in a room of count values): the number of names the area */                  \
+  /* holds (more than fit: asked again with room) */                                           \
   X(GETPTRVALS, (int64_t * hh, const int32_t* pointer, const int32_t* count, double* values),  \
     (hh, pointer, count, values))                                                              \
   X(PUTPTRVALS,                                                                                \

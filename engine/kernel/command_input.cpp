@@ -110,9 +110,10 @@ Fetch fetch_line(TVKTYPE& env, std::string_view prompt, int pairs, bool& filled)
   IoUnits& io = env.io;
   const int cap = io.input_capacity > 0 ? io.input_capacity : INPUT_LINE_CAPACITY;
   filled = false;
+  const HostAdapter* adapter = host_adapter();
   while (true) {
     bool answered = false;
-    if (io.input_unit == io.host_console_code && io.host_console_code == 0)
+    if (io.input_unit == io.host_console_code && io.host_console_code == 0 && adapter == nullptr)
       show_prompt(env, prompt, pairs, answered, filled);
     if (answered) return Fetch::Line;
     env.text.input_line.blank();
@@ -127,6 +128,7 @@ Fetch fetch_line(TVKTYPE& env, std::string_view prompt, int pairs, bool& filled)
       // Once the host has closed, every further line is its QUIT, until the
       // command loop is entered again.
       if (env.host.host_quit) quit = 1;
+      else if (adapter != nullptr) quit = adapter->host_line(env, prompt, pairs, buf, INPUT_LINE_CAPACITY + 2, count) ? 0 : 1;
       else host().EVENTLOOP(buf, 1, &count, &quit);
       if (quit) {
         env.text.input_line.set("QUIT");

@@ -2,6 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
+#include <mutex>
+
 #include "kernel/internal_stop.h"
 
 #pragma GCC diagnostic ignored "-Wunused-parameter"
@@ -15,11 +18,12 @@ TV_HOST_SERVICES(TV_HOST_MISSING)
 #undef TV_HOST_MISSING
 
 HostServices g_host;
-bool g_bound = false;
+const HostAdapter* g_adapter = nullptr;
+HostAdapter g_adapter_copy;
+std::once_flag g_bound;
+std::atomic<bool> g_ready{false};
 
-}  // namespace
-
-void bind_host_services() {
+void bind_by_name() {
 #define TV_HOST_BIND(name, params, args)                                                 \
   {                                                                                      \
     void* sym = dlsym(RTLD_DEFAULT, #name);                                              \
@@ -27,11 +31,28 @@ void bind_host_services() {
   }
   TV_HOST_SERVICES(TV_HOST_BIND)
 #undef TV_HOST_BIND
-  g_bound = true;
+}
+
+}  // namespace
+
+void install_host_adapter(const HostAdapter& adapter) {
+  g_adapter_copy = adapter;
+  g_adapter = &g_adapter_copy;
+}
+
+const HostAdapter* host_adapter() { return g_adapter; }
+
+void bind_host_services() {
+  // Environments started on several threads at once bind one table.
+  std::call_once(g_bound, [] {
+    if (g_adapter != nullptr && g_adapter->bind != nullptr) g_adapter->bind(g_host);
+    else bind_by_name();
+    g_ready.store(true, std::memory_order_release);
+  });
 }
 
 const HostServices& host() {
-  if (!g_bound) bind_host_services();
+  if (!g_ready.load(std::memory_order_acquire)) bind_host_services();
   return g_host;
 }
 

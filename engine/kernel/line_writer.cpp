@@ -49,12 +49,18 @@ void write(TVKTYPE& env, std::int64_t unit, std::string_view text, bool line_end
   if (env.host.output_suppressed > 0) return;
   Line line(env, text, trim);
   const std::int32_t one = 1, zero = 0;
+  const HostAdapter* adapter = host_adapter();
+  if (adapter != nullptr && env.host.outcapture_flag > 0) adapter->capture_line(env, line.buf, line_end);
   // A host output file (DVRTOUT, @DIVERT) stands in for the console: what is
   // written to the screen goes into that file.
   const bool screen_is_file = env.io.screen_unit != 0 &&
                               env.io.screen_unit != env.io.host_console_code &&
                               env.io.screen_unit != MEMTEXT_UNIT;
-  if (unit == env.io.screen_unit && !screen_is_file) {
+  const bool console = (unit == env.io.screen_unit && !screen_is_file) || unit == env.io.host_console_code;
+  if (console && adapter != nullptr) {
+    // A build that writes the console itself pages nothing.
+    adapter->console_text(env, line.buf, line_end);
+  } else if (unit == env.io.screen_unit && !screen_is_file) {
     if (line_end) page_if_due(env);
     if (line_end) env.io.page_line_count += 1;
     host().TEXTOUTF(line.buf, 1, line_end ? &one : &zero, &zero);
@@ -107,6 +113,12 @@ int WARN_BOX(TVKTYPE& env, const char* text, int first, int length) {
   std::size_t n = std::min(shown.size(), sizeof buf - 1);
   std::memcpy(buf, shown.data(), n);
   buf[n] = '\0';
+  // A build that writes the console itself shows the text as a line and
+  // goes on.
+  if (host_adapter() != nullptr) {
+    PRINT_LINE(env, env.io.screen_unit, std::string_view(buf, n));
+    return 0;
+  }
   std::int32_t answer = 0;
   host().WARN(buf, 1, &answer);
   return answer;

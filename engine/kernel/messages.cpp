@@ -131,7 +131,9 @@ void ERRMSH(std::int32_t* ws, TVKTYPE& env, Msg message) {
 }
 
 void ERRHDR(TVKTYPE& env, std::int64_t unit, int number) {
-  if (unit == env.io.screen_unit && icell(env, prm::ERRDLG) != 0) return;
+  // A host with an error dialog shows the header there; a build that writes
+  // the console itself has none.
+  if (unit == env.io.screen_unit && icell(env, prm::ERRDLG) != 0 && host_adapter() == nullptr) return;
   if (env.host.output_suppressed) return;
   PRINT_BLANK_LINES(env, unit, 1);
   env.text.output_line.blank();

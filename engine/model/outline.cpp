@@ -264,7 +264,7 @@ void MEMBER_TEXT(std::int32_t* ws, const TVKTYPE& env, std::int32_t set, std::in
   const std::int32_t room = capacity;
   capacity = 0;
   status = 1;
-  if (set < 1 || set > set_count(env)) return;
+  if (set < 1 || set > set_count(env) || member < 1 || member > member_count(ws, env, set)) return;
   status = 0;
   std::string out;
   const std::int32_t d = OBJ_NDIM(ws, env, set);

@@ -75,7 +75,7 @@ void DUMP_OUTLINE(std::int32_t* ws, TVKTYPE& env, std::string_view tag);
 // The text of member `member` of set `set`: a primitive set's member name, a
 // set over one parent its parent's member name, over several parents
 // "(m1,m2,..)". At most `capacity` characters; capacity out holds those
-// written. status 1 (nothing written) for a set out of range, else 0.
+// written. status 1 (nothing written) for a set or member out of range, else 0.
 void MEMBER_TEXT(std::int32_t* ws, const TVKTYPE& env, std::int32_t set, std::int32_t member,
                  char* text, std::int32_t& capacity, std::int32_t& status);
 

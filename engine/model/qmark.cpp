@@ -28,7 +28,8 @@ int prompt_for(TVKTYPE& env, QmarkTables& tables, std::int32_t var, std::int32_t
   name.resize(std::min<std::size_t>(name.size(), static_cast<std::size_t>(std::max(0, icell(env, prm::LINLEN) - 2))));
   double value = 0;
   std::int32_t status = 0;
-  host().GETRTIC(name.c_str(), 1, &kind, &value, &status);
+  if (const HostAdapter* adapter = host_adapter(); adapter != nullptr) status = adapter->ask_value(env, name.c_str(), kind, value);
+  else host().GETRTIC(name.c_str(), 1, &kind, &value, &status);
   tables.set_value(var, value);
   return status;
 }

@@ -362,13 +362,15 @@ void POINTER_SET_MEMBERS(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::
     return;
   }
   const std::int32_t d = SET_DIMENSION(ws, env, set);
-  // The host hands the member names as 64-character cells.
+  // The host hands the member names as 64-character cells. It is told the
+  // room in values, as for numbers, so that it never writes past the area
+  // whatever the pointer holds; it answers the number of names.
   std::int32_t capacity = POINTER_BUFFER_NAMES;
   std::vector<double> cells;
   std::int32_t reported = 0;
   for (int attempt = 0; attempt < 2; ++attempt) {
     cells.assign(static_cast<std::size_t>(capacity) * WORDS_PER_NAME_CELL, 0.0);
-    const std::int32_t count = capacity;
+    const std::int32_t count = capacity * WORDS_PER_NAME_CELL;
     reported = host().GETPTRVALS(&env.host.host_handle, &pointer, &count, cells.data());
     if (reported <= capacity) break;
     capacity = reported;

@@ -5,31 +5,35 @@
 #include <algorithm>
 #include <exception>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "binding/binding.h"
 #include "executor/user_function.h"
 #include "kernel/host.h"
+#include "kernel/line_writer.h"
 #include "solver/solve_stats.h"
 
 namespace tv {
 
 namespace {
 
-// What a callback threw, kept until the library call returns.
+// What a callback threw, kept by environment until its library call
+// returns: environments that solve at once on other threads keep their own.
 std::mutex failure_lock;
-std::exception_ptr failure;
+std::unordered_map<const TVKTYPE*, std::exception_ptr> failures;
 
 // The library's stop value of a callback that has failed.
 constexpr int STOP_ASKED = -1;
 
 template <typename F>
-int guarded_callback(F&& body) {
+int guarded_callback(const TVKTYPE& env, F&& body) {
   try {
     return body();
   } catch (...) {
     std::lock_guard guard(failure_lock);
-    if (!failure) failure = std::current_exception();
+    std::exception_ptr& kept = failures[&env];
+    if (!kept) kept = std::current_exception();
     return STOP_ASKED;
   }
 }
@@ -44,6 +48,10 @@ void post_box(TVKTYPE& env, std::int32_t range, const char* text) {
 // The stochastic phases of a progress callback (locations 17, 18, 19).
 void stochastic_phase(TVKTYPE& env, pxModel model, int location, const char* box_text) {
   const std::int64_t cell = cell_of(model);
+  if ((location == 17 || location == 19) && env.trace_level >= 1 && omp_get_thread_num() == 0) {
+    PRINT_LINE(env, env.io.output_unit, location == 17 ? " SP GENERATION START" : " SP GENERATION END");
+    host().PRINTB();
+  }
   if (location == 17) {
     double scenarios = 0.0;
     std::int32_t count = 0;
@@ -63,11 +71,14 @@ void stochastic_phase(TVKTYPE& env, pxModel model, int location, const char* box
 
 }  // namespace
 
-void rethrow_callback_failure() {
+void rethrow_callback_failure(const TVKTYPE& env) {
   std::exception_ptr e;
   {
     std::lock_guard guard(failure_lock);
-    std::swap(e, failure);
+    auto it = failures.find(&env);
+    if (it == failures.end()) return;
+    e = std::move(it->second);
+    failures.erase(it);
   }
   if (e) std::rethrow_exception(e);
 }
@@ -82,7 +93,7 @@ int SOLVE_PROGRESS_CB(pxModel model, int location, void* data) {
   // A core of a concurrent solve on a worker thread only looks at the stop
   // (the user's interrupt reaches the core of thread 0, whose return raises it).
   if (omp_get_thread_num() != 0) return concurrent_stop_raised(env) ? -1 : 0;
-  return guarded_callback([&] {
+  return guarded_callback(env, [&] {
     const std::int64_t cell = cell_of(model);
     s.status_record[status_item::METHOD] = s.solve_method;
     s.status_record[status_item::CLASS] = env.generator.model_class;
@@ -144,7 +155,7 @@ int SOLVE_PROGRESS_CB(pxModel model, int location, void* data) {
 int INTERRUPT_CB(pxModel, int, void* data) {
   TVKTYPE& env = env_of(data);
   if (omp_get_thread_num() != 0) return 0;
-  return guarded_callback([&] {
+  return guarded_callback(env, [&] {
     host().WINDOZ();
     return env.host.stop_code;
   });
@@ -152,14 +163,14 @@ int INTERRUPT_CB(pxModel, int, void* data) {
 
 int CONCURRENT_STOP_CB(pxModel, int, void* data) {
   TVKTYPE& env = env_of(data);
-  if (omp_get_thread_num() == 0) guarded_callback([&] { return host().WINDOZ(); });
+  if (omp_get_thread_num() == 0) guarded_callback(env, [&] { return host().WINDOZ(); });
   return concurrent_stop_raised(env) ? -1 : 0;
 }
 
 int NEW_SOLUTION_CB(pxModel, void*, double, const double*) { return 0; }
 
 int USERCALC_RELAY(TVKTYPE& env, std::int32_t count, const double* values, double& result) {
-  return guarded_callback([&] {
+  return guarded_callback(env, [&] {
     // The user function takes its arguments by reference; it gets a copy
     // (on the stack for the usual few).
     const std::size_t n = static_cast<std::size_t>(std::max(count, 0));

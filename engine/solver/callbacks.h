@@ -34,8 +34,9 @@ int USERCALC_RELAY(TVKTYPE& env, std::int32_t count, const double* values, doubl
 // Registers a progress callback (null removes it) on a model; the library's code.
 int set_progress_callback(std::int64_t model, pxCallback callback, TVKTYPE& env);
 
-// Passes on what a callback threw, once the library call has returned.
-void rethrow_callback_failure();
+// Passes on what a callback of the environment threw, once the library call
+// has returned.
+void rethrow_callback_failure(const TVKTYPE& env);
 
 // CREATEPELKA: a new solver-library environment (the old one deleted).
 // 1 on success, 0 when the library refuses one.

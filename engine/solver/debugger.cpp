@@ -266,7 +266,7 @@ void DODEBUG(std::int32_t* ws, TVKTYPE& env, bool from_model, const std::int32_t
   const int rc = infeasible ? PXFINDIIS_F(model, suf_rows, set_rows, rows.data(), suf_cols, set_cols, columns.data(),
                                           bound_type.data(), level)
                             : PXFINDIUS_F(model, suf_cols, set_cols, columns.data(), level);
-  rethrow_callback_failure();
+  rethrow_callback_failure(env);
   GET_SOLVE_STATS(env);
   host().SETPANE0UNLOCK("", 0);
   if (rc != 0 && !stopped_early(rc)) return API_FAILURE(ws, env, rc, infeasible ? "PXfindIIS" : "PXfindIUS");

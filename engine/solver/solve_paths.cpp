@@ -252,7 +252,7 @@ bool read_back(std::int32_t* ws, TVKTYPE& env, std::int32_t sense) {
       const char text[] = "Running dual solver...";
       host().SETPANE0LOCK2(&env, text, static_cast<int>(sizeof text - 1));
       if (PXGETDUALMIPSOLUTION_RC_F(model, costs.data()) == 0) s.duals_available = -1;
-      rethrow_callback_failure();
+      rethrow_callback_failure(env);
       register_progress(env, model, INTERRUPT_CB);
     }
   }
@@ -294,7 +294,7 @@ bool read_back(std::int32_t* ws, TVKTYPE& env, std::int32_t sense) {
     if (ints) {
       register_progress(env, model, SOLVE_PROGRESS_CB);
       row_duals = PXGETDUALMIPSOLUTION_DUAL_F(model, duals.data()) == 0;
-      rethrow_callback_failure();
+      rethrow_callback_failure(env);
       register_progress(env, model, INTERRUPT_CB);
     } else {
       row_duals = PXGETDUALSOLUTION_F(model, duals.data()) == 0;
@@ -656,9 +656,13 @@ bool set_up_library(std::int32_t* ws, TVKTYPE& env) {
     WRITE_REPLACING(file, [&](const char* path) { return PXWRITEMODELPARAMETER_F(env.run.px_model, path); });
   }
   const std::int64_t m = env.run.px_model, data = address_of(&env);
+  // A build whose host follows the incumbents registers its own.
+  const HostAdapter* adapter = host_adapter();
+  const pxSolutionCallback incumbent =
+      adapter != nullptr && adapter->new_solution != nullptr ? adapter->new_solution : NEW_SOLUTION_CB;
   int rc = register_progress(env, m, SOLVE_PROGRESS_CB);
-  if (rc == 0) rc = PXSETMIPCALLBACK_F(m, function_address(NEW_SOLUTION_CB), data);
-  if (rc == 0) rc = PXSETGOPCALLBACK_F(m, function_address(NEW_SOLUTION_CB), data);
+  if (rc == 0) rc = PXSETMIPCALLBACK_F(m, function_address(incumbent), data);
+  if (rc == 0) rc = PXSETGOPCALLBACK_F(m, function_address(incumbent), data);
   if (rc != 0) {
     api_failure(ws, env, rc, "PXsetCallback");
     return false;
@@ -753,7 +757,7 @@ bool run_solve(std::int32_t* ws, TVKTYPE& env, bool ints, std::int32_t& rc, std:
     if (s.stored_solution_count < 1) rc = SOLVE_BY_CLASS(env, env.run.px_model, -1, status);
     else rc = PXGETNEXTBESTMIPSOL_F(env.run.px_model, status);
   }
-  rethrow_callback_failure();
+  rethrow_callback_failure(env);
   return true;
 }
 
@@ -846,7 +850,7 @@ bool take_solution(std::int32_t* ws, TVKTYPE& env, SolveExit& exit, std::int32_t
   }
   const bool read = read_back(ws, env, sense);
   // The queries evaluate rows too (@USER among them).
-  rethrow_callback_failure();
+  rethrow_callback_failure(env);
   if (!read) {
     s.solution_status = STATUS_UNKNOWN;
     RLSGENERATED(ws, env);

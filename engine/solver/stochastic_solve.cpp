@@ -96,7 +96,9 @@ bool SOLVE_STOCHASTIC(std::int32_t* ws, TVKTYPE& env) {
     // The stochastic model as the library holds it, for the developer.
     set_parameter(env, PX_PARAM_SP_FILE_FORMAT, SP_FILE_FORMAT_DUMP, flags);
     PXWRITESMPIFILE_F(model, "SPMPS.CORE", "SPMPS.TIME", "SPMPS.STOC");
-    PXWRITEMODELPARAMETER_F(model, "PELKA.PAR");
+    // Not PELKA.PAR: that name in the working directory is the parameter
+    // file every solve reads.
+    PXWRITEMODELPARAMETER_F(model, "SPMPS.PAR");
   }
   std::int32_t saved_wait_and_see = INT_MIN;
   auto put_back = [&] {
@@ -109,7 +111,7 @@ bool SOLVE_STOCHASTIC(std::int32_t* ws, TVKTYPE& env) {
     std::int32_t rc = 0;
     try {
       rc = PXSOLVESP_F(model, status);
-      rethrow_callback_failure();
+      rethrow_callback_failure(env);
     } catch (...) {
       put_back();
       throw;

@@ -85,6 +85,9 @@ struct SolverState {
 
   // Figures of the last solve; "not available" is minus the infinity value.
   double objective;
+  // The objective of the last incumbent an integer or global solve reported
+  // (the callable build keeps each incumbent's values as they come).
+  double incumbent_objective;
   double infeasibility;
   double bound;
   std::int32_t solve_method;

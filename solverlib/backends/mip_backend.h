@@ -49,7 +49,34 @@ struct MipProblem {
   std::vector<double> start;        // empty, or a start point per column
 };
 
+// Strategy settings that a parameter set apart from the library's
+// default (MipSettings::changed).
+namespace changed {
+inline constexpr unsigned HEURISTICS = 1;
+inline constexpr unsigned NODE_SELECTION = 2;
+inline constexpr unsigned STRONG_BRANCHING = 4;
+inline constexpr unsigned ROOT_PASSES = 8;
+inline constexpr unsigned TREE_PASSES = 16;
+inline constexpr unsigned INTEGER_TOLERANCE = 32;
+}  // namespace changed
+
+// Who sets the search up.
+enum class MipStrategy {
+  // CBC's own program at its defaults: its solver driver with its
+  // preprocessing, cut generators, heuristics and branching; only the
+  // strategy settings marked changed (and the cut-mask bits marked
+  // changed) leave its choice.
+  cbc_program,
+  // The library's own setup of every field below on CBC's search alone
+  // (no preprocessing): the second method when an answer of the first does
+  // not pass the check.
+  library
+};
+
 struct MipSettings {
+  MipStrategy strategy = MipStrategy::cbc_program;
+  unsigned changed = 0;        // changed:: bits
+  int cuts_changed = 0;        // bits of either cut mask set apart from the default
   int root_cuts = 0;           // cut mask at the root
   int node_cuts = 0;           // cut mask in the tree
   int heuristics = 3;          // 0 none .. higher more
@@ -83,8 +110,11 @@ class MipObserver {
   virtual ~MipObserver() = default;
   // Called after every node and at each new solution; nonzero stops.
   virtual int progress(const MipFigures& figures) = 0;
-  // A new best solution (column values).
-  virtual void new_solution(const MipFigures& figures, const std::vector<double>& x) = 0;
+  // Whether new_solution wants the values of each new best solution (a
+  // search that preprocessed the program must then complete them).
+  virtual bool wants_solutions() const = 0;
+  // A new best solution (column values); nonzero stops the search.
+  virtual int new_solution(const MipFigures& figures, const std::vector<double>& x) = 0;
 };
 
 enum class MipOutcome {

@@ -47,6 +47,10 @@ typedef struct pxSamplerData* pxSampler;
 #define PXERR_INTERNAL_ERROR 2055          /* the library met an error of its own */
 #define PXERR_NAMES_NOT_WRITABLE 2066      /* a name cannot be written in the file's form;
                                               PXgetFileError names it */
+#define PXERR_ANSWER_CHECK_FAILED 2067     /* no solver's answer passed the check against the
+                                              model: the status is FEASIBLE or UNKNOWN */
+#define PXERR_COEFFICIENT_RANGE 2068       /* a coefficient of 1e25 or more, beyond the solvers'
+                                              range; see PXgetErrorRowIndex */
 /* The stochastic solver (see solverlib/src/stochastic/README.md). */
 #define PXERR_STOC_NO_DATA 2370            /* the model has no stochastic data */
 #define PXERR_STOC_SAMPLE_SIZE 2371        /* a sample size too small for its stage */
@@ -622,13 +626,13 @@ constexpr bool parameters_distinct() {
 }
 static_assert(parameters_distinct(), "every parameter has a number of its own");
 
-// Whether a code is an instruction.
+// Whether a code is an instruction (what the compile-time checks of callers
+// ask: a pointer into the table is no constant in a sanitizer build).
 constexpr bool is_instruction(int code) { return code >= PX_INS_FIRST && code <= PX_INS_LAST; }
 
 // The table entry of a code, or null when the code is not an instruction.
 constexpr const InstructionInfo* instruction_info(int code) {
-  return code >= PX_INS_FIRST && code <= PX_INS_LAST ? &INSTRUCTIONS[code - PX_INS_FIRST]
-                                                     : nullptr;
+  return is_instruction(code) ? &INSTRUCTIONS[code - PX_INS_FIRST] : nullptr;
 }
 
 }  // namespace pelka

@@ -299,9 +299,11 @@ TEST_F(Charts, ARowOverSetsIsPassedWhole) {
   EXPECT_EQ(host().chart_requests[0].names, "CAP");
   const std::string whole = solved("@SOLU( 1, CAP, 'Caption');");
   const std::string named = solved("@SOLU( 1, 'CAP', 'Caption');");
-  const std::size_t at = whole.find(" Caption");
+  // The reports from the caption on (the solve's summary before it shows its time).
+  const std::size_t at = whole.find(" Caption"), named_at = named.find(" Caption");
   ASSERT_NE(at, std::string::npos) << whole;
-  EXPECT_EQ(whole, named);
+  ASSERT_NE(named_at, std::string::npos) << named;
+  EXPECT_EQ(whole.substr(at), named.substr(named_at));
   EXPECT_EQ(whole.find("Error Code"), std::string::npos) << whole;
 }
 

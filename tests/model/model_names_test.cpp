@@ -5,6 +5,7 @@
 #include "model/model_names.h"
 #include "model/model_tables.h"
 #include "model/object_names.h"
+#include "model/outline.h"
 #include "model/support.h"
 #include "support/model_fixture.h"
 
@@ -55,6 +56,29 @@ TEST_F(Names, Variables) {
   char buf[8] = {'#', '#', '#', '#', '#', '#', '#', '#'};
   tv::VAR_NAME(e.ws(), e.env(), 1, buf, 8);
   EXPECT_EQ(std::string(buf, 8), "Z       ") << "the buffer is blank-filled";
+}
+
+// The text of a member for messages: a primitive member's name, a member
+// of a set over several parents as "(a,b)", cut at the capacity; a set out
+// or member out of range writes nothing (status 1).
+TEST_F(Names, MemberTexts) {
+  struct Case {
+    int set, member, capacity;
+    const char* text;
+    int status;
+  };
+  const Case cases[] = {
+      {slot, 2, 64, "SLOT2", 0}, {links, 6, 64, "(WH2,C3)", 0}, {routes, 1, 64, "(WH2,C3)", 0},
+      {links, 2, 5, "(WH1,", 0}, {0, 1, 64, "", 1},                {99, 1, 64, "", 1},
+      {slot, 4, 64, "", 1},
+  };
+  for (const Case& c : cases) {
+    char text[64];
+    std::int32_t capacity = c.capacity, status = -1;
+    tv::MEMBER_TEXT(e.ws(), e.env(), c.set, c.member, text, capacity, status);
+    EXPECT_EQ(std::string(text, static_cast<std::size_t>(capacity)), c.text) << c.set << " " << c.member;
+    EXPECT_EQ(status, c.status);
+  }
 }
 
 TEST_F(Names, Rows) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -101,13 +102,26 @@ const Lines THREE_STAGE_DETEQ = {
     "@SUM(SECOND(b): P2(b) * (5*S2(a, b) + 0.5*I2(a, b)))));",
     "@FOR(FIRST(a): I1(a) - S1(a) = X0 - DA(a);", " @FOR(SECOND(b): I2(a, b) - S2(a, b) = I1(a) + X1(a) - DB(b)));"};
 
+// The same distributions as tables over attributes: the demand's outcomes
+// and probabilities; the yields of every crop per scenario (a whole
+// attribute of random variables), equally likely.
+Lines replaced(const Lines& model, std::size_t from, const Lines& with) {
+  Lines out(model.begin(), model.begin() + static_cast<std::ptrdiff_t>(from));
+  out.insert(out.end(), with.begin(), with.end());
+  return out;
+}
+const Lines NEWSVENDOR_BY_ATTRIBUTES = replaced(NEWSVENDOR, 13, {"@SPDISTTABLE(DEM, DEMAND, PROB);"});
+const Lines FARMER_BY_ATTRIBUTES = replaced(FARMER, 16, {"@SPDISTTABLE(Y, YIELD);"});
+
 TEST(StochasticSolve, ObjectivesEqualTheirDeterministicEquivalents) {
   const struct {
     const char* name;
     const Lines& stochastic;
     const Lines& deteq;
   } cases[] = {{"newsvendor", NEWSVENDOR, NEWSVENDOR_DETEQ},
+               {"newsvendor by attributes", NEWSVENDOR_BY_ATTRIBUTES, NEWSVENDOR_DETEQ},
                {"farmer", FARMER, FARMER_DETEQ},
+               {"farmer by attributes", FARMER_BY_ATTRIBUTES, FARMER_DETEQ},
                {"three stages", THREE_STAGE, THREE_STAGE_DETEQ}};
   for (const auto& c : cases) {
     tvtest::Engine a, b;
@@ -248,6 +262,24 @@ TEST(StochasticSolve, FaultsTheLibraryFindsGetTheirMessages) {
                      "@SPTABLERNDV('I', A);"},
                     {"SET TERSEO 1", "GO"}));
   EXPECT_TRUE(tvtest::has_message(343)) << out;
+}
+
+}  // namespace
+
+namespace {
+
+// Until the scenarios' solutions are kept, a stochastic model's output
+// operations have no result to write: they say so rather than write the
+// variables' starting values.
+TEST(StochasticSolve, OutputOperationsWriteNoStartingValuesAsResults) {
+  Lines model = NEWSVENDOR;
+  model.insert(model.end(), {"DATA:", " @TEXT('bought.txt') = BUY;", "ENDDATA"});
+  tvtest::Engine e;
+  const std::string out = tvtest::run_lines(e, with_model(model, {"SET TERSEO 1", "GO"}));
+  EXPECT_NE(out.find("NOT BUILT YET: the output operations of a stochastic model"), std::string::npos) << out;
+  std::FILE* f = std::fopen("bought.txt", "r");
+  EXPECT_EQ(f, nullptr);
+  if (f != nullptr) std::fclose(f);
 }
 
 }  // namespace

@@ -217,7 +217,8 @@ int GETPTRVALS(int64_t*, const int32_t* pointer, const int32_t* count, double* v
   }
   const std::vector<std::string>& names = host().pointer_names;
   char* cells = reinterpret_cast<char*>(values);
-  for (std::size_t k = 0; k < names.size() && static_cast<int32_t>(k) < *count; ++k) {
+  // A room of count values holds count / 8 cells.
+  for (std::size_t k = 0; k < names.size() && static_cast<int32_t>(8 * (k + 1)) <= *count; ++k) {
     std::memset(cells + 64 * k, ' ', 64);
     std::memcpy(cells + 64 * k, names[k].data(), std::min<std::size_t>(names[k].size(), 64));
   }

@@ -50,16 +50,17 @@ bool quadratic_rows(const Analysis& a) {
 }  // namespace
 
 int solve_minlp(Model& m, int* status) {
+  // The time limit counts from here: preparing the search takes its share.
+  const SolveLimits limits = limits_of(m.params, SolverClass::minlp);
   NlpProblem nlp;
   if (int rc = 0; !prepare_nlp(m, nlp, status, rc)) return rc;
   const bool quadratic = quadratic_only(m.analysis);
   const bool convex = quadratic && convex_quadratic_model(m);
-  const SolveLimits limits = limits_of(m.params, SolverClass::minlp);
   backend::MinlpSettings settings;
   settings.nlp = nlp_settings_of(m.params);
   settings.iteration_limit = limits.iterations;
   settings.node_limit = limits.nodes;
-  settings.time_limit = limits.seconds;
+  settings.time_limit = limits.remaining();  // what preparing the search left
   const double int_tol = double_param(m.params, PX_PARAM_MIP_INTEGRALITY_TOLERANCE);
   if (int_tol > 0) settings.integrality_tolerance = int_tol;
   settings.absolute_gap = std::max(0.0, double_param(m.params, PX_PARAM_MIP_ABS_GAP));
@@ -92,8 +93,9 @@ int solve_minlp(Model& m, int* status) {
       if (nlp.var_type[j] != 'C') x[j] = nlp.x_lower[j] = nlp.x_upper[j] = std::round(x[j]);
     nlp.start_point = x;
     backend::NlpSettings fixed = settings.nlp;
-    fixed.time_limit = 10.0;
-    const backend::NlpResult d = backend::make_ipopt_backend()->solve(nlp, fixed, nullptr);
+    fixed.time_limit = limits.after_search(10.0);
+    backend::NlpResult d;
+    if (fixed.time_limit > 0) d = backend::make_ipopt_backend()->solve(nlp, fixed, nullptr);
     const bool duals = d.outcome == backend::NlpOutcome::optimal && !d.x.empty();
     double f0 = 0, f1 = 0;
     const bool better = duals && nlp.objective_value(x.data(), f0) == 0 && nlp.objective_value(d.x.data(), f1) == 0 &&

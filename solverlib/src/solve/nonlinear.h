@@ -6,6 +6,7 @@
 // PXERR_USER_INTERRUPT when it stopped early with the solution so far).
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -27,6 +28,9 @@ struct SolveLimits {
   double elapsed() const;
   double remaining() const;      // -1: none
   bool out_of_time() const { return seconds >= 0 && elapsed() > seconds; }
+  // The seconds a solve after the search (the duals at its solution) may
+  // take: at most `cap`, and no more than the limit leaves.
+  double after_search(double cap) const { return seconds < 0 ? cap : std::min(cap, remaining()); }
 };
 
 enum class SolverClass { nlp, minlp, global };

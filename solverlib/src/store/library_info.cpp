@@ -1,4 +1,5 @@
 // Version texts, error-message texts and the date functions.
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -43,6 +44,10 @@ constexpr ErrorText ERROR_TEXTS[] = {
     {PXERR_NONLINEAR_ROW, "A nonlinear row was passed to the linear program loader."},
     {PXERR_INTERNAL_ERROR, "An internal error occurred in the solver library."},
     {PXERR_NAMES_NOT_WRITABLE, "A name of the model cannot be written in this file format."},
+    {PXERR_ANSWER_CHECK_FAILED,
+     "No solver's answer passed the check against the model (rows, bounds, duals): it is not reported as optimal."},
+    {PXERR_COEFFICIENT_RANGE,
+     "A coefficient of the model is 1e25 or more in size, beyond the solvers' range: rescale the row or variable."},
     {PXERR_STOC_NO_DATA, "The model has no stochastic data."},
     {PXERR_STOC_SAMPLE_SIZE, "A sample size is too small for the random variables of its stage."},
     {PXERR_STOC_BAD_STAGE, "A stage is out of range, or a row refers to a later stage than its own."},
@@ -54,7 +59,8 @@ constexpr ErrorText ERROR_TEXTS[] = {
     {PXERR_STOC_TOO_MANY_SCENARIOS, "The stochastic model has too many scenarios."},
 };
 
-int g_base_year = 2000, g_base_month = 1, g_base_day = 1;
+// Set by every engine that starts, also on several threads at once.
+std::atomic<int> g_base_year{2000}, g_base_month{1}, g_base_day{1};
 
 // Days from 1970-01-01 of a date of the proleptic Gregorian calendar.
 long long days_from_civil(long long y, long long m, long long d) {

@@ -1,0 +1,36 @@
+# tarvo_export_map(TARGET NODE HEADERS h... [MARKER word] [EXTRA name...]
+#                  [EXCLUDE name...])
+#   Gives the shared library TARGET a version script that exports exactly the
+#   functions its headers declare with the MARKER (TV_API when none is given)
+#   at the start of a line, and the EXTRA names, less the names excluded, under
+#   the version NODE, and hides every other symbol. The list is also written
+#   to <binary dir>/<TARGET>.exports, one name a line, for the tests that
+#   compare it with the library's dynamic symbols.
+function(tarvo_export_map target node)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "MARKER" "HEADERS;EXTRA;EXCLUDE")
+  if(NOT arg_MARKER)
+    set(arg_MARKER TV_API)
+  endif()
+  set(names ${arg_EXTRA})
+  foreach(header IN LISTS arg_HEADERS)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${header})
+    file(STRINGS ${header} lines REGEX "^${arg_MARKER} ")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^${arg_MARKER} [^(]*[ *]([A-Za-z][A-Za-z0-9_]*)\\(")
+        list(APPEND names ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+  endforeach()
+  if(arg_EXCLUDE)
+    list(REMOVE_ITEM names ${arg_EXCLUDE})
+  endif()
+  list(REMOVE_DUPLICATES names)
+  list(SORT names)
+  list(JOIN names ";\n    " globals)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
+  file(CONFIGURE OUTPUT ${script} CONTENT "${node} {\n  global:\n    ${globals};\n  local: *;\n};\n")
+  list(JOIN names "\n" listed)
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${target}.exports CONTENT "${listed}\n")
+  target_link_options(${target} PRIVATE -Wl,--version-script=${script})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
+endfunction()
