@@ -10,10 +10,10 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "keyword_table.h"
@@ -35,11 +35,38 @@ struct RecordBuffer {
   std::string text;
 };
 
-// One value reported by the solution report (RECVAR): the application's value list.
-struct ValueListEntry {
-  std::string name;
-  double value1 = 0;
-  double value2 = 0;
+// The application's value list: each name and its two values as the
+// solution report hands them over (RECVAR), in order. The names lie in one
+// block, so that a report of many variables costs no allocation each.
+class ValueList {
+ public:
+  struct Entry {
+    std::string_view name;
+    double value1 = 0;
+    double value2 = 0;
+  };
+  void push_back(std::string_view name, double value1, double value2) {
+    items_.push_back({names_.size(), name.size(), value1, value2});
+    names_.append(name);
+  }
+  std::size_t size() const { return items_.size(); }
+  bool empty() const { return items_.empty(); }
+  Entry operator[](std::size_t i) const {
+    const Item& it = items_[i];
+    return {std::string_view(names_).substr(it.offset, it.length), it.value1, it.value2};
+  }
+  void clear() {
+    items_.clear();
+    names_.clear();
+  }
+
+ private:
+  struct Item {
+    std::size_t offset, length;
+    double value1, value2;
+  };
+  std::string names_;
+  std::vector<Item> items_;
 };
 
 // An argument of the automation script runner, in place of a VARIANT: empty,
@@ -179,7 +206,7 @@ class CTARVOApp : public QObject {
   bool& TextSaveWarning() { return m_textSaveWarning; }
 
   // The value list filled by the solution report.
-  std::deque<ValueListEntry>& ValueList() { return m_valueList; }
+  desk::ValueList& Values() { return m_valueList; }
 
   CMainFrame* MainFrame() const { return m_pMainFrame; }
   CStatDlg* StatusDialog() const { return m_pStatusDlg; }
@@ -268,7 +295,7 @@ class CTARVOApp : public QObject {
   std::int64_t m_lastKeyTime = 0;
   bool m_largeFileQuestion = true;
   bool m_textSaveWarning = true;
-  std::deque<ValueListEntry> m_valueList;  // grows without moving what it holds
+  desk::ValueList m_valueList;
   int m_nLastFilterIndex = 1;
   int m_nImportMpsMode = 1;
 };

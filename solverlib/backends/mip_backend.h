@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "lp_backend.h"
@@ -138,6 +139,7 @@ struct MipResult {
   double bound = -INF;
   std::int64_t nodes = 0;
   std::int64_t iterations = 0;
+  std::string setup;  // how the search was set up, for the log
 };
 
 // A backend throws nothing, as the LP backend.

@@ -809,3 +809,63 @@ TEST(MipCallback, IncumbentsReachTheCallbackWholeAndItsResultStops) {
 }
 
 }  // namespace
+
+namespace {
+
+// The search is CBC's own program's at its defaults: a strategy parameter
+// reaches the driver's options only when set apart from its default, and
+// each setting keeps the optimum.
+TEST(MipStrategy, ParametersSetApartFromTheirDefaultsReachTheDriver) {
+  const std::string file = pxtest::data_dir() + "/miplib/p0033.mps.gz";
+  if (!std::filesystem::exists(file)) GTEST_SKIP() << "no " << file;
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, double>> parameters;
+    std::vector<const char*> options;  // in the log's setup line
+    std::vector<const char*> absent;
+  };
+  const std::vector<Case> cases = {
+      {"the defaults", {}, {"CBC's own program's search"}, {"Cuts", "-heuristicsOnOff", "-strongBranching"}},
+      {"no heuristics", {{5319, 0}}, {"-heuristicsOnOff off"}, {"-roundingHeuristic"}},
+      {"rounding only", {{5319, 1}}, {"-heuristicsOnOff off -roundingHeuristic on"}, {}},
+      {"Gomory cuts in the tree only", {{5314, 24574 - 256}}, {"-gomoryCuts on"}, {"-knapsackCuts"}},
+      {"Gomory cuts at the root only", {{5315, 20478 - 256}}, {"-gomoryCuts root"}, {"-knapsackCuts"}},
+      {"no cuts at all", {{5314, 0}, {5315, 0}}, {"-gomoryCuts off", "-knapsackCuts off", "-probingCuts off"}, {}},
+      {"no probing", {{5303, 0}}, {"-probingCuts off"}, {"-gomoryCuts"}},
+      {"no strong branching", {{5324, 0}}, {"-strongBranching 0"}, {}},
+      {"one root pass", {{5309, 1}}, {"-passCuts 1"}, {}},
+      {"depth first", {{5304, 1}}, {"(depth first)"}, {}},
+      {"best bound first", {{5304, 3}}, {"(best bound first)"}, {}},
+      {"integrality 1e-9", {{5305, 1e-9}}, {"-integerTolerance 1e-09"}, {}},
+  };
+  for (const Case& c : cases) {
+    Library lib;
+    ASSERT_EQ(PXreadMPSFile(lib.model, file.c_str(), PX_MPS_FORMAT_FIXED), 0);
+    for (const auto& [parameter, value] : c.parameters) {
+      if (parameter == 5305) {
+        ASSERT_EQ(PXsetModelDouParameter(lib.model, parameter, value), 0);
+      } else {
+        ASSERT_EQ(PXsetModelIntParameter(lib.model, parameter, static_cast<int>(value)), 0);
+      }
+    }
+    std::string log;
+    PXsetModelLogfunc(
+        lib.model,
+        [](pxModel, const char* line, void* data) {
+          *static_cast<std::string*>(data) += line;
+          return 0;
+        },
+        &log);
+    int status = -1;
+    EXPECT_EQ(PXsolveMIP(lib.model, &status), 0) << c.what;
+    EXPECT_EQ(status, PX_STATUS_OPTIMAL) << c.what;
+    double objective = 0;
+    PXgetInfo(lib.model, PX_DINFO_MIP_OBJ, &objective);
+    EXPECT_DOUBLE_EQ(objective, 3089) << c.what;
+    const std::string setup = log.substr(log.find("MIP: CBC's"), log.find('\n', log.find("MIP: CBC's")) - log.find("MIP: CBC's"));
+    for (const char* o : c.options) EXPECT_NE(setup.find(o), std::string::npos) << c.what << ": " << setup;
+    for (const char* o : c.absent) EXPECT_EQ(setup.find(o), std::string::npos) << c.what << ": " << setup;
+  }
+}
+
+}  // namespace

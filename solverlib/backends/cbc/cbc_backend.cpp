@@ -67,7 +67,9 @@ MipResult solve_own(const MipProblem& p, const MipSettings& settings, MipObserve
   model.passInEventHandler(&handler);
   model.branchAndBound();
   if (state.error) std::rethrow_exception(state.error);
-  return result_of(model, p, state);
+  MipResult r = result_of(model, p, state);
+  r.setup = "the library's own setup of the search";
+  return r;
 }
 
 namespace {

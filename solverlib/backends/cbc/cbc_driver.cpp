@@ -32,11 +32,14 @@ thread_local bool t_in_driver = false;
 
 std::string number(double v) {
   char text[40];
-  std::snprintf(text, sizeof text, "%.17g", v);
+  std::snprintf(text, sizeof text, "%.15g", v);
   return text;
 }
 
-// The driver's option of a cut generator from the bits of both masks.
+// The driver's option of a cut generator from the bits of both masks: at
+// the root and in the tree while it pays (CBC's own choice for most), at
+// the root only, or off; the driver has no mode for the tree alone, which
+// takes "on" (root and tree).
 const char* cut_mode(const MipSettings& s, int bits) {
   const bool root = (s.root_cuts & bits) != 0, tree = (s.node_cuts & bits) != 0;
   return root && tree ? "ifmove" : root ? "root" : tree ? "on" : "off";
@@ -226,7 +229,12 @@ MipResult solve_with_driver(const MipProblem& p, const MipSettings& settings, Mi
   } clear;
   CbcMain1(static_cast<int>(argv.size()), argv.data(), model, between_phases, data);
   if (state.error) std::rethrow_exception(state.error);
-  return result_of(model, p, state);
+  MipResult r = result_of(model, p, state);
+  r.setup = "CBC's own program's search";
+  for (std::size_t k = 5; k + 2 < arguments.size(); ++k) r.setup += " " + arguments[k];
+  if ((settings.changed & changed::NODE_SELECTION) != 0 && (settings.node_selection == 1 || settings.node_selection == 3))
+    r.setup += settings.node_selection == 1 ? " (depth first)" : " (best bound first)";
+  return r;
 }
 
 }  // namespace pelka::backend

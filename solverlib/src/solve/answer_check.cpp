@@ -8,7 +8,9 @@
 #include <cstdio>
 
 #include "analysis/lp_form.h"
+#include "analysis/nlp_problem.h"
 #include "analysis/row_code.h"
+#include "code/evaluator.h"
 #include "store/params.h"
 
 namespace pelka {
@@ -48,6 +50,14 @@ double bound_scale(double lo, double up) {
   if (finite_bound(lo)) s = std::max(s, std::fabs(lo));
   if (finite_bound(up)) s = std::max(s, std::fabs(up));
   return s;
+}
+
+// The value of a row or objective at x (its constant included): its code
+// run with the model's user function, or its linear form.
+int value_at(const Model& m, const EvalContext& ctx, const RowCode& code, const RowForm& form,
+             const std::vector<double>& x, std::vector<double>& stack, double& v) {
+  if (keeps_code(code)) return evaluate(ctx, m.program.code.data() + code.start, code.length, x.data(), v, stack);
+  return row_value(m, code, form, x.data(), stack, v);
 }
 
 class Timer {
@@ -300,12 +310,13 @@ AnswerCheck check_integer(const Model& m, const std::vector<double>& x, double o
   row_figures(m, x, r);
   Worst worst_row, worst_col;
   std::vector<double> stack;
+  const EvalContext ctx = solve_context(m);
   bool evaluates = true;
   for (std::size_t i = 0; i < a.con.size(); ++i) {
     const RowForm& form = a.con[i];
     double v = r.activity[i], lo = r.lower[i], up = r.upper[i], scale = r.scale[i];
     if (form.kind == RowKind::nonlinear) {
-      if (row_value(m, p.rows[i], form, x.data(), stack, v) != 0) {
+      if (value_at(m, ctx, p.rows[i], form, x, stack, v) != 0) {
         evaluates = false;
         worst_row.take(INFINITY, static_cast<std::int32_t>(i));
         continue;
@@ -364,7 +375,7 @@ AnswerCheck check_integer(const Model& m, const std::vector<double>& x, double o
   bool objective_evaluates = true;
   if (!p.objectives.empty() && !a.obj.empty()) {
     if (a.obj[0].kind == RowKind::nonlinear) {
-      objective_evaluates = row_value(m, p.objectives[0], a.obj[0], x.data(), stack, at_x) == 0;
+      objective_evaluates = value_at(m, ctx, p.objectives[0], a.obj[0], x, stack, at_x) == 0;
     } else {
       at_x = objective_at(m, x, nullptr);
     }

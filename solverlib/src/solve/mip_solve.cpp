@@ -302,6 +302,7 @@ int run_mip(Model& m, int* status) {
     m.mip.running = true;
     const backend::MipResult r = backend::make_cbc_backend()->solve(form.problem, settings, &relay);
     m.mip.running = false;
+    if (!r.setup.empty()) log_line(m, "MIP: " + r.setup);
     int attempt_rc = PXERR_NO_ERROR;
     MipState attempt = state_of(m, form, r, settings, attempt_rc);
     AnswerCheck attempt_check;

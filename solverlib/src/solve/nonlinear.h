@@ -68,6 +68,13 @@ int solve_minlp(Model& m, int* status);       // integer variables with nonlinea
 int solve_conic(Model& m, int* status);       // second-order cones and semidefinite blocks
 int solve_global(Model& m, int* status);      // spatial branch and bound
 
+// The answer of a nonlinear, cone or global solve that claims an optimum
+// (or a local one), checked against the model's rows, bounds, integrality
+// and objective: rc as it stands when it passes; when it does not, the
+// solution is withdrawn (UNKNOWN, or NUM_ERR for an objective that
+// overflowed) and PXERR_ANSWER_CHECK_FAILED returned.
+int checked_answer(Model& m, int rc, const char* what, int* status);
+
 // Copies the solution of an integer search into the model's MIP state,
 // which the integer solution queries read.
 void publish_integer_solution(Model& m);
