@@ -322,8 +322,9 @@ int SELECTMULTIMIPSOLUTION(void) {
   return 1;
 }
 
+// The engine ends the name with a NUL; an entry the list cannot take is dropped.
 int RECVAR(const char* name, int len, const double* value1, const double* value2) {
-  if (app() != nullptr) app()->ValueList().push_back({text_of(name, len), *value1, *value2});
+  if (app() != nullptr) app()->ValueList().Add(text_of(name, len).c_str(), *value1, *value2);
   return 1;
 }
 
@@ -357,7 +358,7 @@ int TIMETOUPDATE(int32_t* flag) {
 }
 
 int RLSVAR(void) {
-  if (app() != nullptr) app()->ValueList().clear();
+  if (app() != nullptr) app()->ValueList().Clear();
   return 1;
 }
 
