@@ -24,7 +24,14 @@
 namespace desk::options {
 namespace {
 
-QString real_text(double v) { return QString::asprintf("%g", v); }
+// "%g", unless that loses digits of the value: a sheet confirmed without a
+// change must leave every value as it was.
+QString real_text(double v) {
+  QString t = QString::asprintf("%g", v);
+  for (int digits : {15, 17})
+    if (std::strtod(t.toLatin1().constData(), nullptr) != v) t = QString::asprintf("%.*g", digits, v);
+  return t;
+}
 
 }  // namespace
 
@@ -59,6 +66,7 @@ void COptionsPage::Build() {
   columns->addLayout(left, 1);
   columns->addLayout(right, 1);
   int used = 0;
+  bool second = false;  // the groups from here on go to the right column
   for (std::size_t g = 0; g < groups.size(); ++g) {
     auto* box = new QGroupBox(QString::fromLatin1(groups[g]), this);
     auto* grid = new QGridLayout(box);
@@ -87,8 +95,10 @@ void COptionsPage::Build() {
       ++row;
     }
     grid->setColumnStretch(1, 1);
-    (used * 2 < total ? left : right)->addWidget(box);
-    used += rows[g] + 1;
+    const int weight = rows[g] + 1;
+    if (!second && used > 0 && 2 * used + weight > total) second = true;
+    (second ? right : left)->addWidget(box);
+    used += weight;
   }
   left->addStretch(1);
   right->addStretch(1);

@@ -3,9 +3,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 
 #include "options_page.h"
@@ -86,7 +88,9 @@ COptionsPropertySheet::COptionsPropertySheet(QWidget* parent) : QDialog(parent) 
   UpdateApplyButton();
   const int last = g_pApp != nullptr ? g_pApp->LastOptionsPage() : 0;
   m_tabs->setCurrentIndex(last >= 0 && last < m_tabs->count() ? last : 0);
-  resize(sizeHint().expandedTo(QSize(760, 560)));
+  // Wide enough for every tab's title.
+  const QSize hint = sizeHint();
+  resize(std::max(hint.width(), m_tabs->tabBar()->sizeHint().width() + 2 * kButtonGap + 24), hint.height());
 }
 
 COptionsPage* COptionsPropertySheet::Page(int dialog_id) const {

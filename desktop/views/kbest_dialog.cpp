@@ -45,7 +45,8 @@ CNextBestDlg::CNextBestDlg(QWidget* parent)
   const QFont text_font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   auto* layout = new QGridLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("Candidate Solutions:"), this), 0, 0, 1, 3);
-  auto* headings = new QLabel(QStringLiteral(" Solution     Objective      Tradeoff"), this);
+  // Over the columns of the lines: " %-4d  %13.7g %13.7g".
+  auto* headings = new QLabel(QStringLiteral(" Solution  Objective      Tradeoff"), this);
   headings->setFont(text_font);
   layout->addWidget(headings, 1, 0, 1, 3);
   m_list = new QListWidget(this);
@@ -53,6 +54,7 @@ CNextBestDlg::CNextBestDlg(QWidget* parent)
   m_list->setSelectionMode(QAbstractItemView::MultiSelection);
   m_list->setFont(text_font);
   m_list->setMinimumSize(360, 180);
+  headings->setContentsMargins(m_list->frameWidth() + 2, 0, 0, 0);
   layout->addWidget(m_list, 2, 0, 1, 3);
   layout->addWidget(new QLabel(QStringLiteral("Tradeoff Variable:"), this), 3, 0, 1, 3);
   m_combo = new QComboBox(this);
@@ -101,17 +103,12 @@ void CNextBestDlg::InitDialog() {
   m_combo->setEditText(QString());
   m_list->clear();
   FillScalarNames(*m_combo, kScalarClassLimit);
+  // The variable of the last showing again, else the first one.
   int found = -1;
-  if (!m_strLastTradeoff.isEmpty())
-    for (int i = 0; i < m_combo->count() && found < 0; ++i)
-      if (m_combo->itemText(i).startsWith(m_strLastTradeoff, Qt::CaseInsensitive)) found = i;
-  if (found >= 0) {
-    m_combo->setCurrentIndex(found);
-    m_combo->setEditText(m_strLastTradeoff);
-  } else {
-    m_combo->setCurrentIndex(m_combo->count() > 0 ? 0 : -1);
-    if (m_combo->count() == 0) m_combo->setEditText(QString());
-  }
+  for (int i = 0; i < m_combo->count() && found < 0; ++i)
+    if (m_combo->itemText(i).startsWith(m_strLastTradeoff, Qt::CaseInsensitive)) found = i;
+  m_combo->setCurrentIndex(found >= 0 ? found : (m_combo->count() > 0 ? 0 : -1));
+  if (m_combo->count() == 0) m_combo->setEditText(QString());
   ReadControls();
   m_strLastTradeoff = m_strTradeoff;
   --m_updating;
