@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -628,6 +629,31 @@ TEST(OptionsSheet, DefaultThenSaveWritesTheFileTheConsoleReads) {
   defaults.Store();
   COptionsPropertySheet reset(g_pApp->MainFrame());
   reset.OnSave();
+}
+
+TEST(OptionsSheet, AFileThatCannotBeWrittenIsSaidAndSaveStaysEnabled) {
+  EngineParams guard;
+  const QString cnf = QString::fromLocal8Bit(qgetenv("TARVO64_15_CNF_FILE"));
+  ASSERT_TRUE(QFile::remove(cnf));
+  ASSERT_TRUE(QDir().mkdir(cnf));  // a folder where the file was
+  COptionsPropertySheet sheet(g_pApp->MainFrame());
+  sheet.show();
+  Set(sheet.Page(kSpPage), 1244, "55");
+  QString shown;
+  AnswerNextModal([&](QWidget* m) {
+    shown = Texts(m);
+    m->close();
+  });
+  sheet.OnSave();
+  EXPECT_TRUE(shown.contains(QLatin1String("Unable to write parameters to configuration file."))) << shown.toStdString();
+  EXPECT_TRUE(Button(sheet, kSaveButton)->isEnabled());
+  EXPECT_TRUE(sheet.Page(kSpPage)->SavedDiffers());
+  EXPECT_EQ(CTARVOTolerances().Int(desk::prm::SPSEED), 55);  // applied all the same
+  sheet.reject();
+  ASSERT_TRUE(QDir().rmdir(cnf));
+  QFile file(cnf);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("! TARVO Custom Configuration Data:\n");
 }
 
 TEST(OptionsSheet, ReopensOnTheLastPageAndShowsEveryPage) {
