@@ -25,6 +25,7 @@ class QWidget;
 
 namespace desk {
 
+class CAutomationObject;
 class CMainFrame;
 class CStatDlg;
 class CTextDoc;
@@ -42,7 +43,7 @@ struct RecordBuffer {
 // a text, an integer, or an array of doubles or 4-byte integers held by the
 // caller (by reference) with its lower bound and its number of dimensions.
 struct ScriptArg {
-  enum class Kind { Empty, Text, Integer, Real, RealArray, IntArray };
+  enum class Kind { Empty, Text, Integer, Real, RealArray, IntArray, Other };  // Other: no type it takes
   Kind kind = Kind::Empty;
   std::string text;
   std::int64_t integer = 0;
@@ -107,6 +108,9 @@ class CTARVOApp : public QObject {
   void CloseLogFile();
   bool IsLogging() const { return m_pLogFile != nullptr; }
   void WriteLogLine(const char* line, int length, bool secret);
+  // A line the engine reads as a password, typed by the user in a masked
+  // prompt (never in the command window) and masked in the log.
+  void ReadSecretLine(char* buffer, int capacity, std::int32_t& length);
 
   // Hosting of the engine: the wait for command lines and the busy count.
   int WaitForCommandLine(char* buffer, int capacity, std::int32_t& length, std::int32_t& status);
@@ -118,6 +122,9 @@ class CTARVOApp : public QObject {
   void UpdateSolveButtons(int delta);
   int RunCount() const { return m_nRunCount; }
   void StartEngine();  // the handler of the start message: runs the command loop
+  // Colours the views whose colouring waits, once the colouring delay has
+  // passed since the last key (the wait for a command line calls it).
+  void ColorPendingViews();
 
   // The automation script runner.
   int RunAutomationScript(const ScriptArg& script, const ScriptArg& log_file, const ScriptArg& count,
@@ -208,7 +215,6 @@ class CTARVOApp : public QObject {
 
  private:
   void ApplyCommandLine(const QStringList& args);
-  void ColorPendingViews();
   bool LineReadyView(CTextView*& view) const;
 
   StartOptions m_options;
@@ -239,6 +245,7 @@ class CTARVOApp : public QObject {
 
   CMainFrame* m_pMainFrame = nullptr;
   CStatDlg* m_pStatusDlg = nullptr;
+  CAutomationObject* m_automationObject = nullptr;
   std::vector<CTextDoc*> m_docs;
   CTextDoc* m_pOutputDoc = nullptr;
   CTextDoc* m_pRunDoc = nullptr;

@@ -145,6 +145,11 @@ int EVENTLOOP(char* line, int, int32_t* count, int32_t* quit) {
     return 1;
   }
   const bool secret = engine().SECRETINPUT(a->env()) != 0;
+  // A password the user types is asked for in a masked prompt.
+  if (secret && !a->ScriptPending() && !a->Automation() && a->WaitStatus() == 0 && a->MainFrame() != nullptr) {
+    a->ReadSecretLine(line, command_width(), *count);
+    return 1;
+  }
   const bool took = a->WaitForCommandLine(line, command_width(), *count, *quit) != 0;
   if (took) a->WriteLogLine(line, *count, secret);
   return 1;

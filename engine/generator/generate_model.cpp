@@ -901,6 +901,11 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
   if (nerr == 0 && has_stochastic_data(env)) {
     failure = RowFailure{};
     nerr = FINISH_SP_DECLARATIONS(ws, env, failure.line);
+    // The lists hold what they will hold.
+    if (nerr == 0 && !TRIM_STOCDATA(ws, env)) {
+      out_of_memory(ws, env);
+      return false;
+    }
   }
   if (nerr > 0) {
     gen.error_context = 1;

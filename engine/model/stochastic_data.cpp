@@ -80,6 +80,27 @@ void GROW_SP_STAGES(std::int32_t* ws, TVKTYPE& env, std::int32_t stage, std::int
     }
 }
 
+bool TRIM_STOCDATA(std::int32_t* ws, TVKTYPE& env) {
+  StochasticData& d = env.generator.stochastic;
+  const struct {
+    GenList* list;
+    std::int32_t type;
+  } lists[] = {{&d.def_start, BT_INT},        {&d.def_data, BT_DOUBLE},         {&d.outcome_table, BT_INT},
+               {&d.outcome_value, BT_DOUBLE}, {&d.instance_def, BT_INT},        {&d.bindings, BT_INT},
+               {&d.binding_line, BT_INT},     {&d.correlation_vars, BT_INT},    {&d.correlation_coef, BT_DOUBLE},
+               {&d.sample_sizes, BT_INT},     {&d.chance_sense, BT_INT},        {&d.chance_values, BT_DOUBLE},
+               {&d.chance_rows, BT_INT},      {&d.row_declarations, BT_INT}};
+  for (const auto& l : lists) {
+    if (l.list->id <= 0 || l.list->capacity <= l.list->count + 1) continue;
+    std::int64_t size = l.list->count + 1;
+    std::int32_t err = 0;
+    SETBLK(l.type, size, ws, env, l.list->id, err);
+    if (err != 0) return false;
+    l.list->capacity = static_cast<std::int32_t>(size);
+  }
+  return true;
+}
+
 bool has_stochastic_data(const TVKTYPE& env) {
   return is_stochastic(env) || env.generator.stochastic.declared != 0;
 }

@@ -21,6 +21,10 @@ void RESET_STOCDATA(TVKTYPE& env);
 // block cannot be had.
 void GROW_SP_STAGES(std::int32_t* ws, TVKTYPE& env, std::int32_t stage, std::int32_t& status);
 
+// Shrinks every list of the stochastic data to its count plus one, once the
+// declarations are all recorded; false when a block could not be resized.
+bool TRIM_STOCDATA(std::int32_t* ws, TVKTYPE& env);
+
 // True while the generation recorded any stochastic declaration (stages, or
 // chance-constrained sets without stages).
 bool has_stochastic_data(const TVKTYPE& env);
