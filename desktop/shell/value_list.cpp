@@ -33,7 +33,7 @@ bool CVStream::PutNameByte(char c) {
   return true;
 }
 
-int CVStream::Add(const char* name, double value1, double value2) {
+int CVStream::Add(std::string_view name, double value1, double value2) {
   if (m_nCount >= m_nCapacity && !Grow()) {
     Clear();
     return 0;
@@ -44,13 +44,16 @@ int CVStream::Add(const char* name, double value1, double value2) {
   m_group[k] = -1;
   ++m_nCount;
   m_names.clear();  // the pointers would not survive the name buffer's growth
-  const char* p = name;
-  do {
-    if (!PutNameByte(*p)) {
+  for (char c : name) {
+    if (!PutNameByte(c)) {
       Clear();
       return 0;
     }
-  } while (*p++ != '\0');
+  }
+  if (!PutNameByte('\0')) {
+    Clear();
+    return 0;
+  }
   return 1;
 }
 

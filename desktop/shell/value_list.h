@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace desk {
@@ -14,9 +15,10 @@ class CVStream {
   static constexpr int kFirstCapacity = 64;       // entries
   static constexpr int kFirstNameCapacity = 640;  // bytes
 
-  // Appends an entry (group -1); the name is NUL-terminated. 1 on success;
-  // 0 when memory ran out, and then the whole list is cleared.
-  int Add(const char* name, double value1, double value2);
+  // Appends an entry (group -1): the name's characters and a NUL go into
+  // the one block of names. 1 on success; 0 when memory ran out, and then
+  // the whole list is cleared.
+  int Add(std::string_view name, double value1, double value2);
   // Frees everything; all counts and capacities 0.
   void Clear();
   // Trims the arrays to the entries and builds the table of names (with no

@@ -259,14 +259,14 @@ TEST(ValueList, GrowsByDoublingAndCompactsForReading) {
   CVStream list;
   EXPECT_EQ(list.Capacity(), 0);
   std::string names;
-  for (int i = 0; i < 64; ++i) ASSERT_EQ(list.Add(("V" + std::to_string(i)).c_str(), i, -i), 1);
+  for (int i = 0; i < 64; ++i) ASSERT_EQ(list.Add("V" + std::to_string(i), i, -i), 1);
   EXPECT_EQ(list.Capacity(), 64);
   list.Add("V64", 64, -64);
   EXPECT_EQ(list.Capacity(), 128);
   EXPECT_EQ(list.Group(64), -1);
   EXPECT_EQ(list.NameCapacity(), 640);
   const std::string long_name(700, 'N');
-  list.Add(long_name.c_str(), 1, 2);
+  list.Add(long_name, 1, 2);
   EXPECT_EQ(list.NameCapacity(), 1280);
   list.Add("", 3, 4);
   const int bytes = list.NameBytes();
