@@ -223,9 +223,11 @@ int TARVO(TVKTYPE& env, std::int64_t* host_handle) {
     }
     while (env.io.divert_depth > 0) DORVRT(env);
     CLOSE_TAKE_FILES(env);
+    result = env.host.run_stopped ? TARVO_STOPPED : TARVO_RAN;
+    // The process ends now and takes the workspace and the models with it.
+    if (env.host.process_ends != 0) return result;
     RLSCOMPANDGEN(ws, env);
     FREELIBRARY(env);
-    result = env.host.run_stopped ? TARVO_STOPPED : TARVO_RAN;
   }
   if (env.run.px_model != 0) PXDELETEMODEL_F(env.run.px_model);
   env.blocks.start[0] = 0;

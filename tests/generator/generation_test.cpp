@@ -238,6 +238,68 @@ TEST(Generation, LongSumsInPiecesGiveTheWholeRows) {
   }
 }
 
+std::vector<double> constants_of(TVKTYPE& env) {
+  const tv::ScalarModel& s = env.generator.scalar;
+  const auto* c = tv::heap<double>(s.constants);
+  return std::vector<double>(c, c + s.constant_count);
+}
+
+// The kernels of plain sums write the words and constants the code of their
+// terms writes: coefficients of 1, 0 and others, before and after the
+// column, numbers, products of two variables, fixed variables (constants
+// in the sums), restricted loops over dense and sparse sets, members a
+// sparse set lacks, long rows in pieces; on one thread and on eight.
+TEST(Generation, SumKernelsWriteTheWordsOfTheirTerms) {
+  const std::vector<std::string> model = {
+      "MODEL:",
+      "SETS:",
+      " S /1..40/: C, X, Z;",
+      " T /1..6/: D, Y;",
+      " ST(S, T): W, V;",
+      " P(S, T) | @MOD(&1 + &2, 3) #NE# 0: Q;",
+      "ENDSETS",
+      "CALC:",
+      " @FOR(S(I): C(I) = @MOD(I, 4));",
+      " @FOR(T(J): D(J) = J);",
+      " @FOR(ST(I, J): W(I, J) = @MOD(I * J, 3));",
+      "ENDCALC",
+      "MIN = @SUM(S(I): C(I) * X(I)) + @SUM(S(I): X(I) * C(I)) + @SUM(S(I): 2 * X(I)) + @SUM(S(I): X(I) * 1)",
+      "  + @SUM(S(I): 1 * X(I)) + @SUM(ST(I, J): W(I, J) * V(I, J)) + @SUM(S(I): C(I) * Z(I)) + @SUM(T(J): Y(J));",
+      "@FOR(T(J): @SUM(S(I): X(I) * Z(I)) + @SUM(S(I): Z(I)) <= 5 + J);",
+      "@FOR(T(J): @SUM(ST(I, K) | K #EQ# J: V(I, K)) >= D(J));",
+      "@FOR(T(J): @SUM(P(I, K) | K #EQ# J: Q(I, K) * C(I)) + @SUM(S(I): Q(I, J)) <= 10);",
+      "@FOR(S(I) | I #LE# 5: Z(I) = 3);",
+      "@SUM(ST(I, J): V(I, J) * W(I, J)) + @SUM(S(I): @SUM(T(J): C(I) * Y(J))) >= 2;",
+      "END",
+  };
+  std::vector<std::int32_t> words;
+  std::vector<double> constants;
+  std::string listing;
+  for (int threads : {1, 8})
+    for (bool kernels : {false, true}) {
+      tv::SET_SUM_KERNELS(kernels);
+      tv::SET_ROW_PIECE_SIZES(threads == 1 ? 1 << 30 : 16, 7);
+      CompiledModel m(model);
+      tv::icell(m.env(), tv::prm::NTHRDS) = threads;
+      const bool ok = generate(m);
+      tv::SET_SUM_KERNELS(true);
+      tv::SET_ROW_PIECE_SIZES(32768, 16384);
+      ASSERT_TRUE(ok) << host().output;
+      EXPECT_GT(m.env().generator.tables.nfixed, 0);
+      host().output.clear();
+      tv::DUMP_SCALAR_MODEL(m.ws(), m.env());
+      if (words.empty()) {
+        words = words_of(m.env());
+        constants = constants_of(m.env());
+        listing = host().output;
+        continue;
+      }
+      EXPECT_EQ(words_of(m.env()), words) << threads << " threads, kernels " << kernels;
+      EXPECT_EQ(constants_of(m.env()), constants) << threads << " threads, kernels " << kernels;
+      EXPECT_EQ(host().output, listing) << threads << " threads, kernels " << kernels;
+    }
+}
+
 // A condition "index = outer index" looks the members up; written so that
 // it cannot be recognised, the loop scans: both give the same rows.
 TEST(Generation, RestrictedLoopsGiveTheRowsOfAScan) {
