@@ -7,11 +7,13 @@
 // compile, generation, solve and the report window with the whole solution
 // report) and through a command file taken in the command window (the output
 // goes through the command window with its trimming), each against the
-// console taking the same file, its own start-up taken off. Medians of R
-// runs; prints the seconds and the ratios desktop/console.
+// console taking the same file, its own start-up taken off; a console run
+// comes before each desktop run. Medians of R runs; prints the wall and
+// processor seconds and the ratios desktop/console.
 //
 // Typing: a model of L lines (and one of 100 lines, the peer) opened in a
-// model window: the first colouring pass after opening; the jump to the end
+// model window: reading the file into the editor (for scale: it grows with
+// the text); the first colouring pass after opening; the jump to the end
 // at once, the lines shown there coloured on demand; keystrokes in the
 // middle of the screen, each followed by its colouring pass and the
 // parenthesis pair; the jump to the end once the background pass is done.
@@ -25,6 +27,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <clocale>
@@ -59,14 +63,36 @@ double median(std::vector<double> v) {
 double seconds(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) * 1e-9; }
 
 // Wall seconds of the console taking a command file, its output to a file.
-double console_seconds(const Options& o, const QString& file) {
+// Wall and processor seconds of a piece of work: for the console, of its
+// process; for the desktop, of this one.
+struct Took {
+  double wall = 0, cpu = 0;
+};
+
+double cpu_of(int who) {
+  rusage u{};
+  getrusage(who, &u);
+  auto secs = [](const timeval& v) { return static_cast<double>(v.tv_sec) + static_cast<double>(v.tv_usec) * 1e-6; };
+  return secs(u.ru_utime) + secs(u.ru_stime);
+}
+
+// The console taking a command file, its output to a file.
+Took console_run(const Options& o, const QString& file) {
   QProcess p;
   p.setStandardOutputFile(QStringLiteral("console.out"));
+  const double cpu = cpu_of(RUSAGE_CHILDREN);
   QElapsedTimer t;
   t.start();
   p.start(o.console, {file});
   p.waitForFinished(-1);
-  return seconds(t);
+  return {seconds(t), cpu_of(RUSAGE_CHILDREN) - cpu};
+}
+
+// The console's run of the model and GO, its start-up (QUIT alone) taken off.
+Took console_solve(const Options& o, Took& startup) {
+  startup = console_run(o, QStringLiteral("quit.tvf"));
+  const Took run = console_run(o, QStringLiteral("solve.tvf"));
+  return {run.wall - startup.wall, run.cpu - startup.cpu};
 }
 
 void write_file(const QString& path, const QByteArray& text) {
@@ -82,19 +108,22 @@ QByteArray read_file(const QString& path) {
 }
 
 struct SolveTimes {
-  std::vector<double> console, startup, window, take;
+  std::vector<Took> console, startup, window, take;
 };
 
-// The console taking the model and GO, its start-up (QUIT alone) taken off.
-void bench_console(const Options& o, SolveTimes& times) {
+void write_inputs(const Options& o) {
   const QByteArray model = read_file(o.model);
   write_file(QStringLiteral("solve.tvf"), model + "\nGO\nQUIT\n");
   write_file(QStringLiteral("take.tvf"), model + "\nGO\n");
   write_file(QStringLiteral("quit.tvf"), "QUIT\n");
-  for (int r = 0; r < o.runs; ++r) {
-    times.startup.push_back(console_seconds(o, QStringLiteral("quit.tvf")));
-    times.console.push_back(console_seconds(o, QStringLiteral("solve.tvf")) - times.startup.back());
-  }
+}
+
+// The console's run before each of the desktop's, so that both meet the
+// same load of the machine.
+void bench_console(const Options& o, SolveTimes& times) {
+  Took startup;
+  times.console.push_back(console_solve(o, startup));
+  times.startup.push_back(startup);
 }
 
 // Solve in the model window, the text handed over and compiled afresh each time.
@@ -102,33 +131,52 @@ void bench_window(CTARVOApp& app, const Options& o, SolveTimes& times) {
   CTextDoc* doc = app.OpenDocumentFile(o.model);
   if (doc == nullptr) return;
   for (int r = 0; r < o.runs; ++r) {
+    bench_console(o, times);
     app.MainFrame()->MdiArea()->setActiveSubWindow(doc->Frame());
     CTextDoc::MarkAllChanged();
+    const double cpu = cpu_of(RUSAGE_SELF);
     QElapsedTimer t;
     t.start();
     doc->RunCommand(0);
-    times.window.push_back(seconds(t));
+    times.window.push_back({seconds(t), cpu_of(RUSAGE_SELF) - cpu});
     if (CTextDoc* report = app.MainFrame()->FindActiveChildDocument();
-        report != nullptr && report->Kind() == DocKind::SolutionReport && report->Frame() != nullptr)
+        report != nullptr && report->Kind() == DocKind::SolutionReport && report->Frame() != nullptr) {
       report->Frame()->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
   }
   doc->GetEditView()->SetModified(false);
   doc->Frame()->close();
 }
 
+double median_of(const std::vector<Took>& v, double Took::*field) {
+  std::vector<double> x;
+  for (const Took& t : v) x.push_back(t.*field);
+  return median(x);
+}
+
 void print_solve(const Options& o, const SolveTimes& times) {
-  const double c = median(times.console);
-  const std::vector<double>& startup = times.startup;
-  const std::vector<double>& window = times.window;
-  const std::vector<double>& take = times.take;
   const QString name = o.model.section(QLatin1Char('/'), -1);
-  std::printf("solve  %s: console %.2f s (its start-up of %.2f s aside)\n", qPrintable(name), c, median(startup));
-  if (!window.empty())
-    std::printf("solve  %s: model window %.2f s, ratio to the console %.3f\n", qPrintable(name), median(window),
-                median(window) / c);
-  if (!take.empty())
-    std::printf("solve  %s: command file %.2f s, ratio to the console %.3f\n", qPrintable(name), median(take),
-                median(take) / c);
+  const double wall = median_of(times.console, &Took::wall), cpu = median_of(times.console, &Took::cpu);
+  std::printf("solve  %s: console %.2f s, %.2f s of processor time (its start-up of %.2f s aside)\n", qPrintable(name),
+              wall, cpu, median_of(times.startup, &Took::wall));
+  const struct {
+    const char* what;
+    const std::vector<Took>* took;
+  } rows[] = {{"model window", &times.window}, {"command file", &times.take}};
+  auto each = [](const std::vector<Took>& v) {
+    std::string out;
+    for (const Took& t : v) out += " " + QString::number(t.wall, 'f', 2).toStdString();
+    return out;
+  };
+  std::printf("solve  runs: console%s\n", each(times.console).c_str());
+  for (const auto& row : rows) {
+    if (row.took->empty()) continue;
+    std::printf("solve  runs: %s%s\n", row.what, each(*row.took).c_str());
+    const double w = median_of(*row.took, &Took::wall), c = median_of(*row.took, &Took::cpu);
+    std::printf("solve  %s: %s %.2f s, ratio to the console %.3f; %.2f s of processor time, ratio %.3f\n",
+                qPrintable(name), row.what, w, w / wall, c, c / cpu);
+  }
   std::fflush(stdout);
 }
 
@@ -146,7 +194,7 @@ QByteArray long_model(int n) {
 }
 
 struct TypingTimes {
-  double open = 0, jump = 0, key = 0, end = 0;
+  double load = 0, open = 0, jump = 0, key = 0, end = 0;
 };
 
 double jump_to_end(CTextView* v) {
@@ -164,12 +212,16 @@ TypingTimes bench_typing(CTARVOApp& app, int lines, int keys) {
   TypingTimes times;
   const QString path = QStringLiteral("lines%1.tvk").arg(lines);
   write_file(path, long_model(lines));
+  // Reading the file into the editor (its length's work, not colouring).
+  QElapsedTimer t;
+  t.start();
   CTextDoc* doc = app.OpenDocumentFile(path);
   if (doc == nullptr) return times;
   CTextView* v = doc->GetEditView();
+  v->CompleteFill();
+  times.load = seconds(t);
   doc->Frame()->showMaximized();
   QApplication::processEvents();
-  QElapsedTimer t;
   t.start();
   v->ColorPendingRange();
   v->viewport()->repaint();
@@ -212,7 +264,8 @@ void bench_typing(CTARVOApp& app, const Options& o) {
   const struct {
     const char* what;
     double TypingTimes::*field;
-  } rows[] = {{"first colouring", &TypingTimes::open},
+  } rows[] = {{"reading the file", &TypingTimes::load},
+              {"first colouring", &TypingTimes::open},
               {"to the end at once", &TypingTimes::jump},
               {"keystroke", &TypingTimes::key},
               {"to the end later", &TypingTimes::end}};
@@ -249,17 +302,20 @@ int main(int argc, char** argv) {
   SolveTimes times;
   int takes = 0;
   QElapsedTimer clock;
+  double cpu = 0;
   app.waitHook = [&] {
     if (takes == 0) {
       CSplashWnd::HideSplashScreen();
-      if (o.parts.contains(QStringLiteral("window")) || o.parts.contains(QStringLiteral("take"))) bench_console(o, times);
+      write_inputs(o);
       if (o.parts.contains(QStringLiteral("window"))) bench_window(app, o, times);
       app.OpenCommandWindow(true);
     } else {
-      times.take.push_back(seconds(clock));
+      times.take.push_back({seconds(clock), cpu_of(RUSAGE_SELF) - cpu});
     }
     if (takes < o.runs && o.parts.contains(QStringLiteral("take"))) {
       ++takes;
+      if (!o.parts.contains(QStringLiteral("window"))) bench_console(o, times);
+      cpu = cpu_of(RUSAGE_SELF);
       clock.start();
       app.TakeFile("take.tvf");
       return;

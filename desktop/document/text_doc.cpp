@@ -76,7 +76,7 @@ void CTextDoc::UpdateTitle() {
   }
 }
 
-bool CTextDoc::IsTextEmpty() const { return m_view == nullptr || m_view->TextLength() == 0; }
+bool CTextDoc::IsTextEmpty() const { return m_view == nullptr || m_view->IsEmpty(); }
 
 std::string CTextDoc::GetText() const {
   if (m_view == nullptr) return {};
@@ -287,6 +287,9 @@ bool CTextDoc::SaveModified() {
 }
 
 // Nothing is cut on close: the file holds what the last save wrote.
-void CTextDoc::OnCloseDocument() {}
+// A text still being filled in stops filling: the window goes.
+void CTextDoc::OnCloseDocument() {
+  if (m_view != nullptr) m_view->CancelFill();
+}
 
 }  // namespace desk

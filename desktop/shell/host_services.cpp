@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "app.h"
 #include "dialogs.h"
@@ -35,6 +36,13 @@ std::string text_of(const char* text, int len) {
   if (text == nullptr) return {};
   if (len == 1 || len <= 0) return std::string(text);
   return std::string(text, ::strnlen(text, static_cast<std::size_t>(len)));
+}
+
+// The same text without a copy.
+std::string_view view_of(const char* text, int len) {
+  if (text == nullptr) return {};
+  if (len == 1 || len <= 0) return std::string_view(text);
+  return std::string_view(text, ::strnlen(text, static_cast<std::size_t>(len)));
 }
 
 CTARVOApp* app() { return g_pApp; }
@@ -327,8 +335,9 @@ int SELECTMULTIMIPSOLUTION(void) {
   return 1;
 }
 
+// The engine ends the name with a NUL; an entry the list cannot take is dropped.
 int RECVAR(const char* name, int len, const double* value1, const double* value2) {
-  if (app() != nullptr) app()->ValueList().push_back({text_of(name, len), *value1, *value2});
+  if (app() != nullptr) app()->ValueList().Add(view_of(name, len), *value1, *value2);
   return 1;
 }
 
@@ -362,7 +371,7 @@ int TIMETOUPDATE(int32_t* flag) {
 }
 
 int RLSVAR(void) {
-  if (app() != nullptr) app()->ValueList().clear();
+  if (app() != nullptr) app()->ValueList().Clear();
   return 1;
 }
 

@@ -63,11 +63,27 @@ CTextView::~CTextView() {
   if (m_bgProgress && g_pApp != nullptr && g_pApp->MainFrame() != nullptr) g_pApp->MainFrame()->RemoveProgress();
 }
 
+namespace {
+// The characters the editor holds for engine text (a CR LF is one).
+int editor_length(std::string_view text) {
+  std::size_t n = text.size();
+  for (std::size_t i = text.find("\r\n"); i != std::string_view::npos; i = text.find("\r\n", i + 2)) --n;
+  return static_cast<int>(n);
+}
+}  // namespace
+
 int CTextView::DocLength() const { return std::max(document()->characterCount() - 1, 0); }
 
 int CTextView::TextLength() const {
   FlushAppends();
+  if (m_fill.empty()) return DocLength();
+  if (m_fillLeft < 0) m_fillLeft = editor_length(std::string_view(m_fill).substr(m_fillAt));
   return DocLength() + m_fillLeft;
+}
+
+bool CTextView::IsEmpty() const {
+  FlushAppends();
+  return DocLength() == 0 && m_fill.empty();
 }
 
 int CTextView::LineCount() const {
@@ -107,18 +123,12 @@ std::size_t piece_end(const std::string& text, std::size_t at, std::size_t size)
   return nl == std::string::npos ? text.size() : nl + 1;
 }
 
-// The characters the editor holds for engine text (a CR LF is one).
-int editor_length(std::string_view text) {
-  std::size_t n = text.size();
-  for (std::size_t i = text.find("\r\n"); i != std::string_view::npos; i = text.find("\r\n", i + 2)) --n;
-  return static_cast<int>(n);
-}
 }  // namespace
 
 void CTextView::SetViewText(const QString& text) {
   m_fill.clear();
   m_fillAt = 0;
-  m_fillLeft = 0;
+  m_fillLeft = -1;
   m_pendingOut.clear();
   m_pendingReplace = false;
   m_internalEdit = true;
@@ -134,7 +144,7 @@ void CTextView::SetEngineText(std::string text) {
   // The first screens at once, the rest in the background.
   const std::size_t first = piece_end(text, 0, kFillPiece / 2);
   SetViewText(FromEngineText(std::string_view(text).substr(0, first)));
-  m_fillLeft = editor_length(std::string_view(text).substr(first));
+  m_fillLeft = -1;
   m_fill = std::move(text);
   m_fillAt = first;
   setReadOnly(true);
@@ -153,12 +163,12 @@ void CTextView::FillPiece(bool whole) {
   c.insertText(piece);
   m_internalEdit = false;
   m_fillAt = end;
-  m_fillLeft -= static_cast<int>(piece.size());
+  if (m_fillLeft >= 0) m_fillLeft -= static_cast<int>(piece.size());
   SetModified(modified);
   if (m_fillAt >= m_fill.size()) {
     std::string().swap(m_fill);
     m_fillAt = 0;
-    m_fillLeft = 0;
+    m_fillLeft = -1;
     setReadOnly(false);
   }
 }
@@ -169,6 +179,12 @@ void CTextView::FillSome() {
 }
 
 void CTextView::CompleteFill() const { const_cast<CTextView*>(this)->FillPiece(true); }
+
+void CTextView::CancelFill() {
+  std::string().swap(m_fill);
+  m_fillAt = 0;
+  m_fillLeft = -1;
+}
 
 QString CTextView::FromEngineText(std::string_view text) {
   QString out(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
@@ -202,13 +218,12 @@ void CTextView::ResetFormatting() {
 // stay whole however long they are.
 void CTextView::AppendText(const std::string& text) {
   CompleteFill();
-  const QString t = FromEngineText(text);
-  if (m_pendingOut.isEmpty() && !m_pendingReplace) {
+  if (m_pendingOut.empty() && !m_pendingReplace) {
     m_pendingLines = document()->blockCount();
     m_pendingEnds = 0;
   }
-  m_pendingOut += t;
-  const int ends = static_cast<int>(t.count(QLatin1Char('\n')));
+  m_pendingOut += text;
+  const int ends = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
   m_pendingLines += ends;
   m_pendingEnds += ends;
   const int lines = g_pApp != nullptr ? g_pApp->LinkGet(kItemWindowLines) : 0;
@@ -220,15 +235,15 @@ void CTextView::AppendText(const std::string& text) {
   // those (the last line after as many line ends from its end) and replaces
   // the text when it is shown.
   if (lines > 0 && m_pendingEnds >= 2 * std::max(m_pendingLines, 1)) {
-    qsizetype at = m_pendingOut.size();
+    std::size_t at = m_pendingOut.size();
     int found = 0;
     while (found < m_pendingLines && at > 0) {
-      at = m_pendingOut.lastIndexOf(QLatin1Char('\n'), at - 1);
-      if (at < 0) break;
+      at = m_pendingOut.rfind('\n', at - 1);
+      if (at == std::string::npos) break;
       ++found;
     }
-    if (found == m_pendingLines && at >= 0) {
-      m_pendingOut.remove(0, at + 1);
+    if (found == m_pendingLines && at != std::string::npos) {
+      m_pendingOut.erase(0, at + 1);
       m_pendingEnds = m_pendingLines - 1;
       m_pendingReplace = true;
     }
@@ -240,13 +255,13 @@ void CTextView::AppendText(const std::string& text) {
 }
 
 void CTextView::FlushAppends() const {
-  if (!m_pendingOut.isEmpty() || m_pendingReplace) const_cast<CTextView*>(this)->ApplyAppends();
+  if (!m_pendingOut.empty() || m_pendingReplace) const_cast<CTextView*>(this)->ApplyAppends();
 }
 
 void CTextView::ApplyAppends() {
   m_appendScheduled = false;
-  if (m_pendingOut.isEmpty() && !m_pendingReplace) return;
-  const QString text = std::move(m_pendingOut);
+  if (m_pendingOut.empty() && !m_pendingReplace) return;
+  const QString text = FromEngineText(m_pendingOut);
   const bool replace = m_pendingReplace;
   const int lines = m_pendingLines;
   m_pendingOut.clear();

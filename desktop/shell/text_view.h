@@ -59,6 +59,7 @@ class CTextView : public QPlainTextEdit {
   // being filled in, count as the text's.
   QString Text() const;
   int TextLength() const;
+  bool IsEmpty() const;
   int LineCount() const;
   QString LineText(int line) const;  // 0-based
   bool IsModified() const;
@@ -73,6 +74,7 @@ class CTextView : public QPlainTextEdit {
   void SetEngineText(std::string text);
   bool Filling() const { return !m_fill.empty(); }
   void CompleteFill() const;
+  void CancelFill();
   // Engine text (Latin-1, lines ending in CR LF) as the editor holds it.
   static QString FromEngineText(std::string_view text);
   void ResetFormatting();
@@ -189,7 +191,7 @@ class CTextView : public QPlainTextEdit {
   // Command-window output not yet in the editor: the text, whether it
   // replaces the editor's text (it alone holds the lines that stay), and the
   // line count the window has once it is shown.
-  QString m_pendingOut;
+  std::string m_pendingOut;  // engine text
   bool m_pendingReplace = false;
   int m_pendingLines = 0;
   int m_pendingEnds = 0;  // line ends in m_pendingOut
@@ -197,7 +199,7 @@ class CTextView : public QPlainTextEdit {
   // A large text being filled in, how far it got and the characters left.
   std::string m_fill;
   std::size_t m_fillAt = 0;
-  int m_fillLeft = 0;
+  mutable int m_fillLeft = -1;  // -1: not counted yet
 };
 
 }  // namespace desk

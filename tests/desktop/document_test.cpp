@@ -244,8 +244,9 @@ TEST(TextDoc, ATextModelOpensFromTheMenuAndSavesBackAsItWas) {
   ModalAnswerer answerer([&](QWidget* m) {
     if (auto* dialog = qobject_cast<QFileDialog*>(m)) {
       title = dialog->windowTitle();
+      // Chosen as typed, without waiting for the dialog to read the folder.
       dialog->selectFile(path);
-      QMetaObject::invokeMethod(dialog, "accept");
+      QMetaObject::invokeMethod(dialog, "done", Q_ARG(int, QDialog::Accepted));
     }
   });
   g_pApp->MainFrame()->RouteCommand(cmd::FileOpen);

@@ -37,7 +37,7 @@ void form_row(const Analysis& a, const RowForm& f, std::int32_t n_dec, bool obje
   for (std::int64_t k = 0; k < f.lin.count; ++k) {
     const LinearTerm& t = a.lin[static_cast<std::size_t>(f.lin.begin + k)];
     if (t.var < n_dec) pieces.push_back({t.var, -1, t.coef});
-    else r.cw.emplace_back(t.var - n_dec, t.coef);
+    else r.cw.emplace_back(t.var - n_dec, double{t.coef});  // packed: copied, never bound by reference
   }
   for (std::int64_t k = 0; k < f.quad.count; ++k) {
     const QuadTerm& q = a.quad[static_cast<std::size_t>(f.quad.begin + k)];
