@@ -68,7 +68,7 @@ class ModelTextAside {
   std::int32_t syntax_, hidden_;
 };
 
-// Steps 2 to 6 of every derived model: D current, its figures posted, its
+// What every derived model shares: D current, its figures posted, its
 // translation installed and listed, then everything put back.
 void show_derived_model(std::int32_t* ws, TVKTYPE& env, std::int64_t derived) {
   const CurrentModelSwap swap(env, derived);

@@ -14,6 +14,7 @@
 #include "kernel/params.h"
 #include "model/model_state.h"
 #include "pelka.h"
+#include "support/loaded_lp.h"
 
 namespace {
 
@@ -49,48 +50,10 @@ const std::vector<std::string> MIXED = {
     "END",
 };
 
-struct Lp {
-  int vars = 0, cons = 0, nonz = 0;
-  int sense = 0;
-  double constant = 0.0;
-  std::vector<double> obj, rhs, values, lower, upper;
-  std::vector<char> types, var_types;
-  std::vector<int> starts, lengths, rows;
-  std::vector<std::string> row_names, var_names;
-};
+using Lp = tvtest::LoadedLp;
 
 // The loaded model as the solver library tells it.
-Lp read_back(TVKTYPE& env) {
-  Lp lp;
-  auto model = reinterpret_cast<pxModel>(env.run.px_model);
-  int cones = 0, qc = 0, cnz = 0, nl = 0, nlo = 0, a = 0, b = 0, c = 0;
-  EXPECT_EQ(PXgetDimensions(model, &lp.vars, &lp.cons, &cones, &lp.nonz, &qc, &cnz, &nl, &nlo, &a, &b, &c), 0);
-  lp.obj.resize(lp.vars);
-  lp.rhs.resize(lp.cons);
-  lp.types.resize(lp.cons);
-  lp.starts.resize(lp.vars + 1);
-  lp.lengths.resize(lp.vars);
-  lp.values.resize(lp.nonz);
-  lp.rows.resize(lp.nonz);
-  lp.lower.resize(lp.vars);
-  lp.upper.resize(lp.vars);
-  EXPECT_EQ(PXgetLPData(model, &lp.sense, &lp.constant, lp.obj.data(), lp.rhs.data(), lp.types.data(),
-                        lp.starts.data(), lp.lengths.data(), lp.values.data(), lp.rows.data(), lp.lower.data(),
-                        lp.upper.data()),
-            0);
-  lp.var_types.resize(lp.vars);
-  EXPECT_EQ(PXgetVarType(model, lp.var_types.data()), 0);
-  char name[1024];
-  for (int i = 0; i < lp.cons; ++i) {
-    EXPECT_EQ(PXgetConstraintNamei(model, i, name), 0);
-    lp.row_names.emplace_back(name);
-  }
-  for (int j = 0; j < lp.vars; ++j) {
-    EXPECT_EQ(PXgetVariableNamej(model, j, name), 0);
-    lp.var_names.emplace_back(name);
-  }
-  return lp;
-}
+Lp read_back(TVKTYPE& env) { return tvtest::read_loaded_lp(reinterpret_cast<pxModel>(env.run.px_model), true); }
 
 bool generate(tvtest::CompiledModel& m) {
   std::int32_t skipped = 0;
