@@ -484,9 +484,15 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
       ++ip;
       m.stack[++m.sp] = Slot{static_cast<double>(w1), tag::SUBMODEL, w1, 0};
       return true;
-    case op::SPLOADSCENE: case op::SPNMSCEN: case op::SPPRSCEN: case op::SPCHANCE:
-    case op::SPMEAN: case op::SPSTDDEV: case op::SPMIN: case op::SPMAX:
-      not_built("stochastic-programming functions");
+    // SPLOADSCENE: the scenario number on top; its stored solution becomes current.
+    case op::SPLOADSCENE:
+      if (m.execute) status = load_scenario_statement(m);
+      else drop(m, 1);
+      return true;
+    case op::SPNMSCEN: case op::SPPRSCEN: case op::SPMEAN: case op::SPSTDDEV: case op::SPMIN: case op::SPMAX:
+      solution_query(m, f.model, op, w1, status);
+      return true;
+    case op::SPCHANCE: not_built("stochastic declarations in calculation sections");
     // SYSTEM: the command text on top becomes the command's exit status.
     case op::SYSTEM: {
       if (m.sp < 1) internal_stop("VALUE STACK UNDERFLOW");

@@ -96,10 +96,8 @@ bool shows_model(std::int32_t mode) {
 
 // False when an output operation failed (its messages printed).
 bool run_output_ops(std::int32_t* ws, TVKTYPE& env) {
-  // A stochastic model's results are its scenarios' solutions: without them
-  // the variables hold no result to write.
-  if (env.compiler.tables.stochastic >= 0 && env.data.output.ends.count > 0 && !solution_loaded(env))
-    not_built("the output operations of a stochastic model (its scenarios' solutions)");
+  // A stochastic model writes the current scenario's solution: the first
+  // after a solve (the scenario store makes it current).
   std::int32_t status = 0;
   upward().run_output_ops(ws, env, status);
   return status == 0;
