@@ -12,8 +12,10 @@ endif()
 
 option(TARVO_SANITIZE "Build with address and undefined-behaviour sanitizers" OFF)
 if(TARVO_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  # Any report of the undefined-behaviour sanitizer ends the program, so
+  # that the test run fails on it.
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
 endif()
 
 option(TARVO_SANITIZE_THREAD "Build with the thread sanitizer" OFF)

@@ -93,9 +93,13 @@ void CTextDoc::RunCommand(int mode) {
   CTARVOTolerances params;
   params.Load();
   QString output_path;
+  // The busy count and the Solve button come down only when this run raised
+  // them: a refused command must not make another run's engine look idle.
+  bool raised = false;
   auto finish = [&] {
-    app->SetEngineStable(true);
     if (frame != nullptr) frame->UnlockPane0(QString());
+    if (!raised) return;
+    app->SetEngineStable(true);
     app->UpdateSolveButtons(0);
   };
   if (!IsModelKind(m_kind)) return finish();
@@ -124,6 +128,7 @@ void CTextDoc::RunCommand(int mode) {
   }
   HandOverModel();
   app->SetEngineStable(false);
+  raised = true;
   if (app->StatusDialog() != nullptr) app->StatusDialog()->SetModelName(m_baseTitle);
   app->SetRunDocument(this);
   const bool diverted = output_diverted();
@@ -201,9 +206,7 @@ void CTextDoc::ShowRecordedReport(int kind, bool show) {
   report->m_baseTitle = m_baseTitle;
   report->UpdateTitle();
   if (CTextView* v = report->GetEditView()) {
-    QString s = QString::fromLatin1(text->data(), static_cast<qsizetype>(text->size()));
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    v->SetViewText(s);
+    v->SetEngineText(std::move(*text));
     v->SetModified(false);
   }
 }
@@ -270,9 +273,12 @@ int CTextDoc::RunScript(const ScriptArg& script, const ScriptArg& log_file, cons
   return g_pApp->RunAutomationScript(script, log_file, count, values, offsets);
 }
 
+// A script kept in a spreadsheet range: the spreadsheet link reads named
+// ranges of workbooks it has opened itself, and a link opened for this call
+// reaches no workbook (there is no spreadsheet program to ask for its active
+// one), so the link counts as not available (13). Nothing is shown.
 int CTextDoc::RunScriptRange(const ScriptArg& range) {
   if (range.kind != ScriptArg::Kind::Text || range.text.empty()) return 1;
-  views::NotBuilt("RunScriptRange: the spreadsheet link reads no script ranges");
   return 13;
 }
 

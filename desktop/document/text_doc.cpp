@@ -76,7 +76,7 @@ void CTextDoc::UpdateTitle() {
   }
 }
 
-bool CTextDoc::IsTextEmpty() const { return m_view == nullptr || m_view->TextLength() == 0; }
+bool CTextDoc::IsTextEmpty() const { return m_view == nullptr || m_view->IsEmpty(); }
 
 std::string CTextDoc::GetText() const {
   if (m_view == nullptr) return {};
@@ -109,25 +109,58 @@ QByteArray CTextDoc::StripLineNumbers(const QByteArray& text) {
   return out;
 }
 
-void CTextDoc::LoadPlainText(const QByteArray& bytes) {
+QByteArray CTextDoc::NormalizeLineEnds(const QByteArray& text) {
+  QByteArray out;
+  out.reserve(text.size() + text.size() / 16);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' && i + 2 < text.size() && text[i + 1] == '\r' && text[i + 2] == '\n') {
+      out += "\r\n";
+      i += 2;
+    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      out += "\r\n";
+      ++i;
+    } else if (c == '\n') {
+      out += "\r\n";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string CTextDoc::EditorLineEnds(const QByteArray& text) {
+  std::string out;
+  out.reserve(static_cast<std::size_t>(text.size()));
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r') {
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      out += '\n';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+void CTextDoc::LoadPlainText(const QByteArray& bytes, bool normalize) {
   QByteArray text = bytes;
   const qsizetype nul = text.indexOf('\0');
   if (nul >= 0) text.truncate(nul);
   text = StripLineNumbers(text);
-  QString s = QString::fromLatin1(text);
-  s.replace(QStringLiteral("\r\r\n"), QStringLiteral("\n"));
-  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  if (normalize) text = NormalizeLineEnds(text);
   if (m_view == nullptr) return;
   m_view->ResetFormatting();
-  m_view->SetViewText(s);
+  m_view->SetEngineText(EditorLineEnds(text));
   m_view->ResetFormatting();
 }
 
-bool CTextDoc::LoadNative(const QByteArray& bytes) {
+bool CTextDoc::LoadNative(const QByteArray& bytes, bool normalize) {
   const bool marked = bytes.size() >= 16 && static_cast<unsigned char>(bytes[0]) == 0xEC &&
                       static_cast<unsigned char>(bytes[1]) == 0x8B && bytes[2] == 0x01 && bytes[3] == 0x00;
   if (!marked) {
-    LoadPlainText(bytes);
+    LoadPlainText(bytes, normalize);
     return true;
   }
   if (m_view == nullptr) return false;
@@ -137,8 +170,8 @@ bool CTextDoc::LoadNative(const QByteArray& bytes) {
   return true;
 }
 
-// Every CR CR LF, CR LF and lone LF becomes CR LF; the editor's text uses
-// one line end, so only a lone CR (kept) marks a difference here.
+// The line ends were repaired as the file was read (the editor holds one
+// kind of line end): what is left is to mark the text unmodified.
 bool CTextDoc::NormalizeLineEnds() {
   if (m_view != nullptr) m_view->SetModified(false);
   return true;
@@ -254,6 +287,9 @@ bool CTextDoc::SaveModified() {
 }
 
 // Nothing is cut on close: the file holds what the last save wrote.
-void CTextDoc::OnCloseDocument() {}
+// A text still being filled in stops filling: the window goes.
+void CTextDoc::OnCloseDocument() {
+  if (m_view != nullptr) m_view->CancelFill();
+}
 
 }  // namespace desk

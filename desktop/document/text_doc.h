@@ -47,9 +47,16 @@ class CTextDoc : public QObject {
   std::string GetText() const;
 
   // Files.
-  bool LoadNative(const QByteArray& bytes);
-  void LoadPlainText(const QByteArray& bytes);
+  // normalize: the file's line ends are repaired first (every kind but the
+  // native model's).
+  bool LoadNative(const QByteArray& bytes, bool normalize = false);
+  void LoadPlainText(const QByteArray& bytes, bool normalize = false);
   static QByteArray StripLineNumbers(const QByteArray& text);
+  // Every CR CR LF, CR LF and lone LF becomes CR LF; a lone CR stays.
+  static QByteArray NormalizeLineEnds(const QByteArray& text);
+  // The file's text as the editor holds it: every CR LF, lone CR and lone LF
+  // is one line end.
+  static std::string EditorLineEnds(const QByteArray& text);
   bool NormalizeLineEnds();
   bool OnSaveDocument(const QString& path);
   bool DoSave();     // the Save command's logic
@@ -75,9 +82,11 @@ class CTextDoc : public QObject {
   void RunRange();
   void ShowFormulation();
   void RunScenario();
-  int RunScript(const struct ScriptArg& script, const struct ScriptArg& log_file, const struct ScriptArg& count,
-                const struct ScriptArg& values, const struct ScriptArg& offsets);
-  int RunScriptRange(const struct ScriptArg& range);
+  // The document's automation methods (the script runner's, for every document).
+  static int RunScript(const struct ScriptArg& script, const struct ScriptArg& log_file,
+                       const struct ScriptArg& count, const struct ScriptArg& values,
+                       const struct ScriptArg& offsets);
+  static int RunScriptRange(const struct ScriptArg& range);
 
   // The View Formulation request kept with the document.
   struct LookRequest {

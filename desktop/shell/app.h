@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "keyword_table.h"
@@ -23,6 +24,7 @@ class QWidget;
 
 namespace desk {
 
+class CAutomationObject;
 class CMainFrame;
 class CStatDlg;
 class CTextDoc;
@@ -33,18 +35,45 @@ struct RecordBuffer {
   std::string text;
 };
 
-// One value reported by the solution report (RECVAR): the application's value list.
-struct ValueListEntry {
-  std::string name;
-  double value1 = 0;
-  double value2 = 0;
+// The application's value list: each name and its two values as the
+// solution report hands them over (RECVAR), in order. The names lie in one
+// block, so that a report of many variables costs no allocation each.
+class ValueList {
+ public:
+  struct Entry {
+    std::string_view name;
+    double value1 = 0;
+    double value2 = 0;
+  };
+  void push_back(std::string_view name, double value1, double value2) {
+    items_.push_back({names_.size(), name.size(), value1, value2});
+    names_.append(name);
+  }
+  std::size_t size() const { return items_.size(); }
+  bool empty() const { return items_.empty(); }
+  Entry operator[](std::size_t i) const {
+    const Item& it = items_[i];
+    return {std::string_view(names_).substr(it.offset, it.length), it.value1, it.value2};
+  }
+  void clear() {
+    items_.clear();
+    names_.clear();
+  }
+
+ private:
+  struct Item {
+    std::size_t offset, length;
+    double value1, value2;
+  };
+  std::string names_;
+  std::vector<Item> items_;
 };
 
 // An argument of the automation script runner, in place of a VARIANT: empty,
 // a text, an integer, or an array of doubles or 4-byte integers held by the
 // caller (by reference) with its lower bound and its number of dimensions.
 struct ScriptArg {
-  enum class Kind { Empty, Text, Integer, Real, RealArray, IntArray };
+  enum class Kind { Empty, Text, Integer, Real, RealArray, IntArray, Other };  // Other: no type it takes
   Kind kind = Kind::Empty;
   std::string text;
   std::int64_t integer = 0;
@@ -109,6 +138,9 @@ class CTARVOApp : public QObject {
   void CloseLogFile();
   bool IsLogging() const { return m_pLogFile != nullptr; }
   void WriteLogLine(const char* line, int length, bool secret);
+  // A line the engine reads as a password, typed by the user in a masked
+  // prompt (never in the command window) and masked in the log.
+  void ReadSecretLine(char* buffer, int capacity, std::int32_t& length);
 
   // Hosting of the engine: the wait for command lines and the busy count.
   int WaitForCommandLine(char* buffer, int capacity, std::int32_t& length, std::int32_t& status);
@@ -120,6 +152,9 @@ class CTARVOApp : public QObject {
   void UpdateSolveButtons(int delta);
   int RunCount() const { return m_nRunCount; }
   void StartEngine();  // the handler of the start message: runs the command loop
+  // Colours the views whose colouring waits, once the colouring delay has
+  // passed since the last key (the wait for a command line calls it).
+  void ColorPendingViews();
 
   // The automation script runner.
   int RunAutomationScript(const ScriptArg& script, const ScriptArg& log_file, const ScriptArg& count,
@@ -171,7 +206,7 @@ class CTARVOApp : public QObject {
   bool& TextSaveWarning() { return m_textSaveWarning; }
 
   // The value list filled by the solution report.
-  std::vector<ValueListEntry>& ValueList() { return m_valueList; }
+  desk::ValueList& Values() { return m_valueList; }
 
   CMainFrame* MainFrame() const { return m_pMainFrame; }
   CStatDlg* StatusDialog() const { return m_pStatusDlg; }
@@ -201,7 +236,6 @@ class CTARVOApp : public QObject {
 
  private:
   void ApplyCommandLine(const QStringList& args);
-  void ColorPendingViews();
   bool LineReadyView(CTextView*& view) const;
 
   StartOptions m_options;
@@ -232,6 +266,7 @@ class CTARVOApp : public QObject {
 
   CMainFrame* m_pMainFrame = nullptr;
   CStatDlg* m_pStatusDlg = nullptr;
+  CAutomationObject* m_automationObject = nullptr;
   std::vector<CTextDoc*> m_docs;
   CTextDoc* m_pOutputDoc = nullptr;
   CTextDoc* m_pRunDoc = nullptr;
@@ -260,7 +295,7 @@ class CTARVOApp : public QObject {
   std::int64_t m_lastKeyTime = 0;
   bool m_largeFileQuestion = true;
   bool m_textSaveWarning = true;
-  std::vector<ValueListEntry> m_valueList;
+  desk::ValueList m_valueList;
   int m_nLastFilterIndex = 1;
   int m_nImportMpsMode = 1;
 };

@@ -141,9 +141,7 @@ bool CTARVOApp::LoadModelWindow(bool set_path) {
     for (std::int32_t line = 1; line <= lines + 1; ++line)
       engine().GTLINE(m_heap, m_env, &line, &pos, buffer.data(), static_cast<int>(buffer.size()));
     buffer[static_cast<std::size_t>(std::clamp<std::int32_t>(pos, 0, static_cast<std::int32_t>(buffer.size()) - 1))] = '\0';
-    QString text = QString::fromLatin1(buffer.data());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    d->GetEditView()->SetViewText(text);
+    d->GetEditView()->SetViewText(CTextView::FromEngineText(buffer.data()));
   }
   if (set_path) d->SetPathName(QString::fromLocal8Bit(m_lastTakePath.c_str()));
   d->SetKind(DocKind::TarvoModel);
@@ -194,9 +192,7 @@ void CTARVOApp::ImportModelFile(const std::string& path, int kind) {
   CTextDoc* d = OpenNewWindow(DocKind::TarvoModel);
   if (d == nullptr) return;
   d->SetBaseTitle(GetFileBaseName(QString::fromLocal8Bit(path.c_str())));
-  QString text = QString::fromLatin1(buffer.data());
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  d->GetEditView()->SetViewText(text);
+  d->GetEditView()->SetViewText(CTextView::FromEngineText(buffer.data()));
   d->GetEditView()->SetModified(true);
   d->UpdateTitle();
 }
@@ -228,10 +224,13 @@ CTextDoc* CTARVOApp::OpenDocumentFile(const QString& path) {
     } else {
       const bool native = bytes.size() >= 1 && (static_cast<unsigned char>(bytes[0]) == 0xD0 ||
                                                  static_cast<unsigned char>(bytes[0]) == 0xEC);
-      if (native) doc->LoadNative(bytes);
-      else doc->LoadPlainText(bytes);
+      // Every kind but the native model gets its line ends repaired.
+      const int kind = GetDocKindFromPath(path);
+      const bool normalize = kind != DocKind::TarvoModel;
+      if (native) doc->LoadNative(bytes, normalize);
+      else doc->LoadPlainText(bytes, normalize);
       doc->SetPathName(path);
-      doc->SetKind(GetDocKindFromPath(path));
+      doc->SetKind(kind);
       doc->UpdateTitle();
       if (empty != nullptr && empty->Frame() != nullptr) empty->Frame()->close();
       if (doc->Kind() != DocKind::TarvoModel) doc->NormalizeLineEnds();

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "app.h"
+#include "dialogs.h"
 #include "document/text_doc.h"
 #include "engine_calls.h"
 #include "text_view.h"
@@ -113,7 +114,6 @@ std::optional<std::string> CTARVOApp::EndRecording() {
   FlushOutput();
   std::string text = std::move(m_recordStack.back().text);
   m_recordStack.pop_back();
-  text.shrink_to_fit();
   return text;
 }
 
@@ -156,6 +156,29 @@ void CTARVOApp::WriteLogLine(const char* line, int length, bool secret) {
   text += '\n';
   if (std::fwrite(text.data(), 1, text.size(), m_pLogFile) != text.size()) ShowAppError(1004);
   std::fflush(m_pLogFile);
+}
+
+// The prompt is the last line of the command window (what the engine
+// printed before it waits), "Password:" when there is none.
+void CTARVOApp::ReadSecretLine(char* buffer, int capacity, std::int32_t& length) {
+  FlushOutput();
+  length = 0;
+  QString prompt = QStringLiteral("Password:");
+  if (CTextDoc* doc = FindCommandWindow()) {
+    if (CTextView* view = doc->GetEditView(); view != nullptr && view->LineCount() > 0) {
+      const QString last = view->LineText(view->LineCount() - 1).trimmed();
+      if (!last.isEmpty()) prompt = last;
+    }
+  }
+  QString typed;
+  if (RunGetrspDialog(prompt, typed, true)) {
+    QByteArray bytes = typed.toLatin1().left(std::max(capacity, 0));
+    std::memcpy(buffer, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    length = static_cast<std::int32_t>(bytes.size());
+    bytes.fill('\0');
+    typed.fill(QLatin1Char(' '));
+  }
+  WriteLogLine(buffer, length, true);
 }
 
 }  // namespace desk

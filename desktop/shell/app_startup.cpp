@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTimer>
@@ -17,6 +18,7 @@
 #include <filesystem>
 
 #include "app.h"
+#include "automation_dbus.h"
 #include "command_line.h"
 #include "document/text_doc.h"
 #include "document/tolerances.h"
@@ -229,8 +231,14 @@ bool CTARVOApp::InitInstance(const QStringList& args) {
   WriteStartupTrace(348);
   WriteStartupTrace(344);
   WriteStartupTrace(350);
-  // 14. No object server on Linux.
+  // 14. The automation interface for other programs, on the session bus
+  // (the program runs on without it when there is no bus).
   WriteStartupTrace(360);
+  m_automationObject = new CAutomationObject(this);
+  if (!m_automationObject->Register()) {
+    delete m_automationObject;
+    m_automationObject = nullptr;
+  }
   WriteStartupTrace(370);
   // 15. The main frame.
   m_pMainFrame = new CMainFrame(this);
@@ -308,6 +316,13 @@ void CTARVOApp::ApplyCommandLine(const QStringList&) {
 }
 
 void CTARVOApp::Shutdown() {
+  if (m_automationObject != nullptr) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.unregisterObject(QString::fromLatin1(kAutomationPath));
+    bus.unregisterService(QString::fromLatin1(kAutomationService));
+    delete m_automationObject;
+    m_automationObject = nullptr;
+  }
   if (m_pStatusDlg != nullptr) {
     delete m_pStatusDlg;
     m_pStatusDlg = nullptr;

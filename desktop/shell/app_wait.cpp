@@ -4,11 +4,13 @@
 // window or an automation script has a line, when a command asks the engine
 // to read a new input source, or when the program closes.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstring>
 
 #include "app.h"
@@ -60,7 +62,10 @@ int CTARVOApp::WaitForCommandLine(char* buffer, int capacity, std::int32_t& leng
   status = 0;
   length = 0;
   m_bEngineReady = true;
-  if (waitHook) QTimer::singleShot(0, this, [this] { if (waitHook) waitHook(); });
+  // The hook runs from a copy: it may replace or clear itself.
+  if (waitHook) QTimer::singleShot(0, this, [this] {
+    if (std::function<void()> hook = waitHook) hook();
+  });
   while (true) {
     if (m_bStopWaiting || m_nWaitStatus != 0) {
       length = 0;
@@ -113,13 +118,28 @@ void CTARVOApp::PumpPendingMessages() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+namespace {
+// A ticker thread marks the pump due every few milliseconds, so that a poll
+// between two marks costs one atomic load and no clock reading.
+std::atomic<bool> g_pumpDue{true};
+
+void start_pump_ticker() {
+  static std::jthread ticker([](std::stop_token stop) {
+    while (!stop.stop_requested()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(kPumpIntervalMs));
+      g_pumpDue.store(true, std::memory_order_relaxed);
+    }
+  });
+}
+}  // namespace
+
 // The engine's frequent polls (WINDOZ, USERINTERRUPT, the progress services)
 // pump at most every few milliseconds, so that the host stays off the
 // engine's critical path.
 void CTARVOApp::PumpThrottled() {
-  static QElapsedTimer since;
-  if (since.isValid() && since.elapsed() < kPumpIntervalMs) return;
-  since.start();
+  if (!g_pumpDue.load(std::memory_order_relaxed)) return;
+  g_pumpDue.store(false, std::memory_order_relaxed);
+  start_pump_ticker();
   PumpPendingMessages();
 }
 

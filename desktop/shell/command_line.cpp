@@ -3,11 +3,20 @@
 namespace desk {
 namespace {
 
-bool is_flag(const std::string& a) { return !a.empty() && (a[0] == '-' || a[0] == '/'); }
-
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
+}
+
+// A switch begins with "-". On Linux a path begins with "/", so "/" begins a
+// switch only in the forms no path takes: the letter alone ("/O FILE") or
+// the automation words.
+bool is_flag(const std::string& a) {
+  if (a.empty()) return false;
+  if (a[0] == '-') return true;
+  if (a[0] != '/') return false;
+  const std::string word = lower(a.substr(1));
+  return word == "o" || word == "l" || word == "t" || word == "automation" || word == "embedding";
 }
 
 // The value of a switch: leading blanks skipped, up to the first double

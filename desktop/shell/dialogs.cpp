@@ -151,13 +151,14 @@ bool RunRuntimeDataDialog(const QString& name, bool initial, double& value) {
   return d.exec() == QDialog::Accepted && parsed;
 }
 
-bool RunGetrspDialog(const QString& prompt, QString& answer) {
+bool RunGetrspDialog(const QString& prompt, QString& answer, bool password) {
   CIdDialog d(dlg::Getrsp, QStringLiteral("Tarvo"), parent_window());
   auto* layout = new QVBoxLayout(&d);
   layout->addWidget(label(&d, prompt, 1124));
   auto* edit = new QLineEdit(&d);
   edit->setProperty(kCtrlId, 1073);
   edit->setMaxLength(199);
+  if (password) edit->setEchoMode(QLineEdit::Password);
   layout->addWidget(edit);
   auto* row = new QHBoxLayout;
   auto* ok = button(&d, QStringLiteral("OK"), 1);

@@ -21,7 +21,8 @@ bool RunWarnDialog(const QString& text);           // true: OK, false: Cancel
 void RunMoreDialog();
 int RunPauseDialog(const QString& text);           // 0 resume, 1 interrupt
 bool RunRuntimeDataDialog(const QString& name, bool initial, double& value);
-bool RunGetrspDialog(const QString& prompt, QString& answer);
+// password: the answer is typed masked.
+bool RunGetrspDialog(const QString& prompt, QString& answer, bool password = false);
 
 class CErrorDlg : public CIdDialog {
   Q_OBJECT

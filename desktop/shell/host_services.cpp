@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "app.h"
 #include "dialogs.h"
@@ -35,6 +36,13 @@ std::string text_of(const char* text, int len) {
   if (text == nullptr) return {};
   if (len == 1 || len <= 0) return std::string(text);
   return std::string(text, ::strnlen(text, static_cast<std::size_t>(len)));
+}
+
+// The same text without a copy.
+std::string_view view_of(const char* text, int len) {
+  if (text == nullptr) return {};
+  if (len == 1 || len <= 0) return std::string_view(text);
+  return std::string_view(text, ::strnlen(text, static_cast<std::size_t>(len)));
 }
 
 CTARVOApp* app() { return g_pApp; }
@@ -145,6 +153,11 @@ int EVENTLOOP(char* line, int, int32_t* count, int32_t* quit) {
     return 1;
   }
   const bool secret = engine().SECRETINPUT(a->env()) != 0;
+  // A password the user types is asked for in a masked prompt.
+  if (secret && !a->ScriptPending() && !a->Automation() && a->WaitStatus() == 0 && a->MainFrame() != nullptr) {
+    a->ReadSecretLine(line, command_width(), *count);
+    return 1;
+  }
   const bool took = a->WaitForCommandLine(line, command_width(), *count, *quit) != 0;
   if (took) a->WriteLogLine(line, *count, secret);
   return 1;
@@ -323,7 +336,7 @@ int SELECTMULTIMIPSOLUTION(void) {
 }
 
 int RECVAR(const char* name, int len, const double* value1, const double* value2) {
-  if (app() != nullptr) app()->ValueList().push_back({text_of(name, len), *value1, *value2});
+  if (app() != nullptr) app()->Values().push_back(view_of(name, len), *value1, *value2);
   return 1;
 }
 
@@ -357,7 +370,7 @@ int TIMETOUPDATE(int32_t* flag) {
 }
 
 int RLSVAR(void) {
-  if (app() != nullptr) app()->ValueList().clear();
+  if (app() != nullptr) app()->Values().clear();
   return 1;
 }
 

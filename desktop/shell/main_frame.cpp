@@ -7,7 +7,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProgressBar>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionProgressBar>
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
@@ -41,6 +43,33 @@ constexpr IndicatorDef kIndicators[] = {{61456, " "},  {59137, "CAP"},   {59138,
 }  // namespace
 
 // --- status bar -------------------------------------------------------------
+
+CProgressCtrl::CProgressCtrl(QWidget* parent) : QWidget(parent) {}
+
+void CProgressCtrl::setRange(int minimum, int maximum) {
+  m_minimum = minimum;
+  m_maximum = std::max(maximum, minimum);
+  m_value = std::clamp(m_value, m_minimum, m_maximum);
+  update();
+}
+
+void CProgressCtrl::setValue(int value) {
+  value = std::clamp(value, m_minimum, m_maximum);
+  if (value == m_value) return;
+  m_value = value;
+  update();
+}
+
+void CProgressCtrl::paintEvent(QPaintEvent*) {
+  QStyleOptionProgressBar option;
+  option.initFrom(this);
+  option.minimum = m_minimum;
+  option.maximum = m_maximum;
+  option.progress = m_value;
+  option.textVisible = false;
+  QPainter painter(this);
+  style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, this);
+}
 
 CTARVOStatBar::CTARVOStatBar(QWidget* parent) : QStatusBar(parent) {
   setSizeGripEnabled(false);
@@ -136,6 +165,10 @@ void CMainFrame::BuildMenus() {
   AddCommand(file, cmd::FileSaveAs, QStringLiteral("Save &As..."));
   AddCommand(file, cmd::FileClose, QStringLiteral("&Close"));
   file->addSeparator();
+  AddCommand(file, cmd::FilePrint, QStringLiteral("&Print...\tCtrl+P"));
+  AddCommand(file, cmd::FilePrintPreview, QStringLiteral("Print Pre&view"));
+  AddCommand(file, cmd::FilePrintSetup, QStringLiteral("P&rint Setup..."));
+  file->addSeparator();
   AddCommand(file, cmd::LogOutput, QStringLiteral("&Log Output...\tF9"))->setCheckable(true);
   AddCommand(file, cmd::TakeCommands, QStringLiteral("&Take Commands...\tF11"));
   AddCommand(file, cmd::ImportSolverFile, QStringLiteral("&Import PELKA File..."));
@@ -154,7 +187,7 @@ void CMainFrame::BuildMenus() {
   AddCommand(edit, cmd::EditSelectAll, QStringLiteral("Select &All\tCtrl+A"));
   edit->addSeparator();
   AddCommand(edit, cmd::GoToLine, QStringLiteral("&Go To Line...\tCtrl+T"));
-  AddCommand(edit, cmd::MatchParenthesis, QStringLiteral("&Match Parenthesis\tCtrl+P"));
+  AddCommand(edit, cmd::MatchParenthesis, QStringLiteral("&Match Parenthesis"));
   AddCommand(edit, cmd::SelectFont, QStringLiteral("Select F&ont..."));
   QMenu* paste = edit->addMenu(QStringLiteral("P&aste Function"));
   for (const PasteMenu& m : paste_function_menus()) {
@@ -277,6 +310,20 @@ void CMainFrame::CloseAllWindows() {
   }
 }
 
+// Every other window closes as it would on its own (a modified source asks
+// first); a window that refuses ends the loop.
+void CMainFrame::CloseAllExcept(QMdiSubWindow* keep) {
+  if (CTextDoc* cw = m_app->FindCommandWindow()) {
+    if (CTextView* v = cw->GetEditView()) v->SetModified(false);
+  }
+  for (QMdiSubWindow* w : m_mdi->subWindowList()) {
+    if (w == keep) continue;
+    if (!w->close()) break;
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  if (keep != nullptr) m_mdi->setActiveSubWindow(keep);
+}
+
 void CMainFrame::CloseAllForShutdown() {
   for (QMdiSubWindow* w : m_mdi->subWindowList()) {
     if (auto* f = dynamic_cast<CChildFrame*>(w)) f->ForceClose();
@@ -299,6 +346,9 @@ bool CMainFrame::OnCommand(int id) {
     case cmd::CloseAll:
       CloseAllWindows();
       return true;
+    case cmd::CloseAllExceptThis:
+      CloseAllExcept(m_mdi->activeSubWindow());
+      return true;
     case cmd::SendToBack:
       m_mdi->activateNextSubWindow();
       if (CTextView* v = FindActiveChildView()) v->setFocus();
@@ -319,6 +369,7 @@ bool CMainFrame::UpdateCommand(int id, bool& enabled, bool& checked) {
       enabled = CountChildWindows() > 0 || (m_app->StatusDialog() && m_app->StatusDialog()->isVisible());
       return true;
     case cmd::SendToBack:
+    case cmd::CloseAllExceptThis:
       enabled = CountChildWindows() > 1;
       return true;
     case cmd::TileWindows:
@@ -371,7 +422,7 @@ void CMainFrame::ShowStatusBar(bool show) { m_statBar->setVisible(show); }
 int CMainFrame::PostProgress(int range, const QString& text) {
   if (m_progress != nullptr) return 0;
   m_range = range;
-  m_progress = new QProgressBar(m_statBar->Pane1());
+  m_progress = new CProgressCtrl(m_statBar->Pane1());
   m_progress->setObjectName(QStringLiteral("progress"));
   m_progress->setProperty(kCtrlId, 1);
   m_progress->setGeometry(m_statBar->Pane1()->rect());

@@ -12,7 +12,6 @@
 
 class QMdiArea;
 class QMdiSubWindow;
-class QProgressBar;
 class QAction;
 class QToolBar;
 class QMenu;
@@ -22,6 +21,24 @@ namespace desk {
 class CTARVOApp;
 class CTextDoc;
 class CTextView;
+
+// The progress bar of the engine's long steps: a move redraws it the next
+// time events are processed, never inside the engine's call.
+class CProgressCtrl : public QWidget {
+  Q_OBJECT
+ public:
+  explicit CProgressCtrl(QWidget* parent);
+  void setRange(int minimum, int maximum);
+  void setValue(int value);
+  int value() const { return m_value; }
+  int maximum() const { return m_maximum; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  int m_minimum = 0, m_maximum = 100, m_value = 0;
+};
 
 // The status bar; pane 0 ignores the menu and tool-tip prompts while locked.
 class CTARVOStatBar : public QStatusBar {
@@ -61,6 +78,7 @@ class CMainFrame : public QMainWindow {
   void ActivateTopChild();
   void AddChild(QMdiSubWindow* frame);
   void CloseAllWindows();
+  void CloseAllExcept(QMdiSubWindow* keep);
   void CloseAllForShutdown();
   void CloseFindWindows(bool hide_status);
 
@@ -76,7 +94,7 @@ class CMainFrame : public QMainWindow {
   int PostProgress(int range, const QString& text);
   void UpdateProgress(int position);
   void RemoveProgress();
-  QProgressBar* Progress() const { return m_progress; }
+  CProgressCtrl* Progress() const { return m_progress; }
   void LockPane0(const QString& text) { m_statBar->LockPane0(text); }
   void UnlockPane0(const QString& text) { m_statBar->UnlockPane0(text); }
   void UpdateClock();
@@ -99,7 +117,7 @@ class CMainFrame : public QMainWindow {
   CTARVOStatBar* m_statBar = nullptr;
   QToolBar* m_toolBar = nullptr;
   std::map<int, QAction*> m_actions;
-  QProgressBar* m_progress = nullptr;
+  CProgressCtrl* m_progress = nullptr;
   int m_range = 0, m_scale = 1, m_step = 1, m_next = 0;
   int m_clockHour = -1, m_clockMinute = -1;
 };

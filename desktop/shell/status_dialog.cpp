@@ -206,15 +206,8 @@ void CStatDlg::UpdateProgress(std::int32_t* record, const double* values) {
     m_iterations = record[3];
     SetText(kIterations, QString::number(m_iterations));
   }
-  // Slots 6..9: nonzeros total, nonlinear nonzeros, nonlinear rows, nonlinear variables.
-  const int slot_count[4] = {2, 4, 5, 6};
-  for (int k = 0; k < 4; ++k) {
-    const int c = slot_count[k];
-    if (record[6 + k] != m_counts[static_cast<std::size_t>(c)]) {
-      m_counts[static_cast<std::size_t>(c)] = record[6 + k];
-      SetText(kCountControls[c], QString::number(record[6 + k]));
-    }
-  }
+  // Slots 6..9 of the engine's status record carry the library's loading
+  // figures, not the model's counts: those come from STATUPD alone.
   if (record[14] != m_class) {
     m_class = record[14];
     ShowClass();

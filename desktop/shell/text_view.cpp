@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -58,11 +59,50 @@ CTextView::CTextView(CTextDoc* doc, QWidget* parent) : QPlainTextEdit(parent), m
   connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect&, int) { ApplyVisibleColors(); });
 }
 
-CTextView::~CTextView() = default;
+CTextView::~CTextView() {
+  if (m_bgProgress && g_pApp != nullptr && g_pApp->MainFrame() != nullptr) g_pApp->MainFrame()->RemoveProgress();
+}
 
-int CTextView::TextLength() const { return std::max(document()->characterCount() - 1, 0); }
-int CTextView::LineCount() const { return document()->blockCount(); }
-QString CTextView::LineText(int line) const { return document()->findBlockByNumber(line).text(); }
+namespace {
+// The characters the editor holds for engine text (a CR LF is one).
+int editor_length(std::string_view text) {
+  std::size_t n = text.size();
+  for (std::size_t i = text.find("\r\n"); i != std::string_view::npos; i = text.find("\r\n", i + 2)) --n;
+  return static_cast<int>(n);
+}
+}  // namespace
+
+int CTextView::DocLength() const { return std::max(document()->characterCount() - 1, 0); }
+
+int CTextView::TextLength() const {
+  FlushAppends();
+  if (m_fill.empty()) return DocLength();
+  if (m_fillLeft < 0) m_fillLeft = editor_length(std::string_view(m_fill).substr(m_fillAt));
+  return DocLength() + m_fillLeft;
+}
+
+bool CTextView::IsEmpty() const {
+  FlushAppends();
+  return DocLength() == 0 && m_fill.empty();
+}
+
+int CTextView::LineCount() const {
+  FlushAppends();
+  CompleteFill();
+  return document()->blockCount();
+}
+
+QString CTextView::LineText(int line) const {
+  FlushAppends();
+  CompleteFill();
+  return document()->findBlockByNumber(line).text();
+}
+
+QString CTextView::Text() const {
+  FlushAppends();
+  CompleteFill();
+  return toPlainText();
+}
 bool CTextView::IsModified() const { return document()->isModified(); }
 void CTextView::SetModified(bool modified) { document()->setModified(modified); }
 
@@ -71,10 +111,92 @@ QString CTextView::LineColumnText() const {
   return QStringLiteral("Ln %1, Col %2").arg(c.blockNumber() + 1).arg(c.positionInBlock() + 1);
 }
 
+namespace {
+// A text this long is filled in in pieces of about kFillPiece bytes.
+constexpr std::size_t kFillThreshold = 256 * 1024;
+constexpr std::size_t kFillPiece = 128 * 1024;
+
+// The end of the piece from `at`: just behind a line end near at + size.
+std::size_t piece_end(const std::string& text, std::size_t at, std::size_t size) {
+  if (text.size() - at <= size) return text.size();
+  const std::size_t nl = text.find('\n', at + size);
+  return nl == std::string::npos ? text.size() : nl + 1;
+}
+
+}  // namespace
+
 void CTextView::SetViewText(const QString& text) {
+  m_fill.clear();
+  m_fillAt = 0;
+  m_fillLeft = -1;
+  m_pendingOut.clear();
+  m_pendingReplace = false;
   m_internalEdit = true;
   setPlainText(text);
   m_internalEdit = false;
+}
+
+void CTextView::SetEngineText(std::string text) {
+  if (text.size() < kFillThreshold) {
+    SetViewText(FromEngineText(text));
+    return;
+  }
+  // The first screens at once, the rest in the background.
+  const std::size_t first = piece_end(text, 0, kFillPiece / 2);
+  SetViewText(FromEngineText(std::string_view(text).substr(0, first)));
+  m_fillLeft = -1;
+  m_fill = std::move(text);
+  m_fillAt = first;
+  setReadOnly(true);
+  QTimer::singleShot(0, this, &CTextView::FillSome);
+}
+
+// Appends the next piece of the text being filled in (all of it when whole).
+void CTextView::FillPiece(bool whole) {
+  if (m_fill.empty()) return;
+  const bool modified = IsModified();
+  const std::size_t end = whole ? m_fill.size() : piece_end(m_fill, m_fillAt, kFillPiece);
+  const QString piece = FromEngineText(std::string_view(m_fill).substr(m_fillAt, end - m_fillAt));
+  QTextCursor c(document());
+  c.movePosition(QTextCursor::End);
+  m_internalEdit = true;
+  c.insertText(piece);
+  m_internalEdit = false;
+  m_fillAt = end;
+  if (m_fillLeft >= 0) m_fillLeft -= static_cast<int>(piece.size());
+  SetModified(modified);
+  if (m_fillAt >= m_fill.size()) {
+    std::string().swap(m_fill);
+    m_fillAt = 0;
+    m_fillLeft = -1;
+    setReadOnly(false);
+  }
+}
+
+void CTextView::FillSome() {
+  FillPiece(false);
+  if (!m_fill.empty()) QTimer::singleShot(0, this, &CTextView::FillSome);
+}
+
+void CTextView::CompleteFill() const { const_cast<CTextView*>(this)->FillPiece(true); }
+
+void CTextView::CancelFill() {
+  std::string().swap(m_fill);
+  m_fillAt = 0;
+  m_fillLeft = -1;
+}
+
+QString CTextView::FromEngineText(std::string_view text) {
+  QString out(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
+  QChar* d = out.data();
+  qsizetype n = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    d[n++] = QChar(static_cast<char16_t>(static_cast<unsigned char>(c)));
+  }
+  out.truncate(n);
+  return out;
 }
 
 void CTextView::ResetFormatting() {
@@ -90,26 +212,82 @@ void CTextView::ResetFormatting() {
 
 // --- command window -------------------------------------------------------------
 
+// The window keeps its last WNTRIM lines once it holds more than WNLINE:
+// the output piece by piece gives the line count the window ends with, and
+// the lines that stay are the last ones of its text and the output. Lines
+// stay whole however long they are.
 void CTextView::AppendText(const std::string& text) {
-  QString t = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  QTextCursor c(document());
-  c.movePosition(QTextCursor::End);
-  m_internalEdit = true;
-  c.insertText(t);
-  m_internalEdit = false;
-  setTextCursor(c);
-  ensureCursorVisible();
-  if (g_pApp != nullptr) {
-    const int lines = g_pApp->LinkGet(kItemWindowLines);
-    const int keep = g_pApp->LinkGet(kItemWindowTrim);
-    if (lines > 0 && LineCount() > lines) TrimLines(LineCount() - keep);
+  CompleteFill();
+  if (m_pendingOut.empty() && !m_pendingReplace) {
+    m_pendingLines = document()->blockCount();
+    m_pendingEnds = 0;
   }
+  m_pendingOut += text;
+  const int ends = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  m_pendingLines += ends;
+  m_pendingEnds += ends;
+  const int lines = g_pApp != nullptr ? g_pApp->LinkGet(kItemWindowLines) : 0;
+  const int keep = g_pApp != nullptr ? g_pApp->LinkGet(kItemWindowTrim) : 0;
+  if (lines > 0 && m_pendingLines > lines) {
+    m_pendingLines -= std::clamp(m_pendingLines - keep, 0, m_pendingLines - 1);
+  }
+  // Once the output alone holds twice the lines that stay, it keeps only
+  // those (the last line after as many line ends from its end) and replaces
+  // the text when it is shown.
+  if (lines > 0 && m_pendingEnds >= 2 * std::max(m_pendingLines, 1)) {
+    std::size_t at = m_pendingOut.size();
+    int found = 0;
+    while (found < m_pendingLines && at > 0) {
+      at = m_pendingOut.rfind('\n', at - 1);
+      if (at == std::string::npos) break;
+      ++found;
+    }
+    if (found == m_pendingLines && at != std::string::npos) {
+      m_pendingOut.erase(0, at + 1);
+      m_pendingEnds = m_pendingLines - 1;
+      m_pendingReplace = true;
+    }
+  }
+  if (!m_appendScheduled) {
+    m_appendScheduled = true;
+    QTimer::singleShot(0, this, &CTextView::ApplyAppends);
+  }
+}
+
+void CTextView::FlushAppends() const {
+  if (!m_pendingOut.empty() || m_pendingReplace) const_cast<CTextView*>(this)->ApplyAppends();
+}
+
+void CTextView::ApplyAppends() {
+  m_appendScheduled = false;
+  if (m_pendingOut.empty() && !m_pendingReplace) return;
+  const QString text = FromEngineText(m_pendingOut);
+  const bool replace = m_pendingReplace;
+  const int lines = m_pendingLines;
+  m_pendingOut.clear();
+  m_pendingReplace = false;
+  QTextCursor c(document());
+  m_internalEdit = true;
+  if (replace) {
+    c.select(QTextCursor::Document);
+    c.insertText(text);
+  } else {
+    c.movePosition(QTextCursor::End);
+    c.insertText(text);
+  }
+  m_internalEdit = false;
+  if (document()->blockCount() > lines) TrimLines(document()->blockCount() - lines);
+  QTextCursor end(document());
+  end.movePosition(QTextCursor::End);
+  setTextCursor(end);
+  ensureCursorVisible();
+  SetModified(false);
 }
 
 // Removes the lines before first_line (0-based), so that the rest remain.
 void CTextView::TrimLines(int first_line) {
-  first_line = std::clamp(first_line, 0, LineCount() - 1);
+  FlushAppends();
+  first_line = std::clamp(first_line, 0, document()->blockCount() - 1);
   if (first_line <= 0) return;
   QTextCursor c(document());
   c.movePosition(QTextCursor::Start);
@@ -141,6 +319,7 @@ void CTextView::TakeCommandLine(char* buffer, int capacity, std::int32_t& length
 // --- keys -----------------------------------------------------------------------
 
 void CTextView::keyPressEvent(QKeyEvent* event) {
+  FlushAppends();
   if (g_pApp != nullptr) g_pApp->SetLastKeyTime(Clock::seconds());
   const int key = event->key();
   QTextCursor c = textCursor();
@@ -159,7 +338,10 @@ void CTextView::keyPressEvent(QKeyEvent* event) {
       const QString text = toPlainText();
       UndoRecord* top = m_undo.empty() ? nullptr : &m_undo.back();
       const int caret = c.position();
-      if (top != nullptr && sel_len == 0 && top->start == caret && top->end - top->start < kUndoLimit &&
+      // A deletion at the same place goes on in its record. A record that
+      // inserted text is not extended: what it removed would no longer
+      // match its range, and undoing it would lose text.
+      if (top != nullptr && sel_len == 0 && top->start == caret && top->end == top->start &&
           top->text.size() < kUndoLimit) {
         // extend below
       } else {
@@ -216,6 +398,7 @@ void CTextView::keyPressEvent(QKeyEvent* event) {
 }
 
 void CTextView::mousePressEvent(QMouseEvent* event) {
+  FlushAppends();
   QPlainTextEdit::mousePressEvent(event);
   HighlightParenPair();
 }
@@ -259,9 +442,9 @@ void CTextView::Undo() {
   m_undo.pop_back();
   QTextCursor c(document());
   c.setPosition(r.start);
-  c.setPosition(std::min(r.end, TextLength()), QTextCursor::KeepAnchor);
+  c.setPosition(std::min(r.end, DocLength()), QTextCursor::KeepAnchor);
   const QString removed = c.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-  ReplaceRange(r.start, std::min(r.end, TextLength()), r.text);
+  ReplaceRange(r.start, std::min(r.end, DocLength()), r.text);
   r.end = r.start + static_cast<int>(r.text.size());
   r.text = removed;
   r.caret = r.end;
@@ -274,9 +457,9 @@ void CTextView::Redo() {
   m_redo.pop_back();
   QTextCursor c(document());
   c.setPosition(r.start);
-  c.setPosition(std::min(r.end, TextLength()), QTextCursor::KeepAnchor);
+  c.setPosition(std::min(r.end, DocLength()), QTextCursor::KeepAnchor);
   const QString removed = c.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-  ReplaceRange(r.start, std::min(r.end, TextLength()), r.text);
+  ReplaceRange(r.start, std::min(r.end, DocLength()), r.text);
   r.end = r.start + static_cast<int>(r.text.size());
   r.text = removed;
   r.caret = r.end;
@@ -300,6 +483,7 @@ void CTextView::Paste() {
   QTextCursor c = textCursor();
   const int len = c.selectionEnd() - c.selectionStart();
   const QString pasted = QGuiApplication::clipboard()->text();
+  m_pasteLength = len;
   if (len < kUndoLimit && pasted.size() < kUndoLimit) {
     PushUndo({c.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')), c.selectionStart(),
               c.selectionStart(), c.selectionStart()});
@@ -353,6 +537,9 @@ bool CTextView::OnCommand(int id) {
       return true;
     }
     case cmd::SelectFont: SelectFont(); return true;
+    case cmd::FilePrint: Print(); return true;
+    case cmd::FilePrintPreview: PrintPreview(); return true;
+    case cmd::FilePrintSetup: PrintSetup(this); return true;
     case cmd::MatchParenthesis:
       if (!MatchParenthesis() && g_pApp != nullptr) g_pApp->ShowAppError(1001);
       return true;
@@ -376,6 +563,7 @@ bool CTextView::UpdateCommand(int id, bool& enabled, bool&) {
     case cmd::EditSelectAll: case cmd::ContextSelectAll: enabled = TextLength() > 0; return true;
     case cmd::GoToLine: case cmd::MatchParenthesis: enabled = model_frame && TextLength() > 0; return true;
     case cmd::SelectFont: enabled = HasSelection(); return true;
+    case cmd::FilePrint: case cmd::FilePrintPreview: case cmd::FilePrintSetup: enabled = true; return true;
     default:
       if (IsPasteFunction(id)) {
         enabled = !kind12;

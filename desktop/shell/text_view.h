@@ -8,14 +8,18 @@
 
 #include <QPlainTextEdit>
 
+class QPrinter;
+
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace desk {
 
 class CTextDoc;
+struct BlockColors;
 
 struct UndoRecord {
   QString text;  // what the edit removed, to be put back
@@ -24,11 +28,14 @@ struct UndoRecord {
   int caret = 0;  // caret after the last typed character
 };
 
-// One coloured span: a keyword or a comment.
+// A span the colouring finds in a line: a keyword or a comment (coloured),
+// or a quoted string (not coloured; like a comment, no parenthesis in it
+// counts).
 struct ColorSpan {
+  enum Kind { Keyword, Comment, String };
   int start;
   int length;
-  bool comment;
+  Kind kind;
 };
 
 class CTextView : public QPlainTextEdit {
@@ -47,9 +54,12 @@ class CTextView : public QPlainTextEdit {
   bool OnCommand(int id);
   bool UpdateCommand(int id, bool& enabled, bool& checked);
 
-  // Text access. Positions count a line end as one character.
-  QString Text() const { return toPlainText(); }
+  // Text access. Positions count a line end as one character. Output still
+  // on its way to the command window, and the rest of a large text still
+  // being filled in, count as the text's.
+  QString Text() const;
   int TextLength() const;
+  bool IsEmpty() const;
   int LineCount() const;
   QString LineText(int line) const;  // 0-based
   bool IsModified() const;
@@ -58,11 +68,24 @@ class CTextView : public QPlainTextEdit {
   bool HasSelection() const { return textCursor().hasSelection(); }
   QString LineColumnText() const;
   void SetViewText(const QString& text);
+  // Sets engine text (Latin-1, lines ending in CR LF); a large one shows its
+  // first screens at once and is filled in in the background (read-only
+  // until it is complete).
+  void SetEngineText(std::string text);
+  bool Filling() const { return !m_fill.empty(); }
+  void CompleteFill() const;
+  void CancelFill();
+  // Engine text (Latin-1, lines ending in CR LF) as the editor holds it.
+  static QString FromEngineText(std::string_view text);
   void ResetFormatting();
   static QTextCharFormat DefaultCharFormat();
 
-  // Output of the engine in the command window.
+  // Output of the engine in the command window. It reaches the editor in
+  // batches (the next time events are processed, or at once when the text
+  // is read or the user types), trimmed as if each piece had been appended
+  // and trimmed on its own.
   void AppendText(const std::string& text);
+  void FlushAppends() const;
   void TrimLines(int first_line);
 
   // The command line typed in the command window.
@@ -71,6 +94,17 @@ class CTextView : public QPlainTextEdit {
 
   void GoToLine(int line);
   bool MatchParenthesis();
+
+  // Printing: the text with its colours, in the editor's font, each margin
+  // half an inch wider than the plain default (1.75 in left and right,
+  // 1.5 in top and bottom). The printer's settings last while the program
+  // runs (Print Setup changes them).
+  static QPrinter& Printer();
+  static void SetPrintMargins(QPrinter& printer);
+  void PrintTo(QPrinter& printer) const;
+  void Print();
+  void PrintPreview();
+  static void PrintSetup(QWidget* parent);
 
   // Syntax colouring.
   void MarkDirtyRange(int from, int removed, int added);
@@ -83,9 +117,12 @@ class CTextView : public QPlainTextEdit {
   // The colour the view shows at a character: its own format or the
   // colouring's.
   QColor ColorAt(int position) const;
-  // Blocks whose colouring still waits to be applied (they are off screen).
-  int UnappliedBlocks() const { return m_unapplied; }
-  static std::vector<ColorSpan> ScanColors(const QString& text, const class KeywordTable& keywords);
+  // Lines the background pass still has to colour (they are off screen).
+  int BackgroundLines() const { return m_bgFrom <= m_bgTo ? m_bgTo - m_bgFrom + 1 : 0; }
+  // Scans one line, entered inside a comment or not, into its spans;
+  // returns whether a comment is still open at its end.
+  static bool ScanLine(QStringView line, bool in_comment, const class KeywordTable& keywords,
+                       std::vector<ColorSpan>& spans);
 
   // Parenthesis pair.
   void ClearParenHighlight();
@@ -111,11 +148,20 @@ class CTextView : public QPlainTextEdit {
   void focusInEvent(QFocusEvent* event) override;
 
  private:
+  int DocLength() const;  // the editor's own characters
+  void ApplyAppends();
+  void FillSome();
+  void FillPiece(bool whole);
   void PushUndo(UndoRecord record);
   void ReplaceRange(int start, int end, const QString& text);
+  BlockColors* EnsureScanned(const QTextBlock& block) const;
+  void ScanBlock(const QTextBlock& block, bool in_comment) const;
   void ApplyVisibleColors();
   void ApplyBlockColors(const QTextBlock& block);
   void ApplySomeInBackground();
+  void ScheduleBackground(int first, int last);
+  bool Blanked(const QTextBlock& block, int in_block) const;
+  int FindPairFrom(int position, bool forward) const;
   QString BlankedText() const;
   int FindStatementStart(int position) const;
   int FindStatementEnd(int position) const;
@@ -131,11 +177,29 @@ class CTextView : public QPlainTextEdit {
   int m_coloredLength = 0;
   bool m_internalEdit = false;
   bool m_coloringActive = false;
+  bool m_colorsOn = false;  // the colouring's formats are shown
   bool m_pairHighlighted = false;
   int m_pairA = -1, m_pairB = -1;
   std::vector<UndoRecord> m_undo, m_redo;  // back = top
-  int m_unapplied = 0;
+  int m_pasteLength = 0;  // the selection a paste in progress replaces
+  // The lines the background pass colours next (block numbers), and whether
+  // it shows the progress bar.
+  int m_bgFrom = 0, m_bgTo = -1;
   bool m_backgroundScheduled = false;
+  bool m_bgProgress = false;
+  int m_bgTotal = 0;
+  // Command-window output not yet in the editor: the text, whether it
+  // replaces the editor's text (it alone holds the lines that stay), and the
+  // line count the window has once it is shown.
+  std::string m_pendingOut;  // engine text
+  bool m_pendingReplace = false;
+  int m_pendingLines = 0;
+  int m_pendingEnds = 0;  // line ends in m_pendingOut
+  bool m_appendScheduled = false;
+  // A large text being filled in, how far it got and the characters left.
+  std::string m_fill;
+  std::size_t m_fillAt = 0;
+  mutable int m_fillLeft = -1;  // -1: not counted yet
 };
 
 }  // namespace desk

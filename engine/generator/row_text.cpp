@@ -63,8 +63,9 @@ const CodeFunctions& code_functions() {
 std::string_view function_text(std::int32_t code) {
   if (code < PX_INS_FIRST || code > PX_INS_LAST) return {};
   const std::int32_t op = code_functions().opcode[static_cast<std::size_t>(code - PX_INS_FIRST)];
-  if (op < FIRST_OPCODE) return {};
-  return token_text(AT_FUNCTIONS[static_cast<std::size_t>(function_row(op))].token);
+  const int row = op < FIRST_OPCODE ? -1 : function_row(op);
+  if (row < 0) return {};  // an opcode that is no function of the table
+  return token_text(AT_FUNCTIONS[static_cast<std::size_t>(row)].token);
 }
 
 // The number of arguments a library code takes from the stack (w1: its

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "lp_backend.h"
@@ -49,7 +50,34 @@ struct MipProblem {
   std::vector<double> start;        // empty, or a start point per column
 };
 
+// Strategy settings that a parameter set apart from the library's
+// default (MipSettings::changed).
+namespace changed {
+inline constexpr unsigned HEURISTICS = 1;
+inline constexpr unsigned NODE_SELECTION = 2;
+inline constexpr unsigned STRONG_BRANCHING = 4;
+inline constexpr unsigned ROOT_PASSES = 8;
+inline constexpr unsigned TREE_PASSES = 16;
+inline constexpr unsigned INTEGER_TOLERANCE = 32;
+}  // namespace changed
+
+// Who sets the search up.
+enum class MipStrategy {
+  // CBC's own program at its defaults: its solver driver with its
+  // preprocessing, cut generators, heuristics and branching; only the
+  // strategy settings marked changed (and the cut-mask bits marked
+  // changed) leave its choice.
+  cbc_program,
+  // The library's own setup of every field below on CBC's search alone
+  // (no preprocessing): the second method when an answer of the first does
+  // not pass the check.
+  library
+};
+
 struct MipSettings {
+  MipStrategy strategy = MipStrategy::cbc_program;
+  unsigned changed = 0;        // changed:: bits
+  int cuts_changed = 0;        // bits of either cut mask set apart from the default
   int root_cuts = 0;           // cut mask at the root
   int node_cuts = 0;           // cut mask in the tree
   int heuristics = 3;          // 0 none .. higher more
@@ -83,8 +111,11 @@ class MipObserver {
   virtual ~MipObserver() = default;
   // Called after every node and at each new solution; nonzero stops.
   virtual int progress(const MipFigures& figures) = 0;
-  // A new best solution (column values).
-  virtual void new_solution(const MipFigures& figures, const std::vector<double>& x) = 0;
+  // Whether new_solution wants the values of each new best solution (a
+  // search that preprocessed the program must then complete them).
+  virtual bool wants_solutions() const = 0;
+  // A new best solution (column values); nonzero stops the search.
+  virtual int new_solution(const MipFigures& figures, const std::vector<double>& x) = 0;
 };
 
 enum class MipOutcome {
@@ -108,6 +139,7 @@ struct MipResult {
   double bound = -INF;
   std::int64_t nodes = 0;
   std::int64_t iterations = 0;
+  std::string setup;  // how the search was set up, for the log
 };
 
 // A backend throws nothing, as the LP backend.

@@ -41,6 +41,11 @@ struct NlpSettings {
   double time_limit = -1.0;           // seconds of wall time, -1: none
   double tolerance = 1e-8;            // optimality (scaled)
   double constraint_tolerance = 1e-6; // absolute violation of the rows
+  // A convex QP with linear rows: the solver's predictor-corrector for
+  // such programs, constant derivatives, and no stop at an "acceptable"
+  // point short of the tolerance; the bounds are kept exactly (not
+  // relaxed, so that the point needs no moving back into them).
+  bool convex_qp = false;
 };
 
 // Figures of a running solve, handed to the observer.

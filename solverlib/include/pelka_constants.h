@@ -47,6 +47,10 @@ typedef struct pxSamplerData* pxSampler;
 #define PXERR_INTERNAL_ERROR 2055          /* the library met an error of its own */
 #define PXERR_NAMES_NOT_WRITABLE 2066      /* a name cannot be written in the file's form;
                                               PXgetFileError names it */
+#define PXERR_ANSWER_CHECK_FAILED 2067     /* no solver's answer passed the check against the
+                                              model: the status is FEASIBLE or UNKNOWN */
+#define PXERR_COEFFICIENT_RANGE 2068       /* a coefficient of 1e25 or more, beyond the solvers'
+                                              range; see PXgetErrorRowIndex */
 /* The stochastic solver (see solverlib/src/stochastic/README.md). */
 #define PXERR_STOC_NO_DATA 2370            /* the model has no stochastic data */
 #define PXERR_STOC_SAMPLE_SIZE 2371        /* a sample size too small for its stage */

@@ -1,4 +1,4 @@
-// pxsolve [-m METHOD] [-f FORMAT] [-t SECONDS] [-p PARAMS] [-s SOLVE] FILE:
+// pxsolve [-m METHOD] [-f FORMAT] [-t SECONDS] [-p PARAMS] [-s SOLVE] [-v] FILE:
 // reads an MPS file (or, for a name ending in ".mpi", an MPI file of
 // instruction code) through the library, solves it and prints "STATUS name"
 // and "OBJECTIVE value". Without SOLVE a file with integer columns is solved
@@ -8,7 +8,8 @@
 // METHOD is 0 (the library's choice), 1 primal, 2 dual, 3 barrier;
 // FORMAT is "fixed" (the default) or "free"; SECONDS a time limit of an
 // integer solve; PARAMS a parameter file of the library read before the
-// solve. Exit status 0 only when the solve ended optimal (a local optimum
+// solve; -v writes the library's log (the solves run and the checks of
+// their answers) to standard error. Exit status 0 only when the solve ended optimal (a local optimum
 // for a local solve); 1 otherwise (an error, or a status such as
 // INFEASIBLE, UNBOUNDED or FEASIBLE at a limit).
 #include <cstdio>
@@ -26,6 +27,8 @@ const char* status_name(int status) {
                                       "UNKNOWN",  "UNLOADED",  "LOADED"};
   return status >= 0 && status <= 14 ? NAMES[status] : "UNKNOWN";
 }
+
+int log_to_stderr(pxModel, const char* line, void*) { return std::fputs(line, stderr) < 0 ? 1 : 0; }
 
 int fail(pxModel model, int code, const char* what) {
   char text[1000] = "";
@@ -47,11 +50,13 @@ int main(int argc, char** argv) {
   const char* params = nullptr;
   const char* file = nullptr;
   const char* solve = nullptr;
+  bool verbose = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "-m") == 0 && i + 1 < argc) method = std::atoi(argv[++i]);
     else if (std::strcmp(argv[i], "-s") == 0 && i + 1 < argc) solve = argv[++i];
     else if (std::strcmp(argv[i], "-t") == 0 && i + 1 < argc) seconds = std::atoi(argv[++i]);
     else if (std::strcmp(argv[i], "-p") == 0 && i + 1 < argc) params = argv[++i];
+    else if (std::strcmp(argv[i], "-v") == 0) verbose = true;
     else if (std::strcmp(argv[i], "-f") == 0 && i + 1 < argc)
       format = std::strcmp(argv[++i], "free") == 0 ? PX_MPS_FORMAT_FREE : PX_MPS_FORMAT_FIXED;
     else file = argv[i];
@@ -59,7 +64,7 @@ int main(int argc, char** argv) {
   if (file == nullptr) {
     std::fprintf(stderr,
                  "usage: pxsolve [-m METHOD] [-f fixed|free] [-t SECONDS] [-p PARAMS] "
-                 "[-s optimize|qp|mip|global] FILE\n");
+                 "[-s optimize|qp|mip|global] [-v] FILE\n");
     return 2;
   }
   int status = 0;
@@ -69,6 +74,7 @@ int main(int argc, char** argv) {
   if (model == nullptr) return fail(nullptr, status, "PXcreateModel");
   const std::size_t length = std::strlen(file);
   const bool mpi = length > 4 && std::strcmp(file + length - 4, ".mpi") == 0;
+  if (verbose) PXsetModelLogfunc(model, log_to_stderr, nullptr);
   int rc = mpi ? PXreadMPIFile(model, file) : PXreadMPSFile(model, file, format);
   if (rc != 0) return fail(model, rc, mpi ? "PXreadMPIFile" : "PXreadMPSFile");
   if (params != nullptr && (rc = PXreadModelParameter(model, params)) != 0)

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <clocale>
@@ -18,8 +20,16 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   QApplication qt(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
+  // The program starts as "TARVO64_15 -o MODEL" with a plain-text model.
+  QTemporaryDir dir;
+  desktest::OpenedModelPath() = dir.path() + QStringLiteral("/opened.tvk");
+  {
+    QFile f(desktest::OpenedModelPath());
+    f.open(QIODevice::WriteOnly);
+    f.write(QByteArray(desktest::kOpenedModel) + '\0');
+  }
   desk::CTARVOApp app;
-  if (!app.InitInstance({QStringLiteral("TARVO64_15")})) return 1;
+  if (!app.InitInstance({QStringLiteral("TARVO64_15"), QStringLiteral("-o"), desktest::OpenedModelPath()})) return 1;
   int rc = 1;
   app.waitHook = [&] {
     app.waitHook = nullptr;

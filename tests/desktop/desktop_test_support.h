@@ -6,16 +6,30 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "shell/ids.h"
 
+// Texts print as text in the tests' messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace desktest {
+
+// The model the program opens with -o as it starts (CR LF line ends and a NUL).
+inline constexpr const char* kOpenedModel =
+    "MODEL:\r\n! Opened from the command line;\r\nMAX = 3*X + 2*Y;\r\nX + Y <= 4;\r\nX + 3*Y <= 6;\r\n"
+    "@BND( 0, X, 3);\r\nEND\r\n";
+inline QString& OpenedModelPath() {
+  static QString path;
+  return path;
+}
 
 // The folder of the screenshots (build tree).
 inline QString ShotDir() {
@@ -53,6 +67,31 @@ inline void AnswerNextModal(std::function<void(QWidget*)> act, const QString& sh
   });
   timer->start();
 }
+
+// Answers every modal dialog that comes up while it lives: each one is
+// handed once to act (which closes it, or leaves it to be closed).
+class ModalAnswerer {
+ public:
+  explicit ModalAnswerer(std::function<void(QWidget*)> act) : act_(std::move(act)) {
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      QWidget* m = QApplication::activeModalWidget();
+      if (m == nullptr || m == last_) return;
+      last_ = m;
+      ++answered_;
+      act_(m);
+      if (QApplication::activeModalWidget() == m) m->close();
+    });
+    timer_.start();
+  }
+  int answered() const { return answered_; }
+
+ private:
+  std::function<void(QWidget*)> act_;
+  QTimer timer_;
+  QPointer<QWidget> last_;
+  int answered_ = 0;
+};
 
 template <typename T>
 T* ById(QWidget* parent, int id) {

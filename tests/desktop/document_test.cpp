@@ -2,7 +2,13 @@
 // the run commands and the hand-over of the model text.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QFile>
+#include <QMessageBox>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +18,7 @@
 #include "document/doc_kinds.h"
 #include "document/text_doc.h"
 #include "shell/app.h"
+#include "shell/clock.h"
 #include "shell/child_frames.h"
 #include "shell/engine_calls.h"
 #include "shell/main_frame.h"
@@ -35,6 +42,11 @@ QByteArray read_file(const QString& path) {
   QFile f(path);
   f.open(QIODevice::ReadOnly);
   return f.readAll();
+}
+
+void close_window(CTextDoc* d) {
+  d->GetEditView()->SetModified(false);
+  d->Frame()->close();
 }
 }  // namespace
 
@@ -180,4 +192,218 @@ TEST(Runs, AnEmptyModelWindowRefusesWith1003) {
   d->RunCommand(0);
   EXPECT_EQ(code, QStringLiteral("1003"));
   d->Frame()->close();
+}
+
+// Started as "TARVO64_15 -o opened.tvk": the window holds the file's text,
+// unmodified, and is coloured once the colouring delay has passed since the
+// last key.
+TEST(TextDoc, TheModelNamedWithDashOIsOpenAndColouredAfterTheDelay) {
+  CTextDoc* d = nullptr;
+  for (CTextDoc* doc : g_pApp->documents())
+    if (doc->PathName() == OpenedModelPath()) d = doc;
+  ASSERT_NE(d, nullptr);
+  CTextView* v = d->GetEditView();
+  EXPECT_EQ(d->Kind(), DocKind::TextModel);
+  EXPECT_EQ(d->Title(), QStringLiteral("Tarvo Model (Text Only) - opened"));
+  EXPECT_EQ(d->GetText(), kOpenedModel);
+  EXPECT_FALSE(v->IsModified());
+  QDateTime now = QDateTime::currentDateTime();
+  const auto real_clock = Clock::source();
+  Clock::source() = [&] { return now; };
+  const int delay = g_pApp->LinkGet(62);
+  g_pApp->LinkSet(62, 3);
+  v->RemoveColoring();
+  v->RecolorAll();
+  g_pApp->SetLastKeyTime(Clock::seconds());
+  now = now.addSecs(2);
+  g_pApp->ColorPendingViews();
+  EXPECT_TRUE(v->ColoringPending());
+  EXPECT_EQ(v->ColorAt(0), QColor(Qt::black));
+  now = now.addSecs(1);
+  g_pApp->ColorPendingViews();
+  EXPECT_FALSE(v->ColoringPending());
+  EXPECT_EQ(v->ColorAt(0), QColor(0, 0, 255));                 // MODEL
+  EXPECT_EQ(v->ColorAt(10), QColor(0, 175, 0));                // the comment
+  EXPECT_FALSE(v->IsModified());
+  g_pApp->LinkSet(62, delay);
+  Clock::source() = real_clock;
+}
+
+// A .tvk chosen in File Open opens, is coloured, and saves back byte for
+// byte: CR LF line ends and one NUL.
+TEST(TextDoc, ATextModelOpensFromTheMenuAndSavesBackAsItWas) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + QStringLiteral("/menu.tvk");
+  const QByteArray bytes("MODEL:\r\n! From the menu;\r\nMIN = @SUM( S: X);\r\nEND\r\n\0", 52);
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  QString title;
+  ModalAnswerer answerer([&](QWidget* m) {
+    if (auto* dialog = qobject_cast<QFileDialog*>(m)) {
+      title = dialog->windowTitle();
+      // Chosen as typed, without waiting for the dialog to read the folder.
+      dialog->selectFile(path);
+      QMetaObject::invokeMethod(dialog, "done", Q_ARG(int, QDialog::Accepted));
+    }
+  });
+  g_pApp->MainFrame()->RouteCommand(cmd::FileOpen);
+  EXPECT_EQ(title, QStringLiteral("File Open..."));
+  CTextDoc* d = g_pApp->MainFrame()->FindActiveChildDocument();
+  ASSERT_NE(d, nullptr);
+  ASSERT_EQ(d->PathName(), path);
+  CTextView* v = d->GetEditView();
+  v->ColorPendingRange();
+  const QString t = v->Text();
+  EXPECT_EQ(v->ColorAt(static_cast<int>(t.indexOf(QStringLiteral("@SUM")))), QColor(0, 0, 255));
+  EXPECT_EQ(v->ColorAt(static_cast<int>(t.indexOf(QStringLiteral("From")))), QColor(0, 175, 0));
+  ASSERT_TRUE(d->OnSaveDocument(path));
+  EXPECT_EQ(read_file(path), bytes);
+  close_window(d);
+}
+
+// As a file is read, every kind but the native model gets its line ends
+// repaired: CR CR LF, CR LF and a lone LF are one line end. A native model
+// read as text keeps CR CR LF as two. Either way the window is unmodified.
+TEST(TextDoc, LineEndsAreRepairedAsAFileIsRead) {
+  QTemporaryDir dir;
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    const char* text;  // as saved as plain text
+  };
+  const Case cases[] = {
+      {"a.tvk", QByteArray("line one\r\r\nline two\nline three\r\n"), "line one\r\nline two\r\nline three\r\n"},
+      {"a.tvd", QByteArray("first\nsecond\nthird"), "first\r\nsecond\r\nthird"},
+      {"a.tv4", QByteArray("line one\r\r\nline two\nline three\r\n"), "line one\r\n\r\nline two\r\nline three\r\n"},
+  };
+  for (const Case& c : cases) {
+    const QString path = dir.path() + QLatin1Char('/') + QLatin1String(c.name);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.bytes);
+    f.close();
+    CTextDoc* d = g_pApp->OpenDocumentFile(path);
+    ASSERT_NE(d, nullptr) << c.name;
+    EXPECT_EQ(d->GetText(), c.text) << c.name;
+    EXPECT_FALSE(d->GetEditView()->IsModified()) << c.name;
+    close_window(d);
+  }
+  EXPECT_EQ(CTextDoc::NormalizeLineEnds(QByteArray("a\rb\r\r\nc\nd")), QByteArray("a\rb\r\nc\r\nd"));
+}
+
+// Backspace and Delete extend one record while they go on at the same
+// place; Cut and Paste make their own; an edit of 1000 characters or more
+// is not recorded.
+TEST(Undo, BackspaceDeleteCutAndPasteFollowTheirOwnRules) {
+  CTextDoc* d = new_model("");
+  CTextView* v = d->GetEditView();
+  v->setFocus();
+  QTest::keyClicks(v, QStringLiteral("hello world"));
+  for (int i = 0; i < 5; ++i) QTest::keyClick(v, Qt::Key_Backspace);
+  EXPECT_EQ(v->Text(), QStringLiteral("hello "));
+  EXPECT_EQ(v->UndoDepth(), 2);
+  v->Undo();
+  EXPECT_EQ(v->Text(), QStringLiteral("hello world"));
+  QTest::keyClick(v, Qt::Key_Home);
+  for (int i = 0; i < 6; ++i) QTest::keyClick(v, Qt::Key_Delete);
+  EXPECT_EQ(v->Text(), QStringLiteral("world"));
+  v->Undo();
+  EXPECT_EQ(v->Text(), QStringLiteral("hello world"));
+  v->Redo();
+  EXPECT_EQ(v->Text(), QStringLiteral("world"));
+  // Cut, then Paste it back at the end.
+  QTextCursor c(v->document());
+  c.setPosition(0);
+  c.setPosition(3, QTextCursor::KeepAnchor);
+  v->setTextCursor(c);
+  const int before = v->UndoDepth();
+  v->Cut();
+  EXPECT_EQ(v->Text(), QStringLiteral("ld"));
+  c = v->textCursor();
+  c.movePosition(QTextCursor::End);
+  v->setTextCursor(c);
+  v->Paste();
+  EXPECT_EQ(v->Text(), QStringLiteral("ldwor"));
+  EXPECT_EQ(std::min(before + 2, CTextView::kUndoDepth), v->UndoDepth());
+  v->Undo();
+  v->Undo();
+  EXPECT_EQ(v->Text(), QStringLiteral("world"));
+  // A paste of 1000 characters cannot be undone (nor what came before it:
+  // the editor's own change empties the stacks).
+  QGuiApplication::clipboard()->setText(QString(1000, QLatin1Char('z')));
+  v->Paste();
+  EXPECT_EQ(v->TextLength(), 1005);
+  EXPECT_FALSE(v->CanUndo());
+  close_window(d);
+}
+
+TEST(Printing, ATextWindowPrintsToPdfPageByPage) {
+  QTemporaryDir dir;
+  QByteArray text = "MODEL:\n";
+  for (int i = 0; i < 150; ++i) text += "X" + QByteArray::number(i) + " <= " + QByteArray::number(i) + ";\n";
+  text += "END\n";
+  CTextDoc* d = new_model(text.constData());
+  CTextView* v = d->GetEditView();
+  v->RecolorAll();
+  v->ColorPendingRange();
+  auto pages = [&](const QString& pdf) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    CTextView::SetPrintMargins(printer);
+    v->PrintTo(printer);
+    const QByteArray bytes = read_file(pdf);
+    EXPECT_TRUE(bytes.startsWith("%PDF")) << pdf.toStdString();
+    return static_cast<int>(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page>>") +
+                            bytes.count("/Type /Page /"));
+  };
+  const int long_pages = pages(dir.path() + QStringLiteral("/long.pdf"));
+  EXPECT_GE(long_pages, 3);
+  v->SetViewText(QStringLiteral("MODEL:\nEND\n"));
+  EXPECT_EQ(pages(dir.path() + QStringLiteral("/short.pdf")), 1);
+  // The Print command asks through the print dialog; Cancel prints nothing.
+  bool asked = false;
+  ModalAnswerer answerer([&](QWidget* m) {
+    if (auto* p = qobject_cast<QPrintDialog*>(m)) {
+      asked = true;
+      p->reject();
+    }
+  });
+  g_pApp->MainFrame()->MdiArea()->setActiveSubWindow(d->Frame());
+  g_pApp->MainFrame()->RouteCommand(cmd::FilePrint);
+  EXPECT_TRUE(asked);
+  close_window(d);
+}
+
+// A model longer than the colouring limit asks, as it opens, whether to ask
+// again; after No it does not ask for the rest of the run.
+TEST(Coloring, ALongModelAsksTheLargeFileQuestionUntilToldNo) {
+  QTemporaryDir dir;
+  const int limit = g_pApp->LinkGet(60);
+  g_pApp->LinkSet(60, 5);
+  QStringList asked;
+  ModalAnswerer answerer([&](QWidget* m) {
+    if (auto* box = qobject_cast<QMessageBox*>(m)) {
+      asked << box->text().section(QLatin1Char('\n'), 0, 0);
+      box->button(QMessageBox::No)->click();
+    }
+  });
+  for (int i = 0; i < 2; ++i) {
+    const QString path = dir.path() + QStringLiteral("/long%1.tvk").arg(i);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    for (int k = 0; k < 20; ++k) f.write("X" + QByteArray::number(k) + " <= 1;\r\n");
+    f.close();
+    CTextDoc* d = g_pApp->OpenDocumentFile(path);
+    ASSERT_NE(d, nullptr);
+    d->GetEditView()->ColorPendingRange();
+    EXPECT_EQ(d->GetEditView()->ColorAt(0), QColor(Qt::black));
+    close_window(d);
+  }
+  EXPECT_EQ(asked, QStringList{QStringLiteral("The file you are opening is too large for syntax coloring.")});
+  g_pApp->LargeFileQuestion() = true;
+  g_pApp->LinkSet(60, limit);
 }

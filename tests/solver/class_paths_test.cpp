@@ -23,7 +23,7 @@
 #include "kernel/params.h"
 #include "kernel/run_clock.h"
 #include "model/name_lookup.h"
-#include "pelka_constants.h"
+#include "pelka.h"
 #include "solve_helpers.h"
 #include "solver/solve_driver.h"
 #include "solver/stored_solutions.h"
@@ -138,12 +138,59 @@ Outcome solve_alone(const std::string& file) {
   return o;
 }
 
-// The shared integer programs (MPS files with integer markers) and
-// quadratic programs (QPS files) imported as model text and solved through
-// GO: each reaches its value of VALUES.tsv (relative 1e-6), proved.
-TEST(ClassPaths, SharedIntegerAndQuadraticInstancesReachTheirValues) {
+// The instances of a shared folder: file and value.
+std::vector<std::pair<std::string, double>> shared_instances(const std::string& folder) {
+  std::vector<std::pair<std::string, double>> out;
+  std::ifstream table(std::string(TARVO_TEST_DATA) + "/" + folder + "/VALUES.tsv");
+  std::string line;
+  std::getline(table, line);  // the header
+  while (std::getline(table, line)) {
+    const std::vector<std::string> f = split(line, '\t');
+    if (f.size() >= 2) out.emplace_back(f[0], std::stod(f[1]));
+  }
+  return out;
+}
+
+// The library's own answer for a QPS file, read and solved as pxsolve does.
+Outcome solve_in_library(const std::string& file) {
+  Outcome o;
+  int status = 0;
+  pxEnv env = PXcreateEnvProdCode(&status, nullptr, "tests", nullptr);
+  pxModel model = env != nullptr ? PXcreateModel(env, &status) : nullptr;
+  if (model != nullptr && PXreadMPSFile(model, file.c_str(), PX_MPS_FORMAT_FIXED) == 0 &&
+      PXoptimizeQP(model, &o.status) == 0)
+    PXgetInfo(model, PX_DINFO_POBJ, &o.objective);
+  if (env != nullptr) PXdeleteEnv(&env);
+  return o;
+}
+
+// Every convex QP of the shared sets (the ones the library once called
+// optimal away from their value among them) reaches its value through
+// the library, as pxsolve reads and solves it, and through RMPS and GO,
+// whose model comes from the generated model text: one path, one answer.
+TEST(ClassPaths, QuadraticInstancesGiveOneAnswerThroughTheLibraryAndGo) {
   int solved = 0;
-  for (const char* folder : {"miplib", "qp"}) {
+  for (const char* folder : {"qp", "qp-bench"}) {
+    for (const auto& [file, value] : shared_instances(folder)) {
+      const std::string path = std::string(TARVO_TEST_DATA) + "/" + folder + "/" + file;
+      const Outcome library = solve_in_library(path), go = solve_alone(path);
+      EXPECT_EQ(library.status, PX_STATUS_OPTIMAL) << file;
+      EXPECT_EQ(go.status, PX_STATUS_OPTIMAL) << file;
+      EXPECT_TRUE(near(library.objective, value, 1e-6)) << file << ": " << library.objective << " for " << value;
+      EXPECT_TRUE(near(go.objective, value, 1e-6)) << file << ": GO " << go.objective << " for " << value;
+      EXPECT_TRUE(near(go.objective, library.objective, 1e-7)) << file << ": " << go.objective << " and " << library.objective;
+      ++solved;
+    }
+  }
+  if (solved == 0) GTEST_SKIP() << "no instances in " << TARVO_TEST_DATA;
+}
+
+// The shared integer programs (MPS files with integer markers) imported as
+// model text and solved through GO: each reaches its value of VALUES.tsv
+// (relative 1e-6), proved.
+TEST(ClassPaths, SharedIntegerInstancesReachTheirValues) {
+  int solved = 0;
+  for (const char* folder : {"miplib"}) {
     const std::string dir = std::string(TARVO_TEST_DATA) + "/" + folder;
     std::ifstream table(dir + "/VALUES.tsv");
     if (!table) continue;

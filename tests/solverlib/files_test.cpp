@@ -91,6 +91,10 @@ TEST(Files, BadMpsFilesGiveAnErrorWithTheLine) {
       {"unknown section", std::string(GOOD_MPS).replace(good.find("BOUNDS"), 6, "BOUNCE"), true},
       {"bound beyond the fixed fields",
        std::string(GOOD_MPS).replace(good.find(" UP BND"), 0, std::string(70, ' ') + "Z\n"), true},
+      {"text in the first field of an RHS line",
+       std::string(GOOD_MPS).replace(good.find("    RHS       COST"), 4, " GARBAGE  "), true},
+      {"a set name in the first field of an RHS line",
+       std::string(GOOD_MPS).replace(good.find("    RHS       COST"), 18, " GARBAGE      COST"), true},
       {"not an MPS file", "hello\nworld\n", false},
       {"empty", "", false},
   };
@@ -105,6 +109,11 @@ TEST(Files, BadMpsFilesGiveAnErrorWithTheLine) {
     EXPECT_EQ(std::string(text).substr(0, 4), "    ") << c.what;
     if (c.line_known) {
       EXPECT_GT(line, 0) << c.what << ": " << text;
+    }
+    if (std::string(c.what).find("first field") != std::string::npos) {
+      EXPECT_EQ(line, 12) << c.what;
+      EXPECT_NE(std::string(text).find("Text in the first field of an RHS line at line 12:  GARBAGE"),
+                std::string::npos) << text;
     }
     int n = 0;
     EXPECT_EQ(PXgetInfo(lib.model, PX_IINFO_NUM_VARS, &n), PXERR_NO_MODEL_LOADED) << c.what;

@@ -63,6 +63,13 @@ void expect_instances_reach_their_values(const std::string& folder) {
 
 TEST(MipInstances, EveryMiplibInstanceReachesItsValue) { expect_instances_reach_their_values("miplib"); }
 TEST(MipInstances, EveryQpInstanceReachesItsValue) { expect_instances_reach_their_values("qp"); }
+// The instances on which the search once took minutes where CBC's own
+// program takes a second, and the QPs once called optimal away from their
+// value.
+TEST(MipInstances, TheBenchInstancesReachTheirValues) {
+  expect_instances_reach_their_values("miplib-bench");
+  expect_instances_reach_their_values("qp-bench");
+}
 
 // max sum v x  s.t.  sum w x <= capacity, x binary.
 struct Knapsack {
@@ -291,9 +298,9 @@ TEST(MipDuals, FixingTheIntegersGivesTheDualsOfTheLp) {
   EXPECT_NEAR(bound, 4.5, 1e-9);
 }
 
-// A multidimensional knapsack that takes the search well beyond a second.
+// A multidimensional knapsack that takes the search well beyond a minute.
 CodeModel hard_knapsack() {
-  const int n = 150, rows = 10;
+  const int n = 400, rows = 30;
   CodeModel m;
   m.variables(n, 0.0, 1.0);
   m.var_type.assign(n, 'B');
@@ -344,11 +351,16 @@ TEST(MipLimits, TimeLimitBranchLimitAndInterruptReportTheBestFound) {
       ASSERT_EQ(PXsetCallback(lib.model, stop_at_first_solution, nullptr), 0);
     }
     const auto t0 = std::chrono::steady_clock::now();
-    const MipRun r = solve_mip(lib.model, 150);
+    const MipRun r = solve_mip(lib.model, 400);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_EQ(r.rc, c.rc) << c.what;
     EXPECT_EQ(r.status, PX_STATUS_FEASIBLE) << c.what;
     EXPECT_LT(seconds, 20.0) << c.what;
+    // The clock is polled often enough to stop within 10% of the limit
+    // (and a little for setting the search up).
+    if (c.parameter == 5300) {
+      EXPECT_LT(seconds, 1.1 * c.value + 0.6) << c.what;
+    }
     // The best solution found is there, whole, and feasible.
     double info_obj = 0, bound = 0;
     PXgetInfo(lib.model, PX_DINFO_MIP_OBJ, &info_obj);
@@ -356,7 +368,7 @@ TEST(MipLimits, TimeLimitBranchLimitAndInterruptReportTheBestFound) {
     EXPECT_GT(r.objective, 0.0) << c.what;
     EXPECT_DOUBLE_EQ(info_obj, r.objective) << c.what;
     EXPECT_GE(bound, r.objective - 1e-6) << c.what;
-    std::vector<double> slacks(10);
+    std::vector<double> slacks(30);
     ASSERT_EQ(PXgetMIPSlacks(lib.model, slacks.data()), 0);
     for (double s : slacks) EXPECT_GE(s, -1e-6) << c.what;
     for (double x : r.x) EXPECT_TRUE(x == 0.0 || x == 1.0) << c.what;
@@ -480,6 +492,11 @@ TEST(ConvexQp, ConvexObjectivesSolveAndOthersAreReportedNotConvex) {
   };
   for (const Case& k : {Case{"concave maximised", PX_MAX, -1, -2, 1, 0},
                         Case{"semidefinite (x - y)^2", PX_MIN, 1, 1, -2, 0},
+                        // (x + y/3)^2 with its coefficients rounded to seven
+                        // digits: an eigenvalue of -4e-8, within the tolerance.
+                        Case{"semidefinite within the tolerance", PX_MIN, 1, 0.1111111, 0.6666667, 0},
+                        // An eigenvalue of -0.004, a thousandth of the matrix's size.
+                        Case{"indefinite by a thousandth", PX_MIN, 1, 1, 2.004, PXERR_NOT_CONVEX},
                         Case{"saddle", PX_MIN, 1, -1, 0, PXERR_NOT_CONVEX},
                         Case{"indefinite cross term", PX_MIN, 1, 1, 3, PXERR_NOT_CONVEX},
                         Case{"convex maximised", PX_MAX, 1, 1, 0, PXERR_NOT_CONVEX}}) {
@@ -590,6 +607,264 @@ TEST(LpFaults, BarrierAbortLargeCostsAndIterationCounts) {
       EXPECT_EQ(barrier, 0);
       EXPECT_GT(simplex, 0);
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// An answer that does not pass the check is never called optimal: under an
+// optimality tolerance no solver meets, every method of the LP and both of
+// the QP are tried and the solve answers FEASIBLE (its values meet the rows)
+// with error 2067, without duals.
+TEST(TrustedAnswers, AnswersThatFailTheCheckAreNotOptimal) {
+  const std::string dir = pxtest::data_dir();
+  if (!std::filesystem::exists(dir + "/netlib/afiro.mps.gz")) GTEST_SKIP() << "no instances in " << dir;
+  struct Case {
+    std::string file;
+    bool qp;
+  };
+  for (const Case& c : {Case{dir + "/netlib/afiro.mps.gz", false}, Case{dir + "/qp/HS21.qps.gz", true}}) {
+    Library lib;
+    ASSERT_EQ(PXreadMPSFile(lib.model, c.file.c_str(), PX_MPS_FORMAT_FIXED), 0) << c.file;
+    ASSERT_EQ(PXsetModelDouParameter(lib.model, 1257, 1e-30), 0);
+    std::string log;
+    PXsetModelLogfunc(
+        lib.model,
+        [](pxModel, const char* line, void* data) {
+          *static_cast<std::string*>(data) += line;
+          return 0;
+        },
+        &log);
+    int status = -1;
+    EXPECT_EQ(c.qp ? PXoptimizeQP(lib.model, &status) : PXoptimize(lib.model, PX_METHOD_FREE, &status),
+              PXERR_ANSWER_CHECK_FAILED)
+        << c.file;
+    EXPECT_EQ(status, PX_STATUS_FEASIBLE) << c.file;
+    int n = 0;
+    PXgetInfo(lib.model, PX_IINFO_NUM_VARS, &n);
+    std::vector<double> x(static_cast<std::size_t>(n)), y(100);
+    EXPECT_EQ(PXgetPrimalSolution(lib.model, x.data()), 0) << c.file;
+    EXPECT_EQ(PXgetDualSolution(lib.model, y.data()), PXERR_NO_SOLUTION) << c.file;
+    EXPECT_NE(log.find("check failed"), std::string::npos) << log;
+    EXPECT_NE(log.find("no answer passed the check"), std::string::npos) << log;
+  }
+}
+
+// An integer solution that fails the check is solved for again: its
+// continuous values by the LP at its integer values, then the whole search
+// by the library's own setup; when none passes (here under a primal
+// tolerance no solver meets), no solution is reported.
+TEST(TrustedAnswers, IntegerAnswersThatFailTheCheckAreNotReported) {
+  const std::string file = pxtest::data_dir() + "/miplib/egout.mps.gz";
+  if (!std::filesystem::exists(file)) GTEST_SKIP() << "no " << file;
+  Library lib;
+  ASSERT_EQ(PXreadMPSFile(lib.model, file.c_str(), PX_MPS_FORMAT_FIXED), 0);
+  ASSERT_EQ(PXsetModelDouParameter(lib.model, 1254, 1e-30), 0);
+  std::string log;
+  PXsetModelLogfunc(
+      lib.model,
+      [](pxModel, const char* line, void* data) {
+        *static_cast<std::string*>(data) += line;
+        return 0;
+      },
+      &log);
+  int status = -1;
+  EXPECT_EQ(PXsolveMIP(lib.model, &status), PXERR_ANSWER_CHECK_FAILED);
+  EXPECT_EQ(status, PX_STATUS_UNKNOWN2);
+  double objective = 0;
+  std::vector<double> x(141);
+  EXPECT_EQ(PXgetMIPSolution(lib.model, &objective, x.data()), PXERR_NO_SOLUTION);
+  for (const char* step : {"MIP: check failed", "with the continuous values from the LP at the integer values",
+                           "the library's own setup of the search solves again", "no answer passed the check"})
+    EXPECT_NE(log.find(step), std::string::npos) << step << "\n" << log;
+}
+
+// Coefficients of 1e25 or more stop CLP inside (an assertion) or leave it
+// without an answer: they are refused with error 2068 and the row that
+// holds them (-1 the objective); a large LP objective is scaled instead.
+// The unbounded integer program is unbounded, as its relaxation.
+TEST(BadInput, CoefficientsBeyondTheSolversReachAreRefused) {
+  struct Case {
+    const char* what;
+    double c, a;  // min c x + y  s.t.  a x + y >= 1.5
+    bool integer;
+    int rc, status, row;
+  };
+  for (const Case& k : {Case{"integer program, objective", 1e26, 1, true, PXERR_COEFFICIENT_RANGE, PX_STATUS_UNKNOWN2, -1},
+                        Case{"integer program, row", 1, 1e26, true, PXERR_COEFFICIENT_RANGE, PX_STATUS_UNKNOWN2, 0},
+                        Case{"linear program, row", 1, -1e25, false, PXERR_COEFFICIENT_RANGE, PX_STATUS_UNKNOWN2, 0},
+                        Case{"linear program, objective", 1e26, 1, false, 0, PX_STATUS_BASIC_OPT, -1}}) {
+    CodeModel m;
+    m.variables(2, 0.0, 10.0);
+    if (k.integer) m.var_type.assign(2, 'I');
+    m.objective(PX_MIN, [&](CodeBuilder& b) { b.linear({{0, k.c}, {1, 1.0}}, 0.0); });
+    m.row('G', [&](CodeBuilder& b) { b.linear({{0, k.a}, {1, 1.0}}, -1.5); });
+    Library lib;
+    ASSERT_EQ(m.load(lib.model), 0);
+    int status = -1;
+    EXPECT_EQ(k.integer ? PXsolveMIP(lib.model, &status) : PXoptimize(lib.model, PX_METHOD_FREE, &status), k.rc)
+        << k.what;
+    EXPECT_EQ(status, k.status) << k.what;
+    if (k.rc != 0) {
+      int row = -5;
+      PXgetErrorRowIndex(lib.model, &row);
+      EXPECT_EQ(row, k.row) << k.what;
+    }
+  }
+  // min x + y + 2w  s.t.  x + y + w >= 2.5, x + w <= 3, w free, x integer.
+  CodeModel u;
+  u.variables(3, 0.0, 1e30);
+  u.lower[2] = -1e30;
+  u.var_type[0] = 'I';
+  u.objective(PX_MIN, [](CodeBuilder& b) { b.linear({{0, 1.0}, {1, 1.0}, {2, 2.0}}, 0.0); });
+  u.row('G', [](CodeBuilder& b) { b.linear({{0, 1.0}, {1, 1.0}, {2, 1.0}}, -2.5); });
+  u.row('L', [](CodeBuilder& b) { b.linear({{0, 1.0}, {2, 1.0}}, -3.0); });
+  Library lib;
+  ASSERT_EQ(u.load(lib.model), 0);
+  int status = -1;
+  EXPECT_EQ(PXsolveMIP(lib.model, &status), 0);
+  EXPECT_EQ(status, PX_STATUS_UNBOUNDED);
+}
+
+}  // namespace
+
+namespace {
+
+// Every new incumbent of the search, preprocessed as CBC's own program
+// does it, reaches the MIP callback with the model's values (the columns
+// preprocessing set aside filled in: every row and bound holds) and their
+// objective; a nonzero
+// result stops the search with the best found.
+TEST(MipCallback, IncumbentsReachTheCallbackWholeAndItsResultStops) {
+  const std::string file = pxtest::data_dir() + "/miplib/bell5.mps.gz";
+  if (!std::filesystem::exists(file)) GTEST_SKIP() << "no " << file;
+  struct Seen {
+    pxModel model = nullptr;
+    int calls = 0, stop_at = 0, wrong = 0;
+    std::vector<double> lower, upper, cost, values, rhs;
+    std::vector<int> starts, lengths, rows;
+    std::vector<char> types;
+    static int cb(pxModel, void* data, double objective, const double* x) {
+      auto* s = static_cast<Seen*>(data);
+      double at_x = 0;
+      std::vector<double> activity(s->rhs.size(), 0.0);
+      for (std::size_t j = 0; j < s->cost.size(); ++j) {
+        at_x += s->cost[j] * x[j];
+        if (x[j] < s->lower[j] - 1e-6 || x[j] > s->upper[j] + 1e-6) ++s->wrong;
+        for (int k = s->starts[j]; k < s->starts[j] + s->lengths[j]; ++k)
+          activity[static_cast<std::size_t>(s->rows[static_cast<std::size_t>(k)])] +=
+              s->values[static_cast<std::size_t>(k)] * x[j];
+      }
+      for (std::size_t i = 0; i < activity.size(); ++i) {
+        const double slack = activity[i] - s->rhs[i], tol = 1e-6 * std::max(1.0, std::fabs(s->rhs[i]));
+        if ((s->types[i] == 'G' && slack < -tol) || (s->types[i] == 'L' && slack > tol) ||
+            (s->types[i] == 'E' && std::fabs(slack) > tol))
+          ++s->wrong;
+      }
+      if (std::fabs(at_x - objective) > 1e-6 * std::max(1.0, std::fabs(objective))) ++s->wrong;
+      return ++s->calls == s->stop_at ? 1 : 0;
+    }
+  };
+  for (const int stop_at : {0, 2}) {
+    Library lib;
+    ASSERT_EQ(PXreadMPSFile(lib.model, file.c_str(), PX_MPS_FORMAT_FIXED), 0);
+    int n = 0, m = 0;
+    PXgetInfo(lib.model, PX_IINFO_NUM_VARS, &n);
+    PXgetInfo(lib.model, PX_IINFO_NUM_CONS, &m);
+    Seen seen;
+    seen.stop_at = stop_at;
+    seen.lower.resize(static_cast<std::size_t>(n));
+    seen.upper.resize(static_cast<std::size_t>(n));
+    seen.cost.resize(static_cast<std::size_t>(n));
+    seen.rhs.resize(static_cast<std::size_t>(m));
+    seen.types.resize(static_cast<std::size_t>(m));
+    int nz = 0;
+    PXgetDimensions(lib.model, nullptr, nullptr, nullptr, &nz, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                    nullptr);
+    seen.starts.resize(static_cast<std::size_t>(n) + 1);
+    seen.lengths.resize(static_cast<std::size_t>(n));
+    seen.rows.resize(static_cast<std::size_t>(nz));
+    seen.values.resize(static_cast<std::size_t>(nz));
+    int sense = 0;
+    double constant = 0;
+    ASSERT_EQ(PXgetLPData(lib.model, &sense, &constant, seen.cost.data(), seen.rhs.data(), seen.types.data(),
+                          seen.starts.data(), seen.lengths.data(), seen.values.data(), seen.rows.data(),
+                          seen.lower.data(), seen.upper.data()),
+              0);
+    ASSERT_EQ(PXsetMIPCallback(lib.model, &Seen::cb, &seen), 0);
+    int status = -1;
+    const int rc = PXsolveMIP(lib.model, &status);
+    EXPECT_GE(seen.calls, stop_at == 0 ? 1 : 2);
+    EXPECT_EQ(seen.wrong, 0);
+    if (stop_at == 0) {
+      EXPECT_EQ(rc, 0);
+      EXPECT_EQ(status, PX_STATUS_OPTIMAL);
+    } else {
+      EXPECT_EQ(rc, PXERR_USER_INTERRUPT);
+      EXPECT_EQ(status, PX_STATUS_FEASIBLE);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The search is CBC's own program's at its defaults: a strategy parameter
+// reaches the driver's options only when set apart from its default, and
+// each setting keeps the optimum.
+TEST(MipStrategy, ParametersSetApartFromTheirDefaultsReachTheDriver) {
+  const std::string file = pxtest::data_dir() + "/miplib/p0033.mps.gz";
+  if (!std::filesystem::exists(file)) GTEST_SKIP() << "no " << file;
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, double>> parameters;
+    std::vector<const char*> options;  // in the log's setup line
+    std::vector<const char*> absent;
+  };
+  const std::vector<Case> cases = {
+      {"the defaults", {}, {"CBC's own program's search"}, {"Cuts", "-heuristicsOnOff", "-strongBranching"}},
+      {"no heuristics", {{5319, 0}}, {"-heuristicsOnOff off"}, {"-roundingHeuristic"}},
+      {"rounding only", {{5319, 1}}, {"-heuristicsOnOff off -roundingHeuristic on"}, {}},
+      {"Gomory cuts in the tree only", {{5314, 24574 - 256}}, {"-gomoryCuts on"}, {"-knapsackCuts"}},
+      {"Gomory cuts at the root only", {{5315, 20478 - 256}}, {"-gomoryCuts root"}, {"-knapsackCuts"}},
+      {"no cuts at all", {{5314, 0}, {5315, 0}}, {"-gomoryCuts off", "-knapsackCuts off", "-probingCuts off"}, {}},
+      {"no probing", {{5303, 0}}, {"-probingCuts off"}, {"-gomoryCuts"}},
+      {"no strong branching", {{5324, 0}}, {"-strongBranching 0"}, {}},
+      {"one root pass", {{5309, 1}}, {"-passCuts 1"}, {}},
+      {"depth first", {{5304, 1}}, {"(depth first)"}, {}},
+      {"best bound first", {{5304, 3}}, {"(best bound first)"}, {}},
+      {"integrality 1e-9", {{5305, 1e-9}}, {"-integerTolerance 1e-09"}, {}},
+  };
+  for (const Case& c : cases) {
+    Library lib;
+    ASSERT_EQ(PXreadMPSFile(lib.model, file.c_str(), PX_MPS_FORMAT_FIXED), 0);
+    for (const auto& [parameter, value] : c.parameters) {
+      if (parameter == 5305) {
+        ASSERT_EQ(PXsetModelDouParameter(lib.model, parameter, value), 0);
+      } else {
+        ASSERT_EQ(PXsetModelIntParameter(lib.model, parameter, static_cast<int>(value)), 0);
+      }
+    }
+    std::string log;
+    PXsetModelLogfunc(
+        lib.model,
+        [](pxModel, const char* line, void* data) {
+          *static_cast<std::string*>(data) += line;
+          return 0;
+        },
+        &log);
+    int status = -1;
+    EXPECT_EQ(PXsolveMIP(lib.model, &status), 0) << c.what;
+    EXPECT_EQ(status, PX_STATUS_OPTIMAL) << c.what;
+    double objective = 0;
+    PXgetInfo(lib.model, PX_DINFO_MIP_OBJ, &objective);
+    EXPECT_DOUBLE_EQ(objective, 3089) << c.what;
+    const std::string setup = log.substr(log.find("MIP: CBC's"), log.find('\n', log.find("MIP: CBC's")) - log.find("MIP: CBC's"));
+    for (const char* o : c.options) EXPECT_NE(setup.find(o), std::string::npos) << c.what << ": " << setup;
+    for (const char* o : c.absent) EXPECT_EQ(setup.find(o), std::string::npos) << c.what << ": " << setup;
   }
 }
 

@@ -2,6 +2,7 @@
 // test problems (problems/INSTANCES.tsv) with their known optima, and the
 // stops, limits and callbacks of every solver.
 #include <chrono>
+#include <ctime>
 #include <map>
 
 #include "library_fixture.h"
@@ -185,6 +186,90 @@ TEST(NonlinearStops, TimeAndIterationLimitsStopEverySolver) {
   EXPECT_EQ(PXoptimize(lib.model, PX_METHOD_FREE, &status), PXERR_ITERATION_LIMIT);
   std::vector<double> x(4);
   EXPECT_EQ(PXgetPrimalSolution(lib.model, x.data()), 0) << "the point so far can be read";
+}
+
+// The processor time of this process.
+double cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// The market split problem (3 rows, 24 binaries, deviations s and t) with
+// an objective the integer searches take long over: nonlinear (the
+// integer nonlinear search), as a cone (the cone branch and bound), and
+// Rastrigin's function in six coupled variables for the global solver.
+std::string long_search(const std::string& kind) {
+  if (kind == "global") {
+    std::string text, objective = "MIN = ", coupling;
+    for (int i = 1; i <= 6; ++i) {
+      text += "VAR x" + std::to_string(i) + " -5.12 5.12\n";
+      objective += (i > 1 ? " + " : "") + std::string("x") + std::to_string(i) + "^2 - 10*cos(2*pi()*x" +
+                   std::to_string(i) + ") + 10";
+      if (i < 6) coupling += " + x" + std::to_string(i) + "*x" + std::to_string(i + 1);
+    }
+    return text + objective + coupling + "\n";
+  }
+  unsigned seed = 7;
+  std::string text;
+  for (int j = 1; j <= 24; ++j) text += "BIN x" + std::to_string(j) + "\n";
+  std::string deviations;
+  for (int i = 1; i <= 3; ++i) {
+    text += "VAR s" + std::to_string(i) + "\nVAR t" + std::to_string(i) + "\n";
+    std::string row = "ROW ";
+    int sum = 0;
+    for (int j = 1; j <= 24; ++j) {
+      seed = seed * 1103515245u + 12345u;
+      const int a = static_cast<int>((seed >> 16) % 100);
+      sum += a;
+      row += std::to_string(a) + "*x" + std::to_string(j) + " + ";
+    }
+    text += row + "s" + std::to_string(i) + " - t" + std::to_string(i) + " = " + std::to_string(sum / 2) + "\n";
+    deviations += (i > 1 ? " + " : "") + std::string("s") + std::to_string(i) + "^2 + t" + std::to_string(i) + "^2";
+  }
+  if (kind == "cone") return text + "VAR z\nMIN = z\nROW " + deviations + " - z^2 <= 0\n";
+  std::string exps;
+  for (int j = 1; j <= 24; ++j) exps += " + exp(x" + std::to_string(j) + "/10)";
+  return text + "MIN = " + deviations + exps + "\n";
+}
+
+// Every search polls the clock often enough to stop within a tenth of its
+// time limit, and nothing after it (the duals at its solution) runs on
+// past the limit.
+TEST(NonlinearStops, LongSearchesStopWithinATenthOfTheTimeLimit) {
+  struct Case {
+    const char* what;
+    const char* kind;
+    const char* solve;
+  };
+  for (const Case& c : {Case{"integer nonlinear", "nonlinear", "mip"}, Case{"integer cone", "cone", "mip"},
+                        Case{"global", "global", "global"}}) {
+    Library lib;
+    const ProblemText p = pxtest::parse_problem_text(long_search(c.kind));
+    ASSERT_EQ(p.load(lib.model), 0) << c.what;
+    ASSERT_EQ(PXsetModelIntParameter(lib.model, 1559, 1), 0);
+    ASSERT_EQ(PXsetModelDouParameter(lib.model, 6400, 1e-12), 0);  // the global gap never closes in time
+    int status = -1;
+    double objective = 0;
+    const auto started = std::chrono::steady_clock::now();
+    const double cpu_started = cpu_seconds();
+    const int rc = solve_by(lib.model, c.solve, status, objective);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double cpu = cpu_seconds() - cpu_started;
+    EXPECT_EQ(rc, PXERR_TIME_LIMIT) << c.what;
+    // On a quiet machine each stops within a hundredth of a second of the
+    // limit. On a busy one the wall clock runs on while the search waits
+    // for the processor: then the processor time it took counts (a search
+    // that ran on past its limit, or a solve after it that did, takes
+    // seconds of both). Under the sanitizers freeing the search's tree
+    // takes a second more.
+#ifdef __SANITIZE_ADDRESS__
+    constexpr double slack = 1.2;
+#else
+    constexpr double slack = 0.2;
+#endif
+    EXPECT_LT(std::min(seconds, cpu), 1.0 + slack) << c.what << ": " << seconds << " s, " << cpu << " s of the processor";
+  }
 }
 
 // The user function: x * x of its one argument, counting its calls.

@@ -243,6 +243,50 @@ TEST(Stochastic, ThreeStagesEqualTheirDeterministicEquivalent) {
   EXPECT_EQ(stoc_int(lib.model, PX_ISINFO_NUM_STAGES), 3);
 }
 
+// A nonlinear program: the fraction x of wealth 1 put in an asset whose
+// return r is 1.5 or 0.7 (equally likely) maximises the expected log of the
+// wealth W = 1 + (r - 1) x at stage 1 (x = 2/3, the Kelly fraction), under
+// a row that is nonlinear in the random variable (W <= 10 exp(r), never
+// binding). Its deterministic equivalent by hand reaches the same optimum.
+TEST(Stochastic, ANonlinearProgramEqualsItsDeterministicEquivalent) {
+  CodeModel cm;
+  cm.variables(2);  // x, W
+  cm.upper[0] = 1;
+  cm.objective(PX_MAX, [](CodeBuilder& b) { b.var(1).op(PX_INS_LN); });
+  cm.row('E', [](CodeBuilder& b) {  // W - 1 - (r - 1) x = 0
+    b.var(1).num(1).op(PX_INS_MINUS).rv(0).num(1).op(PX_INS_MINUS).var(0).op(PX_INS_MULTIPLY).op(PX_INS_MINUS);
+  });
+  cm.row('L', [](CodeBuilder& b) { b.var(1).num(10).rv(0).op(PX_INS_EXP).op(PX_INS_MULTIPLY).op(PX_INS_MINUS); });
+  Library lib;
+  ASSERT_EQ(cm.load(lib.model), 0);
+  load_stages(lib.model, 2, {0, PX_STAGE_NONE}, {1});
+  ASSERT_EQ(add_table(lib.model, 1, {0}, {0.5, 0.5}, {{1.5}, {0.7}}), 0);
+  int status = -1;
+  ASSERT_EQ(PXsolveSP(lib.model, &status), 0);
+  EXPECT_EQ(status, PX_STATUS_LOCAL_OPT);
+  const double ev = stoc_double(lib.model, PX_DSINFO_EV);
+  EXPECT_NEAR(ev, 0.5 * std::log(4.0 / 3) + 0.5 * std::log(0.8), 1e-6);
+  double x[2];
+  ASSERT_EQ(PXgetScenarioPrimalSolution(lib.model, 1, x, nullptr), 0);
+  EXPECT_NEAR(x[0], 2.0 / 3, 1e-5);
+  EXPECT_NEAR(x[1], 1 - 0.3 * 2.0 / 3, 1e-5);
+
+  CodeModel de;  // x, W_1, W_2
+  de.variables(3);
+  de.upper[0] = 1;
+  de.objective(PX_MAX, [](CodeBuilder& b) {
+    b.var(1).op(PX_INS_LN).num(0.5).op(PX_INS_MULTIPLY).var(2).op(PX_INS_LN).num(0.5).op(PX_INS_MULTIPLY).op(PX_INS_PLUS);
+  });
+  de.row('E', [](CodeBuilder& b) { b.linear({{1, 1}, {0, -0.5}}, -1); });
+  de.row('E', [](CodeBuilder& b) { b.linear({{2, 1}, {0, 0.3}}, -1); });
+  Library hand;
+  ASSERT_EQ(de.load(hand.model), 0);
+  ASSERT_EQ(PXoptimize(hand.model, PX_METHOD_FREE, &status), 0);
+  double by_hand = 0;
+  ASSERT_EQ(PXgetInfo(hand.model, PX_DINFO_POBJ, &by_hand), 0);
+  EXPECT_NEAR(ev, by_hand, 1e-7);
+}
+
 // A newsvendor of normal demand (mean 100, deviation 20) sampled with 200
 // points.
 void sampled_newsvendor(Library& lib, int seed, int threads) {
@@ -286,6 +330,40 @@ TEST(Stochastic, ASeedGivesTheSameScenariosOnAnyThreadCount) {
   double x[2];
   ASSERT_EQ(PXgetScenarioPrimalSolution(lib.model, 0, x, nullptr), 0);
   EXPECT_NEAR(x[0], 94.93, 1.0);
+}
+
+// From 1000 scenarios on the library solves a linear DE split (a copy of
+// every column per scenario, equal copies tied) by the barrier; the
+// dual simplex on the compact DE finds the same optimum and the same
+// values, duals and reduced costs per scenario (1001 points: the order's
+// quantile 0.4 falls on one point, so the optimum is a vertex).
+TEST(Stochastic, ASplitDeterministicEquivalentGivesTheCompactOnesResults) {
+  Library split, compact;
+  sampled_newsvendor(split, 11, 4);
+  sampled_newsvendor(compact, 11, 4);
+  const int sizes[3] = {1, 1001, -1};
+  for (pxModel m : {split.model, compact.model}) {
+    ASSERT_EQ(PXloadSampleSizes(m, sizes), 0);
+    ASSERT_EQ(PXsetModelStocIntParameter(m, 6609, 0), 0);
+  }
+  ASSERT_EQ(PXsetModelStocIntParameter(compact.model, 6605, PX_METHOD_DUAL), 0);
+  EXPECT_NEAR(solve_sp(split.model), solve_sp(compact.model), 1e-6);
+  EXPECT_GT(stoc_int(split.model, 13234), stoc_int(compact.model, 13234)) << "a copy per scenario";
+  for (const int s : {0, 123, 1000}) {
+    double xs[2], xc[2], ys[3], yc[3], ds[2], dc[2], os = 0, oc = 0;
+    ASSERT_EQ(PXgetScenarioPrimalSolution(split.model, s, xs, &os), 0);
+    ASSERT_EQ(PXgetScenarioPrimalSolution(compact.model, s, xc, &oc), 0);
+    ASSERT_EQ(PXgetScenarioDualSolution(split.model, s, ys), 0);
+    ASSERT_EQ(PXgetScenarioDualSolution(compact.model, s, yc), 0);
+    ASSERT_EQ(PXgetScenarioReducedCost(split.model, s, ds), 0);
+    ASSERT_EQ(PXgetScenarioReducedCost(compact.model, s, dc), 0);
+    EXPECT_NEAR(os, oc, 1e-5);
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_NEAR(xs[k], xc[k], 1e-5) << s << " " << k;
+      EXPECT_NEAR(ds[k], dc[k], 1e-5) << s << " " << k;
+      EXPECT_NEAR(ys[k], yc[k], 1e-5) << s << " " << k;
+    }
+  }
 }
 
 // Three normal random variables correlated by each measure; the measure on

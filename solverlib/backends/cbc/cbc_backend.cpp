@@ -1,20 +1,18 @@
-// The integer backend on CBC with the Cgl cut generators: branch and cut
-// over CLP, special ordered sets as CBC objects, branching priorities, a
-// start solution, and the limits and stop requests checked after every
-// node and at every new solution.
+// The integer backend on CBC with the Cgl cut generators: by default the
+// search as CBC's own program runs it (cbc_driver.cpp); the library's own
+// setup of the search below (cut generators of the cut masks, heuristics
+// of a level, node choice, strong branching, limits) on CBC's branch and
+// cut without preprocessing. Both take special ordered sets as CBC
+// objects, branching priorities and a start point, and check the limits
+// and stop requests in the event handler of cbc_search.h.
 #include <CbcCompareDepth.hpp>
 #include <CbcCompareObjective.hpp>
-#include <CbcEventHandler.hpp>
 #include <CbcHeuristic.hpp>
 #include <CbcHeuristicDiveCoefficient.hpp>
 #include <CbcHeuristicFPump.hpp>
 #include <CbcHeuristicGreedy.hpp>
 #include <CbcHeuristicLocal.hpp>
 #include <CbcHeuristicRINS.hpp>
-#include <CbcModel.hpp>
-#include <CbcSOS.hpp>
-#include <CbcSimpleInteger.hpp>
-#include <CbcTree.hpp>
 #include <CglClique.hpp>
 #include <CglFlowCover.hpp>
 #include <CglGomory.hpp>
@@ -26,180 +24,63 @@
 #include <CglTwomir.hpp>
 #include <CglZeroHalf.hpp>
 #include <CoinMessageHandler.hpp>
-#include <CoinPackedMatrix.hpp>
-#include <OsiClpSolverInterface.hpp>
 
 #include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <exception>
 #include <new>
 #include <stdexcept>
 
+#include "cbc_search.h"
 #include "cbc_setup.h"
 
 namespace pelka::backend {
+
+// The library's own setup: every setting as the fields give it.
+MipResult solve_own(const MipProblem& p, const MipSettings& settings, MipObserver* observer) {
+  OsiClpSolverInterface solver;
+  solver.messageHandler()->setLogLevel(0);
+  solver.getModelPtr()->setLogLevel(0);
+  load_problem(solver, p);
+  solver.setDblParam(OsiPrimalTolerance, settings.lp.primal_tolerance);
+  solver.setDblParam(OsiDualTolerance, settings.lp.dual_tolerance);
+  solver.setHintParam(OsiDoReducePrint, true, OsiHintTry);
+
+  CbcModel model(solver);
+  model.setLogLevel(0);
+  model.messageHandler()->setLogLevel(0);
+  model.solver()->messageHandler()->setLogLevel(0);
+  configure_cbc(model, settings);
+  add_objects(model, p, true);
+  add_start(model, p);
+
+  SearchState state;
+  state.settings = &settings;
+  state.observer = observer;
+  state.main = &model;
+  state.start = Clock::now();
+  state.solution_values = [](const CbcModel& m, std::vector<double>& x) {
+    const double* best = m.bestSolution();
+    if (best == nullptr) return false;
+    x.assign(best, best + m.getNumCols());
+    return true;
+  };
+  SearchHandler handler(&state);
+  model.passInEventHandler(&handler);
+  model.branchAndBound();
+  if (state.error) std::rethrow_exception(state.error);
+  MipResult r = result_of(model, p, state);
+  r.setup = "the library's own setup of the search";
+  return r;
+}
+
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Shared by the handler and the clones CBC makes of it.
-struct SearchState {
-  const MipSettings* settings = nullptr;
-  MipObserver* observer = nullptr;
-  const CbcModel* main = nullptr;  // events of sub-searches only check the stop
-  Clock::time_point start;
-  MipOutcome stop = MipOutcome::optimal;  // optimal: no stop requested
-  double last_objective = INF;
-  bool gap_relaxed = false;
-  std::exception_ptr error;  // thrown in the handler, rethrown once CBC has returned
-};
-
-MipFigures figures_of(const CbcModel& m) {
-  MipFigures f;
-  f.nodes = m.getNodeCount();
-  f.iterations = m.getIterationCount();
-  f.active_nodes = m.tree() != nullptr ? m.tree()->size() : 0;
-  f.has_solution = m.bestSolution() != nullptr;
-  if (f.has_solution) f.objective = m.getObjValue();
-  f.bound = m.getBestPossibleObjValue();
-  return f;
-}
-
-class SearchHandler : public CbcEventHandler {
- public:
-  explicit SearchHandler(SearchState* state) : state_(state) {}
-  CbcEventHandler* clone() const override { return new SearchHandler(*this); }
-
-  // Nothing unwinds through CBC: an exception stops the search and waits
-  // in the state until CBC has returned.
-  CbcAction event(CbcEvent which) override {
-    try {
-      return checked_event(which);
-    } catch (...) {
-      state_->error = std::current_exception();
-      state_->stop = MipOutcome::error;
-      return stop;
-    }
-  }
-
- private:
-  CbcAction checked_event(CbcEvent which) {
-    SearchState& s = *state_;
-    if (s.stop != MipOutcome::optimal) return stop;
-    if (model_ != s.main) return noAction;
-    if (which != node && which != solution && which != heuristicSolution && which != treeStatus)
-      return noAction;
-    const MipSettings& set = *s.settings;
-    const MipFigures f = figures_of(*model_);
-    if (set.iteration_limit >= 0 && f.iterations >= set.iteration_limit) {
-      s.stop = MipOutcome::iteration_limit;
-      return stop;
-    }
-    if (set.time_limit >= 0 &&
-        std::chrono::duration<double>(Clock::now() - s.start).count() >= set.time_limit) {
-      s.stop = MipOutcome::time_limit;
-      return stop;
-    }
-    if (set.relative_gap_delay > 0 && !s.gap_relaxed &&
-        std::chrono::duration<double>(Clock::now() - s.start).count() >= set.relative_gap_delay) {
-      model_->setAllowableFractionGap(std::max(0.0, set.relative_gap));
-      s.gap_relaxed = true;
-    }
-    if (s.observer == nullptr) return noAction;
-    if (f.has_solution && f.objective != s.last_objective) {
-      s.last_objective = f.objective;
-      const double* x = model_->bestSolution();
-      s.observer->new_solution(f, std::vector<double>(x, x + model_->getNumCols()));
-    }
-    if (s.observer->progress(f) != 0) {
-      s.stop = MipOutcome::interrupted;
-      return stop;
-    }
-    return noAction;
-  }
-
-  SearchState* state_;
-};
-
-void load(OsiClpSolverInterface& solver, const MipProblem& mp) {
-  const LpProblem& p = mp.lp;
-  std::vector<CoinBigIndex> starts(p.col_start.begin(), p.col_start.end());
-  std::vector<int> lengths(static_cast<std::size_t>(p.n_cols));
-  for (std::int32_t j = 0; j < p.n_cols; ++j)
-    lengths[static_cast<std::size_t>(j)] = static_cast<int>(p.col_start[j + 1] - p.col_start[j]);
-  CoinPackedMatrix matrix(true, p.n_rows, p.n_cols, static_cast<CoinBigIndex>(p.values.size()),
-                          p.values.data(), p.row_index.data(), starts.data(), lengths.data());
-  auto bound = [](double v) { return v >= INF ? COIN_DBL_MAX : (v <= -INF ? -COIN_DBL_MAX : v); };
-  std::vector<double> cl(p.col_lower), cu(p.col_upper), rl(p.row_lower), ru(p.row_upper);
-  for (double& v : cl) v = bound(v);
-  for (double& v : cu) v = bound(v);
-  for (double& v : rl) v = bound(v);
-  for (double& v : ru) v = bound(v);
-  solver.loadProblem(matrix, cl.data(), cu.data(), p.obj.data(), rl.data(), ru.data());
-  for (std::int32_t j = 0; j < p.n_cols; ++j)
-    if (mp.integer[static_cast<std::size_t>(j)] != 0) solver.setInteger(j);
-}
-
-// Special ordered sets and priorities as CBC objects.
-void add_objects(CbcModel& model, const MipProblem& mp) {
-  model.findIntegers(false);
-  if (model.numberBeforeTrust() > 0) model.convertToDynamic();
-  if (!mp.sos.empty()) {
-    std::vector<CbcObject*> objects;
-    try {
-      for (std::size_t k = 0; k < mp.sos.size(); ++k) {
-        const SosSet& s = mp.sos[k];
-        objects.push_back(new CbcSOS(&model, static_cast<int>(s.cols.size()), s.cols.data(),
-                                     s.weights.data(), static_cast<int>(k), s.type));
-      }
-      model.addObjects(static_cast<int>(objects.size()), objects.data());
-    } catch (...) {
-      for (CbcObject* o : objects) delete o;
-      throw;
-    }
-    for (CbcObject* o : objects) delete o;  // CBC keeps copies
-  }
-  if (!mp.priority.empty()) {
-    // CBC branches first on the smallest priority number.
-    const std::int32_t top = *std::max_element(mp.priority.begin(), mp.priority.end());
-    OsiObject** objects = model.objects();
-    for (int k = 0; k < model.numberObjects(); ++k) {
-      auto* integer = dynamic_cast<CbcSimpleInteger*>(objects[k]);
-      if (integer == nullptr) continue;
-      const std::size_t col = static_cast<std::size_t>(integer->columnNumber());
-      integer->setPriority(1 + top - mp.priority[col]);
-    }
-  }
-}
-
-void add_start(CbcModel& model, const MipProblem& mp) {
-  if (mp.start.size() != static_cast<std::size_t>(mp.lp.n_cols)) return;
-  double objective = 0.0;
-  for (std::size_t j = 0; j < mp.start.size(); ++j) objective += mp.lp.obj[j] * mp.start[j];
-  // CBC checks the point and keeps it only when it is feasible.
-  model.setBestSolution(mp.start.data(), mp.lp.n_cols, objective, true);
-}
-
-MipOutcome outcome_of(const CbcModel& model, const SearchState& state) {
-  if (state.stop != MipOutcome::optimal) return state.stop;
-  if (model.isContinuousUnbounded()) return MipOutcome::unbounded;
-  if (model.isSecondsLimitReached()) return MipOutcome::time_limit;
-  if (model.isNodeLimitReached()) return MipOutcome::node_limit;
-  if (model.isSolutionLimitReached()) return MipOutcome::optimal;  // the first solution was asked for
-  if (model.isProvenInfeasible()) return MipOutcome::infeasible;
-  if (model.isProvenOptimal() && model.bestSolution() != nullptr) return MipOutcome::optimal;
-  if (model.status() == 0 && model.bestSolution() == nullptr) return MipOutcome::infeasible;
-  return MipOutcome::failed;
-}
 
 class CbcBackend : public MipBackend {
  public:
-  MipResult solve(const MipProblem& p, const MipSettings& settings,
-                  MipObserver* observer) noexcept override {
+  MipResult solve(const MipProblem& p, const MipSettings& settings, MipObserver* observer) noexcept override {
     MipResult failure;
     try {
-      return solve_with_cbc(p, settings, observer);
+      return settings.strategy == MipStrategy::cbc_program ? solve_with_driver(p, settings, observer)
+                                                           : solve_own(p, settings, observer);
     } catch (const std::bad_alloc&) {
       failure.outcome = MipOutcome::out_of_memory;
     } catch (const std::length_error&) {
@@ -208,50 +89,6 @@ class CbcBackend : public MipBackend {
       failure.outcome = MipOutcome::error;
     }
     return failure;
-  }
-
- private:
-  static MipResult solve_with_cbc(const MipProblem& p, const MipSettings& settings,
-                                  MipObserver* observer) {
-    OsiClpSolverInterface solver;
-    solver.messageHandler()->setLogLevel(0);
-    solver.getModelPtr()->setLogLevel(0);
-    load(solver, p);
-    solver.setDblParam(OsiPrimalTolerance, settings.lp.primal_tolerance);
-    solver.setDblParam(OsiDualTolerance, settings.lp.dual_tolerance);
-    solver.setHintParam(OsiDoReducePrint, true, OsiHintTry);
-
-    CbcModel model(solver);
-    model.setLogLevel(0);
-    model.messageHandler()->setLogLevel(0);
-    model.solver()->messageHandler()->setLogLevel(0);
-    configure_cbc(model, settings);
-    add_objects(model, p);
-    add_start(model, p);
-
-    SearchState state;
-    state.settings = &settings;
-    state.observer = observer;
-    state.main = &model;
-    state.start = Clock::now();
-    SearchHandler handler(&state);
-    model.passInEventHandler(&handler);
-    model.branchAndBound();
-    if (state.error) std::rethrow_exception(state.error);
-
-    MipResult r;
-    r.outcome = outcome_of(model, state);
-    r.nodes = model.getNodeCount();
-    r.iterations = model.getIterationCount();
-    r.has_solution = model.bestSolution() != nullptr;
-    r.bound = model.getBestPossibleObjValue();
-    if (r.has_solution) {
-      const double* x = model.bestSolution();
-      r.x.assign(x, x + p.lp.n_cols);
-      r.objective = model.getObjValue();
-      if (r.outcome == MipOutcome::optimal) r.bound = std::min(r.bound, r.objective);
-    }
-    return r;
   }
 };
 

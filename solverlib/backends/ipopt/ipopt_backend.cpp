@@ -210,6 +210,14 @@ class IpoptBackend : public NlpBackend {
                                         : 3000);
       if (settings.time_limit >= 0) o.SetNumericValue("max_cpu_time", std::fmax(settings.time_limit, 1e-3));
       if (problem.hessian_nonzeros() < 0) o.SetStringValue("hessian_approximation", "limited-memory");
+      if (settings.convex_qp) {
+        o.SetStringValue("mehrotra_algorithm", "yes");
+        o.SetStringValue("hessian_constant", "yes");
+        o.SetStringValue("jac_c_constant", "yes");
+        o.SetStringValue("jac_d_constant", "yes");
+        o.SetIntegerValue("acceptable_iter", 0);
+        o.SetNumericValue("bound_relax_factor", 0.0);
+      }
       if (app->Initialize() != Ipopt::Solve_Succeeded) {
         result.outcome = NlpOutcome::error;
         return;

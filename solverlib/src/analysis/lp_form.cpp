@@ -44,6 +44,17 @@ void sized(std::vector<T>& v, std::size_t n, int threads) {
 
 }  // namespace
 
+std::int32_t out_of_range_row(const backend::LpProblem& lp, bool objective) {
+  if (objective)
+    for (double c : lp.obj)
+      if (std::fabs(c) >= LARGEST_COEFFICIENT) return -1;
+  std::int32_t row = NO_ROW;
+  for (std::size_t k = 0; k < lp.values.size(); ++k)
+    if (std::fabs(lp.values[k]) >= LARGEST_COEFFICIENT && (row == NO_ROW || lp.row_index[k] < row))
+      row = lp.row_index[k];
+  return row;
+}
+
 backend::LpProblem build_lp(const Model& model) {
   const Program& p = model.program;
   const Analysis& a = model.analysis;

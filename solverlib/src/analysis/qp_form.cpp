@@ -10,6 +10,8 @@ namespace {
 
 // Blocks larger than this are not factorised densely.
 constexpr std::size_t LARGEST_BLOCK = 4000;
+// The tolerance of the convexity test relative to the matrix's size.
+constexpr double SEMIDEFINITE_TOLERANCE = 1e-6;
 
 double objective_sense(const Model& m) {
   return !m.program.obj_sense.empty() && m.program.obj_sense[0] == PX_MAX ? -1.0 : 1.0;
@@ -26,34 +28,31 @@ std::vector<QuadTerm> objective_terms(const Model& m) {
 }
 
 // True when the dense symmetric matrix (n x n, row-major) is positive
-// semidefinite.
+// semidefinite within a tolerance relative to its size: H + tau I, tau =
+// SEMIDEFINITE_TOLERANCE times the Frobenius norm of H, has a Cholesky
+// factor. The norm bounds the rounding of the coefficients a model's file
+// gives (a semidefinite matrix whose coefficients carry six or seven
+// digits may have eigenvalues a little below zero); a matrix with an
+// eigenvalue below -tau is not convex.
 bool semidefinite(std::vector<double>& a, std::size_t n) {
-  double scale = 0.0;
-  for (double v : a) scale = std::max(scale, std::fabs(v));
-  if (scale == 0.0) return true;
-  const double tol = 1e-10 * scale;
+  double norm = 0.0;
+  for (double v : a) norm += v * v;
+  norm = std::sqrt(norm);
+  if (norm == 0.0) return true;
+  const double tau = SEMIDEFINITE_TOLERANCE * norm;
   auto at = [&](std::size_t i, std::size_t j) -> double& { return a[i * n + j]; };
-  for (std::size_t k = 0; k < n; ++k) {
-    std::size_t p = k;
-    for (std::size_t i = k + 1; i < n; ++i)
-      if (at(i, i) > at(p, p)) p = i;
-    if (at(p, p) < -tol) return false;
-    if (at(p, p) <= tol) {
-      // Every pivot left is zero: the rest of the matrix must be zero too.
-      for (std::size_t i = k; i < n; ++i)
-        for (std::size_t j = k; j < n; ++j)
-          if (std::fabs(at(i, j)) > 1e-7 * scale) return false;
-      return true;
-    }
-    if (p != k) {
-      for (std::size_t j = 0; j < n; ++j) std::swap(at(k, j), at(p, j));
-      for (std::size_t i = 0; i < n; ++i) std::swap(at(i, k), at(i, p));
-    }
-    const double d = at(k, k);
-    for (std::size_t i = k + 1; i < n; ++i) {
-      const double l = at(i, k) / d;
-      if (l == 0.0) continue;
-      for (std::size_t j = k + 1; j < n; ++j) at(i, j) -= l * at(k, j);
+  for (std::size_t i = 0; i < n; ++i) at(i, i) += tau;
+  // The lower triangle becomes the factor L (H + tau I = L L').
+  for (std::size_t j = 0; j < n; ++j) {
+    double d = at(j, j);
+    for (std::size_t k = 0; k < j; ++k) d -= at(j, k) * at(j, k);
+    if (!(d > 0.0)) return false;
+    const double l = std::sqrt(d);
+    at(j, j) = l;
+    for (std::size_t i = j + 1; i < n; ++i) {
+      double v = at(i, j);
+      for (std::size_t k = 0; k < j; ++k) v -= at(i, k) * at(j, k);
+      at(i, j) = v / l;
     }
   }
   return true;

@@ -19,9 +19,10 @@ double quadratic_objective(const Model& m, const std::vector<double>& x);
 enum class Convexity { convex, not_convex, too_large };
 
 // Whether the objective to be minimised (a maximised one negated) is
-// convex: its matrix is factorised, block by block of variables that meet
-// in a term, with symmetric pivoting; a negative pivot, or a zero pivot
-// whose remaining block is not zero, means it is not.
+// convex: its matrix, block by block of variables that meet in a term, is
+// positive semidefinite within a tolerance relative to the block's size
+// (1e-6 of its Frobenius norm): the block shifted by that much has a
+// Cholesky factor.
 Convexity objective_convexity(const Model& m);
 
 }  // namespace pelka

@@ -224,6 +224,13 @@ class Reader {
     if (line.find_first_not_of(" \t") == Field::npos) return true;
     if (line[0] != ' ' && line[0] != '\t') return header(line);
     if (section_ == Section::objsense) return objsense(trim(line));
+    // In the fixed form the first field of an RHS or RANGES line (columns
+    // 2 and 3) is empty: text there is not a set name read by its words.
+    // (A line indented by a tab is not laid out in columns.)
+    if (fixed_ && (section_ == Section::rhs || section_ == Section::ranges) && line[0] == ' ' &&
+        line.substr(1, 2).find_first_not_of(" \t") != Field::npos)
+      return fail(std::string("Text in the first field of an ") +
+                  (section_ == Section::rhs ? "RHS" : "RANGES") + " line");
     Fields l;
     if (!(fixed_ && column_fields(line, l) && fits(l)) && !word_fields(line, l)) return false;
     switch (section_) {

@@ -143,7 +143,12 @@ bool cone_of(const Model& m, const DenseQuadratic& q, const std::vector<std::pai
 
 std::vector<std::pair<std::int32_t, double>> lin_terms(const Analysis& a, const RowForm& f) {
   std::vector<std::pair<std::int32_t, double>> t;
-  for (std::int64_t k = 0; k < f.lin.count; ++k) t.push_back({a.lin[f.lin.begin + k].var, a.lin[f.lin.begin + k].coef});
+  for (std::int64_t k = 0; k < f.lin.count; ++k) {
+    // The terms are packed: the fields are copied out, never bound by reference.
+    const std::int32_t var = a.lin[f.lin.begin + k].var;
+    const double coef = a.lin[f.lin.begin + k].coef;
+    t.emplace_back(var, coef);
+  }
   return t;
 }
 
@@ -705,8 +710,9 @@ int solve_conic(Model& m, int* status) {
       for (std::size_t j = 0; j < x.size(); ++j)
         if (form.integer[j]) nlp.x_lower[j] = nlp.x_upper[j] = x[j];
       backend::NlpSettings ns = nlp_settings_of(m.params);
-      ns.time_limit = 10.0;
-      const backend::NlpResult d = backend::make_ipopt_backend()->solve(nlp, ns, nullptr);
+      ns.time_limit = limits.after_search(10.0);
+      backend::NlpResult d;
+      if (ns.time_limit > 0) d = backend::make_ipopt_backend()->solve(nlp, ns, nullptr);
       double fd = 0.0;
       const bool same = d.outcome == backend::NlpOutcome::optimal && nlp.objective_value(d.x.data(), fd) == 0 &&
                         std::fabs(sense * fd - best) <= 1e-6 * (1 + std::fabs(best));

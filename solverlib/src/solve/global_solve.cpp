@@ -946,7 +946,7 @@ int PXsolveGOP(pxModel handle, int* status) {
   // A linear program's optimum is global.
   if (!integers && std::all_of(a.obj.begin(), a.obj.end(), linear) && std::all_of(a.con.begin(), a.con.end(), linear))
     return solve_lp(*m, PX_METHOD_FREE, status);
-  return solve_global(*m, status);
+  return checked_answer(*m, solve_global(*m, status), "GOP", status);
 }
 
 }  // namespace pelka::api

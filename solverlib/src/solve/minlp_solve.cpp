@@ -7,6 +7,7 @@
 
 #include "../../backends/minlp_backend.h"
 #include "analysis/quadratic_forms.h"
+#include "solve/answer_check.h"
 #include "solve/nonlinear.h"
 #include "store/params.h"
 
@@ -50,16 +51,17 @@ bool quadratic_rows(const Analysis& a) {
 }  // namespace
 
 int solve_minlp(Model& m, int* status) {
+  // The time limit counts from here: preparing the search takes its share.
+  const SolveLimits limits = limits_of(m.params, SolverClass::minlp);
   NlpProblem nlp;
   if (int rc = 0; !prepare_nlp(m, nlp, status, rc)) return rc;
   const bool quadratic = quadratic_only(m.analysis);
   const bool convex = quadratic && convex_quadratic_model(m);
-  const SolveLimits limits = limits_of(m.params, SolverClass::minlp);
   backend::MinlpSettings settings;
   settings.nlp = nlp_settings_of(m.params);
   settings.iteration_limit = limits.iterations;
   settings.node_limit = limits.nodes;
-  settings.time_limit = limits.seconds;
+  settings.time_limit = limits.remaining();  // what preparing the search left
   const double int_tol = double_param(m.params, PX_PARAM_MIP_INTEGRALITY_TOLERANCE);
   if (int_tol > 0) settings.integrality_tolerance = int_tol;
   settings.absolute_gap = std::max(0.0, double_param(m.params, PX_PARAM_MIP_ABS_GAP));
@@ -92,8 +94,9 @@ int solve_minlp(Model& m, int* status) {
       if (nlp.var_type[j] != 'C') x[j] = nlp.x_lower[j] = nlp.x_upper[j] = std::round(x[j]);
     nlp.start_point = x;
     backend::NlpSettings fixed = settings.nlp;
-    fixed.time_limit = 10.0;
-    const backend::NlpResult d = backend::make_ipopt_backend()->solve(nlp, fixed, nullptr);
+    fixed.time_limit = limits.after_search(10.0);
+    backend::NlpResult d;
+    if (fixed.time_limit > 0) d = backend::make_ipopt_backend()->solve(nlp, fixed, nullptr);
     const bool duals = d.outcome == backend::NlpOutcome::optimal && !d.x.empty();
     double f0 = 0, f1 = 0;
     const bool better = duals && nlp.objective_value(x.data(), f0) == 0 && nlp.objective_value(d.x.data(), f1) == 0 &&
@@ -139,11 +142,6 @@ bool unsupported_side_data(const Model& m, int* status) {
 
 }  // namespace
 
-int solve_nonlinear_continuous(Model& m, int* status) {
-  if (unsupported_side_data(m, status)) return PXERR_NOT_SUPPORTED;
-  return has_semidefinite_rows(m) ? solve_conic(m, status) : solve_nlp(m, status);
-}
-
 namespace {
 
 // A program for the cone solver: semidefinite blocks, or quadratic rows
@@ -154,16 +152,53 @@ bool for_cone_solver(const Model& m) {
 
 }  // namespace
 
+// The answer of the integer nonlinear, cone or local solver that claims
+// an optimum (or a local one) checked against the model: rows evaluated
+// (within the tolerance of the nonlinear solvers' rows, 2506), bounds,
+// integrality and the objective; its duals come from a local solve and are
+// not checked. When it does not pass, no solution is reported.
+int checked_answer(Model& m, int rc, const char* what, int* status) {
+  Solution& s = m.solution;
+  const bool claims = s.status == PX_STATUS_OPTIMAL || s.status == PX_STATUS_LOCAL_OPT;
+  // The value of a semidefinite block's row is no feasibility measure.
+  if (!claims || !s.primal_available || has_semidefinite_rows(m)) return rc;
+  CheckTolerances tol = check_tolerances(m.params);
+  const double rows = double_param(m.params, PX_PARAM_NLP_FEASIBILITY_TOLERANCE);
+  if (rows > 0) tol.primal = std::max(tol.primal, 10 * rows);
+  const AnswerCheck c = check_integer(m, s.primal, s.objective, tol);
+  log_line(m, std::string(what) + ": " + c.text());
+  if (c.passed) return rc;
+  s.status = c.overflow ? PX_STATUS_NUM_ERR : PX_STATUS_UNKNOWN2;
+  if (c.overflow) m.error_row = -1;
+  s.primal_available = s.dual_available = false;
+  if (m.mip.solved) {
+    m.mip.status = s.status;
+    m.mip.has_solution = m.mip.duals_available = false;
+  }
+  m.live.status = s.status;
+  if (status) *status = s.status;
+  log_line(m, std::string(what) + ": the answer did not pass the check against the model");
+  return rc != PXERR_NO_ERROR || c.overflow ? rc : PXERR_ANSWER_CHECK_FAILED;
+}
+
+int solve_nonlinear_continuous(Model& m, int* status) {
+  if (unsupported_side_data(m, status)) return PXERR_NOT_SUPPORTED;
+  if (has_semidefinite_rows(m)) return solve_conic(m, status);
+  return checked_answer(m, solve_nlp(m, status), "NLP", status);
+}
+
 int solve_nonlinear_integer(Model& m, int* status) {
   if (!has_integers(m.program)) return solve_nonlinear_continuous(m, status);
   if (unsupported_side_data(m, status)) return PXERR_NOT_SUPPORTED;
-  return for_cone_solver(m) ? solve_conic(m, status) : solve_minlp(m, status);
+  if (for_cone_solver(m)) return checked_answer(m, solve_conic(m, status), "CONE", status);
+  return checked_answer(m, solve_minlp(m, status), "MINLP", status);
 }
 
 int solve_quadratic(Model& m, int* status) {
   if (has_integers(m.program)) return solve_nonlinear_integer(m, status);
   if (unsupported_side_data(m, status)) return PXERR_NOT_SUPPORTED;
-  return for_cone_solver(m) ? solve_conic(m, status) : solve_nlp(m, status);
+  if (for_cone_solver(m)) return checked_answer(m, solve_conic(m, status), "CONE", status);
+  return checked_answer(m, solve_nlp(m, status), "NLP", status);
 }
 
 void publish_integer_solution(Model& m) {

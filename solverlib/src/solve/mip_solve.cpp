@@ -8,9 +8,11 @@
 #include <string>
 
 #include "analysis/analysis.h"
+#include "analysis/lp_form.h"
 #include "analysis/mip_form.h"
 #include "analysis/row_code.h"
 #include "code/evaluator.h"
+#include "solve/answer_check.h"
 #include "solve/nonlinear.h"
 #include "solve/solve_paths.h"
 #include "store/guard.h"
@@ -24,14 +26,36 @@ namespace {
 
 constexpr std::int32_t NO_BRANCH_LIMIT = 2147483640;
 
+// The parameter's default value.
+double default_of(int number) {
+  const ParameterInfo* def = find_param(number);
+  return def != nullptr ? def->default_value : 0.0;
+}
+
+bool changed_int(const ParamMap& p, int number) {
+  return int_param(p, number) != static_cast<int>(default_of(number));
+}
+
 backend::MipSettings mip_settings_of(const ParamMap& p, const MipForm& form, bool hurdle_set) {
   backend::MipSettings s;
   s.root_cuts = int_param(p, PX_PARAM_MIP_ROOT_CUTS);
   s.node_cuts = int_param(p, PX_PARAM_MIP_TREE_CUTS);
+  constexpr int PROBING = backend::cuts::PLANT | backend::cuts::DISAGGREGATION | backend::cuts::COEFFICIENT;
   if (int_param(p, PX_PARAM_MIP_PROBING_LEVEL) == 0) {
-    s.root_cuts &= ~(backend::cuts::PLANT | backend::cuts::DISAGGREGATION);
-    s.node_cuts &= ~(backend::cuts::PLANT | backend::cuts::DISAGGREGATION);
+    s.root_cuts &= ~PROBING;
+    s.node_cuts &= ~PROBING;
   }
+  // What the search takes over from CBC's own program: the cut generators
+  // and strategy settings that a parameter set apart from the default.
+  s.cuts_changed = (s.root_cuts ^ static_cast<int>(default_of(PX_PARAM_MIP_ROOT_CUTS))) |
+                   (s.node_cuts ^ static_cast<int>(default_of(PX_PARAM_MIP_TREE_CUTS)));
+  if (changed_int(p, PX_PARAM_MIP_HEURISTICS)) s.changed |= backend::changed::HEURISTICS;
+  if (changed_int(p, PX_PARAM_MIP_NODE_SELECTION)) s.changed |= backend::changed::NODE_SELECTION;
+  if (changed_int(p, PX_PARAM_MIP_STRONG_BRANCHING)) s.changed |= backend::changed::STRONG_BRANCHING;
+  if (changed_int(p, PX_PARAM_MIP_ROOT_CUT_PASSES)) s.changed |= backend::changed::ROOT_PASSES;
+  if (changed_int(p, PX_PARAM_MIP_TREE_CUT_PASSES)) s.changed |= backend::changed::TREE_PASSES;
+  if (double_param(p, PX_PARAM_MIP_INTEGRALITY_TOLERANCE) != default_of(PX_PARAM_MIP_INTEGRALITY_TOLERANCE))
+    s.changed |= backend::changed::INTEGER_TOLERANCE;
   s.heuristics = int_param(p, PX_PARAM_MIP_HEURISTICS);
   s.node_selection = int_param(p, PX_PARAM_MIP_NODE_SELECTION);
   s.strong_branching = int_param(p, PX_PARAM_MIP_STRONG_BRANCHING);
@@ -74,9 +98,15 @@ class MipRelay : public backend::MipObserver {
     if (m_.callbacks.progress == nullptr) return 0;
     return m_.callbacks.progress(handle_of(m_), PX_CALLBACKLOC_SOLVING, m_.callbacks.progress_data);
   }
-  void new_solution(const backend::MipFigures& f, const std::vector<double>& x) override {
-    if (m_.callbacks.mip == nullptr) return;
-    m_.callbacks.mip(handle_of(m_), m_.callbacks.mip_data, model_value(f.objective), x.data());
+  bool wants_solutions() const override { return m_.callbacks.mip != nullptr; }
+  // The incumbent's objective is taken at its values: a preprocessed
+  // search counts its own.
+  int new_solution(const backend::MipFigures&, const std::vector<double>& x) override {
+    if (m_.callbacks.mip == nullptr) return 0;
+    const std::vector<double>& c = form_.problem.lp.obj;
+    double objective = 0.0;
+    for (std::size_t j = 0; j < c.size() && j < x.size(); ++j) objective += c[j] * x[j];
+    return m_.callbacks.mip(handle_of(m_), m_.callbacks.mip_data, model_value(objective), x.data());
   }
 
  private:
@@ -141,6 +171,70 @@ int status_of(backend::MipOutcome o, bool has_solution, bool has_objective, int&
   return has_solution ? PX_STATUS_FEASIBLE : PX_STATUS_UNKNOWN2;
 }
 
+// The model's state after a search: its solution (integer values that are
+// whole within the tolerance rounded), the rows and the objective there.
+MipState state_of(const Model& m, const MipForm& form, const backend::MipResult& r,
+                  const backend::MipSettings& settings, int& rc) {
+  MipState s;
+  s.solved = true;
+  s.has_solution = r.has_solution && r.outcome != backend::MipOutcome::out_of_memory &&
+                   r.outcome != backend::MipOutcome::error;
+  s.status = status_of(r.outcome, s.has_solution, form.has_objective, rc);
+  s.branches = r.nodes;
+  s.iterations = r.iterations;
+  s.bound = std::fabs(r.bound) >= backend::INF ? form.sense * r.bound : form.sense * r.bound + form.obj_const;
+  if (s.has_solution) {
+    s.full_x = r.x;
+    for (std::size_t j = 0; j < s.full_x.size(); ++j)
+      if (form.problem.integer[j] != 0 && std::fabs(s.full_x[j] - std::round(s.full_x[j])) <= settings.integer_tolerance)
+        s.full_x[j] = std::round(s.full_x[j]);
+    s.x.assign(s.full_x.begin(), s.full_x.begin() + m.program.n_vars);
+    s.objective = form.sense * r.objective + form.obj_const;
+    evaluate_rows(m, s);
+    if (s.status == PX_STATUS_OPTIMAL) s.bound = s.objective;
+  }
+  return s;
+}
+
+// The LP of the program with its integer columns fixed at x's values (and
+// the members of the special ordered sets that are 0 fixed at 0).
+backend::LpProblem fixed_integer_lp(const backend::MipProblem& p, const std::vector<double>& x) {
+  backend::LpProblem lp = p.lp;
+  for (std::size_t j = 0; j < x.size(); ++j)
+    if (p.integer[j] != 0) lp.col_lower[j] = lp.col_upper[j] = std::round(x[j]);
+  for (const backend::SosSet& set : p.sos)
+    for (std::int32_t j : set.cols)
+      if (x[static_cast<std::size_t>(j)] == 0.0)
+        lp.col_lower[static_cast<std::size_t>(j)] = lp.col_upper[static_cast<std::size_t>(j)] = 0.0;
+  return lp;
+}
+
+// The check of a search's solution; when it does not pass, the
+// continuous values are found again by the LP with the integers fixed
+// (which gives them at the LP solver's accuracy) and checked once more.
+AnswerCheck checked_solution(Model& m, const MipForm& form, const CheckTolerances& tol, MipState& s) {
+  AnswerCheck c = check_integer(m, s.x, s.objective, tol);
+  log_line(m, "MIP: " + c.text());
+  if (c.passed) return c;
+  backend::LpSettings settings;
+  settings.method = backend::Method::dual;
+  const backend::LpResult r = backend::make_clp_backend()->solve(fixed_integer_lp(form.problem, s.full_x), settings, nullptr);
+  if (r.outcome != backend::Outcome::optimal) return c;
+  MipState polished = s;
+  polished.full_x = r.x;
+  for (std::size_t j = 0; j < polished.full_x.size(); ++j)
+    if (form.problem.integer[j] != 0) polished.full_x[j] = std::round(s.full_x[j]);
+  polished.x.assign(polished.full_x.begin(), polished.full_x.begin() + m.program.n_vars);
+  evaluate_rows(m, polished);
+  const AnswerCheck again = check_integer(m, polished.x, polished.objective, tol);
+  log_line(m, "MIP: with the continuous values from the LP at the integer values: " + again.text());
+  if (again.passed) {
+    s = std::move(polished);
+    return again;
+  }
+  return c;
+}
+
 bool binary_var(const Program& p, std::size_t j) {
   return p.var_type[j] == 'B' || (p.var_type[j] == 'I' && p.lower[j] >= 0.0 && p.upper[j] <= 1.0);
 }
@@ -171,8 +265,15 @@ int run_mip(Model& m, int* status) {
     if (status) *status = PX_STATUS_NUM_ERR;
     return PXERR_NO_ERROR;
   }
+  if (const std::int32_t row = out_of_range_row(form.problem.lp, true); row != NO_ROW) {
+    m.error_row = row;
+    m.solution.status = m.mip.status = PX_STATUS_UNKNOWN2;
+    if (status) *status = PX_STATUS_UNKNOWN2;
+    log_line(m, "MIP: a coefficient of 1e25 or more is beyond the solvers' range");
+    return PXERR_COEFFICIENT_RANGE;
+  }
   const bool hurdle = int_param(m.params, PX_PARAM_MIP_HURDLE_SET) != 0;
-  const backend::MipSettings settings = mip_settings_of(m.params, form, hurdle);
+  backend::MipSettings settings = mip_settings_of(m.params, form, hurdle);
   m.live = LiveFigures{};
   MipRelay relay(m, form);
   if (relay.progress(backend::MipFigures{}) != 0) {
@@ -183,28 +284,53 @@ int run_mip(Model& m, int* status) {
   log_line(m, "MIP: " + std::to_string(form.problem.lp.n_rows) + " rows, " +
                   std::to_string(form.problem.lp.n_cols) + " columns (" +
                   std::to_string(form.added_cols) + " added by reformulation)");
-  m.mip.running = true;
-  const backend::MipResult r = backend::make_cbc_backend()->solve(form.problem, settings, &relay);
-  m.mip.running = false;
-
-  MipState s;
+  const CheckTolerances tolerances = check_tolerances(m.params);
+  SolveLimits limits;
+  limits.seconds = settings.time_limit;
   int rc = PXERR_NO_ERROR;
-  s.solved = true;
-  s.has_solution = r.has_solution && r.outcome != backend::MipOutcome::out_of_memory &&
-                   r.outcome != backend::MipOutcome::error;
-  s.status = status_of(r.outcome, s.has_solution, form.has_objective, rc);
-  s.branches = r.nodes;
-  s.iterations = r.iterations;
-  s.bound = std::fabs(r.bound) >= backend::INF ? form.sense * r.bound : form.sense * r.bound + form.obj_const;
-  if (s.has_solution) {
-    s.full_x = r.x;
-    for (std::size_t j = 0; j < s.full_x.size(); ++j)
-      if (form.problem.integer[j] != 0 && std::fabs(s.full_x[j] - std::round(s.full_x[j])) <= settings.integer_tolerance)
-        s.full_x[j] = std::round(s.full_x[j]);
-    s.x.assign(s.full_x.begin(), s.full_x.begin() + m.program.n_vars);
-    s.objective = form.sense * r.objective + form.obj_const;
-    evaluate_rows(m, s);
-    if (s.status == PX_STATUS_OPTIMAL) s.bound = s.objective;
+  MipState s;
+  AnswerCheck check;
+  // CBC's own program's strategy first; when its answer does not pass the
+  // check (or it failed), the library's own setup of the search.
+  for (const backend::MipStrategy strategy : {backend::MipStrategy::cbc_program, backend::MipStrategy::library}) {
+    if (strategy == backend::MipStrategy::library) {
+      if (limits.out_of_time()) break;
+      settings.strategy = strategy;
+      settings.time_limit = limits.remaining();
+      log_line(m, "MIP: the library's own setup of the search solves again");
+    }
+    m.mip.running = true;
+    const backend::MipResult r = backend::make_cbc_backend()->solve(form.problem, settings, &relay);
+    m.mip.running = false;
+    if (!r.setup.empty()) log_line(m, "MIP: " + r.setup);
+    int attempt_rc = PXERR_NO_ERROR;
+    MipState attempt = state_of(m, form, r, settings, attempt_rc);
+    AnswerCheck attempt_check;
+    if (attempt.has_solution) attempt_check = checked_solution(m, form, tolerances, attempt);
+    const bool first = strategy == backend::MipStrategy::cbc_program;
+    if (first || attempt_check.passed || (!attempt.has_solution && !s.has_solution)) {
+      s = std::move(attempt);
+      check = attempt_check;
+      rc = attempt_rc;
+    }
+    // An objective that overflows does so for every search.
+    const bool retry = (s.has_solution && !check.passed && !check.overflow) ||
+                       r.outcome == backend::MipOutcome::failed || r.outcome == backend::MipOutcome::error;
+    // A stop by a limit or the caller ends the solve as it stands.
+    if (!retry || attempt_rc != PXERR_NO_ERROR) break;
+  }
+  if (s.has_solution && check.overflow) {
+    // The objective overflowed at the solution: a numerical error in the
+    // objective row.
+    s.has_solution = false;
+    s.status = PX_STATUS_NUM_ERR;
+    m.error_row = -1;
+  } else if (s.has_solution && !check.passed) {
+    // Nothing that failed the check is reported as a solution.
+    log_line(m, "MIP: no answer passed the check against the model");
+    s.has_solution = false;
+    s.status = PX_STATUS_UNKNOWN2;
+    if (rc == PXERR_NO_ERROR) rc = PXERR_ANSWER_CHECK_FAILED;
   }
   s.problem = std::move(form.problem);
   s.sense = form.sense;
@@ -268,7 +394,8 @@ int add_no_good_cut(Model& m, const std::vector<double>& x) {
   for (std::size_t k = 0; k < terms.size(); ++k) {
     code.insert(code.end(), {PX_INS_PUSHNUM, base + static_cast<std::int32_t>(numbers.size()), PX_INS_PUSHVAR,
                              terms[k].var, PX_INS_MULTIPLY});
-    numbers.push_back(terms[k].coef);
+    const double coef = terms[k].coef;  // packed: copied out, never bound by reference
+    numbers.push_back(coef);
     if (k > 0) code.push_back(PX_INS_PLUS);
   }
   code.insert(code.end(), {PX_INS_PUSHNUM, base + static_cast<std::int32_t>(numbers.size()), PX_INS_PLUS});
@@ -385,12 +512,7 @@ std::int32_t detect_blocks(const Model& m, std::int32_t wanted, std::vector<std:
 // the members of the special ordered sets that are 0 fixed at 0).
 int compute_mip_duals(Model& m) {
   MipState& s = m.mip;
-  backend::LpProblem lp = s.problem.lp;
-  for (std::size_t j = 0; j < s.full_x.size(); ++j)
-    if (s.problem.integer[j] != 0) lp.col_lower[j] = lp.col_upper[j] = s.full_x[j];
-  for (const backend::SosSet& set : s.problem.sos)
-    for (std::int32_t j : set.cols)
-      if (s.full_x[static_cast<std::size_t>(j)] == 0.0) lp.col_lower[static_cast<std::size_t>(j)] = lp.col_upper[static_cast<std::size_t>(j)] = 0.0;
+  const backend::LpProblem lp = fixed_integer_lp(s.problem, s.full_x);
   class Relay : public backend::LpObserver {
    public:
     explicit Relay(Model& m) : m_(m) {}

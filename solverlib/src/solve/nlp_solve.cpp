@@ -201,8 +201,8 @@ bool prepare_nlp(Model& m, NlpProblem& nlp, int* status, int& rc) {
 
 int solve_nlp(Model& m, int* status) {
   NlpProblem nlp;
+  const SolveLimits limits = limits_of(m.params, SolverClass::nlp);  // preparing counts
   if (int rc = 0; !prepare_nlp(m, nlp, status, rc)) return rc;
-  const SolveLimits limits = limits_of(m.params, SolverClass::nlp);
   backend::NlpSettings settings = nlp_settings_of(m.params);
   const int attempts = std::max(1, int_param(m.params, PX_PARAM_MULTISTART));
 

@@ -6,6 +6,7 @@
 // PXERR_USER_INTERRUPT when it stopped early with the solution so far).
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -27,6 +28,9 @@ struct SolveLimits {
   double elapsed() const;
   double remaining() const;      // -1: none
   bool out_of_time() const { return seconds >= 0 && elapsed() > seconds; }
+  // The seconds a solve after the search (the duals at its solution) may
+  // take: at most `cap`, and no more than the limit leaves.
+  double after_search(double cap) const { return seconds < 0 ? cap : std::min(cap, remaining()); }
 };
 
 enum class SolverClass { nlp, minlp, global };
@@ -63,6 +67,13 @@ int solve_nlp(Model& m, int* status);         // local, with multistart
 int solve_minlp(Model& m, int* status);       // integer variables with nonlinear or quadratic rows
 int solve_conic(Model& m, int* status);       // second-order cones and semidefinite blocks
 int solve_global(Model& m, int* status);      // spatial branch and bound
+
+// The answer of a nonlinear, cone or global solve that claims an optimum
+// (or a local one), checked against the model's rows, bounds, integrality
+// and objective: rc as it stands when it passes; when it does not, the
+// solution is withdrawn (UNKNOWN, or NUM_ERR for an objective that
+// overflowed) and PXERR_ANSWER_CHECK_FAILED returned.
+int checked_answer(Model& m, int rc, const char* what, int* status);
 
 // Copies the solution of an integer search into the model's MIP state,
 // which the integer solution queries read.

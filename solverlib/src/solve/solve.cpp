@@ -8,6 +8,7 @@
 
 #include "analysis/lp_form.h"
 #include "analysis/qp_form.h"
+#include "solve/answer_check.h"
 #include "solve/nonlinear.h"
 #include "solve/solve_paths.h"
 #include "store/guard.h"
@@ -143,48 +144,41 @@ const char* method_name(backend::Method m) {
   }
 }
 
-// Runs one LP solve of the model; returns the library status of the call.
-int solve_lp(Model& m, int method, int* status, bool quadratic) {
+namespace {
+
+// The methods tried one after the other until an answer passes the check:
+// the one asked for first, then the other simplex and the barrier, which
+// start afresh without presolve.
+std::vector<backend::Method> method_order(backend::Method asked) {
+  using backend::Method;
+  switch (asked) {
+    case Method::primal: return {Method::primal, Method::dual, Method::barrier};
+    case Method::barrier: return {Method::barrier, Method::dual, Method::primal};
+    default: return {Method::dual, Method::primal, Method::barrier};
+  }
+}
+
+}  // namespace
+
+LpAttempt attempt_lp(Model& m, const backend::LpProblem& lp, const backend::LpSettings& settings, bool quadratic) {
   const Program& p = m.program;
   const Analysis& a = m.analysis;
-  m.error_row = -1;
-  backend::LpProblem lp = build_lp(m);
-  if (quadratic) add_quadratic_objective(m, lp);
-  bool settled = settle_without_solver(m, lp);
-  if (!settled && p.n_vars == 0) {
-    solve_without_variables(m);
-    settled = true;
-  }
-  if (settled) {
-    if (status) *status = m.solution.status;
-    return PXERR_NO_ERROR;
-  }
   const double sense = !p.obj_sense.empty() && p.obj_sense[0] == PX_MAX ? -1.0 : 1.0;
   const double obj_const = a.obj.empty() ? 0.0 : a.obj[0].constant;
-  const backend::LpSettings settings = settings_of(m.params, method);
-  m.live = LiveFigures{};
+  LpAttempt out;
   m.live.method = method_code(settings.method);
   CallbackObserver observer(m, sense, obj_const);
-  int rc = PXERR_NO_ERROR;
-  // The solution is filled aside and taken over whole, so that a failure
-  // on the way never leaves half of one.
-  m.solution = Solution{};
-  Solution s;
-  if (observer.progress(backend::LpFigures{}) != 0) {
-    m.solution.status = PX_STATUS_UNKNOWN2;
-    if (status) *status = m.solution.status;
-    return PXERR_USER_INTERRUPT;
-  }
-  log_line(m, "LP: " + std::to_string(lp.n_rows) + " rows, " + std::to_string(lp.n_cols) +
-                  " columns, " + std::to_string(lp.values.size()) + " nonzeros; method " +
-                  method_name(settings.method));
+  Solution& s = out.solution;
+  log_line(m, "LP: " + std::to_string(lp.n_rows) + " rows, " + std::to_string(lp.n_cols) + " columns, " +
+                  std::to_string(lp.values.size()) + " nonzeros; method " + method_name(settings.method));
   const backend::LpResult r = backend::make_clp_backend()->solve(lp, settings, &observer);
 
   using backend::Outcome;
   if (r.outcome == Outcome::out_of_memory || r.outcome == Outcome::error) {
-    m.solution.status = m.live.status = PX_STATUS_UNKNOWN2;
-    if (status) *status = m.solution.status;
-    return r.outcome == Outcome::out_of_memory ? PXERR_OUT_OF_MEMORY : PXERR_INTERNAL_ERROR;
+    s.status = PX_STATUS_UNKNOWN2;
+    out.rc = r.outcome == Outcome::out_of_memory ? PXERR_OUT_OF_MEMORY : PXERR_INTERNAL_ERROR;
+    out.final = true;
+    return out;
   }
   switch (r.outcome) {
     case Outcome::optimal: s.status = r.basic ? PX_STATUS_BASIC_OPT : PX_STATUS_OPTIMAL; break;
@@ -195,14 +189,21 @@ int solve_lp(Model& m, int method, int* status, bool quadratic) {
     case Outcome::time_limit:
     case Outcome::interrupted:
       s.status = r.primal_feasible ? PX_STATUS_FEASIBLE : PX_STATUS_UNKNOWN2;
-      rc = r.outcome == Outcome::iteration_limit ? PXERR_ITERATION_LIMIT
-           : r.outcome == Outcome::time_limit    ? PXERR_TIME_LIMIT
-                                                 : PXERR_USER_INTERRUPT;
+      out.rc = r.outcome == Outcome::iteration_limit ? PXERR_ITERATION_LIMIT
+               : r.outcome == Outcome::time_limit    ? PXERR_TIME_LIMIT
+                                                     : PXERR_USER_INTERRUPT;
+      out.final = true;
       break;
     case Outcome::failed:
     case Outcome::out_of_memory:
     case Outcome::error: s.status = PX_STATUS_UNKNOWN2; break;
   }
+  out.optimal = r.outcome == Outcome::optimal;
+  // Infeasible and unbounded verdicts stand as the solver gave them.
+  if (r.outcome == Outcome::infeasible || r.outcome == Outcome::unbounded ||
+      r.outcome == Outcome::infeasible_or_unbounded)
+    out.final = true;
+  out.iterations = r.iterations;
   s.method_used = method_code(r.method_used);
   s.barrier_iterations = static_cast<std::int32_t>(r.barrier_iterations);
   s.simplex_iterations = static_cast<std::int32_t>(r.iterations);
@@ -226,10 +227,120 @@ int solve_lp(Model& m, int method, int* status, bool quadratic) {
   s.solved_kind = quadratic ? PX_KIND_CONVEX_QP : PX_KIND_LP;
   s.objective = obj;
   s.dual_objective = obj;  // equal at an optimum; only read after one
-  s.primal_available = true;
-  s.dual_available = r.outcome == Outcome::optimal;
-  finish_solve(m, std::move(s), "LP", r.iterations, status);
+  s.primal_available = !s.primal.empty();
+  s.dual_available = out.optimal;
+  return out;
+}
+
+bool settle_lp(Model& m, const backend::LpProblem& lp, int* status, int& rc) {
+  rc = PXERR_NO_ERROR;
+  bool settled = settle_without_solver(m, lp);
+  // A finite row coefficient beyond the solvers' reach is refused (a large
+  // objective goes to CLP scaled down).
+  if (const std::int32_t row = settled ? NO_ROW : out_of_range_row(lp, false); row != NO_ROW) {
+    m.solution = Solution{};
+    m.solution.status = PX_STATUS_UNKNOWN2;
+    m.error_row = row;
+    if (status) *status = PX_STATUS_UNKNOWN2;
+    rc = PXERR_COEFFICIENT_RANGE;
+    return true;
+  }
+  if (!settled && m.program.n_vars == 0) {
+    solve_without_variables(m);
+    settled = true;
+  }
+  if (settled && status) *status = m.solution.status;
+  return settled;
+}
+
+bool better_unchecked(const LpAttempt& a, const LpAttempt& kept) {
+  if (!a.checked) return false;
+  if (!kept.checked) return true;
+  return a.check.primal_feasible && !kept.check.primal_feasible;
+}
+
+bool check_attempt(Model& m, LpAttempt& a) {
+  if (!a.optimal) return false;
+  a.check = check_continuous(m, a.solution, check_tolerances(m.params));
+  a.checked = true;
+  log_line(m, std::string(a.solution.solved_kind == PX_KIND_LP ? "LP" : "QP") + ": " + a.check.text());
+  return a.check.passed;
+}
+
+int finish_attempt(Model& m, LpAttempt&& a, const char* what, int* status) {
+  const int rc = a.rc;
+  finish_solve(m, std::move(a.solution), what, a.iterations, status);
   return rc;
+}
+
+int finish_overflow(Model& m, LpAttempt&& a, const char* what, int* status) {
+  // The objective at the solver's point overflowed: a numerical error in
+  // the objective row, not an answer.
+  Solution s;
+  s.status = PX_STATUS_NUM_ERR;
+  s.solved_kind = a.solution.solved_kind;
+  m.error_row = -1;
+  finish_solve(m, std::move(s), what, a.iterations, status);
+  return PXERR_NO_ERROR;
+}
+
+int finish_unchecked(Model& m, LpAttempt&& a, const char* what, int* status) {
+  // The values stay readable; the status says what can be said of them.
+  Solution& s = a.solution;
+  const bool feasible = a.checked && a.check.primal_feasible && std::isfinite(s.objective);
+  s.status = feasible ? PX_STATUS_FEASIBLE : PX_STATUS_UNKNOWN2;
+  s.dual_available = false;
+  s.col_status.clear();
+  s.row_status.clear();
+  log_line(m, std::string(what) + ": no answer passed the check against the model");
+  finish_solve(m, std::move(a.solution), what, a.iterations, status);
+  return PXERR_ANSWER_CHECK_FAILED;
+}
+
+// Runs the LP solve of the model: each method in turn until an answer
+// passes the check; returns the library status of the call.
+int solve_lp(Model& m, int method, int* status) {
+  const Program& p = m.program;
+  m.error_row = -1;
+  backend::LpProblem lp = build_lp(m);
+  if (int rc = 0; settle_lp(m, lp, status, rc)) return rc;
+  backend::LpSettings settings = settings_of(m.params, method);
+  m.live = LiveFigures{};
+  m.live.method = method_code(settings.method);
+  // The solution is filled aside and taken over whole, so that a failure
+  // on the way never leaves half of one.
+  m.solution = Solution{};
+  {
+    const Analysis& a = m.analysis;
+    CallbackObserver observer(m, p.obj_sense.empty() || p.obj_sense[0] != PX_MAX ? 1.0 : -1.0,
+                              a.obj.empty() ? 0.0 : a.obj[0].constant);
+    if (observer.progress(backend::LpFigures{}) != 0) {
+      m.solution.status = PX_STATUS_UNKNOWN2;
+      if (status) *status = m.solution.status;
+      return PXERR_USER_INTERRUPT;
+    }
+  }
+  SolveLimits limits;
+  limits.seconds = settings.time_limit;
+  const std::vector<backend::Method> order = method_order(settings.method);
+  LpAttempt kept;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    if (k > 0) {
+      if (limits.out_of_time()) break;
+      settings.method = order[k];
+      settings.presolve = false;
+      settings.time_limit = limits.remaining();
+      log_line(m, std::string(kept.checked ? "LP: no answer passed the check yet" : "LP: no optimum yet") +
+                      "; the " + method_name(order[k]) + " solves again");
+    }
+    LpAttempt a = attempt_lp(m, lp, settings, false);
+    if (a.final || check_attempt(m, a)) return finish_attempt(m, std::move(a), "LP", status);
+    if (a.checked && a.check.overflow) return finish_overflow(m, std::move(a), "LP", status);
+    if (k == 0 || better_unchecked(a, kept)) kept = std::move(a);
+  }
+  // No method claimed an optimum: the first one's end stands.
+  if (!kept.checked) return finish_attempt(m, std::move(kept), "LP", status);
+  return finish_unchecked(m, std::move(kept), "LP", status);
 }
 
 }  // namespace pelka

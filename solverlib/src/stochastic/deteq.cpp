@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "analysis/analysis.h"
+#include "code/code_walk.h"
 #include "analysis/row_code.h"
 
 namespace pelka::stoc {
@@ -36,7 +37,7 @@ void form_row(const Analysis& a, const RowForm& f, std::int32_t n_dec, bool obje
   for (std::int64_t k = 0; k < f.lin.count; ++k) {
     const LinearTerm& t = a.lin[static_cast<std::size_t>(f.lin.begin + k)];
     if (t.var < n_dec) pieces.push_back({t.var, -1, t.coef});
-    else r.cw.emplace_back(t.var - n_dec, t.coef);
+    else r.cw.emplace_back(t.var - n_dec, double{t.coef});  // packed: copied, never bound by reference
   }
   for (std::int64_t k = 0; k < f.quad.count; ++k) {
     const QuadTerm& q = a.quad[static_cast<std::size_t>(f.quad.begin + k)];
@@ -68,81 +69,259 @@ void form_row(const Analysis& a, const RowForm& f, std::int32_t n_dec, bool obje
   r.affine = f.kind != RowKind::nonlinear && (objective || r.q.empty());
 }
 
-// Appends the rows of a DE to a model: terms in normal form.
+// Appends the rows of a DE to a model. A DE of linear rows (and a
+// quadratic objective) goes straight into the model's analysis, each row's
+// terms in normal form; one with rows the forms do not hold is written as
+// instruction code (the core's code of such a row with its columns mapped
+// and its random variables replaced by their outcomes) and loaded through
+// PXloadNLPCode, which recognises it.
 class RowSink {
  public:
-  RowSink(Model& de, std::int64_t n_cols) : p_(de.program), a_(de.analysis) {
+  RowSink(Model& de, std::int64_t n_cols, const ParamModel& pm)
+      : de_(de), p_(de.program), a_(de.analysis), core_(pm.has_code ? &pm.code : nullptr), n_dec_(pm.n_dec) {
     p_.n_vars = static_cast<std::int32_t>(n_cols);
+    if (core_ != nullptr) numbers_ = core_->numbers;
   }
+  bool code() const { return core_ != nullptr; }
+
+  // Names of the rows (label before each row) and columns, when asked for.
+  void want_names(const Names& core, std::int64_t n_cols) {
+    named_ = true;
+    col_names_.assign(static_cast<std::size_t>(n_cols), std::string());
+    title_ = core.title;
+    obj_name_ = core.obj_name;
+  }
+  bool named() const { return named_; }
+  void label(std::string name) { row_names_.push_back(std::move(name)); }
+  void name_column(std::int64_t c, std::string name) { col_names_[static_cast<std::size_t>(c)] = std::move(name); }
+
   void add(char type, double constant, double range, std::vector<LinearTerm>& terms) {
     std::sort(terms.begin(), terms.end(), [](const LinearTerm& x, const LinearTerm& y) { return x.var < y.var; });
-    RowForm f;
-    f.constant = constant;
-    f.lin.begin = static_cast<std::int64_t>(a_.lin.size());
+    std::size_t kept = 0;
     for (std::size_t k = 0; k < terms.size();) {
       double c = terms[k].coef;
       std::size_t e = k + 1;
       while (e < terms.size() && terms[e].var == terms[k].var) c += terms[e++].coef;
-      if (c != 0.0) a_.lin.push_back({terms[k].var, c});
+      if (c != 0.0) terms[kept++] = {terms[k].var, c};
       k = e;
     }
-    f.lin.count = static_cast<std::int32_t>(static_cast<std::int64_t>(a_.lin.size()) - f.lin.begin);
+    terms.resize(kept);
+    if (code()) {
+      const auto start = code_.size();
+      emit_linear(code_, numbers_, terms.data(), static_cast<std::int64_t>(terms.size()), constant);
+      end_row(type, range, start);
+      return;
+    }
+    RowForm f;
+    f.constant = constant;
+    f.lin.begin = static_cast<std::int64_t>(a_.lin.size());
+    a_.lin.insert(a_.lin.end(), terms.begin(), terms.end());
+    f.lin.count = static_cast<std::int32_t>(terms.size());
     a_.con.push_back(f);
     p_.rows.push_back({});
     p_.row_type.push_back(type);
     ranges_.push_back(range);
     any_range_ = any_range_ || range != 0.0;
   }
-  void finish() {
-    p_.row_property.assign(p_.rows.size(), 0);
-    if (any_range_) p_.row_range = std::move(ranges_);
+
+  // Core row (or objective) r's code with column j at col(j) and random
+  // variable k at w[k], plus the extra terms and constant.
+  template <class Col>
+  int add_code(char type, const RowCode& r, Col col, const double* w, const std::vector<LinearTerm>& extra,
+               double extra_constant) {
+    const auto start = code_.size();
+    if (int rc = substitute(r, col, w); rc != 0) return rc;
+    append(extra, extra_constant);
+    end_row(type, 0.0, start);
+    return 0;
+  }
+
+  // The objective from its dense coefficients and quadratic terms.
+  void objective(int sense, double constant, const std::vector<double>& obj, std::vector<QuadTerm>& quad) {
+    sense_ = sense;
+    std::vector<QuadTerm> merged = merge(quad);
+    if (!code()) {
+      set_objective(constant, obj, merged);
+      return;
+    }
+    obj_start_ = static_cast<std::int64_t>(code_.size());
+    std::vector<LinearTerm> terms;
+    for (std::size_t j = 0; j < obj.size(); ++j)
+      if (obj[j] != 0.0) terms.push_back({static_cast<std::int32_t>(j), obj[j]});
+    emit_linear(code_, numbers_, terms.data(), static_cast<std::int64_t>(terms.size()), constant);
+    for (const QuadTerm& q : merged) quadratic_term(q);
+  }
+  // The objective as the sum of pi f over the scenarios, term by term.
+  template <class Col>
+  int objective_term(int sense, double pi, const RowCode& r, Col col, const double* w) {
+    sense_ = sense;
+    const bool first = obj_start_ < 0;
+    if (first) obj_start_ = static_cast<std::int64_t>(code_.size());
+    if (int rc = substitute(r, col, w); rc != 0) return rc;
+    push_number(pi);
+    code_.push_back(PX_INS_MULTIPLY);
+    if (!first) code_.push_back(PX_INS_PLUS);
+    return 0;
+  }
+
+  // Linear terms added to an objective of terms.
+  void objective_extra(const std::vector<LinearTerm>& extra) { append(extra, 0.0); }
+
+  int finish(int threads) {
+    const int rc = load(threads);
+    if (rc == 0 && named_) {
+      de_.names = Names{};
+      de_.names.title = title_;
+      de_.names.obj_name = obj_name_;
+      de_.names.rows = std::move(row_names_);
+      de_.names.vars = std::move(col_names_);
+    }
+    return rc;
   }
 
  private:
+  int load(int threads) {
+    if (!code()) {
+      p_.row_property.assign(p_.rows.size(), 0);
+      if (any_range_) p_.row_range = std::move(ranges_);
+      finish_analysis(a_, p_.rows.size() >= 50000 ? threads : 1);  // a team costs more than a small DE
+      de_.loaded = true;
+      return 0;
+    }
+    if (code_.size() > 2147483647 || numbers_.size() > 2147483647) return PXERR_STOC_TOO_MANY_SCENARIOS;
+    const std::vector<char> var_type = p_.var_type;
+    const std::vector<double> lower = p_.lower, upper = p_.upper;
+    const auto obj_start = static_cast<std::int32_t>(obj_start_);
+    const auto obj_length = static_cast<std::int32_t>(static_cast<std::int64_t>(code_.size()) - obj_start_);
+    const int rc = PXloadNLPCode(handle_of(de_), static_cast<int>(row_type_.size()), 1, p_.n_vars,
+                                 static_cast<int>(numbers_.size()), &sense_, numbers_.data(), code_.data(),
+                                 row_start_.data(), static_cast<int>(code_.size()), nullptr, row_length_.data(),
+                                 nullptr, &obj_start, &obj_length, row_type_.data(), var_type.data(), lower.data(),
+                                 upper.data());
+    if (rc == 0 && any_range_) de_.program.row_range = ranges_;
+    return rc;
+  }
+
+  static std::vector<QuadTerm> merge(std::vector<QuadTerm>& quad) {
+    std::sort(quad.begin(), quad.end(), [](const QuadTerm& x, const QuadTerm& y) {
+      return x.var1 < y.var1 || (x.var1 == y.var1 && x.var2 < y.var2);
+    });
+    std::vector<QuadTerm> merged;
+    for (const QuadTerm& q : quad) {
+      if (!merged.empty() && merged.back().var1 == q.var1 && merged.back().var2 == q.var2) merged.back().coef += q.coef;
+      else merged.push_back(q);
+    }
+    std::erase_if(merged, [](const QuadTerm& q) { return q.coef == 0.0; });
+    return merged;
+  }
+  void push_number(double v) {
+    code_.push_back(PX_INS_PUSHNUM);
+    code_.push_back(static_cast<std::int32_t>(numbers_.size()));
+    numbers_.push_back(v);
+  }
+  void quadratic_term(const QuadTerm& q) {
+    push_number(q.coef);
+    code_.insert(code_.end(), {PX_INS_PUSHVAR, q.var1, PX_INS_PUSHVAR, q.var2, PX_INS_MULTIPLY, PX_INS_MULTIPLY, PX_INS_PLUS});
+  }
+  void append(const std::vector<LinearTerm>& extra, double constant) {
+    for (const LinearTerm& t : extra) {
+      push_number(t.coef);
+      code_.insert(code_.end(), {PX_INS_PUSHVAR, t.var, PX_INS_MULTIPLY, PX_INS_PLUS});
+    }
+    if (constant != 0.0) {
+      push_number(constant);
+      code_.push_back(PX_INS_PLUS);
+    }
+  }
+  void end_row(char type, double range, std::size_t start) {
+    row_start_.push_back(static_cast<std::int32_t>(start));
+    row_length_.push_back(static_cast<std::int32_t>(code_.size() - start));
+    row_type_.push_back(type);
+    ranges_.push_back(range);
+    any_range_ = any_range_ || range != 0.0;
+  }
+  // Copies a core row's code: decision columns mapped, random variables
+  // (the variables from n_dec on) replaced by their outcomes.
+  template <class Col>
+  int substitute(const RowCode& r, Col col, const double* w) {
+    const std::int32_t* c = core_->code.data() + r.start;
+    for (std::int64_t pos = 0; pos < r.length; ++pos) {
+      const int words = operand_words(c, pos, r.length);
+      if (words < 0) return PXERR_INVALID_INSTRUCTION;
+      if (c[pos] == PX_INS_PUSHVAR) {
+        const std::int32_t j = c[pos + 1];
+        if (j >= n_dec_) {
+          push_number(w[j - n_dec_]);
+        } else {
+          code_.push_back(PX_INS_PUSHVAR);
+          code_.push_back(col(j));
+        }
+      } else if (c[pos] == PX_INS_EP_POSD) {
+        code_.insert(code_.end(), c + pos, c + pos + 3);
+        for (std::int64_t k = pos + 3; k <= pos + words; k += 3) {
+          if (c[k] >= n_dec_) return PXERR_NOT_SUPPORTED;  // a random variable in a semidefinite block
+          code_.insert(code_.end(), {col(c[k]), c[k + 1], c[k + 2]});
+        }
+      } else {
+        code_.insert(code_.end(), c + pos, c + pos + 1 + words);
+      }
+      pos += words;
+    }
+    return 0;
+  }
+  void set_objective(double constant, const std::vector<double>& obj, const std::vector<QuadTerm>& merged) {
+    p_.objectives.assign(1, RowCode{});
+    p_.obj_sense.assign(1, sense_);
+    a_.obj.assign(1, RowForm{});
+    RowForm& f = a_.obj[0];
+    f.constant = constant;
+    f.lin.begin = static_cast<std::int64_t>(a_.lin.size());
+    for (std::size_t j = 0; j < obj.size(); ++j)
+      if (obj[j] != 0.0) a_.lin.push_back({static_cast<std::int32_t>(j), obj[j]});
+    f.lin.count = static_cast<std::int32_t>(static_cast<std::int64_t>(a_.lin.size()) - f.lin.begin);
+    if (merged.empty()) return;
+    // The quadratic objective keeps its code: the linear part, then the terms.
+    emit_linear(p_.code, p_.numbers, a_.lin.data() + f.lin.begin, f.lin.count, f.constant);
+    std::swap(code_, p_.code);
+    std::swap(numbers_, p_.numbers);
+    for (const QuadTerm& q : merged) quadratic_term(q);
+    std::swap(code_, p_.code);
+    std::swap(numbers_, p_.numbers);
+    p_.objectives[0] = {0, static_cast<std::int32_t>(p_.code.size())};
+    f.kind = RowKind::quadratic;
+    f.quad = {static_cast<std::int64_t>(a_.quad.size()), static_cast<std::int64_t>(merged.size())};
+    a_.quad.insert(a_.quad.end(), merged.begin(), merged.end());
+  }
+
+  Model& de_;
   Program& p_;
   Analysis& a_;
+  const Program* core_;
+  std::int32_t n_dec_;
+  int sense_ = PX_MIN;
   std::vector<double> ranges_;
   bool any_range_ = false;
+  // The code form.
+  std::vector<std::int32_t> code_;
+  std::vector<double> numbers_;
+  std::vector<std::int32_t> row_start_, row_length_;
+  std::vector<char> row_type_;
+  std::int64_t obj_start_ = -1;
+  // Names.
+  bool named_ = false;
+  std::vector<std::string> row_names_, col_names_;
+  std::string title_, obj_name_;
 };
 
-// The objective of the DE from its coefficients (dense) and quadratic
-// terms, as set_linear_model lays one out.
-void set_objective(Model& de, int sense, double constant, const std::vector<double>& obj,
-                   std::vector<QuadTerm>& quad) {
-  Program& p = de.program;
-  Analysis& a = de.analysis;
-  p.objectives.assign(1, RowCode{});
-  p.obj_sense.assign(1, sense);
-  a.obj.assign(1, RowForm{});
-  RowForm& f = a.obj[0];
-  f.constant = constant;
-  f.lin.begin = static_cast<std::int64_t>(a.lin.size());
-  for (std::size_t j = 0; j < obj.size(); ++j)
-    if (obj[j] != 0.0) a.lin.push_back({static_cast<std::int32_t>(j), obj[j]});
-  f.lin.count = static_cast<std::int32_t>(static_cast<std::int64_t>(a.lin.size()) - f.lin.begin);
-  if (quad.empty()) return;
-  std::sort(quad.begin(), quad.end(), [](const QuadTerm& x, const QuadTerm& y) {
-    return x.var1 < y.var1 || (x.var1 == y.var1 && x.var2 < y.var2);
-  });
-  std::vector<QuadTerm> merged;
-  for (const QuadTerm& q : quad) {
-    if (!merged.empty() && merged.back().var1 == q.var1 && merged.back().var2 == q.var2) merged.back().coef += q.coef;
-    else merged.push_back(q);
-  }
-  std::erase_if(merged, [](const QuadTerm& q) { return q.coef == 0.0; });
-  if (merged.empty()) return;
-  // The quadratic objective keeps its code: the linear part, then the terms.
-  emit_linear(p.code, p.numbers, a.lin.data() + f.lin.begin, f.lin.count, f.constant);
-  for (const QuadTerm& q : merged) {
-    p.code.push_back(PX_INS_PUSHNUM);
-    p.code.push_back(static_cast<std::int32_t>(p.numbers.size()));
-    p.numbers.push_back(q.coef);
-    p.code.insert(p.code.end(), {PX_INS_PUSHVAR, q.var1, PX_INS_PUSHVAR, q.var2, PX_INS_MULTIPLY, PX_INS_MULTIPLY, PX_INS_PLUS});
-  }
-  p.objectives[0] = {0, static_cast<std::int32_t>(p.code.size())};
-  f.kind = RowKind::quadratic;
-  f.quad = {static_cast<std::int64_t>(a.quad.size()), static_cast<std::int64_t>(merged.size())};
-  a.quad.insert(a.quad.end(), merged.begin(), merged.end());
+std::string name_of(const std::vector<std::string>& names, std::size_t k, const char* prefix) {
+  return k < names.size() && !names[k].empty() ? names[k] : prefix + std::to_string(k + 1);
+}
+
+// A copy's name: the core's name, with the node's number when the level
+// has several.
+std::string numbered(std::string base, std::int64_t nodes, std::int64_t n) {
+  if (nodes > 1) base += "_" + std::to_string(n + 1);
+  return base;
 }
 
 double range_of(const Program& p, std::size_t i) { return p.row_range.empty() ? 0.0 : p.row_range[i]; }
@@ -162,7 +341,7 @@ void fill_path(const Input& in, const Tree& tree, std::int32_t t, std::int64_t n
 
 // The multistage DE.
 int build_multistage(const Model& core, const Input& in, const ParamModel& pm, const Tree& tree, Model& de,
-                     Layout& l) {
+                     Layout& l, bool split, bool names) {
   const auto levels = static_cast<std::size_t>(in.n_stages);
   l.kind = 1;
   l.cols_of.assign(levels, {});
@@ -190,6 +369,13 @@ int build_multistage(const Model& core, const Input& in, const ParamModel& pm, c
   }
   l.n_cols = cols;
   l.n_rows = rows;
+  l.split = split;
+  const std::int64_t n_dec = pm.n_dec;
+  if (split) {
+    cols = tree.scenarios * n_dec;
+    for (std::size_t t = 0; t + 1 < levels; ++t)
+      rows += (tree.scenarios - tree.nodes[t]) * static_cast<std::int64_t>(l.cols_of[t].size());
+  }
   if (cols > 2147483647 || rows > 2147483647) return PXERR_STOC_TOO_MANY_SCENARIOS;
 
   reset_model_data(de);
@@ -197,59 +383,111 @@ int build_multistage(const Model& core, const Input& in, const ParamModel& pm, c
   p.var_type.resize(static_cast<std::size_t>(cols));
   p.lower.resize(static_cast<std::size_t>(cols));
   p.upper.resize(static_cast<std::size_t>(cols));
-  for (std::size_t t = 0; t < levels; ++t)
-    for (std::int64_t n = 0; n < tree.nodes[t]; ++n)
-      for (const std::int32_t j : l.cols_of[t]) {
-        const auto c = static_cast<std::size_t>(l.col_offset[t] + n * static_cast<std::int64_t>(l.cols_of[t].size()) +
-                                                l.col_place[static_cast<std::size_t>(j)]);
-        p.var_type[c] = core.program.var_type[static_cast<std::size_t>(j)];
-        p.lower[c] = core.program.lower[static_cast<std::size_t>(j)];
-        p.upper[c] = core.program.upper[static_cast<std::size_t>(j)];
-      }
-  // The copy of column j at the ancestor (at its own stage) of node n of level t.
+  if (split) {
+    for (std::int64_t c = 0; c < cols; ++c) {
+      const auto j = static_cast<std::size_t>(c % n_dec);
+      p.var_type[static_cast<std::size_t>(c)] = core.program.var_type[j];
+      p.lower[static_cast<std::size_t>(c)] = core.program.lower[j];
+      p.upper[static_cast<std::size_t>(c)] = core.program.upper[j];
+    }
+  } else {
+    for (std::size_t t = 0; t < levels; ++t)
+      for (std::int64_t n = 0; n < tree.nodes[t]; ++n)
+        for (const std::int32_t j : l.cols_of[t]) {
+          const auto c = static_cast<std::size_t>(l.col_offset[t] + n * static_cast<std::int64_t>(l.cols_of[t].size()) +
+                                                  l.col_place[static_cast<std::size_t>(j)]);
+          p.var_type[c] = core.program.var_type[static_cast<std::size_t>(j)];
+          p.lower[c] = core.program.lower[static_cast<std::size_t>(j)];
+          p.upper[c] = core.program.upper[static_cast<std::size_t>(j)];
+        }
+  }
+  // The copy of column j for node n of level t: at the ancestor of its own
+  // stage, or (split) the copy of n's first scenario.
   auto column = [&](std::int32_t j, std::size_t t, std::int64_t n) {
+    if (split) return static_cast<std::int32_t>(n * tree.stride[t] * n_dec + j);
     const auto s = static_cast<std::size_t>(in.var_stage_final[static_cast<std::size_t>(j)]);
     const std::int64_t anc = n / (tree.nodes[t] / tree.nodes[s]);
     return static_cast<std::int32_t>(l.col_offset[s] + anc * static_cast<std::int64_t>(l.cols_of[s].size()) +
                                      l.col_place[static_cast<std::size_t>(j)]);
   };
-  RowSink sink(de, cols);
+  RowSink sink(de, cols, pm);
+  const Names& cn = core.names;
+  if (names) {
+    sink.want_names(cn, cols);
+    for (std::size_t t = 0; t < levels; ++t)
+      for (std::int64_t n = 0; n < (split ? 0 : tree.nodes[t]); ++n)
+        for (const std::int32_t j : l.cols_of[t])
+          sink.name_column(column(j, t, n), numbered(name_of(cn.vars, static_cast<std::size_t>(j), "C"), tree.nodes[t], n));
+    for (std::int64_t sc = 0; sc < (split ? tree.scenarios : 0); ++sc)
+      for (std::int32_t j = 0; j < pm.n_dec; ++j)
+        sink.name_column(sc * n_dec + j, numbered(name_of(cn.vars, static_cast<std::size_t>(j), "C"), tree.scenarios, sc));
+  }
   std::vector<double> w(static_cast<std::size_t>(pm.n_rand), 0.0);
   std::vector<LinearTerm> terms;
+  const std::vector<LinearTerm> none;
   for (std::size_t t = 0; t < levels; ++t)
     for (std::int64_t n = 0; n < tree.nodes[t]; ++n) {
       if (t > 0) fill_path(in, tree, static_cast<std::int32_t>(t), n, w);
+      auto at_node = [&](std::int32_t j) { return column(j, t, n); };
       for (const std::int32_t i : l.rows_of[t]) {
         const ParamRow& r = pm.rows[static_cast<std::size_t>(i)];
+        const char type = core.program.row_type[static_cast<std::size_t>(i)];
+        if (names) sink.label(numbered(name_of(cn.rows, static_cast<std::size_t>(i), "R"), tree.nodes[t], n));
+        if (!r.affine) {
+          if (int rc = sink.add_code(type, pm.code.rows[static_cast<std::size_t>(i)], at_node, w.data(), none, 0.0); rc != 0)
+            return rc;
+          continue;
+        }
         terms.clear();
         for (const ParamRow::Term& x : r.x) terms.push_back({column(x.var, t, n), r.coefficient(x, w.data())});
-        sink.add(core.program.row_type[static_cast<std::size_t>(i)], r.constant(w.data()), range_of(core.program, static_cast<std::size_t>(i)), terms);
+        sink.add(type, r.constant(w.data()), range_of(core.program, static_cast<std::size_t>(i)), terms);
       }
     }
-  // The objective: its expectation over the scenarios.
+  // Split: the copies of a column of stage t are equal across the
+  // scenarios of one node of level t.
+  if (split)
+    for (std::size_t t = 0; t + 1 < levels; ++t)
+      for (std::int64_t sc = 1; sc < tree.scenarios; ++sc) {
+        if (sc % tree.stride[t] == 0) continue;
+        for (const std::int32_t j : l.cols_of[t]) {
+          terms.assign({{static_cast<std::int32_t>((sc - 1) * n_dec + j), 1.0}, {static_cast<std::int32_t>(sc * n_dec + j), -1.0}});
+          if (names) sink.label("NA_" + name_of(cn.vars, static_cast<std::size_t>(j), "C") + "_" + std::to_string(sc + 1));
+          sink.add('E', 0.0, 0.0, terms);
+        }
+      }
+  // The objective: its expectation over the scenarios (split: each
+  // scenario's share on its own copies).
   const std::size_t last = levels - 1;
+  const int sense = core.program.obj_sense.empty() ? PX_MIN : core.program.obj_sense[0];
+  const ParamRow& o = pm.objective;
+  if (!o.affine) {
+    for (std::int64_t s = 0; s < tree.scenarios; ++s) {
+      fill_path(in, tree, static_cast<std::int32_t>(last), s, w);
+      auto at_leaf = [&](std::int32_t j) { return split ? static_cast<std::int32_t>(s * n_dec + j) : column(j, last, s); };
+      if (int rc = sink.objective_term(sense, tree.node_prob[last][static_cast<std::size_t>(s)], pm.code.objectives[0],
+                                       at_leaf, w.data());
+          rc != 0)
+        return rc;
+    }
+    return sink.finish(threads_of(de));
+  }
   std::vector<double> obj(static_cast<std::size_t>(cols), 0.0);
   std::vector<QuadTerm> quad;
   double constant = 0.0;
-  const ParamRow& o = pm.objective;
-  const bool random_objective = o.random;
   for (std::int64_t s = 0; s < tree.scenarios; ++s) {
     const double pi = tree.node_prob[last][static_cast<std::size_t>(s)];
-    if (random_objective) fill_path(in, tree, static_cast<std::int32_t>(last), s, w);
+    if (o.random) fill_path(in, tree, static_cast<std::int32_t>(last), s, w);
     constant += pi * o.constant(w.data());
-    for (const ParamRow::Term& x : o.x) obj[static_cast<std::size_t>(column(x.var, last, s))] += pi * o.coefficient(x, w.data());
+    auto at_leaf = [&](std::int32_t j) { return split ? static_cast<std::int32_t>(s * n_dec + j) : column(j, last, s); };
+    for (const ParamRow::Term& x : o.x) obj[static_cast<std::size_t>(at_leaf(x.var))] += pi * o.coefficient(x, w.data());
     for (const QuadTerm& q : o.q) {
-      std::int32_t c1 = column(q.var1, last, s), c2 = column(q.var2, last, s);
+      std::int32_t c1 = at_leaf(q.var1), c2 = at_leaf(q.var2);
       if (c1 > c2) std::swap(c1, c2);
       quad.push_back({c1, c2, pi * q.coef});
     }
   }
-  const int sense = core.program.obj_sense.empty() ? PX_MIN : core.program.obj_sense[0];
-  sink.finish();
-  set_objective(de, sense, constant, obj, quad);
-  finish_analysis(de.analysis, threads_of(de));
-  de.loaded = true;
-  return 0;
+  sink.objective(sense, constant, obj, quad);
+  return sink.finish(threads_of(de));
 }
 
 // The range of f(x) = constant + sum coef x over the bounds of x; an end
@@ -274,7 +512,7 @@ void activity_range(const Program& p, double constant, const std::vector<LinearT
 // Per set one row bounds the probability of z; a weighted set prices its
 // shortfall in the objective instead of refusing it.
 int build_single_stage(const Model& core, const Input& in, const ParamModel& pm, const Tree& tree, Model& de,
-                       Layout& l, double big_m) {
+                       Layout& l, double big_m, bool names) {
   constexpr double VIOLATION = 1e-5;  // relative size of a forced violation
   const auto n_sets = static_cast<std::int32_t>(in.chance.size());
   const Program& cp = core.program;
@@ -322,12 +560,11 @@ int build_single_stage(const Model& core, const Input& in, const ParamModel& pm,
   const auto n_det = static_cast<std::int64_t>(l.rows_of[0].size());
   l.row_offset = {n_det};
   l.col_offset = {0};
-  std::vector<std::int32_t> weighted;  // shortfall columns: per weighted set 1 ('G', 'L') or 2 ('E')
-  std::int64_t extra = 0;
+  std::int64_t shortfalls = 0;  // per weighted set 1 ('G', 'L') or 2 ('E') columns
   for (const ChanceSet& s : in.chance)
-    if (s.weight != 0.0) extra += s.sense == 'E' ? 2 : 1;
+    if (s.weight != 0.0) shortfalls += s.sense == 'E' ? 2 : 1;
   const std::int64_t z_offset = pm.n_dec, u_offset = z_offset + tree.scenarios * per_col;
-  l.n_cols = u_offset + extra;
+  l.n_cols = u_offset + shortfalls;
   l.n_rows = n_det + tree.scenarios * per_row + n_sets;
   if (l.n_cols > 2147483647 || l.n_rows > 2147483647) return PXERR_STOC_TOO_MANY_SCENARIOS;
 
@@ -342,17 +579,43 @@ int build_single_stage(const Model& core, const Input& in, const ParamModel& pm,
     p.lower[static_cast<std::size_t>(j)] = cp.lower[static_cast<std::size_t>(j)];
     p.upper[static_cast<std::size_t>(j)] = cp.upper[static_cast<std::size_t>(j)];
   }
-  RowSink sink(de, l.n_cols);
+  RowSink sink(de, l.n_cols, pm);
+  const Names& cn = core.names;
+  const std::int64_t scenarios = tree.scenarios;
+  auto row_label = [&](std::int32_t i, std::int64_t s, const char* suffix) {
+    if (names) sink.label(numbered(name_of(cn.rows, static_cast<std::size_t>(i), "R"), scenarios, s) + suffix);
+  };
+  auto set_label = [&](std::int32_t c) { return "CC" + std::to_string(c + 1); };
+  if (names) {
+    sink.want_names(cn, l.n_cols);
+    for (std::int32_t j = 0; j < pm.n_dec; ++j) sink.name_column(j, name_of(cn.vars, static_cast<std::size_t>(j), "C"));
+    for (std::int64_t s = 0; s < scenarios; ++s)
+      for (std::int32_t c = 0; c < n_sets; ++c) sink.name_column(z_offset + s * per_col + c, numbered("Z" + set_label(c), scenarios, s));
+  }
   std::vector<double> w(static_cast<std::size_t>(pm.n_rand), 0.0);
   std::vector<LinearTerm> terms, relaxed;
+  auto same = [](std::int32_t j) { return j; };
   auto linear_terms = [&](const ParamRow& r) {
     terms.clear();
     for (const ParamRow::Term& x : r.x) terms.push_back({x.var, r.coefficient(x, w.data())});
   };
+  // Row i of the core with the extra terms and constant: its terms when it
+  // is of the linear form, else its code.
+  auto emit = [&](char type, std::int32_t i, double f0, std::vector<LinearTerm> extra, double extra_constant,
+                  double range) {
+    if (!pm.rows[static_cast<std::size_t>(i)].affine)
+      return sink.add_code(type, pm.code.rows[static_cast<std::size_t>(i)], same, w.data(), extra, extra_constant);
+    extra.insert(extra.end(), terms.begin(), terms.end());
+    sink.add(type, f0 + extra_constant, range, extra);
+    return 0;
+  };
   for (const std::int32_t i : l.rows_of[0]) {
     linear_terms(pm.rows[static_cast<std::size_t>(i)]);
-    sink.add(cp.row_type[static_cast<std::size_t>(i)], pm.rows[static_cast<std::size_t>(i)].constant(w.data()),
-             range_of(cp, static_cast<std::size_t>(i)), terms);
+    if (names) sink.label(name_of(cn.rows, static_cast<std::size_t>(i), "R"));
+    if (int rc = emit(cp.row_type[static_cast<std::size_t>(i)], i, pm.rows[static_cast<std::size_t>(i)].constant(w.data()), {},
+                      0.0, range_of(cp, static_cast<std::size_t>(i)));
+        rc != 0)
+      return rc;
   }
   auto big = [&](double v) { return std::isfinite(v) ? std::max(v, 0.0) : big_m; };
   for (std::int64_t s = 0; s < tree.scenarios; ++s) {
@@ -366,45 +629,46 @@ int build_single_stage(const Model& core, const Input& in, const ParamModel& pm,
       const std::int32_t c = set_of[static_cast<std::size_t>(i)];
       linear_terms(r);
       const double f0 = r.constant(w.data());
+      int rc = 0;
       if (c < 0) {
-        sink.add(type, f0, range_of(cp, static_cast<std::size_t>(i)), terms);
+        row_label(i, s, "");
+        if ((rc = emit(type, i, f0, {}, 0.0, range_of(cp, static_cast<std::size_t>(i)))) != 0) return rc;
         continue;
       }
-      double lo = 0, hi = 0;
-      activity_range(cp, f0, terms, lo, hi);
+      double lo = -HUGE_VAL, hi = HUGE_VAL;  // a row not of the linear form: no bounds known
+      if (r.affine) activity_range(cp, f0, terms, lo, hi);
       const std::int32_t z = z0 + c;
       // f <= 0 unless z is 0: f + M z <= M; f >= 0: f - M z >= -M.
       auto relax = [&](char side) {
-        relaxed = terms;
         const double m = side == 'L' ? big(hi) : big(-lo);
-        if (m > 0) relaxed.push_back({z, side == 'L' ? m : -m});
-        sink.add(side, side == 'L' ? f0 - m : f0 + m, 0.0, relaxed);
+        std::vector<LinearTerm> extra;
+        if (m > 0) extra.push_back({z, side == 'L' ? m : -m});
+        row_label(i, s, type != 'E' ? "" : side == 'L' ? "_L" : "_G");
+        return emit(side, i, f0, extra, side == 'L' ? -m : m, 0.0);
       };
-      if (type == 'E') {
-        relax('L');
-        relax('G');
-      } else if (type == 'L' || type == 'G') {
-        relax(type);
-      } else {
-        sink.add(type, f0, 0.0, terms);
+      if (type == 'E') rc = relax('L') != 0 ? PXERR_INVALID_INSTRUCTION : relax('G');
+      else if (type == 'L' || type == 'G') rc = relax(type);
+      else {
+        row_label(i, s, "");
+        rc = emit(type, i, f0, {}, 0.0, 0.0);
       }
+      if (rc != 0) return rc;
       if (!forced(c)) continue;
       // A binary v forces the row out by eps: f >= eps (an 'L' side) or f <= -eps.
       const double eps = VIOLATION * std::max(1.0, std::fabs(f0));
       std::int32_t v = v0 + binary_place[static_cast<std::size_t>(i)];
       auto force = [&](char side) {
-        relaxed = terms;
         const double m = side == 'L' ? big(eps - lo) : big(hi + eps);
-        relaxed.push_back({v, side == 'L' ? -m : m});
-        sink.add(side == 'L' ? 'G' : 'L', side == 'L' ? f0 - eps + m : f0 + eps - m, 0.0, relaxed);
-        violations[static_cast<std::size_t>(c)].push_back(v++);
+        violations[static_cast<std::size_t>(c)].push_back(v);
+        row_label(i, s, side == 'L' ? "_VL" : "_VG");
+        if (names) sink.name_column(v, numbered("V" + name_of(cn.rows, static_cast<std::size_t>(i), "R") + (side == 'L' ? "_L" : "_G"), scenarios, s));
+        const int status = emit(side == 'L' ? 'G' : 'L', i, f0, {{v, side == 'L' ? -m : m}}, side == 'L' ? m - eps : eps - m, 0.0);
+        ++v;
+        return status;
       };
-      if (type == 'E') {
-        force('L');
-        force('G');
-      } else {
-        force(type == 'G' ? 'G' : 'L');
-      }
+      if (type == 'E') rc = force('L') != 0 ? PXERR_INVALID_INSTRUCTION : force('G');
+      else rc = force(type == 'G' ? 'G' : 'L');
+      if (rc != 0) return rc;
     }
     // z + the violations of a forcing set >= 1: where the set is not held, it fails.
     for (std::int32_t c = 0; c < n_sets; ++c) {
@@ -412,6 +676,7 @@ int build_single_stage(const Model& core, const Input& in, const ParamModel& pm,
       terms.clear();
       terms.push_back({z0 + c, 1.0});
       for (const std::int32_t v : violations[static_cast<std::size_t>(c)]) terms.push_back({v, 1.0});
+      if (names) sink.label(numbered(set_label(c), scenarios, s));
       sink.add('G', -1.0, 0.0, terms);
     }
   }
@@ -426,6 +691,7 @@ int build_single_stage(const Model& core, const Input& in, const ParamModel& pm,
       terms.push_back({static_cast<std::int32_t>(z_offset + s * per_col + c), tree.node_prob[0][static_cast<std::size_t>(s)]});
     const double price = sense == PX_MAX ? -set.weight : set.weight;
     auto shortfall = [&](double coef, double room) {
+      if (names) sink.name_column(u, "U" + set_label(c) + (coef > 0 ? "" : "_OVER"));
       terms.push_back({u, coef});
       p.var_type[static_cast<std::size_t>(u)] = 'C';
       p.upper[static_cast<std::size_t>(u)] = room;
@@ -436,24 +702,36 @@ int build_single_stage(const Model& core, const Input& in, const ParamModel& pm,
       if (set.sense != 'L') shortfall(1.0, set.probability);
       if (set.sense != 'G') shortfall(-1.0, 1.0 - set.probability);
     }
+    if (names) sink.label("P" + set_label(c));
     sink.add(set.sense, -set.probability, 0.0, terms);
   }
   // The objective: its expectation over the scenarios.
   const ParamRow& o = pm.objective;
   std::vector<QuadTerm> quad;
   double constant = 0.0;
-  for (std::int64_t s = 0; s < (o.random ? tree.scenarios : 1); ++s) {
+  const std::int64_t terms_of_objective = o.random ? tree.scenarios : 1;
+  if (!o.affine) {
+    // The shortfall prices enter as a scenario-free part of the sum.
+    std::vector<LinearTerm> priced;
+    for (std::size_t j = 0; j < obj.size(); ++j)
+      if (obj[j] != 0.0) priced.push_back({static_cast<std::int32_t>(j), obj[j]});
+    for (std::int64_t s = 0; s < terms_of_objective; ++s) {
+      if (o.random) fill_path(in, tree, 0, s, w);
+      const double pi = o.random ? tree.node_prob[0][static_cast<std::size_t>(s)] : 1.0;
+      if (int rc = sink.objective_term(sense, pi, pm.code.objectives[0], same, w.data()); rc != 0) return rc;
+    }
+    sink.objective_extra(priced);
+    return sink.finish(threads_of(de));
+  }
+  for (std::int64_t s = 0; s < terms_of_objective; ++s) {
     const double pi = o.random ? tree.node_prob[0][static_cast<std::size_t>(s)] : 1.0;
     if (o.random) fill_path(in, tree, 0, s, w);
     constant += pi * o.constant(w.data());
     for (const ParamRow::Term& x : o.x) obj[static_cast<std::size_t>(x.var)] += pi * o.coefficient(x, w.data());
     for (const QuadTerm& q : o.q) quad.push_back({q.var1, q.var2, pi * q.coef});
   }
-  sink.finish();
-  set_objective(de, sense, constant, obj, quad);
-  finish_analysis(de.analysis, threads_of(de));
-  de.loaded = true;
-  return 0;
+  sink.objective(sense, constant, obj, quad);
+  return sink.finish(threads_of(de));
 }
 
 }  // namespace
@@ -472,19 +750,43 @@ int param_model(const Model& m, const Input& in, ParamModel& out) {
     form_row(a, a.con[i], core.n_dec, false, out.rows[i]);
     out.all_affine = out.all_affine && out.rows[i].affine;
   }
+  // Rows not of the form are copied as code: the core's code of every row
+  // (random variables pushed as the variables from n_dec on).
+  if (!out.all_affine) {
+    Program whole;
+    out.code = core.p == &m.program ? program_with_code(m, whole) : *core.p;
+    out.has_code = true;
+  }
   return 0;
 }
 
 int build_deteq(const Model& core, const Input& in, const ParamModel& pm, const Tree& tree, Model& de,
-                Layout& layout) {
-  if (!pm.all_affine) return PXERR_NOT_SUPPORTED;
+                Layout& layout, bool split, bool names) {
   // Ordered sets and semicontinuous variables are not copied per node.
   if (!core.side.set_type.empty() || !core.side.semicont_var.empty()) return PXERR_NOT_SUPPORTED;
-  if (!tree.single_stage) return build_multistage(core, in, pm, tree, de, layout);
+  if (!tree.single_stage) return build_multistage(core, in, pm, tree, de, layout, split && pm.all_affine, names);
   // Chance constraints: big M per scenario.
   const int method = int_param_of(core, PX_PARAM_SP_CHANCE_METHOD);
   if (method != 0 && method != -5) return PXERR_INVALID_PARAMETER;
-  return build_single_stage(core, in, pm, tree, de, layout, double_param_of(core, PX_PARAM_SP_BIG_M));
+  return build_single_stage(core, in, pm, tree, de, layout, double_param_of(core, PX_PARAM_SP_BIG_M), names);
+}
+
+std::vector<double> compact_values(const Layout& l, const Tree& tree, std::int32_t n_dec,
+                                   const std::vector<double>& split, bool sum) {
+  std::vector<double> out(static_cast<std::size_t>(l.n_cols), 0.0);
+  for (std::size_t t = 0; t < l.cols_of.size(); ++t) {
+    const auto k = static_cast<std::int64_t>(l.cols_of[t].size());
+    for (std::int64_t n = 0; n < tree.nodes[t]; ++n)
+      for (std::int64_t c = 0; c < k; ++c) {
+        const std::int32_t j = l.cols_of[t][static_cast<std::size_t>(c)];
+        const std::int64_t first = n * tree.stride[t];
+        double v = split[static_cast<std::size_t>(first * n_dec + j)];
+        if (sum)
+          for (std::int64_t sc = first + 1; sc < first + tree.stride[t]; ++sc) v += split[static_cast<std::size_t>(sc * n_dec + j)];
+        out[static_cast<std::size_t>(l.col_offset[t] + n * k + c)] = v;
+      }
+  }
+  return out;
 }
 
 void path_values(const Input& in, const Tree& tree, std::int64_t s, double* values) {

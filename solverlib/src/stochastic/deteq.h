@@ -43,13 +43,26 @@ struct ParamModel {
   ParamRow objective;
   std::vector<ParamRow> rows;
   bool all_affine = true;  // every row and the objective; rows have no q
+  // When not: the core's program with the code of every row, random
+  // variable k pushed as variable n_dec + k.
+  bool has_code = false;
+  Program code;
 };
 int param_model(const Model& m, const Input& in, ParamModel& out);
 
 // Builds the deterministic equivalent of the tree into `de` (its data
-// replaced) and the layout of its copies.
+// replaced) and the layout of its copies; split (see Layout) when asked
+// and the DE is a linear multistage one; named when asked: a copy of a
+// core column or row takes the core's name with the number of its node
+// (of its scenario in a single-stage program) where its level has several,
+// the chance sets' columns and rows Z, V, U and CC names.
 int build_deteq(const Model& core, const Input& in, const ParamModel& pm, const Tree& tree, Model& de,
-                Layout& layout);
+                Layout& layout, bool split = false, bool names = false);
+
+// The values of a split DE's columns in the compact layout: a node's
+// copy from its first scenario, or (sum) the sum over its scenarios.
+std::vector<double> compact_values(const Layout& l, const Tree& tree, std::int32_t n_dec,
+                                   const std::vector<double>& split, bool sum);
 
 // The outcomes of every random variable on the path of scenario s
 // (values[P]).
@@ -60,5 +73,13 @@ std::int64_t deteq_column(const Layout& l, const Tree& tree, const Input& in, st
 // The DE row of core row i on scenario s's path, -1 when it has none (a
 // relaxed chance row that always holds).
 std::int64_t deteq_row(const Layout& l, const Tree& tree, const Input& in, std::int32_t i, std::int64_t s);
+
+// The tree and the rows of the core (and the DE when asked) of the data as
+// it stands, built once (solve_sp.cpp).
+int prepare(Model& core, StocData& d, bool deteq, const ParamModel** pm_out);
+
+// The tree of one scenario's path (each stage its one outcome there), or of
+// the mean outcome of every stage.
+Tree path_tree_of(const Tree& tree, std::int64_t s, bool mean);
 
 }  // namespace pelka::stoc

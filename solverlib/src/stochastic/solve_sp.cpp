@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "stochastic/correlation.h"
@@ -24,6 +25,7 @@ namespace pelka::stoc {
 namespace {
 
 constexpr double INFINITE_FIGURE = 1e30;
+constexpr std::int64_t SPLIT_SCENARIOS = 1000;  // scenarios from which a linear DE is split
 constexpr double CHANCE_TOLERANCE = 1e-6;
 
 pxModel handle_of_id(std::uint64_t id) { return reinterpret_cast<pxModel>(static_cast<std::uintptr_t>(id)); }
@@ -77,10 +79,12 @@ struct Outcome {
 
 // Solves a model of the solver by its class through the library's entry
 // points and reads what it gave.
-Outcome solve_model(Model& sm, const Model& core, bool integer, bool want_values, bool want_duals) {
+Outcome solve_model(Model& sm, const Model& core, bool integer, bool want_values, bool want_duals,
+                    bool barrier = false) {
   Outcome out;
   const pxModel h = handle_of(sm);
-  const int method = int_param_of(core, PX_PARAM_SP_SOLVER_METHOD);
+  int method = int_param_of(core, PX_PARAM_SP_SOLVER_METHOD);
+  if (barrier && method == PX_METHOD_FREE) method = PX_METHOD_BARRIER;
   const bool quadratic = sm.analysis.qc_nonz > 0 && !sm.analysis.any_nonlinear;
   const bool global = method == 7;
   if (global) out.rc = PXsolveGOP(h, &out.status);
@@ -129,6 +133,27 @@ Model& solver_model(const Model& core, bool forward, bool single_thread) {
   Model& sm = new_model(*env);
   sm.params = core.params;
   if (single_thread) sm.params[PX_PARAM_THREADS] = ParamValue{true, true, 1, 0.0};
+  // The stochastic solver's limits bound the solves of its models (with the
+  // model's own, whichever is tighter).
+  auto tighten = [&](int param, double limit, bool is_int) {
+    ParamValue& v = sm.params[param];
+    const double now = is_int ? v.i : v.d;
+    if (!(now >= 0 && now <= limit)) {
+      v.given = true;
+      if (is_int) v.i = static_cast<int>(std::min(limit, 2147483000.0));
+      else v.d = limit;
+    }
+  };
+  const double seconds = double_param_of(core, PX_PARAM_SP_TIME_LIMIT);
+  if (seconds > 0)
+    for (const int p : {PX_PARAM_LP_TIME_LIMIT, PX_PARAM_MIP_TIME_LIMIT, PX_PARAM_GOP_TIME_LIMIT, PX_PARAM_ALL_TIME_LIMIT})
+      tighten(p, std::ceil(seconds), true);
+  const int iterations = int_param_of(core, PX_PARAM_SP_ITERATION_LIMIT);
+  if (iterations > 0) {
+    tighten(PX_PARAM_LP_ITERATION_LIMIT, iterations, true);
+    tighten(PX_PARAM_NLP_ITERATION_LIMIT, iterations, true);
+    tighten(PX_PARAM_MIP_ITERATION_LIMIT, iterations, false);
+  }
   if (forward) {
     void* data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(core.id));
     sm.callbacks.progress = forward_progress;
@@ -141,9 +166,11 @@ Model& solver_model(const Model& core, bool forward, bool single_thread) {
   return sm;
 }
 
-// The tree of one scenario's path (each stage its one outcome there), or of
-// the mean outcome of every stage.
-Tree path_tree(const Tree& tree, std::int64_t s, bool mean) {
+Tree path_tree(const Tree& tree, std::int64_t s, bool mean) { return path_tree_of(tree, s, mean); }
+
+}  // namespace
+
+Tree path_tree_of(const Tree& tree, std::int64_t s, bool mean) {
   Tree t;
   t.single_stage = tree.single_stage;
   const std::size_t levels = tree.stages.size();
@@ -175,6 +202,8 @@ Tree path_tree(const Tree& tree, std::int64_t s, bool mean) {
   return t;
 }
 
+namespace {
+
 int sense_of(const Model& core) { return core.program.obj_sense.empty() ? PX_MIN : core.program.obj_sense[0]; }
 
 // The objective of each scenario solved alone (fix: stage-0 values to hold
@@ -198,7 +227,7 @@ ScenarioSolves solve_scenarios(Model& core, const StocData& d, const ParamModel&
   std::atomic<bool> stop{false}, interrupted{false};
   std::atomic<int> error{0};
   const int threads = threads_of(core);
-#pragma omp parallel for num_threads(threads) schedule(dynamic, 16)
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 16) if (last - first > 16)
   for (std::int64_t s = first; s < last; ++s) {
     if (stop.load(std::memory_order_relaxed)) continue;
     // Thread 0 asks the caller now and then whether to go on.
@@ -341,7 +370,14 @@ int prepare(Model& core, StocData& d, bool deteq, const ParamModel** pm_out) {
     if (!notify(core, PX_CALLBACKLOC_SP_GEN_START)) return PXERR_USER_INTERRUPT;
     Model& de = solver_model(core, true, false);
     r.deteq_id = de.id;
-    if (int rc = build_deteq(core, d.input, pm, r.tree, de, r.layout); rc != 0) return rc;
+    // A large linear DE is solved split by the barrier when the method is
+    // the library's: the simplex's work on it grows with the square of its
+    // scenarios, the barrier's on the split form in proportion.
+    const bool split = !has_integers(core, pm) && d.input.chance.empty() &&
+                       int_param_of(core, PX_PARAM_SP_SOLVER_METHOD) == PX_METHOD_FREE &&
+                       r.tree.scenarios >= SPLIT_SCENARIOS;
+    if (int rc = build_deteq(core, d.input, pm, r.tree, de, r.layout, split); rc != 0) return rc;
+    if (r.layout.split) de.params[PX_PARAM_PRESOLVE] = ParamValue{true, true, 0, 0.0};
     r.deteq_integer = has_integers(core, pm) || !d.input.chance.empty();
     r.deteq_built = true;
     if (!notify(core, PX_CALLBACKLOC_SP_GEN_END)) return PXERR_USER_INTERRUPT;
@@ -369,8 +405,13 @@ int PXsolveSP(pxModel handle, int* status) {
   Result& r = *d->result;
   Model* de = find_model(reinterpret_cast<pxModel>(static_cast<std::uintptr_t>(r.deteq_id)));
   if (de == nullptr) return PXERR_INTERNAL_ERROR;
-  Outcome o = solve_model(*de, *m, r.deteq_integer, true, !r.deteq_integer);
+  Outcome o = solve_model(*de, *m, r.deteq_integer, true, !r.deteq_integer, r.layout.split);
   if (o.rc != 0 && !stop_code(o.rc)) return o.rc;
+  if (r.layout.split) {
+    const std::int32_t n_dec = decision_count(*m, d->input);
+    if (!o.primal.empty()) o.primal = compact_values(r.layout, r.tree, n_dec, o.primal, false);
+    if (o.duals) o.reduced_cost = compact_values(r.layout, r.tree, n_dec, o.reduced_cost, true);
+  }
   Figures& f = r.figures;
   f.solved = true;
   f.status = normal_status(o.status);
@@ -694,6 +735,53 @@ int PXgetCorrelationMatrix(pxModel handle, int flag, int type, int* n, int* i, i
   return 0;
 }
 
+// A new model (the caller's) of the DE or of one scenario, named after the
+// core: the DE compact, whatever layout the solve takes.
+pxModel derived_model(pxModel handle, int* status, const std::function<int(Model&, StocData&, Model&)>& build) {
+  int local = 0;
+  int& st = status != nullptr ? *status : local;
+  Model* m;
+  StocData* d;
+  st = data_of(handle, m, d);
+  if (st != 0) return nullptr;
+  if (d->input.n_params < 0) {
+    st = PXERR_STOC_NO_DATA;
+    return nullptr;
+  }
+  if ((st = prepare(*m, *d, false, nullptr)) != 0) return nullptr;
+  Model& out = solver_model(*m, false, false);
+  out.callbacks = CallbackSet{};
+  out.callbacks.usercalc = m->callbacks.usercalc;
+  out.callbacks.usercalc_data = m->callbacks.usercalc_data;
+  if ((st = build(*m, *d, out)) != 0) {
+    delete_model(out.id);
+    return nullptr;
+  }
+  return handle_of(out);
+}
+
+pxModel PXgetDeteqModel(pxModel handle, int kind, int* status) {
+  if (kind != 1 && kind != 2) {
+    if (status != nullptr) *status = find_model(handle) == nullptr ? PXERR_INVALID_HANDLE : PXERR_INVALID_INPUT;
+    return nullptr;
+  }
+  return derived_model(handle, status, [](Model& m, StocData& d, Model& out) {
+    Layout layout;
+    return build_deteq(m, d.input, *d.result->param, d.result->tree, out, layout, false, true);
+  });
+}
+
+pxModel PXgetScenarioModel(pxModel handle, int scenario, int* status) {
+  return derived_model(handle, status, [&](Model& m, StocData& d, Model& out) {
+    if (scenario < 0 || scenario >= d.result->tree.scenarios) return PXERR_INVALID_INDEX;
+    // The scenario's rows all hold: its chance sets do not apply to it alone.
+    Input plain = d.input;
+    plain.chance.clear();
+    Layout layout;
+    return build_deteq(m, plain, *d.result->param, path_tree(d.result->tree, scenario, false), out, layout, false, true);
+  });
+}
+
 pxModel PXgetDeteqModelPtr(pxModel handle, int kind, int* status) {
   int local = 0;
   int& st = status != nullptr ? *status : local;
@@ -744,6 +832,12 @@ extern "C" int PXwriteScenarioSolutionFile(pxModel h, int scenario, const char* 
 }
 extern "C" int PXgetCorrelationMatrix(pxModel h, int flag, int type, int* n, int* i, int* j, double* r) {
   return guarded([&] { return api::PXgetCorrelationMatrix(h, flag, type, n, i, j, r); });
+}
+extern "C" pxModel PXgetDeteqModel(pxModel h, int kind, int* status) {
+  return guarded_create(status, [&] { return api::PXgetDeteqModel(h, kind, status); });
+}
+extern "C" pxModel PXgetScenarioModel(pxModel h, int scenario, int* status) {
+  return guarded_create(status, [&] { return api::PXgetScenarioModel(h, scenario, status); });
 }
 extern "C" pxModel PXgetDeteqModelPtr(pxModel h, int kind, int* status) {
   return guarded_create(status, [&] { return api::PXgetDeteqModelPtr(h, kind, status); });

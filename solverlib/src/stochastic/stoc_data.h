@@ -105,8 +105,16 @@ struct Tree {
 // column's place in its stage (rows likewise). Single stage: the decision
 // columns once (col_offset[0] = 0), the rows without random variables
 // once, the rows with random variables once per scenario.
+//
+// A large linear multistage DE is built split instead: every scenario has
+// its own copy of every decision column (at split_column), equal copies of
+// a node's columns tied by rows x(s) - x(s+1) = 0 after the other rows.
+// Its solution is taken back into the compact layout above (a node's
+// value from its first scenario, its reduced cost summed over its
+// scenarios), so the queries read one layout.
 struct Layout {
   std::int32_t kind = 1;  // 1 multistage, 2 single stage
+  bool split = false;
   std::vector<std::vector<std::int32_t>> cols_of, rows_of;  // per stage: core columns, rows
   std::vector<std::int32_t> col_place, row_place;          // core column (row): its place in its stage
   std::vector<std::int64_t> col_offset, row_offset;

@@ -12,6 +12,12 @@ namespace pelka {
 namespace {
 
 struct Registry {
+  // False once the registry itself is destroyed (at the program's exit):
+  // a model destroyed then that owns another (a stochastic model's
+  // deterministic equivalent) finds nothing left to delete. Declared first,
+  // it outlives the maps.
+  std::atomic<bool> alive{true};
+  ~Registry() { alive = false; }
   std::shared_mutex lock;
   std::uint64_t next_id = 1;
   std::unordered_map<std::uint64_t, std::unique_ptr<Env>> envs;
@@ -103,6 +109,7 @@ Model& register_copy(const Model& model) {
 void delete_model(std::uint64_t id) {
   std::unique_ptr<Model> doomed;
   Registry& r = registry();
+  if (!r.alive) return;
   std::unique_lock guard(r.lock);
   auto it = r.models.find(id);
   if (it == r.models.end()) return;
