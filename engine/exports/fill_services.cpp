@@ -63,8 +63,8 @@ void fill_upward_services() {
   // The statements of calculation sections run the solve driver with run
   // flags 0: the run clock goes on.
   s.solver = [](std::int32_t* ws, TVKTYPE& env, std::int32_t mode, std::int32_t count,
-                const std::int32_t* submodels, std::string_view file, std::int32_t& status) {
-    status = SOLVER(ws, env, mode, count, submodels, 0, 0, file, 0);
+                const std::int32_t* submodels, std::int32_t argument, std::string_view file, std::int32_t& status) {
+    status = SOLVER(ws, env, mode, count, submodels, 0, argument, file, 0);
   };
   // The value of a solved model's variable from the solution accessor; any
   // other value as the caller read it.

@@ -32,7 +32,7 @@ void generate_set_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t&) 
 void eval_row_missing(std::int32_t*, TVKTYPE&, std::int32_t, double&, std::int32_t&) {
   unfilled("the row evaluator (EVAL_ROW)");
 }
-void solver_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t, const std::int32_t*,
+void solver_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t, const std::int32_t*, std::int32_t,
                     std::string_view, std::int32_t&) {
   unfilled("the solve driver (SOLVER)");
 }

@@ -115,10 +115,13 @@ struct UpwardServices {
 
   // --- of the solver
   // SOLVER: the solve driver in a mode on n submodels (n = 0: the whole
-  // model); file is the file name of the statements that write one (empty
-  // otherwise). Called by the executor's run statements (@SOLVE, @GEN, ...).
+  // model); argument is the mode's number (the scenario of @GENSCENE, 0
+  // otherwise); file is the file name of the statements that write one
+  // (empty otherwise). Called by the executor's run statements (@SOLVE,
+  // @GEN, ...).
   void (*solver)(std::int32_t* ws, TVKTYPE& env, std::int32_t mode, std::int32_t count,
-                 const std::int32_t* submodels, std::string_view file, std::int32_t& status);
+                 const std::int32_t* submodels, std::int32_t argument, std::string_view file,
+                 std::int32_t& status);
   // DODEBUG: the model debugger. Called by the executor's @DEBUG.
   void (*dodebug)(std::int32_t* ws, TVKTYPE& env, std::int32_t mode, std::int32_t count,
                   const std::int32_t* submodels);

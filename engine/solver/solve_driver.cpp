@@ -119,14 +119,6 @@ void record_nested_extents(TVKTYPE& env) {
   x[3] = env.generator.tables.numcon;
 }
 
-// The action of a mode whose part is built elsewhere and not yet.
-[[noreturn]] void action_not_built(std::int32_t mode) {
-  switch (mode) {
-    case DETEQ: case SUB_DETEQ: not_built("the deterministic equivalent (XDETEQ)");
-    case SCENARIO: case SUB_SCENARIO: not_built("the scenario model (SCENE)");
-    default: internal_stop("INVALID SOLVE MODE");
-  }
-}
 
 // A parameter cell set to a value while it lives, put back at its end
 // (also when the scope is left by an exception).
@@ -439,6 +431,12 @@ struct Run {
       case DUAL:
         if (has_generated_model(env)) GEN_DUAL_MODEL(ws, env);
         return;
+      case DETEQ:
+        if (has_generated_model(env)) GEN_DETEQ_MODEL(ws, env);
+        return;
+      case SCENARIO:
+        if (has_generated_model(env)) GEN_SCENARIO_MODEL(ws, env, argument);
+        return;
       case GENERATE: case COMPILE_ONLY: case GENERATED_ONLY: case GENERATE_25: case GENERATE_27: return;
       case FORMULATION: case NONLINEAR_ROWS:
         if (has_generated_model(env)) upward().formulation_report(ws, env, mode == NONLINEAR_ROWS);
@@ -465,6 +463,8 @@ struct Run {
         case SUB_MPI: WRITE_MODEL_FILE(ws, env, file, MODEL_FILE_MPI); return;
         case SUB_MPS: WRITE_MODEL_FILE(ws, env, file, MODEL_FILE_MPS); return;
         case SUB_DUAL: GEN_DUAL_MODEL(ws, env); return;
+        case SUB_DETEQ: GEN_DETEQ_MODEL(ws, env); return;
+        case SUB_SCENARIO: GEN_SCENARIO_MODEL(ws, env, argument); return;
         default: break;
       }
       if (mode == SUB_GEN) {
@@ -475,9 +475,8 @@ struct Run {
         upward().fixed_var_report(ws, env);
         return;
       }
-      action_not_built(mode);
     }
-    action_not_built(mode);
+    internal_stop("INVALID SOLVE MODE");
   }
 };
 
