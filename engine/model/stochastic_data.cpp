@@ -46,7 +46,7 @@ void RESET_STOCDATA(TVKTYPE& env) {
                            &store.rv_min_id, &store.rv_max_id})
     RLSBLK(env, *id);
   store = ScenarioStore{};
-  d.current_scenario = 0;
+  d.current_scenario = d.selected_scenario = 0;
   d.scenario_probability = -1.0;
   d.scenario_objective = 0.0;
   env.compiler.tables.stochastic = -1;

@@ -1,5 +1,6 @@
 // The stochastic declarations of the formulation report: the model's
 // stochastic data written as the declarations that give it again.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,9 @@ struct StochasticWriter {
         const std::int32_t code = block_words(ws, env, t.stoc_id[VT_STAGE])[v - 1];
         const std::string name = variable(v);
         if (code >= 0 || name.empty()) continue;
-        const std::string stage = integer(~code);
+        // A model of chance-constrained sets alone keeps its random
+        // variables' stage 1 as stage 0.
+        const std::string stage = integer(env.compiler.tables.stochastic < 1 ? -code : ~code);
         out.add("@SPSTGRNDV( " + stage + ", " + name + "); ", stage.size() + name.size(), 25);
       }
       out.flush();
@@ -141,8 +144,11 @@ struct StochasticWriter {
 
   void sample_sizes() {
     const std::int32_t* sizes = int_list(ws, env, d.sample_sizes);
-    for (std::int32_t s = 0; s < d.sample_sizes.count; ++s)
-      if (sizes[s] > 0) out.add("@SPSAMPSIZE( " + integer(s) + ", " + integer(sizes[s]) + "); ", 0, 0);
+    // A model of chance-constrained sets alone holds its stage 1 sample size
+    // in the entry of stage 0.
+    const std::int32_t last = env.compiler.tables.stochastic, shift = last < 1 ? 1 : 0;
+    for (std::int32_t s = 0; s < std::min(d.sample_sizes.count, last + 1); ++s)
+      if (sizes[s] > 0) out.add("@SPSAMPSIZE( " + integer(s + shift) + ", " + integer(sizes[s]) + "); ", 0, 0);
     out.flush();
   }
 

@@ -14,6 +14,7 @@
 #include "model/model_tables.h"
 #include "model/solution_values.h"
 #include "pelka_constants.h"
+#include "reports/solution_lines.h"
 
 namespace tv {
 
@@ -225,6 +226,7 @@ double scenario_stddev(double mean, double second_moment) {
 void LOAD_SCENARIO_SOLUTION(std::int32_t* ws, TVKTYPE& env, std::int32_t k, std::int32_t& parts,
                             std::int32_t& status) {
   env.solver.primal_available = 0;
+  env.generator.stochastic.selected_scenario = 0;
   parts = scenario_parts::NOTHING_LOADED;
   if (!has_scenarios(env)) return;
   try {
@@ -323,7 +325,7 @@ void SELECT_SCENARIO_SOLUTION(std::int32_t* ws, TVKTYPE& env, std::int32_t k, st
   parts = block_words(ws, env, store.parts_id)[k - 1];
   const std::int64_t q = record_start(store, k);
   const double* r = reals(ws, env, store.values_id) + q;
-  d.current_scenario = k;
+  d.current_scenario = d.selected_scenario = k;
   d.scenario_objective = r[1];
   if (PXGETSTOCPAROUTCOMES_XVAL_F(env.run.px_model, k - 1, d.scenario_probability) != 0) d.scenario_probability = -1.0;
   // The model's own variables map one to one, variables the engine added
@@ -331,7 +333,6 @@ void SELECT_SCENARIO_SOLUTION(std::int32_t* ws, TVKTYPE& env, std::int32_t k, st
   // their values.
   const VariableTables& vt = env.compiler.tables.vars;
   const std::int32_t n = vt.count;
-  const std::int32_t* mark = block_words(ws, env, vt.int_id[VT_MARK]);
   std::vector<std::int32_t> targets;
   for (std::int32_t v = 1; v <= std::min(store.own_vars, n); ++v) targets.push_back(v);
   for (std::int32_t v = std::max(store.own_vars + n - store.vars + 1, store.own_vars + 1); v <= n; ++v)
@@ -342,8 +343,10 @@ void SELECT_SCENARIO_SOLUTION(std::int32_t* ws, TVKTYPE& env, std::int32_t k, st
   const double* stored_values = r + 2;
   const double* stored_costs = r + 2 + store.vars;
   for (std::int64_t i = 0; i < kept; ++i) {
+    // Variables fixed by the structural analysis and data (a calculation
+    // section's values among them) keep theirs.
     const std::int32_t v = targets[static_cast<std::size_t>(i)];
-    if (mark[v - 1] >= 4) continue;
+    if (fixed_or_parameter(ws, env, v)) continue;
     value[v - 1] = stored_values[i];
     cost[v - 1] = stored_costs[i];
   }

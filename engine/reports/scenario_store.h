@@ -39,9 +39,10 @@ void SAVE_SCENARIO_SOLUTIONS(std::int32_t* ws, TVKTYPE& env, std::int32_t& statu
 // save, then scenario 1 made the current solution.
 void STORE_SCENARIOS(std::int32_t* ws, TVKTYPE& env, std::int32_t& status);
 
-// SELECT_SCENARIO_SOLUTION: stored scenario k made the current solution;
-// status 1 when k is not stored (nothing changed). parts: what its load
-// could not fetch.
+// SELECT_SCENARIO_SOLUTION: stored scenario k made the current solution
+// (and the selected one, which the solution report shows alone until a
+// load replaces it); status 1 when k is not stored (nothing changed).
+// parts: what its load could not fetch.
 void SELECT_SCENARIO_SOLUTION(std::int32_t* ws, TVKTYPE& env, std::int32_t k, std::int32_t& parts,
                               std::int32_t& status);
 

@@ -93,7 +93,14 @@ struct StochasticReport {
   void scenarios() {
     TVKTYPE& e = env();
     std::int32_t status = 0;
-    SCENARIO_SOLUTIONS(ws(), e, show_all, out.pattern, status);
+    // A scenario that a calculation section selected is reported alone, and
+    // stays the current one.
+    if (const std::int32_t k = e.generator.stochastic.selected_scenario; k > 0) {
+      SCENARIO_REPORT(ws(), e, k, show_all, out.pattern, status);
+      e.generator.stochastic.selected_scenario = k;
+    } else {
+      SCENARIO_SOLUTIONS(ws(), e, show_all, out.pattern, status);
+    }
     switch (status) {
       case 0: break;
       case scenario_status::WORKSPACE: ERRMSH(ws(), e, Msg::GeneratorOutOfMemory); return;

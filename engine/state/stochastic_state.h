@@ -148,8 +148,11 @@ struct StochasticData {
   std::int32_t deteq_counts[7];
 
   // The scenario whose solution is current (0: none), its probability (-1
-  // when it could not be had) and its objective; the store.
+  // when it could not be had) and its objective; the scenario a calculation
+  // section selected from the store (0: none; the solution report then
+  // shows it alone); the store.
   std::int32_t current_scenario;
+  std::int32_t selected_scenario;
   double scenario_probability;
   double scenario_objective;
   ScenarioStore store;
