@@ -13,10 +13,11 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "document/tolerances.h"
 #include "keyword_table.h"
+#include "value_list.h"
 
 typedef struct TVKTYPE TVKTYPE;
 class QEventLoop;
@@ -29,44 +30,13 @@ class CMainFrame;
 class CStatDlg;
 class CTextDoc;
 class CTextView;
+namespace views {
+class CNextBestDlg;
+}
 
 // One recording of engine output (a run's report in the making).
 struct RecordBuffer {
   std::string text;
-};
-
-// The application's value list: each name and its two values as the
-// solution report hands them over (RECVAR), in order. The names lie in one
-// block, so that a report of many variables costs no allocation each.
-class ValueList {
- public:
-  struct Entry {
-    std::string_view name;
-    double value1 = 0;
-    double value2 = 0;
-  };
-  void push_back(std::string_view name, double value1, double value2) {
-    items_.push_back({names_.size(), name.size(), value1, value2});
-    names_.append(name);
-  }
-  std::size_t size() const { return items_.size(); }
-  bool empty() const { return items_.empty(); }
-  Entry operator[](std::size_t i) const {
-    const Item& it = items_[i];
-    return {std::string_view(names_).substr(it.offset, it.length), it.value1, it.value2};
-  }
-  void clear() {
-    items_.clear();
-    names_.clear();
-  }
-
- private:
-  struct Item {
-    std::size_t offset, length;
-    double value1, value2;
-  };
-  std::string names_;
-  std::vector<Item> items_;
 };
 
 // An argument of the automation script runner, in place of a VARIANT: empty,
@@ -205,8 +175,17 @@ class CTARVOApp : public QObject {
   bool& LargeFileQuestion() { return m_largeFileQuestion; }
   bool& TextSaveWarning() { return m_textSaveWarning; }
 
-  // The value list filled by the solution report.
-  desk::ValueList& Values() { return m_valueList; }
+  // The value list filled by the solution report (RECVAR).
+  CVStream& ValueList() { return m_valueList; }
+
+  // The options: the configuration as last read or saved, the generator
+  // memory limit (MB) the workspace was sized with, the sheet's last page.
+  CTARVOTolerances& SavedConfig() { return m_savedConfig; }
+  std::int32_t StartMemoryLimit() const { return m_nStartMemoryLimit; }
+  int& LastOptionsPage() { return m_nLastOptionsPage; }
+  void OnOptions();
+  // The K-best solution dialog, made hidden at start-up.
+  views::CNextBestDlg* NextBestDialog() const { return m_pNextBestDlg; }
 
   CMainFrame* MainFrame() const { return m_pMainFrame; }
   CStatDlg* StatusDialog() const { return m_pStatusDlg; }
@@ -295,7 +274,11 @@ class CTARVOApp : public QObject {
   std::int64_t m_lastKeyTime = 0;
   bool m_largeFileQuestion = true;
   bool m_textSaveWarning = true;
-  desk::ValueList m_valueList;
+  CVStream m_valueList;
+  CTARVOTolerances m_savedConfig;
+  std::int32_t m_nStartMemoryLimit = 0;
+  int m_nLastOptionsPage = 0;
+  views::CNextBestDlg* m_pNextBestDlg = nullptr;
   int m_nLastFilterIndex = 1;
   int m_nImportMpsMode = 1;
 };

@@ -335,8 +335,9 @@ int SELECTMULTIMIPSOLUTION(void) {
   return 1;
 }
 
+// The engine ends the name with a NUL; an entry the list cannot take is dropped.
 int RECVAR(const char* name, int len, const double* value1, const double* value2) {
-  if (app() != nullptr) app()->Values().push_back(view_of(name, len), *value1, *value2);
+  if (app() != nullptr) app()->ValueList().Add(view_of(name, len), *value1, *value2);
   return 1;
 }
 
@@ -370,7 +371,7 @@ int TIMETOUPDATE(int32_t* flag) {
 }
 
 int RLSVAR(void) {
-  if (app() != nullptr) app()->Values().clear();
+  if (app() != nullptr) app()->ValueList().Clear();
   return 1;
 }
 

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class QWidget;
 
 namespace desk {
@@ -18,8 +20,14 @@ namespace desk::views {
 QWidget* CreateBrowserPane(CTextDoc& doc, QWidget* parent);
 // Rebuilds the browser pane of a model window from the engine's outline.
 void RebuildOutline(CTextDoc& doc);
-// Shows the modeless K-best solution dialog.
+// Shows the modeless K-best solution dialog for the run's document.
 void ShowKBestDialog();
+// Reports the chosen stored solutions (0-based, ascending) of a K-best solve
+// in the document's name, one report window each, titled with the
+// solution's number. Each is the whole text report of that solution: the
+// document's request of the report (text or chart, names, header) is asked
+// for by the solution request dialog, which is not built yet.
+void ReportStoredSolutions(CTextDoc& doc, const std::vector<int>& solutions);
 // Refuses a part that is not built yet: a message box naming it.
 void NotBuilt(const QString& what);
 

@@ -26,7 +26,7 @@ bool parenthesis_open(const Call& c) {
   return false;
 }
 
-// Step 11: the first token of a statement opens it.
+// The first token of a statement opens it.
 void open_statement(Call& c, std::int32_t t, State next) {
   const bool model_header = next == State::ModelHeader || next == State::ModelName ||
                             next == State::ModelHeaderEnd;

@@ -103,6 +103,7 @@ std::span<char> address_buffer(const int64_t* address, const int32_t* capacity) 
 int64_t SIZEOFTVKTYPE(void) { return static_cast<int64_t>(sizeof(TVKTYPE)); }
 void INIT(TVKTYPE* env) { guarded(env, [&] { tv::INIT(*env); }); }
 void WNDPARAM(TVKTYPE* env) { guarded(env, [&] { tv::WNDPARAM(*env); }); }
+void ENDSPROCESS(TVKTYPE* env) { guarded(env, [&] { env->host.process_ends = 1; }); }
 int64_t TARVHEAPSZ(TVKTYPE* env, const int64_t* bytes) {
   return guarded<int64_t>(env, 0, [&] { return tv::TARVHEAPSZ(*env, *bytes); });
 }

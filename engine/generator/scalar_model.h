@@ -42,6 +42,10 @@ void SCALARIZEMODEL_P(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std
 // thread (by default 32768 and 16384; tests make them small). The model is
 // the same either way.
 void SET_ROW_PIECE_SIZES(std::int32_t split_minimum, std::int32_t piece_members);
+// Sums of plain terms are written by the row scalarizer's kernels
+// (ModelView::sum_kernel) unless a test turns them off: the model is the
+// same either way.
+void SET_SUM_KERNELS(bool on);
 
 // Loads the model into the solver library row by row as a linear program
 // (the LINEAR parameter). status 0; 6 heap exhausted; 7 a library call

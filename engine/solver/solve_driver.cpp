@@ -326,7 +326,7 @@ struct Run {
     if (env.host.model_syntax != 1) host().NEWOUTLINESREADY();
   }
 
-  // Steps 1 to 16; false when the run stops before its action.
+  // The run up to its action; false when the run stops before it.
   void body() {
     SolverState& s = env.solver;
     if (env.compiler.tables.vars.relayout > 0) {
