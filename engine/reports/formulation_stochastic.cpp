@@ -107,8 +107,7 @@ struct StochasticWriter {
       out.flush();
       for (std::int32_t i = 0; i < o.n; ++i) {
         std::string item = "@SPTABLEOUTC( '" + t + "', " + number(o.probability[static_cast<std::size_t>(i)]);
-        for (std::int32_t c = 0; c < o.c; ++c)
-          item += ", " + number(o.values[static_cast<std::size_t>(i * o.c + c)]);
+        for (std::int32_t c = 0; c < o.c; ++c) item += ", " + number(o.values[static_cast<std::size_t>(i * o.c + c)]);
         out.add(item + "); ", 0, 0);
         out.flush();
       }

@@ -51,7 +51,7 @@ struct ScenarioReport {
   void item_line(const std::string& text) { out.print(" " + text); }
   bool stopped() { return CHECK_STOP(env()) != STOP_NONE; }
 
-  // Step 5: the header, with the objective when the scenario loaded whole
+  // The header, with the objective when the scenario loaded whole
   // in a model with stages. False when the line is too narrow for it.
   bool header() {
     TVKTYPE& e = env();
@@ -88,7 +88,7 @@ struct ScenarioReport {
 
   int name_width() const { return out.name_width(dual_column); }
 
-  // Step 9: the outcomes of the random variables.
+  // The outcomes of the random variables.
   bool random_variables() {
     TVKTYPE& e = env();
     const GeneratorState& g = e.generator;
@@ -108,7 +108,7 @@ struct ScenarioReport {
     return true;
   }
 
-  // Step 12: the decision variables (only handed to the host in a model of
+  // The decision variables (only handed to the host in a model of
   // chance-constrained sets alone, whose sets show instead).
   bool decisions(bool ccp_only) {
     TVKTYPE& e = env();
@@ -131,7 +131,7 @@ struct ScenarioReport {
     return true;
   }
 
-  // Step 13.1: each chance-constrained set satisfied or not in the scenario.
+  // Each chance-constrained set satisfied or not in the scenario.
   void ccp_status() {
     TVKTYPE& e = env();
     const StochasticData& d = e.generator.stochastic;
@@ -143,14 +143,12 @@ struct ScenarioReport {
       double v = 0.0;
       if (PXGETSTOCCCPINFO_F(e.run.px_model, PX_DSINFO_CCP_VIOLATION, k - 1, c - 1, &v) != 0)
         item_line(lead + blanks(precision + 2) + "UNKNOWN");
-      else if (std::fabs(v) <= dcell(e, prm::ABSINT))
-        item_line(lead + blanks(precision) + "SATISFIED");
-      else
-        item_line(lead + blanks(precision - 2) + "UNSATISFIED");
+      else if (std::fabs(v) <= dcell(e, prm::ABSINT)) item_line(lead + blanks(precision) + "SATISFIED");
+      else item_line(lead + blanks(precision - 2) + "UNSATISFIED");
     }
   }
 
-  // Step 13.2: the rows, the objective's only handed to the host.
+  // The rows, the objective's only handed to the host.
   bool rows() {
     TVKTYPE& e = env();
     const GeneratorState& g = e.generator;

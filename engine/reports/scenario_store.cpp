@@ -159,8 +159,10 @@ void load(std::int32_t* ws, TVKTYPE& env, std::int32_t k, std::int32_t& parts, s
     PXWRITESCENARIOSOLUTIONFILE_F(model, k - 1, file.c_str());
   }
   std::int32_t a = 0, b = 0;
-  if (const int rc = PXGETINFO_F(model, PX_IINFO_NUM_VARS, &a); rc != 0) return library_failure(env, rc, "PXgetInfo", status);
-  if (const int rc = PXGETINFO_F(model, PX_IINFO_NUM_CONS, &b); rc != 0) return library_failure(env, rc, "PXgetInfo", status);
+  if (const int rc = PXGETINFO_F(model, PX_IINFO_NUM_VARS, &a); rc != 0)
+    return library_failure(env, rc, "PXgetInfo", status);
+  if (const int rc = PXGETINFO_F(model, PX_IINFO_NUM_CONS, &b); rc != 0)
+    return library_failure(env, rc, "PXgetInfo", status);
   if (!solution_blocks(ws, env)) {
     status = scenario_status::WORKSPACE;
     return;
@@ -223,8 +225,7 @@ double scenario_stddev(double mean, double second_moment) {
   return std::sqrt(std::max(0.0, second_moment - mean * mean));
 }
 
-void LOAD_SCENARIO_SOLUTION(std::int32_t* ws, TVKTYPE& env, std::int32_t k, std::int32_t& parts,
-                            std::int32_t& status) {
+void LOAD_SCENARIO_SOLUTION(std::int32_t* ws, TVKTYPE& env, std::int32_t k, std::int32_t& parts, std::int32_t& status) {
   env.solver.primal_available = 0;
   env.generator.stochastic.selected_scenario = 0;
   parts = scenario_parts::NOTHING_LOADED;
@@ -309,8 +310,7 @@ void STORE_SCENARIOS(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
   s.solution_count2 = env.compiler.tables.vars.count;
 }
 
-void SELECT_SCENARIO_SOLUTION(std::int32_t* ws, TVKTYPE& env, std::int32_t k, std::int32_t& parts,
-                              std::int32_t& status) {
+void SELECT_SCENARIO_SOLUTION(std::int32_t* ws, TVKTYPE& env, std::int32_t k, std::int32_t& parts, std::int32_t& status) {
   StochasticData& d = env.generator.stochastic;
   const ScenarioStore& store = d.store;
   if (k < 1 || k > store.scenarios || store.values_id <= 0 || !is_stochastic(env)) {

@@ -27,8 +27,7 @@ inline constexpr std::int32_t ROW_VALUE = 3;  // message 69 (the row in the firs
 // "no solution" and parts 3 while no stochastic solve has scenarios (status
 // left as it came). At trace level above 1 the library also writes the
 // scenario's solution file "\SPSOL" k ".TXT".
-void LOAD_SCENARIO_SOLUTION(std::int32_t* ws, TVKTYPE& env, std::int32_t k, std::int32_t& parts,
-                            std::int32_t& status);
+void LOAD_SCENARIO_SOLUTION(std::int32_t* ws, TVKTYPE& env, std::int32_t k, std::int32_t& parts, std::int32_t& status);
 
 // SAVE_SCENARIO_SOLUTIONS: every scenario loaded and kept, the statistics of
 // the random variables computed. A scenario whose outcomes could not be had
@@ -43,8 +42,7 @@ void STORE_SCENARIOS(std::int32_t* ws, TVKTYPE& env, std::int32_t& status);
 // (and the selected one, which the solution report shows alone until a
 // load replaces it); status 1 when k is not stored (nothing changed).
 // parts: what its load could not fetch.
-void SELECT_SCENARIO_SOLUTION(std::int32_t* ws, TVKTYPE& env, std::int32_t k, std::int32_t& parts,
-                              std::int32_t& status);
+void SELECT_SCENARIO_SOLUTION(std::int32_t* ws, TVKTYPE& env, std::int32_t k, std::int32_t& parts, std::int32_t& status);
 
 // The four scenario statistics of one variable's value (kind 1) or one
 // row's slack (any other kind) over the scenarios: probability-weighted

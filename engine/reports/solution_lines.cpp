@@ -171,8 +171,8 @@ void PRINT_ROW_LINE(SolutionLines& out, std::int32_t r, bool two_columns, bool s
   out.progress();
 }
 
-void for_each_variable(SolutionLines& out, bool warnings,
-                       const std::function<bool(std::int32_t, std::int64_t)>& visit, bool& ok) {
+void for_each_variable(SolutionLines& out, bool warnings, const std::function<bool(std::int32_t, std::int64_t)>& visit,
+                       bool& ok) {
   std::int32_t* ws = out.ws;
   TVKTYPE& env = out.env;
   const CompiledTables& t = env.compiler.tables;

@@ -54,13 +54,13 @@ struct SolutionLines {
 
 // What PRINT_VAR_LINE is asked for.
 struct VarLine {
-  bool duals = false;          // a second value column is allowed
-  bool* header_done = nullptr; // the column header was printed (in and out)
-  bool full_lines = true;      // false: the value column only (under a caption)
-  std::string_view label;      // the header's name column title; empty: "Variable"
+  bool duals = false;             // a second value column is allowed
+  bool* header_done = nullptr;    // the column header was printed (in and out)
+  bool full_lines = true;         // false: the value column only (under a caption)
+  std::string_view label;         // the header's name column title; empty: "Variable"
   std::int32_t recvar_index = 0;  // above 0: the host gets "name[index]"
-  bool show_all = true;        // false: a variable whose value is 0 is left out
-  bool print = true;           // false: only handed to the host
+  bool show_all = true;           // false: a variable whose value is 0 is left out
+  bool print = true;              // false: only handed to the host
 };
 
 // PRINT_VAR_LINE: variable v's line (name, value and, with two columns, the
@@ -80,8 +80,8 @@ void PRINT_ROW_LINE(SolutionLines& out, std::int32_t r, bool two_columns, bool s
 // attribute by attribute, member by member). visit(v, count examined)
 // returns false to stop the walk (then ok is false too); a missing set
 // table gives message 88 (when warnings) and ok false.
-void for_each_variable(SolutionLines& out, bool warnings,
-                       const std::function<bool(std::int32_t, std::int64_t)>& visit, bool& ok);
+void for_each_variable(SolutionLines& out, bool warnings, const std::function<bool(std::int32_t, std::int64_t)>& visit,
+                       bool& ok);
 
 // TSTOPT's advice before a report: message 92 when the solution is no
 // usable optimum, else 66 when fixed rows had roots that were not unique.

@@ -45,17 +45,20 @@ struct StochasticReport {
   // One pass over the variables: those of stage 0, ordinary or fixed.
   bool variables(bool fixed_pass) {
     bool ok = true;
-    for_each_variable(out, warnings, [&](std::int32_t v, std::int64_t examined) {
-      if (stage_of(v) == 0 && fixed_or_parameter(ws(), env(), v) == fixed_pass && (fixed_pass || !chart_skip)) {
-        VarLine how;
-        how.duals = duals && !fixed_pass;
-        how.header_done = &var_header_done;
-        how.full_lines = caption.empty();
-        how.show_all = show_all;
-        PRINT_VAR_LINE(out, v, how);
-      }
-      return !out.poll(examined);
-    }, ok);
+    for_each_variable(
+        out, warnings,
+        [&](std::int32_t v, std::int64_t examined) {
+          if (stage_of(v) == 0 && fixed_or_parameter(ws(), env(), v) == fixed_pass && (fixed_pass || !chart_skip)) {
+            VarLine how;
+            how.duals = duals && !fixed_pass;
+            how.header_done = &var_header_done;
+            how.full_lines = caption.empty();
+            how.show_all = show_all;
+            PRINT_VAR_LINE(out, v, how);
+          }
+          return !out.poll(examined);
+        },
+        ok);
     return ok;
   }
 

@@ -32,10 +32,9 @@ constexpr int NAME_BUFFER = 800;
 // The distribution names of the report by kind (2..27), and the tabular
 // distribution (1).
 constexpr std::array<std::string_view, 28> DISPLAY_NAMES = {
-    "",        "TABULAR", "NORMAL",  "UNIFORM", "TRIANG",   "BINOMIAL", "POISSON",  "CHI-SQ",
-    "EXPO",    "F-DIST",  "GEOM",    "HYPGEOM", "STU-T",    "NEGBINOM", "LOGARITH", "BETA",
-    "CAUCHY",  "GAMMA",   "GUMBEL",  "LAPLACE", "LOGNORM",  "LOGISTIC", "PARETO",   "STBL PAR",
-    "WEIBULL", "WILCOX",  "BETA-BIN", "SYM STBL"};
+    "",        "TABULAR",  "NORMAL", "UNIFORM",  "TRIANG",   "BINOMIAL", "POISSON",  "CHI-SQ",  "EXPO",   "F-DIST",
+    "GEOM",    "HYPGEOM",  "STU-T",  "NEGBINOM", "LOGARITH", "BETA",     "CAUCHY",   "GAMMA",   "GUMBEL", "LAPLACE",
+    "LOGNORM", "LOGISTIC", "PARETO", "STBL PAR", "WEIBULL",  "WILCOX",   "BETA-BIN", "SYM STBL"};
 
 std::string blanks(int n) { return std::string(static_cast<std::size_t>(std::max(n, 0)), ' '); }
 
@@ -106,7 +105,7 @@ std::int32_t instance_of(std::int32_t* ws, const TVKTYPE& env, std::int32_t v) {
 
 std::string distribution_display_name(std::int32_t kind) {
   return kind >= 2 && kind <= dist_kind::LAST_PARAMETRIC ? std::string(DISPLAY_NAMES[static_cast<std::size_t>(kind)])
-                                                        : std::string();
+                                                         : std::string();
 }
 
 void STAGING_REPORT(std::int32_t* ws, TVKTYPE& env) {
@@ -257,7 +256,8 @@ std::string RV_DISTRIBUTION_TEXT(std::int32_t* ws, TVKTYPE& env, std::int32_t j)
   } else {
     // A table over the model's attributes: the outcomes and, when given,
     // the probabilities.
-    if (def.size() > 1) text += std::string(object_table_name(ws, env, NK_ATTRIBUTE, static_cast<std::int32_t>(def[1])));
+    if (def.size() > 1)
+      text += std::string(object_table_name(ws, env, NK_ATTRIBUTE, static_cast<std::int32_t>(def[1])));
     if (def.size() > 2 && def[2] != 0.0)
       text += "," + std::string(object_table_name(ws, env, NK_ATTRIBUTE, static_cast<std::int32_t>(def[2])));
   }
@@ -296,7 +296,8 @@ void RV_DISTRIBUTION_REPORT(std::int32_t* ws, TVKTYPE& env) {
       }
       precision_cell = precision;
       // The texts with the lowered precision.
-      for (std::int32_t j = 1; j <= at.randoms; ++j) texts[static_cast<std::size_t>(j - 1)] = RV_DISTRIBUTION_TEXT(ws, env, j);
+      for (std::int32_t j = 1; j <= at.randoms; ++j)
+        texts[static_cast<std::size_t>(j - 1)] = RV_DISTRIBUTION_TEXT(ws, env, j);
     }
   }
   print(env, " " + blanks(precision + w + 1) + "Sample" + blanks(precision + 1) + "Sample");

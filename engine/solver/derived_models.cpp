@@ -74,7 +74,7 @@ class ModelTextAside {
 // Where a derived model's listing has its blank lines.
 enum class Spacing { DualModel, ScenarioModel, None };
 
-// Steps 2 to 6 of every derived model: D current, its figures posted, its
+// What every derived model shares: D current, its figures posted, its
 // translation listed as the model text for a while, then everything put
 // back. The user's compiled and generated model are never touched (a
 // calculation section that asked for the derived model goes on with them);

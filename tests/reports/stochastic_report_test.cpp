@@ -67,14 +67,23 @@ double written(const std::string& out, const std::string& name) {
 // The newsvendor: buy at 4 before the demand is known, sell at 10, return
 // what is left for 1. Its scenarios' demands and probabilities.
 const double DEMANDS[] = {60, 100, 140}, PROBS[] = {0.3, 0.5, 0.2};
-const Lines NEWSVENDOR = {
-    "SETS:", " SCEN /1..3/: PROB, DEM;", "ENDSETS",
-    "DATA:", " PROB = 0.3 0.5 0.2;", " DEM = 60 100 140;", "ENDDATA",
-    "MAX = 10*SOLD - 4*BUY + LEFT;",
-    "[SUP] SOLD <= BUY;", "[CAPD] SOLD <= DEMAND;", "[INV] LEFT = BUY - SOLD;",
-    "@SPSTGVAR(0, BUY);", "@SPSTGRNDV(1, DEMAND);",
-    "@SPTABLESHAPE('DTAB', 3, 1);", "@FOR(SCEN(s): @SPTABLEOUTC('DTAB', PROB(s), DEM(s)));",
-    "@SPTABLEINST('DTAB', 'DI');", "@SPTABLERNDV('DI', DEMAND);"};
+const Lines NEWSVENDOR = {"SETS:",
+                          " SCEN /1..3/: PROB, DEM;",
+                          "ENDSETS",
+                          "DATA:",
+                          " PROB = 0.3 0.5 0.2;",
+                          " DEM = 60 100 140;",
+                          "ENDDATA",
+                          "MAX = 10*SOLD - 4*BUY + LEFT;",
+                          "[SUP] SOLD <= BUY;",
+                          "[CAPD] SOLD <= DEMAND;",
+                          "[INV] LEFT = BUY - SOLD;",
+                          "@SPSTGVAR(0, BUY);",
+                          "@SPSTGRNDV(1, DEMAND);",
+                          "@SPTABLESHAPE('DTAB', 3, 1);",
+                          "@FOR(SCEN(s): @SPTABLEOUTC('DTAB', PROB(s), DEM(s)));",
+                          "@SPTABLEINST('DTAB', 'DI');",
+                          "@SPTABLERNDV('DI', DEMAND);"};
 // One outcome of the demand as an ordinary model; with `buy` the first
 // decision is taken as given.
 Lines newsvendor_alone(double demand, const std::string& buy = {}) {
@@ -88,20 +97,34 @@ Lines newsvendor_alone(double demand, const std::string& buy = {}) {
 // three equally likely yields.
 const double YIELDS[3][3] = {{3, 3.6, 24}, {2.5, 3, 20}, {2, 2.4, 16}};
 const Lines FARMER = {
-    "SETS:", " CROP /WHEAT CORN BEETS/: COST, ACRES, YIELD;", " SCEN /1..3/;", " OUTC(SCEN, CROP): Y;", "ENDSETS",
-    "DATA:", " COST = 150 230 260;", " Y = 3 3.6 24  2.5 3 20  2 2.4 16;", "ENDDATA",
+    "SETS:",
+    " CROP /WHEAT CORN BEETS/: COST, ACRES, YIELD;",
+    " SCEN /1..3/;",
+    " OUTC(SCEN, CROP): Y;",
+    "ENDSETS",
+    "DATA:",
+    " COST = 150 230 260;",
+    " Y = 3 3.6 24  2.5 3 20  2 2.4 16;",
+    "ENDDATA",
     "MIN = @SUM(CROP(c): COST(c) * ACRES(c)) + 238*BUYW - 170*SELLW + 210*BUYC - 150*SELLC - 36*SELLB - 10*EXTRAB;",
-    "[LAND] @SUM(CROP(c): ACRES(c)) <= 500;", "[FEEDW] YIELD(1) * ACRES(1) + BUYW - SELLW >= 200;",
-    "[FEEDC] YIELD(2) * ACRES(2) + BUYC - SELLC >= 240;", "[BEETS] SELLB + EXTRAB <= YIELD(3) * ACRES(3);",
-    "[QUOTA] SELLB <= 6000;", "@FOR(CROP(c): @SPSTGVAR(0, ACRES(c)); @SPSTGRNDV(1, YIELD(c)));",
+    "[LAND] @SUM(CROP(c): ACRES(c)) <= 500;",
+    "[FEEDW] YIELD(1) * ACRES(1) + BUYW - SELLW >= 200;",
+    "[FEEDC] YIELD(2) * ACRES(2) + BUYC - SELLC >= 240;",
+    "[BEETS] SELLB + EXTRAB <= YIELD(3) * ACRES(3);",
+    "[QUOTA] SELLB <= 6000;",
+    "@FOR(CROP(c): @SPSTGVAR(0, ACRES(c)); @SPSTGRNDV(1, YIELD(c)));",
     "@SPTABLESHAPE('YIELDS', 3, 3);",
     "@FOR(SCEN(s): @SPTABLEOUTC('YIELDS', 1/3); @FOR(CROP(c): @SPTABLEOUTC('YIELDS', Y(s, c))));",
-    "@SPTABLEINST('YIELDS', 'Y1');", "@FOR(CROP(c): @SPTABLERNDV('Y1', YIELD(c)));"};
+    "@SPTABLEINST('YIELDS', 'Y1');",
+    "@FOR(CROP(c): @SPTABLERNDV('Y1', YIELD(c)));"};
 Lines farmer_alone(const double* y, const std::vector<double>& acres = {}) {
   auto n = [](double x) { return std::to_string(x); };
   Lines m = {"MIN = 150*AW + 230*AC + 260*AB + 238*BUYW - 170*SELLW + 210*BUYC - 150*SELLC - 36*SELLB - 10*EXTRAB;",
-             "AW + AC + AB <= 500;", n(y[0]) + " * AW + BUYW - SELLW >= 200;", n(y[1]) + " * AC + BUYC - SELLC >= 240;",
-             "SELLB + EXTRAB <= " + n(y[2]) + " * AB;", "SELLB <= 6000;"};
+             "AW + AC + AB <= 500;",
+             n(y[0]) + " * AW + BUYW - SELLW >= 200;",
+             n(y[1]) + " * AC + BUYC - SELLC >= 240;",
+             "SELLB + EXTRAB <= " + n(y[2]) + " * AB;",
+             "SELLB <= 6000;"};
   if (!acres.empty())
     m.insert(m.end(), {"AW = " + n(acres[0]) + ";", "AC = " + n(acres[1]) + ";", "AB = " + n(acres[2]) + ";"});
   return m;
@@ -109,12 +132,15 @@ Lines farmer_alone(const double* y, const std::vector<double>& acres = {}) {
 
 // Three stages: buy now, learn the first demand, buy more and carry stock,
 // learn the second demand.
-const Lines THREE_STAGES = {
-    "MIN = X0 + 0.1*I1 + 5*S1 + 2*X1 + 5*S2 + 0.5*I2;", "[BAL1] I1 - S1 = X0 - D1;",
-    "[BAL2] I2 - S2 = I1 + X1 - D2;", "@SPSTGVAR(0, X0); @SPSTGVAR(1, X1); @SPSTGVAR(1, I1); @SPSTGVAR(1, S1);",
-    "@SPSTGRNDV(1, D1); @SPSTGRNDV(2, D2);", "@SPTABLESHAPE('T1', 2, 1); @SPTABLEOUTC('T1', 0.5, 1, 0.5, 3);",
-    "@SPTABLESHAPE('T2', 2, 1); @SPTABLEOUTC('T2', 0.4, 1); @SPTABLEOUTC('T2', 0.6, 4);",
-    "@SPTABLEINST('T1', 'I1'); @SPTABLERNDV('I1', D1);", "@SPTABLEINST('T2', 'I2'); @SPTABLERNDV('I2', D2);"};
+const Lines THREE_STAGES = {"MIN = X0 + 0.1*I1 + 5*S1 + 2*X1 + 5*S2 + 0.5*I2;",
+                            "[BAL1] I1 - S1 = X0 - D1;",
+                            "[BAL2] I2 - S2 = I1 + X1 - D2;",
+                            "@SPSTGVAR(0, X0); @SPSTGVAR(1, X1); @SPSTGVAR(1, I1); @SPSTGVAR(1, S1);",
+                            "@SPSTGRNDV(1, D1); @SPSTGRNDV(2, D2);",
+                            "@SPTABLESHAPE('T1', 2, 1); @SPTABLEOUTC('T1', 0.5, 1, 0.5, 3);",
+                            "@SPTABLESHAPE('T2', 2, 1); @SPTABLEOUTC('T2', 0.4, 1); @SPTABLEOUTC('T2', 0.6, 4);",
+                            "@SPTABLEINST('T1', 'I1'); @SPTABLERNDV('I1', D1);",
+                            "@SPTABLEINST('T2', 'I2'); @SPTABLERNDV('I2', D2);"};
 
 // EV is the deterministic equivalent's objective; WS the expectation of the
 // scenarios solved alone; EM the expectation of the scenarios solved with
@@ -196,16 +222,15 @@ TEST(StochasticReport, EachScenarioIsReportedAndHandedToTheHost) {
 // which equal the sums a test takes by hand.
 TEST(StochasticReport, CalculationSectionsReadTheScenariosAndTheirStatistics) {
   Lines model = NEWSVENDOR;
-  model.insert(model.end(), {
-      "CALC:", " @SOLVE();",
-      " @WRITE('N=', @SPNUMSCENE(), ' P2=', @SPPRBSCENE(2), @NEWLINE(1));",
-      " S1 = 0; S2 = 0;",
-      " @FOR(SCEN(k): @SPLOADSCENE(k); S1 = S1 + @SPPRBSCENE() * SOLD; S2 = S2 + @SPPRBSCENE() * CAPD);",
-      " @WRITE('S1=', S1, ' S2=', S2, @NEWLINE(1));",
-      " @WRITE('MEAN=', @SPMEAN(SOLD), ' SD=', @SPSTDDEV(SOLD), ' MIN=', @SPMIN(SOLD), ' MAX=', @SPMAX(SOLD),"
-      " ' RMEAN=', @SPMEAN(CAPD), ' DMEAN=', @SPMEAN(DEMAND), @NEWLINE(1));",
-      " @SPLOADSCENE(1);", " @WRITE('SOLD1=', SOLD, ' P1=', @SPPRBSCENE(), @NEWLINE(1));",
-      " @SOLU(1, SOLD);", " @WRITE('AFTER=', SOLD, @NEWLINE(1));", "ENDCALC"});
+  model.insert(
+      model.end(),
+      {"CALC:", " @SOLVE();", " @WRITE('N=', @SPNUMSCENE(), ' P2=', @SPPRBSCENE(2), @NEWLINE(1));", " S1 = 0; S2 = 0;",
+       " @FOR(SCEN(k): @SPLOADSCENE(k); S1 = S1 + @SPPRBSCENE() * SOLD; S2 = S2 + @SPPRBSCENE() * CAPD);",
+       " @WRITE('S1=', S1, ' S2=', S2, @NEWLINE(1));",
+       " @WRITE('MEAN=', @SPMEAN(SOLD), ' SD=', @SPSTDDEV(SOLD), ' MIN=', @SPMIN(SOLD), ' MAX=', @SPMAX(SOLD),"
+       " ' RMEAN=', @SPMEAN(CAPD), ' DMEAN=', @SPMEAN(DEMAND), @NEWLINE(1));",
+       " @SPLOADSCENE(1);", " @WRITE('SOLD1=', SOLD, ' P1=', @SPPRBSCENE(), @NEWLINE(1));", " @SOLU(1, SOLD);",
+       " @WRITE('AFTER=', SOLD, @NEWLINE(1));", "ENDCALC"});
   Engine e;
   const std::string out = e.go(model, {"SET TERSEO 1", "GO"});
   // By hand: the scenarios sell 60, 100, 100 and leave 0, 0, 40 of their
@@ -244,12 +269,10 @@ TEST(StochasticReport, BadScenarioInputGetsItsMessage) {
     bool solved;
     int message;
   } cases[] = {
-      {" @SPLOADSCENE(1);", false, 320},   // no stochastic solve yet
-      {" @SPLOADSCENE(4);", true, 320},    // beyond the scenarios
-      {" @SPLOADSCENE(0);", true, 313},
-      {" @SPLOADSCENE(1.5);", true, 313},
-      {" X = @SPPRBSCENE(7);", true, 313},
-      {" X = @SPMEAN(3);", true, 222},     // a variable or row is needed
+      {" @SPLOADSCENE(1);", false, 320},  // no stochastic solve yet
+      {" @SPLOADSCENE(4);", true, 320},   // beyond the scenarios
+      {" @SPLOADSCENE(0);", true, 313},    {" @SPLOADSCENE(1.5);", true, 313},
+      {" X = @SPPRBSCENE(7);", true, 313}, {" X = @SPMEAN(3);", true, 222},  // a variable or row is needed
   };
   for (const auto& c : cases) {
     Lines model = NEWSVENDOR;
@@ -304,8 +327,9 @@ TEST(StochasticReport, TheDerivedModelsSolveToTheirFigures) {
     double wait_and_see = 0.0;
     if (std::string(c.name) == "newsvendor") wait_and_see = optimum(newsvendor_alone(DEMANDS[1]));
     if (std::string(c.name) == "farmer") wait_and_see = optimum(farmer_alone(YIELDS[1]));
-    if (std::string(c.name) == "three stages") wait_and_see = optimum({"MIN = X0 + 0.1*I1 + 5*S1 + 2*X1 + 5*S2 + 0.5*I2;",
-                                                                       "I1 - S1 = X0 - 1;", "I2 - S2 = I1 + X1 - 4;"});
+    if (std::string(c.name) == "three stages")
+      wait_and_see = optimum(
+          {"MIN = X0 + 0.1*I1 + 5*S1 + 2*X1 + 5*S2 + 0.5*I2;", "I1 - S1 = X0 - 1;", "I2 - S2 = I1 + X1 - 4;"});
     EXPECT_NEAR(b.env().solver.objective, wait_and_see, 1e-6 * std::max(1.0, std::fabs(wait_and_see))) << c.name;
     e.run({"SET TERSEO 1", "GO"});
     EXPECT_NEAR(e.sp().ev, ev, 1e-9) << c.name;
@@ -316,21 +340,47 @@ TEST(StochasticReport, TheDerivedModelsSolveToTheirFigures) {
 // the same figures: tables, parametric distributions with their sample
 // size, correlations, chance-constrained sets.
 TEST(StochasticReport, TheFormulationCompilesBackToTheSameModel) {
-  const Lines sampled = {"MIN = X + Y;", "[RA] X >= A;", "[RB] Y >= B;", "@SPSTGVAR(0, Z);", "Z <= 1;",
-                         "@SPSTGRNDV(1, A);", "@SPSTGRNDV(1, B);", "@SPDISTNORM(0, 1, A);", "@SPDISTUNIF(0, 1, B);",
-                         "@SPSAMPSIZE(1, 30);", "@SPCORRSPEARMAN(A, B, 0.6);"};
-  const Lines service = {"MIN = 4*BUY;", "[MEET] BUY >= DEMAND;", "@SPSTGVAR(0, BUY);", "@SPSTGRNDV(1, DEMAND);",
-                         "@SPDISTUNIF(50, 150, DEMAND);", "@SPSAMPSIZE(1, 20);",
-                         "@SPCHANCE('SERVICE', '>=', 0.8, 100);", "@SPCHANCE('SERVICE', MEET);"};
-  const Lines by_attributes = {"SETS:", " SCEN /1..3/: PROB, DEM;", "ENDSETS", "DATA:", " PROB = 0.3 0.5 0.2;",
-                               " DEM = 60 100 140;", "ENDDATA", "MAX = 10*SOLD - 4*BUY + LEFT;", "[SUP] SOLD <= BUY;",
-                               "[CAPD] SOLD <= DEMAND;", "[INV] LEFT = BUY - SOLD;", "@SPSTGVAR(0, BUY);",
-                               "@SPSTGRNDV(1, DEMAND);", "@SPDISTTABLE(DEM, DEMAND, PROB);"};
+  const Lines sampled = {"MIN = X + Y;",
+                         "[RA] X >= A;",
+                         "[RB] Y >= B;",
+                         "@SPSTGVAR(0, Z);",
+                         "Z <= 1;",
+                         "@SPSTGRNDV(1, A);",
+                         "@SPSTGRNDV(1, B);",
+                         "@SPDISTNORM(0, 1, A);",
+                         "@SPDISTUNIF(0, 1, B);",
+                         "@SPSAMPSIZE(1, 30);",
+                         "@SPCORRSPEARMAN(A, B, 0.6);"};
+  const Lines service = {"MIN = 4*BUY;",
+                         "[MEET] BUY >= DEMAND;",
+                         "@SPSTGVAR(0, BUY);",
+                         "@SPSTGRNDV(1, DEMAND);",
+                         "@SPDISTUNIF(50, 150, DEMAND);",
+                         "@SPSAMPSIZE(1, 20);",
+                         "@SPCHANCE('SERVICE', '>=', 0.8, 100);",
+                         "@SPCHANCE('SERVICE', MEET);"};
+  const Lines by_attributes = {"SETS:",
+                               " SCEN /1..3/: PROB, DEM;",
+                               "ENDSETS",
+                               "DATA:",
+                               " PROB = 0.3 0.5 0.2;",
+                               " DEM = 60 100 140;",
+                               "ENDDATA",
+                               "MAX = 10*SOLD - 4*BUY + LEFT;",
+                               "[SUP] SOLD <= BUY;",
+                               "[CAPD] SOLD <= DEMAND;",
+                               "[INV] LEFT = BUY - SOLD;",
+                               "@SPSTGVAR(0, BUY);",
+                               "@SPSTGRNDV(1, DEMAND);",
+                               "@SPDISTTABLE(DEM, DEMAND, PROB);"};
   const struct {
     const char* name;
     const Lines& model;
-  } cases[] = {{"farmer", FARMER}, {"three stages", THREE_STAGES}, {"sampled", sampled},
-               {"service level", service}, {"attribute table", by_attributes}};
+  } cases[] = {{"farmer", FARMER},
+               {"three stages", THREE_STAGES},
+               {"sampled", sampled},
+               {"service level", service},
+               {"attribute table", by_attributes}};
   for (const auto& c : cases) {
     Engine e;
     e.go(c.model, {"SET TERSEO 1", "GO"});

@@ -45,8 +45,8 @@ struct Lp {
   bool maximize = false;
   std::string objective;
   std::vector<std::string> rows, cols;
-  std::map<std::string, char> type;                                 // row: N L G E
-  std::map<std::pair<std::string, std::string>, double> a;          // (column or RHS, row)
+  std::map<std::string, char> type;                         // row: N L G E
+  std::map<std::pair<std::string, std::string>, double> a;  // (column or RHS, row)
   std::map<std::string, double> lower, upper;
 };
 
@@ -214,28 +214,53 @@ Deteq deteq_of(const std::string& core, const std::string& time, const std::stri
 
 bool have_glpsol() { return std::system("command -v glpsol > /dev/null 2>&1") == 0; }
 
-const Lines NEWSVENDOR = {
-    "SETS:", " SCEN /1..3/: PROB, DEM;", "ENDSETS", "DATA:", " PROB = 0.3 0.5 0.2;", " DEM = 60 100 140;",
-    "ENDDATA", "MAX = 10*SOLD - 4*BUY + LEFT;", "[SUP] SOLD <= BUY;", "[CAPD] SOLD <= DEMAND;",
-    "[INV] LEFT = BUY - SOLD;", "@SPSTGVAR(0, BUY);", "@SPSTGRNDV(1, DEMAND);", "@SPTABLESHAPE('DTAB', 3, 1);",
-    "@FOR(SCEN(s): @SPTABLEOUTC('DTAB', PROB(s), DEM(s)));", "@SPTABLEINST('DTAB', 'DI');",
-    "@SPTABLERNDV('DI', DEMAND);"};
+const Lines NEWSVENDOR = {"SETS:",
+                          " SCEN /1..3/: PROB, DEM;",
+                          "ENDSETS",
+                          "DATA:",
+                          " PROB = 0.3 0.5 0.2;",
+                          " DEM = 60 100 140;",
+                          "ENDDATA",
+                          "MAX = 10*SOLD - 4*BUY + LEFT;",
+                          "[SUP] SOLD <= BUY;",
+                          "[CAPD] SOLD <= DEMAND;",
+                          "[INV] LEFT = BUY - SOLD;",
+                          "@SPSTGVAR(0, BUY);",
+                          "@SPSTGRNDV(1, DEMAND);",
+                          "@SPTABLESHAPE('DTAB', 3, 1);",
+                          "@FOR(SCEN(s): @SPTABLEOUTC('DTAB', PROB(s), DEM(s)));",
+                          "@SPTABLEINST('DTAB', 'DI');",
+                          "@SPTABLERNDV('DI', DEMAND);"};
 const Lines FARMER = {
-    "SETS:", " CROP /WHEAT CORN BEETS/: COST, ACRES, YIELD;", " SCEN /1..3/;", " OUTC(SCEN, CROP): Y;", "ENDSETS",
-    "DATA:", " COST = 150 230 260;", " Y = 3 3.6 24  2.5 3 20  2 2.4 16;", "ENDDATA",
+    "SETS:",
+    " CROP /WHEAT CORN BEETS/: COST, ACRES, YIELD;",
+    " SCEN /1..3/;",
+    " OUTC(SCEN, CROP): Y;",
+    "ENDSETS",
+    "DATA:",
+    " COST = 150 230 260;",
+    " Y = 3 3.6 24  2.5 3 20  2 2.4 16;",
+    "ENDDATA",
     "MIN = @SUM(CROP(c): COST(c) * ACRES(c)) + 238*BUYW - 170*SELLW + 210*BUYC - 150*SELLC - 36*SELLB - 10*EXTRAB;",
-    "[LAND] @SUM(CROP(c): ACRES(c)) <= 500;", "[FEEDW] YIELD(1) * ACRES(1) + BUYW - SELLW >= 200;",
-    "[FEEDC] YIELD(2) * ACRES(2) + BUYC - SELLC >= 240;", "[BEETS] SELLB + EXTRAB <= YIELD(3) * ACRES(3);",
-    "[QUOTA] SELLB <= 6000;", "@FOR(CROP(c): @SPSTGVAR(0, ACRES(c)); @SPSTGRNDV(1, YIELD(c)));",
+    "[LAND] @SUM(CROP(c): ACRES(c)) <= 500;",
+    "[FEEDW] YIELD(1) * ACRES(1) + BUYW - SELLW >= 200;",
+    "[FEEDC] YIELD(2) * ACRES(2) + BUYC - SELLC >= 240;",
+    "[BEETS] SELLB + EXTRAB <= YIELD(3) * ACRES(3);",
+    "[QUOTA] SELLB <= 6000;",
+    "@FOR(CROP(c): @SPSTGVAR(0, ACRES(c)); @SPSTGRNDV(1, YIELD(c)));",
     "@SPTABLESHAPE('YIELDS', 3, 3);",
     "@FOR(SCEN(s): @SPTABLEOUTC('YIELDS', 1/3); @FOR(CROP(c): @SPTABLEOUTC('YIELDS', Y(s, c))));",
-    "@SPTABLEINST('YIELDS', 'Y1');", "@FOR(CROP(c): @SPTABLERNDV('Y1', YIELD(c)));"};
-const Lines THREE_STAGES = {
-    "MIN = X0 + 0.1*I1 + 5*S1 + 2*X1 + 5*S2 + 0.5*I2;", "[BAL1] I1 - S1 = X0 - D1;",
-    "[BAL2] I2 - S2 = I1 + X1 - D2;", "@SPSTGVAR(0, X0); @SPSTGVAR(1, X1); @SPSTGVAR(1, I1); @SPSTGVAR(1, S1);",
-    "@SPSTGRNDV(1, D1); @SPSTGRNDV(2, D2);", "@SPTABLESHAPE('T1', 2, 1); @SPTABLEOUTC('T1', 0.5, 1, 0.5, 3);",
-    "@SPTABLESHAPE('T2', 2, 1); @SPTABLEOUTC('T2', 0.4, 1); @SPTABLEOUTC('T2', 0.6, 4);",
-    "@SPTABLEINST('T1', 'I1'); @SPTABLERNDV('I1', D1);", "@SPTABLEINST('T2', 'I2'); @SPTABLERNDV('I2', D2);"};
+    "@SPTABLEINST('YIELDS', 'Y1');",
+    "@FOR(CROP(c): @SPTABLERNDV('Y1', YIELD(c)));"};
+const Lines THREE_STAGES = {"MIN = X0 + 0.1*I1 + 5*S1 + 2*X1 + 5*S2 + 0.5*I2;",
+                            "[BAL1] I1 - S1 = X0 - D1;",
+                            "[BAL2] I2 - S2 = I1 + X1 - D2;",
+                            "@SPSTGVAR(0, X0); @SPSTGVAR(1, X1); @SPSTGVAR(1, I1); @SPSTGVAR(1, S1);",
+                            "@SPSTGRNDV(1, D1); @SPSTGRNDV(2, D2);",
+                            "@SPTABLESHAPE('T1', 2, 1); @SPTABLEOUTC('T1', 0.5, 1, 0.5, 3);",
+                            "@SPTABLESHAPE('T2', 2, 1); @SPTABLEOUTC('T2', 0.4, 1); @SPTABLEOUTC('T2', 0.6, 4);",
+                            "@SPTABLEINST('T1', 'I1'); @SPTABLERNDV('I1', D1);",
+                            "@SPTABLEINST('T2', 'I2'); @SPTABLERNDV('I2', D2);"};
 
 TEST(StochasticFiles, TheSmpsSetReadBackSolvesToTheExpectedObjective) {
   const struct {
@@ -249,10 +274,11 @@ TEST(StochasticFiles, TheSmpsSetReadBackSolvesToTheExpectedObjective) {
     tvtest::run_lines(e, tvtest::with_model(c.model, {"SET TERSEO 1", "GO", "SET TERSEO 0"}));
     const double ev = e.env().generator.stochastic.ev;
     const std::string out = tvtest::run_lines(e, {"SMPS " + base + ".mps", "SMPI " + base + "b.mpi"});
-    EXPECT_NE(out.find("SP model written to the following files:\n    " + base + ".SMPS\n    " + base +
-                       ".CORE\n    " + base + ".TIME\n    " + base + ".STOC\n"),
+    EXPECT_NE(out.find("SP model written to the following files:\n    " + base + ".SMPS\n    " + base + ".CORE\n    " +
+                       base + ".TIME\n    " + base + ".STOC\n"),
               std::string::npos)
-        << c.name << "\n" << out;
+        << c.name << "\n"
+        << out;
     EXPECT_EQ(dir.read("plan.SMPS"), "    " + base + ".CORE\n    " + base + ".TIME\n    " + base + ".STOC\n");
     for (const char* f : {"planb.SMPI", "planb.CORE", "planb.TIME", "planb.STOC"})
       EXPECT_FALSE(dir.read(f).empty()) << c.name << " " << f;
@@ -279,8 +305,7 @@ TEST(StochasticFiles, TheSmpsSetReadBackSolvesToTheExpectedObjective) {
 // of it is left half written.
 TEST(StochasticFiles, ASetThatCannotBeWrittenIsNamed) {
   tvtest::Engine e;
-  const std::string out =
-      tvtest::run_lines(e, tvtest::with_model(NEWSVENDOR, {"SMPS /no/such/folder/plan.mps"}));
+  const std::string out = tvtest::run_lines(e, tvtest::with_model(NEWSVENDOR, {"SMPS /no/such/folder/plan.mps"}));
   EXPECT_TRUE(tvtest::has_message(7)) << out;
 }
 
