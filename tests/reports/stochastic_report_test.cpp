@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -283,10 +284,13 @@ TEST(StochasticReport, BadScenarioInputGetsItsMessage) {
     const std::string out = e.go(model, {"SET TERSEO 1", "GO"});
     EXPECT_TRUE(has_message(c.message)) << c.statement << "\n" << out;
   }
-  // The commands: a model that is not stochastic, scenarios out of range.
+  // The commands: a model that is not stochastic, scenarios out of range,
+  // the dual of a stochastic model.
   Engine e;
   e.go({"MAX = X;", "X <= 1;"}, {"XDETEQ"});
   EXPECT_TRUE(has_message(317));
+  e.go(NEWSVENDOR, {"DUAL"});
+  EXPECT_TRUE(has_message(272));
   e.go(NEWSVENDOR, {"SET TERSEO 1", "GO", "SCENE 0", "SCENE 4", "GO"});
   EXPECT_EQ(host().count("EBOX 314"), 2);
   EXPECT_EQ(e.sp().ev, 492.0);
@@ -451,6 +455,30 @@ TEST(StochasticReport, TheStandardDeviationOfAConstantIsZero) {
   EXPECT_EQ(tv::scenario_stddev(mean, second), std::sqrt(std::max(0.0, second - mean * mean)));
   EXPECT_EQ(tv::scenario_stddev(0.1, 0.01 - 1e-18), 0.0);
   EXPECT_EQ(tv::scenario_stddev(5.0, 28.0), std::sqrt(3.0));
+}
+
+}  // namespace
+
+namespace {
+
+bool exists(const char* file) {
+  std::FILE* f = std::fopen(file, "r");
+  if (f != nullptr) std::fclose(f);
+  return f != nullptr;
+}
+
+// Above trace level 1 every scenario load has the library write the
+// scenario's solution file; at level 1 none is written.
+TEST(StochasticReport, TraceLevelTwoWritesEachScenariosSolutionFile) {
+  const char* const files[] = {"SPSOL1.TXT", "SPSOL2.TXT", "SPSOL3.TXT"};
+  for (const int level : {1, 2}) {
+    for (const char* f : files) std::remove(f);
+    Engine e;
+    e.go(NEWSVENDOR, {"SET TERSEO 1", "TRACE " + std::to_string(level), "GO"});
+    for (const char* f : files) EXPECT_EQ(exists(f), level == 2) << f << " at trace level " << level;
+  }
+  for (const char* f : files) std::remove(f);
+  for (const char* f : {"SPMPS.CORE", "SPMPS.TIME", "SPMPS.STOC", "SPMPS.PAR"}) std::remove(f);
 }
 
 }  // namespace
