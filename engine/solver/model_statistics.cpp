@@ -73,173 +73,211 @@ class WeightCount {
 
 }  // namespace
 
-int STATS_TALLY(TVKTYPE& env, ModelTally& t) {
-  t = ModelTally{};
-  const std::int64_t model = env.run.px_model;
-  std::int32_t vars = 0, cons = 0, nonz = 0, qc = 0, cone = 0, nl = 0, nl_obj = 0, a = 0, b = 0, c = 0;
-  if (const int rc = PXGETDIMENSIONS_F(model, vars, cons, nonz, qc, cone, nl, nl_obj, a, b, c); rc != 0) return rc;
-  // Without the dummy row (the first) and the dummy column (the last).
-  const std::int32_t dummy = env.generator.scalar.dummy_row;
-  const std::int32_t columns = std::max(vars - dummy, 0);
-  const std::int32_t first_row = dummy;
-  const std::int32_t rows = std::max(cons - first_row, 0);
-  t.rows = rows + 1;
-  t.columns = columns;
-  // The nonlinear occurrences, column by column, and the same row by row
-  // (a linear term where the row also holds the column nonlinearly is that
-  // occurrence, not a second entry).
-  const bool any_nonlinear = nl > 0 || nl_obj > 0 || qc > 0;
-  std::vector<std::int32_t> nl_start, nl_count, nl_rows, nl_row_start, nl_row_vars;
-  std::vector<char> nonlinear_row, nonlinear_in_obj;
-  std::int32_t n_obj_vars = 0;
-  if (any_nonlinear) {
-    nl_start.assign(static_cast<std::size_t>(vars) + 1, 0);
-    nl_count.assign(static_cast<std::size_t>(vars) + 1, 0);
-    nl_rows.assign(static_cast<std::size_t>(std::max(nl, 0)) + 1, 0);
-    nonlinear_row.assign(static_cast<std::size_t>(cons) + 1, 0);
-    std::vector<std::int32_t> nl_vars(static_cast<std::size_t>(vars) + 1), obj_vars(static_cast<std::size_t>(vars) + 1);
-    std::int32_t n_nl_vars = 0, n_nl_cons = 0;
-    if (const int rc = PXGETNLPDATA_F(model, nl_start.data(), nl_rows.data(), nl_count.data(), n_nl_vars, nl_vars.data(),
-                                      n_obj_vars, obj_vars.data(), n_nl_cons, nonlinear_row.data());
-        rc != 0)
+namespace {
+
+// One tally of the loaded model, pass by pass: its nonlinear structure, the
+// objective, the right-hand sides, the constraints' linear terms, then the
+// figures drawn from them. A pass answers the library's status (0 when it
+// succeeded).
+class Tally {
+ public:
+  Tally(TVKTYPE& env, ModelTally& t) : env_(env), t_(t), model_(env.run.px_model) {}
+
+  int run() {
+    t_ = ModelTally{};
+    std::int32_t nonz = 0, qc = 0, cone = 0, a = 0, b = 0, c = 0;
+    if (const int rc = PXGETDIMENSIONS_F(model_, vars_, cons_, nonz, qc, cone, nl_, nl_obj_, a, b, c); rc != 0)
       return rc;
-    nonlinear_in_obj.assign(static_cast<std::size_t>(vars) + 1, 0);
-    for (std::int32_t k = 0; k < n_obj_vars; ++k) nonlinear_in_obj[static_cast<std::size_t>(obj_vars[static_cast<std::size_t>(k)])] = 1;
-    nl_row_start.assign(static_cast<std::size_t>(cons) + 1, 0);
-    auto each_occurrence = [&](auto&& fn) {
-      for (std::int32_t j = 0; j < vars; ++j) {
-        const auto J = static_cast<std::size_t>(j);
-        for (std::int32_t k = nl_start[J]; k < nl_start[J] + nl_count[J]; ++k) fn(nl_rows[static_cast<std::size_t>(k)], j);
-      }
-    };
-    each_occurrence([&](std::int32_t r, std::int32_t) { ++nl_row_start[static_cast<std::size_t>(r) + 1]; });
-    for (std::int32_t i = 0; i < cons; ++i) nl_row_start[static_cast<std::size_t>(i) + 1] += nl_row_start[static_cast<std::size_t>(i)];
-    nl_row_vars.assign(static_cast<std::size_t>(nl_row_start[static_cast<std::size_t>(cons)]) + 1, 0);
-    std::vector<std::int32_t> next(nl_row_start.begin(), nl_row_start.end() - 1);
-    each_occurrence([&](std::int32_t r, std::int32_t j) { nl_row_vars[static_cast<std::size_t>(next[static_cast<std::size_t>(r)]++)] = j; });
+    // Without the dummy row (the first) and the dummy column (the last).
+    const std::int32_t dummy = env_.generator.scalar.dummy_row;
+    columns_ = std::max(vars_ - dummy, 0);
+    first_row_ = dummy;
+    rows_ = std::max(cons_ - first_row_, 0);
+    t_.rows = rows_ + 1;
+    t_.columns = columns_;
+    any_nonlinear_ = nl_ > 0 || nl_obj_ > 0 || qc > 0;
+    if (any_nonlinear_) {
+      if (const int rc = nonlinear_structure(); rc != 0) return rc;
+    }
+    t_.objective_nonlinear = n_obj_vars_ > 0;
+    con_entries_.assign(static_cast<std::size_t>(columns_) + 1, 0);
+    flags_.assign(static_cast<std::size_t>(columns_) + 1, 0);
+    const GeneratorState& gen = env_.generator;
+    own_ = std::min(rows_, gen.tables.numcon - gen.tables.nfixed - (has_objective(env_) ? 1 : 0));
+    all_small_ = own_small_ = env_.constants.infinity;
+    if (const int rc = objective(); rc != 0) return rc;
+    if (const int rc = right_hand_sides(); rc != 0) return rc;
+    var_.reset(new std::int32_t[static_cast<std::size_t>(vars_) + 1]);
+    value_.reset(new double[static_cast<std::size_t>(vars_) + 1]);
+    stamp_.assign(any_nonlinear_ ? static_cast<std::size_t>(vars_) + 1 : 0, -1);
+    if (const int rc = linear_terms(); rc != 0) return rc;
+    // Largest and smallest: of the model's own constraints when they hold a
+    // nonzero, else of every entry (so too for a model without columns).
+    if (columns_ < 1) own_found_ = false;
+    t_.largest = own_found_ ? own_large_ : all_large_;
+    t_.smallest = own_found_ ? own_small_ : all_small_;
+    return upper_bound_rows();
   }
-  t.objective_nonlinear = n_obj_vars > 0;
-  // Per column: its constraint entries, and flags: an entry in the
-  // objective, a nonlinear entry.
-  constexpr char IN_OBJECTIVE = 1, NONLINEAR = 2;
-  std::vector<std::int32_t> con_entries(static_cast<std::size_t>(columns) + 1, 0);
-  std::vector<char> flags(static_cast<std::size_t>(columns) + 1, 0);
-  // The extremes: of every entry, and of the model's own constraint rows
-  // (rows beyond them, such as symmetry rows, and the objective left out),
-  // right-hand sides included.
-  const GeneratorState& gen = env.generator;
-  const std::int32_t own = std::min(rows, gen.tables.numcon - gen.tables.nfixed - (has_objective(env) ? 1 : 0));
-  double all_large = 0.0, all_small = env.constants.infinity, own_large = 0.0, own_small = env.constants.infinity;
-  bool own_found = false;
-  auto take = [](double x, double& large, double& small) {
+
+ private:
+  static constexpr char IN_OBJECTIVE = 1, NONLINEAR = 2;
+
+  static bool take(double x, double& large, double& small) {
     const double v = std::fabs(x);
     if (v <= 0.0) return false;
     large = std::max(large, v);
     small = std::min(small, v);
     return true;
-  };
-  {
-    std::int32_t sense = PX_MIN;
-    std::vector<double> obj(static_cast<std::size_t>(vars) + 1);
-    if (const int rc = PXGETLPDATA_OBJ_F(model, sense, t.objective_constant, obj.data()); rc != 0) return rc;
-    t.objective_sense = has_objective(env) ? (sense == PX_MIN ? 1 : -1) : 0;
-    for (std::int32_t j = 0; j < columns; ++j) {
-      const auto J = static_cast<std::size_t>(j);
-      const bool nonlinear_obj = any_nonlinear && nonlinear_in_obj[J] != 0;
-      if (nonlinear_obj || obj[J] != 0.0) {
-        flags[J] |= IN_OBJECTIVE;
-        ++t.nonzeros;
-        if (nonlinear_obj) flags[J] |= NONLINEAR;
-        take(obj[J], all_large, all_small);
+  }
+
+  // The nonlinear occurrences, column by column, and the same row by row
+  // (a linear term where the row also holds the column nonlinearly is that
+  // occurrence, not a second entry).
+  int nonlinear_structure() {
+    const auto V = static_cast<std::size_t>(vars_), C = static_cast<std::size_t>(cons_);
+    nl_start_.assign(V + 1, 0);
+    nl_count_.assign(V + 1, 0);
+    nl_rows_.assign(static_cast<std::size_t>(std::max(nl_, 0)) + 1, 0);
+    nonlinear_row_.assign(C + 1, 0);
+    std::vector<std::int32_t> nl_vars(V + 1), obj_vars(V + 1);
+    std::int32_t n_nl_vars = 0, n_nl_cons = 0;
+    if (const int rc = PXGETNLPDATA_F(model_, nl_start_.data(), nl_rows_.data(), nl_count_.data(), n_nl_vars,
+                                      nl_vars.data(), n_obj_vars_, obj_vars.data(), n_nl_cons, nonlinear_row_.data());
+        rc != 0)
+      return rc;
+    nonlinear_in_obj_.assign(V + 1, 0);
+    for (std::int32_t k = 0; k < n_obj_vars_; ++k)
+      nonlinear_in_obj_[static_cast<std::size_t>(obj_vars[static_cast<std::size_t>(k)])] = 1;
+    nl_row_start_.assign(C + 1, 0);
+    auto each_occurrence = [&](auto&& fn) {
+      for (std::int32_t j = 0; j < vars_; ++j) {
+        const auto J = static_cast<std::size_t>(j);
+        for (std::int32_t k = nl_start_[J]; k < nl_start_[J] + nl_count_[J]; ++k)
+          fn(nl_rows_[static_cast<std::size_t>(k)], j);
       }
-      if (any_nonlinear)
-        for (std::int32_t k = nl_start[J]; k < nl_start[J] + nl_count[J]; ++k) {
-          if (nl_rows[static_cast<std::size_t>(k)] < first_row) continue;
-          ++con_entries[J];
-          flags[J] |= NONLINEAR;
-          ++t.nonzeros;
-          ++t.constraint_nonzeros;
+    };
+    each_occurrence([&](std::int32_t r, std::int32_t) { ++nl_row_start_[static_cast<std::size_t>(r) + 1]; });
+    for (std::int32_t i = 0; i < cons_; ++i)
+      nl_row_start_[static_cast<std::size_t>(i) + 1] += nl_row_start_[static_cast<std::size_t>(i)];
+    nl_row_vars_.assign(static_cast<std::size_t>(nl_row_start_[C]) + 1, 0);
+    std::vector<std::int32_t> next(nl_row_start_.begin(), nl_row_start_.end() - 1);
+    each_occurrence([&](std::int32_t r, std::int32_t j) {
+      nl_row_vars_[static_cast<std::size_t>(next[static_cast<std::size_t>(r)]++)] = j;
+    });
+    return 0;
+  }
+
+  // The objective's entries and the columns' nonlinear entries; the
+  // extremes of every entry.
+  int objective() {
+    std::int32_t sense = PX_MIN;
+    std::vector<double> obj(static_cast<std::size_t>(vars_) + 1);
+    if (const int rc = PXGETLPDATA_OBJ_F(model_, sense, t_.objective_constant, obj.data()); rc != 0) return rc;
+    t_.objective_sense = has_objective(env_) ? (sense == PX_MIN ? 1 : -1) : 0;
+    for (std::int32_t j = 0; j < columns_; ++j) {
+      const auto J = static_cast<std::size_t>(j);
+      const bool nonlinear_obj = any_nonlinear_ && nonlinear_in_obj_[J] != 0;
+      if (nonlinear_obj || obj[J] != 0.0) {
+        flags_[J] |= IN_OBJECTIVE;
+        ++t_.nonzeros;
+        if (nonlinear_obj) flags_[J] |= NONLINEAR;
+        take(obj[J], all_large_, all_small_);
+      }
+      if (any_nonlinear_)
+        for (std::int32_t k = nl_start_[J]; k < nl_start_[J] + nl_count_[J]; ++k) {
+          if (nl_rows_[static_cast<std::size_t>(k)] < first_row_) continue;
+          ++con_entries_[J];
+          flags_[J] |= NONLINEAR;
+          ++t_.nonzeros;
+          ++t_.constraint_nonzeros;
         }
     }
+    return 0;
   }
-  {
-    std::vector<double> rhs(static_cast<std::size_t>(cons) + 1);
-    std::vector<char> types(static_cast<std::size_t>(cons) + 1);
-    if (const int rc = PXGETLPDATA_RHS_F(model, rhs.data()); rc != 0) return rc;
-    if (const int rc = PXGETLPDATA_CONTYPES_F(model, types.data()); rc != 0) return rc;
-    for (std::int32_t i = first_row; i < cons; ++i) {
-      const std::int32_t k = i - first_row + 1;
+
+  // The rows by type and the right-hand sides: the extremes of every entry
+  // and of the model's own constraint rows (rows beyond them, such as
+  // symmetry rows, and the objective left out).
+  int right_hand_sides() {
+    std::vector<double> rhs(static_cast<std::size_t>(cons_) + 1);
+    std::vector<char> types(static_cast<std::size_t>(cons_) + 1);
+    if (const int rc = PXGETLPDATA_RHS_F(model_, rhs.data()); rc != 0) return rc;
+    if (const int rc = PXGETLPDATA_CONTYPES_F(model_, types.data()); rc != 0) return rc;
+    for (std::int32_t i = first_row_; i < cons_; ++i) {
+      const std::int32_t k = i - first_row_ + 1;
       const char type = types[static_cast<std::size_t>(i)];
-      if (type == 'L') ++t.less;
-      else if (type == 'G') ++t.greater;
-      else ++t.equal;
-      if (any_nonlinear && nonlinear_row[static_cast<std::size_t>(i)] != 0) ++t.nonlinear_rows;
+      if (type == 'L') ++t_.less;
+      else if (type == 'G') ++t_.greater;
+      else ++t_.equal;
+      if (any_nonlinear_ && nonlinear_row_[static_cast<std::size_t>(i)] != 0) ++t_.nonlinear_rows;
       const double r = rhs[static_cast<std::size_t>(i)];
       if (r != 0.0) {
-        ++t.nonzeros;
-        take(r, all_large, all_small);
+        ++t_.nonzeros;
+        take(r, all_large_, all_small_);
       }
-      if (k <= own && take(r, own_large, own_small)) own_found = true;
+      if (k <= own_ && take(r, own_large_, own_small_)) own_found_ = true;
     }
+    return 0;
   }
-  // The constraints' linear terms, row by row; one buffer the length of the
-  // longest row (its pages are touched only that far).
-  std::unique_ptr<std::int32_t[]> var(new std::int32_t[static_cast<std::size_t>(vars) + 1]);
-  std::unique_ptr<double[]> value(new double[static_cast<std::size_t>(vars) + 1]);
-  std::vector<std::int32_t> stamp(any_nonlinear ? static_cast<std::size_t>(vars) + 1 : 0, -1);
-  // Calls term(row k of the report, column, value) for every linear entry,
-  // then row_done(k).
-  auto each_row = [&](auto&& term, auto&& row_done) {
-    for (std::int32_t i = first_row; i < cons; ++i) {
+
+  // Calls term(row k of the report, column, value) for every linear entry of
+  // the constraints, row by row, then row_done(k); one buffer the length of
+  // the longest row (its pages are touched only that far).
+  template <class Term, class RowDone>
+  int each_row(Term&& term, RowDone&& row_done) {
+    for (std::int32_t i = first_row_; i < cons_; ++i) {
       char type = 'N';
       double row_rhs = 0.0;
       std::int32_t n = 0;
-      if (const int rc = PXGETLPCONSTRAINTDATAI_F(model, i, &type, row_rhs, n, var.get(), value.get()); rc != 0) return rc;
-      if (any_nonlinear)
-        for (std::int32_t q = nl_row_start[static_cast<std::size_t>(i)]; q < nl_row_start[static_cast<std::size_t>(i) + 1]; ++q)
-          stamp[static_cast<std::size_t>(nl_row_vars[static_cast<std::size_t>(q)])] = i;
-      const std::int32_t k = i - first_row + 1;
+      if (const int rc = PXGETLPCONSTRAINTDATAI_F(model_, i, &type, row_rhs, n, var_.get(), value_.get()); rc != 0)
+        return rc;
+      if (any_nonlinear_)
+        for (std::int32_t q = nl_row_start_[static_cast<std::size_t>(i)];
+             q < nl_row_start_[static_cast<std::size_t>(i) + 1]; ++q)
+          stamp_[static_cast<std::size_t>(nl_row_vars_[static_cast<std::size_t>(q)])] = i;
+      const std::int32_t k = i - first_row_ + 1;
       for (std::int32_t q = 0; q < n; ++q) {
-        const std::int32_t j = var[static_cast<std::size_t>(q)];
-        if (j >= columns || (any_nonlinear && stamp[static_cast<std::size_t>(j)] == i)) continue;
-        term(k, j, value[static_cast<std::size_t>(q)]);
+        const std::int32_t j = var_[static_cast<std::size_t>(q)];
+        if (j >= columns_ || (any_nonlinear_ && stamp_[static_cast<std::size_t>(j)] == i)) continue;
+        term(k, j, value_[static_cast<std::size_t>(q)]);
       }
       row_done(k);
     }
     return 0;
-  };
-  const int rc = each_row(
-      [&](std::int32_t k, std::int32_t j, double v) {
-        ++con_entries[static_cast<std::size_t>(j)];
-        ++t.nonzeros;
-        ++t.constraint_nonzeros;
-        if (std::fabs(v) == 1.0) ++t.unit_entries;
-        take(v, all_large, all_small);
-        if (k <= own && take(v, own_large, own_small)) own_found = true;
-      },
-      [](std::int32_t) {});
-  if (rc != 0) return rc;
-  // Largest and smallest: of the model's own constraints when they hold a
-  // nonzero, else of every entry (so too for a model without columns).
-  if (columns < 1) own_found = false;
-  t.largest = own_found ? own_large : all_large;
-  t.smallest = own_found ? own_small : all_small;
-  // The rows that can serve as generalized upper bounds: every column in
-  // k > 1 constraints overlaps (k - 1) min(k - 1, 8), and weighs
-  // min(k - 1, 8) on each of its rows; the heaviest rows are taken out until
-  // no overlap is left.
-  auto share = [&](std::int32_t j) {
-    const std::int32_t k = con_entries[static_cast<std::size_t>(j)];
-    return k > 1 ? std::min<std::int64_t>(k - 1, 8) : 0;
-  };
-  std::int64_t overlap = 0;
-  for (std::int32_t j = 0; j < columns; ++j) {
-    const auto J = static_cast<std::size_t>(j);
-    if (con_entries[J] + ((flags[J] & IN_OBJECTIVE) != 0 ? 1 : 0) <= 1) ++t.singles;
-    if ((flags[J] & NONLINEAR) != 0) ++t.nonlinear_vars;
-    overlap += (con_entries[J] - 1) * share(j);
   }
-  if (overlap > 0) {
+
+  // The constraints' linear terms: the columns' entries, unit entries, the
+  // extremes.
+  int linear_terms() {
+    return each_row(
+        [&](std::int32_t k, std::int32_t j, double v) {
+          ++con_entries_[static_cast<std::size_t>(j)];
+          ++t_.nonzeros;
+          ++t_.constraint_nonzeros;
+          if (std::fabs(v) == 1.0) ++t_.unit_entries;
+          take(v, all_large_, all_small_);
+          if (k <= own_ && take(v, own_large_, own_small_)) own_found_ = true;
+        },
+        [](std::int32_t) {});
+  }
+
+  // The single columns, the nonlinear ones, and the rows that can serve as
+  // generalized upper bounds: every column in k > 1 constraints overlaps
+  // (k - 1) min(k - 1, 8), and weighs min(k - 1, 8) on each of its rows; the
+  // heaviest rows are taken out until no overlap is left.
+  int upper_bound_rows() {
+    auto share = [&](std::int32_t j) {
+      const std::int32_t k = con_entries_[static_cast<std::size_t>(j)];
+      return k > 1 ? std::min<std::int64_t>(k - 1, 8) : 0;
+    };
+    std::int64_t overlap = 0;
+    for (std::int32_t j = 0; j < columns_; ++j) {
+      const auto J = static_cast<std::size_t>(j);
+      if (con_entries_[J] + ((flags_[J] & IN_OBJECTIVE) != 0 ? 1 : 0) <= 1) ++t_.singles;
+      if ((flags_[J] & NONLINEAR) != 0) ++t_.nonlinear_vars;
+      overlap += (con_entries_[J] - 1) * share(j);
+    }
+    if (overlap <= 0) return 0;
     WeightCount weights;
     std::int64_t weight = 0;
     if (const int rw = each_row([&](std::int32_t, std::int32_t j, double) { weight += share(j); },
@@ -249,10 +287,33 @@ int STATS_TALLY(TVKTYPE& env, ModelTally& t) {
                                 });
         rw != 0)
       return rw;
-    t.removed = weights.heaviest_covering(overlap);
+    t_.removed = weights.heaviest_covering(overlap);
+    return 0;
   }
-  return 0;
-}
+
+  TVKTYPE& env_;
+  ModelTally& t_;
+  const std::int64_t model_;
+  std::int32_t vars_ = 0, cons_ = 0, nl_ = 0, nl_obj_ = 0;
+  std::int32_t columns_ = 0, first_row_ = 0, rows_ = 0, own_ = 0;
+  bool any_nonlinear_ = false;
+  std::vector<std::int32_t> nl_start_, nl_count_, nl_rows_, nl_row_start_, nl_row_vars_;
+  std::vector<char> nonlinear_row_, nonlinear_in_obj_;
+  std::int32_t n_obj_vars_ = 0;
+  // Per column: its constraint entries, and flags: an entry in the
+  // objective, a nonlinear entry.
+  std::vector<std::int32_t> con_entries_;
+  std::vector<char> flags_;
+  double all_large_ = 0.0, all_small_ = 0.0, own_large_ = 0.0, own_small_ = 0.0;
+  bool own_found_ = false;
+  std::unique_ptr<std::int32_t[]> var_;
+  std::unique_ptr<double[]> value_;
+  std::vector<std::int32_t> stamp_;
+};
+
+}  // namespace
+
+int STATS_TALLY(TVKTYPE& env, ModelTally& t) { return Tally(env, t).run(); }
 
 void STATS_REPORT(TVKTYPE& env, const ModelTally& t) {
   const std::int32_t rows = t.rows, vars = t.columns;
