@@ -13,8 +13,12 @@ endif()
 option(TARVO_SANITIZE "Build with address and undefined-behaviour sanitizers" OFF)
 if(TARVO_SANITIZE)
   # Any report of the undefined-behaviour sanitizer ends the program, so
-  # that the test run fails on it.
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  # that the test run fails on it. The solver library packs its term records
+  # to four bytes on purpose (the terms of large models are the bulk of its
+  # memory); x86-64 reads them unaligned at no cost, so the alignment check
+  # stays off.
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize=alignment -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
 endif()
 

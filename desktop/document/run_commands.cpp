@@ -12,6 +12,7 @@
 
 #include "doc_kinds.h"
 #include "document_dialogs.h"
+#include "scenario_dialog.h"
 #include "shell/app.h"
 #include "shell/child_frames.h"
 #include "shell/engine_calls.h"
@@ -150,6 +151,7 @@ void CTextDoc::RunCommand(int mode) {
     const std::int32_t flags = 1;
     engine().SOLVER(app->heap(), app->env(), &mode, &zero, &zero, &browser, &m_scenario, path.data(), 200, &flags);
   }
+  app->SetRunDocument(nullptr);
   if (!diverted) ShowRecordedReport(report_kind(mode), true);
   std::error_code ec;
   std::filesystem::remove(app->WorkDir() + "STATUS.CON", ec);
@@ -266,7 +268,13 @@ void CTextDoc::ShowFormulation() {
   app->SetEngineStable(true);
 }
 
-void CTextDoc::RunScenario() { views::NotBuilt("the scenario dialog (Generate Scenario)"); }
+// Asks for the scenario (the document keeps the last index) and generates its model.
+void CTextDoc::RunScenario() {
+  CScenarioDlg d(g_pApp->MainFrame(), m_scenario);
+  if (d.exec() != QDialog::Accepted) return;
+  m_scenario = d.Scenario();
+  RunCommand(19);
+}
 
 int CTextDoc::RunScript(const ScriptArg& script, const ScriptArg& log_file, const ScriptArg& count,
                         const ScriptArg& values, const ScriptArg& offsets) {

@@ -13,11 +13,11 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "document/value_list.h"
+#include "document/tolerances.h"
 #include "keyword_table.h"
+#include "value_list.h"
 
 typedef struct TVKTYPE TVKTYPE;
 class QEventLoop;
@@ -30,6 +30,9 @@ class CMainFrame;
 class CStatDlg;
 class CTextDoc;
 class CTextView;
+namespace views {
+class CNextBestDlg;
+}
 
 // One recording of engine output (a run's report in the making).
 struct RecordBuffer {
@@ -172,8 +175,17 @@ class CTARVOApp : public QObject {
   bool& LargeFileQuestion() { return m_largeFileQuestion; }
   bool& TextSaveWarning() { return m_textSaveWarning; }
 
-  // The value list filled by the solution report.
+  // The value list filled by the solution report (RECVAR).
   CVStream& ValueList() { return m_valueList; }
+
+  // The options: the configuration as last read or saved, the generator
+  // memory limit (MB) the workspace was sized with, the sheet's last page.
+  CTARVOTolerances& SavedConfig() { return m_savedConfig; }
+  std::int32_t StartMemoryLimit() const { return m_nStartMemoryLimit; }
+  int& LastOptionsPage() { return m_nLastOptionsPage; }
+  void OnOptions();
+  // The K-best solution dialog, made hidden at start-up.
+  views::CNextBestDlg* NextBestDialog() const { return m_pNextBestDlg; }
 
   CMainFrame* MainFrame() const { return m_pMainFrame; }
   CStatDlg* StatusDialog() const { return m_pStatusDlg; }
@@ -263,6 +275,10 @@ class CTARVOApp : public QObject {
   bool m_largeFileQuestion = true;
   bool m_textSaveWarning = true;
   CVStream m_valueList;
+  CTARVOTolerances m_savedConfig;
+  std::int32_t m_nStartMemoryLimit = 0;
+  int m_nLastOptionsPage = 0;
+  views::CNextBestDlg* m_pNextBestDlg = nullptr;
   int m_nLastFilterIndex = 1;
   int m_nImportMpsMode = 1;
 };

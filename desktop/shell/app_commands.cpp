@@ -45,7 +45,7 @@ const char* app_message(int code) {
     case 1014: return "Insufficient data to complete a spreadsheet export command.";
     case 1015: return "EDIT command not supported under Windows.  Use the File|Open command instead.";
     case 1016: return "Could not save file.";
-    case 1017: return "The model window is no longer open.";
+    case 1017: return "The model window of this run has been closed.";
     default: return "An error has occurred.";
   }
 }
@@ -328,9 +328,7 @@ bool CTARVOApp::OnCommand(int id) {
         if (d.exec() == QDialog::Accepted) m_pMainFrame->MdiArea()->tileSubWindows();
       }
       return true;
-    case cmd::Options:
-      views::NotBuilt(QStringLiteral("the options property sheet (Tarvo Options)"));
-      return true;
+    case cmd::Options: OnOptions(); return true;
     case cmd::Solve:
       if (m_bRunActive && m_pStatusDlg != nullptr) m_pStatusDlg->ConfirmInterrupt();
       return true;

@@ -28,6 +28,7 @@
 #include "splash.h"
 #include "status_dialog.h"
 #include "tarvo.h"
+#include "views/kbest_dialog.h"
 
 namespace desk {
 
@@ -187,6 +188,7 @@ bool CTARVOApp::InitInstance(const QStringList& args) {
   }
   CTARVOTolerances tolerances;
   tolerances.Load();
+  m_savedConfig = tolerances;
   WriteStartupTrace(160);
   // 8. Help pages lie in help/ beside the program.
   // 9. The splash screen is not shown to a program started for automation.
@@ -194,7 +196,8 @@ bool CTARVOApp::InitInstance(const QStringList& args) {
   CSplashWnd::EnableSplashScreen(!m_automationArg);
   WriteStartupTrace(170);
   // 10. The workspace.
-  const std::int64_t bytes = 0x100000LL * tolerances.Int(prm_MXMEMB);
+  m_nStartMemoryLimit = tolerances.Int(prm_MXMEMB);
+  const std::int64_t bytes = 0x100000LL * m_nStartMemoryLimit;
   m_heapSize = AllocateEngineHeap(bytes, &m_heap);
   WriteStartupTrace(180);
   engine().TARVHEAPSZ(m_env, &m_heapSize);
@@ -266,6 +269,7 @@ bool CTARVOApp::InitInstance(const QStringList& args) {
   WriteStartupTrace(430);
   // 18. The status window (modeless) and the K-best dialog.
   m_pStatusDlg = new CStatDlg(m_pMainFrame);
+  m_pNextBestDlg = new views::CNextBestDlg(m_pMainFrame);
   WriteStartupTrace(440);
   WriteStartupTrace(442);
   // 19. Started for automation: no window, no switches.
@@ -316,6 +320,8 @@ void CTARVOApp::ApplyCommandLine(const QStringList&) {
 }
 
 void CTARVOApp::Shutdown() {
+  delete m_pNextBestDlg;
+  m_pNextBestDlg = nullptr;
   if (m_automationObject != nullptr) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     bus.unregisterObject(QString::fromLatin1(kAutomationPath));

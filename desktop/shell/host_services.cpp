@@ -335,6 +335,7 @@ int SELECTMULTIMIPSOLUTION(void) {
   return 1;
 }
 
+// The engine ends the name with a NUL; an entry the list cannot take is dropped.
 int RECVAR(const char* name, int len, const double* value1, const double* value2) {
   // The engine hands the name in its report field: the blanks after it go.
   if (app() != nullptr) {

@@ -428,6 +428,8 @@ void CMainFrame::UpdateCommandUI() {
 
 void CMainFrame::ShowStatusBar(bool show) { m_statBar->setVisible(show); }
 
+void CMainFrame::ShowToolBar(bool show) { m_toolBar->setVisible(show); }
+
 int CMainFrame::PostProgress(int range, const QString& text) {
   if (m_progress != nullptr) return 0;
   m_range = range;

@@ -92,6 +92,8 @@ class CMainFrame : public QMainWindow {
 
   // Status bar, progress bar, clock.
   void ShowStatusBar(bool show);
+  void ShowToolBar(bool show);
+  QToolBar* ToolBar() const { return m_toolBar; }
   int PostProgress(int range, const QString& text);
   void UpdateProgress(int position);
   void RemoveProgress();

@@ -6,17 +6,22 @@
 
 #include "chart_view.h"
 #include "document/doc_kinds.h"
+#include "kbest_dialog.h"
 #include "shell/app.h"
 #include "shell/main_frame.h"
 #include "shell/text_view.h"
 
 namespace desk::views {
 
-// Called by the engine during a solve: the refusal goes into the output.
+// Called by the engine at the end of a solve that stored several solutions:
+// a run from a model window reports into that window's document, a run from
+// the command window into the command window.
 void ShowKBestDialog() {
-  if (g_pApp == nullptr) return;
-  g_pApp->AppendOutput(" NOT BUILT YET: the K-best solution dialog", true, false);
-  g_pApp->FlushOutput();
+  if (g_pApp == nullptr || g_pApp->NextBestDialog() == nullptr) return;
+  CTextDoc* doc = g_pApp->RunDocument();
+  if (doc == nullptr) doc = g_pApp->FindCommandWindow();
+  g_pApp->NextBestDialog()->SetDocument(doc);
+  g_pApp->NextBestDialog()->ShowForRun();
 }
 
 void NotBuilt(const QString& what) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 class QPrinter;
 class QWidget;
@@ -30,8 +31,14 @@ QWidget* CreateBrowserPane(CTextDoc& doc, QWidget* parent);
 void RebuildOutline(CTextDoc& doc);
 // Shows or hides the browser pane of a model window (the Browser command).
 void ToggleBrowser(CTextDoc& doc);
-// Shows the modeless K-best solution dialog.
+// Shows the modeless K-best solution dialog for the run's document.
 void ShowKBestDialog();
+// Reports the chosen stored solutions (0-based, ascending) of a K-best solve
+// in the document's name, one report window each, titled with the
+// solution's number. Each is the whole text report of that solution: the
+// document's request of the report (text or chart, names, header) is asked
+// for by the solution request dialog, which is not built yet.
+void ReportStoredSolutions(CTextDoc& doc, const std::vector<int>& solutions);
 // Refuses a part that is not built yet: a message box naming it.
 void NotBuilt(const QString& what);
 

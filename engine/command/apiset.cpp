@@ -32,7 +32,7 @@ void refuse(std::int32_t* ws, TVKTYPE& env, Msg message) {
 
 enum class Step { Got, Ended, Default };
 
-// Step 1: the parameter id, or DEFAULT; an empty answer lists the settings.
+// The parameter id, or DEFAULT; an empty answer lists the settings.
 Step ask_id(std::int32_t* ws, TVKTYPE& env, double& id) {
   while (true) {
     PROMPT_LINE(env, "API Parameter ID? ");
@@ -54,7 +54,7 @@ Step ask_id(std::int32_t* ws, TVKTYPE& env, double& id) {
   }
 }
 
-// Step 2: INT gives type 0, DOUBLE type 1.
+// INT gives type 0, DOUBLE type 1.
 Step ask_type(std::int32_t* ws, TVKTYPE& env, double& type) {
   while (true) {
     PROMPT_LINE(env, "Int or Double?");
@@ -68,7 +68,7 @@ Step ask_type(std::int32_t* ws, TVKTYPE& env, double& type) {
   }
 }
 
-// Step 3: a signed number; for an integer parameter a whole 32-bit number.
+// A signed number; for an integer parameter a whole 32-bit number.
 Step ask_value(std::int32_t* ws, TVKTYPE& env, double type, double& value) {
   while (true) {
     PROMPT_LINE(env, "Parameter value?");

@@ -59,7 +59,7 @@ std::string value_text(const TVKTYPE& env, int p, bool current) {
   return std::to_string(current ? env.params.ivalue[p] : d.idef);
 }
 
-// Step 2-4: the parameter by index or keyword; 0 when the dialogue ends.
+// The parameter by index or keyword; 0 when the dialogue ends.
 int ask_parameter(std::int32_t* ws, TVKTYPE& env) {
   while (true) {
     PROMPT_LINE(env, "Parameter?");
@@ -99,7 +99,7 @@ struct NewValue {
   double dvalue = 0.0;
 };
 
-// Step 6: the new value of parameter p; false when nothing was given (the
+// The new value of parameter p; false when nothing was given (the
 // current value has been shown).
 bool ask_value(std::int32_t* ws, TVKTYPE& env, int p, NewValue& out) {
   const ParamDef& d = PARAM_DEFS[p];
@@ -147,7 +147,7 @@ bool ask_value(std::int32_t* ws, TVKTYPE& env, int p, NewValue& out) {
 
 std::string g14(double v) { return fmt_g(v, 14, 6); }
 
-// Step 8: the old and new value line of parameter p.
+// The old and new value line of parameter p.
 std::string change_line(int p, std::int32_t old_i, double old_d, std::int32_t new_i, double new_d) {
   std::string line = "    " + std::string(PARAM_DEFS[p].key, 6);
   if (p == prm::HURDLE) {

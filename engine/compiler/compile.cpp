@@ -191,7 +191,7 @@ struct Driver {
     return true;
   }
 
-  // Step 11: every statement of the text. false ends the compilation with
+  // Every statement of the text. false ends the compilation with
   // `result`; true when the text was read to its end.
   bool statements(std::int32_t& result) {
     CompiledTables& t = env.compiler.tables;
@@ -285,7 +285,7 @@ struct Driver {
     return true;
   }
 
-  // Steps 12 and 13: the sets of the model are built.
+  // The sets of the model are built.
   bool finish_sets(std::int32_t& result) {
     CompiledTables& t = env.compiler.tables;
     if (env.trace_level >= TRACE_STEPS) trace(env, "COMPILATION COMPLETE...");
@@ -304,7 +304,7 @@ struct Driver {
       std::int32_t status = 0;
       upward().generate_set(ws, env, s, status);
       if (status > 0) {
-        // The generator has reported it; the compilation fails after step 14.
+        // The generator has reported it; the compilation fails once the blocks are trimmed.
         sets_failed = true;
         return true;
       }
@@ -319,7 +319,7 @@ struct Driver {
     return true;
   }
 
-  // Step 14: every block the compiler grew is cut to its used size.
+  // Every block the compiler grew is cut to its used size.
   void trim_blocks() {
     CompiledTables& t = env.compiler.tables;
     if (env.trace_level >= TRACE_STEPS) trace(env, "FREEING UP UNUSED COMPILATION SPACE...");

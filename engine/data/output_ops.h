@@ -29,7 +29,7 @@ enum OutputTarget : std::int32_t {
 inline constexpr std::int32_t FORM_WRITE_LIST = -2;
 inline constexpr std::int32_t FORM_TABLE = -3;
 
-// The driver's failure codes (its status) that the Parts of the links reuse.
+// The driver's failure codes (its status) that the links' operations reuse.
 inline constexpr std::int32_t OUTPUT_NO_CODE = 100;
 
 // Runs the pending output operations; status 0 when every entry ran, else

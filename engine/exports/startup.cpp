@@ -90,9 +90,8 @@ void INIT(TVKTYPE& env) {
   bind_host_services();
   static std::once_flag upward_filled;
   std::call_once(upward_filled, fill_upward_services);
-  // Step 1.
-  // (The memory-debug hook does nothing.)
-  // Step 2.
+  // The capacities of the workspace, the input line and the compile buffer;
+  // no solver library handles yet.
   env.blocks.nmax = BLOCK_ID_LIMIT;
   env.io.input_capacity = INPUT_LINE_CAPACITY;
   env.compiler.buffer_capacity = COMPILE_BUFFER_CAPACITY;
@@ -105,7 +104,7 @@ void INIT(TVKTYPE& env) {
   env.generator.keep_marks = 0;
   env.io.take_limit = STACK_LIMIT;
   env.io.divert_limit = STACK_LIMIT;
-  // Steps 3-6.
+  // The constants, the parameters and their custom list, the run clock.
   env.constants.infinity = ENGINE_INFINITY;
   DEFPARAM(env);
   env.params.apiset_changed = 0;
@@ -116,7 +115,7 @@ void INIT(TVKTYPE& env) {
   PXDATESETBASEDATE_F(icell(env, prm::BASEYR), 1, 1);
   env.run.start_seconds = CLOCK_SECONDS();
   env.run.start_day = TODAY_DAY_NUMBER();
-  // Step 7.
+  // No trace, no input or output units yet.
   env.trace_level = 0;
   env.io.screen_unit = 0;
   env.io.input_end = 0;
@@ -125,7 +124,7 @@ void INIT(TVKTYPE& env) {
   env.io.input_unit = 0;
   env.io.batch_flag = 0;
   env.io.page_line_count = 0;
-  // Step 8.
+  // The prompts and the markers of command lines; the configuration file.
   set_prompt(env.prompts.question, "? ");
   set_prompt(env.prompts.colon, ": ");
   set_prompt(env.prompts.colon2, ": ");
@@ -141,7 +140,7 @@ void INIT(TVKTYPE& env) {
   std::memcpy(env.prompts.cnf_file_name.c, "TARVO.CNF", 10);
   env.prompts.cnf_location.blank();
   env.prompts.cnf_location.c[0] = '\0';
-  // Step 9.
+  // The model text, the take and diversion stacks.
   env.constants.log_infinity = std::log(ENGINE_INFINITY);
   env.constants.words_per_double = 2;
   env.model.line_count = 0;
@@ -153,14 +152,14 @@ void INIT(TVKTYPE& env) {
     env.io.divert_stack[k] = 0;
   }
   env.run.user_function = 0;
-  // Step 10.
+  // No database login.
   env.data.db_user.blank();
   env.data.db_user.c[0] = '\0';
   env.data.db_user_len = 0;
   env.data.db_password.blank();
   env.data.db_password.c[0] = '\0';
   env.data.db_password_len = 0;
-  // Steps 11-12.
+  // The units, the links' handles, the solve statistics.
   env.io.output_unit = 0;
   env.io.screen_unit = 0;
   env.io.input_unit = env.io.host_console_code;
@@ -171,7 +170,7 @@ void INIT(TVKTYPE& env) {
   env.data.db_source_len = 0;
   env.host.host_handle = 0;
   RESET_SOLVESTATS(env);
-  // Step 13.
+  // Output capture, C memory, the stop code, the status window.
   env.host.outcapture_flag = 0;
   env.host.outcapture_len = 0;
   env.host.outcapture_limit = OUTCAPTURE_LIMIT;
@@ -183,7 +182,7 @@ void INIT(TVKTYPE& env) {
   for (std::int32_t& k : env.solver.status_record) k = 0;
   for (double& v : env.solver.status_values) v = 0.0;
   env.solver.mpi_output = 0;
-  // Steps 14-17.
+  // The user function library, the file table, the solver files.
   LOAD_USER_LIBRARY(env.run.user_module, env.run.user_function);
   FILETAB_INIT(env);
   env.host.output_suppressed = 0;
@@ -223,9 +222,11 @@ int TARVO(TVKTYPE& env, std::int64_t* host_handle) {
     }
     while (env.io.divert_depth > 0) DORVRT(env);
     CLOSE_TAKE_FILES(env);
+    result = env.host.run_stopped ? TARVO_STOPPED : TARVO_RAN;
+    // The process ends now and takes the workspace and the models with it.
+    if (env.host.process_ends != 0) return result;
     RLSCOMPANDGEN(ws, env);
     FREELIBRARY(env);
-    result = env.host.run_stopped ? TARVO_STOPPED : TARVO_RAN;
   }
   if (env.run.px_model != 0) PXDELETEMODEL_F(env.run.px_model);
   env.blocks.start[0] = 0;

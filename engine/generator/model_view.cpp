@@ -401,6 +401,49 @@ void ModelView::study_element(std::int32_t p, const std::vector<std::int32_t>& l
   element_[static_cast<std::size_t>(p)] = static_cast<std::int32_t>(elements_.size());
 }
 
+// The sum loop of the SETUP at `setup` whose term ends with the ADD at `add`:
+// its kernel when the term is a site, a site times a site, or a number and
+// a site. A condition that the loop's restriction answers is skipped, as
+// the scalarizer skips it.
+void ModelView::study_sum(std::int32_t setup, std::int32_t add) {
+  const std::int32_t getnext = setup + 2;
+  if (word(getnext) != op::GETNEXT || element_.empty()) return;
+  std::int32_t q = getnext + 2;
+  if (const LoopRestriction* r = restriction_of(setup); r != nullptr && r->skip_from == q && r->skip_to > q)
+    q = r->skip_to + 1;
+  SumKernel k;
+  // The site opened at position `at` (its 1-based index), 0 none.
+  auto site_at = [&](std::int32_t at) { return at >= 1 && at < add ? element_[static_cast<std::size_t>(at)] : 0; };
+  auto end_of = [&](std::int32_t i) { return elements_[static_cast<std::size_t>(i - 1)].end; };
+  auto number = [&](std::int32_t at, double& x) {
+    if (at < 1 || at >= add || word(at) != op::PUSHN) return false;
+    x = INTS_TO_DOUBLE(words_at(at + 1), words_per_double);
+    return true;
+  };
+  if (const std::int32_t a = site_at(q); a > 0) {
+    k.site = a;
+    const std::int32_t after = end_of(a) + 1;
+    if (after == add) {
+      // the site alone
+    } else if (const std::int32_t b = site_at(after); b > 0 && end_of(b) + 2 == add && word(end_of(b) + 1) == op::MUL) {
+      k.second = b;
+    } else if (number(after, k.value) && after + words_per_double + 1 == add - 1 && word(add - 1) == op::MUL) {
+      k.number = true;
+    } else {
+      return;
+    }
+  } else if (number(q, k.value)) {
+    const std::int32_t b = site_at(q + words_per_double + 1);
+    if (b == 0 || end_of(b) + 2 != add || word(end_of(b) + 1) != op::MUL) return;
+    k.site = b;
+    k.number = k.number_first = true;
+  } else {
+    return;
+  }
+  kernels_.push_back(k);
+  kernel_at_[getnext] = static_cast<std::int32_t>(kernels_.size()) - 1;
+}
+
 void ModelView::study(std::int32_t first, std::int32_t last) {
   std::vector<std::int32_t> rows;        // open BEGROWs
   std::vector<std::int32_t> loop_slots;  // frame slots of the open loops
@@ -447,8 +490,10 @@ void ModelView::study(std::int32_t first, std::int32_t last) {
       // ... and adds each term before the jump back.
       const std::int32_t setup = loop_setups.back();
       loop_setups.pop_back();
-      if (setup > 0 && before > 0 && word(before) == op::GOTO && before2 > 0 && word(before2) == op::ADD)
+      if (setup > 0 && before > 0 && word(before) == op::GOTO && before2 > 0 && word(before2) == op::ADD) {
         sum_loop_[static_cast<std::size_t>(setup)] = 1;
+        study_sum(setup, before2);
+      }
     }
     before2 = before;
     before = p;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -104,6 +105,19 @@ struct ElementSite {
   }
 };
 
+// A sum whose every term is one element site, alone or times a factor (a
+// second site or a number): SETUP, GETNEXT, the term, ADD, GOTO back,
+// POPSET. The row scalarizer writes the terms of such a sum one after the
+// other without running their instructions, as long as each is a
+// coefficient times a column (the other terms, and the first, run as code).
+struct SumKernel {
+  std::int32_t site = 0;    // the first (or only) site (ModelView::site)
+  std::int32_t second = 0;  // a second site multiplied, 0 none
+  bool number = false;                  // a number multiplied (number_first: before the site)
+  bool number_first = false;
+  double value = 0.0;
+};
+
 class ModelView {
  public:
   ModelView(std::int32_t* ws, TVKTYPE& env);
@@ -176,6 +190,13 @@ class ModelView {
   // The model line of the row statement opened at position p (its first
   // line mark), 0 when it has none.
   std::int32_t row_line(std::int32_t p) const { return row_line_[static_cast<std::size_t>(p)]; }
+  // The kernel of the sum loop whose GETNEXT stands at position p, or null.
+  const SumKernel* sum_kernel(std::int32_t p) const {
+    const auto it = kernel_at_.find(p);
+    return it == kernel_at_.end() ? nullptr : &kernels_[static_cast<std::size_t>(it->second)];
+  }
+  // Element site i (1-based, as a SumKernel names it).
+  const ElementSite& site(std::int32_t i) const { return elements_[static_cast<std::size_t>(i - 1)]; }
   // The element site opened by the BEGSUBSCR at position p, or null.
   const ElementSite* element_at(std::int32_t p) const {
     const std::int32_t e = element_[static_cast<std::size_t>(p)];
@@ -191,6 +212,7 @@ class ModelView {
   void study_loop(std::int32_t setup, std::int32_t frame_base);
   void study_element(std::int32_t p, const std::vector<std::int32_t>& loop_sets,
                      const std::vector<std::int32_t>& loop_bases);
+  void study_sum(std::int32_t setup, std::int32_t add);
   // True when set s is the product of its parents (looked at once).
   bool is_product(std::int32_t s);
 
@@ -208,6 +230,8 @@ class ModelView {
   std::vector<std::int32_t> row_line_;   // per position
   std::vector<std::int32_t> element_;   // per position: 1-based index into elements_
   std::vector<ElementSite> elements_;
+  std::vector<SumKernel> kernels_;
+  std::unordered_map<std::int32_t, std::int32_t> kernel_at_;  // GETNEXT position -> kernels_
   std::map<std::pair<std::int32_t, std::int32_t>, ComponentIndex> indexes_;
 };
 

@@ -293,22 +293,32 @@ std::int32_t RowRunner::push_site_member(const ElementSite& e, std::int32_t memb
   return var > 0 ? push_variable(var) : push_const(0.0);
 }
 
-// BEGSUBSCR PUSHX.. ENDSUBSCR PUSHS in one step: the subscripts are frame
-// values (integers), the member that of an open loop when the site is its
-// own.
-std::int32_t RowRunner::push_site(const ElementSite& e) {
-  m_.position = e.pushs;
-  if (m_.sp + e.dim > VALUE_STACK_SLOTS) return row_status::STACK_FULL;
+// The member of an element site from the frame (0 no member, -1 a
+// subscript outside its set): that of an open loop when the site is its own.
+std::int32_t RowRunner::site_member(const ElementSite& e) const {
   auto open_loop = [&](std::int32_t base, std::int32_t set) -> const Loop* {
     for (std::int32_t i = loop_count_; i-- > 0;)
       if (loops_[i].base == base && loops_[i].set == set) return &loops_[i];
     return nullptr;
   };
   if (e.own_base >= 0)
-    if (const Loop* l = open_loop(e.own_base, e.set)) return push_site_member(e, l->member);
+    if (const Loop* l = open_loop(e.own_base, e.set)) return l->member;
   if (e.of_loop_base >= 0)
-    if (const Loop* l = open_loop(e.of_loop_base, e.of_loop_set))
-      return push_site_member(e, (l->member - 1) / e.of_stride % e.of_count + 1);
+    if (const Loop* l = open_loop(e.of_loop_base, e.of_loop_set)) return (l->member - 1) / e.of_stride % e.of_count + 1;
+  const SetView& sv = v_.sets[static_cast<std::size_t>(e.set)];
+  if (sv.dense && e.factor_count == 0) {
+    // Every combination: the member in mixed radix, as member_of finds it.
+    std::int64_t m = 0;
+    for (std::int32_t k = 0; k < e.dim; ++k) {
+      const std::int32_t slot = e.slots[k];
+      if (slot > m_.index_count) internal_stop("INDEX FRAME POSITION");
+      const std::int32_t x = slot < 0 ? -slot : m_.index[slot];
+      const std::int32_t count = sv.primitive ? sv.count : sv.component_count[k];
+      if (x < 1 || x > count) return -1;
+      m = m * count + (x - 1);
+    }
+    return m < sv.count ? static_cast<std::int32_t>(m + 1) : 0;
+  }
   std::int32_t tuple[SET_COMPONENT_LIMIT];
   for (std::int32_t k = 0; k < e.dim; ++k) {
     const std::int32_t slot = e.slots[k];
@@ -335,13 +345,100 @@ std::int32_t RowRunner::push_site(const ElementSite& e) {
       } else {
         mk = v_.member_of(f.set, tuple + f.first);
       }
-      if (mk < 0) return push_site_member(e, -1);
+      if (mk < 0) return -1;
       absent = absent || mk == 0;
       member = member * f.count + (mk - 1);
     }
-    return push_site_member(e, absent ? 0 : static_cast<std::int32_t>(member + 1));
+    return absent ? 0 : static_cast<std::int32_t>(member + 1);
   }
-  return push_site_member(e, v_.member_of(e.set, tuple));
+  return v_.member_of(e.set, tuple);
+}
+
+// BEGSUBSCR PUSHX.. ENDSUBSCR PUSHS in one step: the subscripts are frame
+// values (integers), the member that of an open loop when the site is its
+// own.
+std::int32_t RowRunner::push_site(const ElementSite& e) {
+  m_.position = e.pushs;
+  if (m_.sp + e.dim > VALUE_STACK_SLOTS) return row_status::STACK_FULL;
+  return push_site_member(e, site_member(e));
+}
+
+// What one element site of a sum kernel's term stands for: a column
+// (column >= 0) or a constant value; false when it is neither plainly (no
+// member, a subscript outside its set, a random variable): the term then
+// runs as code.
+bool RowRunner::site_term(const ElementSite& e, std::int32_t& column, double& value) const {
+  const std::int32_t member = site_member(e);
+  if (member <= 0) return false;
+  const std::int32_t var = e.variable(member);
+  if (var < 1 || var > v_.variables) return false;
+  column = v_.column_of(var);
+  if (column >= v_.core_columns) return false;
+  if (column < 0) value = v_.value(var);
+  return true;
+}
+
+// The members of the innermost loop, a sum with this kernel, while each
+// term is a coefficient times a column: their words as the code of the term
+// and its ADD would write them (a coefficient 1 leaves the column alone, any
+// other is a constant before or after it, as written, and a MULTIPLY), the
+// sum so far being code on top of the stack.
+void RowRunner::run_sum_kernel(const SumKernel& kr) {
+  if (kind_[m_.sp] != K_CODE || m_.sp + 2 + SET_COMPONENT_LIMIT > VALUE_STACK_SLOTS) return;
+  Loop& l = loops_[loop_count_ - 1];
+  RowBuffer<std::int32_t>& code = *code_;
+  RowBuffer<double>& constants = *constants_;
+  const ElementSite& first = v_.site(kr.site);
+  const ElementSite* second = kr.second > 0 ? &v_.site(kr.second) : nullptr;
+  std::int32_t* slots = m_.index + l.base + 1;
+  bool any = false;
+  while (l.next < l.count) {
+    const std::int32_t member = l.single > 0 ? l.single : l.list != nullptr ? l.list[l.next] : l.next + 1;
+    l.member = member;
+    v_.tuple_of(l.set, member, slots);
+    std::int32_t column = -1, column2 = -1;
+    double value = 0.0, value2 = 0.0;
+    if (!site_term(first, column, value)) break;
+    // The column and its coefficient, and whether the coefficient comes first.
+    std::int32_t col = column;
+    double coefficient = 1.0;
+    bool before = false;
+    if (second != nullptr) {
+      if (!site_term(*second, column2, value2)) break;
+      if ((column >= 0) == (column2 >= 0)) break;
+      col = column >= 0 ? column : column2;
+      coefficient = column >= 0 ? value2 : value;
+      before = column < 0;
+    } else if (kr.number) {
+      if (column < 0) break;
+      coefficient = kr.value;
+      before = kr.number_first;
+    } else if (column < 0) {
+      break;
+    }
+    if (coefficient == 1.0) {
+      code.push_back(sc::PUSHVAR);
+      code.push_back(col);
+    } else {
+      constants.push_back(coefficient);
+      const std::int32_t k = base_ + static_cast<std::int32_t>(constants.size() - 1 - const_from_);
+      if (before) {
+        code.push_back(sc::PUSHNUM);
+        code.push_back(k);
+      }
+      code.push_back(sc::PUSHVAR);
+      code.push_back(col);
+      if (!before) {
+        code.push_back(sc::PUSHNUM);
+        code.push_back(k);
+      }
+      code.push_back(sc::MULTIPLY);
+    }
+    code.push_back(sc::PLUS);
+    ++l.next;
+    any = true;
+  }
+  if (any) m_.stack[m_.sp] = Slot{0.0, tag::UNRESOLVED, -1, 1};
 }
 
 // ------------------------------------------------------------ loops
@@ -761,6 +858,8 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
       case op::SETUP: ++ip; st = open_loop(ip - 1); break;
       case op::GETNEXT:
         ++ip;
+        if (kernels_ && emitting() && loop_count_ > 0)
+          if (const SumKernel* kr = v_.sum_kernel(ip - 1)) run_sum_kernel(*kr);
         if (!next_member()) {
           // A piece before the last ends with its members.
           if (piece_started_ && loop_count_ == 1 && !piece_->last) {

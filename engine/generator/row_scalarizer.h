@@ -148,6 +148,9 @@ class RowRunner {
   // failure).
   void row_variables(std::int32_t begrow, const std::int32_t* frame, std::int32_t frame_len,
                      const std::function<bool(std::int32_t)>& listed, std::vector<std::int32_t>& vars);
+  // Sums of plain terms are written by their kernels (ModelView::sum_kernel)
+  // unless this is off: the words are the same either way.
+  void use_kernels(bool on) { kernels_ = on; }
   // The primitive set of each slot of the current frame (while `define` runs).
   void frame_sets(std::int32_t* sets) const;
   // A row named as an argument of the declaration statement running (a ROW
@@ -176,6 +179,9 @@ class RowRunner {
   std::int32_t push_element(std::int32_t attribute, std::int32_t set);
   std::int32_t push_row_reference(std::int32_t object);
   std::int32_t push_site(const ElementSite& e);
+  std::int32_t site_member(const ElementSite& e) const;
+  bool site_term(const ElementSite& e, std::int32_t& column, double& value) const;
+  void run_sum_kernel(const SumKernel& kr);
   std::int32_t push_site_member(const ElementSite& e, std::int32_t member);
   std::int32_t push_member_element(std::int32_t attribute, std::int32_t set, std::int32_t member);
   std::int32_t apply(std::int32_t op, std::int32_t w1);
@@ -215,6 +221,7 @@ class RowRunner {
   // below it, and its unknown variables (stamped once per row).
   bool in_row_ = false;
   bool skip_plain_ = false;
+  bool kernels_ = true;
   const std::function<bool(std::int32_t)>* listed_ = nullptr;  // row_variables
   // The rows named by the declaration statement running: object, subscript
   // count, subscripts, one after the other (ROW slots refer to their start).

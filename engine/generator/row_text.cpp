@@ -8,6 +8,7 @@
 #include "compiler/instruction_list.h"
 #include "generator/row_scalarizer.h"
 #include "kernel/text_format.h"
+#include "model/stochastic_data.h"
 #include "pelka_constants.h"
 
 namespace tv {
@@ -36,20 +37,22 @@ constexpr Operator BINARY[] = {
 constexpr std::int32_t NOT_CODE = PX_INS_NOT, NEGATE_CODE = PX_INS_NEGATE, POWER_CODE = PX_INS_POWER;
 
 // The function that each library code comes from: the compiled opcode whose
-// scalar code it is (the first in opcode order), -1 when none.
+// scalar code it is (the first in opcode order), NO_OPCODE when none. (Opcodes
+// run from FIRST_OPCODE, below 0: no opcode number can stand for none.)
+constexpr std::int16_t NO_OPCODE = FIRST_OPCODE - 1;
 struct CodeFunctions {
   std::array<std::int16_t, PX_INS_COUNT> opcode{};
   CodeFunctions() {
-    opcode.fill(-1);
+    opcode.fill(NO_OPCODE);
     for (std::int32_t op = FIRST_OPCODE; op <= LAST_OPCODE; ++op) {
       if (function_row(op) < 0) continue;
       const std::int32_t c = scalar_code(op);
-      if (c >= PX_INS_FIRST && c <= PX_INS_LAST && opcode[static_cast<std::size_t>(c - PX_INS_FIRST)] < 0)
+      if (c >= PX_INS_FIRST && c <= PX_INS_LAST && opcode[static_cast<std::size_t>(c - PX_INS_FIRST)] == NO_OPCODE)
         opcode[static_cast<std::size_t>(c - PX_INS_FIRST)] = static_cast<std::int16_t>(op);
     }
     // @POW( and ^ share the power code; the operator is written unless the
     // marker of the function follows.
-    opcode[static_cast<std::size_t>(POWER_CODE - PX_INS_FIRST)] = -1;
+    opcode[static_cast<std::size_t>(POWER_CODE - PX_INS_FIRST)] = NO_OPCODE;
   }
 };
 
@@ -62,7 +65,8 @@ const CodeFunctions& code_functions() {
 std::string_view function_text(std::int32_t code) {
   if (code < PX_INS_FIRST || code > PX_INS_LAST) return {};
   const std::int32_t op = code_functions().opcode[static_cast<std::size_t>(code - PX_INS_FIRST)];
-  const int row = op < FIRST_OPCODE ? -1 : function_row(op);
+  if (op == NO_OPCODE) return {};
+  const int row = function_row(op);
   if (row < 0) return {};  // an opcode that is no function of the table
   return token_text(AT_FUNCTIONS[static_cast<std::size_t>(row)].token);
 }
@@ -164,6 +168,13 @@ struct Unparser {
       }
       if (w == sc::PUSHVAR) {
         if (!push(" " + std::string(name(w1)), P_ATOM)) return false;
+        ++p;
+        continue;
+      }
+      // A random variable k of a stochastic model: its name stands after the
+      // solver's columns.
+      if (w == sc::PUSHRNDV) {
+        if (!push(" " + std::string(name(solver_columns(env) + w1)), P_ATOM)) return false;
         ++p;
         continue;
       }

@@ -36,6 +36,8 @@ constexpr std::int32_t ROWS_PER_POLL = 256;
 // whichever way it is scalarized.
 std::int32_t g_split_minimum = 32768;
 std::int32_t g_piece_members = 16384;
+bool g_sum_kernels = true;
+bool g_scalar_model_kept = false;
 
 // Allocates (or resizes) a heap array of n elements of T; false when short.
 template <typename T>
@@ -62,8 +64,12 @@ const std::int32_t* frame_of(const std::int32_t* starts, const std::int32_t* hal
 }
 
 // The solver library's words of one row, with its constant operands moved to
-// the model's constants from `offset` on.
-void relocate(const std::int32_t* from, std::int32_t n, std::int32_t* to, std::int32_t offset) {
+// the model's constants from `offset` on (a row without constants is a copy).
+void relocate(const std::int32_t* from, std::int32_t n, std::int32_t* to, std::int32_t offset, bool constants) {
+  if (!constants) {
+    std::copy_n(from, n, to);
+    return;
+  }
   for (std::int32_t p = 0; p < n; ++p) {
     const std::int32_t w = from[p];
     to[p] = w;
@@ -87,6 +93,19 @@ char row_letter(std::int32_t type) { return type == -1 ? 'G' : type == 1 ? 'L' :
 void SET_ROW_PIECE_SIZES(std::int32_t split_minimum, std::int32_t piece_members) {
   g_split_minimum = std::max(split_minimum, 1);
   g_piece_members = std::max(piece_members, 1);
+}
+
+void SET_SUM_KERNELS(bool on) { g_sum_kernels = on; }
+
+void SET_SCALAR_MODEL_KEPT(bool on) { g_scalar_model_kept = on; }
+
+void RELEASE_LOADED_SCALAR_MODEL(TVKTYPE& env) {
+  if (g_scalar_model_kept) return;
+  ScalarModel& s = env.generator.scalar;
+  for (std::int64_t* cell : {&s.constants, &s.code, &s.row_start, &s.row_length, &s.row_type, &s.var_type,
+                             &s.lower, &s.upper})
+    CMEM_RELEASE(*cell);
+  s.code_count = s.code_capacity = s.constant_count = s.constant_capacity = 0;
 }
 
 void RLS_SCALAR_MODEL(TVKTYPE& env) { release_scalar_model(env); }
@@ -274,7 +293,10 @@ class ModelScalarizer {
         halves_(row_table(ws, env, RT_FRAME_HALF)), code_at_(row_table(ws, env, RT_CODE)),
         values_(gen_.tables.frame_values_id > 0 ? block_words(ws, env, gen_.tables.frame_values_id) : nullptr),
         random_(row_table(ws, env, RT_RANDOM)) {
-    std::fill_n(random_, gen_.tables.numcon, 0);
+    // Written only where it differs: without random variables its pages
+    // stay untouched.
+    for (std::int32_t r = 0; r < gen_.tables.numcon; ++r)
+      if (random_[r] != 0) random_[r] = 0;
   }
 
   std::int32_t rows() const { return n_; }
@@ -434,6 +456,7 @@ std::int32_t ModelScalarizer::scalarize_rows(RowFailure& failure) {
   {
     const int t = omp_get_thread_num();
     RowRunner runner(view_);
+    runner.use_kernels(g_sum_kernels);
     std::int32_t own_rows = 0;
     while (true) {
       const std::int32_t k0 = next_row_.fetch_add(chunk, std::memory_order_relaxed);
@@ -577,6 +600,7 @@ std::int32_t ModelScalarizer::scalarize_long_rows(RowFailure& failure) {
   {
     const int t = omp_get_thread_num();
     RowRunner runner(view_);
+    runner.use_kernels(g_sum_kernels);
     Arena& arena = arenas_[static_cast<std::size_t>(t)];
     std::int32_t own = 0;
 #pragma omp for schedule(dynamic, 1)
@@ -592,6 +616,7 @@ std::int32_t ModelScalarizer::scalarize_long_rows(RowFailure& failure) {
   if (error_) std::rethrow_exception(error_);
   if (stop_.load() != 0) return stop_status(stop_.load());
   RowRunner runner(view_);
+  runner.use_kernels(g_sum_kernels);
   for (std::size_t i = 0; i < long_rows_.size(); ++i)
     if (const std::int32_t st = assemble_long_row(runner, i, failure); st != 0) return st;
   return 0;
@@ -745,7 +770,7 @@ void ModelScalarizer::gather() {
           cto += cl;
           continue;
         }
-        relocate(from + words_in, len, code_ + to, cto);
+        relocate(from + words_in, len, code_ + to, cto, cl > 0);
         std::copy_n(cfrom + consts_in, cl, consts_ + cto);
         words_in += len;
         consts_in += cl;
@@ -760,7 +785,7 @@ void ModelScalarizer::gather() {
     for (std::int32_t j = long_begin_[li]; j < long_begin_[li + 1]; ++j) {
       const PieceOutcome& o = outcomes_[static_cast<std::size_t>(j)];
       if (o.chunk == nullptr) continue;
-      relocate(o.chunk->code.data() + o.code_at, o.code_len, code_ + to, cto);
+      relocate(o.chunk->code.data() + o.code_at, o.code_len, code_ + to, cto, o.const_len > 0);
       std::copy_n(o.chunk->constants.data() + o.const_at, o.const_len, consts_ + cto);
       to += o.code_len;
       cto += o.const_len;
@@ -897,6 +922,7 @@ void GENERATE_LP(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int
   const std::int32_t* types = row_table(ws, env, RT_TYPE);
   const std::int32_t* values = g.frame_values_id > 0 ? block_words(ws, env, g.frame_values_id) : nullptr;
   RowRunner runner(view);
+  runner.use_kernels(g_sum_kernels);
   RowBuffer<std::int32_t> code;
   RowBuffer<double> constants;
   for (std::int32_t t = f + 1; t <= g.numcon && status == 0; ++t) {

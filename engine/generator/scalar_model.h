@@ -42,6 +42,15 @@ void SCALARIZEMODEL_P(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std
 // thread (by default 32768 and 16384; tests make them small). The model is
 // the same either way.
 void SET_ROW_PIECE_SIZES(std::int32_t split_minimum, std::int32_t piece_members);
+// Sums of plain terms are written by the row scalarizer's kernels
+// (ModelView::sum_kernel) unless a test turns them off: the model is the
+// same either way.
+void SET_SUM_KERNELS(bool on);
+// Once the solver library holds a linear model, the scalar model's code,
+// constants, rows and variable arrays go (the library keeps its own form
+// of them; the row map stays), unless a test or a listing keeps them.
+void RELEASE_LOADED_SCALAR_MODEL(TVKTYPE& env);
+void SET_SCALAR_MODEL_KEPT(bool on);
 
 // Loads the model into the solver library row by row as a linear program
 // (the LINEAR parameter). status 0; 6 heap exhausted; 7 a library call

@@ -1,6 +1,7 @@
 // The callable build of the engine, libTarvfd64_15.so: the exports of
 // tarvo.h but DOMEMTAKE, GETBLKADDR, GETSCALARCLASS, GTLINE, TARVHEAPSZ, TAKE,
-// UNDOMEMTAKE, WNDPARAM and GETPTRNAMES, plus the three below; and the
+// UNDOMEMTAKE, WNDPARAM, ENDSPROCESS (an environment releases everything
+// when it is deleted) and GETPTRNAMES, plus the three below; and the
 // twelve services it takes from the program that loads it (the callable
 // host), bound by name when the library is loaded: a host that lacks one
 // cannot load it.

@@ -27,6 +27,12 @@ TV_API void DEBUGMEMF(void);
 // The console entry: 1 after the command loop ran to its end, 2 when an
 // internal stop ended it, 0 when no workspace could be had.
 TV_API int TARVO(TVKTYPE* env, int64_t* host_handle);
+// The host's process ends as TARVO returns: TARVO then leaves the workspace,
+// the compiled and generated model and the solver library's model to the
+// end of the process, which releases them at once, instead of freeing them
+// piece by piece (its files are closed all the same). A host that goes on
+// after TARVO does not call it.
+TV_API void ENDSPROCESS(TVKTYPE* env);
 TV_API int DELETEPELKA(TVKTYPE* env);
 TV_API void FREELIBRARY(TVKTYPE* env);
 

@@ -102,7 +102,7 @@ std::string_view without_secret_argument(std::string_view typed) {
   return blank == std::string_view::npos ? typed : typed.substr(0, blank);
 }
 
-// Steps 2-4: prompt and read one physical line into the input line. filled is
+// Prompt and read one physical line into the input line. filled is
 // set when characters of the line were lost: a take-file line longer than the
 // input line holds, or a line from the host that filled it (the host may have
 // dropped the rest).
@@ -177,7 +177,7 @@ Fetch fetch_line(TVKTYPE& env, std::string_view prompt, int pairs, bool& filled)
 
 void READ_CMDLINE(TVKTYPE& env, std::string_view prompt, int pairs, int scan) {
   IoUnits& io = env.io;
-  // Step 1: past the current token and the blanks after it.
+  // Past the current token and the blanks after it.
   int c = std::max(io.input_cursor, 1);
   while (c <= io.input_end && line_at(env, c) != ' ') ++c;
   while (c <= io.input_end && line_at(env, c) == ' ') ++c;
@@ -195,7 +195,7 @@ void READ_CMDLINE(TVKTYPE& env, std::string_view prompt, int pairs, int scan) {
       return;
     }
     if (f == Fetch::Empty) return;
-    // Step 5: tabs to blanks, the typed-case copy, the end.
+    // Tabs to blanks, the typed-case copy, the end.
     for (std::size_t i = 0; i < INPUT_LINE_CAPACITY; ++i)
       if (env.text.input_line.c[i] == '\t') env.text.input_line.c[i] = ' ';
     env.text.input_echo = env.text.input_line;
@@ -203,7 +203,7 @@ void READ_CMDLINE(TVKTYPE& env, std::string_view prompt, int pairs, int scan) {
     while (end > 0 && line_at(env, end) == ' ') --end;
     io.input_end = end;
     io.input_cursor = 0;
-    // Step 6: a line that fills the input line was probably cut, and one that
+    // A line that fills the input line was probably cut, and one that
     // lost characters was, even when the part kept ends in blanks.
     const int cap = io.input_capacity > 0 ? io.input_capacity : INPUT_LINE_CAPACITY;
     if (end >= cap - 1 || filled) {
@@ -211,7 +211,7 @@ void READ_CMDLINE(TVKTYPE& env, std::string_view prompt, int pairs, int scan) {
       ERRMSH(nullptr, env, Msg::OverlengthLine);
     }
     if (end == 0) return;
-    // Step 7: echo.
+    // Echo.
     if ((io.batch_flag > 0 || icell(env, prm::ECHOIN) > 0) && env.host.output_suppressed <= 0 &&
         !io.secret_input) {
       std::string echo;
@@ -227,14 +227,14 @@ void READ_CMDLINE(TVKTYPE& env, std::string_view prompt, int pairs, int scan) {
       }
       PRINT_LINE(env, io.screen_unit, echo);
     }
-    // Step 8: upper case for command lines.
+    // Upper case for command lines.
     if (scan > 0) {
       for (int i = 1; i <= end; ++i) {
         char& ch = line_at(env, i);
         if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
       }
     }
-    // Step 9: the first token of the new line.
+    // The first token of the new line.
     c = 1;
     while (c <= end && line_at(env, c) == ' ') ++c;
     io.input_cursor = c;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "binding/binding.h"
@@ -32,253 +34,324 @@ std::string g_field(double value, int digits, int width) {
 
 void out(TVKTYPE& env, const std::string& text) { PRINT_LINE(env, env.io.output_unit, text); }
 
-// Max-heap of row indices by weight.
-void heap_down(std::vector<std::int32_t>& heap, std::size_t n, std::size_t i, const std::vector<std::int64_t>& key) {
-  while (true) {
-    std::size_t largest = i;
-    const std::size_t l = 2 * i + 1, r = l + 1;
-    if (l < n && key[static_cast<std::size_t>(heap[l])] > key[static_cast<std::size_t>(heap[largest])]) largest = l;
-    if (r < n && key[static_cast<std::size_t>(heap[r])] > key[static_cast<std::size_t>(heap[largest])]) largest = r;
-    if (largest == i) return;
-    std::swap(heap[i], heap[largest]);
-    i = largest;
+// The rows' weights, counted: small weights in a table, the few large ones
+// listed. How many of the heaviest rows must be taken out until their
+// weights cover the overlap (all of them when they never do).
+class WeightCount {
+ public:
+  void add(std::int64_t w) {
+    ++rows_;
+    if (w < SMALL) ++small_[static_cast<std::size_t>(w)];
+    else large_.push_back(w);
   }
-}
+  std::int32_t heaviest_covering(std::int64_t overlap) {
+    std::int32_t removed = 0;
+    if (overlap <= 0) return 0;
+    std::sort(large_.begin(), large_.end(), std::greater<>());
+    for (const std::int64_t w : large_) {
+      overlap -= w;
+      ++removed;
+      if (overlap <= 0) return removed;
+    }
+    for (std::int64_t w = SMALL - 1; w > 0; --w) {
+      const std::int64_t n = small_[static_cast<std::size_t>(w)];
+      if (n == 0) continue;
+      const std::int64_t need = (overlap + w - 1) / w;
+      if (need <= n) return removed + static_cast<std::int32_t>(need);
+      overlap -= n * w;
+      removed += static_cast<std::int32_t>(n);
+    }
+    return rows_;
+  }
+
+ private:
+  static constexpr std::int64_t SMALL = 1 << 16;
+  std::vector<std::int64_t> small_ = std::vector<std::int64_t>(SMALL, 0);
+  std::vector<std::int64_t> large_;
+  std::int32_t rows_ = 0;
+};
 
 }  // namespace
 
-int STATS_INTO_BLOCKS(TVKTYPE& env, StatsMatrix& m) {
-  const std::int64_t model = env.run.px_model;
-  std::int32_t vars = 0, cons = 0, nonz = 0, qc = 0, cone = 0, nl = 0, nl_obj = 0, a = 0, b = 0, c = 0;
-  if (const int rc = PXGETDIMENSIONS_F(model, vars, cons, nonz, qc, cone, nl, nl_obj, a, b, c); rc != 0) return rc;
-  std::int32_t sense = PX_MIN;
-  double constant = 0.0;
-  std::vector<double> obj(static_cast<std::size_t>(vars) + 1), rhs(static_cast<std::size_t>(cons) + 1),
-      values(static_cast<std::size_t>(nonz) + 1), lower(static_cast<std::size_t>(vars) + 1),
-      upper(static_cast<std::size_t>(vars) + 1);
-  std::vector<char> types(static_cast<std::size_t>(cons) + 1);
-  std::vector<std::int32_t> starts(static_cast<std::size_t>(vars) + 1), lengths(static_cast<std::size_t>(vars) + 1),
-      rows(static_cast<std::size_t>(nonz) + 1);
-  if (const int rc = PXGETLPDATA_F(model, sense, constant, obj.data(), rhs.data(), types.data(), starts.data(),
-                                   lengths.data(), values.data(), rows.data(), lower.data(), upper.data());
-      rc != 0)
-    return rc;
-  std::vector<std::int32_t> nl_start(static_cast<std::size_t>(vars) + 1), nl_count(static_cast<std::size_t>(vars) + 1),
-      nl_rows(static_cast<std::size_t>(std::max(nl, 0)) + 1), nl_vars(static_cast<std::size_t>(vars) + 1),
-      obj_vars(static_cast<std::size_t>(vars) + 1);
-  std::vector<char> nonlinear_row(static_cast<std::size_t>(cons) + 1, 0);
-  std::int32_t n_nl_vars = 0, n_obj_vars = 0, n_nl_cons = 0;
-  const bool any_nonlinear = nl > 0 || nl_obj > 0 || qc > 0;
-  if (any_nonlinear) {
-    if (const int rc = PXGETNLPDATA_F(model, nl_start.data(), nl_rows.data(), nl_count.data(), n_nl_vars, nl_vars.data(),
-                                      n_obj_vars, obj_vars.data(), n_nl_cons, nonlinear_row.data());
+namespace {
+
+// One tally of the loaded model, pass by pass: its nonlinear structure, the
+// objective, the right-hand sides, the constraints' linear terms, then the
+// figures drawn from them. A pass answers the library's status (0 when it
+// succeeded).
+class Tally {
+ public:
+  Tally(TVKTYPE& env, ModelTally& t) : env_(env), t_(t), model_(env.run.px_model) {}
+
+  int run() {
+    t_ = ModelTally{};
+    std::int32_t nonz = 0, qc = 0, cone = 0, a = 0, b = 0, c = 0;
+    if (const int rc = PXGETDIMENSIONS_F(model_, vars_, cons_, nonz, qc, cone, nl_, nl_obj_, a, b, c); rc != 0)
+      return rc;
+    // Without the dummy row (the first) and the dummy column (the last).
+    const std::int32_t dummy = env_.generator.scalar.dummy_row;
+    columns_ = std::max(vars_ - dummy, 0);
+    first_row_ = dummy;
+    rows_ = std::max(cons_ - first_row_, 0);
+    t_.rows = rows_ + 1;
+    t_.columns = columns_;
+    any_nonlinear_ = nl_ > 0 || nl_obj_ > 0 || qc > 0;
+    if (any_nonlinear_) {
+      if (const int rc = nonlinear_structure(); rc != 0) return rc;
+    }
+    t_.objective_nonlinear = n_obj_vars_ > 0;
+    con_entries_.assign(static_cast<std::size_t>(columns_) + 1, 0);
+    flags_.assign(static_cast<std::size_t>(columns_) + 1, 0);
+    const GeneratorState& gen = env_.generator;
+    own_ = std::min(rows_, gen.tables.numcon - gen.tables.nfixed - (has_objective(env_) ? 1 : 0));
+    all_small_ = own_small_ = env_.constants.infinity;
+    if (const int rc = objective(); rc != 0) return rc;
+    if (const int rc = right_hand_sides(); rc != 0) return rc;
+    var_.reset(new std::int32_t[static_cast<std::size_t>(vars_) + 1]);
+    value_.reset(new double[static_cast<std::size_t>(vars_) + 1]);
+    stamp_.assign(any_nonlinear_ ? static_cast<std::size_t>(vars_) + 1 : 0, -1);
+    if (const int rc = linear_terms(); rc != 0) return rc;
+    // Largest and smallest: of the model's own constraints when they hold a
+    // nonzero, else of every entry (so too for a model without columns).
+    if (columns_ < 1) own_found_ = false;
+    t_.largest = own_found_ ? own_large_ : all_large_;
+    t_.smallest = own_found_ ? own_small_ : all_small_;
+    return upper_bound_rows();
+  }
+
+ private:
+  static constexpr char IN_OBJECTIVE = 1, NONLINEAR = 2;
+
+  static bool take(double x, double& large, double& small) {
+    const double v = std::fabs(x);
+    if (v <= 0.0) return false;
+    large = std::max(large, v);
+    small = std::min(small, v);
+    return true;
+  }
+
+  // The nonlinear occurrences, column by column, and the same row by row
+  // (a linear term where the row also holds the column nonlinearly is that
+  // occurrence, not a second entry).
+  int nonlinear_structure() {
+    const auto V = static_cast<std::size_t>(vars_), C = static_cast<std::size_t>(cons_);
+    nl_start_.assign(V + 1, 0);
+    nl_count_.assign(V + 1, 0);
+    nl_rows_.assign(static_cast<std::size_t>(std::max(nl_, 0)) + 1, 0);
+    nonlinear_row_.assign(C + 1, 0);
+    std::vector<std::int32_t> nl_vars(V + 1), obj_vars(V + 1);
+    std::int32_t n_nl_vars = 0, n_nl_cons = 0;
+    if (const int rc = PXGETNLPDATA_F(model_, nl_start_.data(), nl_rows_.data(), nl_count_.data(), n_nl_vars,
+                                      nl_vars.data(), n_obj_vars_, obj_vars.data(), n_nl_cons, nonlinear_row_.data());
         rc != 0)
       return rc;
-  }
-  std::vector<char> nonlinear_in_obj(static_cast<std::size_t>(vars) + 1, 0);
-  for (std::int32_t k = 0; k < n_obj_vars; ++k) nonlinear_in_obj[static_cast<std::size_t>(obj_vars[static_cast<std::size_t>(k)])] = 1;
-  // Without the dummy row (the first) and the dummy column (the last).
-  const std::int32_t dummy = env.generator.scalar.dummy_row;
-  const std::int32_t columns = std::max(vars - dummy, 0);
-  const std::int32_t first_row = dummy;
-  m = StatsMatrix{};
-  m.start.assign(static_cast<std::size_t>(columns) + 1, 0);
-  m.rhs.assign(static_cast<std::size_t>(cons - first_row) + 1, 0.0);
-  m.nonlinear.assign(m.rhs.size(), 0);
-  m.sense.assign(m.rhs.size(), 0);
-  m.rhs[0] = constant;
-  m.sense[0] = has_objective(env) ? (sense == PX_MIN ? 1 : -1) : 0;
-  m.nonlinear[0] = n_obj_vars > 0 ? 1 : 0;
-  for (std::int32_t i = first_row; i < cons; ++i) {
-    const auto k = static_cast<std::size_t>(i - first_row + 1);
-    m.rhs[k] = rhs[static_cast<std::size_t>(i)];
-    const char t = types[static_cast<std::size_t>(i)];
-    m.sense[k] = t == 'L' ? 1 : t == 'G' ? -1 : 0;
-    m.nonlinear[k] = nonlinear_row[static_cast<std::size_t>(i)] != 0 ? 1 : 0;
-  }
-  m.value.reserve(static_cast<std::size_t>(nonz) + static_cast<std::size_t>(vars) + static_cast<std::size_t>(std::max(nl, 0)));
-  m.row.reserve(m.value.capacity());
-  std::vector<std::int32_t> nl_mark(static_cast<std::size_t>(cons) + 1, -1);
-  for (std::int32_t j = 0; j < columns; ++j) {
-    const auto J = static_cast<std::size_t>(j);
-    m.start[J] = static_cast<std::int32_t>(m.value.size());
-    if (nonlinear_in_obj[J] != 0) {
-      m.value.push_back(obj[J]);
-      m.row.push_back(-1);
-    } else if (obj[J] != 0.0) {
-      m.value.push_back(obj[J]);
-      m.row.push_back(1);
-    }
-    if (any_nonlinear)
-      for (std::int32_t k = nl_start[J]; k < nl_start[J] + nl_count[J]; ++k) {
-        const std::int32_t r = nl_rows[static_cast<std::size_t>(k)];
-        if (r < first_row) continue;
-        nl_mark[static_cast<std::size_t>(r)] = j;
-        m.value.push_back(0.0);
-        m.row.push_back(-(r - first_row + 2));
+    nonlinear_in_obj_.assign(V + 1, 0);
+    for (std::int32_t k = 0; k < n_obj_vars_; ++k)
+      nonlinear_in_obj_[static_cast<std::size_t>(obj_vars[static_cast<std::size_t>(k)])] = 1;
+    nl_row_start_.assign(C + 1, 0);
+    auto each_occurrence = [&](auto&& fn) {
+      for (std::int32_t j = 0; j < vars_; ++j) {
+        const auto J = static_cast<std::size_t>(j);
+        for (std::int32_t k = nl_start_[J]; k < nl_start_[J] + nl_count_[J]; ++k)
+          fn(nl_rows_[static_cast<std::size_t>(k)], j);
       }
-    for (std::int32_t k = starts[J]; k < starts[J + 1]; ++k) {
-      const std::int32_t r = rows[static_cast<std::size_t>(k)];
-      if (r < first_row || (any_nonlinear && nl_mark[static_cast<std::size_t>(r)] == j)) continue;
-      m.value.push_back(values[static_cast<std::size_t>(k)]);
-      m.row.push_back(r - first_row + 2);
-    }
+    };
+    each_occurrence([&](std::int32_t r, std::int32_t) { ++nl_row_start_[static_cast<std::size_t>(r) + 1]; });
+    for (std::int32_t i = 0; i < cons_; ++i)
+      nl_row_start_[static_cast<std::size_t>(i) + 1] += nl_row_start_[static_cast<std::size_t>(i)];
+    nl_row_vars_.assign(static_cast<std::size_t>(nl_row_start_[C]) + 1, 0);
+    std::vector<std::int32_t> next(nl_row_start_.begin(), nl_row_start_.end() - 1);
+    each_occurrence([&](std::int32_t r, std::int32_t j) {
+      nl_row_vars_[static_cast<std::size_t>(next[static_cast<std::size_t>(r)]++)] = j;
+    });
+    return 0;
   }
-  m.start[static_cast<std::size_t>(columns)] = static_cast<std::int32_t>(m.value.size());
-  return 0;
-}
 
-void MATRIX_EXTREMES(std::int32_t* ws, TVKTYPE& env, const StatsMatrix& m, bool warn, Extremes& e) {
-  if (m.rows() < 1 || m.columns() < 1) return;
-  e = Extremes{};
-  e.smallest = env.constants.infinity;
-  const GeneratorState& gen = env.generator;
-  const std::int32_t own = gen.tables.numcon - gen.tables.nfixed - (has_objective(env) ? 1 : 0);
-  const std::int32_t last = std::min(m.rows(), own + 1);  // rows 2..last
-  auto take = [&](double x, std::int32_t row, std::int32_t col) {
-    const double a = std::fabs(x);
-    if (a <= 0.0) return;
-    if (a > e.largest) {
-      e.largest = a;
-      e.largest_row = row;
-      e.largest_var = col;
+  // The objective's entries and the columns' nonlinear entries; the
+  // extremes of every entry.
+  int objective() {
+    std::int32_t sense = PX_MIN;
+    std::vector<double> obj(static_cast<std::size_t>(vars_) + 1);
+    if (const int rc = PXGETLPDATA_OBJ_F(model_, sense, t_.objective_constant, obj.data()); rc != 0) return rc;
+    t_.objective_sense = has_objective(env_) ? (sense == PX_MIN ? 1 : -1) : 0;
+    for (std::int32_t j = 0; j < columns_; ++j) {
+      const auto J = static_cast<std::size_t>(j);
+      const bool nonlinear_obj = any_nonlinear_ && nonlinear_in_obj_[J] != 0;
+      if (nonlinear_obj || obj[J] != 0.0) {
+        flags_[J] |= IN_OBJECTIVE;
+        ++t_.nonzeros;
+        if (nonlinear_obj) flags_[J] |= NONLINEAR;
+        take(obj[J], all_large_, all_small_);
+      }
+      if (any_nonlinear_)
+        for (std::int32_t k = nl_start_[J]; k < nl_start_[J] + nl_count_[J]; ++k) {
+          if (nl_rows_[static_cast<std::size_t>(k)] < first_row_) continue;
+          ++con_entries_[J];
+          flags_[J] |= NONLINEAR;
+          ++t_.nonzeros;
+          ++t_.constraint_nonzeros;
+        }
     }
-    if (a < e.smallest) {
-      e.smallest = a;
-      e.smallest_row = row;
-      e.smallest_var = col;
-    }
-  };
-  for (std::int32_t i = 2; i <= last; ++i) take(m.rhs[static_cast<std::size_t>(i - 1)], i, 0);
-  for (std::int32_t j = 0; j < m.columns(); ++j)
-    for (std::int32_t k = m.start[static_cast<std::size_t>(j)]; k < m.start[static_cast<std::size_t>(j) + 1]; ++k) {
-      const std::int32_t r = m.row[static_cast<std::size_t>(k)];
-      if (r >= 2 && r <= last) take(m.value[static_cast<std::size_t>(k)], r, j + 1);
-    }
-  // Library positions to the engine's rows and variables.
-  const std::int32_t* order = gen.var_order_id > 0 ? block_words(ws, env, gen.var_order_id) : nullptr;
-  auto engine_row = [&](std::int32_t r) { return r < 2 ? r : MAPSOLVERROW(ws, env, r - 2 + gen.scalar.dummy_row); };
-  auto engine_var = [&](std::int32_t c) { return c <= 0 || order == nullptr ? c : order[gen.tables.nfixed + c - 1]; };
-  e.largest_row = engine_row(e.largest_row);
-  e.smallest_row = engine_row(e.smallest_row);
-  e.largest_var = engine_var(e.largest_var);
-  e.smallest_var = engine_var(e.smallest_var);
-  const double limit = dcell(env, prm::SCALEW);
-  if (warn && limit > 0.0 && e.largest > 0.0 && (e.largest > e.smallest * limit || e.largest > limit)) {
-    env.run_error.msg_real[0] = e.largest;
-    env.run_error.msg_real[1] = e.smallest;
-    env.run_error.msg_int[1] = e.largest_row;
-    env.run_error.msg_int[2] = e.largest_var;
-    env.run_error.msg_int[3] = e.smallest_row;
-    env.run_error.msg_int[4] = e.smallest_var;
-    ERRMSH(ws, env, Msg::PoorlyScaled);
+    return 0;
   }
-}
 
-void STATS_REPORT(std::int32_t* ws, TVKTYPE& env, bool print, const StatsMatrix& m) {
-  const std::int32_t rows = m.rows(), vars = m.columns();
-  std::int64_t nonzeros = m.start.empty() ? 0 : m.start.back();
-  double largest = 0.0, smallest = env.constants.infinity;
-  std::int32_t nonlinear_rows = 0, less = 0, equal = 0, greater = 0;
-  for (std::int32_t i = 2; i <= rows; ++i) {
-    const auto k = static_cast<std::size_t>(i - 1);
-    if (m.nonlinear[k] > 0) ++nonlinear_rows;
-    if (m.sense[k] > 0) ++less;
-    else if (m.sense[k] == 0) ++equal;
-    else ++greater;
-    if (m.rhs[k] != 0.0) {
-      ++nonzeros;
-      largest = std::max(largest, std::fabs(m.rhs[k]));
-      smallest = std::min(smallest, std::fabs(m.rhs[k]));
+  // The rows by type and the right-hand sides: the extremes of every entry
+  // and of the model's own constraint rows (rows beyond them, such as
+  // symmetry rows, and the objective left out).
+  int right_hand_sides() {
+    std::vector<double> rhs(static_cast<std::size_t>(cons_) + 1);
+    std::vector<char> types(static_cast<std::size_t>(cons_) + 1);
+    if (const int rc = PXGETLPDATA_RHS_F(model_, rhs.data()); rc != 0) return rc;
+    if (const int rc = PXGETLPDATA_CONTYPES_F(model_, types.data()); rc != 0) return rc;
+    for (std::int32_t i = first_row_; i < cons_; ++i) {
+      const std::int32_t k = i - first_row_ + 1;
+      const char type = types[static_cast<std::size_t>(i)];
+      if (type == 'L') ++t_.less;
+      else if (type == 'G') ++t_.greater;
+      else ++t_.equal;
+      if (any_nonlinear_ && nonlinear_row_[static_cast<std::size_t>(i)] != 0) ++t_.nonlinear_rows;
+      const double r = rhs[static_cast<std::size_t>(i)];
+      if (r != 0.0) {
+        ++t_.nonzeros;
+        take(r, all_large_, all_small_);
+      }
+      if (k <= own_ && take(r, own_large_, own_small_)) own_found_ = true;
     }
+    return 0;
   }
-  if (rows >= 1 && m.rhs[0] != 0.0) ++nonzeros;
-  if (rows >= 1 && m.nonlinear[0] > 0) ++nonlinear_rows;
+
+  // Calls term(row k of the report, column, value) for every linear entry of
+  // the constraints, row by row, then row_done(k); one buffer the length of
+  // the longest row (its pages are touched only that far).
+  template <class Term, class RowDone>
+  int each_row(Term&& term, RowDone&& row_done) {
+    for (std::int32_t i = first_row_; i < cons_; ++i) {
+      char type = 'N';
+      double row_rhs = 0.0;
+      std::int32_t n = 0;
+      if (const int rc = PXGETLPCONSTRAINTDATAI_F(model_, i, &type, row_rhs, n, var_.get(), value_.get()); rc != 0)
+        return rc;
+      if (any_nonlinear_)
+        for (std::int32_t q = nl_row_start_[static_cast<std::size_t>(i)];
+             q < nl_row_start_[static_cast<std::size_t>(i) + 1]; ++q)
+          stamp_[static_cast<std::size_t>(nl_row_vars_[static_cast<std::size_t>(q)])] = i;
+      const std::int32_t k = i - first_row_ + 1;
+      for (std::int32_t q = 0; q < n; ++q) {
+        const std::int32_t j = var_[static_cast<std::size_t>(q)];
+        if (j >= columns_ || (any_nonlinear_ && stamp_[static_cast<std::size_t>(j)] == i)) continue;
+        term(k, j, value_[static_cast<std::size_t>(q)]);
+      }
+      row_done(k);
+    }
+    return 0;
+  }
+
+  // The constraints' linear terms: the columns' entries, unit entries, the
+  // extremes.
+  int linear_terms() {
+    return each_row(
+        [&](std::int32_t k, std::int32_t j, double v) {
+          ++con_entries_[static_cast<std::size_t>(j)];
+          ++t_.nonzeros;
+          ++t_.constraint_nonzeros;
+          if (std::fabs(v) == 1.0) ++t_.unit_entries;
+          take(v, all_large_, all_small_);
+          if (k <= own_ && take(v, own_large_, own_small_)) own_found_ = true;
+        },
+        [](std::int32_t) {});
+  }
+
+  // The single columns, the nonlinear ones, and the rows that can serve as
+  // generalized upper bounds: every column in k > 1 constraints overlaps
+  // (k - 1) min(k - 1, 8), and weighs min(k - 1, 8) on each of its rows; the
+  // heaviest rows are taken out until no overlap is left.
+  int upper_bound_rows() {
+    auto share = [&](std::int32_t j) {
+      const std::int32_t k = con_entries_[static_cast<std::size_t>(j)];
+      return k > 1 ? std::min<std::int64_t>(k - 1, 8) : 0;
+    };
+    std::int64_t overlap = 0;
+    for (std::int32_t j = 0; j < columns_; ++j) {
+      const auto J = static_cast<std::size_t>(j);
+      if (con_entries_[J] + ((flags_[J] & IN_OBJECTIVE) != 0 ? 1 : 0) <= 1) ++t_.singles;
+      if ((flags_[J] & NONLINEAR) != 0) ++t_.nonlinear_vars;
+      overlap += (con_entries_[J] - 1) * share(j);
+    }
+    if (overlap <= 0) return 0;
+    WeightCount weights;
+    std::int64_t weight = 0;
+    if (const int rw = each_row([&](std::int32_t, std::int32_t j, double) { weight += share(j); },
+                                [&](std::int32_t) {
+                                  weights.add(weight);
+                                  weight = 0;
+                                });
+        rw != 0)
+      return rw;
+    t_.removed = weights.heaviest_covering(overlap);
+    return 0;
+  }
+
+  TVKTYPE& env_;
+  ModelTally& t_;
+  const std::int64_t model_;
+  std::int32_t vars_ = 0, cons_ = 0, nl_ = 0, nl_obj_ = 0;
+  std::int32_t columns_ = 0, first_row_ = 0, rows_ = 0, own_ = 0;
+  bool any_nonlinear_ = false;
+  std::vector<std::int32_t> nl_start_, nl_count_, nl_rows_, nl_row_start_, nl_row_vars_;
+  std::vector<char> nonlinear_row_, nonlinear_in_obj_;
+  std::int32_t n_obj_vars_ = 0;
+  // Per column: its constraint entries, and flags: an entry in the
+  // objective, a nonlinear entry.
+  std::vector<std::int32_t> con_entries_;
+  std::vector<char> flags_;
+  double all_large_ = 0.0, all_small_ = 0.0, own_large_ = 0.0, own_small_ = 0.0;
+  bool own_found_ = false;
+  std::unique_ptr<std::int32_t[]> var_;
+  std::unique_ptr<double[]> value_;
+  std::vector<std::int32_t> stamp_;
+};
+
+}  // namespace
+
+int STATS_TALLY(TVKTYPE& env, ModelTally& t) { return Tally(env, t).run(); }
+
+void STATS_REPORT(TVKTYPE& env, const ModelTally& t) {
+  const std::int32_t rows = t.rows, vars = t.columns;
+  std::int64_t nonzeros = t.nonzeros;
+  if (rows >= 1 && t.objective_constant != 0.0) ++nonzeros;
+  const std::int32_t nonlinear_rows = t.nonlinear_rows + (rows >= 1 && t.objective_nonlinear ? 1 : 0);
   const double density = rows > 0 ? static_cast<double>(nonzeros) / (static_cast<double>(rows) * (vars + 1)) : 0.0;
-  std::int32_t singles = 0, nonlinear_vars = 0;
-  std::int64_t constraint_nonzeros = 0, unit_entries = 0, overlap = 0;
-  std::vector<std::int64_t> weight(static_cast<std::size_t>(rows) + 1, 0);
-  for (std::int32_t j = 0; j < vars; ++j) {
-    const std::int32_t s = m.start[static_cast<std::size_t>(j)], e = m.start[static_cast<std::size_t>(j) + 1];
-    if (e - s <= 1) ++singles;
-    bool nonlinear = false;
-    std::int64_t k_entries = 0;
-    for (std::int32_t k = s; k < e; ++k) {
-      const std::int32_t r = m.row[static_cast<std::size_t>(k)];
-      const double a = std::fabs(m.value[static_cast<std::size_t>(k)]);
-      if (r < 0) nonlinear = true;
-      if (a > 0.0) {
-        largest = std::max(largest, a);
-        smallest = std::min(smallest, a);
-      }
-      if (std::abs(r) != 1) {
-        ++constraint_nonzeros;
-        ++k_entries;
-        if (a == 1.0) ++unit_entries;
-      }
-    }
-    if (nonlinear) ++nonlinear_vars;
-    if (k_entries > 1) {
-      const std::int64_t c = std::min<std::int64_t>(k_entries - 1, 8);
-      overlap += (k_entries - 1) * c;
-      for (std::int32_t k = s; k < e; ++k) {
-        const std::int32_t r = std::abs(m.row[static_cast<std::size_t>(k)]);
-        if (r != 1 && m.value[static_cast<std::size_t>(k)] != 0.0) weight[static_cast<std::size_t>(r)] += c;
-      }
-    }
-  }
-  Extremes x;
-  MATRIX_EXTREMES(ws, env, m, false, x);
-  if (x.largest_row >= 0 || x.smallest_row >= 0) {
-    largest = x.largest;
-    smallest = x.smallest;
-  }
-  if (!print) return;
-  // Rows that can serve as generalized upper bounds: the heaviest rows are
-  // taken out until no overlap is left.
-  std::vector<std::int32_t> heap;
-  for (std::int32_t i = 2; i <= rows; ++i) heap.push_back(i);
-  for (std::size_t i = heap.size() / 2; i-- > 0;) heap_down(heap, heap.size(), i, weight);
-  std::size_t n = heap.size();
-  std::int32_t removed = 0;
-  while (overlap > 0 && n > 0) {
-    overlap -= weight[static_cast<std::size_t>(heap[0])];
-    std::swap(heap[0], heap[n - 1]);
-    --n;
-    heap_down(heap, n, 0, weight);
-    ++removed;
-  }
-  const std::int32_t gubs = rows - removed - 1;
-  const std::string objective = !has_objective(env) ? "N/A" : (rows >= 1 && m.sense[0] > 0 ? "MIN" : "MAX");
+  const std::int32_t gubs = rows - t.removed - 1;
+  const std::string objective = !has_objective(env) ? "N/A" : (rows >= 1 && t.objective_sense > 0 ? "MIN" : "MAX");
   std::int32_t integers = 0, binaries = 0;
   info_int(env.run.px_model, PX_IINFO_NUM_BIN, binaries);
   std::int32_t general = 0;
   info_int(env.run.px_model, PX_IINFO_NUM_INT, general);
   integers = binaries + general;
   const std::string extremes = "  Smallest and largest elements in abs value=" + std::string(" ") +
-                               g_field(smallest >= env.constants.infinity ? 0.0 : smallest, 6, 14) + " " +
-                               g_field(largest, 6, 14);
-  if (nonlinear_rows > 0 || nonlinear_vars > 0) {
+                               g_field(t.smallest >= env.constants.infinity ? 0.0 : t.smallest, 6, 14) + " " +
+                               g_field(t.largest, 6, 14);
+  if (nonlinear_rows > 0 || t.nonlinear_vars > 0) {
     out(env, "  Rows=" + fmt_i(rows, 8) + " Vars=" + fmt_i(vars, 8));
     out(env, "  Integer vars=" + fmt_i(integers, 8) + " Binary vars=" + fmt_i(binaries, 8));
-    out(env, "  Nonl rows=" + fmt_i(nonlinear_rows, 8) + " Nonl vars=" + fmt_i(nonlinear_vars, 8) +
-                 " Nonl constraints=" + fmt_i(nonlinear_rows - (m.nonlinear[0] > 0 ? 1 : 0), 8));
-    out(env, "  Nonzeros=" + fmt_i(nonzeros, 9) + " Constraint nonz=" + fmt_i(constraint_nonzeros, 9) +
+    out(env, "  Nonl rows=" + fmt_i(nonlinear_rows, 8) + " Nonl vars=" + fmt_i(t.nonlinear_vars, 8) +
+                 " Nonl constraints=" + fmt_i(nonlinear_rows - (t.objective_nonlinear ? 1 : 0), 8));
+    out(env, "  Nonzeros=" + fmt_i(nonzeros, 9) + " Constraint nonz=" + fmt_i(t.constraint_nonzeros, 9) +
                  " Density=" + fmt_f(density, 5, 3));
     out(env, extremes);
-    out(env, "  No. < :" + fmt_i(less, 8) + " No. =:" + fmt_i(equal, 8) + " No. > :" + fmt_i(greater, 8) +
-                 ", Obj= " + objective + " Single cols=" + fmt_i(singles, 8));
+    out(env, "  No. < :" + fmt_i(t.less, 8) + " No. =:" + fmt_i(t.equal, 8) + " No. > :" + fmt_i(t.greater, 8) +
+                 ", Obj= " + objective + " Single cols=" + fmt_i(t.singles, 8));
   } else {
     PRINT_BLANK_LINES(env, env.io.output_unit, 1);
     out(env, "  Rows=" + fmt_i(rows - (has_objective(env) ? 0 : 1), 8) + " Vars=" + fmt_i(vars, 8) +
                  "  ( all are linear)");
     out(env, "  Integer vars=" + fmt_i(integers, 8) + " Binary vars=" + fmt_i(binaries, 8));
-    out(env, "  Nonzeros=" + fmt_i(nonzeros, 9) + " Const nonz=" + fmt_i(constraint_nonzeros, 9) + "(" +
-                 fmt_i(unit_entries, 9) + " are +- 1)" + " Density=" + fmt_f(density, 6, 3));
+    out(env, "  Nonzeros=" + fmt_i(nonzeros, 9) + " Const nonz=" + fmt_i(t.constraint_nonzeros, 9) + "(" +
+                 fmt_i(t.unit_entries, 9) + " are +- 1)" + " Density=" + fmt_f(density, 6, 3));
     out(env, extremes);
-    out(env, "  No. < :" + fmt_i(less, 8) + " No. =:" + fmt_i(equal, 8) + " No. > :" + fmt_i(greater, 8) +
+    out(env, "  No. < :" + fmt_i(t.less, 8) + " No. =:" + fmt_i(t.equal, 8) + " No. > :" + fmt_i(t.greater, 8) +
                  " Obj= " + objective + ", GUBs <=" + fmt_i(gubs, 8));
-    out(env, "  Single cols=" + fmt_i(singles, 8));
+    out(env, "  Single cols=" + fmt_i(t.singles, 8));
   }
   if (env.generator.posd_rows > 0) out(env, "  No. posd= " + fmt_i(env.generator.posd_rows, 8));
   PRINT_BLANK_LINES(env, env.io.output_unit, 1);
@@ -290,14 +363,14 @@ void STATS_CMD(std::int32_t* ws, TVKTYPE& env) {
     ERRMSH(ws, env, Msg::ModelNotSolved);
     return;
   }
-  StatsMatrix m;
-  if (const int rc = STATS_INTO_BLOCKS(env, m); rc != 0) {
+  ModelTally t;
+  if (const int rc = STATS_TALLY(env, t); rc != 0) {
     env.run_error.msg_int[1] = rc;
     env.text.msg_text1.set("PXgetLPData");
     ERRMSH(ws, env, Msg::ApiError);
     return;
   }
-  STATS_REPORT(ws, env, true, m);
+  STATS_REPORT(env, t);
 }
 
 void POST_MODEL_STATS(TVKTYPE& env, std::int32_t& status) {

@@ -95,7 +95,8 @@ bool all_integer(TVKTYPE& env, std::int64_t model, std::int32_t& rc) {
   return bins + ints >= vars;
 }
 
-// The solve method of step 4.
+// The solve method of the model: by its integer and nonlinear parts and the
+// parameters (GLOBAL, MULTIS, BNPBLK).
 void choose_method(std::int32_t* ws, TVKTYPE& env) {
   SolverState& s = env.solver;
   const bool ints = has_integers(env), nonlinear = has_nonlinear_vars(env);
@@ -220,7 +221,7 @@ bool set_real_block(std::int32_t* ws, TVKTYPE& env, std::int32_t& id, std::int64
   return err == 0;
 }
 
-// Step 22: the solution back into the engine's cells and blocks. false
+// The solution back into the engine's cells and blocks. false
 // when the workspace ran out (message 0 given).
 bool read_back(std::int32_t* ws, TVKTYPE& env, std::int32_t sense) {
   SolverState& s = env.solver;
@@ -334,12 +335,12 @@ bool read_back(std::int32_t* ws, TVKTYPE& env, std::int32_t sense) {
   return true;
 }
 
-// Step 23: the duals of the rows the structural analysis solved out, from
+// The duals of the rows the structural analysis solved out, from
 // the duals of the rows the solver had. Every row's fixed variables are in
 // its fixed-column list; a fixed variable's row is the row at its position.
-// Step 1 carries each remaining row's dual to the fixed rows of its fixed
-// variables through the row's derivatives; step 2 walks the fixed rows in
-// reverse solve order, divides by the derivative for the row's own variable
+// First each remaining row's dual is carried to the fixed rows of its fixed
+// variables through the row's derivatives; then the fixed rows are walked in
+// reverse solve order: each divides by the derivative for the row's own variable
 // and carries the result on to the rows of its other variables (fixed
 // earlier). Returns false when a stop ended it (its message given); a
 // derivative that cannot be had leaves the model without duals.

@@ -22,6 +22,76 @@ constexpr std::int32_t TRUE_VALUE = -1, FALSE_VALUE = 0;
 
 std::string number(double x) { return number_text(x); }
 
+// The linear program of the loaded model as the library hands it out.
+struct VectorLp {
+  std::int32_t vars = 0, cons = 0, sense = PX_MIN, objectives = 0;
+  double constant = 0.0;
+  std::vector<double> obj, lower, upper, rhs, values;
+  std::vector<char> var_type, row_type;
+  std::vector<std::int32_t> col_start, row_index;
+};
+
+// False (the library's failure reported) when it cannot be read.
+bool read_lp(std::int32_t* ws, TVKTYPE& env, std::int64_t model, std::int32_t nz, VectorLp& lp) {
+  const auto V = static_cast<std::size_t>(lp.vars) + 1;
+  lp.obj.assign(V, 0.0);
+  lp.lower.assign(V, 0.0);
+  lp.upper.assign(V, 0.0);
+  lp.rhs.assign(static_cast<std::size_t>(lp.cons) + 1, 0.0);
+  lp.values.assign(static_cast<std::size_t>(nz) + 1, 0.0);
+  lp.var_type.assign(V + 1, 0);
+  lp.row_type.assign(lp.rhs.size() + 1, 0);
+  lp.col_start.assign(V + 1, 0);
+  lp.row_index.assign(lp.values.size(), 0);
+  int rc = PXGETLPDATA_OBJ_F(model, lp.sense, lp.constant, lp.obj.data());
+  if (rc == 0) rc = PXGETLPDATA_BOUNDS_F(model, lp.lower.data(), lp.upper.data());
+  if (rc == 0) rc = PXGETLPDATA_RHS_F(model, lp.rhs.data());
+  if (rc == 0) rc = PXGETLPDATA_CONTYPES_F(model, lp.row_type.data());
+  if (rc == 0) rc = PXGETLPDATA_MATRIX_F(model, lp.col_start.data(), lp.row_index.data(), lp.values.data());
+  if (rc != 0) {
+    API_FAILURE(ws, env, rc, "PXgetLPData");
+    return false;
+  }
+  if (const int got = PXGETVARTYPE_F(model, lp.var_type.data()); got != 0) {
+    API_FAILURE(ws, env, got, "PXgetLPData");
+    return false;
+  }
+  if (PXGETINFO_F(model, PX_IINFO_NUM_OBJS, &lp.objectives) != 0) lp.objectives = 1;
+  return true;
+}
+
+// The objective (with its constant) and the relations, the integer
+// columns and the bounds, over the data section's sets.
+void write_relations(TVKTYPE& env, const VectorLp& lp) {
+  const std::int64_t unit = env.io.output_unit;
+  auto line = [&](const std::string& text) { PRINT_LINE(env, unit, text); };
+  auto blank = [&] { PRINT_BLANK_LINES(env, unit, 1); };
+  if (lp.objectives > 0 && (lp.sense == PX_MIN || lp.sense == PX_MAX)) {
+    blank();
+    std::string objective = lp.sense == PX_MIN ? " MIN" : " MAX";
+    objective += " = @SUM( COL( J): OBJ( J) * X( J))";
+    if (lp.constant != 0.0) objective += (lp.constant < 0.0 ? " - " : " + ") + number(std::fabs(lp.constant));
+    line(objective + ";");
+  }
+  for (const char* relation : {"#GT#", "#EQ#", "#LT#"}) {
+    const std::string op = relation[1] == 'G' ? "<=" : relation[1] == 'E' ? "=" : ">=";
+    blank();
+    line(std::string(" @FOR( ROW( I) | TYPER( I) ") + relation + " 0:");
+    line("    @SUM( NONZ( I, J): COEF( I, J) * X( J)) " + op + " RHS( I)");
+    line(" );");
+  }
+  blank();
+  line(" @FOR( COL( J) | TYPEC( J) #LT# 3:");
+  line("    @GIN( X( J))");
+  line(" );");
+  blank();
+  line(" @FOR( COL( J):");
+  line("    @BND( SLB( J), X( J), SUB( J))");
+  line(" );");
+  blank();
+  line("END");
+}
+
 }  // namespace
 
 std::int32_t GEN_VECTOR_MODEL(std::int32_t* ws, TVKTYPE& env) {
@@ -46,26 +116,13 @@ std::int32_t GEN_VECTOR_MODEL(std::int32_t* ws, TVKTYPE& env) {
     API_FAILURE(ws, env, env.run_error.msg_int[0], "PXloadNames");
     return FALSE_VALUE;
   }
-  std::int32_t sense = PX_MIN, objectives = 0;
-  double constant = 0.0;
-  std::vector<double> obj(static_cast<std::size_t>(vars) + 1), lower(obj.size()), upper(obj.size()),
-      rhs(static_cast<std::size_t>(cons) + 1), values(static_cast<std::size_t>(nz) + 1);
-  std::vector<char> var_type(obj.size() + 1), row_type(rhs.size() + 1);
-  std::vector<std::int32_t> col_start(obj.size() + 1), row_index(values.size());
-  int rc = PXGETLPDATA_OBJ_F(model, sense, constant, obj.data());
-  if (rc == 0) rc = PXGETLPDATA_BOUNDS_F(model, lower.data(), upper.data());
-  if (rc == 0) rc = PXGETLPDATA_RHS_F(model, rhs.data());
-  if (rc == 0) rc = PXGETLPDATA_CONTYPES_F(model, row_type.data());
-  if (rc == 0) rc = PXGETLPDATA_MATRIX_F(model, col_start.data(), row_index.data(), values.data());
-  if (rc != 0) {
-    API_FAILURE(ws, env, rc, "PXgetLPData");
-    return FALSE_VALUE;
-  }
-  if (const int got = PXGETVARTYPE_F(model, var_type.data()); got != 0) {
-    API_FAILURE(ws, env, got, "PXgetLPData");
-    return FALSE_VALUE;
-  }
-  if (PXGETINFO_F(model, PX_IINFO_NUM_OBJS, &objectives) != 0) objectives = 1;
+  VectorLp lp;
+  lp.vars = vars;
+  lp.cons = cons;
+  if (!read_lp(ws, env, model, nz, lp)) return FALSE_VALUE;
+  const std::vector<double>& obj = lp.obj, &lower = lp.lower, &upper = lp.upper, &rhs = lp.rhs, &values = lp.values;
+  const std::vector<char>& var_type = lp.var_type, &row_type = lp.row_type;
+  const std::vector<std::int32_t>& col_start = lp.col_start, &row_index = lp.row_index;
   std::string buffer(static_cast<std::size_t>(std::max({var_chars, con_chars, 0})) + 1024, '\0');
   auto library_name = [&](bool column, std::int32_t k, std::string& out) {
     buffer.assign(buffer.size(), '\0');
@@ -142,31 +199,7 @@ std::int32_t GEN_VECTOR_MODEL(std::int32_t* ws, TVKTYPE& env) {
   }
   line("    ;");
   line(" ENDDATA");
-  // The objective keeps its constant.
-  if (objectives > 0 && (sense == PX_MIN || sense == PX_MAX)) {
-    blank();
-    std::string objective = sense == PX_MIN ? " MIN" : " MAX";
-    objective += " = @SUM( COL( J): OBJ( J) * X( J))";
-    if (constant != 0.0) objective += (constant < 0.0 ? " - " : " + ") + number(std::fabs(constant));
-    line(objective + ";");
-  }
-  for (const char* relation : {"#GT#", "#EQ#", "#LT#"}) {
-    const std::string op = relation[1] == 'G' ? "<=" : relation[1] == 'E' ? "=" : ">=";
-    blank();
-    line(std::string(" @FOR( ROW( I) | TYPER( I) ") + relation + " 0:");
-    line("    @SUM( NONZ( I, J): COEF( I, J) * X( J)) " + op + " RHS( I)");
-    line(" );");
-  }
-  blank();
-  line(" @FOR( COL( J) | TYPEC( J) #LT# 3:");
-  line("    @GIN( X( J))");
-  line(" );");
-  blank();
-  line(" @FOR( COL( J):");
-  line("    @BND( SLB( J), X( J), SUB( J))");
-  line(" );");
-  blank();
-  line("END");
+  write_relations(env, lp);
   host().PRINTB();
   return TRUE_VALUE;
 }

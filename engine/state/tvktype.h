@@ -180,6 +180,7 @@ struct HostExchange {
   std::int32_t host_echoes_prompt;  // the host's console echoes the prompt
   std::int32_t host_quit;           // the host has closed: lines read are its QUIT
   std::int32_t run_stopped;         // an internal stop ended the command loop
+  std::int32_t process_ends;        // the host's process ends as TARVO returns (ENDSPROCESS)
   std::int32_t output_mode;         // the host's output mode (HOST_KIND), set by the host side
   // Counters the host reads and writes by number (state items 25, 28, 40, 51
   // and 61) for parts of the engine that give them their meaning.

@@ -54,23 +54,26 @@ int main(int argc, char** argv) {
     return 1;
   }
   INIT(env);
+  // The process ends after the run: what the engine and the solver library
+  // hold goes with it, not piece by piece.
+  ENDSPROCESS(env);
   console::start(env, script);
   int64_t host_handle = 0;
   const int ran = TARVO(env, &host_handle);
   console::finish();
-  DELETEPELKA(env);
-  std::free(env);
+  int code = 0;
   if (ran == 0) {
     std::fprintf(stderr, "tarvo: no workspace could be allocated\n");
-    return 1;
-  }
-  if (ran == 2) {
+    code = 1;
+  } else if (ran == 2) {
     std::fprintf(stderr, "tarvo: an internal stop ended the run\n");
-    return 1;
-  }
-  if (!script_runs) {
+    code = 1;
+  } else if (!script_runs) {
     std::fprintf(stderr, "tarvo: the command file %s could not be run\n", script);
-    return 1;
+    code = 1;
   }
-  return 0;
+  // Every stream is flushed; the static destructors (the solver library's
+  // registry of models among them) are not run.
+  std::fflush(nullptr);
+  std::_Exit(code);
 }

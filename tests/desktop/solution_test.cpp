@@ -25,7 +25,6 @@
 #include "document/solution_report.h"
 #include "document/text_doc.h"
 #include "document/tolerances.h"
-#include "document/value_list.h"
 #include "shell/app.h"
 #include "shell/child_frames.h"
 #include "shell/main_frame.h"
@@ -173,29 +172,6 @@ TEST(ChartStatements, EveryChartOfAModelOpensItsWindowTitledByTheModel) {
   close_charts();
   close_doc(g_pApp->MainFrame()->FindActiveChildDocument());
   close_doc(d);
-}
-
-TEST(ValueList, GrowsByDoublingAndCompacts) {
-  CVStream v;
-  for (int i = 0; i < 64; ++i) ASSERT_EQ(v.Add("N", i, -i), 1);
-  EXPECT_EQ(v.Capacity(), 64);
-  v.Add("", 64, 0);
-  EXPECT_EQ(v.Capacity(), 128);
-  EXPECT_EQ(v.NameCapacity(), 640);
-  const std::string long_name(700, 'X');
-  v.Add(long_name.c_str(), 1, 2);
-  EXPECT_EQ(v.NameCapacity(), 1280);
-  v.Compact();
-  EXPECT_EQ(v.Count(), 66);
-  EXPECT_STREQ(v.Name(63), "N");
-  EXPECT_STREQ(v.Name(64), "");  // an empty name: its own pointer
-  EXPECT_EQ(std::string(v.Name(65)), long_name);
-  EXPECT_EQ(v.Group(65), -1);
-  EXPECT_EQ(v.Value2(10), -10);
-  CVStream empty;
-  empty.Compact();
-  empty.Clear();
-  EXPECT_EQ(empty.Count(), 0);
 }
 
 TEST(SolutionRequest, NamesAreNormalisedIntoSeries) {

@@ -9,6 +9,7 @@
 #include "kernel/upward_services.h"
 #include "model/model_tables.h"
 #include "support/model_fixture.h"
+#include "support/scoped.h"
 
 using namespace tv;
 using tvtest::Code;
@@ -68,7 +69,7 @@ TEST(EngineTables, RowDerivativeByForwardDifference) {
   ModelAccess& tables = model_tables(e.ws(), e.env());
   tables.set_variable_value(x, 2.0);
   reinterpret_cast<double*>(block_words(e.ws(), e.env(), g.row_real_id[RT_RESIDUAL]))[0] = 12.0;  // 3 x^2
-  auto saved = upward().eval_row;
+  const tvtest::Scoped<decltype(upward().eval_row)> eval_row(upward().eval_row);
   upward().eval_row = [](std::int32_t* ws, TVKTYPE& env, std::int32_t, double& value, std::int32_t& st) {
     const double v = model_tables(ws, env).variable_value(1);
     value = 3 * v * v;
@@ -85,5 +86,4 @@ TEST(EngineTables, RowDerivativeByForwardDifference) {
   ROW_DERIVATIVE(e.ws(), e.env(), 1, x, d, status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(tables.variable_value(x), 2.0) << "the value comes back after a failure too";
-  upward().eval_row = saved;
 }

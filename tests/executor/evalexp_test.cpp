@@ -8,6 +8,7 @@
 #include "fake_model.h"
 #include "kernel/upward_services.h"
 #include "support/recording_host.h"
+#include "support/scoped.h"
 
 using namespace tv;
 using tvtest::Code;
@@ -116,10 +117,12 @@ TEST_F(Evaluator, StopsAtTheNextRowAndReportsFreeVariables) {
 TEST_F(Evaluator, SetThatCannotBeGenerated) {
   const std::int32_t s = model.add_primitive_set(3);
   model.sets[s - 1].generated = false;
-  auto saved = upward().generate_set;
-  upward().generate_set = [](std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t& st) { st = 1; };
-  const Eval e = eval(Code().op(op::PUSHZ, 1).op(op::SETUP, s));
-  upward().generate_set = saved;
+  Eval e{};
+  {
+    const tvtest::Scoped<decltype(upward().generate_set)> generate_set(
+        upward().generate_set, [](std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t& st) { st = 1; });
+    e = eval(Code().op(op::PUSHZ, 1).op(op::SETUP, s));
+  }
   EXPECT_EQ(e.status, eval_status::SET_NOT_READY);
   EXPECT_EQ(e.result, s);
 }

@@ -17,6 +17,7 @@
 #include "kernel/params.h"
 #include "kernel/upward_services.h"
 #include "support/recording_host.h"
+#include "support/scoped.h"
 
 using namespace tv;
 using tvtest::Code;
@@ -227,13 +228,11 @@ TEST_F(Executor, TightLoopStopsOnInterrupt) {
   // The time limit ends it the same way, with its own status.
   tvtest::host().interrupt = false;
   engine.env().host.stop_code = 0;
-  const tv::RunClock saved_clock = engine.env().clock;
+  const tvtest::Scoped<std::int32_t> stop_code(engine.env().host.stop_code);
+  const tvtest::Scoped<tv::RunClock> clock(engine.env().clock);
   engine.env().clock.elapsed = 5.0;  // a stopped clock past the limit
-  icell(engine.env(), prm::TIMLIM) = 1;
+  const tvtest::Scoped<std::int32_t> timlim(icell(engine.env(), prm::TIMLIM), 1);
   EXPECT_EQ(run(spin).status, run_status::TIME_LIMIT);
-  icell(engine.env(), prm::TIMLIM) = 0;
-  engine.env().clock = saved_clock;
-  engine.env().host.stop_code = 0;
 }
 
 TEST_F(Executor, LongKernelStopsOnInterruptAndTimeLimit) {
@@ -245,15 +244,13 @@ TEST_F(Executor, LongKernelStopsOnInterruptAndTimeLimit) {
   EXPECT_EQ(engine.env().host.stop_code, 1);
   tvtest::host().interrupt = false;
   engine.env().host.stop_code = 0;
-  const tv::RunClock saved_clock = engine.env().clock;
+  const tvtest::Scoped<std::int32_t> stop_code(engine.env().host.stop_code);
+  const tvtest::Scoped<tv::RunClock> clock(engine.env().clock);
   engine.env().clock.elapsed = 5.0;  // a stopped clock past the limit
-  icell(engine.env(), prm::TIMLIM) = 1;
+  const tvtest::Scoped<std::int32_t> timlim(icell(engine.env(), prm::TIMLIM), 1);
   // A kernel that ends within its first few ten thousand steps is not asked.
   EXPECT_EQ(run(assign(x, Code().num(1e15).num(2).num(3).op(op::PFS))).status, run_status::OK);
   EXPECT_EQ(run(assign(x, value)).status, run_status::TIME_LIMIT);
-  icell(engine.env(), prm::TIMLIM) = 0;
-  engine.env().clock = saved_clock;
-  engine.env().host.stop_code = 0;
 }
 
 TEST_F(Executor, IntAndFloorGiveOneIntegerPart) {
@@ -550,21 +547,24 @@ struct SolveCall {
   std::int32_t mode;
   std::vector<std::int32_t> submodels;
   std::string file;
+  std::int32_t argument;
 };
 std::vector<SolveCall> solve_calls;
 std::int32_t stop_after_solve = 0;
 void recording_solver(std::int32_t*, TVKTYPE& env, std::int32_t mode, std::int32_t n,
-                      const std::int32_t* subs, std::string_view file, std::int32_t& status) {
-  solve_calls.push_back({mode, std::vector<std::int32_t>(subs, subs + n), std::string(file)});
+                      const std::int32_t* subs, std::int32_t argument, std::string_view file, std::int32_t& status) {
+  solve_calls.push_back({mode, std::vector<std::int32_t>(subs, subs + n), std::string(file), argument});
   env.host.stop_code = stop_after_solve;
   status = 0;
 }
 }  // namespace
 
 TEST_F(Executor, SolveStatementsCallTheDriverWithTheirSubmodels) {
-  auto saved = upward().solver;
-  const tv::RunClock saved_clock = engine.env().clock;
-  upward().solver = recording_solver;
+  const tvtest::Scoped<decltype(upward().solver)> solver(upward().solver, recording_solver);
+  const tvtest::Scoped<tv::RunClock> clock(engine.env().clock);
+  const tvtest::Scoped<std::int32_t> stop_code(engine.env().host.stop_code);
+  const tvtest::Scoped<std::int32_t> timlim(icell(engine.env(), prm::TIMLIM));
+  const tvtest::Scoped<std::int32_t> stop_after(stop_after_solve);
   engine.env().clock.elapsed = 3.0;  // a stopped clock
   solve_calls.clear();
   Code c;
@@ -583,6 +583,13 @@ TEST_F(Executor, SolveStatementsCallTheDriverWithTheirSubmodels) {
   EXPECT_EQ(solve_calls.back().mode, 18);
   EXPECT_EQ(solve_calls.back().file, "out.mps");
   EXPECT_EQ(solve_calls.back().submodels, (std::vector<std::int32_t>{4}));
+  // @GENSCENE( k): the whole model, scenario k.
+  Code scene;
+  scene.op(op::BEGROW).num(3).op(op::GENSCEN, 1).op(op::ENDROW, 3);
+  EXPECT_EQ(run(scene).status, 0);
+  EXPECT_EQ(solve_calls.back().mode, 20);
+  EXPECT_TRUE(solve_calls.back().submodels.empty());
+  EXPECT_EQ(solve_calls.back().argument, 3);
   // A time-limit stop ends the section only when the limit applies.
   stop_after_solve = 2;
   icell(engine.env(), prm::TIMLIM) = 0;
@@ -592,10 +599,6 @@ TEST_F(Executor, SolveStatementsCallTheDriverWithTheirSubmodels) {
   EXPECT_EQ(engine.env().host.stop_code, 0);
   stop_after_solve = 1;
   EXPECT_EQ(run(c).status, run_status::INTERRUPTED);
-  stop_after_solve = 0;
-  engine.env().host.stop_code = 0;
-  upward().solver = saved;
-  engine.env().clock = saved_clock;
 }
 
 TEST_F(Executor, SeparateExpressionCodeRunsByNumber) {

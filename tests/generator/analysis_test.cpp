@@ -18,6 +18,7 @@
 #include "model/model_state.h"
 #include "model/value_storage.h"
 #include "pelka.h"
+#include "support/loaded_lp.h"
 
 namespace {
 
@@ -84,21 +85,10 @@ TEST(Analysis, AChainOfEqualitiesIsSolvedInDependencyOrder) {
   for (std::int32_t v = 1; v <= env.compiler.tables.vars.count; ++v) {
     EXPECT_LE(position[v - 1], 3);
     EXPECT_EQ(mark[v - 1], 4);
-    EXPECT_EQ(when[v - 1], 1);
+    EXPECT_EQ(tv::FIXED_PASS_OF(when[v - 1]), 1);
   }
   EXPECT_EQ(env.generator.explicit_rows, 1);
-  auto model_handle = reinterpret_cast<pxModel>(env.run.px_model);
-  int vars = 0, cons = 0, a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0, h = 0, i = 0;
-  ASSERT_EQ(PXgetDimensions(model_handle, &vars, &cons, &a, &b, &c, &d, &e, &f, &g, &h, &i), 0);
-  std::vector<double> obj(vars), rhs(cons), values(b + 1), lower(vars), upper(vars);
-  std::vector<char> types(cons);
-  std::vector<int> starts(vars + 1), lengths(vars), rowidx(b + 1);
-  int sense = 0;
-  double constant = 0.0;
-  ASSERT_EQ(PXgetLPData(model_handle, &sense, &constant, obj.data(), rhs.data(), types.data(), starts.data(),
-                        lengths.data(), values.data(), rowidx.data(), lower.data(), upper.data()),
-            0);
-  EXPECT_EQ(constant, 3.0);
+  EXPECT_EQ(tvtest::read_loaded_lp(reinterpret_cast<pxModel>(env.run.px_model)).constant, 3.0);
 }
 
 struct Case {
@@ -199,22 +189,12 @@ TEST(Analysis, BothLoadPathsTakeTheFixedVariablesAsConstants) {
     const Outcome o = generate(m);
     ASSERT_TRUE(o.generated) << host().output;
     EXPECT_EQ(o.fixed.size(), 3u);
-    auto model_handle = reinterpret_cast<pxModel>(m.env().run.px_model);
-    int vars = 0, cons = 0, a = 0, nz = 0, c = 0, d = 0, e = 0, f = 0, g = 0, h = 0, i = 0;
-    ASSERT_EQ(PXgetDimensions(model_handle, &vars, &cons, &a, &nz, &c, &d, &e, &f, &g, &h, &i), 0);
-    ASSERT_EQ(vars, 2);
-    ASSERT_EQ(cons, 2);
-    std::vector<double> values(nz + 1), lower(vars), upper(vars);
-    std::vector<char> types(cons);
-    std::vector<int> starts(vars + 1), lengths(vars), rows(nz + 1);
-    int sense = 0;
-    double constant = 0.0;
-    objective[linear].resize(vars);
-    rhs[linear].resize(cons);
-    ASSERT_EQ(PXgetLPData(model_handle, &sense, &constant, objective[linear].data(), rhs[linear].data(), types.data(),
-                          starts.data(), lengths.data(), values.data(), rows.data(), lower.data(), upper.data()),
-              0);
-    EXPECT_EQ(constant, 3.0);
+    const tvtest::LoadedLp lp = tvtest::read_loaded_lp(reinterpret_cast<pxModel>(m.env().run.px_model));
+    ASSERT_EQ(lp.vars, 2);
+    ASSERT_EQ(lp.cons, 2);
+    objective[linear] = lp.obj;
+    rhs[linear] = lp.rhs;
+    EXPECT_EQ(lp.constant, 3.0);
   }
   EXPECT_EQ(objective[0], objective[1]);
   EXPECT_EQ(rhs[0], rhs[1]);

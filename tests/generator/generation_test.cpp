@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "compile_fixture.h"
+#include "kept_scalar_model.h"
 #include "generator/generate_model.h"
 #include "generator/scalar_model.h"
 #include "kernel/params.h"
 #include "model/model_state.h"
 #include "pelka.h"
+#include "support/loaded_lp.h"
 
 namespace {
 
@@ -48,48 +50,10 @@ const std::vector<std::string> MIXED = {
     "END",
 };
 
-struct Lp {
-  int vars = 0, cons = 0, nonz = 0;
-  int sense = 0;
-  double constant = 0.0;
-  std::vector<double> obj, rhs, values, lower, upper;
-  std::vector<char> types, var_types;
-  std::vector<int> starts, lengths, rows;
-  std::vector<std::string> row_names, var_names;
-};
+using Lp = tvtest::LoadedLp;
 
 // The loaded model as the solver library tells it.
-Lp read_back(TVKTYPE& env) {
-  Lp lp;
-  auto model = reinterpret_cast<pxModel>(env.run.px_model);
-  int cones = 0, qc = 0, cnz = 0, nl = 0, nlo = 0, a = 0, b = 0, c = 0;
-  EXPECT_EQ(PXgetDimensions(model, &lp.vars, &lp.cons, &cones, &lp.nonz, &qc, &cnz, &nl, &nlo, &a, &b, &c), 0);
-  lp.obj.resize(lp.vars);
-  lp.rhs.resize(lp.cons);
-  lp.types.resize(lp.cons);
-  lp.starts.resize(lp.vars + 1);
-  lp.lengths.resize(lp.vars);
-  lp.values.resize(lp.nonz);
-  lp.rows.resize(lp.nonz);
-  lp.lower.resize(lp.vars);
-  lp.upper.resize(lp.vars);
-  EXPECT_EQ(PXgetLPData(model, &lp.sense, &lp.constant, lp.obj.data(), lp.rhs.data(), lp.types.data(),
-                        lp.starts.data(), lp.lengths.data(), lp.values.data(), lp.rows.data(), lp.lower.data(),
-                        lp.upper.data()),
-            0);
-  lp.var_types.resize(lp.vars);
-  EXPECT_EQ(PXgetVarType(model, lp.var_types.data()), 0);
-  char name[1024];
-  for (int i = 0; i < lp.cons; ++i) {
-    EXPECT_EQ(PXgetConstraintNamei(model, i, name), 0);
-    lp.row_names.emplace_back(name);
-  }
-  for (int j = 0; j < lp.vars; ++j) {
-    EXPECT_EQ(PXgetVariableNamej(model, j, name), 0);
-    lp.var_names.emplace_back(name);
-  }
-  return lp;
-}
+Lp read_back(TVKTYPE& env) { return tvtest::read_loaded_lp(reinterpret_cast<pxModel>(env.run.px_model), true); }
 
 bool generate(tvtest::CompiledModel& m) {
   std::int32_t skipped = 0;
@@ -174,6 +138,7 @@ std::vector<std::int32_t> words_of(TVKTYPE& env) {
 }
 
 TEST(Generation, ThreadCountsGiveIdenticalModelsAndListings) {
+  const tvtest::KeptScalarModel kept;
   std::vector<std::int32_t> first;
   std::string first_listing;
   for (int threads : {1, 2, 8}) {
@@ -200,6 +165,7 @@ TEST(Generation, ThreadCountsGiveIdenticalModelsAndListings) {
 // whose first terms are constants, terms whose constant @IF drops code and
 // constants, nested and filtered sums, and rows with long sums.
 TEST(Generation, LongSumsInPiecesGiveTheWholeRows) {
+  const tvtest::KeptScalarModel kept;
   const std::vector<std::string> model = {
       "MODEL:",
       "SETS:",
@@ -238,9 +204,73 @@ TEST(Generation, LongSumsInPiecesGiveTheWholeRows) {
   }
 }
 
+std::vector<double> constants_of(TVKTYPE& env) {
+  const tv::ScalarModel& s = env.generator.scalar;
+  const auto* c = tv::heap<double>(s.constants);
+  return std::vector<double>(c, c + s.constant_count);
+}
+
+// The kernels of plain sums write the words and constants the code of their
+// terms writes: coefficients of 1, 0 and others, before and after the
+// column, numbers, products of two variables, fixed variables (constants
+// in the sums), restricted loops over dense and sparse sets, members a
+// sparse set lacks, long rows in pieces; on one thread and on eight.
+TEST(Generation, SumKernelsWriteTheWordsOfTheirTerms) {
+  const tvtest::KeptScalarModel kept;
+  const std::vector<std::string> model = {
+      "MODEL:",
+      "SETS:",
+      " S /1..40/: C, X, Z;",
+      " T /1..6/: D, Y;",
+      " ST(S, T): W, V;",
+      " P(S, T) | @MOD(&1 + &2, 3) #NE# 0: Q;",
+      "ENDSETS",
+      "CALC:",
+      " @FOR(S(I): C(I) = @MOD(I, 4));",
+      " @FOR(T(J): D(J) = J);",
+      " @FOR(ST(I, J): W(I, J) = @MOD(I * J, 3));",
+      "ENDCALC",
+      "MIN = @SUM(S(I): C(I) * X(I)) + @SUM(S(I): X(I) * C(I)) + @SUM(S(I): 2 * X(I)) + @SUM(S(I): X(I) * 1)",
+      "  + @SUM(S(I): 1 * X(I)) + @SUM(ST(I, J): W(I, J) * V(I, J)) + @SUM(S(I): C(I) * Z(I)) + @SUM(T(J): Y(J));",
+      "@FOR(T(J): @SUM(S(I): X(I) * Z(I)) + @SUM(S(I): Z(I)) <= 5 + J);",
+      "@FOR(T(J): @SUM(ST(I, K) | K #EQ# J: V(I, K)) >= D(J));",
+      "@FOR(T(J): @SUM(P(I, K) | K #EQ# J: Q(I, K) * C(I)) + @SUM(S(I): Q(I, J)) <= 10);",
+      "@FOR(S(I) | I #LE# 5: Z(I) = 3);",
+      "@SUM(ST(I, J): V(I, J) * W(I, J)) + @SUM(S(I): @SUM(T(J): C(I) * Y(J))) >= 2;",
+      "END",
+  };
+  std::vector<std::int32_t> words;
+  std::vector<double> constants;
+  std::string listing;
+  for (int threads : {1, 8})
+    for (bool kernels : {false, true}) {
+      tv::SET_SUM_KERNELS(kernels);
+      tv::SET_ROW_PIECE_SIZES(threads == 1 ? 1 << 30 : 16, 7);
+      CompiledModel m(model);
+      tv::icell(m.env(), tv::prm::NTHRDS) = threads;
+      const bool ok = generate(m);
+      tv::SET_SUM_KERNELS(true);
+      tv::SET_ROW_PIECE_SIZES(32768, 16384);
+      ASSERT_TRUE(ok) << host().output;
+      EXPECT_GT(m.env().generator.tables.nfixed, 0);
+      host().output.clear();
+      tv::DUMP_SCALAR_MODEL(m.ws(), m.env());
+      if (words.empty()) {
+        words = words_of(m.env());
+        constants = constants_of(m.env());
+        listing = host().output;
+        continue;
+      }
+      EXPECT_EQ(words_of(m.env()), words) << threads << " threads, kernels " << kernels;
+      EXPECT_EQ(constants_of(m.env()), constants) << threads << " threads, kernels " << kernels;
+      EXPECT_EQ(host().output, listing) << threads << " threads, kernels " << kernels;
+    }
+}
+
 // A condition "index = outer index" looks the members up; written so that
 // it cannot be recognised, the loop scans: both give the same rows.
 TEST(Generation, RestrictedLoopsGiveTheRowsOfAScan) {
+  const tvtest::KeptScalarModel kept;
   std::vector<std::string> scanned = FLOWS;
   scanned[12] = "@FOR(K(Q): @FOR(N(M): @SUM(A(I, J) | (I #EQ# M) * 1: X(Q, I, J)) - "
                 "@SUM(A(I, J) | (J #EQ# M) * 1: X(Q, I, J))";

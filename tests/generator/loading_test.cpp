@@ -20,6 +20,7 @@
 #include "model/model_state.h"
 #include "model/model_tables.h"
 #include "pelka.h"
+#include "support/loaded_lp.h"
 
 namespace {
 
@@ -81,16 +82,11 @@ TEST(Loading, TheReadBackHoldsTheLoadedModelColumnByColumn) {
   tv::SOLVER_MODEL_READ_BACK(m.ws(), m.env(), st);
   ASSERT_EQ(st, 0);
   EXPECT_EQ(m.env().generator.solver_model_id[tv::SMB_STARTS], starts_block);
-  int vars = 0, cons = 0, cones = 0, nz = 0, qc = 0, cnz = 0, nl = 0, nlo = 0, a = 0, b = 0, c = 0;
-  ASSERT_EQ(PXgetDimensions(m.model(), &vars, &cons, &cones, &nz, &qc, &cnz, &nl, &nlo, &a, &b, &c), 0);
-  int sense = 0;
-  double constant = 0;
-  std::vector<double> obj(vars), rhs(cons), values(nz), lower(vars), upper(vars);
-  std::vector<char> types(cons);
-  std::vector<int> starts(vars + 1), lengths(vars), rows(nz);
-  ASSERT_EQ(PXgetLPData(m.model(), &sense, &constant, obj.data(), rhs.data(), types.data(), starts.data(),
-                        lengths.data(), values.data(), rows.data(), lower.data(), upper.data()),
-            0);
+  const tvtest::LoadedLp lp = tvtest::read_loaded_lp(m.model());
+  const int vars = lp.vars, cons = lp.cons;
+  const std::vector<double>& obj = lp.obj, &values = lp.values;
+  const std::vector<char>& types = lp.types;
+  const std::vector<int>& starts = lp.starts, &lengths = lp.lengths, &rows = lp.rows;
   // Column by column: the objective entry (negated, the model maximizes),
   // then the coefficients with their rows counted from 2.
   std::vector<double> want_values;
@@ -297,13 +293,16 @@ TEST(SetListing, ListsTheSetTableMembersStubsAndAttributes) {
 TEST(SetListing, TheResetEmptiesTheSetTableAndReleasesTheScalarModel) {
   CompiledModel m(PLAN);
   ASSERT_TRUE(m.generate());
-  ASSERT_NE(m.env().generator.scalar.code, 0);
+  // The library holds the model: of the scalar model only the row map is left.
+  EXPECT_EQ(m.env().generator.scalar.code, 0);
+  EXPECT_EQ(m.env().generator.scalar.lower, 0);
+  ASSERT_NE(m.env().generator.scalar.row_map, 0);
   std::int32_t status = -1;
   tv::RESET_MODEL_DATA(m.ws(), m.env(), status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(tv::set_count(m.env()), 0);
   for (tv::SetTable t : {tv::ST_LXSTUB, tv::ST_LASTUB, tv::ST_INXNTR}) EXPECT_EQ(tv::set_entry(m.ws(), m.env(), t, 1), 1);
-  EXPECT_EQ(m.env().generator.scalar.code, 0);
+  EXPECT_EQ(m.env().generator.scalar.row_map, 0);
   EXPECT_EQ(m.env().generator.var_name_width, 32);
   // The next model compiles and generates from there.
   m.load(PLAN);

@@ -157,6 +157,26 @@ TEST(Picture, PanelsFitTheLineWidth) {
       << out;
 }
 
+// STATS counts row by row: ten rows over 10,000 columns weigh 80,000 each
+// (every column overlaps in eight more rows), three short rows 8 each; ten
+// of the heavy rows must go before no overlap is left, so three rows remain
+// that can serve as generalized upper bounds.
+TEST(Statistics, HeavyRowsLeaveTheGeneralizedUpperBounds) {
+  const std::string out = session({"MODEL:", "SETS:", " S /1..10000/: X;", " K /1..10/;", "ENDSETS",
+                                   "MAX = @SUM(S(I): X(I));", "@FOR(K(L): @SUM(S(I): X(I)) <= L);",
+                                   "@FOR(S(I) | I #LE# 3: X(I) <= 1);", "END", "STATS"});
+  EXPECT_NE(out.find("  Rows=      14 Vars=   10000  ( all are linear)\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("  Nonzeros=   110016 Const nonz=   100003(   100003 are +- 1) Density= 0.786\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("  Smallest and largest elements in abs value=    1.00000        10.0000\n"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("  No. < :      13 No. =:       0 No. > :       0 Obj= MAX, GUBs <=       3\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("  Single cols=       0\n"), std::string::npos) << out;
+}
+
 // The file name is the rest of the command line, blanks inside included.
 TEST(ModelImport, AFileNameWithBlanksIsTakenWhole) {
   const auto values = published_values();

@@ -5,43 +5,15 @@
 #include <memory>
 
 #include "library_fixture.h"
+#include "support/loaded_lp.h"
 
 namespace {
 
 using pxtest::Library;
 
-struct LpData {
-  int n_vars = 0, n_cons = 0, sense = PX_MIN;
-  double obj_const = 0.0;
-  std::vector<double> obj, rhs, values, lower, upper;
-  std::vector<char> row_type, var_type;
-  std::vector<int> col_start, col_length, row_index;
-};
+using LpData = tvtest::LoadedLp;
 
-LpData lp_data(pxModel m) {
-  LpData d;
-  int nnz = 0;
-  EXPECT_EQ(PXgetDimensions(m, &d.n_vars, &d.n_cons, nullptr, &nnz, nullptr, nullptr, nullptr,
-                            nullptr, nullptr, nullptr, nullptr),
-            0);
-  const auto n = static_cast<std::size_t>(d.n_vars), r = static_cast<std::size_t>(d.n_cons);
-  d.obj.resize(n);
-  d.rhs.resize(r);
-  d.row_type.resize(r);
-  d.col_start.resize(n + 1);
-  d.col_length.resize(n);
-  d.values.resize(static_cast<std::size_t>(nnz));
-  d.row_index.resize(static_cast<std::size_t>(nnz));
-  d.lower.resize(n);
-  d.upper.resize(n);
-  d.var_type.resize(n);
-  EXPECT_EQ(PXgetLPData(m, &d.sense, &d.obj_const, d.obj.data(), d.rhs.data(), d.row_type.data(),
-                        d.col_start.data(), d.col_length.data(), d.values.data(),
-                        d.row_index.data(), d.lower.data(), d.upper.data()),
-            0);
-  EXPECT_EQ(PXgetVarType(m, d.var_type.data()), 0);
-  return d;
-}
+LpData lp_data(pxModel m) { return tvtest::read_loaded_lp(m); }
 
 // Per-row instruction lists of the LP, as the engine's generator writes
 // them: sum of coefficient * variable, then minus the right-hand side.
@@ -51,17 +23,17 @@ struct RowLists {
 };
 
 RowLists row_lists(const LpData& d) {
-  std::vector<std::vector<std::pair<int, double>>> terms(static_cast<std::size_t>(d.n_cons) + 1);
-  for (int j = 0; j < d.n_vars; ++j) {
+  std::vector<std::vector<std::pair<int, double>>> terms(static_cast<std::size_t>(d.cons) + 1);
+  for (int j = 0; j < d.vars; ++j) {
     if (d.obj[static_cast<std::size_t>(j)] != 0.0) terms[0].emplace_back(j, d.obj[static_cast<std::size_t>(j)]);
-    for (int k = d.col_start[static_cast<std::size_t>(j)]; k < d.col_start[static_cast<std::size_t>(j)] + d.col_length[static_cast<std::size_t>(j)]; ++k)
-      terms[static_cast<std::size_t>(d.row_index[static_cast<std::size_t>(k)]) + 1].emplace_back(j, d.values[static_cast<std::size_t>(k)]);
+    for (int k = d.starts[static_cast<std::size_t>(j)]; k < d.starts[static_cast<std::size_t>(j)] + d.lengths[static_cast<std::size_t>(j)]; ++k)
+      terms[static_cast<std::size_t>(d.rows[static_cast<std::size_t>(k)]) + 1].emplace_back(j, d.values[static_cast<std::size_t>(k)]);
   }
   RowLists out;
   pxtest::CodeBuilder b;
   for (std::size_t i = 0; i < terms.size(); ++i) {
     b.code.clear();
-    b.linear(terms[i], i == 0 ? d.obj_const : -d.rhs[i - 1]);
+    b.linear(terms[i], i == 0 ? d.constant : -d.rhs[i - 1]);
     out.rows.push_back(b.code);
   }
   out.numbers = b.numbers;
@@ -75,15 +47,15 @@ int load_at_once(pxModel m, const LpData& d, const RowLists& lists) {
     length.push_back(static_cast<int>(row.size()));
     code.insert(code.end(), row.begin(), row.end());
   }
-  return PXloadNLPCode(m, d.n_cons, 1, d.n_vars, static_cast<int>(lists.numbers.size()), &d.sense,
+  return PXloadNLPCode(m, d.cons, 1, d.vars, static_cast<int>(lists.numbers.size()), &d.sense,
                        lists.numbers.data(), code.data(), start.data() + 1,
                        static_cast<int>(code.size()), nullptr, length.data() + 1, nullptr,
-                       start.data(), length.data(), d.row_type.data(), d.var_type.data(),
+                       start.data(), length.data(), d.types.data(), d.var_types.data(),
                        d.lower.data(), d.upper.data());
 }
 
 int load_row_wise(pxModel m, const LpData& d, const RowLists& lists) {
-  if (int rc = PXloadLPInstRowWise(m, d.n_cons, 1, d.n_vars, d.var_type.data(), 0, 0,
+  if (int rc = PXloadLPInstRowWise(m, d.cons, 1, d.vars, d.var_types.data(), 0, 0,
                                    d.lower.data(), d.upper.data());
       rc != 0)
     return rc;
@@ -108,7 +80,7 @@ int load_row_wise(pxModel m, const LpData& d, const RowLists& lists) {
       else if (code[w] == PX_INS_PUSHVAR) ++w;
     int index = -1;
     const int rc = i == 0 ? PXaddLRWobjective(m, d.sense, static_cast<int>(code.size()), code.data(), &index)
-                          : PXaddLRWconstraint(m, d.row_type[i - 1], static_cast<int>(code.size()), code.data(), &index);
+                          : PXaddLRWconstraint(m, d.types[i - 1], static_cast<int>(code.size()), code.data(), &index);
     if (rc != 0) return rc;
   }
   return PXbuildLRWModel(m);
@@ -162,7 +134,7 @@ TEST(LpPaths, InstructionCodeAndRowWiseMatchTheMpsModel) {
     const RowLists lists = row_lists(d);
     ASSERT_EQ(load_at_once(at_once.model, d, lists), 0) << file;
     ASSERT_EQ(load_row_wise(row_wise.model, d, lists), 0) << file;
-    const Solved a = solve(mps.model, PX_METHOD_DUAL, d.n_vars, d.n_cons);
+    const Solved a = solve(mps.model, PX_METHOD_DUAL, d.vars, d.cons);
     for (pxModel m : {at_once.model, row_wise.model}) {
       int n_vars = 0, n_cons = 0, nnz = 0, nnz_mps = 0;
       PXgetDimensions(m, &n_vars, &n_cons, nullptr, &nnz, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);

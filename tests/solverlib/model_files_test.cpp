@@ -3,6 +3,7 @@
 // numbers at the ends of the double range, bounds that MPS reads in its
 // own way, and files that are damaged in the ways files are.
 #include "library_fixture.h"
+#include "support/loaded_lp.h"
 
 #include <sys/wait.h>
 
@@ -12,49 +13,9 @@ using pxtest::CodeModel;
 using pxtest::Library;
 
 // Everything the library holds of a linear model, names included.
-struct LpData {
-  int n_vars = 0, n_cons = 0, sense = 0;
-  double constant = 0;
-  std::vector<double> obj, rhs, values, lower, upper;
-  std::vector<char> row_type, var_type;
-  std::vector<int> col_start, col_length, row_index;
-  std::vector<std::string> rows, vars;
-  bool operator==(const LpData&) const = default;
-};
+using LpData = tvtest::LoadedLp;
 
-LpData lp_data(pxModel m) {
-  LpData d;
-  int nz = 0;
-  EXPECT_EQ(PXgetDimensions(m, &d.n_vars, &d.n_cons, nullptr, &nz, nullptr, nullptr, nullptr, nullptr,
-                            nullptr, nullptr, nullptr),
-            0);
-  const auto n = static_cast<std::size_t>(d.n_vars), r = static_cast<std::size_t>(d.n_cons);
-  d.obj.resize(n);
-  d.rhs.resize(r);
-  d.row_type.resize(r);
-  d.col_start.resize(n + 1);
-  d.col_length.resize(n);
-  d.values.resize(static_cast<std::size_t>(nz));
-  d.row_index.resize(static_cast<std::size_t>(nz));
-  d.lower.resize(n);
-  d.upper.resize(n);
-  d.var_type.resize(n);
-  EXPECT_EQ(PXgetLPData(m, &d.sense, &d.constant, d.obj.data(), d.rhs.data(), d.row_type.data(),
-                        d.col_start.data(), d.col_length.data(), d.values.data(), d.row_index.data(),
-                        d.lower.data(), d.upper.data()),
-            0);
-  EXPECT_EQ(PXgetVarType(m, d.var_type.data()), 0);
-  char name[1024];
-  for (int j = 0; j < d.n_vars; ++j) {
-    PXgetVariableNamej(m, j, name);
-    d.vars.emplace_back(name);
-  }
-  for (int i = 0; i < d.n_cons; ++i) {
-    PXgetConstraintNamei(m, i, name);
-    d.rows.emplace_back(name);
-  }
-  return d;
-}
+LpData lp_data(pxModel m) { return tvtest::read_loaded_lp(m, true); }
 
 double solve(pxModel m, int* status_out = nullptr) {
   int status = -1;
@@ -132,8 +93,8 @@ TEST(ModelFiles, FixedFormNamesHoldBlanksAndNoWriterMergesThem) {
   ASSERT_EQ(PXreadMPSFile(lib.model, write_file("blanks.mps", BLANK_NAMES).c_str(), PX_MPS_FORMAT_FIXED), 0)
       << file_error(lib.model);
   const LpData read = lp_data(lib.model);
-  EXPECT_EQ(read.vars, (std::vector<std::string>{"X 1", "X_1"}));
-  EXPECT_EQ(read.rows, (std::vector<std::string>{"NEED 1", "CAP A"}));
+  EXPECT_EQ(read.var_names, (std::vector<std::string>{"X 1", "X_1"}));
+  EXPECT_EQ(read.row_names, (std::vector<std::string>{"NEED 1", "CAP A"}));
   EXPECT_DOUBLE_EQ(read.upper[0], 5);
   // X 1 <= 0.5 by CAP A, so X_1 makes up the rest: 0.5 + 2 * 1.5.
   EXPECT_DOUBLE_EQ(solve(lib.model), 3.5);
@@ -184,11 +145,11 @@ TEST(ModelFiles, GeneratedNamesNeverTakeTheModelsOwn) {
     Library back;
     ASSERT_EQ(PXreadMPSFile(back.model, path.c_str(), format), 0) << file_error(back.model) << read_text(path);
     const LpData d = lp_data(back.model);
-    EXPECT_EQ(d.n_vars, 2);
-    EXPECT_EQ(d.vars[0], "C2");
-    EXPECT_NE(d.vars[1], "C2");
-    EXPECT_EQ(d.rows[0], "OBJ");
-    EXPECT_EQ(d.rows[2], "-");
+    EXPECT_EQ(d.vars, 2);
+    EXPECT_EQ(d.var_names[0], "C2");
+    EXPECT_NE(d.var_names[1], "C2");
+    EXPECT_EQ(d.row_names[0], "OBJ");
+    EXPECT_EQ(d.row_names[2], "-");
     EXPECT_DOUBLE_EQ(solve(back.model), optimum);
   }
   // Two columns of one name cannot both be written in the free form.

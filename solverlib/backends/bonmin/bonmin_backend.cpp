@@ -11,20 +11,18 @@
 #include "BonCbc.hpp"
 #include "BonTMINLP.hpp"
 #include "../backend_guard.h"
+#include "../ipopt/tnlp_functions.h"
 #include "../minlp_backend.h"
 
 namespace pelka::backend {
 namespace {
 
-using Ipopt::Index;
-using Ipopt::Number;
-
 enum class Stop { none, iterations, time, interrupt, memory, error };
 
-class Problem : public Bonmin::TMINLP {
+class Problem : public TnlpFunctions<Bonmin::TMINLP, Problem> {
  public:
   Problem(NlpFunctions& f, const std::vector<char>& types, const MinlpSettings& s, MinlpObserver* o)
-      : f_(f), types_(types), settings_(s), observer_(o), started_(std::chrono::steady_clock::now()) {}
+      : TnlpFunctions(f), types_(types), settings_(s), observer_(o), started_(std::chrono::steady_clock::now()) {}
 
   Bonmin::Bab* bab = nullptr;
   Stop stop = Stop::none;
@@ -34,17 +32,6 @@ class Problem : public Bonmin::TMINLP {
   double final_obj = 0.0;
   TMINLP::SolverReturn final_status = TMINLP::MINLP_ERROR;
 
-  bool get_nlp_info(Index& n, Index& m, Index& nnz_jac, Index& nnz_h, Ipopt::TNLP::IndexStyleEnum& style) override {
-    return guard([&] {
-      n = f_.n();
-      m = f_.m();
-      nnz_jac = static_cast<Index>(f_.jacobian_nonzeros());
-      const std::int64_t h = f_.hessian_nonzeros();
-      nnz_h = h < 0 ? 0 : static_cast<Index>(h);
-      style = Ipopt::TNLP::C_STYLE;
-      return true;
-    });
-  }
   bool get_variables_types(Index n, VariableType* t) override {
     for (Index j = 0; j < n; ++j) {
       const char c = types_[static_cast<std::size_t>(j)];
@@ -56,26 +43,11 @@ class Problem : public Bonmin::TMINLP {
     for (Index j = 0; j < n; ++j) t[j] = Ipopt::TNLP::NON_LINEAR;
     return true;
   }
-  bool get_constraints_linearity(Index m, Ipopt::TNLP::LinearityType* t) override {
-    return guard([&] {
-      for (Index i = 0; i < m; ++i) t[i] = f_.linear_row(i) ? Ipopt::TNLP::LINEAR : Ipopt::TNLP::NON_LINEAR;
-      return true;
-    });
-  }
-  bool get_bounds_info(Index, Number* xl, Number* xu, Index, Number* gl, Number* gu) override {
-    return guard([&] {
-      f_.bounds(xl, xu, gl, gu);
-      return true;
-    });
-  }
   bool get_starting_point(Index, bool init_x, Number* x, bool, Number*, Number*, Index, bool, Number*) override {
     return guard([&] {
       if (init_x) f_.start(x);
       return true;
     });
-  }
-  bool eval_f(Index, const Number* x, bool, Number& obj) override {
-    return eval([&] { return f_.eval_f(x, obj); });
   }
   bool eval_grad_f(Index, const Number* x, bool, Number* grad) override {
     // Once per iteration of a node's solve: the place for the checks. After
@@ -85,26 +57,6 @@ class Problem : public Bonmin::TMINLP {
     else if (bab != nullptr) bab->model().sayEventHappened();
     return eval([&] { return f_.eval_grad_f(x, grad); });
   }
-  bool eval_g(Index, const Number* x, bool, Index, Number* g) override {
-    return eval([&] { return f_.eval_g(x, g); });
-  }
-  bool eval_jac_g(Index, const Number* x, bool, Index, Index, Index* rows, Index* cols, Number* values) override {
-    if (values == nullptr)
-      return guard([&] {
-        f_.jacobian_structure(rows, cols);
-        return true;
-      });
-    return eval([&] { return f_.eval_jac(x, values); });
-  }
-  bool eval_h(Index, const Number* x, bool, Number obj_factor, Index, const Number* lambda, bool, Index,
-              Index* rows, Index* cols, Number* values) override {
-    if (values == nullptr)
-      return guard([&] {
-        f_.hessian_structure(rows, cols);
-        return true;
-      });
-    return eval([&] { return f_.eval_hess(x, obj_factor, lambda, values); });
-  }
   void finalize_solution(TMINLP::SolverReturn status, Index n, const Number* x, Number obj) override {
     final_status = status;
     finalized = true;
@@ -113,6 +65,25 @@ class Problem : public Bonmin::TMINLP {
   }
   const BranchingInfo* branchingInfo() const override { return nullptr; }
   const SosInfo* sosConstraints() const override { return nullptr; }
+
+  template <class Body>
+  bool guard(Body&& body) noexcept {
+    try {
+      return body();
+    } catch (const std::bad_alloc&) {
+      halt(Stop::memory);
+    } catch (...) {
+      halt(Stop::error);
+    }
+    return false;
+  }
+  // A stop lets the node solve under way finish (Bonmin throws, and loses
+  // memory, when a node solve fails); an error of ours fails it.
+  template <class Body>
+  bool eval(Body&& body) noexcept {
+    if (stop == Stop::memory || stop == Stop::error) return false;
+    return guard(body);
+  }
 
  private:
   void halt(Stop why) {
@@ -139,26 +110,7 @@ class Problem : public Bonmin::TMINLP {
     }
     if (!guard([&] { return observer_->progress(fig) == 0; }) && stop == Stop::none) halt(Stop::interrupt);
   }
-  template <class Body>
-  bool guard(Body&& body) noexcept {
-    try {
-      return body();
-    } catch (const std::bad_alloc&) {
-      halt(Stop::memory);
-    } catch (...) {
-      halt(Stop::error);
-    }
-    return false;
-  }
-  // A stop lets the node solve under way finish (Bonmin throws, and loses
-  // memory, when a node solve fails); an error of ours fails it.
-  template <class Body>
-  bool eval(Body&& body) noexcept {
-    if (stop == Stop::memory || stop == Stop::error) return false;
-    return guard(body);
-  }
 
-  NlpFunctions& f_;
   const std::vector<char>& types_;
   const MinlpSettings& settings_;
   MinlpObserver* observer_;

@@ -9,6 +9,7 @@
 #include "IpTNLP.hpp"
 #include "../backend_guard.h"
 #include "../nlp_backend.h"
+#include "tnlp_functions.h"
 
 namespace pelka::backend {
 namespace {
@@ -18,32 +19,15 @@ using Ipopt::Number;
 
 enum class Stop { none, time, interrupt, memory, error };
 
-class Adapter : public Ipopt::TNLP {
+class Adapter : public TnlpFunctions<Ipopt::TNLP, Adapter> {
  public:
   Adapter(NlpFunctions& f, const NlpSettings& s, NlpObserver* o, NlpResult& r)
-      : f_(f), settings_(s), observer_(o), result_(r), started_(std::chrono::steady_clock::now()) {}
+      : TnlpFunctions(f), settings_(s), observer_(o), result_(r), started_(std::chrono::steady_clock::now()) {}
 
   Stop stop = Stop::none;
   bool evaluation_failed = false;
   bool finalized = false;
 
-  bool get_nlp_info(Index& n, Index& m, Index& nnz_jac, Index& nnz_h, IndexStyleEnum& style) override {
-    return guard([&] {
-      n = f_.n();
-      m = f_.m();
-      nnz_jac = static_cast<Index>(f_.jacobian_nonzeros());
-      const std::int64_t h = f_.hessian_nonzeros();
-      nnz_h = h < 0 ? 0 : static_cast<Index>(h);
-      style = C_STYLE;
-      return true;
-    });
-  }
-  bool get_bounds_info(Index, Number* xl, Number* xu, Index, Number* gl, Number* gu) override {
-    return guard([&] {
-      f_.bounds(xl, xu, gl, gu);
-      return true;
-    });
-  }
   bool get_starting_point(Index, bool init_x, Number* x, bool init_z, Number*, Number*, Index,
                           bool init_lambda, Number*) override {
     return guard([&] {
@@ -51,38 +35,8 @@ class Adapter : public Ipopt::TNLP {
       return !init_z && !init_lambda;
     });
   }
-  bool get_constraints_linearity(Index m, LinearityType* types) override {
-    return guard([&] {
-      for (Index i = 0; i < m; ++i) types[i] = f_.linear_row(i) ? LINEAR : NON_LINEAR;
-      return true;
-    });
-  }
-  bool eval_f(Index, const Number* x, bool, Number& obj) override {
-    return eval([&] { return f_.eval_f(x, obj); });
-  }
   bool eval_grad_f(Index, const Number* x, bool, Number* grad) override {
     return eval([&] { return f_.eval_grad_f(x, grad); });
-  }
-  bool eval_g(Index, const Number* x, bool, Index, Number* g) override {
-    return eval([&] { return f_.eval_g(x, g); });
-  }
-  bool eval_jac_g(Index, const Number* x, bool, Index, Index, Index* rows, Index* cols,
-                  Number* values) override {
-    if (values == nullptr)
-      return guard([&] {
-        f_.jacobian_structure(rows, cols);
-        return true;
-      });
-    return eval([&] { return f_.eval_jac(x, values); });
-  }
-  bool eval_h(Index, const Number* x, bool, Number obj_factor, Index, const Number* lambda, bool,
-              Index, Index* rows, Index* cols, Number* values) override {
-    if (values == nullptr)
-      return guard([&] {
-        f_.hessian_structure(rows, cols);
-        return true;
-      });
-    return eval([&] { return f_.eval_hess(x, obj_factor, lambda, values); });
   }
   bool intermediate_callback(Ipopt::AlgorithmMode, Index iter, Number obj, Number inf_pr, Number,
                              Number, Number, Number, Number, Number, Index,
@@ -134,7 +88,6 @@ class Adapter : public Ipopt::TNLP {
 
   std::int64_t iterations = 0;
 
- private:
   // Runs body; an exception stops the solve at the next iteration.
   template <class Body>
   bool guard(Body&& body) noexcept {
@@ -147,6 +100,7 @@ class Adapter : public Ipopt::TNLP {
     }
     return false;
   }
+  // An evaluation: refused once the solve is stopping.
   template <class Body>
   bool eval(Body&& body) noexcept {
     if (stop != Stop::none) return false;
@@ -155,7 +109,7 @@ class Adapter : public Ipopt::TNLP {
     return ok;
   }
 
-  NlpFunctions& f_;
+ private:
   const NlpSettings& settings_;
   NlpObserver* observer_;
   NlpResult& result_;
