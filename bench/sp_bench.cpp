@@ -13,7 +13,8 @@
 //     and 8 threads: the speed-up.
 // The machine is shared: the load average is printed before and after.
 //
-// usage: sp_bench [MAX_SCENARIOS]   (default 100000)
+// usage: sp_bench [MAX_SCENARIOS [SAMPLE_POINTS]]   (defaults 100000, 100000;
+// MAX_SCENARIOS 0 runs the sampling alone)
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -165,7 +166,7 @@ int main(int argc, char** argv) {
 
   // 1 and 2: the DE's build, GO against clp.
   std::vector<int> sizes;
-  for (int n = 1000; n <= most; n *= 10) sizes.push_back(n);
+  for (int n = 1000; most > 0 && n <= most; n *= 10) sizes.push_back(n);
   std::printf("\n%10s %14s %10s %10s %10s %10s %10s %16s %16s\n", "scenarios", "build us/scen", "GO s", "clp s",
               "GO/clp", "clp bar s", "GO/clpbar", "GO objective", "clp objective");
   double first_per_scenario = 0, last_per_scenario = 0;
@@ -195,23 +196,25 @@ int main(int argc, char** argv) {
     write(nogo, console_script(n, false));
     std::vector<double> with, without, clp, bar;
     std::string out, go_out, clp_out;
-    const int runs = n >= 100000 ? 1 : 3;
-    for (int r = 0; r < runs; ++r) {
+    // Medians of 3 runs, interleaved; clp's own choice (the simplex, whose
+    // work grows with the square of the scenarios) once at 1e5.
+    for (int r = 0; r < 3; ++r) {
       with.push_back(run(std::string(TARVO_PATH) + " " + go, go_out));
       without.push_back(run(std::string(TARVO_PATH) + " " + nogo, out));
       bar.push_back(run("clp " + mps + " -presolve off -barrier", out));
-      clp.push_back(run("clp " + mps + " -solve", clp_out));
+      if (n < 100000 || r == 0) clp.push_back(run("clp " + mps + " -solve", clp_out));
     }
     const double go_time = median(with) - median(without), clp_time = median(clp), bar_time = median(bar);
     std::printf("%10d %14.3f %10.3f %10.3f %10.2f %10.3f %10.2f %16.6f %16.6f\n", n, per, go_time, clp_time,
                 go_time / clp_time, bar_time, go_time / bar_time, number_after(go_out, "Objective value:"),
                 number_after(clp_out, "Optimal objective"));
   }
-  std::printf("build per scenario, %d against %d scenarios: %.2f (1.0: linear)\n", sizes.back(), sizes.front(),
-              last_per_scenario / first_per_scenario);
+  if (!sizes.empty())
+    std::printf("build per scenario, %d against %d scenarios: %.2f (1.0: linear)\n", sizes.back(), sizes.front(),
+                last_per_scenario / first_per_scenario);
 
   // 3: sampling ten random variables (five normal, five gamma) of a stage.
-  const int points = std::min(most, 100000);
+  const int points = argc > 2 ? std::atoi(argv[2]) : 100000;
   auto sample_time = [&](int threads) {
     std::vector<double> t;
     for (int r = 0; r < 3; ++r) {

@@ -66,6 +66,20 @@ void trace_cmd(TVKTYPE& env) {
   env.trace_level = level;
 }
 
+// SCENE: the model of one scenario of a stochastic program, listed as
+// model text; the scenario number is asked for.
+void scene_cmd(std::int32_t* ws, TVKTYPE& env) {
+  PROMPT_LINE(env, "Scenario index?");
+  if (!answer_given(env)) return;
+  int sign = SCAN_SIGN(env);
+  if (sign == 0) sign = 1;
+  double v = 0;
+  if (!SCAN_NUMBER(env, v)) return;
+  const double x = std::clamp(v * sign, -2147483648.0, 2147483647.0);
+  if (std::fabs(x - std::trunc(x)) > 0.00001) return disregard(ws, env);
+  SOLVER(ws, env, solver_mode::SCENARIO, 0, nullptr, 0, static_cast<std::int32_t>(std::trunc(x)), " ", -1);
+}
+
 void page_cmd(std::int32_t* ws, TVKTYPE& env) {
   SKIP_TOKEN(env, true);
   PROMPT_LINE(env, "Page length?");
@@ -461,8 +475,8 @@ CommandResult run_command(std::int32_t* ws, TVKTYPE& env, int code, CommandSessi
     case cmd::DISABLED41:
     case cmd::DISABLED42: break;
     // The stochastic derived models.
-    case cmd::XDETEQ: not_built("XDETEQ");
-    case cmd::SCENE: not_built("SCENE");
+    case cmd::XDETEQ: SOLVER(ws, env, solver_mode::DETEQ, 0, nullptr, 0, 0, " ", -1); break;
+    case cmd::SCENE: scene_cmd(ws, env); break;
     default:
       // The table holds no other code.
       internal_stop("COMMAND CODE WITHOUT ACTION");

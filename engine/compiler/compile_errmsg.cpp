@@ -13,8 +13,8 @@ using M = Msg;
 // The message of a status that no entry names.
 constexpr Msg UNEXPECTED_STATUS_MESSAGE = Msg::InternalSolverError;
 
-// Message of executor status k (1..122), entry k - 1.
-constexpr std::array<Msg, 122> STATUS_MESSAGE = {
+// Message of executor status k (1..123), entry k - 1.
+constexpr std::array<Msg, 123> STATUS_MESSAGE = {
     M::WarnMisused, M::AttributeSubscriptOutOfRange,  // 1-2
     M::SosLabelExpected, M::StringArithmeticUnsupported,  // 3-4
     M::UndefinedArithmetic, M::InternalSolverError,  // 5-6
@@ -76,14 +76,16 @@ constexpr std::array<Msg, 122> STATUS_MESSAGE = {
     M::InsertMemberInvalid, M::InsertIntoPrimitive,  // 117-118
     M::BlockrowMisused, M::IntegralMisused,  // 119-120
     M::ApiError, M::ArrayLengthExceeded,  // 121-122
+    M::ScenarioSolutionsMissing,  // 123
 };
 static_assert(message_number(STATUS_MESSAGE[0]) == 65 && message_number(STATUS_MESSAGE[57]) == 142 &&
-              message_number(STATUS_MESSAGE[121]) == 94);
+              message_number(STATUS_MESSAGE[121]) == 94 &&
+              message_number(STATUS_MESSAGE[122]) == 319);
 
 }  // namespace
 
 Msg run_status_message(std::int32_t code) {
-  return code >= 1 && code <= 122 ? STATUS_MESSAGE[static_cast<std::size_t>(code - 1)] : UNEXPECTED_STATUS_MESSAGE;
+  return code >= 1 && code <= 123 ? STATUS_MESSAGE[static_cast<std::size_t>(code - 1)] : UNEXPECTED_STATUS_MESSAGE;
 }
 
 void COMPILE_ERRMSG(std::int32_t* ws, TVKTYPE& env, std::int32_t code) {

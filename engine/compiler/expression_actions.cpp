@@ -574,6 +574,8 @@ void close_parenthesis(Call& c) {
   }
   if (e.count < f.min_args || e.count > f.max_args)
     fail(e.token == tok::WARN ? Msg::WarnMisused : Msg::ArgumentCountWrong);
+  // @SPPRBSCENE() asks for the current scenario: scenario 0.
+  if (e.token == tok::SPPRBSCENE && e.count == 0) c.emit_number(0.0);
   if ((f.flags & FN_COUNT_WORD) != 0) c.emit(f.opcode, e.count);
   else c.emit(f.opcode);
   if ((f.flags & (FN_DECLARATION | FN_STOCHASTIC | FN_STATEMENT)) == 0) c.operand_seen();

@@ -236,7 +236,7 @@ inline constexpr AtFunction AT_FUNCTIONS[] = {
     {token_of("@TIME("), op::TIME, 0, 0, 0, Eval::Kernel},
     {token_of("@OBJBND("), op::OBJBND, 0, 0, 0, Eval::Query},
     {token_of("@SOLU("), op::SOLU, 0, 3, COUNT | WHOLE | STATEMENT, Eval::Statement},
-    {token_of("@SPLOADSCENE("), op::SPLOADSCENE, 1, 1, 0, Eval::Query},
+    {token_of("@SPLOADSCENE("), op::SPLOADSCENE, 1, 1, STATEMENT, Eval::Statement},
     {token_of("@SPNUMSCENE("), op::SPNMSCEN, 0, 0, 0, Eval::Query},
     {token_of("@SPPRBSCENE("), op::SPPRSCEN, 0, 1, 0, Eval::Query},
     // Variable domains and the other declarations of model sections: rows of type 3.

@@ -183,10 +183,19 @@ void TRANSLATE_MODEL(std::int32_t* ws, TVKTYPE& env, std::vector<std::string>& l
 
 void REPLACE_MODEL_TEXT(std::int32_t* ws, TVKTYPE& env, const std::vector<std::string>& lines,
                         std::int32_t& status) {
+  RLSCOMPANDGEN(ws, env);
+  INSTALL_MODEL_LINES(ws, env, lines, status);
+  if (status != 0) return;
+  env.host.hidden_state = 0;
+  SET_MODEL_SYNTAX(env, 0);
+  host().NULLNAME();
+}
+
+void INSTALL_MODEL_LINES(std::int32_t* ws, TVKTYPE& env, const std::vector<std::string>& lines,
+                         std::int32_t& status) {
   status = 0;
   std::int64_t characters = 0;
   for (const std::string& l : lines) characters += static_cast<std::int64_t>(l.size());
-  RLSCOMPANDGEN(ws, env);
   ModelHeader& m = env.model;
   m.line_count = 0;
   std::int64_t size = std::max<std::int64_t>(characters, 1);
@@ -210,9 +219,6 @@ void REPLACE_MODEL_TEXT(std::int32_t* ws, TVKTYPE& env, const std::vector<std::s
   m.text_size = at;
   m.line_table_cap = static_cast<std::int32_t>(entries);
   m.line_count = static_cast<std::int32_t>(lines.size());
-  env.host.hidden_state = 0;
-  SET_MODEL_SYNTAX(env, 0);
-  host().NULLNAME();
 }
 
 void LOADMPFILE(std::int32_t* ws, TVKTYPE& env, std::string_view file, std::int32_t kind, std::int32_t format,

@@ -428,7 +428,7 @@ inline constexpr int FIRST_FUNCTION = 45, IN = 73, IF = 74, DUAL = 79, STATUS = 
                      NAMEOF = 88, WRITE = 89, IFC = 94, SET = 95, STOP = 96, OKBOX = 97,
                      PAUSE = 98, DIVERT = 99, RELEASE = 100, APISET = 101;
 inline constexpr int FIRST_DISTRIBUTION = 131, LAST_DISTRIBUTION = 202;
-inline constexpr int TIME = 207, OBJBND = 208, SOLU = 209, SPLOADSCENE = 210;
+inline constexpr int TIME = 207, OBJBND = 208, SOLU = 209, SPLOADSCENE = 210, SPPRBSCENE = 212;
 inline constexpr int GIN = 213, BND = 214, BIN = 215, PRIORITY = 216, FREE = 217,
                      SEMIC = 218, SOS1 = 219, SOS2 = 220, SOS3 = 221, CARD = 222;
 inline constexpr int FIRST_STOCHASTIC = 223, LAST_STOCHASTIC_DECLARATION = 258,

@@ -32,9 +32,6 @@ bool accepted(std::int32_t op) {
          (op >= op::INT && op <= op::ROUNDDOWN);
 }
 
-// Opcodes accepted here whose meaning needs a stochastic solve.
-bool needs_scenarios(std::int32_t op) { return op == op::SPNMSCEN || op == op::SPPRSCEN; }
-
 struct Evaluator {
   Evaluator(std::int32_t* w, TVKTYPE& e, ModelAccess& md, std::int32_t block)
       : m(w, e), model(md), code_block(block) {}
@@ -198,7 +195,6 @@ struct Evaluator {
         return true;
       default: break;
     }
-    if (needs_scenarios(op)) not_built("the scenarios of a stochastic solve (@SPNUMSCENE, @SPPRBSCENE)");
     if (const int q = solution_query_arity(model, op, w1); q >= 0) {
       if (layout != Operands::None) ++ip;
       solution_query(m, model, op, w1, st);

@@ -5,6 +5,7 @@
 #include "compiler/instruction_list.h"
 #include "kernel/internal_stop.h"
 #include "kernel/params.h"
+#include "kernel/upward_services.h"
 #include "model/model_maps.h"
 #include "model/solution_access.h"
 #include "model/solution_values.h"
@@ -84,13 +85,98 @@ std::int32_t range(Machine& m, bool up) {
   return run_status::OK;
 }
 
+// The scenario statistics: message 222 names the function by these inserts.
+std::int32_t statistic_insert(std::int32_t op) {
+  switch (op) {
+    case op::SPMAX: return 1;
+    case op::SPMIN: return 2;
+    case op::SPSTDDEV: return 3;
+    default: return 4;
+  }
+}
+
+// A loader status of the scenario store as the run status that tells it.
+std::int32_t loader_status(std::int32_t st) {
+  switch (st) {
+    case 0: return run_status::OK;
+    case 1: return run_status::NO_TEXT_MEMORY;
+    case 3: return run_status::DOMAIN;
+    default: return run_status::LIBRARY_FAILURE;
+  }
+}
+
+// @SPMEAN( variable | row), @SPSTDDEV, @SPMIN, @SPMAX: over the scenarios of
+// the last stochastic solve, the probability-weighted mean and standard
+// deviation and the extremes of a variable's value or a row's slack. A
+// figure that a scenario without its solution spoils is not given (319).
+std::int32_t scenario_statistic(Machine& m, std::int32_t op) {
+  Slot& s = m.top();
+  if (s.tag != tag::SCALAR && s.tag != tag::ROW) {
+    m.record.code[0] = statistic_insert(op);
+    return run_status::NAME_ARGUMENT;
+  }
+  double figures[4] = {};
+  std::int32_t st = 0;
+  upward().scenario_stats(m.ws, m.env, s.tag == tag::SCALAR ? 1 : 2, s.ref, figures, st);
+  if (st != 0) return loader_status(st);
+  const double x = figures[op - op::SPMEAN];
+  if (x <= -m.env.constants.infinity) return run_status::SCENARIOS_MISSING;
+  s = Slot{x, tag::NUMBER, -1, 0};
+  return run_status::OK;
+}
+
+// A scenario number argument: integral and within 1 .. the scenarios kept.
+bool scenario_number(const TVKTYPE& env, double x, std::int32_t& k) {
+  const std::int32_t count = env.generator.stochastic.store.scenarios;
+  if (!(std::fabs(x - std::round(x)) <= 1e-5) || x < 1.0 || x > count) return false;
+  k = static_cast<std::int32_t>(std::lround(x));
+  return true;
+}
+
+// @SPPRBSCENE( [k]): the probability of scenario k, or without k (the
+// compiler passes 0) of the scenario whose solution is current.
+std::int32_t scenario_probability(Machine& m) {
+  const StochasticData& d = m.env.generator.stochastic;
+  Slot& s = m.top();
+  if (s.tag == tag::TEXT) return run_status::WRONG_KIND;
+  if (s.value == 0.0) {
+    if (d.current_scenario < 1 || d.scenario_probability < 0.0) return run_status::SCENARIOS_MISSING;
+    s = Slot{d.scenario_probability, tag::NUMBER, -1, 0};
+    return run_status::OK;
+  }
+  std::int32_t k = 0;
+  if (!scenario_number(m.env, s.value, k)) return run_status::SCENARIO_INDEX;
+  const ScenarioStore& store = d.store;
+  const std::int64_t at = static_cast<std::int64_t>(k - 1) * (2LL * store.vars + 2LL * store.rows + 2);
+  const double p = reinterpret_cast<const double*>(block_words(m.ws, m.env, store.values_id))[at];
+  if (p < 0.0) return run_status::SCENARIOS_MISSING;
+  s = Slot{p, tag::NUMBER, -1, 0};
+  return run_status::OK;
+}
+
 }  // namespace
+
+std::int32_t load_scenario_statement(Machine& m) {
+  const Slot s = m.top();
+  m.sp -= 1;
+  if (s.tag == tag::TEXT) return run_status::WRONG_KIND;
+  const double x = s.value;
+  if (!(std::fabs(x - std::round(x)) <= 1e-5) || x < 1.0) return run_status::SCENARIO_INDEX;
+  const std::int32_t k = x > 2147483647.0 ? 2147483647 : static_cast<std::int32_t>(std::lround(x));
+  std::int32_t st = 0;
+  upward().select_scenario(m.ws, m.env, k, st);
+  if (st == 0) return run_status::OK;
+  m.record.code[0] = k;
+  return run_status::SCENARIO_NOT_STORED;
+}
 
 int solution_query_arity(ModelAccess& model, std::int32_t op, std::int32_t w1) {
   switch (op) {
     case op::PUSHSR: return model.row_dimension(w1);
     case op::DUAL: case op::RANGEU: case op::RANGED: return 1;
-    case op::STATUS: case op::ITERS: case op::OBJBND: return 0;
+    case op::STATUS: case op::ITERS: case op::OBJBND: case op::SPNMSCEN: return 0;
+    case op::SPPRSCEN: return 1;
+    case op::SPMEAN: case op::SPSTDDEV: case op::SPMIN: case op::SPMAX: return 1;
     default: return -1;
   }
 }
@@ -104,6 +190,11 @@ bool solution_query(Machine& m, ModelAccess& model, std::int32_t op, std::int32_
     case op::ITERS: m.push_number(m.env.solver.status_record[status_item::ITERATIONS]); return true;
     case op::OBJBND: m.push_number(special_figure(m.env, -4)); return true;
     case op::RANGEU: case op::RANGED: status = range(m, op == op::RANGEU); return true;
+    case op::SPNMSCEN: m.push_number(m.env.generator.stochastic.store.scenarios); return true;
+    case op::SPPRSCEN: status = scenario_probability(m); return true;
+    case op::SPMEAN: case op::SPSTDDEV: case op::SPMIN: case op::SPMAX:
+      status = scenario_statistic(m, op);
+      return true;
     default: return false;
   }
 }

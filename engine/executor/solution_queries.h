@@ -1,7 +1,8 @@
 // The solution queries of calculation sections and output expressions, the
 // same in both interpreters: row values (PUSHSR), @DUAL, @STATUS, @ITERS,
-// @OBJBND, and @RANGEU and @RANGED (range analysis is not built: they fail
-// loudly). They read the current solution through the solution accessor.
+// @OBJBND, @RANGEU and @RANGED, and the scenarios of a stochastic solve
+// (@SPNUMSCENE, @SPPRBSCENE, @SPMEAN, @SPSTDDEV, @SPMIN, @SPMAX). They read
+// the current solution through the solution accessor.
 #pragma once
 
 #include <cstdint>
@@ -16,5 +17,10 @@ bool solution_query(Machine& m, ModelAccess& model, std::int32_t op, std::int32_
 
 // The arguments a query takes from the stack (-1 when op is none of them).
 int solution_query_arity(ModelAccess& model, std::int32_t op, std::int32_t w1);
+
+// @SPLOADSCENE( k): stored scenario k of the last stochastic solve becomes
+// the current solution; the run status (313 a number that is not a
+// scenario's, 320 a scenario not stored).
+std::int32_t load_scenario_statement(Machine& m);
 
 }  // namespace tv

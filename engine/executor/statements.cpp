@@ -239,7 +239,7 @@ std::int32_t solver_mode(std::int32_t op) {
 }
 
 std::int32_t run_solver(RunFrame& f, std::int32_t op, std::int32_t count,
-                        const std::int32_t* submodels, std::string_view file = {}) {
+                        const std::int32_t* submodels, std::string_view file = {}, std::int32_t argument = 0) {
   Machine& m = f.m;
   TVKTYPE& env = m.env;
   if (m.sp + count >= VALUE_STACK_SLOTS) return run_status::STACK_OVERFLOW;
@@ -253,7 +253,7 @@ std::int32_t run_solver(RunFrame& f, std::int32_t op, std::int32_t count,
     upward().dodebug(m.ws, env, MODE_DEBUG, count, list);
   } else {
     std::int32_t st = 0;
-    upward().solver(m.ws, env, solver_mode(op), count, list, file, st);
+    upward().solver(m.ws, env, solver_mode(op), count, list, argument, file, st);
   }
   host().PRINTB();
   switch (env.host.stop_code) {
@@ -419,7 +419,7 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
       return true;
     }
     // SMPS n / SMPI n: the file name and submodels are arguments.
-    case op::SMPS: case op::SMPI: case op::GENSCEN: {
+    case op::SMPS: case op::SMPI: {
       ++ip;
       std::int32_t subs[VALUE_STACK_SLOTS];
       int count = 0;
@@ -431,6 +431,19 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
       }
       drop(m, w1);
       status = run_solver(f, op, count, subs, file);
+      return true;
+    }
+    // GENSCEN 1: the scenario number is the argument; the whole model.
+    case op::GENSCEN: {
+      ++ip;
+      const Slot s = m.top();
+      drop(m, w1);
+      if (s.tag == tag::TEXT) {
+        status = run_status::WRONG_KIND;
+        return true;
+      }
+      const double k = std::clamp(s.value, -2147483648.0, 2147483647.0);
+      status = run_solver(f, op, 0, nullptr, {}, static_cast<std::int32_t>(std::lround(k)));
       return true;
     }
     case op::APISET: ++ip; status = apiset_statement(f, w1); return true;
@@ -484,9 +497,15 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
       ++ip;
       m.stack[++m.sp] = Slot{static_cast<double>(w1), tag::SUBMODEL, w1, 0};
       return true;
-    case op::SPLOADSCENE: case op::SPNMSCEN: case op::SPPRSCEN: case op::SPCHANCE:
-    case op::SPMEAN: case op::SPSTDDEV: case op::SPMIN: case op::SPMAX:
-      not_built("stochastic-programming functions");
+    // SPLOADSCENE: the scenario number on top; its stored solution becomes current.
+    case op::SPLOADSCENE:
+      if (m.execute) status = load_scenario_statement(m);
+      else drop(m, 1);
+      return true;
+    case op::SPNMSCEN: case op::SPPRSCEN: case op::SPMEAN: case op::SPSTDDEV: case op::SPMIN: case op::SPMAX:
+      solution_query(m, f.model, op, w1, status);
+      return true;
+    case op::SPCHANCE: not_built("stochastic declarations in calculation sections");
     // SYSTEM: the command text on top becomes the command's exit status.
     case op::SYSTEM: {
       if (m.sp < 1) internal_stop("VALUE STACK UNDERFLOW");

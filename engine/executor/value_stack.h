@@ -62,6 +62,10 @@ inline constexpr std::int32_t BAD_APISET = 34;         // (262) @APISET
 inline constexpr std::int32_t SET_NOT_GENERATED = 51;  // (177)
 inline constexpr std::int32_t RANGE_ROW_SOLVED_OUT = 57;  // (141) the ranges of a row not in the model
 inline constexpr std::int32_t UNSUPPORTED = 58;        // (142) also: a row instance the model lacks
+inline constexpr std::int32_t SCENARIO_INDEX = 97;     // (313) a scenario number not integral or out of range
+inline constexpr std::int32_t SCENARIO_NOT_STORED = 99;  // (320) @SPLOADSCENE of a scenario not stored
+inline constexpr std::int32_t LIBRARY_FAILURE = 121;   // (191) a solver-library call failed
+inline constexpr std::int32_t SCENARIOS_MISSING = 123;  // (319) a scenario's solution is not available
 inline constexpr std::int32_t STACK_OVERFLOW = 100;    // (85)
 inline constexpr std::int32_t BAD_CALC_COMMAND = 101;  // (255)
 }  // namespace run_status

@@ -205,11 +205,11 @@ int32_t GETMULTIMIPTRADEOFFS(int32_t* ws, TVKTYPE* env, const char* name, int le
 // give the characters.
 void OUTSOL(int32_t* ws, TVKTYPE* env, const int32_t* show_all, const char* caption, int,
             const int32_t* caption_length, const char* pattern, int, const int32_t* pattern_length,
-            const int32_t* warnings, const int32_t*) {
+            const int32_t* warnings, const int32_t* chart_skip) {
   guarded(env, [&] {
     const std::string_view c = text_arg(caption, *caption_length);
     const std::string_view p = text_arg(pattern, *pattern_length);
-    tv::OUTSOL(ws, *env, *show_all, c, p, *warnings);
+    tv::OUTSOL_CHARTS(ws, *env, *show_all, c, p, *warnings, chart_skip != nullptr ? *chart_skip : 0);
   });
 }
 

@@ -15,6 +15,7 @@
 #include "reports/fixed_var_report.h"
 #include "reports/formulation.h"
 #include "reports/look.h"
+#include "reports/scenario_store.h"
 #include "reports/solution_report.h"
 #include "solver/callbacks.h"
 #include "solver/debugger.h"
@@ -31,6 +32,20 @@ void fill_upward_services() {
   s.formulation_report = FORMULATION_REPORT;
   s.fixed_var_report = FIXED_VAR_REPORT;
   s.report_name_list = REPORT_NAME_LIST;
+  s.store_scenarios = STORE_SCENARIOS;
+  s.select_scenario = [](std::int32_t* ws, TVKTYPE& env, std::int32_t k, std::int32_t& status) {
+    std::int32_t parts = 0;
+    SELECT_SCENARIO_SOLUTION(ws, env, k, parts, status);
+  };
+  s.scenario_stats = [](std::int32_t* ws, TVKTYPE& env, std::int32_t kind, std::int32_t object, double figures[4],
+                        std::int32_t& status) {
+    ScenarioStatistics out{};
+    SCENARIO_STATS(ws, env, kind, object, -1, out, status);
+    figures[0] = out.mean;
+    figures[1] = out.stddev;
+    figures[2] = out.min;
+    figures[3] = out.max;
+  };
   s.library_error_text = LIBRARY_ERROR_TEXT;
   s.object_name = object_name;
   s.run_output_ops = RUN_OUTPUT_OPS;
@@ -48,8 +63,8 @@ void fill_upward_services() {
   // The statements of calculation sections run the solve driver with run
   // flags 0: the run clock goes on.
   s.solver = [](std::int32_t* ws, TVKTYPE& env, std::int32_t mode, std::int32_t count,
-                const std::int32_t* submodels, std::string_view file, std::int32_t& status) {
-    status = SOLVER(ws, env, mode, count, submodels, 0, 0, file, 0);
+                const std::int32_t* submodels, std::int32_t argument, std::string_view file, std::int32_t& status) {
+    status = SOLVER(ws, env, mode, count, submodels, 0, argument, file, 0);
   };
   // The value of a solved model's variable from the solution accessor; any
   // other value as the caller read it.

@@ -8,6 +8,7 @@
 #include "compiler/instruction_list.h"
 #include "generator/row_scalarizer.h"
 #include "kernel/text_format.h"
+#include "model/stochastic_data.h"
 #include "pelka_constants.h"
 
 namespace tv {
@@ -167,6 +168,13 @@ struct Unparser {
       }
       if (w == sc::PUSHVAR) {
         if (!push(" " + std::string(name(w1)), P_ATOM)) return false;
+        ++p;
+        continue;
+      }
+      // A random variable k of a stochastic model: its name stands after the
+      // solver's columns.
+      if (w == sc::PUSHRNDV) {
+        if (!push(" " + std::string(name(solver_columns(env) + w1)), P_ATOM)) return false;
         ++p;
         continue;
       }

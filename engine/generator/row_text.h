@@ -24,7 +24,8 @@ enum RowTextStatus : std::int32_t {
   ROW_TEXT_STACK_FULL = 5,
 };
 
-// The legal name of 0-based column j of the generated model.
+// The legal name of 0-based column j of the generated model; in a
+// stochastic model the random variables follow the solver's columns.
 using ColumnName = std::function<std::string_view(std::int32_t column)>;
 
 // Renders code[start .. start + length - 1] (0-based words; constant

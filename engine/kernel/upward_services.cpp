@@ -32,7 +32,7 @@ void generate_set_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t&) 
 void eval_row_missing(std::int32_t*, TVKTYPE&, std::int32_t, double&, std::int32_t&) {
   unfilled("the row evaluator (EVAL_ROW)");
 }
-void solver_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t, const std::int32_t*,
+void solver_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t, const std::int32_t*, std::int32_t,
                     std::string_view, std::int32_t&) {
   unfilled("the solve driver (SOLVER)");
 }
@@ -68,9 +68,15 @@ int usercalc_relay_missing(TVKTYPE&, std::int32_t, const double*, double&) {
   unfilled("the evaluation of @USER during a solve (USERCALC_RELAY)");
 }
 void range_report_missing(std::int32_t*, TVKTYPE&) { unfilled("the range report (DORANGE_REPORT)"); }
-// Nothing is stored: the scenario store and everything that reads it are
-// not built yet.
-void store_scenarios_none(std::int32_t*, TVKTYPE&, std::int32_t& status) { status = 0; }
+void store_scenarios_missing(std::int32_t*, TVKTYPE&, std::int32_t&) {
+  unfilled("the scenario solution store (SAVE_SCENARIO_SOLUTIONS)");
+}
+void select_scenario_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t&) {
+  unfilled("the scenario solution store (SELECT_SCENARIO_SOLUTION)");
+}
+void scenario_stats_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t, double*, std::int32_t&) {
+  unfilled("the scenario statistics (SCENARIO_STATS)");
+}
 // The variable tables hold the value.
 void variable_table_value(std::int32_t*, TVKTYPE&, std::int32_t, double&) {}
 
@@ -83,7 +89,9 @@ UpwardServices unfilled_upward_services() {
       .formulation_report = formulation_report_missing,
       .fixed_var_report = fixed_var_report_missing,
       .report_name_list = report_name_list_missing,
-      .store_scenarios = store_scenarios_none,
+      .store_scenarios = store_scenarios_missing,
+      .select_scenario = select_scenario_missing,
+      .scenario_stats = scenario_stats_missing,
       .library_error_text = library_error_text_missing,
       .object_name = object_name_missing,
       .run_output_ops = run_output_ops_missing,

@@ -55,10 +55,18 @@ struct UpwardServices {
   // scenario's solution of a stochastic solve kept by the engine, the first
   // made the current solution; status 0, 1 workspace, 2 a library failure,
   // 3 a row that could not be evaluated. Called by the stochastic solve path.
-  // Until the scenario store is built the entry keeps nothing (status 0)
-  // and no solution is marked available: every report and query of the
-  // scenarios is not built yet either and says so.
   void (*store_scenarios)(std::int32_t* ws, TVKTYPE& env, std::int32_t& status);
+  // SELECT_SCENARIO_SOLUTION: stored scenario k (1-based) made the current
+  // solution; status 1 when k is not stored (nothing changed). Called by
+  // the executor's @SPLOADSCENE.
+  void (*select_scenario)(std::int32_t* ws, TVKTYPE& env, std::int32_t k, std::int32_t& status);
+  // SCENARIO_STATS: mean, standard deviation, minimum and maximum over the
+  // scenarios of variable `object` (kind 1) or of row `object`'s slack
+  // (other kinds); minus the engine's infinity for a figure that is not
+  // available. status 0, else the scenario loader's. Called by the
+  // executor's @SPMEAN, @SPSTDDEV, @SPMIN, @SPMAX.
+  void (*scenario_stats)(std::int32_t* ws, TVKTYPE& env, std::int32_t kind, std::int32_t object,
+                         double figures[4], std::int32_t& status);
 
   // --- of the binding layer
   // The solver library's text for an error code (of the engine's library
@@ -107,10 +115,13 @@ struct UpwardServices {
 
   // --- of the solver
   // SOLVER: the solve driver in a mode on n submodels (n = 0: the whole
-  // model); file is the file name of the statements that write one (empty
-  // otherwise). Called by the executor's run statements (@SOLVE, @GEN, ...).
+  // model); argument is the mode's number (the scenario of @GENSCENE, 0
+  // otherwise); file is the file name of the statements that write one
+  // (empty otherwise). Called by the executor's run statements (@SOLVE,
+  // @GEN, ...).
   void (*solver)(std::int32_t* ws, TVKTYPE& env, std::int32_t mode, std::int32_t count,
-                 const std::int32_t* submodels, std::string_view file, std::int32_t& status);
+                 const std::int32_t* submodels, std::int32_t argument, std::string_view file,
+                 std::int32_t& status);
   // DODEBUG: the model debugger. Called by the executor's @DEBUG.
   void (*dodebug)(std::int32_t* ws, TVKTYPE& env, std::int32_t mode, std::int32_t count,
                   const std::int32_t* submodels);

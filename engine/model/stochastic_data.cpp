@@ -41,6 +41,14 @@ void RESET_STOCDATA(TVKTYPE& env) {
   for (NameTable* t : {&d.definitions, &d.instances, &d.chance_sets}) release(env, *t);
   for (std::int32_t& id : env.compiler.tables.vars.stoc_id) RLSBLK(env, id);
   for (std::int32_t& id : env.generator.tables.row_stoc_id) RLSBLK(env, id);
+  ScenarioStore& store = d.store;
+  for (std::int32_t* id : {&store.values_id, &store.parts_id, &store.rv_mean_id, &store.rv_stddev_id,
+                           &store.rv_min_id, &store.rv_max_id})
+    RLSBLK(env, *id);
+  store = ScenarioStore{};
+  d.current_scenario = d.selected_scenario = 0;
+  d.scenario_probability = -1.0;
+  d.scenario_objective = 0.0;
   env.compiler.tables.stochastic = -1;
   env.generator.unstaged_count = 0;
   d.correlation_type = corr_type::NONE;

@@ -17,6 +17,7 @@
 #include "kernel/params.h"
 #include "kernel/text_format.h"
 #include "model/model_tables.h"
+#include "reports/formulation_text.h"
 #include "reports/row_formulation.h"
 #include "solver/picture.h"
 
@@ -50,26 +51,6 @@ std::string magnitude_text(std::int32_t n) {
   const int len = ABS_INT_TEXT(n, field, ABS_INT_FIELD);
   return std::string(field, static_cast<std::size_t>(len));
 }
-
-// The declarations of one section share lines: an item that would pass the
-// line width starts a new one (its variable parts and the section's reserve
-// count), and every section ends its last line.
-struct DeclarationText {
-  TVKTYPE& env;
-  std::string text;
-
-  void flush() {
-    if (text.empty()) return;
-    PRINT_WRAPPED_TEXT(env, {}, text);
-    text.clear();
-  }
-  void add(const std::string& item, std::size_t variable, std::size_t reserve) {
-    if (reserve > 0 && !text.empty() &&
-        static_cast<std::size_t>(std::max(icell(env, prm::LINLEN), 0)) < text.size() + variable + reserve)
-      flush();
-    text += item;
-  }
-};
 
 struct Report {
   std::int32_t* ws;
@@ -244,10 +225,10 @@ struct Report {
       PRINT_LONG_LINE(env, unit, " TITLE " + title + ";");
     }
     if (!rows(nonlinear_only) || nonlinear_only) return;
-    if (is_stochastic(env)) not_built("the stochastic declarations of the formulation report");
     if (!semicontinuous() || !special_sets() || !types_and_bounds()) return;
     priorities();
     if (!block_structure()) return;
+    if (is_stochastic(env) && !STOCHASTIC_DECLARATIONS(ws, env, names, out)) return;
     PRINT_LINE(env, unit, "END");
     PRINT_BLANK_LINES(env, unit, 1);
   }

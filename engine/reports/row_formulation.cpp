@@ -182,7 +182,9 @@ std::int32_t write_nonlinear_row(std::int32_t* ws, TVKTYPE& env, std::int32_t i,
 
 FormulationNames::FormulationNames(std::int32_t* ws, const TVKTYPE& env) : ws_(ws), env_(env) {
   const GeneratorState& g = env.generator;
-  start_.assign(static_cast<std::size_t>(std::max(g.solver_vars, 0)), -1);
+  // The random variables of a stochastic model are named after the
+  // solver's columns.
+  start_.assign(static_cast<std::size_t>(std::max({g.solver_vars, g.explicit_vars, 0})), -1);
   length_.assign(start_.size(), 0);
   row_of_.assign(static_cast<std::size_t>(std::max(g.solver_cons, 0)), 0);
   for (std::int32_t r = 1; r <= g.tables.numcon; ++r) {

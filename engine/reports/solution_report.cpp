@@ -21,6 +21,8 @@
 #include "model/name_lookup.h"
 #include "model/name_table.h"
 #include "model/solution_values.h"
+#include "reports/solution_lines.h"
+#include "reports/stochastic_report.h"
 #include "solver/result_summary.h"
 #include "solver/solve_driver.h"
 
@@ -28,250 +30,83 @@ namespace tv {
 
 namespace {
 
-constexpr int POLL_EVERY = 100;
-
+// The ordinary builder: every variable in table order, then every row.
 struct Report {
-  std::int32_t* ws;
-  TVKTYPE& env;
+  SolutionLines out;
   bool show_all;
   bool warnings;
   std::string_view caption;
-  std::string_view pattern;
-  std::int32_t precision = 7;
-  std::int32_t width = 85;   // LINLEN
   bool two_columns = false;  // value and reduced cost (dual price)
-  int name_width = 0;
   bool var_header_done = false;
   bool row_header_done = false;
-  bool interrupted = false;
-  std::int32_t lines = 0;
-  std::vector<char> name;    // the name field, name_width characters
-  std::string line;          // the line being built
-  std::string host_name;     // the name handed to the host
 
-  std::int64_t unit() const { return env.io.output_unit; }
-  int field() const { return precision + 13; }
-  void print(const std::string& text) { PRINT_LINE(env, unit(), text); }
+  std::int32_t* ws() { return out.ws; }
+  TVKTYPE& env() { return out.env; }
 
-  void progress() {
-    ++lines;
-    host().PXBUPDT(&lines);
-  }
-  // Every 100 variables or rows the host is asked for an interrupt.
-  bool poll(std::int64_t count) {
-    if (count % POLL_EVERY != 0) return false;
-    std::int32_t flag = 0;
-    host().USERINTERRUPT(&env.host.host_handle, &flag);
-    if (flag == 0) return false;
-    PRINT_BLANK_LINES(env, unit(), 1);
-    print("<...truncated...>");
-    PRINT_BLANK_LINES(env, unit(), 1);
-    ERRMSH(ws, env, Msg::UserInterrupt);
-    interrupted = true;
-    return true;
-  }
-
-  // The name and two values to the host: the name field and a NUL.
-  void hand_to_host(double a, double b) {
-    host_name.assign(name.data(), name.size());
-    host_name.push_back('\0');
-    host().RECVAR(host_name.data(), 1, &a, &b);
-  }
-
-  void variable_header() {
-    std::string h;
-    if (name_width >= 9) h.append(static_cast<std::size_t>(name_width - 8), ' ');
-    h += "Variable";
-    h.append(static_cast<std::size_t>(precision + 4), ' ');
-    h += "Value";
-    if (two_columns) {
-      h.append(static_cast<std::size_t>(precision + 1), ' ');
-      h += "Reduced Cost";
-    }
-    print(" " + h);
-  }
-
-  void row_header() {
-    std::string h;
-    if (name_width >= 4) h.append(static_cast<std::size_t>(name_width - 3), ' ');
-    h += "Row";
-    h.append(static_cast<std::size_t>(std::max(precision - 3, 1)), ' ');
-    h += "Slack or Surplus";
-    if (two_columns) {
-      h.append(static_cast<std::size_t>(std::max(precision - 1, 0)), ' ');
-      h += "Dual Price";
-    }
-    print(" " + h);
-  }
-
-  // Appends a value field to the line. A figure that is not available
-  // (minus the infinity value) shows as N/A, placed as a number in fixed
-  // notation.
-  void append_number(double x) {
-    const std::size_t at = line.size();
-    line.append(static_cast<std::size_t>(field()), ' ');
-    if (x <= -env.constants.infinity) {
-      std::memcpy(line.data() + line.size() - 7, "N/A", 3);
-      return;
-    }
-    FMTNUM(env, x, line.data() + at, field(), true);
-  }
-
-  // The start of a line: the name, or nothing under a caption.
-  void start_line() {
-    line.assign(1, ' ');
-    if (caption.empty()) line.append(name.data(), name.size());
-  }
-
-  // PRINT_VAR_LINE for one variable.
   void variable_line(std::int32_t v) {
-    double value = 0.0, cost = 0.0;
-    GET_VAR_SOLUTION(ws, env, v, value, cost, -1);
-    if (value == 0.0 && !show_all) return;
-    VAR_NAME(ws, env, v, name.data(), name_width);
-    if (!NAME_MATCHES(pattern, std::string_view(name.data(), name.size()))) return;
-    hand_to_host(value, cost);
-    if (!var_header_done) {
-      var_header_done = true;
-      variable_header();
-    }
-    RIGHT_JUSTIFY(name.data(), name_width);
-    // Under a caption a line carries the value only.
-    start_line();
-    append_number(value);
-    if (two_columns && caption.empty()) append_number(cost);
-    // A zero exponent (E+00) of a value is left out.
-    const std::size_t reach = width > 3 ? static_cast<std::size_t>(width - 3) : 0;
-    for (std::size_t p = line.find("E+00"); p != std::string::npos && p < reach; p = line.find("E+00", p + 4))
-      line.replace(p, 4, "    ");
-    print(line);
-    progress();
+    VarLine how;
+    how.duals = two_columns;
+    how.header_done = &var_header_done;
+    how.full_lines = caption.empty();
+    how.show_all = show_all;
+    PRINT_VAR_LINE(out, v, how);
   }
 
-  void row_line(std::int32_t r) {
-    double slack = 0.0, dual = 0.0;
-    GET_ROW_SOLUTION(ws, env, r, slack, dual, -1);
-    if (!show_all && slack != 0.0) return;
-    ROW_NAME(ws, env, r, name.data(), name_width);
-    if (!NAME_MATCHES(pattern, std::string_view(name.data(), name.size()))) return;
-    if (!row_header_done) {
-      row_header_done = true;
-      PRINT_BLANK_LINES(env, unit(), 1);
-      if (caption.empty()) row_header();
-    }
-    hand_to_host(slack, dual);
-    RIGHT_JUSTIFY(name.data(), name_width);
-    start_line();
-    append_number(slack);
-    if (two_columns && caption.empty()) append_number(dual);
-    print(line);
-    progress();
-  }
-
-  // The variables of the report: one name's variables, or all of them in
-  // table order (scalars, then set by set, attribute by attribute, member by
-  // member).
   bool variables() {
-    const CompiledTables& t = env.compiler.tables;
-    const bool single_word = !pattern.empty() && pattern.find(' ') == std::string_view::npos &&
-                             pattern.find('\0') == std::string_view::npos;
-    if (single_word) {
-      const NameRef ref = LOOKUP_NAME(ws, env, pattern);
-      if (ref.kind == NK_SCALAR) {
-        variable_line(ref.index);
-        return !poll(ref.index);
-      }
-      if (ref.kind == NK_ATTRIBUTE) {
-        const std::int32_t s = int_entry(ws, env, t.idownr_id, ref.index);
-        const std::int32_t b = set_entry(ws, env, ST_INANTR, s);
-        const std::int32_t lo = set_entry(ws, env, ST_LASTUB, s);
-        const std::int32_t a = set_entry(ws, env, ST_LASTUB, s + 1) - lo;
-        const std::int32_t m = member_count(ws, env, s);
-        if (b <= 0 || a <= 0) return true;
-        const std::int32_t first = b + (ref.index - lo);
-        for (std::int64_t v = first; v <= first + static_cast<std::int64_t>(a) * m - 1; v += a) {
-          variable_line(static_cast<std::int32_t>(v));
-          if (poll(v)) return false;
-        }
-        return true;
-      }
-    }
-    const std::int32_t scalars = t.names[NK_SCALAR].count;
-    for (std::int32_t v = 1; v <= scalars; ++v) {
+    bool ok = true;
+    for_each_variable(out, warnings, [&](std::int32_t v, std::int64_t examined) {
       variable_line(v);
-      if (poll(v)) return false;
-    }
-    std::int64_t examined = 0;
-    for (std::int32_t s = 1; s <= set_count(env); ++s) {
-      if (t.set_table_id[ST_LASTUB] <= 0) {
-        if (warnings) ERRMSH(ws, env, Msg::SolutionUndefined);
-        return false;
-      }
-      const std::int32_t lo = set_entry(ws, env, ST_LASTUB, s);
-      const std::int32_t a = set_entry(ws, env, ST_LASTUB, s + 1) - lo;
-      const std::int32_t b = set_entry(ws, env, ST_INANTR, s);
-      if (a <= 0 || b <= 0) continue;
-      const std::int32_t m = member_count(ws, env, s);
-      for (std::int32_t k = 1; k <= a; ++k)
-        for (std::int32_t j = 1; j <= m; ++j) {
-          variable_line(b + (j - 1) * a + k - 1);
-          if (poll(++examined)) return false;
-        }
-    }
-    return true;
+      return !out.poll(examined);
+    }, ok);
+    return ok;
   }
 
   void rows() {
-    const std::int32_t n = env.compiler.tables.row_count;
+    const std::int32_t n = env().compiler.tables.row_count;
     for (std::int32_t r = 1; r <= n; ++r) {
-      if (poll(r)) return;
-      row_line(r);
+      if (out.poll(r)) return;
+      PRINT_ROW_LINE(out, r, two_columns, show_all, !caption.empty(), row_header_done);
     }
   }
 
   void run() {
-    const SolverState& s = env.solver;
-    if (pattern.empty() || pattern == "*") MODEL_STATS_LINES(ws, env, unit());
-    if (pattern_has_double_wildcard(pattern)) {
-      ERRMSH(ws, env, Msg::MultipleWildcards);
+    TVKTYPE& e = env();
+    const SolverState& s = e.solver;
+    if (out.pattern.empty() || out.pattern == "*") MODEL_STATS_LINES(ws(), e, out.unit());
+    if (pattern_has_double_wildcard(out.pattern)) {
+      ERRMSH(ws(), e, Msg::MultipleWildcards);
       return;
     }
-    bool duals = s.stored_solution_count < 1 && icell(env, prm::DUALCO) > 0;
-    if (!solution_loaded(env)) {
-      if (warnings) ERRMSH(ws, env, Msg::SolutionUnavailable);
+    bool duals = s.stored_solution_count < 1 && icell(e, prm::DUALCO) > 0;
+    if (!solution_loaded(e)) {
+      if (warnings) ERRMSH(ws(), e, Msg::SolutionUnavailable);
       return;
     }
     if (duals && (s.duals_available & 1) == 0) {
       duals = false;
-      if (warnings) ERRMSH(ws, env, Msg::DualUnavailable);
+      if (warnings) ERRMSH(ws(), e, Msg::DualUnavailable);
     }
-    two_columns = env.generator.objective_row > 0 && duals;
-    name_width = two_columns ? width - 2 * precision - 32 : width - precision - 19;
-    if (name_width < 1) {
-      ERRMSH(ws, env, Msg::ReportTooWide);
+    two_columns = e.generator.objective_row > 0 && duals;
+    if (out.name_width(two_columns) < 1) {
+      ERRMSH(ws(), e, Msg::ReportTooWide);
       return;
     }
-    name.assign(static_cast<std::size_t>(name_width), ' ');
-    if (s.solution_status == PX_STATUS_UNKNOWN2 && env.compiler.tables.vars.count == 0) return;
-    if (TSTOPT(ws, env) == 0) {
-      if (warnings) ERRMSH(ws, env, Msg::SolutionMayBeNonoptimal);
-    } else if (env.generator.nonunique_roots_count > 0 && warnings) {
-      ERRMSH(ws, env, Msg::NonUniqueRoots);
-    }
-    const std::int32_t kind = env.compiler.tables.vars.count + env.compiler.tables.row_count;
-    host().PXBPOST(&env, &kind, " Building solution report ...", 30);
+    if (s.solution_status == PX_STATUS_UNKNOWN2 && e.compiler.tables.vars.count == 0) return;
+    report_warnings(ws(), e, warnings);
+    const std::int32_t kind = e.compiler.tables.vars.count + e.compiler.tables.row_count;
+    host().PXBPOST(&e, &kind, " Building solution report ...", 30);
     if (caption.empty()) {
-      PRINT_BLANK_LINES(env, unit(), 1);
-      PRINT_MODEL_TITLE(ws, env, unit(), 1);
+      PRINT_BLANK_LINES(e, out.unit(), 1);
+      PRINT_MODEL_TITLE(ws(), e, out.unit(), 1);
     } else {
-      print(" " + std::string(caption));
+      out.print(" " + std::string(caption));
       var_header_done = row_header_done = true;
     }
-    SLIDE_VECTORS(ws, env);
+    SLIDE_VECTORS(ws(), e);
     if (!variables()) return;
     rows();
-    if (interrupted) return;
-    PRINT_BLANK_LINES(env, unit(), 1);
+    if (out.interrupted) return;
+    PRINT_BLANK_LINES(e, out.unit(), 1);
     host().PRINTB();
   }
 };
@@ -280,27 +115,27 @@ struct Report {
 
 void OUTSOL(std::int32_t* ws, TVKTYPE& env, std::int32_t show_all, std::string_view caption,
             std::string_view pattern, std::int32_t warnings) {
-  if (env.compiler.tables.stochastic >= 0) {
-    // The statistics of the model and of its deterministic equivalent; the
-    // report of the scenarios' solutions is not built yet.
-    if (pattern.empty() || pattern == "*") MODEL_STATS_LINES(ws, env, env.io.output_unit);
-    not_built("the solution report of a stochastic model (its scenarios)");
-  }
+  OUTSOL_CHARTS(ws, env, show_all, caption, pattern, warnings, 0);
+}
+
+void OUTSOL_CHARTS(std::int32_t* ws, TVKTYPE& env, std::int32_t show_all, std::string_view caption,
+                   std::string_view pattern, std::int32_t warnings, std::int32_t chart_skip) {
   const std::int32_t saved_stop = env.host.stop_code;
   std::int32_t& linlen = icell(env, prm::LINLEN);
   const std::int32_t saved_width = linlen;
   env.host.stop_code = 0;
-  Report report{ws, env, (show_all & 1) != 0, (warnings & 1) != 0, caption, pattern, 7, 85, false, 0, false, false,
-                false, 0, {}, {}, {}};
-  report.precision = std::clamp(icell(env, prm::PRECIS), 1, 17);
-  report.width = linlen;
   auto restore = [&] {
     host().PXBREMV();
     env.host.stop_code = saved_stop;
     linlen = saved_width;
   };
   try {
-    report.run();
+    if (env.compiler.tables.stochastic >= 0) {
+      STOCHASTIC_SOLUTION_REPORT(ws, env, show_all, caption, pattern, warnings, chart_skip);
+    } else {
+      Report report{SolutionLines(ws, env, pattern), (show_all & 1) != 0, (warnings & 1) != 0, caption};
+      report.run();
+    }
   } catch (...) {
     restore();
     throw;

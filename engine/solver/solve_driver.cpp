@@ -96,10 +96,8 @@ bool shows_model(std::int32_t mode) {
 
 // False when an output operation failed (its messages printed).
 bool run_output_ops(std::int32_t* ws, TVKTYPE& env) {
-  // A stochastic model's results are its scenarios' solutions: without them
-  // the variables hold no result to write.
-  if (env.compiler.tables.stochastic >= 0 && env.data.output.ends.count > 0 && !solution_loaded(env))
-    not_built("the output operations of a stochastic model (its scenarios' solutions)");
+  // A stochastic model writes the current scenario's solution: the first
+  // after a solve (the scenario store makes it current).
   std::int32_t status = 0;
   upward().run_output_ops(ws, env, status);
   return status == 0;
@@ -121,14 +119,6 @@ void record_nested_extents(TVKTYPE& env) {
   x[3] = env.generator.tables.numcon;
 }
 
-// The action of a mode whose part is built elsewhere and not yet.
-[[noreturn]] void action_not_built(std::int32_t mode) {
-  switch (mode) {
-    case DETEQ: case SUB_DETEQ: not_built("the deterministic equivalent (XDETEQ)");
-    case SCENARIO: case SUB_SCENARIO: not_built("the scenario model (SCENE)");
-    default: internal_stop("INVALID SOLVE MODE");
-  }
-}
 
 // A parameter cell set to a value while it lives, put back at its end
 // (also when the scope is left by an exception).
@@ -441,6 +431,12 @@ struct Run {
       case DUAL:
         if (has_generated_model(env)) GEN_DUAL_MODEL(ws, env);
         return;
+      case DETEQ:
+        if (has_generated_model(env)) GEN_DETEQ_MODEL(ws, env);
+        return;
+      case SCENARIO:
+        if (has_generated_model(env)) GEN_SCENARIO_MODEL(ws, env, argument);
+        return;
       case GENERATE: case COMPILE_ONLY: case GENERATED_ONLY: case GENERATE_25: case GENERATE_27: return;
       case FORMULATION: case NONLINEAR_ROWS:
         if (has_generated_model(env)) upward().formulation_report(ws, env, mode == NONLINEAR_ROWS);
@@ -467,6 +463,8 @@ struct Run {
         case SUB_MPI: WRITE_MODEL_FILE(ws, env, file, MODEL_FILE_MPI); return;
         case SUB_MPS: WRITE_MODEL_FILE(ws, env, file, MODEL_FILE_MPS); return;
         case SUB_DUAL: GEN_DUAL_MODEL(ws, env); return;
+        case SUB_DETEQ: GEN_DETEQ_MODEL(ws, env); return;
+        case SUB_SCENARIO: GEN_SCENARIO_MODEL(ws, env, argument); return;
         default: break;
       }
       if (mode == SUB_GEN) {
@@ -477,9 +475,8 @@ struct Run {
         upward().fixed_var_report(ws, env);
         return;
       }
-      action_not_built(mode);
     }
-    action_not_built(mode);
+    internal_stop("INVALID SOLVE MODE");
   }
 };
 

@@ -51,6 +51,38 @@ inline constexpr std::int32_t CHANCE = 2;  // @SPCHANCE( set, row)
 inline constexpr std::int32_t HEADER = 5;  // kind, value, line, object, subscript count
 }  // namespace row_declaration
 
+// What a scenario load fetched (or failed to): 0 everything; +1 the
+// outcomes of the random variables (and the probability) could not be had;
+// +2 the primal values, or a row's value; +4 the dual prices or the reduced
+// costs.
+namespace scenario_parts {
+inline constexpr std::int32_t OUTCOMES = 1, PRIMAL = 2, DUALS = 4;
+inline constexpr std::int32_t NOTHING_LOADED = OUTCOMES | PRIMAL;
+}  // namespace scenario_parts
+
+// The scenario store: every scenario's solution of the last stochastic
+// solve, kept in the workspace so that calculation sections switch between
+// scenarios without asking the solver library again. Scenario k's record (k
+// 1-based) starts at element (k-1)(2V + 2R + 2) of `values_id` (doubles):
+// its probability, its objective, the V variable values, the V reduced
+// costs, the R row slacks, the R dual prices. `parts_id` (4-byte) holds
+// each scenario's scenario_parts. The statistics of the random variables
+// (by their order among the random variables): probability-weighted mean,
+// standard deviation, smallest and largest outcome; minus the engine's
+// infinity where a scenario's outcome could not be had.
+struct ScenarioStore {
+  std::int32_t scenarios;  // S; 0: nothing stored
+  std::int32_t vars;       // V at the save
+  std::int32_t own_vars;   // the model's own variables at the save
+  std::int32_t rows;       // R at the save
+  std::int32_t values_id;
+  std::int32_t parts_id;
+  std::int32_t rv_mean_id;
+  std::int32_t rv_stddev_id;
+  std::int32_t rv_min_id;
+  std::int32_t rv_max_id;
+};
+
 struct StochasticData {
   // Distribution definitions, numbered 1..definitions.count by their names
   // (a generated name beginning with "@" for a parametric distribution and an
@@ -114,6 +146,16 @@ struct StochasticData {
   std::int32_t scenario_count;
   std::int32_t infeasible_scenario;
   std::int32_t deteq_counts[7];
+
+  // The scenario whose solution is current (0: none), its probability (-1
+  // when it could not be had) and its objective; the scenario a calculation
+  // section selected from the store (0: none; the solution report then
+  // shows it alone); the store.
+  std::int32_t current_scenario;
+  std::int32_t selected_scenario;
+  double scenario_probability;
+  double scenario_objective;
+  ScenarioStore store;
 };
 
 }  // namespace tv

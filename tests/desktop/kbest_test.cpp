@@ -223,9 +223,16 @@ TEST(Scenario, TheSpinNeverGoesBelowOne) {
   EXPECT_EQ(edit->text(), QStringLiteral("x"));
 }
 
+// A stochastic program: buy before the demand (60, 100, 140, ...) is known.
+const char* kNewsvendorModel =
+    "MODEL:\nMAX = 10*SOLD - 4*BUY + LEFT;\n[SUP] SOLD <= BUY;\n[CAPD] SOLD <= DEMAND;\n"
+    "[INV] LEFT = BUY - SOLD;\n@SPSTGVAR(0, BUY);\n@SPSTGRNDV(1, DEMAND);\n@SPTABLESHAPE('D', 4, 1);\n"
+    "@SPTABLEOUTC('D', 0.25, 60, 0.25, 100, 0.25, 140, 0.25, 180);\n@SPTABLEINST('D', 'DI');\n"
+    "@SPTABLERNDV('DI', DEMAND);\nEND\n";
+
 TEST(Scenario, TheCommandKeepsTheIndexOnlyOnOk) {
   CTextDoc* doc = g_pApp->OpenNewWindow(DocKind::TextModel);
-  doc->GetEditView()->SetViewText(QString::fromLatin1(kBinaryModel));
+  doc->GetEditView()->SetViewText(QString::fromLatin1(kNewsvendorModel));
   AnswerNextModal([](QWidget* m) {
     ById<QLineEdit>(m, kScenarioEdit)->setText(QStringLiteral("4"));
     Click(m, 2);
@@ -238,7 +245,7 @@ TEST(Scenario, TheCommandKeepsTheIndexOnlyOnOk) {
         Click(m, 1);
       },
       QStringLiteral("scenario-dialog"));
-  // The scenario run itself answers as the engine does today.
+  // The report holds scenario 4's model: its demand of 180.
   const std::size_t before = g_pApp->documents().size();
   doc->OnCommand(cmd::GenerateScenario);
   EXPECT_EQ(doc->ScenarioNumber(), 4);
@@ -246,7 +253,7 @@ TEST(Scenario, TheCommandKeepsTheIndexOnlyOnOk) {
   ASSERT_EQ(g_pApp->documents().size(), before + 1);
   CTextDoc* report = g_pApp->documents().back();
   EXPECT_EQ(report->Kind(), DocKind::ScenarioModelReport);
-  EXPECT_TRUE(report->GetEditView()->Text().contains(QLatin1String("NOT BUILT YET: the scenario model")))
+  EXPECT_TRUE(report->GetEditView()->Text().contains(QLatin1String("[CAPD] SOLD <= 180;")))
       << report->GetEditView()->Text().toStdString();
   for (CTextDoc* d : std::vector<CTextDoc*>(g_pApp->documents()))
     if (d->Kind() != DocKind::CommandWindow && d->Frame() != nullptr) {

@@ -547,12 +547,13 @@ struct SolveCall {
   std::int32_t mode;
   std::vector<std::int32_t> submodels;
   std::string file;
+  std::int32_t argument;
 };
 std::vector<SolveCall> solve_calls;
 std::int32_t stop_after_solve = 0;
 void recording_solver(std::int32_t*, TVKTYPE& env, std::int32_t mode, std::int32_t n,
-                      const std::int32_t* subs, std::string_view file, std::int32_t& status) {
-  solve_calls.push_back({mode, std::vector<std::int32_t>(subs, subs + n), std::string(file)});
+                      const std::int32_t* subs, std::int32_t argument, std::string_view file, std::int32_t& status) {
+  solve_calls.push_back({mode, std::vector<std::int32_t>(subs, subs + n), std::string(file), argument});
   env.host.stop_code = stop_after_solve;
   status = 0;
 }
@@ -582,6 +583,13 @@ TEST_F(Executor, SolveStatementsCallTheDriverWithTheirSubmodels) {
   EXPECT_EQ(solve_calls.back().mode, 18);
   EXPECT_EQ(solve_calls.back().file, "out.mps");
   EXPECT_EQ(solve_calls.back().submodels, (std::vector<std::int32_t>{4}));
+  // @GENSCENE( k): the whole model, scenario k.
+  Code scene;
+  scene.op(op::BEGROW).num(3).op(op::GENSCEN, 1).op(op::ENDROW, 3);
+  EXPECT_EQ(run(scene).status, 0);
+  EXPECT_EQ(solve_calls.back().mode, 20);
+  EXPECT_TRUE(solve_calls.back().submodels.empty());
+  EXPECT_EQ(solve_calls.back().argument, 3);
   // A time-limit stop ends the section only when the limit applies.
   stop_after_solve = 2;
   icell(engine.env(), prm::TIMLIM) = 0;

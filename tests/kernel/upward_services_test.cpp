@@ -31,7 +31,13 @@ TEST(UpwardServices, AnEntryNobodyFilledStopsNamingTheMissingRoutine) {
       {[&] { s.run_calc_code(ws, env, 1, 1, status); }, "UPWARD SERVICE NOT FILLED: calculation sections (RUN_XECUTES_P)"},
       {[&] { s.generate_set(ws, env, 1, status); }, "UPWARD SERVICE NOT FILLED: derived-set generation (GENERATE_SET)"},
       {[&] { s.eval_row(ws, env, 1, value, status); }, "UPWARD SERVICE NOT FILLED: the row evaluator (EVAL_ROW)"},
-      {[&] { s.solver(ws, env, 8, 1, submodels, "", status); }, "UPWARD SERVICE NOT FILLED: the solve driver (SOLVER)"},
+      {[&] { s.solver(ws, env, 8, 1, submodels, 0, "", status); }, "UPWARD SERVICE NOT FILLED: the solve driver (SOLVER)"},
+      {[&] { s.store_scenarios(ws, env, status); },
+       "UPWARD SERVICE NOT FILLED: the scenario solution store (SAVE_SCENARIO_SOLUTIONS)"},
+      {[&] { s.select_scenario(ws, env, 1, status); },
+       "UPWARD SERVICE NOT FILLED: the scenario solution store (SELECT_SCENARIO_SOLUTION)"},
+      {[&] { double f[4]; s.scenario_stats(ws, env, 1, 1, f, status); },
+       "UPWARD SERVICE NOT FILLED: the scenario statistics (SCENARIO_STATS)"},
       {[&] { s.dodebug(ws, env, -1, 1, submodels); }, "UPWARD SERVICE NOT FILLED: the model debugger (DODEBUG)"},
       {[&] { s.range_report(ws, env); }, "UPWARD SERVICE NOT FILLED: the range report (DORANGE_REPORT)"},
       {[&] { s.solution_report(ws, env, 1, "", "", -1); }, "UPWARD SERVICE NOT FILLED: the solution report (OUTSOL)"},
@@ -72,6 +78,9 @@ TEST(UpwardServices, StartUpFillsTheEntriesOfBuiltOwners) {
   EXPECT_NE(filled.eval_row, unfilled.eval_row);
   EXPECT_NE(filled.dodebug, unfilled.dodebug);
   EXPECT_NE(filled.range_report, unfilled.range_report);
+  EXPECT_NE(filled.store_scenarios, unfilled.store_scenarios);
+  EXPECT_NE(filled.select_scenario, unfilled.select_scenario);
+  EXPECT_NE(filled.scenario_stats, unfilled.scenario_stats);
   EXPECT_TRUE(filled.takes_secret_argument("DBPWD"));
   EXPECT_TRUE(filled.takes_secret_argument("HI"));
   EXPECT_FALSE(filled.takes_secret_argument("LOOK"));

@@ -268,18 +268,23 @@ TEST(StochasticSolve, FaultsTheLibraryFindsGetTheirMessages) {
 
 namespace {
 
-// Until the scenarios' solutions are kept, a stochastic model's output
-// operations have no result to write: they say so rather than write the
-// variables' starting values.
-TEST(StochasticSolve, OutputOperationsWriteNoStartingValuesAsResults) {
+// A stochastic model's output operations write the current solution: the
+// first scenario's after the solve (the stage 0 decision is every
+// scenario's).
+TEST(StochasticSolve, OutputOperationsWriteTheFirstScenariosSolution) {
   Lines model = NEWSVENDOR;
-  model.insert(model.end(), {"DATA:", " @TEXT('bought.txt') = BUY;", "ENDDATA"});
+  model.insert(model.end(), {"DATA:", " @TEXT('bought.txt') = BUY, SOLD;", "ENDDATA"});
+  std::remove("bought.txt");
   tvtest::Engine e;
   const std::string out = tvtest::run_lines(e, with_model(model, {"SET TERSEO 1", "GO"}));
-  EXPECT_NE(out.find("NOT BUILT YET: the output operations of a stochastic model"), std::string::npos) << out;
   std::FILE* f = std::fopen("bought.txt", "r");
-  EXPECT_EQ(f, nullptr);
-  if (f != nullptr) std::fclose(f);
+  ASSERT_NE(f, nullptr) << out;
+  double buy = 0.0, sold = 0.0;
+  EXPECT_EQ(std::fscanf(f, "%lf %lf", &buy, &sold), 2);
+  std::fclose(f);
+  std::remove("bought.txt");
+  EXPECT_EQ(buy, 100.0);
+  EXPECT_EQ(sold, 60.0);  // scenario 1: a demand of 60
 }
 
 }  // namespace

@@ -287,6 +287,37 @@ TEST(Stochastic, ANonlinearProgramEqualsItsDeterministicEquivalent) {
   EXPECT_NEAR(ev, by_hand, 1e-7);
 }
 
+// A quadratic objective: min (x - 3)^2 + 2 y with y >= d - x, d 2 or 6
+// (equally likely); the DE by hand goes to the same QP solve.
+TEST(Stochastic, AQuadraticProgramEqualsItsDeterministicEquivalent) {
+  CodeModel cm;
+  cm.variables(2);  // x, y
+  cm.objective(PX_MIN, [](CodeBuilder& b) {
+    b.var(0).num(3).op(PX_INS_MINUS).var(0).num(3).op(PX_INS_MINUS).op(PX_INS_MULTIPLY).num(2).var(1).op(PX_INS_MULTIPLY).op(PX_INS_PLUS);
+  });
+  cm.row('G', [](CodeBuilder& b) { b.var(1).rv(0).op(PX_INS_MINUS).var(0).op(PX_INS_PLUS); });
+  Library lib;
+  ASSERT_EQ(cm.load(lib.model), 0);
+  load_stages(lib.model, 2, {0, PX_STAGE_NONE}, {1});
+  ASSERT_EQ(add_table(lib.model, 1, {0}, {0.5, 0.5}, {{2}, {6}}), 0);
+  const double ev = solve_sp(lib.model);
+  CodeModel de;  // x, y_1, y_2
+  de.variables(3);
+  de.objective(PX_MIN, [](CodeBuilder& b) {
+    b.var(0).num(3).op(PX_INS_MINUS).var(0).num(3).op(PX_INS_MINUS).op(PX_INS_MULTIPLY).var(1).op(PX_INS_PLUS).var(2).op(PX_INS_PLUS);
+  });
+  de.row('G', [](CodeBuilder& b) { b.linear({{1, 1}, {0, 1}}, -2); });
+  de.row('G', [](CodeBuilder& b) { b.linear({{2, 1}, {0, 1}}, -6); });
+  Library hand;
+  ASSERT_EQ(de.load(hand.model), 0);
+  int status = -1;
+  ASSERT_EQ(PXoptimizeQP(hand.model, &status), 0);
+  double by_hand = 0;
+  ASSERT_EQ(PXgetInfo(hand.model, PX_DINFO_POBJ, &by_hand), 0);
+  EXPECT_NEAR(ev, by_hand, 1e-6);
+  EXPECT_NEAR(ev, 2.75, 1e-6);  // x = 3.5: (0.5)^2 + 0.5 * 2 * (0 + 2.5)
+}
+
 // A newsvendor of normal demand (mean 100, deviation 20) sampled with 200
 // points.
 void sampled_newsvendor(Library& lib, int seed, int threads) {

@@ -114,7 +114,7 @@ std::vector<std::vector<std::int64_t>> induced_strata(std::uint64_t seed, std::i
   std::vector<double> s(nk);
   std::vector<Permutation> perm;
   for (const std::int32_t v : vars) perm.emplace_back(stream_key(seed, static_cast<std::uint64_t>(stage), static_cast<std::uint64_t>(v), SCORES), static_cast<std::uint64_t>(n));
-#pragma omp parallel for num_threads(threads) if (parallel(n)) schedule(static)
+#pragma omp parallel for num_threads(threads) if (parallel(n)) schedule(dynamic, 512)
   for (std::int64_t i = 0; i < n; ++i)
     for (std::size_t a = 0; a < k; ++a)
       s[static_cast<std::size_t>(i) * k + a] =
@@ -146,7 +146,7 @@ std::vector<std::vector<std::int64_t>> induced_strata(std::uint64_t seed, std::i
     for (std::size_t a = 0; a < k; ++a) e[a * k + a] = 1.0 + jitter;
   // t_i = factor * q^-1 * s_i.
   std::vector<double> t(nk);
-#pragma omp parallel for num_threads(threads) if (parallel(n)) schedule(static)
+#pragma omp parallel for num_threads(threads) if (parallel(n)) schedule(dynamic, 512)
   for (std::int64_t i = 0; i < n; ++i) {
     const double* si = s.data() + static_cast<std::size_t>(i) * k;
     double z[64];
@@ -272,7 +272,7 @@ int sample_stage(const Model& m, const Input& in, std::int32_t stage, const Stag
         const ParamDist& pd = in.dists[static_cast<std::size_t>(it.dist)];
         const Inverter inverse(*family_of(pd.code), pd.params);
         bool bad = false;
-#pragma omp parallel for num_threads(threads) if (parallel(n)) schedule(static) reduction(|| : bad)
+#pragma omp parallel for num_threads(threads) if (parallel(n)) schedule(dynamic, 512) reduction(|| : bad)
         for (std::int64_t i = 0; i < n; ++i) {
           const double v = inverse(u_of(i));
           bad = bad || !std::isfinite(v);
@@ -294,7 +294,7 @@ int sample_stage(const Model& m, const Input& in, std::int32_t stage, const Stag
       std::vector<double> cum(order.size());
       double sum = 0.0;
       for (std::size_t o = 0; o < order.size(); ++o) cum[o] = sum += b.prob[order[o]];
-#pragma omp parallel for num_threads(threads) if (parallel(n)) schedule(static)
+#pragma omp parallel for num_threads(threads) if (parallel(n)) schedule(dynamic, 512)
       for (std::int64_t i = 0; i < n; ++i) {
         const auto pos = std::min<std::size_t>(static_cast<std::size_t>(std::lower_bound(cum.begin(), cum.end(), u_of(i)) - cum.begin()), cum.size() - 1);
         const std::size_t idx = order[pos];
@@ -308,7 +308,7 @@ int sample_stage(const Model& m, const Input& in, std::int32_t stage, const Stag
   out.prob.assign(static_cast<std::size_t>(out.count), 0.0);
   out.values.assign(static_cast<std::size_t>(out.count) * nv, 0.0);
   const double point_prob = items.empty() ? 1.0 : 1.0 / static_cast<double>(n);
-#pragma omp parallel for num_threads(threads) if (parallel(out.count)) schedule(static)
+#pragma omp parallel for num_threads(threads) if (parallel(out.count)) schedule(dynamic, 512)
   for (std::int64_t o = 0; o < out.count; ++o) {
     double* v = out.values.data() + static_cast<std::size_t>(o) * nv;
     std::int64_t combo = o / n;
