@@ -2,6 +2,9 @@
 // (100,000 by default; rows over scalars with row names, set loops, sums) and
 // a tenth of it, and prints the compile time per statement of both and their
 // ratio: a ratio near 1 shows that compile time grows linearly with the text.
+// Then an explicit model of named rows over scalars (three variables a row,
+// each named once or more) at 100,000 and 1,000,000 rows, the same figures
+// and the machine's load average.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +19,7 @@
 
 namespace {
 
-constexpr std::int64_t WORKSPACE_WORDS = 256LL * 1024 * 1024;
+constexpr std::int64_t WORKSPACE_WORDS = 768LL * 1024 * 1024;  // 3 GiB, touched as used
 
 // A model of n statements after a small sets section.
 std::string model_text(int n) {
@@ -41,6 +44,26 @@ std::string model_text(int n) {
     }
   }
   return t + "END\r\n";
+}
+
+// An explicit model of n named rows: [Rk] a Xk + 2.5 Yb - Zc <= d.
+std::string explicit_text(int n) {
+  std::string t = "MODEL:\r\nMAX = X1 + X2;\r\n";
+  for (int k = 1; k <= n; ++k) {
+    const long b = static_cast<long>(k) * 7 % n + 1, c = static_cast<long>(k) * 13 % n + 1;
+    t += "[R" + std::to_string(k) + "] " + std::to_string(1 + k % 9) + " * X" + std::to_string(k) + " + 2.5 * Y" +
+         std::to_string(b) + " - Z" + std::to_string(c) + " <= " + std::to_string(k % 100 + 1) + ";\r\n";
+  }
+  return t + "END\r\n";
+}
+
+double load_average() {
+  double a = 0.0;
+  if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(f, "%lf", &a) != 1) a = 0.0;
+    std::fclose(f);
+  }
+  return a;
 }
 
 // Seconds to compile the text in a fresh engine; the expressions compiled.
@@ -89,5 +112,17 @@ int main(int argc, char** argv) {
   std::printf("statements %9d  expressions %9d  seconds %8.3f  microseconds per statement %8.2f\n", n, e_large,
               t_large, per_large);
   std::printf("ratio of the time per statement, large to small: %.2f\n", per_large / per_small);
+  // The explicit models of named rows.
+  double per[2] = {0.0, 0.0};
+  for (int i = 0; i < 2; ++i) {
+    const int rows = i == 0 ? 100000 : 1000000;
+    const double load = load_average();
+    std::int32_t e = 0;
+    const double t = compile_seconds(explicit_text(rows), e);
+    per[i] = t / rows * 1e6;
+    std::printf("named rows %9d  expressions %9d  seconds %8.3f  microseconds per statement %8.2f  load %.1f\n",
+                rows, e, t, per[i], load);
+  }
+  std::printf("ratio of the time per named row, 1e6 to 1e5: %.2f\n", per[1] / per[0]);
   return 0;
 }

@@ -57,7 +57,7 @@ void read_symbol(Call& c, std::int32_t& status) {
   const std::int32_t saved = mode;
   if (setup.member_names) mode = 1;
   GETSYM(c.ws, c.env, MODEL_TOKENS, &TRANSITIONS.token[state_first(s)], state_length(s),
-         setup.options, c.sym, status);
+         setup.options, c.sym, status, static_cast<int>(s));
   mode = saved;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
+#include <vector>
 
 #include "compiler/model_text_input.h"
 #include "kernel/char_readers.h"
@@ -14,6 +16,7 @@ namespace tv {
 namespace {
 
 constexpr std::int32_t TRACE_SCAN = 4;
+constexpr std::int32_t TRACE_READERS = 6;  // NEXT_CHAR traces every reading
 constexpr char CLASS_MARKER = '!';
 
 char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
@@ -132,6 +135,35 @@ bool match_class(TVKTYPE& env, char cls, int& p, const ScanOptions& options, Sym
   return false;
 }
 
+// A literal whose first character is not `first` cannot match where the
+// first significant character is `first` (a leading blank asks for a blank).
+bool could_start(std::string_view text, char first) { return text.empty() || text[0] == ' ' || text[0] == first; }
+
+// The positions in a fixed list (number `screen`) of its tokens that can
+// match where the first significant character is `first`: classes, and the
+// literals that could start with it; made once per list and character, on
+// each thread that compiles.
+const std::vector<std::int32_t>& screened_list(const TokenTexts& tokens, const std::int32_t* list, int count,
+                                               int screen, char first) {
+  struct Screens {
+    std::vector<std::int32_t> positions[256];
+    bool made[256] = {};
+  };
+  thread_local std::vector<Screens> lists(SCREENED_LISTS);
+  Screens& s = lists[static_cast<std::size_t>(screen)];
+  const auto c = static_cast<unsigned char>(first);
+  if (!s.made[c]) {
+    for (int k = 0; k < count; ++k) {
+      const std::int32_t t = list[k];
+      if (t <= 0 || t > tokens.count) continue;
+      const std::string_view text = tokens.token(t);
+      if ((text.size() >= 2 && text[0] == CLASS_MARKER) || could_start(text, first)) s.positions[c].push_back(k);
+    }
+    s.made[c] = true;
+  }
+  return s.positions[c];
+}
+
 void trace_attempt(TVKTYPE& env, std::int32_t t, bool matched, int p) {
   PRINT_LINE(env, env.io.output_unit,
              " GETSYM TRY TOKEN:" + fmt_i(t, 6) + (matched ? " MATCHED, POSITION:" : " NO MATCH") +
@@ -141,7 +173,7 @@ void trace_attempt(TVKTYPE& env, std::int32_t t, bool matched, int p) {
 }  // namespace
 
 void GETSYM(std::int32_t* ws, TVKTYPE& env, const TokenTexts& tokens, const std::int32_t* list,
-            int count, const ScanOptions& options, Symbol& symbol, std::int32_t& status) {
+            int count, const ScanOptions& options, Symbol& symbol, std::int32_t& status, int screen) {
   CompilerState& cb = env.compiler;
   status = 0;
   symbol.index = 0;
@@ -170,7 +202,19 @@ void GETSYM(std::int32_t* ws, TVKTYPE& env, const TokenTexts& tokens, const std:
     if (status > 0) return;
   }
   symbol.start = start + 1;
-  for (int k = 0; k < count; ++k) {
+  // The first character every literal is compared with, read once: a
+  // literal that starts with another cannot match (the character readers'
+  // own trace, at its level, shows every reading).
+  int first_at = start;
+  const char first = upper(next_significant(env, first_at));
+  const bool screened = first_at != start && env.trace_level < TRACE_READERS;
+  const std::vector<std::int32_t>* tried = nullptr;
+  // (Traced attempts show every token of the list.)
+  if (screened && screen > 0 && screen < SCREENED_LISTS && env.trace_level < TRACE_SCAN)
+    tried = &screened_list(tokens, list, count, screen, first);
+  const int n = tried != nullptr ? static_cast<int>(tried->size()) : count;
+  for (int i = 0; i < n; ++i) {
+    const int k = tried != nullptr ? (*tried)[static_cast<std::size_t>(i)] : i;
     const std::int32_t t = list[k];
     if (t <= 0 || t > tokens.count) continue;
     const std::string_view text = tokens.token(t);
@@ -178,7 +222,7 @@ void GETSYM(std::int32_t* ws, TVKTYPE& env, const TokenTexts& tokens, const std:
     bool matched = false;
     if (text.size() >= 2 && text[0] == CLASS_MARKER) {
       matched = match_class(env, text[1], p, options, symbol);
-    } else {
+    } else if (!screened || could_start(text, first)) {
       matched = match_literal(env, text, p, options.whole_words);
     }
     if (matched && t == options.blank_after && raw_after(env, p) != ' ') matched = false;

@@ -38,8 +38,12 @@ struct ScanOptions {
 
 // Scans one token of the list (token numbers of `tokens`, tried in order).
 // status: a refill failure of the model-text reader, which ends the scan.
+// A list that is always the same for a number `screen` (a grammar state's,
+// 1 to SCREENED_LISTS - 1) keeps, per first character, the tokens that can
+// start with it: only those are tried (in the list's order).
+inline constexpr int SCREENED_LISTS = 256;
 void GETSYM(std::int32_t* ws, TVKTYPE& env, const TokenTexts& tokens, const std::int32_t* list,
-            int count, const ScanOptions& options, Symbol& symbol, std::int32_t& status);
+            int count, const ScanOptions& options, Symbol& symbol, std::int32_t& status, int screen = 0);
 
 // TRUE (-1) when the text of token t agrees with the next non-blank characters
 // of the compile buffer (upper-cased); nothing is moved.

@@ -441,7 +441,29 @@ void FILBUF(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
   cb.buffer_cursor = 0;
   cb.buffer_end = LINE_MARK_LEN + unread;
   const int limit = cb.buffer_capacity - BUFFER_HEADROOM;
+  TextInputState& in = cb.input;
+  // Plain characters of the model text (outside quotes, no quote, comment,
+  // include or line change among them) are taken a run at a time, as
+  // NEXT_MODEL_CHAR would hand them one by one (its trace shows each).
+  const bool runs = !plain_syntax(env) && env.trace_level < TRACE_READERS;
+  const char comment = env.prompts.comment;
   while (cb.buffer_end < limit || cb.input.pushback_left > 0) {
+    if (runs && in.pushback_left == 0 && in.include_slot == 0 && in.quote == 0 && in.text_cursor < in.text_end) {
+      const std::string_view text = model_text(ws, env);
+      const std::int32_t line = in.text_line;
+      const std::int32_t next_line = line < env.model.line_count ? line_start(ws, env, line + 1) : in.text_end + 1;
+      int p = in.text_cursor;
+      while (cb.buffer_end < limit && p < in.text_end && p + 1 < next_line) {
+        const char b = text[static_cast<std::size_t>(p)];
+        if (b == '\'' || b == '"' || b == '@' || b == '\0' || (comment != ' ' && b == comment)) break;
+        buf[cb.buffer_end++] = b;
+        ++p;
+      }
+      if (p != in.text_cursor) {
+        in.text_cursor = p;
+        continue;
+      }
+    }
     std::int32_t left = 0, end_of_text = 0;
     const char c = NEXT_MODEL_CHAR(ws, env, env.prompts.comment, left, end_of_text, status);
     if (status > 0 || end_of_text != 0) break;

@@ -364,7 +364,7 @@ class Reduction {
         ++gen_.nonunique_roots_count;
       }
       std::int32_t& when = analysis::vars(ws_, env_, VT_FIXED_PASS)[v - 1];
-      when = std::min(when, pass_);
+      when = FIXED_PASS_STORED(std::min(FIXED_PASS_OF(when), pass_));
       analysis::vars(ws_, env_, VT_MARK)[v - 1] = 4;
       if (stochastic_) {
         int_entry(ws_, env_, env_.compiler.tables.vars.stoc_id[VT_STAGE], v) = UNSET_MARK;
@@ -383,7 +383,7 @@ class Reduction {
       const std::int32_t mark = analysis::vars(ws_, env_, VT_MARK)[v - 1];
       const double x =
           reinterpret_cast<const double*>(block_words(ws_, env_, env_.compiler.tables.vars.real_id[VT_VALUE]))[v - 1];
-      const std::int32_t when = analysis::vars(ws_, env_, VT_FIXED_PASS)[v - 1];
+      const std::int32_t when = FIXED_PASS_OF(analysis::vars(ws_, env_, VT_FIXED_PASS)[v - 1]);
       trace(env_, 1, std::string(" ") + (mark == 4 ? "F" : mark > 4 ? "P" : " ") + fmt_i(v, 8) + " " +
                          analysis::var_name(ws_, env_, v, 30) + fmt_g(x, 20, 10) + fmt_i(when, 12));
     }

@@ -166,13 +166,15 @@ void reset_domains(std::int32_t* ws, TVKTYPE& env) {
   std::int32_t* pass = ints(ws, env, VT_FIXED_PASS);
   double* lo = reals(ws, env, VT_LOWER);
   double* up = reals(ws, env, VT_UPPER);
+  // The tables that read zeros are written only where they differ (their
+  // untouched pages stay so).
   for (std::int32_t k = 0; k < v.count; ++k) {
     if (type[k] > 0 && type[k] < VAR_TYPE_DATA) type[k] = 0;
-    lo[k] = 0.0;
+    if (lo[k] != 0.0) lo[k] = 0.0;
     up[k] = upper;
     // No variable is fixed until the analysis of this generation fixes it.
-    mark[k] = 0;
-    pass[k] = UNSET_MARK;
+    if (mark[k] != 0) mark[k] = 0;
+    if (pass[k] != 0) pass[k] = FIXED_PASS_STORED(UNSET_MARK);
   }
 }
 
@@ -1027,6 +1029,10 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
     }
     // The read-back waits until a report asks for it.
     gen.read_back_due = 1;
+    // A linear model lives in the library alone; the formulation report
+    // writes nonlinear rows (and rows with random variables) from the
+    // scalar model's code.
+    if (!lp && gen.nonlinear_nonzeros == 0 && !has_stochastic_data(env)) RELEASE_LOADED_SCALAR_MODEL(env);
   }
   if (!load_semicontinuous(ws, env, *view)) return false;
   post_figures(env);

@@ -37,6 +37,7 @@ constexpr std::int32_t ROWS_PER_POLL = 256;
 std::int32_t g_split_minimum = 32768;
 std::int32_t g_piece_members = 16384;
 bool g_sum_kernels = true;
+bool g_scalar_model_kept = false;
 
 // Allocates (or resizes) a heap array of n elements of T; false when short.
 template <typename T>
@@ -95,6 +96,17 @@ void SET_ROW_PIECE_SIZES(std::int32_t split_minimum, std::int32_t piece_members)
 }
 
 void SET_SUM_KERNELS(bool on) { g_sum_kernels = on; }
+
+void SET_SCALAR_MODEL_KEPT(bool on) { g_scalar_model_kept = on; }
+
+void RELEASE_LOADED_SCALAR_MODEL(TVKTYPE& env) {
+  if (g_scalar_model_kept) return;
+  ScalarModel& s = env.generator.scalar;
+  for (std::int64_t* cell : {&s.constants, &s.code, &s.row_start, &s.row_length, &s.row_type, &s.var_type,
+                             &s.lower, &s.upper})
+    CMEM_RELEASE(*cell);
+  s.code_count = s.code_capacity = s.constant_count = s.constant_capacity = 0;
+}
 
 void RLS_SCALAR_MODEL(TVKTYPE& env) { release_scalar_model(env); }
 
@@ -281,7 +293,10 @@ class ModelScalarizer {
         halves_(row_table(ws, env, RT_FRAME_HALF)), code_at_(row_table(ws, env, RT_CODE)),
         values_(gen_.tables.frame_values_id > 0 ? block_words(ws, env, gen_.tables.frame_values_id) : nullptr),
         random_(row_table(ws, env, RT_RANDOM)) {
-    std::fill_n(random_, gen_.tables.numcon, 0);
+    // Written only where it differs: without random variables its pages
+    // stay untouched.
+    for (std::int32_t r = 0; r < gen_.tables.numcon; ++r)
+      if (random_[r] != 0) random_[r] = 0;
   }
 
   std::int32_t rows() const { return n_; }

@@ -46,6 +46,11 @@ void SET_ROW_PIECE_SIZES(std::int32_t split_minimum, std::int32_t piece_members)
 // (ModelView::sum_kernel) unless a test turns them off: the model is the
 // same either way.
 void SET_SUM_KERNELS(bool on);
+// Once the solver library holds a linear model, the scalar model's code,
+// constants, rows and variable arrays go (the library keeps its own form
+// of them; the row map stays), unless a test or a listing keeps them.
+void RELEASE_LOADED_SCALAR_MODEL(TVKTYPE& env);
+void SET_SCALAR_MODEL_KEPT(bool on);
 
 // Loads the model into the solver library row by row as a linear program
 // (the LINEAR parameter). status 0; 6 heap exhausted; 7 a library call

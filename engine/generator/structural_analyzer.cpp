@@ -639,7 +639,7 @@ std::int32_t Analyzer::list_skipped_rows() {
     std::int32_t pass = 0;
     const std::function<bool(std::int32_t)> listed = [&](std::int32_t v) {
       const std::int32_t p = position[v - 1];
-      return p >= 1 && p <= f && when[v - 1] >= pass;
+      return p >= 1 && p <= f && FIXED_PASS_OF(when[v - 1]) >= pass;
     };
 #pragma omp for schedule(dynamic, 1)
     for (std::int32_t c = 0; c < chunks; ++c) {

@@ -42,6 +42,14 @@ char NEXT_CHAR(TVKTYPE& env, char comment, std::string_view text, int& cursor, i
                int line_tracking) {
   end = std::min(end, static_cast<int>(text.size()));
   int p = std::clamp(cursor, 0, std::max(end, 0));
+  // The common case at once: the next byte is itself the character.
+  if (p < end && env.trace_level < TRACE_READERS) {
+    const char b = text[static_cast<std::size_t>(p)];
+    if (b != ' ' && b != '\0' && b != comment) {
+      cursor = p + 1;
+      return b;
+    }
+  }
   bool in_comment = false;
   char c = ' ';
   while (true) {

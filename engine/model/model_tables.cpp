@@ -49,10 +49,22 @@ void set_ids(VariableTables& v, const VarIds& ids) {
   std::copy(std::begin(ids.stoc), std::end(ids.stoc), v.stoc_id);
 }
 
+// Sets n entries to v; entries of zero are written only where they differ,
+// so that pages that read as zeros (never touched) stay untouched.
+template <typename T>
+void fill_entries(T* p, std::size_t n, T v) {
+  if (v != T{0}) {
+    std::fill_n(p, n, v);
+    return;
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    if (p[i] != T{0}) p[i] = T{0};
+}
+
 // The values of a new variable entry.
 struct VarInit {
-  std::int32_t ints[VAR_INT_TABLES] = {UNSET_MARK, 0, 0};
-  double reals[VAR_REAL_TABLES] = {VAR_VALUE_UNSET, 0.0, 0.0, 0.0};
+  std::int32_t ints[VAR_INT_TABLES] = {0, 0, 0};
+  double reals[VAR_REAL_TABLES] = {VAR_VALUE_UNSET, 0.0, 0.0};
   std::int32_t stoc[VAR_STOC_TABLES] = {UNSET_MARK, 0, 0};
 };
 
@@ -79,12 +91,12 @@ void init_vars(std::int32_t* ws, const TVKTYPE& env, const VarIds& ids, std::int
     const auto count = static_cast<std::size_t>(hi - lo);
     const std::int64_t at = from - 1 + lo;
     auto fill_ints = [&](std::int32_t id, std::int32_t v) {
-      if (id > 0) std::fill_n(block_words(ws, env, id) + at, count, v);
+      if (id > 0) fill_entries(block_words(ws, env, id) + at, count, v);
     };
     for (int t = 0; t < VAR_INT_TABLES; ++t) fill_ints(ids.ints[t], init.ints[t]);
     for (int t = 0; t < VAR_REAL_TABLES; ++t)
       if (ids.reals[t] > 0)
-        std::fill_n(reinterpret_cast<double*>(block_words(ws, env, ids.reals[t])) + at, count, init.reals[t]);
+        fill_entries(reinterpret_cast<double*>(block_words(ws, env, ids.reals[t])) + at, count, init.reals[t]);
     if (is_stochastic(env))
       for (int t = 0; t < VAR_STOC_TABLES; ++t) fill_ints(ids.stoc[t], init.stoc[t]);
   }
@@ -271,9 +283,9 @@ void ADD_ROWS(std::int32_t* ws, TVKTYPE& env, std::int32_t n, std::int32_t& err)
   if (capacity <= a) return;
   const auto added = static_cast<std::size_t>(capacity - a);
   for (std::int32_t id : g.row_real_id)
-    if (id > 0) std::fill_n(reinterpret_cast<double*>(block_words(ws, env, id)) + a, added, 0.0);
+    if (id > 0) fill_entries(reinterpret_cast<double*>(block_words(ws, env, id)) + a, added, 0.0);
   auto fill = [&](std::int32_t id, std::int32_t v) {
-    if (id > 0) std::fill_n(block_words(ws, env, id) + a, added, v);
+    if (id > 0) fill_entries(block_words(ws, env, id) + a, added, v);
   };
   fill(g.row_stoc_id[RT_STAGE], UNSET_MARK);
   fill(g.row_stoc_id[RT_STAGE_SET], 0);

@@ -38,18 +38,29 @@ char* names_base(std::int32_t* ws, const TVKTYPE& env, std::int32_t id) {
   return reinterpret_cast<char*>(block_words(ws, env, id));
 }
 
+// A cell holds the name when it starts with it and blanks follow.
 bool cell_equals(const char* cell, std::string_view q) {
-  if (name_length(cell, NAME_WIDTH) != static_cast<std::int32_t>(q.size())) return false;
-  for (std::size_t k = q.size(); k > 0; --k)
-    if (cell[k - 1] != q[k - 1]) return false;
+  if (std::memcmp(cell, q.data(), q.size()) != 0) return false;
+  for (std::size_t k = q.size(); k < static_cast<std::size_t>(NAME_WIDTH); ++k)
+    if (cell[k] != ' ') return false;
   return true;
+}
+
+// Each bucket is two words: the name's number (0: empty) and a check value
+// of the name (FNV-1a) that turns other names away without reading their
+// cells.
+constexpr std::int32_t SLOT_WORDS = 2;
+std::int32_t check_value(std::string_view q) {
+  std::uint32_t h = 2166136261u;
+  for (char c : q) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return static_cast<std::int32_t>(h);
 }
 
 // The first empty slot on the probe path of a bucket, or 0 when none.
 std::int32_t empty_slot(const std::int32_t* slots, std::int32_t size, std::int32_t bucket) {
   std::int32_t h = bucket;
   for (std::int32_t n = 0; n < size; ++n) {
-    if (slots[h - 1] == 0) return h;
+    if (slots[SLOT_WORDS * (h - 1)] == 0) return h;
     h = h == size ? 1 : h + 1;
   }
   return 0;
@@ -61,11 +72,14 @@ std::int32_t find(std::int32_t* ws, const TVKTYPE& env, const NameTable& t, std:
   const std::string_view q = query(name);
   const std::int32_t* slots = block_words(ws, env, t.hash_id);
   const char* names = names_base(ws, env, t.names_id);
+  const std::int32_t check = check_value(q);
   std::int32_t h = HASH_NAME(q, t.hash_size);
   for (std::int32_t n = 0; n < t.hash_size; ++n) {
-    const std::int32_t k = slots[h - 1];
+    const std::int32_t* slot = slots + SLOT_WORDS * (h - 1);
+    const std::int32_t k = slot[0];
     if (k == 0) return -h;
-    if (k >= low && k <= high && cell_equals(names + static_cast<std::int64_t>(k - 1) * NAME_WIDTH, q))
+    if (slot[1] == check && k >= low && k <= high &&
+        cell_equals(names + static_cast<std::int64_t>(k - 1) * NAME_WIDTH, q))
       return k;
     h = h == t.hash_size ? 1 : h + 1;
   }
@@ -116,7 +130,7 @@ void NAMETAB_REHASH(std::int32_t* ws, TVKTYPE& env, NameTable& t, std::int32_t& 
   // The new hash is built beside the old one, which stays in force until the
   // new one is complete: a failure leaves the table as it was.
   std::int32_t id = 0, status = 0;
-  std::int64_t words = size;
+  std::int64_t words = std::int64_t{SLOT_WORDS} * size;
   SETBLK(BT_INT, words, ws, env, id, status);
   if (status != MEM_OK) {
     RLSBLK(env, id);
@@ -124,14 +138,15 @@ void NAMETAB_REHASH(std::int32_t* ws, TVKTYPE& env, NameTable& t, std::int32_t& 
     return;
   }
   std::int32_t* slots = block_words(ws, env, id);
-  std::fill(slots, slots + size, 0);
+  std::fill(slots, slots + words, 0);
   const char* names = names_base(ws, env, t.names_id);
   for (std::int32_t k = 1; k <= t.count; ++k) {
     const char* cell = names + static_cast<std::int64_t>(k - 1) * NAME_WIDTH;
     const std::string_view q(cell, static_cast<std::size_t>(name_length(cell, NAME_WIDTH)));
     const std::int32_t h = empty_slot(slots, size, HASH_NAME(q, size));
     if (h == 0) internal_stop("HERROR");
-    slots[h - 1] = k;
+    slots[SLOT_WORDS * (h - 1)] = k;
+    slots[SLOT_WORDS * (h - 1) + 1] = check_value(q);
   }
   RLSBLK(env, t.hash_id);
   t.hash_id = id;
@@ -162,7 +177,8 @@ void NAMETAB_ADD(std::int32_t* ws, TVKTYPE& env, NameTable& t, std::string_view 
   std::int32_t* slots = block_words(ws, env, t.hash_id);
   const std::int32_t h = empty_slot(slots, t.hash_size, HASH_NAME(q, t.hash_size));
   if (h == 0) internal_stop("TABLE FULL");
-  slots[h - 1] = t.count;
+  slots[SLOT_WORDS * (h - 1)] = t.count;
+  slots[SLOT_WORDS * (h - 1) + 1] = check_value(q);
 }
 
 std::int32_t NAMETAB_FIND(std::int32_t* ws, const TVKTYPE& env, const NameTable& t,
@@ -177,6 +193,14 @@ std::int32_t NAMETAB_FIND_IN(std::int32_t* ws, const TVKTYPE& env, const NameTab
 
 std::int32_t name_length(const char* cell, std::int32_t width) {
   std::int32_t n = width;
+  // Eight blanks at a time, then one by one.
+  constexpr std::uint64_t BLANKS = 0x2020202020202020ull;
+  while (n >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, cell + n - 8, 8);
+    if (w != BLANKS) break;
+    n -= 8;
+  }
   while (n > 0 && cell[n - 1] == ' ') --n;
   return n;
 }

@@ -48,7 +48,7 @@ struct NameTable {
   std::int32_t names_id;   // type 7 block, 8 elements (one 64-character cell) per name
   std::int32_t count;      // names stored; name k (1..count) is object k of the kind
   std::int32_t capacity;   // cells the names block (and the kind's parallel tables) hold
-  std::int32_t hash_id;    // type 2 block: one slot per bucket, a name index or 0
+  std::int32_t hash_id;    // type 2 block: two words per bucket, a name index (or 0) and a check value
   std::int32_t hash_size;  // buckets; a prime once the table exists
 };
 
@@ -89,8 +89,12 @@ enum SetTable : int {
 // top of the tables down (top_count of them, set by set from INANTR, member
 // by member with the set's attributes inside each member). Every table holds
 // `capacity` entries.
+//
+// The entries that start as zeros are written only where they differ: a
+// table no variable gives a value keeps its pages untouched (they read as
+// zeros and take no memory).
 enum VarIntTable : int {
-  VT_FIXED_PASS,  // new entries 2147483640: the pass that fixed the variable
+  VT_FIXED_PASS,  // new entries 0: no pass fixed the variable; else FIXED_PASS_STORED of the pass
   VT_MARK,        // new entries 0; 4 = fixed by the structural analysis
   VT_TYPE,        // new entries 0; the variable's type code (1 integer, ...)
   VAR_INT_TABLES
@@ -98,7 +102,6 @@ enum VarIntTable : int {
 enum VarRealTable : int {
   VT_VALUE,          // new entries VAR_VALUE_UNSET: no value given
   VT_REAL2,          // new entries 0.0: the lower bound (VT_LOWER)
-  VT_REAL3,          // new entries 0.0
   VT_DEFAULT_BOUND,  // new entries +infinity when NONNEG is 1, -infinity otherwise: the
                      // upper bound (VT_UPPER); lower 0 with upper -infinity marks a free
                      // variable
@@ -118,6 +121,10 @@ enum VarStocTable : int {  // only while the model is stochastic (stochastic >= 
 // The single-precision number nearest 1.2345679, widened: a value not set.
 inline constexpr double VAR_VALUE_UNSET = static_cast<double>(1.2345679f);
 inline constexpr std::int32_t UNSET_MARK = 2147483640;
+// VT_FIXED_PASS holds UNSET_MARK less the pass that fixed the variable: 0
+// (a zero page) for a variable no pass fixed, whose pass reads UNSET_MARK.
+constexpr std::int32_t FIXED_PASS_STORED(std::int32_t pass) { return UNSET_MARK - pass; }
+constexpr std::int32_t FIXED_PASS_OF(std::int32_t stored) { return UNSET_MARK - stored; }
 
 struct VariableTables {
   std::int32_t int_id[VAR_INT_TABLES];    // type 2 blocks

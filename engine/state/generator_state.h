@@ -42,9 +42,10 @@ enum RowIntTable : int {
   RT_RANDOM,       // 1 when the row refers to a random variable
   ROW_INT_TABLES
 };
+// The entries that start as zeros are written only where they differ (a
+// table no row gives a value keeps its pages untouched).
 enum RowRealTable : int {
   RT_RESIDUAL,  // ROW_RESIDUAL: the row value at the last root; new entries 0.0
-  RT_REAL2,     // a second per-row value; new entries 0.0
   ROW_REAL_TABLES
 };
 enum RowStocTable : int {  // only while the model has stages (stochastic >= 0)

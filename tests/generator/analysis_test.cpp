@@ -85,7 +85,7 @@ TEST(Analysis, AChainOfEqualitiesIsSolvedInDependencyOrder) {
   for (std::int32_t v = 1; v <= env.compiler.tables.vars.count; ++v) {
     EXPECT_LE(position[v - 1], 3);
     EXPECT_EQ(mark[v - 1], 4);
-    EXPECT_EQ(when[v - 1], 1);
+    EXPECT_EQ(tv::FIXED_PASS_OF(when[v - 1]), 1);
   }
   EXPECT_EQ(env.generator.explicit_rows, 1);
   EXPECT_EQ(tvtest::read_loaded_lp(reinterpret_cast<pxModel>(env.run.px_model)).constant, 3.0);

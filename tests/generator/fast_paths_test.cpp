@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compile_fixture.h"
+#include "kept_scalar_model.h"
 #include "executor/model_access.h"
 #include "generator/generate_model.h"
 #include "kernel/memory.h"
@@ -186,6 +187,7 @@ TEST(FastPaths, SetConditionsGiveTheMembersOfTheSerialEvaluator) {
 // component lies outside its set) give the rows of the general lookup (a
 // subscript written as an expression).
 TEST(FastPaths, ProductSetsFindTheirElementsAsTheHashDoes) {
+  const tvtest::KeptScalarModel kept;
   const std::vector<std::string> model = {
       "MODEL:",
       "SETS:",
@@ -276,6 +278,7 @@ TEST(FastPaths, LongLoopsDefineTheRowsOfOneThread) {
       "@FOR(C(I, J): @FREE(X(I, J)));",
       "END",
   };
+  const tvtest::KeptScalarModel kept;
   std::vector<std::int32_t> first_code;
   std::string first_listing;
   for (int threads : {1, 8}) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "compile_fixture.h"
+#include "kept_scalar_model.h"
 #include "generator/generate_model.h"
 #include "generator/scalar_model.h"
 #include "kernel/params.h"
@@ -137,6 +138,7 @@ std::vector<std::int32_t> words_of(TVKTYPE& env) {
 }
 
 TEST(Generation, ThreadCountsGiveIdenticalModelsAndListings) {
+  const tvtest::KeptScalarModel kept;
   std::vector<std::int32_t> first;
   std::string first_listing;
   for (int threads : {1, 2, 8}) {
@@ -163,6 +165,7 @@ TEST(Generation, ThreadCountsGiveIdenticalModelsAndListings) {
 // whose first terms are constants, terms whose constant @IF drops code and
 // constants, nested and filtered sums, and rows with long sums.
 TEST(Generation, LongSumsInPiecesGiveTheWholeRows) {
+  const tvtest::KeptScalarModel kept;
   const std::vector<std::string> model = {
       "MODEL:",
       "SETS:",
@@ -213,6 +216,7 @@ std::vector<double> constants_of(TVKTYPE& env) {
 // in the sums), restricted loops over dense and sparse sets, members a
 // sparse set lacks, long rows in pieces; on one thread and on eight.
 TEST(Generation, SumKernelsWriteTheWordsOfTheirTerms) {
+  const tvtest::KeptScalarModel kept;
   const std::vector<std::string> model = {
       "MODEL:",
       "SETS:",
@@ -266,6 +270,7 @@ TEST(Generation, SumKernelsWriteTheWordsOfTheirTerms) {
 // A condition "index = outer index" looks the members up; written so that
 // it cannot be recognised, the loop scans: both give the same rows.
 TEST(Generation, RestrictedLoopsGiveTheRowsOfAScan) {
+  const tvtest::KeptScalarModel kept;
   std::vector<std::string> scanned = FLOWS;
   scanned[12] = "@FOR(K(Q): @FOR(N(M): @SUM(A(I, J) | (I #EQ# M) * 1: X(Q, I, J)) - "
                 "@SUM(A(I, J) | (J #EQ# M) * 1: X(Q, I, J))";

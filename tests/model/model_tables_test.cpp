@@ -58,7 +58,7 @@ TEST(VariableTables, GrowthAndInitialValues) {
   EXPECT_EQ(m.c().vars.capacity, 1256);
   EXPECT_EQ(m.real(tv::VT_VALUE, 1256), 1.2345678806304932);
   EXPECT_EQ(m.real(tv::VT_DEFAULT_BOUND, 300), 1e307) << "NONNEG defaults to 1";
-  EXPECT_EQ(m.integer(tv::VT_FIXED_PASS, 1), 2147483640);
+  EXPECT_EQ(tv::FIXED_PASS_OF(m.integer(tv::VT_FIXED_PASS, 1)), 2147483640) << "no pass fixed it";
   EXPECT_EQ(m.integer(tv::VT_MARK, 1), 0);
   EXPECT_EQ(m.c().vars.stoc_id[tv::VT_STAGE], 0) << "no stage tables without stochastic data";
   tv::icell(m.env(), tv::prm::NONNEG) = 0;

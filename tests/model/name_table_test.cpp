@@ -78,8 +78,9 @@ TEST(NameTable, FindsExactNames) {
 }
 
 TEST(NameTable, FailedRehashLeavesTheOldTableInForce) {
-  // A workspace just big enough for the names block and the first hash.
-  Table tab(1300);
+  // A workspace with room for the names block and the hash before and after
+  // the rehash.
+  Table tab(1500);
   for (int k = 1; k <= 33; ++k) ASSERT_EQ(tab.add("NAME" + std::to_string(k)), 0);
   const tv::NameTable before = tab.t;
   // Fill the workspace so that the rehash to 137 slots cannot be had.

@@ -18,6 +18,7 @@
 #include "console_host.h"
 #include "exports/startup.h"
 #include "generator/generate_model.h"
+#include "generator/scalar_model.h"
 #include "kernel/fortran_format.h"
 #include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
@@ -82,6 +83,8 @@ int main(int argc, char** argv) {
     else return usage();
   }
   if (file == nullptr) return usage();
+  // The scalar model stays after loading for its listing.
+  if (gen) tv::SET_SCALAR_MODEL_KEPT(true);
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "tvkc: cannot read %s\n", file);
