@@ -103,6 +103,22 @@ const Lines THREE_STAGE_DETEQ = {
     "@SUM(SECOND(b): P2(b) * (5*S2(a, b) + 0.5*I2(a, b)))));",
     "@FOR(FIRST(a): I1(a) - S1(a) = X0 - DA(a);", " @FOR(SECOND(b): I2(a, b) - S2(a, b) = I1(a) + X1(a) - DB(b)));"};
 
+// The newsvendor buying whole units after paying 50 to open: integer stage 0
+// decisions (the start point the library gets covers its columns only, not
+// the random demand).
+const Lines NEWSVENDOR_MIP = {
+    "MAX = 10*SOLD - 4*BUY + LEFT - 50*OPEN;",
+    "[SUP] SOLD <= BUY;", "[CAPD] SOLD <= DEMAND;", "[INV] LEFT = BUY - SOLD;", "[BIG] BUY <= 200*OPEN;",
+    "@BIN(OPEN);", "@GIN(BUY);", "@SPSTGVAR(0, BUY);", "@SPSTGVAR(0, OPEN);", "@SPSTGRNDV(1, DEMAND);",
+    "@SPTABLESHAPE('DTAB', 3, 1);", "@SPTABLEOUTC('DTAB', 0.3, 60.5, 0.5, 100.5, 0.2, 140.5);",
+    "@SPTABLEINST('DTAB', 'DI');", "@SPTABLERNDV('DI', DEMAND);"};
+const Lines NEWSVENDOR_MIP_DETEQ = {
+    "SETS:", " SCEN /1..3/: PROB, DEM, SOLD, LEFT;", "ENDSETS",
+    "DATA:", " PROB = 0.3 0.5 0.2;", " DEM = 60.5 100.5 140.5;", "ENDDATA",
+    "MAX = @SUM(SCEN(s): PROB(s) * (10*SOLD(s) + LEFT(s))) - 4*BUY - 50*OPEN;",
+    "@FOR(SCEN(s): SOLD(s) <= BUY; SOLD(s) <= DEM(s); LEFT(s) = BUY - SOLD(s));",
+    "BUY <= 200*OPEN;", "@BIN(OPEN);", "@GIN(BUY);"};
+
 // The same distributions as tables over attributes: the demand's outcomes
 // and probabilities; the yields of every crop per scenario (a whole
 // attribute of random variables), equally likely.
@@ -123,10 +139,13 @@ TEST(StochasticSolve, ObjectivesEqualTheirDeterministicEquivalents) {
                {"newsvendor by attributes", NEWSVENDOR_BY_ATTRIBUTES, NEWSVENDOR_DETEQ},
                {"farmer", FARMER, FARMER_DETEQ},
                {"farmer by attributes", FARMER_BY_ATTRIBUTES, FARMER_DETEQ},
-               {"three stages", THREE_STAGE, THREE_STAGE_DETEQ}};
+               {"three stages", THREE_STAGE, THREE_STAGE_DETEQ},
+               {"integer newsvendor", NEWSVENDOR_MIP, NEWSVENDOR_MIP_DETEQ}};
   for (const auto& c : cases) {
     tvtest::Engine a, b;
-    const double sp = solve(a, c.stochastic), de = solve(b, c.deteq);
+    const double sp = solve(a, c.stochastic);
+    EXPECT_FALSE(tvtest::has_message(191)) << c.name;
+    const double de = solve(b, c.deteq);
     EXPECT_NEAR(sp, de, 1e-6 * std::max(1.0, std::fabs(de))) << c.name;
   }
   // The farmer's known expected profit.
