@@ -285,7 +285,21 @@ void CMainFrame::ActivateTopChild() {
 }
 
 void CMainFrame::AddChild(QMdiSubWindow* frame) {
+  // A new window that was given no size of its own opens at three quarters
+  // of the client area, cascaded below and right of the one before, as a
+  // window of this kind does by default: not at the few lines its contents
+  // ask for (the area sizes it to those otherwise) and within the area.
+  const bool sized = frame->testAttribute(Qt::WA_Resized);
   m_mdi->addSubWindow(frame);
+  if (!sized) {
+    const QSize area = m_mdi->viewport()->size();
+    const QSize size = frame->sizeHint().expandedTo(QSize(area.width() * 3 / 4, area.height() * 3 / 4));
+    frame->resize(size);
+    constexpr int kCascadeStep = 24;
+    const int free_steps = std::max(1, std::min(area.width() - size.width(), area.height() - size.height()) / kCascadeStep + 1);
+    const int step = (CountChildWindows() - 1) % free_steps;
+    frame->move(step * kCascadeStep, step * kCascadeStep);
+  }
   frame->show();
   m_mdi->setActiveSubWindow(frame);
 }

@@ -60,6 +60,23 @@ TEST(DocKinds, PathsAndFilters) {
   EXPECT_TRUE(BuildSaveFilter(0).startsWith(QStringLiteral("Pelka Models (*.qtx)")));
 }
 
+// New windows open at a size to work in (three quarters of the client area),
+// not at the few lines an empty editor asks for, cascaded and within the area.
+TEST(TextDoc, NewWindowsOpenAtThreeQuartersOfTheClientAreaCascaded) {
+  CTextDoc* first = new_model(kModel);
+  CTextDoc* second = new_model(kModel);
+  const QRect area = g_pApp->MainFrame()->MdiArea()->viewport()->rect();
+  for (CTextDoc* d : {first, second}) {
+    const QRect r = d->Frame()->geometry();
+    EXPECT_GE(r.width(), area.width() * 3 / 4 - 1) << r.width() << " of " << area.width();
+    EXPECT_GE(r.height(), area.height() * 3 / 4 - 1) << r.height() << " of " << area.height();
+    EXPECT_TRUE(area.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+  }
+  EXPECT_NE(second->Frame()->pos(), first->Frame()->pos());
+  close_window(second);
+  close_window(first);
+}
+
 TEST(TextDoc, LineNumbersAreStrippedAsTheyLoad) {
   EXPECT_EQ(CTextDoc::StripLineNumbers("  12 ]x\n"), QByteArray("x\n"));
   EXPECT_EQ(CTextDoc::StripLineNumbers("12]\n"), QByteArray("\n"));
