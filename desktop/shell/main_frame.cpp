@@ -258,12 +258,17 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 
 // --- windows ----------------------------------------------------------------
 
-CTextView* CMainFrame::FindActiveChildView(bool* not_model_frame) const {
+QMdiSubWindow* CMainFrame::ActiveChild() const {
   QMdiSubWindow* sub = m_mdi->activeSubWindow();
   if (sub == nullptr) {
     const auto list = m_mdi->subWindowList(QMdiArea::ActivationHistoryOrder);
     if (!list.isEmpty()) sub = list.back();
   }
+  return sub;
+}
+
+CTextView* CMainFrame::FindActiveChildView(bool* not_model_frame) const {
+  QMdiSubWindow* sub = ActiveChild();
   auto* frame = dynamic_cast<CChildFrame*>(sub);
   if (frame == nullptr) return nullptr;
   if (not_model_frame != nullptr) *not_model_frame = dynamic_cast<CSplitterFrame*>(frame) == nullptr;
@@ -347,6 +352,8 @@ void CMainFrame::CloseAllForShutdown() {
 // --- command routing ----------------------------------------------------------
 
 void CMainFrame::RouteCommand(int id) {
+  if (auto* target = dynamic_cast<CommandTarget*>(ActiveChild()); target != nullptr && target->OnCommand(id))
+    return;
   if (CTextView* view = FindActiveChildView()) {
     if (view->OnCommand(id)) return;
     if (CTextDoc* doc = view->Document(); doc != nullptr && doc->OnCommand(id)) return;
@@ -409,9 +416,11 @@ bool CMainFrame::UpdateCommand(int id, bool& enabled, bool& checked) {
 void CMainFrame::UpdateCommandUI() {
   CTextView* view = FindActiveChildView();
   CTextDoc* doc = view != nullptr ? view->Document() : nullptr;
+  auto* target = dynamic_cast<CommandTarget*>(ActiveChild());
   for (auto& [id, action] : m_actions) {
     bool enabled = false, checked = false;
-    const bool handled = (view != nullptr && view->UpdateCommand(id, enabled, checked)) ||
+    const bool handled = (target != nullptr && target->UpdateCommand(id, enabled, checked)) ||
+                         (view != nullptr && view->UpdateCommand(id, enabled, checked)) ||
                          (doc != nullptr && doc->UpdateCommand(id, enabled, checked)) ||
                          UpdateCommand(id, enabled, checked) || m_app->UpdateCommand(id, enabled, checked);
     if (!handled) enabled = false;
