@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -261,8 +262,13 @@ TEST(TextDoc, ATextModelOpensFromTheMenuAndSavesBackAsItWas) {
   ModalAnswerer answerer([&](QWidget* m) {
     if (auto* dialog = qobject_cast<QFileDialog*>(m)) {
       title = dialog->windowTitle();
-      // Chosen as typed, without waiting for the dialog to read the folder.
-      dialog->selectFile(path);
+      // Typed into the file name field, without waiting for the dialog to
+      // read the folder (a file it has not listed yet is not selectable).
+      auto* typed = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (typed != nullptr)
+        typed->setText(path);
+      else
+        ADD_FAILURE() << "the file dialog has no file name field";
       QMetaObject::invokeMethod(dialog, "done", Q_ARG(int, QDialog::Accepted));
     }
   });
