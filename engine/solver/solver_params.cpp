@@ -251,7 +251,8 @@ void LOAD_START_POINT(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
   const GeneratorState& gen = env.generator;
   if (gen.nonlinear_rows < 1 && !has_integers(env)) return;
   if (mode <= 0) return;
-  // The library's columns: a stochastic model's random variables are none.
+  // The library's columns: a stochastic model's random variables stand last
+  // among the explicit variables and are no columns of its own.
   const std::int32_t columns = solver_columns(env);
   const std::int32_t extra = gen.scalar.dummy_row;
   std::vector<double> values;

@@ -103,22 +103,6 @@ const Lines THREE_STAGE_DETEQ = {
     "@SUM(SECOND(b): P2(b) * (5*S2(a, b) + 0.5*I2(a, b)))));",
     "@FOR(FIRST(a): I1(a) - S1(a) = X0 - DA(a);", " @FOR(SECOND(b): I2(a, b) - S2(a, b) = I1(a) + X1(a) - DB(b)));"};
 
-// The newsvendor buying whole units after paying 50 to open: integer stage 0
-// decisions (the start point the library gets covers its columns only, not
-// the random demand).
-const Lines NEWSVENDOR_MIP = {
-    "MAX = 10*SOLD - 4*BUY + LEFT - 50*OPEN;",
-    "[SUP] SOLD <= BUY;", "[CAPD] SOLD <= DEMAND;", "[INV] LEFT = BUY - SOLD;", "[BIG] BUY <= 200*OPEN;",
-    "@BIN(OPEN);", "@GIN(BUY);", "@SPSTGVAR(0, BUY);", "@SPSTGVAR(0, OPEN);", "@SPSTGRNDV(1, DEMAND);",
-    "@SPTABLESHAPE('DTAB', 3, 1);", "@SPTABLEOUTC('DTAB', 0.3, 60.5, 0.5, 100.5, 0.2, 140.5);",
-    "@SPTABLEINST('DTAB', 'DI');", "@SPTABLERNDV('DI', DEMAND);"};
-const Lines NEWSVENDOR_MIP_DETEQ = {
-    "SETS:", " SCEN /1..3/: PROB, DEM, SOLD, LEFT;", "ENDSETS",
-    "DATA:", " PROB = 0.3 0.5 0.2;", " DEM = 60.5 100.5 140.5;", "ENDDATA",
-    "MAX = @SUM(SCEN(s): PROB(s) * (10*SOLD(s) + LEFT(s))) - 4*BUY - 50*OPEN;",
-    "@FOR(SCEN(s): SOLD(s) <= BUY; SOLD(s) <= DEM(s); LEFT(s) = BUY - SOLD(s));",
-    "BUY <= 200*OPEN;", "@BIN(OPEN);", "@GIN(BUY);"};
-
 // The same distributions as tables over attributes: the demand's outcomes
 // and probabilities; the yields of every crop per scenario (a whole
 // attribute of random variables), equally likely.
@@ -139,18 +123,40 @@ TEST(StochasticSolve, ObjectivesEqualTheirDeterministicEquivalents) {
                {"newsvendor by attributes", NEWSVENDOR_BY_ATTRIBUTES, NEWSVENDOR_DETEQ},
                {"farmer", FARMER, FARMER_DETEQ},
                {"farmer by attributes", FARMER_BY_ATTRIBUTES, FARMER_DETEQ},
-               {"three stages", THREE_STAGE, THREE_STAGE_DETEQ},
-               {"integer newsvendor", NEWSVENDOR_MIP, NEWSVENDOR_MIP_DETEQ}};
+               {"three stages", THREE_STAGE, THREE_STAGE_DETEQ}};
   for (const auto& c : cases) {
     tvtest::Engine a, b;
-    const double sp = solve(a, c.stochastic);
-    EXPECT_FALSE(tvtest::has_message(191)) << c.name;
-    const double de = solve(b, c.deteq);
+    const double sp = solve(a, c.stochastic), de = solve(b, c.deteq);
     EXPECT_NEAR(sp, de, 1e-6 * std::max(1.0, std::fabs(de))) << c.name;
   }
   // The farmer's known expected profit.
   tvtest::Engine e;
   EXPECT_NEAR(solve(e, FARMER), -108390.0, 1e-3);
+}
+
+// An integer or a nonlinear stochastic model hands the library a start point
+// for the columns the library holds: the random variables, which stand last
+// among the model's variables, are none of them. The solve runs without a
+// complaint from the library and finds the expected optimum.
+TEST(StochasticSolve, IntegerAndNonlinearModelsSolveFromTheirStartPoints) {
+  Lines quadratic = NEWSVENDOR;
+  ASSERT_EQ(quadratic[7].rfind("MAX =", 0), 0u);
+  quadratic[7] = "MAX = 10*SOLD - 4*BUY + LEFT - 0.01*BUY^2;";
+  const struct {
+    const char* name;
+    Lines model;
+    double ev;
+  } cases[] = {
+      {"whole papers, at most 90", replaced(NEWSVENDOR, NEWSVENDOR.size(), {"@GIN(BUY);", "[CAP] BUY <= 90;"}),
+       459.0},
+      {"a quadratic cost of buying", quadratic, 392.0},
+  };
+  for (const auto& c : cases) {
+    tvtest::Engine e;
+    const std::string out = tvtest::run_lines(e, with_model(c.model, {"SET TERSEO 1", "GO"}));
+    EXPECT_FALSE(tvtest::has_message(191)) << c.name << "\n" << out;
+    EXPECT_NEAR(e.env().generator.stochastic.ev, c.ev, 1e-5 * std::max(1.0, c.ev)) << c.name << "\n" << out;
+  }
 }
 
 // The summary of a two-stage model with its expected-value figures; the
