@@ -262,13 +262,12 @@ TEST(TextDoc, ATextModelOpensFromTheMenuAndSavesBackAsItWas) {
   ModalAnswerer answerer([&](QWidget* m) {
     if (auto* dialog = qobject_cast<QFileDialog*>(m)) {
       title = dialog->windowTitle();
-      // Typed into the file name field, without waiting for the dialog to
-      // read the folder (a file it has not listed yet is not selectable).
-      auto* typed = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      if (typed != nullptr)
-        typed->setText(path);
-      else
-        ADD_FAILURE() << "the file dialog has no file name field";
+      // Chosen as typed, without waiting for the dialog to read the folder.
+      // selectFile leaves the name field alone once that field has the
+      // focus (which the window manager gives it when it will), so the
+      // path goes into the field itself.
+      dialog->selectFile(path);
+      if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(path);
       QMetaObject::invokeMethod(dialog, "done", Q_ARG(int, QDialog::Accepted));
     }
   });
