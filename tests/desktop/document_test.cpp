@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -262,7 +263,11 @@ TEST(TextDoc, ATextModelOpensFromTheMenuAndSavesBackAsItWas) {
     if (auto* dialog = qobject_cast<QFileDialog*>(m)) {
       title = dialog->windowTitle();
       // Chosen as typed, without waiting for the dialog to read the folder.
+      // selectFile leaves the name field alone once that field has the
+      // focus (which the window manager gives it when it will), so the
+      // path goes into the field itself.
       dialog->selectFile(path);
+      if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(path);
       QMetaObject::invokeMethod(dialog, "done", Q_ARG(int, QDialog::Accepted));
     }
   });
