@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -244,8 +245,12 @@ TEST(TextDoc, ATextModelOpensFromTheMenuAndSavesBackAsItWas) {
   ModalAnswerer answerer([&](QWidget* m) {
     if (auto* dialog = qobject_cast<QFileDialog*>(m)) {
       title = dialog->windowTitle();
-      // Chosen as typed, without waiting for the dialog to read the folder.
-      dialog->selectFile(path);
+      // Typed into the file name field, without waiting for the dialog to
+      // read the folder (selectFile leaves the field as it is once the
+      // dialog has the focus, which comes when the window system gives it).
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (name == nullptr) ADD_FAILURE() << "the file dialog has no file name field";
+      else name->setText(path);
       QMetaObject::invokeMethod(dialog, "done", Q_ARG(int, QDialog::Accepted));
     }
   });
