@@ -144,7 +144,7 @@ void CTextDoc::RunCommand(int mode) {
   if (mode == 6) {
     engine().DODEBUG(app->heap(), app->env(), &zero, &zero, &zero);
   } else {
-    const std::int32_t browser = m_frame != nullptr && m_frame->BrowserVisible() ? 1 : 0;
+    const std::int32_t browser = m_frame != nullptr && m_frame->BrowserVisible() ? 2 : 0;
     std::vector<char> path(std::max<std::size_t>(200, static_cast<std::size_t>(output_path.toLocal8Bit().size()) + 1), ' ');
     const QByteArray p = output_path.toLocal8Bit();
     std::copy(p.begin(), p.end(), path.begin());
@@ -186,7 +186,7 @@ int CTextDoc::RunGenerator() {
   }
   app->RunActive() = true;
   const std::int32_t mode = 5, zero = 0, flags = 1;
-  const std::int32_t browser = m_frame != nullptr && m_frame->BrowserVisible() ? 1 : 0;
+  const std::int32_t browser = m_frame != nullptr && m_frame->BrowserVisible() ? 2 : 0;
   const int result = engine().SOLVER(app->heap(), app->env(), &mode, &zero, &zero, &browser, &zero, nullptr, 0, &flags);
   app->SetEngineStable(true);
   if (frame != nullptr) frame->UnlockPane0(QString());
@@ -306,12 +306,16 @@ bool CTextDoc::OnCommand(int id) {
     case cmd::Range: RunRange(); return true;
     case cmd::Look: ShowFormulation(); return true;
     case cmd::GenerateScenario: RunScenario(); return true;
-    case cmd::Solution: views::NotBuilt("the solution report dialog"); return true;
-    case cmd::Browser: views::NotBuilt("the model browser"); return true;
-    case cmd::PictureUnpermuted: case cmd::PictureLowerTriangular: case cmd::PictureBlockGp1:
-    case cmd::PictureBlockGp2: case cmd::PictureBlockRowNames: case cmd::PictureBlockUser:
-      views::NotBuilt("the matrix picture");
+    case cmd::Solution: OnSolution(*this); return true;
+    case cmd::Browser:
+      if (HasBrowserPane(m_kind)) views::ToggleBrowser(*this);
       return true;
+    case cmd::PictureUnpermuted: views::ShowMatrixPicture(*this, 0); return true;
+    case cmd::PictureLowerTriangular: views::ShowMatrixPicture(*this, 1); return true;
+    case cmd::PictureBlockGp1: views::ShowMatrixPicture(*this, 2); return true;
+    case cmd::PictureBlockGp2: views::ShowMatrixPicture(*this, 3); return true;
+    case cmd::PictureBlockRowNames: views::ShowMatrixPicture(*this, 4); return true;
+    case cmd::PictureBlockUser: views::ShowMatrixPicture(*this, 5); return true;
     default: {
       const int mode = mode_of(id);
       if (mode < 0) return false;

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "solution_dialog.h"
+
 namespace desk {
 
 class CSplitterFrame;
@@ -88,6 +90,9 @@ class CTextDoc : public QObject {
                        const struct ScriptArg& offsets);
   static int RunScriptRange(const struct ScriptArg& range);
 
+  // The solution request kept with the document (the Solution command, the K-best dialog).
+  SolutionRequest& SolutionRequestRecord() { return m_SolutionDlg; }
+
   // The View Formulation request kept with the document.
   struct LookRequest {
     int choice = 0;  // 0 all rows, 1 selected
@@ -106,6 +111,7 @@ class CTextDoc : public QObject {
   QString m_path;
   CTextView* m_view = nullptr;
   CSplitterFrame* m_frame = nullptr;
+  SolutionRequest m_SolutionDlg;
 };
 
 }  // namespace desk

@@ -47,6 +47,9 @@ inline constexpr int prm_SPLASH = prm::SPLASH;
 inline constexpr int prm_STABAR = prm::STABAR;
 inline constexpr int prm_FILFMT = prm::FILFMT;
 inline constexpr int prm_TOOLBR = prm::TOOLBR;
+inline constexpr int prm_TERSEO = prm::TERSEO;
+inline constexpr int prm_PRECIS = prm::PRECIS;
+inline constexpr int prm_NUMBIN = prm::NUMBIN;
 
 // Parameter kinds in the record.
 inline constexpr std::int32_t kKindSpecial = 0, kKindInteger = 1, kKindReal = 2;

@@ -112,18 +112,8 @@ bool CTARVOApp::OpenCommandWindow(bool prompt) {
 }
 
 CTextDoc* CTARVOApp::OpenNewWindow(int kind) {
-  if (kind == DocKind::TarvoGraph || kind == DocKind::MatrixPicture) {
-    views::NotBuilt(QStringLiteral("the matrix picture window"));
-    return nullptr;
-  }
-  if (kind == DocKind::TarvoChart) {
-    views::NotBuilt(QStringLiteral("the chart window"));
-    return nullptr;
-  }
-  if (kind == DocKind::GridReport) {
-    views::NotBuilt(QStringLiteral("the row list grid window"));
-    return nullptr;
-  }
+  // The views' windows hold no text document.
+  if (views::OpenViewWindow(kind)) return nullptr;
   CTextDoc* d = CTextDoc::Create(kind);
   if (d != nullptr) d->UpdateTitle();
   return d;

@@ -11,6 +11,15 @@ namespace desk {
 
 class CTextView;
 
+// A child window that is no text window (a chart, the matrix picture, a
+// grid) takes the menu commands while it is the active one.
+class CommandTarget {
+ public:
+  virtual ~CommandTarget() = default;
+  virtual bool OnCommand(int id) = 0;
+  virtual bool UpdateCommand(int id, bool& enabled, bool& checked) = 0;
+};
+
 class CChildFrame : public QMdiSubWindow {
   Q_OBJECT
  public:

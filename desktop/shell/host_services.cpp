@@ -337,7 +337,12 @@ int SELECTMULTIMIPSOLUTION(void) {
 
 // The engine ends the name with a NUL; an entry the list cannot take is dropped.
 int RECVAR(const char* name, int len, const double* value1, const double* value2) {
-  if (app() != nullptr) app()->ValueList().Add(view_of(name, len), *value1, *value2);
+  // The engine hands the name in its report field: the blanks after it go.
+  if (app() != nullptr) {
+    std::string_view n = view_of(name, len);
+    const std::size_t end = n.find_last_not_of(' ');
+    app()->ValueList().Add(end == std::string_view::npos ? std::string_view() : n.substr(0, end + 1), *value1, *value2);
+  }
   return 1;
 }
 

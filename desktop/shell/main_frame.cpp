@@ -258,12 +258,17 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 
 // --- windows ----------------------------------------------------------------
 
-CTextView* CMainFrame::FindActiveChildView(bool* not_model_frame) const {
+QMdiSubWindow* CMainFrame::ActiveChild() const {
   QMdiSubWindow* sub = m_mdi->activeSubWindow();
   if (sub == nullptr) {
     const auto list = m_mdi->subWindowList(QMdiArea::ActivationHistoryOrder);
     if (!list.isEmpty()) sub = list.back();
   }
+  return sub;
+}
+
+CTextView* CMainFrame::FindActiveChildView(bool* not_model_frame) const {
+  QMdiSubWindow* sub = ActiveChild();
   auto* frame = dynamic_cast<CChildFrame*>(sub);
   if (frame == nullptr) return nullptr;
   if (not_model_frame != nullptr) *not_model_frame = dynamic_cast<CSplitterFrame*>(frame) == nullptr;
@@ -285,7 +290,21 @@ void CMainFrame::ActivateTopChild() {
 }
 
 void CMainFrame::AddChild(QMdiSubWindow* frame) {
+  // A new window that was given no size of its own opens at three quarters
+  // of the client area, cascaded below and right of the one before, as a
+  // window of this kind does by default: not at the few lines its contents
+  // ask for (the area sizes it to those otherwise) and within the area.
+  const bool sized = frame->testAttribute(Qt::WA_Resized);
   m_mdi->addSubWindow(frame);
+  if (!sized) {
+    const QSize area = m_mdi->viewport()->size();
+    const QSize size = frame->sizeHint().expandedTo(QSize(area.width() * 3 / 4, area.height() * 3 / 4));
+    frame->resize(size);
+    constexpr int kCascadeStep = 24;
+    const int free_steps = std::max(1, std::min(area.width() - size.width(), area.height() - size.height()) / kCascadeStep + 1);
+    const int step = (CountChildWindows() - 1) % free_steps;
+    frame->move(step * kCascadeStep, step * kCascadeStep);
+  }
   frame->show();
   m_mdi->setActiveSubWindow(frame);
 }
@@ -333,6 +352,8 @@ void CMainFrame::CloseAllForShutdown() {
 // --- command routing ----------------------------------------------------------
 
 void CMainFrame::RouteCommand(int id) {
+  if (auto* target = dynamic_cast<CommandTarget*>(ActiveChild()); target != nullptr && target->OnCommand(id))
+    return;
   if (CTextView* view = FindActiveChildView()) {
     if (view->OnCommand(id)) return;
     if (CTextDoc* doc = view->Document(); doc != nullptr && doc->OnCommand(id)) return;
@@ -395,9 +416,11 @@ bool CMainFrame::UpdateCommand(int id, bool& enabled, bool& checked) {
 void CMainFrame::UpdateCommandUI() {
   CTextView* view = FindActiveChildView();
   CTextDoc* doc = view != nullptr ? view->Document() : nullptr;
+  auto* target = dynamic_cast<CommandTarget*>(ActiveChild());
   for (auto& [id, action] : m_actions) {
     bool enabled = false, checked = false;
-    const bool handled = (view != nullptr && view->UpdateCommand(id, enabled, checked)) ||
+    const bool handled = (target != nullptr && target->UpdateCommand(id, enabled, checked)) ||
+                         (view != nullptr && view->UpdateCommand(id, enabled, checked)) ||
                          (doc != nullptr && doc->UpdateCommand(id, enabled, checked)) ||
                          UpdateCommand(id, enabled, checked) || m_app->UpdateCommand(id, enabled, checked);
     if (!handled) enabled = false;

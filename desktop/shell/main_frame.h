@@ -72,6 +72,7 @@ class CMainFrame : public QMainWindow {
   CTARVOStatBar* StatBar() const { return m_statBar; }
 
   // Window helpers shared with the services and the documents.
+  QMdiSubWindow* ActiveChild() const;  // the active child window, else the last one active
   CTextView* FindActiveChildView(bool* not_model_frame = nullptr) const;
   CTextDoc* FindActiveChildDocument() const;
   int CountChildWindows() const;

@@ -1,21 +1,17 @@
 #include "views.h"
 
 #include <QMessageBox>
+#include <QPrinter>
 #include <QWidget>
 
-#include "shell/app.h"
+#include "chart_view.h"
+#include "document/doc_kinds.h"
 #include "kbest_dialog.h"
+#include "shell/app.h"
 #include "shell/main_frame.h"
+#include "shell/text_view.h"
 
 namespace desk::views {
-
-QWidget* CreateBrowserPane(CTextDoc&, QWidget* parent) {
-  auto* pane = new QWidget(parent);
-  pane->setObjectName(QStringLiteral("browserPane"));
-  return pane;
-}
-
-void RebuildOutline(CTextDoc&) { NotBuilt(QStringLiteral("the model browser")); }
 
 // Called by the engine at the end of a solve that stored several solutions:
 // a run from a model window reports into that window's document, a run from
@@ -33,5 +29,25 @@ void NotBuilt(const QString& what) {
                   QMessageBox::Ok, g_pApp != nullptr ? g_pApp->MainFrame() : nullptr);
   box.exec();
 }
+
+bool OpenViewWindow(int kind) {
+  switch (kind) {
+    case DocKind::TarvoChart:
+      OpenChartWindow();
+      return true;
+    case DocKind::TarvoGraph: case DocKind::MatrixPicture:
+      OpenPictureWindow(kind, QString());
+      return true;
+    case DocKind::GridReport:
+      OpenGridWindow(QString());
+      return true;
+    default: return false;
+  }
+}
+
+// The text windows' printer, shared by every window.
+QPrinter& SharedPrinter() { return CTextView::Printer(); }
+
+void PrintSetup(QWidget* parent) { CTextView::PrintSetup(parent); }
 
 }  // namespace desk::views

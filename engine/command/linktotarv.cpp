@@ -91,6 +91,15 @@ std::int32_t& solver_model_block(std::int32_t* ws, TVKTYPE& env) {
   return env.generator.solver_model_id[B];
 }
 
+// The columns or rows (the objective row and the constraints) of the
+// read-back matrix, made when the host first asks.
+template <bool Rows>
+std::int32_t& matrix_size(std::int32_t* ws, TVKTYPE& env) {
+  std::int32_t st = 0;
+  SOLVER_MODEL_READ_BACK(ws != nullptr ? ws : workspace(env), env, st);
+  return Rows ? env.generator.matrix_rows : env.generator.matrix_columns;
+}
+
 using E = TVKTYPE;
 // Every item the host reaches by number. The counters 25, 28, 40, 51 and 61
 // are the host's own, kept here for later parts of the engine. Positions in
@@ -149,8 +158,8 @@ constexpr Entry ENTRIES[] = {
     param_double(64, prm::CUTOFF),
     report(65, objective_sense),
     param_int(66, prm::MXMEMB),
-    int_cell(67, [](E& e) -> std::int32_t& { return e.generator.matrix_columns; }),
-    int_cell(68, [](E& e) -> std::int32_t& { return e.generator.matrix_rows; }),
+    read_back(67, matrix_size<false>),
+    read_back(68, matrix_size<true>),
     report(69, [](std::int32_t*, E& e) -> std::int64_t {
       return e.generator.global_count >= 1 && icell(e, prm::GLOBAL) >= 1 ? 1 : 0;
     }),

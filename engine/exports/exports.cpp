@@ -177,6 +177,9 @@ void GETPERM(int32_t* ws, TVKTYPE* env, const int32_t* method, const int32_t* re
              int32_t* a, int32_t* b, int32_t* c, int32_t* d, int32_t* status) {
   guarded(env, [&] { tv::GETPERM(ws, *env, *method, *requested, *blocks, *a, *b, *c, *d, *status); });
 }
+void GETPERMBLOCKS(int32_t* ws, TVKTYPE* env, int32_t* row_block, int32_t* column_block, int32_t* status) {
+  guarded(env, [&] { tv::GETPERMBLOCKS(ws, *env, row_block, column_block, *status); });
+}
 void GETNOPT(int32_t* ws, TVKTYPE* env, const int32_t* kind, int32_t* text_id, int32_t* end_id, int32_t* count,
              int32_t* longest, int32_t* status) {
   guarded(env, [&] { tv::GETNOPT(ws, *env, *kind, *text_id, *end_id, *count, *longest, *status); });

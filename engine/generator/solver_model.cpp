@@ -295,6 +295,12 @@ void SOLVER_MODEL_READ_BACK(std::int32_t* ws, TVKTYPE& env, std::int32_t& status
   if (gen.read_back_due == 0) return;
   READ_SOLVER_MODEL(ws, env, status);
   if (status != 0) return;
+  // The matrix the host reads: every column, the objective row and the constraints.
+  std::int32_t library_columns = 0, library_rows = 0;
+  if (PXGETDIMENSIONS_COUNT_F(env.run.px_model, library_columns, library_rows) == 0) {
+    gen.matrix_columns = library_columns;
+    gen.matrix_rows = library_rows + 1;
+  }
   // Once: the loaded model does not change until the next generation.
   gen.read_back_due = 0;
   const std::int32_t* starts = block_words(ws, env, gen.solver_model_id[SMB_STARTS]);

@@ -216,6 +216,10 @@ TV_API int32_t BUILDLISTTABLE(int32_t* ws, TVKTYPE* env, const int32_t* kind, co
 // block with the end of each in an integer block.
 TV_API void GETPERM(int32_t* ws, TVKTYPE* env, const int32_t* method, const int32_t* requested, int32_t* blocks,
                     int32_t* a, int32_t* b, int32_t* c, int32_t* d, int32_t* status);
+// GETPERMBLOCKS: the block of each constraint (row_block, LINKTOTARV item
+// 68 less one entries) and column (item 67 entries) of the last block
+// ordering, 0 the linking part; status 0, 2 a library failure.
+TV_API void GETPERMBLOCKS(int32_t* ws, TVKTYPE* env, int32_t* row_block, int32_t* column_block, int32_t* status);
 TV_API void GETNOPT(int32_t* ws, TVKTYPE* env, const int32_t* kind, int32_t* text_id, int32_t* end_id,
                     int32_t* count, int32_t* longest, int32_t* status);
 // The model debugger: *from_model -1 for a calculation section's @DEBUG

@@ -97,7 +97,8 @@ void library_failure(TVKTYPE& env, int rc, const char* routine, std::int32_t& st
 // surplus signed as the solution accessor reads it. False when a row could
 // not be evaluated (its number in the first integer insert).
 bool row_slacks(std::int32_t* ws, TVKTYPE& env, const Layout& at, std::int32_t& parts) {
-  const std::int32_t* types = block_words(ws, env, env.generator.tables.row_int_id[RT_TYPE]);
+  // The evaluation may allocate workspace blocks: every address is taken
+  // after it.
   for (std::int32_t p = at.fixed + 1; p <= at.rows; ++p) {
     const std::int32_t r = at.row(ws, env, p);
     double v = 0.0, aux = 0.0;
@@ -108,7 +109,7 @@ bool row_slacks(std::int32_t* ws, TVKTYPE& env, const Layout& at, std::int32_t& 
       env.run_error.msg_int[1] = r;
       return false;
     }
-    const std::int32_t t = types[r - 1];
+    const std::int32_t t = block_words(ws, env, env.generator.tables.row_int_id[RT_TYPE])[r - 1];
     if (std::abs(t) == 1 || (t == 0 && v > 0.0)) v = -v;
     reals(ws, env, env.solver.row_value_id)[r - 1] = v;
   }

@@ -147,6 +147,17 @@ void GETPERM(std::int32_t* ws, TVKTYPE& env, std::int32_t method, std::int32_t r
   blocks = found - 1;
 }
 
+void GETPERMBLOCKS(std::int32_t*, TVKTYPE& env, std::int32_t* row_block, std::int32_t* column_block,
+                   std::int32_t& status) {
+  status = 0;
+  std::int32_t blocks = 0, type = 0;
+  if (const int rc = PXGETBLOCKSTRUCTURE_F(env.run.px_model, blocks, row_block, column_block, type); rc != 0) {
+    env.run_error.msg_int[1] = rc;
+    env.text.msg_text1.set("PXgetBlockStructure");
+    status = 2;
+  }
+}
+
 void GETNOPT(std::int32_t* ws, TVKTYPE& env, std::int32_t kind, std::int32_t& text_id, std::int32_t& end_id,
              std::int32_t& count, std::int32_t& longest, std::int32_t& status) {
   status = 0;

@@ -27,6 +27,13 @@ char PICTURE_LETTER(double value);
 void GETPERM(std::int32_t* ws, TVKTYPE& env, std::int32_t method, std::int32_t requested, std::int32_t& blocks,
              std::int32_t& a, std::int32_t& b, std::int32_t& c, std::int32_t& d, std::int32_t& status);
 
+// The block of every constraint (row_block, one per library constraint)
+// and column (column_block, one per column) in the structure the last
+// block ordering found (0 the linking part). status 0, or 2 when the
+// library fails (code and routine stored for message 191).
+void GETPERMBLOCKS(std::int32_t* ws, TVKTYPE& env, std::int32_t* row_block, std::int32_t* column_block,
+                   std::int32_t& status);
+
 // The names of the library's columns (kind 1) or rows (the objective
 // first when the model has one, then every constraint), blanks removed,
 // side by side in a character block with the cumulative end of each in an

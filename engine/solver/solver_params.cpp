@@ -14,6 +14,7 @@
 #include "kernel/text_format.h"
 #include "kernel/thread_count.h"
 #include "model/model_names.h"
+#include "model/stochastic_data.h"
 #include "solver/solve_stats.h"
 
 namespace tv {
@@ -250,7 +251,9 @@ void LOAD_START_POINT(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
   const GeneratorState& gen = env.generator;
   if (gen.nonlinear_rows < 1 && !has_integers(env)) return;
   if (mode <= 0) return;
-  const std::int32_t columns = gen.explicit_vars;
+  // The library's columns: a stochastic model's random variables stand last
+  // among the explicit variables and are no columns of its own.
+  const std::int32_t columns = solver_columns(env);
   const std::int32_t extra = gen.scalar.dummy_row;
   std::vector<double> values;
   std::vector<std::int32_t> indices;

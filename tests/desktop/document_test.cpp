@@ -61,6 +61,23 @@ TEST(DocKinds, PathsAndFilters) {
   EXPECT_TRUE(BuildSaveFilter(0).startsWith(QStringLiteral("Pelka Models (*.qtx)")));
 }
 
+// New windows open at a size to work in (three quarters of the client area),
+// not at the few lines an empty editor asks for, cascaded and within the area.
+TEST(TextDoc, NewWindowsOpenAtThreeQuartersOfTheClientAreaCascaded) {
+  CTextDoc* first = new_model(kModel);
+  CTextDoc* second = new_model(kModel);
+  const QRect area = g_pApp->MainFrame()->MdiArea()->viewport()->rect();
+  for (CTextDoc* d : {first, second}) {
+    const QRect r = d->Frame()->geometry();
+    EXPECT_GE(r.width(), area.width() * 3 / 4 - 1) << r.width() << " of " << area.width();
+    EXPECT_GE(r.height(), area.height() * 3 / 4 - 1) << r.height() << " of " << area.height();
+    EXPECT_TRUE(area.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+  }
+  EXPECT_NE(second->Frame()->pos(), first->Frame()->pos());
+  close_window(second);
+  close_window(first);
+}
+
 TEST(TextDoc, LineNumbersAreStrippedAsTheyLoad) {
   EXPECT_EQ(CTextDoc::StripLineNumbers("  12 ]x\n"), QByteArray("x\n"));
   EXPECT_EQ(CTextDoc::StripLineNumbers("12]\n"), QByteArray("\n"));
@@ -245,12 +262,12 @@ TEST(TextDoc, ATextModelOpensFromTheMenuAndSavesBackAsItWas) {
   ModalAnswerer answerer([&](QWidget* m) {
     if (auto* dialog = qobject_cast<QFileDialog*>(m)) {
       title = dialog->windowTitle();
-      // Typed into the file name field, without waiting for the dialog to
-      // read the folder (selectFile leaves the field as it is once the
-      // dialog has the focus, which comes when the window system gives it).
-      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      if (name == nullptr) ADD_FAILURE() << "the file dialog has no file name field";
-      else name->setText(path);
+      // Chosen as typed, without waiting for the dialog to read the folder.
+      // selectFile leaves the name field alone once that field has the
+      // focus (which the window manager gives it when it will), so the
+      // path goes into the field itself.
+      dialog->selectFile(path);
+      if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(path);
       QMetaObject::invokeMethod(dialog, "done", Q_ARG(int, QDialog::Accepted));
     }
   });

@@ -133,6 +133,31 @@ TEST(StochasticSolve, ObjectivesEqualTheirDeterministicEquivalents) {
   EXPECT_NEAR(solve(e, FARMER), -108390.0, 1e-3);
 }
 
+// An integer or a nonlinear stochastic model hands the library a start point
+// for the columns the library holds: the random variables, which stand last
+// among the model's variables, are none of them. The solve runs without a
+// complaint from the library and finds the expected optimum.
+TEST(StochasticSolve, IntegerAndNonlinearModelsSolveFromTheirStartPoints) {
+  Lines quadratic = NEWSVENDOR;
+  ASSERT_EQ(quadratic[7].rfind("MAX =", 0), 0u);
+  quadratic[7] = "MAX = 10*SOLD - 4*BUY + LEFT - 0.01*BUY^2;";
+  const struct {
+    const char* name;
+    Lines model;
+    double ev;
+  } cases[] = {
+      {"whole papers, at most 90", replaced(NEWSVENDOR, NEWSVENDOR.size(), {"@GIN(BUY);", "[CAP] BUY <= 90;"}),
+       459.0},
+      {"a quadratic cost of buying", quadratic, 392.0},
+  };
+  for (const auto& c : cases) {
+    tvtest::Engine e;
+    const std::string out = tvtest::run_lines(e, with_model(c.model, {"SET TERSEO 1", "GO"}));
+    EXPECT_FALSE(tvtest::has_message(191)) << c.name << "\n" << out;
+    EXPECT_NEAR(e.env().generator.stochastic.ev, c.ev, 1e-5 * std::max(1.0, c.ev)) << c.name << "\n" << out;
+  }
+}
+
 // The summary of a two-stage model with its expected-value figures; the
 // statistics of the model beside those of its deterministic equivalent.
 TEST(StochasticSolve, TheSummaryShowsTheExpectedValuesAndTheStatisticsTheClass) {
