@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -261,8 +262,12 @@ TEST(TextDoc, ATextModelOpensFromTheMenuAndSavesBackAsItWas) {
   ModalAnswerer answerer([&](QWidget* m) {
     if (auto* dialog = qobject_cast<QFileDialog*>(m)) {
       title = dialog->windowTitle();
-      // Chosen as typed, without waiting for the dialog to read the folder.
+      // Chosen as typed, without waiting for the dialog to read the folder:
+      // the path goes into the name field too, since a shown dialog whose
+      // name field has the focus takes selectFile() only as a selection in
+      // its list, which it may not have read yet.
       dialog->selectFile(path);
+      if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(path);
       QMetaObject::invokeMethod(dialog, "done", Q_ARG(int, QDialog::Accepted));
     }
   });
