@@ -149,7 +149,8 @@ void DUMP_SCALAR_MODEL(std::int32_t* ws, TVKTYPE& env) {
   const std::int32_t* order = block_words(ws, env, gen.var_order_id);
   for (std::int32_t j = 1; j <= solver_columns(env); ++j)
     line(env, fmt_i(j - 1, 10) + "  " + var_name(ws, env, order[gen.tables.nfixed + j - 1], 16) + "  " +
-                  std::string(1, heap<char>(s.var_type)[j - 1]) + fmt_g(heap<double>(s.lower)[j - 1], 23, 15) +
+                  std::string(1, s.var_type != 0 ? heap<char>(s.var_type)[j - 1] : 'C') +
+                  fmt_g(s.lower != 0 ? heap<double>(s.lower)[j - 1] : 0.0, 23, 15) +
                   fmt_g(heap<double>(s.upper)[j - 1], 23, 15));
   PRINT_BLANK_LINES(env, unit, 2);
   line(env, " CONSTANTS IN SCALAR MODEL:");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -150,48 +151,64 @@ void BUILDVTYPEARRAY_P(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
   ScalarModel& s = gen.scalar;
   // The random variables of a stochastic model are no columns.
   const std::int32_t v = solver_columns(env);
-  if (!heap_array<char>(s.var_type, v + 1) || !heap_array<double>(s.lower, v + 1) ||
-      !heap_array<double>(s.upper, v + 1)) {
-    status = 2;
-    return;
-  }
-  s.var_count = v + 1;
   const VariableTables& t = env.compiler.tables.vars;
   const std::int32_t* order = block_words(ws, env, gen.var_order_id);
   const std::int32_t* types = block_words(ws, env, t.int_id[VT_TYPE]);
   const auto* lower = reinterpret_cast<const double*>(block_words(ws, env, t.real_id[VT_LOWER]));
   const auto* upper = reinterpret_cast<const double*>(block_words(ws, env, t.real_id[VT_UPPER]));
   const double inf = env.constants.infinity > 0.0 ? env.constants.infinity : ENGINE_INFINITY;
-  char* vt = heap<char>(s.var_type);
-  double* lo = heap<double>(s.lower);
-  double* up = heap<double>(s.upper);
   const std::int32_t f = gen.tables.nfixed;
-  std::atomic<std::int32_t> integers{0}, binaries{0};
-  const std::int32_t threads = v > 100 ? THREAD_COUNT(env) : 1;
-  const std::int32_t t0 = CLOCK_HSEC();
-#pragma omp parallel for schedule(dynamic, 16384) num_threads(threads)
-  for (std::int32_t j = 1; j <= v; ++j) {
+  // Column j's type and bounds.
+  auto column = [&](std::int32_t j, double& l, double& u) {
     const std::int32_t x = order[f + j - 1];
-    double l = lower[x - 1], u = upper[x - 1];
+    l = lower[x - 1];
+    u = upper[x - 1];
     if (l == 0.0 && u == -inf) {
       l = -inf;
       u = inf;
     }
-    char type = 'C';
-    if (types[x - 1] == VAR_TYPE_INTEGER) {
-      integers.fetch_add(1, std::memory_order_relaxed);
-      type = l == 0.0 && u == 1.0 ? 'B' : 'I';
-      if (type == 'B') binaries.fetch_add(1, std::memory_order_relaxed);
-    }
-    vt[j - 1] = type;
-    lo[j - 1] = l;
+    if (types[x - 1] != VAR_TYPE_INTEGER) return 'C';
+    return l == 0.0 && u == 1.0 ? 'B' : 'I';
+  };
+  const std::int32_t threads = v > 100 ? THREAD_COUNT(env) : 1;
+  const std::int32_t t0 = CLOCK_HSEC();
+  // Types and lower bounds that are all the library's own defaults
+  // (continuous, 0) are not handed over: the arrays are neither made nor
+  // filled.
+  std::int32_t integers = 0, binaries = 0;
+  bool lowered = false;
+#pragma omp parallel for schedule(dynamic, 16384) num_threads(threads) reduction(+ : integers, binaries) reduction(|| : lowered)
+  for (std::int32_t j = 1; j <= v; ++j) {
+    double l = 0.0, u = 0.0;
+    const char type = column(j, l, u);
+    if (type != 'C') ++integers;
+    if (type == 'B') ++binaries;
+    lowered = lowered || l != 0.0 || std::signbit(l);
+  }
+  CMEM_RELEASE(s.var_type);
+  CMEM_RELEASE(s.lower);
+  if ((integers > 0 && !heap_array<char>(s.var_type, v + 1)) || (lowered && !heap_array<double>(s.lower, v + 1)) ||
+      !heap_array<double>(s.upper, v + 1)) {
+    status = 2;
+    return;
+  }
+  s.var_count = v + 1;
+  char* vt = s.var_type != 0 ? heap<char>(s.var_type) : nullptr;
+  double* lo = s.lower != 0 ? heap<double>(s.lower) : nullptr;
+  double* up = heap<double>(s.upper);
+#pragma omp parallel for schedule(dynamic, 16384) num_threads(threads)
+  for (std::int32_t j = 1; j <= v; ++j) {
+    double l = 0.0, u = 0.0;
+    const char type = column(j, l, u);
+    if (vt != nullptr) vt[j - 1] = type;
+    if (lo != nullptr) lo[j - 1] = l;
     up[j - 1] = u;
   }
-  vt[v] = 'C';
-  lo[v] = 0.0;
+  if (vt != nullptr) vt[v] = 'C';
+  if (lo != nullptr) lo[v] = 0.0;
   up[v] = inf;
-  gen.integer_var_count = integers.load();
-  gen.binary_var_count = binaries.load();
+  gen.integer_var_count = integers;
+  gen.binary_var_count = binaries;
   if (env.trace_level >= 1) {
     PRINT_LINE(env, env.io.output_unit, " Buildvtypearray loop time: " + fmt_f((CLOCK_HSEC() - t0) / 100.0, 10, 2));
     PRINT_BLANK_LINES(env, env.io.output_unit, 1);

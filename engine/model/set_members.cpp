@@ -63,7 +63,7 @@ bool grow_hash(std::int32_t* ws, TVKTYPE& env, std::int32_t set) {
   env.generator.tables.hash_rehashes += 1;
   const std::int32_t k = hash_entry(ws, env, SH_CAPACITY, set);
   const std::int32_t capacity = NEXT_PRIME(2 * k > FIRST_CAPACITY ? 2 * k : FIRST_CAPACITY);
-  const std::int32_t buckets = NEXT_PRIME(4 * capacity);
+  const std::int32_t buckets = NEXT_PRIME(2 * capacity);
   const std::int32_t d = dimension(ws, env, set);
   if (!resize_set_block(ws, env, SH_IHSMLIST, set, std::int64_t{capacity} * d)) return false;
   hash_entry(ws, env, SH_CAPACITY, set) = capacity;
@@ -221,7 +221,7 @@ void SET_HASH_ADD_MEMBERS(std::int32_t* ws, TVKTYPE& env, std::int32_t set, cons
   hash_entry(ws, env, SH_CAPACITY, set) = static_cast<std::int32_t>(k);
   hash_entry(ws, env, SH_IHSMNMEMS, set) = static_cast<std::int32_t>(c0 + count);
   if (!hashed) return;
-  const std::int32_t buckets = NEXT_PRIME(static_cast<std::int32_t>(4 * k));
+  const std::int32_t buckets = NEXT_PRIME(static_cast<std::int32_t>(2 * k));
   if (!resize_set_block(ws, env, SH_BUCKETS, set, buckets)) {
     status = 1;
     return;

@@ -101,8 +101,8 @@ struct ScalarModel {
   std::int64_t row_start;            // 32-bit, per solver row
   std::int64_t row_length;           // 32-bit, per solver row
   std::int64_t row_type;             // bytes 'G', 'L', 'E'
-  std::int64_t var_type;             // VTYPE_ARRAY: bytes 'C', 'I', 'B'
-  std::int64_t lower;                // doubles per variable
+  std::int64_t var_type;             // VTYPE_ARRAY: bytes 'C', 'I', 'B'; 0 when every one is 'C'
+  std::int64_t lower;                // doubles per variable; 0 when every one is 0
   std::int64_t upper;                // doubles per variable
   std::int64_t row_map;              // 32-bit, per row position: the solver's row (0 the objective)
   std::int32_t objective_start;
