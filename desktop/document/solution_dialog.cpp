@@ -415,11 +415,15 @@ void OnSolution(CTextDoc& doc) {
     return;
   }
   doc.HandOverModel();
+  if (!AskSolutionRequest(doc)) return;
+  BuildSolutionReport(&doc, doc.SolutionRequestRecord(), 0, nullptr);
+}
+
+bool AskSolutionRequest(CTextDoc& doc) {
   CTARVOTolerances t;
   if (t.Load()) doc.SolutionRequestRecord().m_nBins = t.Int(prm_NUMBIN);
-  CSolutionDlg dialog(doc.SolutionRequestRecord(), app->MainFrame());
-  if (dialog.exec() != QDialog::Accepted) return;
-  BuildSolutionReport(&doc, doc.SolutionRequestRecord(), 0, nullptr);
+  CSolutionDlg dialog(doc.SolutionRequestRecord(), g_pApp != nullptr ? g_pApp->MainFrame() : nullptr);
+  return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace desk

@@ -80,6 +80,9 @@ class CSolutionDlg : public QDialog {
 // The Solution command of a model window: the request dialog, then the
 // report or chart it asks for.
 void OnSolution(class CTextDoc& doc);
+// The document's request dialog, shown modally with the engine's bin count:
+// true when the user confirmed it.
+bool AskSolutionRequest(class CTextDoc& doc);
 
 // The engine's names for the dialogs' lists: scalar variables, attributes
 // and rows; sets.

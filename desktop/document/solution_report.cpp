@@ -208,6 +208,8 @@ void BuildSolutionReport(CTextDoc* doc, SolutionRequest& r, int count, const int
         k = list[i] + 1;
         std::int32_t err = 0;
         engine().RESTOREMULTISOL(app->heap(), app->env(), &k, &err);
+        // A solution that cannot be made current is not reported under its number.
+        if (err != 0) continue;
       }
       app->SetEngineStable(false);
       busy = true;
@@ -229,10 +231,13 @@ void BuildSolutionReport(CTextDoc* doc, SolutionRequest& r, int count, const int
         run_outsol(all, r.m_strHeader, Q, 0);
         recording = false;
         if (doc != nullptr) {
+          const std::size_t before = app->documents().size();
           doc->ShowRecordedReport(DocKind::SolutionReport, true);
-          if (count > 0 && app->MainFrame() != nullptr)
-            if (QMdiSubWindow* w = app->MainFrame()->ActiveChild())
-              w->setWindowTitle(QStringLiteral("%1 - Solution %2").arg(w->windowTitle()).arg(k));
+          if (count > 0 && app->documents().size() > before) {
+            CTextDoc* report = app->documents().back();
+            report->SetBaseTitle(QStringLiteral("%1 - Solution %2").arg(report->BaseTitle()).arg(k));
+            report->UpdateTitle();
+          }
         } else {
           app->EndRecording();
         }

@@ -33,11 +33,9 @@ void RebuildOutline(CTextDoc& doc);
 void ToggleBrowser(CTextDoc& doc);
 // Shows the modeless K-best solution dialog for the run's document.
 void ShowKBestDialog();
-// Reports the chosen stored solutions (0-based, ascending) of a K-best solve
-// in the document's name, one report window each, titled with the
-// solution's number. Each is the whole text report of that solution: the
-// document's request of the report (text or chart, names, header) is asked
-// for by the solution request dialog, which is not built yet.
+// Reports the chosen stored solutions (0-based, ascending) of a K-best solve:
+// the document's solution request dialog asks what to report, then each
+// solution gets its own report or chart window, titled with its number.
 void ReportStoredSolutions(CTextDoc& doc, const std::vector<int>& solutions);
 // Refuses a part that is not built yet: a message box naming it.
 void NotBuilt(const QString& what);

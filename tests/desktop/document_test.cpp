@@ -262,10 +262,10 @@ TEST(TextDoc, ATextModelOpensFromTheMenuAndSavesBackAsItWas) {
   ModalAnswerer answerer([&](QWidget* m) {
     if (auto* dialog = qobject_cast<QFileDialog*>(m)) {
       title = dialog->windowTitle();
-      // Chosen as typed, without waiting for the dialog to read the folder:
-      // the path goes into the name field too, since a shown dialog whose
-      // name field has the focus takes selectFile() only as a selection in
-      // its list, which it may not have read yet.
+      // Chosen as typed, without waiting for the dialog to read the folder.
+      // selectFile leaves the name field alone once that field has the
+      // focus (which the window manager gives it when it will), so the
+      // path goes into the field itself.
       dialog->selectFile(path);
       if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(path);
       QMetaObject::invokeMethod(dialog, "done", Q_ARG(int, QDialog::Accepted));

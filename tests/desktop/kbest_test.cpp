@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -15,6 +18,7 @@
 #include "desktop_test_support.h"
 #include "document/doc_kinds.h"
 #include "document/scenario_dialog.h"
+#include "document/solution_dialog.h"
 #include "document/text_doc.h"
 #include "document/tolerances.h"
 #include "shell/app.h"
@@ -25,6 +29,8 @@
 #include "shell/text_view.h"
 #include "shell/value_list.h"
 #include "tarvo_host.h"
+#include "views/chart_doc.h"
+#include "views/chart_view.h"
 #include "views/kbest_dialog.h"
 
 using namespace desk;
@@ -144,7 +150,14 @@ TEST(KBest, ViewReportsEachChosenSolutionThenTheFirstIsCurrentAgain) {
   KBestRun run(3);
   const std::size_t before = g_pApp->documents().size();
   run.Choose({1, 2});
+  // View asks for the report first (the document's own request: a text report).
+  bool asked = false;
+  AnswerNextModal([&](QWidget* m) {
+    asked = qobject_cast<CSolutionDlg*>(m) != nullptr;
+    if (auto* d = qobject_cast<QDialog*>(m)) d->accept();
+  });
   run.Button(kNextBestView)->click();
+  EXPECT_TRUE(asked);
   ASSERT_EQ(g_pApp->documents().size(), before + 2);
   CTextDoc* second = g_pApp->documents()[before];
   CTextDoc* third = g_pApp->documents()[before + 1];
@@ -155,6 +168,37 @@ TEST(KBest, ViewReportsEachChosenSolutionThenTheFirstIsCurrentAgain) {
   EXPECT_TRUE(third->GetEditView()->Text().contains(QLatin1String("Objective value:                              7.000000")));
   EXPECT_EQ(KBestRun::Current(), "110");
   EXPECT_TRUE(run.dialog->isVisible());
+}
+
+TEST(KBest, ViewChartsEachChosenSolutionWhenTheRequestIsAChart) {
+  KBestRun run(3);
+  // A path (never written) in the run's own folder: it titles the charts.
+  const QString path = QFileInfo(OpenedModelPath()).dir().filePath(QStringLiteral("kbest.tvk"));
+  run.doc->SetPathName(path, false);
+  SolutionRequest& r = run.doc->SolutionRequestRecord();
+  r.m_nOutputType = 1;
+  r.m_nChartType = BAR;
+  r.m_strNames = "X Y Z";
+  r.m_nLegendMode = 3;
+  r.m_strLegend = "Chosen";
+  run.Choose({1, 2});
+  AnswerNextModal([](QWidget* m) {
+    if (auto* d = qobject_cast<QDialog*>(m)) d->accept();
+  });
+  run.Button(kNextBestView)->click();
+  std::vector<CChildFrameChart*> charts;
+  for (QMdiSubWindow* w : g_pApp->MainFrame()->MdiArea()->subWindowList(QMdiArea::CreationOrder))
+    if (auto* f = dynamic_cast<CChildFrameChart*>(w); f != nullptr && !f->isHidden()) charts.push_back(f);
+  ASSERT_EQ(charts.size(), 2u);
+  // Each chart holds its own solution's values: 8 is X and Z, 7 is Y and Z.
+  EXPECT_EQ(charts[0]->Document()->m_data, (std::vector<double>{1, 0, 1}));
+  EXPECT_EQ(charts[1]->Document()->m_data, (std::vector<double>{0, 1, 1}));
+  EXPECT_EQ(charts[0]->Document()->m_strTitle, path.toStdString() + " - Solution 2");
+  EXPECT_EQ(charts[1]->Document()->m_strTitle, path.toStdString() + " - Solution 3");
+  EXPECT_EQ(charts[1]->Document()->m_pLegends.front(), "Chosen");
+  EXPECT_EQ(KBestRun::Current(), "110");
+  for (CChildFrameChart* f : charts) f->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST(KBest, ANewRunIsReadAgainAndAClosedDocumentIsSaid) {

@@ -276,8 +276,9 @@ TEST(SolutionRequest, TheDialogChecksWhatAChartNeeds) {
   dialog.NamesCombo()->lineEdit()->setCursorPosition(4);
   dialog.PrepareNameInsert(dialog.NamesCombo());
   dialog.InsertSelectedName(dialog.NamesCombo(), dialog.NamesCombo()->findText(QStringLiteral("PROFIT")));
-  QTest::qWait(50);
-  EXPECT_EQ(dialog.NamesCombo()->currentText().trimmed(), QStringLiteral("MAKE PROFIT"));
+  // The name goes in once the list has closed (a posted step).
+  EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.NamesCombo()->currentText().trimmed() == QStringLiteral("MAKE PROFIT"); }, 10000))
+      << dialog.NamesCombo()->currentText().toStdString();
   EXPECT_EQ(dialog.NamesCombo()->lineEdit()->cursorPosition(), 11);
   close_doc(d);
 }

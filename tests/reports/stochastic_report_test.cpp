@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "reports/scenario_store.h"
 #include "reports/stochastic_sections.h"
 #include "support/recording_host.h"
+#include "support/temp_files.h"
 
 namespace {
 
@@ -461,24 +463,28 @@ TEST(StochasticReport, TheStandardDeviationOfAConstantIsZero) {
 
 namespace {
 
-bool exists(const char* file) {
-  std::FILE* f = std::fopen(file, "r");
+bool exists(const std::string& file) {
+  std::FILE* f = std::fopen(file.c_str(), "r");
   if (f != nullptr) std::fclose(f);
   return f != nullptr;
 }
 
 // Above trace level 1 every scenario load has the library write the
-// scenario's solution file; at level 1 none is written.
+// scenario's solution file into the working folder; at level 1 none is
+// written. The test works in a folder of its own.
 TEST(StochasticReport, TraceLevelTwoWritesEachScenariosSolutionFile) {
   const char* const files[] = {"SPSOL1.TXT", "SPSOL2.TXT", "SPSOL3.TXT"};
   for (const int level : {1, 2}) {
-    for (const char* f : files) std::remove(f);
+    tvtest::TempDir dir;
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
     Engine e;
     e.go(NEWSVENDOR, {"SET TERSEO 1", "TRACE " + std::to_string(level), "GO"});
-    for (const char* f : files) EXPECT_EQ(exists(f), level == 2) << f << " at trace level " << level;
+    std::filesystem::current_path(cwd);
+    for (const char* f : files)
+      EXPECT_EQ(exists(dir.path() + "/" + f), level == 2) << f << " at trace level " << level;
+    EXPECT_TRUE(exists(dir.path() + "/SPMPS.CORE")) << "the developer's dump at trace level " << level;
   }
-  for (const char* f : files) std::remove(f);
-  for (const char* f : {"SPMPS.CORE", "SPMPS.TIME", "SPMPS.STOC", "SPMPS.PAR"}) std::remove(f);
 }
 
 }  // namespace

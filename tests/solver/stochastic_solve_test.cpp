@@ -16,6 +16,7 @@
 #include "solve_helpers.h"
 #include "support/model_helpers.h"
 #include "support/recording_host.h"
+#include "support/temp_files.h"
 
 namespace {
 
@@ -297,17 +298,17 @@ namespace {
 // first scenario's after the solve (the stage 0 decision is every
 // scenario's).
 TEST(StochasticSolve, OutputOperationsWriteTheFirstScenariosSolution) {
+  tvtest::TempDir dir;
+  const std::string file = dir.path() + "/bought.txt";
   Lines model = NEWSVENDOR;
-  model.insert(model.end(), {"DATA:", " @TEXT('bought.txt') = BUY, SOLD;", "ENDDATA"});
-  std::remove("bought.txt");
+  model.insert(model.end(), {"DATA:", " @TEXT('" + file + "') = BUY, SOLD;", "ENDDATA"});
   tvtest::Engine e;
   const std::string out = tvtest::run_lines(e, with_model(model, {"SET TERSEO 1", "GO"}));
-  std::FILE* f = std::fopen("bought.txt", "r");
+  std::FILE* f = std::fopen(file.c_str(), "r");
   ASSERT_NE(f, nullptr) << out;
   double buy = 0.0, sold = 0.0;
   EXPECT_EQ(std::fscanf(f, "%lf %lf", &buy, &sold), 2);
   std::fclose(f);
-  std::remove("bought.txt");
   EXPECT_EQ(buy, 100.0);
   EXPECT_EQ(sold, 60.0);  // scenario 1: a demand of 60
 }
