@@ -214,6 +214,12 @@ class CTARVOApp : public QObject {
   void runCountChanged(int count);
 
  private:
+  // The steps of InitInstance, each false when the program must end.
+  bool OpenEngine();
+  void ReadConfiguration();
+  bool AllocateWorkspace(std::int32_t memory_limit);
+  void ResetRunFlags();
+  bool CreateMainFrame();
   void ApplyCommandLine(const QStringList& args);
   bool LineReadyView(CTextView*& view) const;
 

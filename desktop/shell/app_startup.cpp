@@ -133,27 +133,23 @@ std::int64_t CTARVOApp::AllocateEngineHeap(std::int64_t bytes, std::int32_t** bl
   return size;
 }
 
-bool CTARVOApp::InitInstance(const QStringList& args) {
-  // 1. The program's directory.
-  m_previous = g_pApp;
-  g_pApp = this;
+// The program's directory, the start-up trace, the engine's libraries, the
+// output line buffer, the engine's environment record and its windowed
+// host, and the working directory.
+bool CTARVOApp::OpenEngine() {
   if (!GetProgramDirectory()) {
     message_box(QStringLiteral("Unable to load module path."));
     return false;
   }
-  // 2. Tracing.
   m_bTrace = file_exists(m_programDir + "tarvo.trc");
   m_tracePath = m_bTrace ? m_programDir + "tarvo.log" : std::string();
   WriteStartupTrace(100);
-  // 3. The libraries.
   if (!PreloadLibraries()) return false;
   WriteStartupTrace(142);
-  // 4. The output line buffer.
   m_outBuf.assign(kOutBufSize + 1, '\0');
   WriteStartupTrace(250);
   m_nOutBufCap = kOutBufSize;
   m_nOutLen = 0;
-  // 5. The environment record.
   const std::int64_t env_size = engine().SIZEOFTVKTYPE();
   m_env = static_cast<TVKTYPE*>(std::calloc(1, static_cast<std::size_t>(env_size)));
   if (m_env == nullptr) {
@@ -162,7 +158,6 @@ bool CTARVOApp::InitInstance(const QStringList& args) {
   }
   WriteStartupTrace(120);
   engine().INIT(m_env);
-  // 6. Initial values, the working directory, the windowed host.
   m_openArg.reset();
   m_logArg.reset();
   m_takeArg.reset();
@@ -176,27 +171,29 @@ bool CTARVOApp::InitInstance(const QStringList& args) {
   }
   engine().WNDPARAM(m_env);
   WriteStartupTrace(150);
-  // 7. The configuration file, read for the two directories (260 characters each).
-  {
-    char program_dir[260] = {};
-    char work_dir[260] = {};
-    std::strncpy(program_dir, m_programDir.c_str(), sizeof program_dir - 1);
-    std::strncpy(work_dir, m_workDir.c_str(), sizeof work_dir - 1);
-    const std::int32_t dir_length = 260;
-    std::int32_t found = 0, status = 0;
-    engine().GETCONFIG(m_env, program_dir, 260, work_dir, 260, &dir_length, &found, &status);
-  }
+  return true;
+}
+
+// The configuration file, read for the two directories (260 characters
+// each), and the tolerances it holds (kept as the saved configuration).
+void CTARVOApp::ReadConfiguration() {
+  char program_dir[260] = {};
+  char work_dir[260] = {};
+  std::strncpy(program_dir, m_programDir.c_str(), sizeof program_dir - 1);
+  std::strncpy(work_dir, m_workDir.c_str(), sizeof work_dir - 1);
+  const std::int32_t dir_length = 260;
+  std::int32_t found = 0, status = 0;
+  engine().GETCONFIG(m_env, program_dir, 260, work_dir, 260, &dir_length, &found, &status);
   CTARVOTolerances tolerances;
   tolerances.Load();
   m_savedConfig = tolerances;
   WriteStartupTrace(160);
-  // 8. Help pages lie in help/ beside the program.
-  // 9. The splash screen is not shown to a program started for automation.
-  m_automationArg = CommandLine::StartedForAutomation(args);
-  CSplashWnd::EnableSplashScreen(!m_automationArg);
-  WriteStartupTrace(170);
-  // 10. The workspace.
-  m_nStartMemoryLimit = tolerances.Int(prm_MXMEMB);
+}
+
+// The engine's workspace, as large as the memory limit asks (megabytes)
+// or as the machine gives.
+bool CTARVOApp::AllocateWorkspace(std::int32_t memory_limit) {
+  m_nStartMemoryLimit = memory_limit;
   const std::int64_t bytes = 0x100000LL * m_nStartMemoryLimit;
   m_heapSize = AllocateEngineHeap(bytes, &m_heap);
   WriteStartupTrace(180);
@@ -207,7 +204,11 @@ bool CTARVOApp::InitInstance(const QStringList& args) {
   }
   engine().INTMEM(m_heap, m_env);
   WriteStartupTrace(207);
-  // 11. Run flags.
+  return true;
+}
+
+// No run yet, no log, no status window.
+void CTARVOApp::ResetRunFlags() {
   m_bEngineReady = false;
   m_nBusyCount = 0;
   m_bRunActive = false;
@@ -219,7 +220,12 @@ bool CTARVOApp::InitInstance(const QStringList& args) {
   m_pLogFile = nullptr;
   m_pStatusDlg = nullptr;
   WriteStartupTrace(260);
-  // 12. No object linking on Linux; the recent-file list lives in QSettings.
+}
+
+// The application's names, the automation interface and the main frame.
+// No object linking on Linux; the recent-file list lives in QSettings; the
+// window kinds (text, matrix picture, grid and chart) need no registration.
+bool CTARVOApp::CreateMainFrame() {
   WriteStartupTrace(270);
   WriteStartupTrace(280);
   WriteStartupTrace(290);
@@ -227,15 +233,14 @@ bool CTARVOApp::InitInstance(const QStringList& args) {
   QCoreApplication::setApplicationName(QStringLiteral("TARVO64_15"));
   WriteStartupTrace(300);
   WriteStartupTrace(310);
-  // 13. The window kinds: text, matrix picture, grid and chart.
   WriteStartupTrace(320);
   WriteStartupTrace(330);
   WriteStartupTrace(340);
   WriteStartupTrace(348);
   WriteStartupTrace(344);
   WriteStartupTrace(350);
-  // 14. The automation interface for other programs, on the session bus
-  // (the program runs on without it when there is no bus).
+  // The automation interface for other programs, on the session bus (the
+  // program runs on without it when there is no bus).
   WriteStartupTrace(360);
   m_automationObject = new CAutomationObject(this);
   if (!m_automationObject->Register()) {
@@ -243,7 +248,6 @@ bool CTARVOApp::InitInstance(const QStringList& args) {
     m_automationObject = nullptr;
   }
   WriteStartupTrace(370);
-  // 15. The main frame.
   m_pMainFrame = new CMainFrame(this);
   if (m_pMainFrame == nullptr) {
     ShowStartupError(10);
@@ -254,11 +258,27 @@ bool CTARVOApp::InitInstance(const QStringList& args) {
   WriteStartupTrace(390);
   WriteStartupTrace(400);
   WriteStartupTrace(402);
-  // 16. The shell registration is an install step on Linux
+  // The shell registration is an install step on Linux
   // (desktop/install-desktop-entry), never done at start-up.
   WriteStartupTrace(410);
   WriteStartupTrace(412);
-  // 17. The command line.
+  return true;
+}
+
+bool CTARVOApp::InitInstance(const QStringList& args) {
+  m_previous = g_pApp;
+  g_pApp = this;
+  if (!OpenEngine()) return false;
+  ReadConfiguration();
+  // Help pages lie in help/ beside the program. The splash screen is not
+  // shown to a program started for automation.
+  m_automationArg = CommandLine::StartedForAutomation(args);
+  CSplashWnd::EnableSplashScreen(!m_automationArg);
+  WriteStartupTrace(170);
+  if (!AllocateWorkspace(m_savedConfig.Int(prm_MXMEMB))) return false;
+  ResetRunFlags();
+  if (!CreateMainFrame()) return false;
+  // The command line.
   CommandLine line;
   line.Parse(args);
   m_openArg = line.open;
@@ -267,12 +287,12 @@ bool CTARVOApp::InitInstance(const QStringList& args) {
   WriteStartupTrace(420);
   m_prompt = QStringLiteral(": ");
   WriteStartupTrace(430);
-  // 18. The status window (modeless) and the K-best dialog.
+  // The status window (modeless) and the K-best dialog.
   m_pStatusDlg = new CStatDlg(m_pMainFrame);
   m_pNextBestDlg = new views::CNextBestDlg(m_pMainFrame);
   WriteStartupTrace(440);
   WriteStartupTrace(442);
-  // 19. Started for automation: no window, no switches.
+  // Started for automation: no window, no switches.
   if (line.automation) {
     WriteStartupTrace(444);
     m_bAutomation = true;
@@ -284,12 +304,12 @@ bool CTARVOApp::InitInstance(const QStringList& args) {
     QTimer::singleShot(0, m_pMainFrame, [this] { m_pMainFrame->PostStartEngine(); });
     return true;
   }
-  // 20. The main window, maximized.
+  // The main window, maximized; the switches of the command line; the
+  // start message that runs the engine's command loop.
   m_pMainFrame->showMaximized();
   WriteStartupTrace(540);
   WriteStartupTrace(490);
   ApplyCommandLine(args);
-  // 25. The start message.
   WriteStartupTrace(580);
   m_pMainFrame->PostStartEngine();
   WriteStartupTrace(600);
@@ -297,22 +317,22 @@ bool CTARVOApp::InitInstance(const QStringList& args) {
 }
 
 void CTARVOApp::ApplyCommandLine(const QStringList&) {
-  // 21. -o
+  // -o: the model file to open.
   if (m_openArg) {
     const QString path = QString::fromLocal8Bit(m_openArg->c_str());
     if (!file_exists(*m_openArg) || OpenDocumentFile(path) == nullptr) ShowAppError(1006, path);
   }
   WriteStartupTrace(500);
-  // 22. -l
+  // -l: the log file.
   if (m_logArg && !OpenLogFile(*m_logArg)) ShowAppError(1005);
   WriteStartupTrace(520);
-  // 23. -t, then AUTOTV.DAT of the working directory; the keyword table.
+  // -t: the command file to take, then AUTOTV.DAT of the working directory; the keyword table.
   if (m_takeArg) TakeFile(*m_takeArg);
   if (file_exists(m_workDir + "AUTOTV.DAT")) TakeFile("AUTOTV.DAT");
   BuildKeywordTable();
   m_bStartupComplete = true;
   WriteStartupTrace(550);
-  // 24. A first model window when nothing else was asked for.
+  // A first model window when nothing else was asked for.
   if (!m_openArg && !m_logArg && !m_takeArg && m_pMainFrame->CountChildWindows() == 0) {
     OnFileNewDefault();
     m_pMainFrame->ActivateTopChild();

@@ -168,7 +168,7 @@ struct Body {
     }
     const VariableTables& vt = env.compiler.tables.vars;
     const double lower = reinterpret_cast<const double*>(block_words(ws, env, vt.real_id[VT_LOWER]))[v - 1];
-    const double upper = reinterpret_cast<const double*>(block_words(ws, env, vt.real_id[VT_UPPER]))[v - 1];
+    const double upper = UPPER_OF(reinterpret_cast<const double*>(block_words(ws, env, vt.real_id[VT_UPPER]))[v - 1]);
     const bool free_marker = lower == 0.0 && upper <= -infinity();
     switch (c) {
       case item::ATTR_LOWER: put_number(free_marker ? -infinity() : lower); return LIST_OK;

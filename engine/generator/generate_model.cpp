@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -160,7 +162,8 @@ void reset_domains(std::int32_t* ws, TVKTYPE& env) {
   const VariableTables& v = env.compiler.tables.vars;
   if (v.count <= 0) return;
   const double inf = env.constants.infinity;
-  const double upper = icell(env, prm::NONNEG) == 1 ? inf : -inf;
+  const double upper = UPPER_STORED(icell(env, prm::NONNEG) == 1 ? inf : -inf);
+  const auto upper_bits = std::bit_cast<std::uint64_t>(upper);
   std::int32_t* type = ints(ws, env, VT_TYPE);
   std::int32_t* mark = ints(ws, env, VT_MARK);
   std::int32_t* pass = ints(ws, env, VT_FIXED_PASS);
@@ -171,7 +174,7 @@ void reset_domains(std::int32_t* ws, TVKTYPE& env) {
   for (std::int32_t k = 0; k < v.count; ++k) {
     if (type[k] > 0 && type[k] < VAR_TYPE_DATA) type[k] = 0;
     if (lo[k] != 0.0) lo[k] = 0.0;
-    up[k] = upper;
+    if (std::bit_cast<std::uint64_t>(up[k]) != upper_bits) up[k] = upper;
     // No variable is fixed until the analysis of this generation fixes it.
     if (mark[k] != 0) mark[k] = 0;
     if (pass[k] != 0) pass[k] = FIXED_PASS_STORED(UNSET_MARK);
@@ -216,13 +219,13 @@ std::int32_t apply_declaration(std::int32_t* ws, TVKTYPE& env, const ModelView& 
       if (v == 0) return row_status::DECLARATION;
       if (opcode == op::FREE) {
         reals(ws, env, VT_LOWER)[v - 1] = -inf;
-        reals(ws, env, VT_UPPER)[v - 1] = inf;
+        reals(ws, env, VT_UPPER)[v - 1] = UPPER_STORED(inf);
         return row_status::OK;
       }
       ints(ws, env, VT_TYPE)[v - 1] = VAR_TYPE_INTEGER;
       if (opcode == op::BIN) {
         reals(ws, env, VT_LOWER)[v - 1] = 0.0;
-        reals(ws, env, VT_UPPER)[v - 1] = 1.0;
+        reals(ws, env, VT_UPPER)[v - 1] = UPPER_STORED(1.0);
       }
       return row_status::OK;
     }
@@ -232,7 +235,7 @@ std::int32_t apply_declaration(std::int32_t* ws, TVKTYPE& env, const ModelView& 
       if (v == 0 || !number(1, l) || !number(3, u)) return row_status::DECLARATION;
       if (opcode == op::BND) {
         reals(ws, env, VT_LOWER)[v - 1] = l;
-        reals(ws, env, VT_UPPER)[v - 1] = u;
+        reals(ws, env, VT_UPPER)[v - 1] = UPPER_STORED(u);
         return row_status::OK;
       }
       if (!grow_list(ws, env, d.semic_vars, BT_INT, 1) || !grow_list(ws, env, d.semic_bounds, BT_DOUBLE, 2))
@@ -247,7 +250,10 @@ std::int32_t apply_declaration(std::int32_t* ws, TVKTYPE& env, const ModelView& 
       double x = 0.0;
       const std::int32_t v = n == 2 ? variable(1) : 0;
       if (v == 0 || !number(2, x)) return row_status::DECLARATION;
-      reals(ws, env, opcode == op::SLBND ? VT_LOWER : VT_UPPER)[v - 1] = x;
+      if (opcode == op::SLBND)
+        reals(ws, env, VT_LOWER)[v - 1] = x;
+      else
+        reals(ws, env, VT_UPPER)[v - 1] = UPPER_STORED(x);
       return row_status::OK;
     }
     case op::PRIORITY: {
@@ -585,7 +591,7 @@ std::int32_t load_sos_sets(std::int32_t* ws, TVKTYPE& env, const ModelView& view
     env.run_error.msg_int[1] = set;
     env.run_error.msg_int[2] = v;
     if (col < 0) return 2;
-    const double l = lo[v - 1], u = up[v - 1];
+    const double l = lo[v - 1], u = UPPER_OF(up[v - 1]);
     const bool free_marker = l == 0.0 && u == -env.constants.infinity;
     if (!free_marker && (l > 0.0 || u < 0.0 || l > u || (type[set - 1] == 3 && u < 1.0))) return 4;
     columns[static_cast<std::size_t>(next[static_cast<std::size_t>(set - 1)]++)] = col;

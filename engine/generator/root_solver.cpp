@@ -260,7 +260,7 @@ void SECSLV(std::int32_t* ws, TVKTYPE& env, std::int32_t row, std::int32_t varia
   const double start = value_cell();
   const double inf = env.constants.infinity;
   double lo = reinterpret_cast<const double*>(block_words(ws, env, t.real_id[VT_LOWER]))[variable - 1];
-  double hi = reinterpret_cast<const double*>(block_words(ws, env, t.real_id[VT_UPPER]))[variable - 1];
+  double hi = UPPER_OF(reinterpret_cast<const double*>(block_words(ws, env, t.real_id[VT_UPPER]))[variable - 1]);
   const bool integer = block_words(ws, env, t.int_id[VT_TYPE])[variable - 1] == VAR_TYPE_INTEGER;
   const double tolerance = dcell(env, prm::FLFTOL);
   const bool trace = env.trace_level >= 3;

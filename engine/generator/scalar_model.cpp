@@ -162,7 +162,7 @@ void BUILDVTYPEARRAY_P(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
   auto column = [&](std::int32_t j, double& l, double& u) {
     const std::int32_t x = order[f + j - 1];
     l = lower[x - 1];
-    u = upper[x - 1];
+    u = UPPER_OF(upper[x - 1]);
     if (l == 0.0 && u == -inf) {
       l = -inf;
       u = inf;

@@ -236,6 +236,26 @@ void write_non_unique_roots(BodyWriter& w) {
   w.write(6);
 }
 
+// The database link's text whole, over as many lines as it takes, broken
+// at blanks where it can be.
+void write_server_text(BodyWriter& w) {
+  w.write(0);
+  w.write(1);
+  const std::string text(trim_right(w.env().text.msg_text2.view()));
+  const std::size_t width = static_cast<std::size_t>(std::max(icell(w.env(), prm::LINLEN) - 2, 20));
+  std::size_t from = 0;
+  do {
+    std::size_t n = std::min(width, text.size() - from);
+    if (from + n < text.size()) {
+      const std::size_t blank = text.rfind(' ', from + n);
+      if (blank != std::string::npos && blank > from) n = blank - from;
+    }
+    w.put("  " + text.substr(from, n));
+    from += n;
+    while (from < text.size() && text[from] == ' ') ++from;
+  } while (from < text.size());
+}
+
 void write_custom(BodyWriter& w, Msg id) {
   const auto& ints = w.env().run_error.msg_int;
   switch (id) {
@@ -322,26 +342,7 @@ void write_custom(BodyWriter& w, Msg id) {
       }
       return;
     }
-    case Msg::OdbcServerError: {
-      // The database link's text whole, over as many lines as it takes,
-      // broken at blanks where it can be.
-      w.write(0);
-      w.write(1);
-      const std::string text(trim_right(w.env().text.msg_text2.view()));
-      const std::size_t width = static_cast<std::size_t>(std::max(icell(w.env(), prm::LINLEN) - 2, 20));
-      std::size_t from = 0;
-      do {
-        std::size_t n = std::min(width, text.size() - from);
-        if (from + n < text.size()) {
-          const std::size_t blank = text.rfind(' ', from + n);
-          if (blank != std::string::npos && blank > from) n = blank - from;
-        }
-        w.put("  " + text.substr(from, n));
-        from += n;
-        while (from < text.size() && text[from] == ' ') ++from;
-      } while (from < text.size());
-      return;
-    }
+    case Msg::OdbcServerError: return write_server_text(w);
     case Msg::StageWithoutRecourse: return w.write(ints[1] > 0 ? 0 : 1);
     case Msg::InsertMemberInvalid:
       w.write(0);

@@ -1,6 +1,9 @@
 #include "model/model_tables.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <type_traits>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -49,16 +52,19 @@ void set_ids(VariableTables& v, const VarIds& ids) {
   std::copy(std::begin(ids.stoc), std::end(ids.stoc), v.stoc_id);
 }
 
-// Sets n entries to v; entries of zero are written only where they differ,
-// so that pages that read as zeros (never touched) stay untouched.
+// Sets n entries to v; entries of zero bits are written only where they
+// differ, so that pages that read as zeros (never touched) stay untouched.
+// Bits are compared, not values: -0.0 is no zero entry.
 template <typename T>
 void fill_entries(T* p, std::size_t n, T v) {
-  if (v != T{0}) {
+  using Bits = std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>;
+  static_assert(sizeof(T) == sizeof(Bits));
+  if (std::bit_cast<Bits>(v) != 0) {
     std::fill_n(p, n, v);
     return;
   }
   for (std::size_t i = 0; i < n; ++i)
-    if (p[i] != T{0}) p[i] = T{0};
+    if (std::bit_cast<Bits>(p[i]) != 0) p[i] = T{};
 }
 
 // The values of a new variable entry.
@@ -70,7 +76,8 @@ struct VarInit {
 
 VarInit var_init(const TVKTYPE& env) {
   VarInit init;
-  init.reals[VT_DEFAULT_BOUND] = icell(env, prm::NONNEG) == 1 ? env.constants.infinity : -env.constants.infinity;
+  init.reals[VT_DEFAULT_BOUND] =
+      UPPER_STORED(icell(env, prm::NONNEG) == 1 ? env.constants.infinity : -env.constants.infinity);
   return init;
 }
 

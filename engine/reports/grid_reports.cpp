@@ -127,7 +127,7 @@ void all_scalars(std::int32_t* ws, TVKTYPE& env, bool all, std::int32_t flag, En
       double x = 0.0, cost = 0.0;
       GET_VAR_SOLUTION(ws, env, v, x, cost, 0);
       double lo = reinterpret_cast<const double*>(block_words(ws, env, vt.real_id[VT_LOWER]))[v - 1];
-      double up = reinterpret_cast<const double*>(block_words(ws, env, vt.real_id[VT_UPPER]))[v - 1];
+      double up = UPPER_OF(reinterpret_cast<const double*>(block_words(ws, env, vt.real_id[VT_UPPER]))[v - 1]);
       if (lo == 0.0 && up <= -inf) {
         lo = -inf;
         up = inf;

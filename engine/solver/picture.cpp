@@ -234,6 +234,108 @@ void PICTURE_CELLS(std::int32_t* ws, TVKTYPE& env, std::int32_t& starts_id, std:
     }
 }
 
+namespace {
+
+// The picture's grid: the names and cells from the blocks of GETNOPT and
+// PICTURE_CELLS, the rows and columns in display order, and the loaded
+// model's values, row types and right-hand sides.
+struct PictureGrid {
+  std::int32_t* ws;
+  TVKTYPE& env;
+  std::int32_t col_text, col_end, row_text, row_end, columns, entries;
+  std::int32_t col_longest = 0, bw = 0;  // the longest column name; the width of the row names
+  bool has_objective = false, maximize = false;
+  std::vector<std::int32_t> display{};  // the display rows: read-back rows (0 the objective)
+  std::vector<std::int32_t> position{};   // per column: its display position
+  std::vector<std::int32_t> column_at{};  // per display position: its column
+  const std::int32_t *start = nullptr, *code = nullptr, *types = nullptr;
+  const double *value = nullptr, *rhs = nullptr;
+
+  std::string text_of(std::int32_t text_id, std::int32_t end_id, std::int32_t k) const {
+    const char* t = reinterpret_cast<const char*>(block_words(ws, env, text_id));
+    const std::int32_t* ends = block_words(ws, env, end_id);
+    const std::int32_t from = k == 0 ? 0 : ends[k - 1];
+    return std::string(t + from, t + ends[k]);
+  }
+  // A read-back row's name: the objective is the names' first when present.
+  std::string row_name(std::int32_t k) const { return text_of(row_text, row_end, has_objective ? k : k - 1); }
+  std::string column_name(std::int32_t at) const { return text_of(col_text, col_end, column_at[static_cast<std::size_t>(at)]); }
+};
+
+// The display order: read-back rows (0 the objective, i + 1 constraint i),
+// the dummy row left out; with a permutation (blocks b and c of GETPERM)
+// the constraints and columns in its order.
+void order_grid(const TVKTYPE& env, const Dimensions& dim, const std::int32_t* row_order, const std::int32_t* col_order,
+                PictureGrid& grid) {
+  if (grid.has_objective) grid.display.push_back(0);
+  for (std::int32_t k = 0; k < dim.cons; ++k) {
+    const std::int32_t i = row_order != nullptr ? row_order[k] : k;
+    if (i == 0 && env.generator.scalar.dummy_row != 0) continue;
+    grid.display.push_back(i + 1);
+  }
+  grid.position.resize(static_cast<std::size_t>(dim.cols));
+  grid.column_at.resize(static_cast<std::size_t>(dim.cols));
+  for (std::int32_t j = 0; j < dim.cols; ++j) grid.position[static_cast<std::size_t>(j)] = col_order != nullptr ? col_order[j] : j;
+  for (std::int32_t j = 0; j < dim.cols; ++j) grid.column_at[static_cast<std::size_t>(grid.position[static_cast<std::size_t>(j)])] = j;
+}
+
+// The column names of display positions first .. first + p - 1, written
+// downwards and flush with the grid.
+void print_column_heads(const PictureGrid& grid, std::int64_t unit, std::int32_t first, std::int32_t p) {
+  const std::int32_t grid_at = grid.bw + 4;  // the first column's print position
+  for (std::int32_t h = 0; h < grid.col_longest; ++h) {
+    std::string line(static_cast<std::size_t>(grid_at), ' ');
+    for (std::int32_t k = 0; k < p; ++k) {
+      const std::string name = grid.column_name(first + k);
+      const std::int32_t skip = grid.col_longest - static_cast<std::int32_t>(name.size());
+      line += h >= skip ? name[static_cast<std::size_t>(h - skip)] : ' ';
+      line += ' ';
+    }
+    PRINT_LINE(grid.env, unit, line);
+  }
+}
+
+// Display row v (number v + 1) over the columns at first .. first + p - 1:
+// its name, a letter per entry ('?' for a nonlinear one), guide marks every
+// third or sixth place, and on the last page its sense and right-hand side.
+std::string picture_row(const PictureGrid& grid, std::size_t v, std::int32_t first, std::int32_t p, bool last) {
+  const std::int32_t k = grid.display[v];
+  const std::int32_t number = static_cast<std::int32_t>(v) + 1;
+  std::string name = grid.row_name(k);
+  if (static_cast<std::int32_t>(name.size()) < grid.bw) name.insert(0, static_cast<std::size_t>(grid.bw) - name.size(), ' ');
+  std::string cells(static_cast<std::size_t>(2 * p + 1), ' ');  // one place before the first column
+  const std::int32_t step = number % 3 == 0 ? 3 : 6;
+  for (std::int32_t q = 0; q < 2 * p; q += step) cells[static_cast<std::size_t>(q) + 1] = '\'';
+  const std::int32_t* columns = block_words(grid.ws, grid.env, grid.columns);
+  const std::int32_t* entries = block_words(grid.ws, grid.env, grid.entries);
+  for (std::int32_t e = grid.start[k] - 1; e < grid.start[k + 1] - 1; ++e) {
+    const std::int32_t at = grid.position[static_cast<std::size_t>(columns[e])] - first;
+    if (at < 0 || at >= p) continue;
+    const std::int32_t entry = entries[e] - 1;
+    double x = grid.value[entry];
+    if (k == 0 && grid.maximize) x = -x;
+    const std::size_t place = static_cast<std::size_t>(2 * at) + 1;
+    if (grid.code[entry] < 0) {
+      cells[place] = '?';
+    } else {
+      cells[place] = PICTURE_LETTER(x);
+      if (x < 0.0) cells[place - 1] = '-';
+    }
+  }
+  std::string line = "  " + name + ":" + cells;
+  if (!last) return line;
+  line += ' ';
+  if (k == 0) return line + (grid.maximize ? "MAX" : "MIN");
+  const std::int32_t t = grid.types[k];
+  line += t == 0 ? '=' : t == 1 ? '<' : t == -1 ? '>' : ' ';
+  const double r = grid.rhs[k];
+  line += r < 0.0 ? '-' : ' ';
+  line += r == 0.0 ? '0' : PICTURE_LETTER(r);
+  return line;
+}
+
+}  // namespace
+
 void PICTURE_REPORT(std::int32_t* ws, TVKTYPE& env, std::int32_t method, std::int32_t requested) {
   // The picture is drawn from the read-back of the loaded model.
   std::int32_t read = 0;
@@ -261,99 +363,34 @@ void PICTURE_REPORT(std::int32_t* ws, TVKTYPE& env, std::int32_t method, std::in
   Dimensions dim;
   dimensions(env, dim);
   const std::int32_t linlen = icell(env, prm::LINLEN);
-  auto text_of = [&](std::int32_t text_id, std::int32_t end_id, std::int32_t k) {
-    const char* t = reinterpret_cast<const char*>(block_words(ws, env, text_id));
-    const std::int32_t* ends = block_words(ws, env, end_id);
-    const std::int32_t from = k == 0 ? 0 : ends[k - 1];
-    return std::string(t + from, t + ends[k]);
-  };
-  const bool has_objective = g.objective_row != 0;
-  // The display rows: read-back rows (0 the objective, i + 1 constraint i),
-  // the dummy row left out; with a permutation the constraints in its order.
-  std::vector<std::int32_t> display;
-  if (has_objective) display.push_back(0);
-  for (std::int32_t k = 0; k < dim.cons; ++k) {
-    const std::int32_t i = method >= 1 ? block_words(ws, env, b)[k] : k;
-    if (i == 0 && g.scalar.dummy_row != 0) continue;
-    display.push_back(i + 1);
-  }
-  // The display position of each column.
-  std::vector<std::int32_t> position(static_cast<std::size_t>(dim.cols));
-  for (std::int32_t j = 0; j < dim.cols; ++j) position[static_cast<std::size_t>(j)] = method >= 1 ? block_words(ws, env, c)[j] : j;
-  std::vector<std::int32_t> column_at(static_cast<std::size_t>(dim.cols));
-  for (std::int32_t j = 0; j < dim.cols; ++j) column_at[static_cast<std::size_t>(position[static_cast<std::size_t>(j)])] = j;
-  // A read-back row's name: the objective is the names' first when present.
-  auto name_of_row = [&](std::int32_t k) { return text_of(row_text, row_end, has_objective ? k : k - 1); };
-  const std::int32_t bw = std::min(row_longest, linlen / 2);
-  const std::int32_t* start = block_words(ws, env, starts);
-  const double* value = g.solver_model_id[SMB_VALUES] > 0
-                            ? reinterpret_cast<const double*>(block_words(ws, env, g.solver_model_id[SMB_VALUES]))
-                            : nullptr;
-  const std::int32_t* code = g.solver_model_id[SMB_CODES] > 0 ? block_words(ws, env, g.solver_model_id[SMB_CODES]) : nullptr;
-  const double* rhs = reinterpret_cast<const double*>(block_words(ws, env, g.solver_model_id[SMB_RHS]));
-  const std::int32_t* types = block_words(ws, env, g.solver_model_id[SMB_ROW_TYPES]);
-  const bool maximize = types[0] == -1;
+  PictureGrid grid{ws, env, col_text, col_end, row_text, row_end, columns, entries};
+  grid.col_longest = col_longest;
+  grid.bw = std::min(row_longest, linlen / 2);
+  grid.has_objective = g.objective_row != 0;
+  order_grid(env, dim, method >= 1 ? block_words(ws, env, b) : nullptr, method >= 1 ? block_words(ws, env, c) : nullptr, grid);
+  grid.start = block_words(ws, env, starts);
+  grid.value = g.solver_model_id[SMB_VALUES] > 0
+                   ? reinterpret_cast<const double*>(block_words(ws, env, g.solver_model_id[SMB_VALUES]))
+                   : nullptr;
+  grid.code = g.solver_model_id[SMB_CODES] > 0 ? block_words(ws, env, g.solver_model_id[SMB_CODES]) : nullptr;
+  grid.rhs = reinterpret_cast<const double*>(block_words(ws, env, g.solver_model_id[SMB_RHS]));
+  grid.types = block_words(ws, env, g.solver_model_id[SMB_ROW_TYPES]);
+  grid.maximize = grid.types[0] == -1;
   const std::int64_t unit = env.io.output_unit;
-  const std::int32_t grid_at = bw + 4;  // the first column's print position
 
+  // Page by page: as many columns as the line holds (two places each).
   std::int32_t first = 0;
   while (first < dim.cols || (first == 0 && dim.cols == 0)) {
-    std::int32_t p = std::min(dim.cols - first, std::max((linlen - bw - 3) / 2, 1));
+    std::int32_t p = std::min(dim.cols - first, std::max((linlen - grid.bw - 3) / 2, 1));
     bool last = first + p >= dim.cols;
-    if (last && linlen < bw + 7 && p > 2) {
+    if (last && linlen < grid.bw + 7 && p > 2) {
       p -= 2;
       last = false;
     }
     PRINT_BLANK_LINES(env, unit, 1);
-    for (std::int32_t h = 0; h < col_longest; ++h) {
-      std::string line(static_cast<std::size_t>(grid_at), ' ');
-      for (std::int32_t k = 0; k < p; ++k) {
-        const std::string name = text_of(col_text, col_end, column_at[static_cast<std::size_t>(first + k)]);
-        const std::int32_t skip = col_longest - static_cast<std::int32_t>(name.size());
-        line += h >= skip ? name[static_cast<std::size_t>(h - skip)] : ' ';
-        line += ' ';
-      }
-      PRINT_LINE(env, unit, line);
-    }
+    print_column_heads(grid, unit, first, p);
     PRINT_BLANK_LINES(env, unit, 1);
-    for (std::size_t v = 0; v < display.size(); ++v) {
-      const std::int32_t k = display[v];
-      const std::int32_t number = static_cast<std::int32_t>(v) + 1;
-      std::string name = name_of_row(k);
-      if (static_cast<std::int32_t>(name.size()) < bw) name.insert(0, static_cast<std::size_t>(bw) - name.size(), ' ');
-      std::string grid(static_cast<std::size_t>(2 * p + 1), ' ');  // one place before the first column
-      const std::int32_t step = number % 3 == 0 ? 3 : 6;
-      for (std::int32_t q = 0; q < 2 * p; q += step) grid[static_cast<std::size_t>(q) + 1] = '\'';
-      for (std::int32_t e = start[k] - 1; e < start[k + 1] - 1; ++e) {
-        const std::int32_t col = block_words(ws, env, columns)[e];
-        const std::int32_t at = position[static_cast<std::size_t>(col)] - first;
-        if (at < 0 || at >= p) continue;
-        const std::int32_t entry = block_words(ws, env, entries)[e] - 1;
-        double x = value[entry];
-        if (k == 0 && maximize) x = -x;
-        const std::size_t place = static_cast<std::size_t>(2 * at) + 1;
-        if (code[entry] < 0) {
-          grid[place] = '?';
-        } else {
-          grid[place] = PICTURE_LETTER(x);
-          if (x < 0.0) grid[place - 1] = '-';
-        }
-      }
-      std::string line = "  " + name + ":" + grid;
-      if (last) {
-        line += ' ';
-        if (k == 0) {
-          line += maximize ? "MAX" : "MIN";
-        } else {
-          const std::int32_t t = types[k];
-          line += t == 0 ? '=' : t == 1 ? '<' : t == -1 ? '>' : ' ';
-          const double r = rhs[k];
-          line += r < 0.0 ? '-' : ' ';
-          line += r == 0.0 ? '0' : PICTURE_LETTER(r);
-        }
-      }
-      PRINT_LINE(env, unit, line);
-    }
+    for (std::size_t v = 0; v < grid.display.size(); ++v) PRINT_LINE(env, unit, picture_row(grid, v, first, p, last));
     if (dim.cols == 0) break;
     first += p;
   }

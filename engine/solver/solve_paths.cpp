@@ -525,7 +525,7 @@ std::int32_t PRESOLVE_CHECK(std::int32_t* ws, TVKTYPE& env) {
       ERRMSH(ws, env, Msg::VariableViolatesIntegrality);
       return 0;
     }
-    const double lo = lower[v - 1], up = upper[v - 1];
+    const double lo = lower[v - 1], up = UPPER_OF(upper[v - 1]);
     if (lo == 0.0 && up == -env.constants.infinity) continue;
     if (x < lo - tol || x > up + tol) {
       env.run_error.msg_int[1] = v;

@@ -86,12 +86,11 @@ std::int32_t cut_mask(const TVKTYPE& env, bool with_basis_cuts) {
          (with_basis_cuts ? 4096 * ic(env, prm::BASCTS) : 0) + 16384;
 }
 
-void PUSH_SOLVER_PARAMS(std::int32_t* ws, TVKTYPE& env) {
-  (void)ws;
-  env.text.msg_text1.set("PXsetParameter");
-  Push push{env};
-  const std::int32_t threads = THREAD_COUNT(env);
-  const std::int32_t method = env.solver.solve_method;
+namespace {
+
+// The crossover, the global solver, the feasibility and optimality
+// tolerances, the derivatives and the limits.
+void tolerance_params(Push& push, TVKTYPE& env, std::int32_t threads) {
   push.both_int(PX_PARAM_BARRIER_CROSSOVER, 1);
   push.both_int(PX_PARAM_RESERVED_1053, 0);
   push.both_int(PX_PARAM_MIP_PARALLEL, threads != 1 && ic(env, prm::MTMODE) != 2 ? 1 : 0);
@@ -102,19 +101,20 @@ void PUSH_SOLVER_PARAMS(std::int32_t* ws, TVKTYPE& env) {
   push.both_dou(PX_PARAM_NLP_FEASIBILITY_TOLERANCE, dc(env, prm::FNFTOL));
   push.both_dou(PX_PARAM_MIP_RELATIVE_INTEGRALITY, dc(env, prm::RELINT));
   push.both_dou(PX_PARAM_NLP_OPTIMALITY_TOLERANCE, dc(env, prm::NOPTOL));
-  {
-    static constexpr std::int32_t deriv[5][2] = {{2, 0}, {2, 0}, {1, 0}, {0, 3}, {0, 1}};
-    const std::int32_t d = std::clamp(ic(env, prm::DERCMP), 0, 4);
-    push.both_int(PX_PARAM_DERIVATIVES, deriv[d][0]);
-    push.both_int(PX_PARAM_DIFFERENCES, deriv[d][1]);
-  }
+  static constexpr std::int32_t deriv[5][2] = {{2, 0}, {2, 0}, {1, 0}, {0, 3}, {0, 1}};
+  const std::int32_t d = std::clamp(ic(env, prm::DERCMP), 0, 4);
+  push.both_int(PX_PARAM_DERIVATIVES, deriv[d][0]);
+  push.both_int(PX_PARAM_DIFFERENCES, deriv[d][1]);
   PUSH_SOLVER_LIMITS(env, 0);
-  {
-    static constexpr std::int32_t cuts[3][2] = {{0, 0}, {0, 1}, {5, 10}};
-    const std::int32_t c = std::clamp(ic(env, prm::CUTAPP), 0, 2);
-    push.both_int(PX_PARAM_MIP_CUT_LEVEL_ROOT, cuts[c][0]);
-    push.both_int(PX_PARAM_MIP_CUT_LEVEL_TREE, cuts[c][1]);
-  }
+}
+
+// The branch-and-bound search: cut levels, integrality, heuristics, the
+// hurdle, the gaps and the node selection.
+void mip_search_params(Push& push, const TVKTYPE& env) {
+  static constexpr std::int32_t cuts[3][2] = {{0, 0}, {0, 1}, {5, 10}};
+  const std::int32_t c = std::clamp(ic(env, prm::CUTAPP), 0, 2);
+  push.both_int(PX_PARAM_MIP_CUT_LEVEL_ROOT, cuts[c][0]);
+  push.both_int(PX_PARAM_MIP_CUT_LEVEL_TREE, cuts[c][1]);
   push.both_dou(PX_PARAM_MIP_INTEGRALITY_TOLERANCE, dc(env, prm::ABSINT));
   push.both_int(PX_PARAM_MIP_HEURISTICS, ic(env, prm::HEURIS));
   if (ic(env, prm::HURDLE) != 0) push.model_dou(PX_PARAM_MIP_HURDLE, dc(env, prm::HURDLE));
@@ -122,42 +122,46 @@ void PUSH_SOLVER_PARAMS(std::int32_t* ws, TVKTYPE& env) {
   push.both_dou(PX_PARAM_MIP_ABS_GAP, dc(env, prm::IPTOLA));
   push.both_dou(PX_PARAM_MIP_REL_GAP, dc(env, prm::IPTOLR));
   push.env_int(PX_PARAM_MIP_TIME_TO_RELATIVE_GAP, ic(env, prm::TIM2RL));
-  if (method == solve_method::BRANCH_AND_BOUND && ic(env, prm::XSOLVR) == 4)
+  if (env.solver.solve_method == solve_method::BRANCH_AND_BOUND && ic(env, prm::XSOLVR) == 4)
     push.model_dou(PX_PARAM_MIP_EXTERNAL_REL_GAP, dc(env, prm::IPTOLR));
   push.model_int(PX_PARAM_MIP_TIME_TO_RELATIVE_GAP, ic(env, prm::TIM2RL));
-  {
-    const std::int32_t n = ic(env, prm::NODESL);
-    push.both_int(PX_PARAM_MIP_NODE_SELECTION, n >= 1 && n <= 6 ? n : 4);
-  }
+  const std::int32_t n = ic(env, prm::NODESL);
+  push.both_int(PX_PARAM_MIP_NODE_SELECTION, n >= 1 && n <= 6 ? n : 4);
+}
+
+// The nonlinear solver's search, probing, presolve, scaling and pricing,
+// branching, the start methods and the cuts.
+void method_params(Push& push, const TVKTYPE& env) {
   push.both_int(PX_PARAM_NLP_STEEPEST_EDGE, ic(env, prm::NSTEEP));
   push.both_int(PX_PARAM_NLP_CRASH, ic(env, prm::NCRASH));
   push.both_int(PX_PARAM_NLP_SLP_DIRECTION, ic(env, prm::NSLPDR));
   push.both_int(PX_PARAM_SELECTIVE_EVALUATION, ic(env, prm::SELCON));
-  {
-    const std::int32_t p = ic(env, prm::PRBLVL);
-    push.both_int(PX_PARAM_MIP_PROBING_LEVEL,
-                  p == 0 ? 1022 : p == 1 ? 0 : (1 << (p + 4)) - 2 > 2046 ? 2046 : (1 << (p + 4)) - 2);
-  }
+  const std::int32_t probing = ic(env, prm::PRBLVL);
+  push.both_int(PX_PARAM_MIP_PROBING_LEVEL, probing == 0                             ? 1022
+                                            : probing == 1                           ? 0
+                                            : (1 << (probing + 4)) - 2 > 2046 ? 2046
+                                                                                     : (1 << (probing + 4)) - 2);
   push.both_int(PX_PARAM_PRESOLVE, ic(env, prm::REDUCE) != 0 ? 126 : 0);
   push.both_int(PX_PARAM_LP_SCALING, ic(env, prm::SCALEM));
-  {
-    const std::int32_t p = ic(env, prm::PRIMPR);
-    push.both_int(PX_PARAM_PRIMAL_PRICING, p == 1 ? 1 : p == 2 ? 0 : -1);
-    const std::int32_t d = ic(env, prm::DUALPR);
-    push.both_int(PX_PARAM_DUAL_PRICING, d >= 1 && d <= 4 ? d - 1 : -1);
-  }
+  const std::int32_t primal = ic(env, prm::PRIMPR);
+  push.both_int(PX_PARAM_PRIMAL_PRICING, primal == 1 ? 1 : primal == 2 ? 0 : -1);
+  const std::int32_t dual = ic(env, prm::DUALPR);
+  push.both_int(PX_PARAM_DUAL_PRICING, dual >= 1 && dual <= 4 ? dual - 1 : -1);
   push.both_int(PX_PARAM_MIP_BRANCH_DIRECTION, ic(env, prm::BRANDR));
   push.both_int(PX_PARAM_MIP_BRANCH_PRIORITY, ic(env, prm::BRANPR) != 0 ? 4 : 0);
   push.both_int(PX_PARAM_MIP_STRONG_BRANCHING, ic(env, prm::STRONG));
-  {
-    const std::int32_t cls = env.generator.model_class;
-    push.both_int(PX_PARAM_MIP_WARM_START_METHOD, cls >= 4 && cls <= 6 ? 3 : ic(env, prm::REOPTB));
-  }
+  const std::int32_t cls = env.generator.model_class;
+  push.both_int(PX_PARAM_MIP_WARM_START_METHOD, cls >= 4 && cls <= 6 ? 3 : ic(env, prm::REOPTB));
   push.both_int(PX_PARAM_MIP_COLD_START_METHOD, ic(env, prm::REOPTX));
   push.both_int(PX_PARAM_MIP_ROOT_CUT_PASSES, ic(env, prm::MAXCTP));
   push.both_dou(PX_PARAM_MIP_RELATIVE_CUT_LIMIT, dc(env, prm::RCTLIM));
   push.both_int(PX_PARAM_MIP_ROOT_CUTS, cut_mask(env, true));
   push.both_int(PX_PARAM_MIP_TREE_CUTS, cut_mask(env, false));
+}
+
+// Multistart, the recognition and linearization of the model's forms, the
+// decomposition and the global solver's search.
+void form_params(Push& push, const TVKTYPE& env) {
   push.both_int(PX_PARAM_MULTISTART, multistart_cell(env));
   push.model_int(PX_PARAM_QUADRATIC_RECOGNITION, ic(env, prm::USEQPR));
   push.model_int(PX_PARAM_LINEARIZE,
@@ -173,10 +177,12 @@ void PUSH_SOLVER_PARAMS(std::int32_t* ws, TVKTYPE& env) {
   push.both_int(PX_PARAM_GOP_BOUND_USE, ic(env, prm::GLBUBD));
   push.both_int(PX_PARAM_GOP_BRANCH_SELECTION, ic(env, prm::GLBBRN));
   push.both_int(PX_PARAM_GOP_BOX_SELECTION, ic(env, prm::GLBBXS));
-  {
-    static constexpr std::int32_t refs[4] = {0, 2, 6, 18};
-    push.both_int(PX_PARAM_GOP_REFORMULATION, refs[std::clamp(ic(env, prm::GLBREF), 0, 3)]);
-  }
+  static constexpr std::int32_t refs[4] = {0, 2, 6, 18};
+  push.both_int(PX_PARAM_GOP_REFORMULATION, refs[std::clamp(ic(env, prm::GLBREF), 0, 3)]);
+}
+
+// The debugger's methods, the simplex and barrier settings.
+void lp_params(Push& push, const TVKTYPE& env) {
   push.both_int(PX_PARAM_DEBUG_COLD_METHOD, ic(env, prm::DBGCLD));
   push.both_int(PX_PARAM_DEBUG_WARM_METHOD, ic(env, prm::DBGWRM));
   push.both_int(PX_PARAM_LP_CRASH, ic(env, prm::LCRASH));
@@ -186,21 +192,23 @@ void PUSH_SOLVER_PARAMS(std::int32_t* ws, TVKTYPE& env) {
   push.both_int(PX_PARAM_SECOND_ORDER, ic(env, prm::SECORD));
   push.both_dou(PX_PARAM_MIP_BIG_M, dc(env, prm::BIGMVL));
   push.both_int(PX_PARAM_REFACTOR_FREQUENCY, ic(env, prm::REFRAQ) == 0 ? 200 : ic(env, prm::REFRAQ));
-  if (env.trace_level > 0) push.model_int(PX_PARAM_SP_FILE_FORMAT, 7);
-  stochastic_params(push, env);
-  push.both_int(PX_PARAM_NLP_SOLVER, ic(env, prm::NSLPSV) == 0 ? 9 : 8);
-  {
-    std::int32_t count = threads;
-    if (!has_integers(env) && !has_nonlinear_vars(env) && ic(env, prm::LCORES) >= 2) count = 1;
-    const std::int32_t mode = ic(env, prm::MTMODE);
-    const std::int32_t value = mode == 0 ? 1 : mode == 2 ? (env.generator.model_class == 1 ? 1 : count) : count;
-    push.both_int(PX_PARAM_THREADS, value);
-    push.both_int(PX_PARAM_THREAD_MODE, mode);
-  }
-  {
-    const std::int32_t b = ic(env, prm::BNPBLK);
-    push.both_int(PX_PARAM_BLOCK_DECOMPOSITION, b == -1 ? 4 : b == 1 ? 5 : ic(env, prm::BNPHEU));
-  }
+}
+
+// The threads and their mode (one for a continuous linear model when the
+// linear cores ask for it), and the block decomposition.
+void thread_params(Push& push, const TVKTYPE& env, std::int32_t threads) {
+  std::int32_t count = threads;
+  if (!has_integers(env) && !has_nonlinear_vars(env) && ic(env, prm::LCORES) >= 2) count = 1;
+  const std::int32_t mode = ic(env, prm::MTMODE);
+  const std::int32_t value = mode == 0 ? 1 : mode == 2 ? (env.generator.model_class == 1 ? 1 : count) : count;
+  push.both_int(PX_PARAM_THREADS, value);
+  push.both_int(PX_PARAM_THREAD_MODE, mode);
+  const std::int32_t b = ic(env, prm::BNPBLK);
+  push.both_int(PX_PARAM_BLOCK_DECOMPOSITION, b == -1 ? 4 : b == 1 ? 5 : ic(env, prm::BNPHEU));
+}
+
+// The external solver, the fixed heuristic settings and reproducibility.
+void run_params(Push& push, const TVKTYPE& env) {
   push.model_int(PX_PARAM_MIP_HEURISTIC_CUTOFF, ic(env, prm::HEUCUT));
   push.model_int(PX_PARAM_EXTERNAL_SOLVER, ic(env, prm::XSOLVR));
   if (ic(env, prm::XSOLVR) > 0) {
@@ -219,6 +227,27 @@ void PUSH_SOLVER_PARAMS(std::int32_t* ws, TVKTYPE& env) {
     push.model_int(PX_PARAM_MIP_REPRODUCIBLE, 0);
     push.both_int(PX_PARAM_NLP_WORK_LIMIT, -1);
   }
+}
+
+}  // namespace
+
+// The pushes run in a fixed order: a later push of a parameter overrides an
+// earlier one, and only the first failure is reported.
+void PUSH_SOLVER_PARAMS(std::int32_t* ws, TVKTYPE& env) {
+  (void)ws;
+  env.text.msg_text1.set("PXsetParameter");
+  Push push{env};
+  const std::int32_t threads = THREAD_COUNT(env);
+  tolerance_params(push, env, threads);
+  mip_search_params(push, env);
+  method_params(push, env);
+  form_params(push, env);
+  lp_params(push, env);
+  if (env.trace_level > 0) push.model_int(PX_PARAM_SP_FILE_FORMAT, 7);
+  stochastic_params(push, env);
+  push.both_int(PX_PARAM_NLP_SOLVER, ic(env, prm::NSLPSV) == 0 ? 9 : 8);
+  thread_params(push, env, threads);
+  run_params(push, env);
 }
 
 void PUSH_SOLVER_LIMITS(TVKTYPE& env, std::int32_t mode) {

@@ -103,8 +103,8 @@ enum VarRealTable : int {
   VT_VALUE,          // new entries VAR_VALUE_UNSET: no value given
   VT_REAL2,          // new entries 0.0: the lower bound (VT_LOWER)
   VT_DEFAULT_BOUND,  // new entries +infinity when NONNEG is 1, -infinity otherwise: the
-                     // upper bound (VT_UPPER); lower 0 with upper -infinity marks a free
-                     // variable
+                     // upper bound (VT_UPPER), held as UPPER_STORED (state/tvktype.h)
+                     // gives it; lower 0 with upper -infinity marks a free variable
   VAR_REAL_TABLES
 };
 inline constexpr int VT_LOWER = VT_REAL2;

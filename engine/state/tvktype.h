@@ -6,6 +6,7 @@
 // of other subsystems are defined in that subsystem's own *_state.h header.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <type_traits>
 
@@ -28,6 +29,14 @@ inline constexpr int STACK_LIMIT = 10;          // take and divert levels
 inline constexpr int FILE_TABLE_SLOTS = 256;
 inline constexpr std::int64_t MEMTEXT_UNIT = -32000;
 inline constexpr double ENGINE_INFINITY = 1e307;
+// The variables' upper bounds (VT_UPPER) are held with their bits crossed
+// with those of ENGINE_INFINITY, so that the usual default, +infinity, is an
+// entry of zeros: a table of default bounds takes no memory. UPPER_STORED
+// gives the entry of a bound, UPPER_OF the bound of an entry.
+inline double UPPER_STORED(double upper) {
+  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(upper) ^ std::bit_cast<std::uint64_t>(ENGINE_INFINITY));
+}
+inline double UPPER_OF(double stored) { return UPPER_STORED(stored); }
 
 // Region 1: model header (model text and the main model tables).
 struct ModelHeader {

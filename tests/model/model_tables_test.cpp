@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 #include "kernel/cmem.h"
 #include "kernel/memory.h"
 #include "kernel/params.h"
@@ -57,13 +60,15 @@ TEST(VariableTables, GrowthAndInitialValues) {
   ASSERT_EQ(m.add_vars(1000), 0);
   EXPECT_EQ(m.c().vars.capacity, 1256);
   EXPECT_EQ(m.real(tv::VT_VALUE, 1256), 1.2345678806304932);
-  EXPECT_EQ(m.real(tv::VT_DEFAULT_BOUND, 300), 1e307) << "NONNEG defaults to 1";
+  EXPECT_EQ(tv::UPPER_OF(m.real(tv::VT_DEFAULT_BOUND, 300)), 1e307) << "NONNEG defaults to 1";
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(m.real(tv::VT_DEFAULT_BOUND, 300)), 0u)
+      << "the default upper bound is an entry of zeros: its pages stay untouched";
   EXPECT_EQ(tv::FIXED_PASS_OF(m.integer(tv::VT_FIXED_PASS, 1)), 2147483640) << "no pass fixed it";
   EXPECT_EQ(m.integer(tv::VT_MARK, 1), 0);
   EXPECT_EQ(m.c().vars.stoc_id[tv::VT_STAGE], 0) << "no stage tables without stochastic data";
   tv::icell(m.env(), tv::prm::NONNEG) = 0;
   ASSERT_EQ(m.add_vars(1), 0);
-  EXPECT_EQ(m.real(tv::VT_DEFAULT_BOUND, 1512), -1e307);
+  EXPECT_EQ(tv::UPPER_OF(m.real(tv::VT_DEFAULT_BOUND, 1512)), -1e307);
   m.c().stochastic = 0;
   ASSERT_EQ(m.add_vars(1), 0);
   std::int32_t stage = 0;

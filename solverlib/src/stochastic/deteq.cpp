@@ -339,9 +339,11 @@ void fill_path(const Input& in, const Tree& tree, std::int32_t t, std::int64_t n
   }
 }
 
-// The multistage DE.
-int build_multistage(const Model& core, const Input& in, const ParamModel& pm, const Tree& tree, Model& de,
-                     Layout& l, bool split, bool names) {
+// The multistage DE's layout (Layout): the core's columns and rows grouped
+// by stage and their copies' offsets. cols and rows are the DE's own sizes
+// (split: a copy of every column per scenario and the rows tying them).
+int lay_out_stages(const Input& in, const ParamModel& pm, const Tree& tree, bool split, Layout& l,
+                   std::int64_t& cols) {
   const auto levels = static_cast<std::size_t>(in.n_stages);
   l.kind = 1;
   l.cols_of.assign(levels, {});
@@ -360,7 +362,8 @@ int build_multistage(const Model& core, const Input& in, const ParamModel& pm, c
   }
   l.col_offset.assign(levels, 0);
   l.row_offset.assign(levels, 0);
-  std::int64_t cols = 0, rows = 0;
+  std::int64_t rows = 0;
+  cols = 0;
   for (std::size_t t = 0; t < levels; ++t) {
     l.col_offset[t] = cols;
     l.row_offset[t] = rows;
@@ -370,62 +373,83 @@ int build_multistage(const Model& core, const Input& in, const ParamModel& pm, c
   l.n_cols = cols;
   l.n_rows = rows;
   l.split = split;
-  const std::int64_t n_dec = pm.n_dec;
   if (split) {
-    cols = tree.scenarios * n_dec;
+    cols = tree.scenarios * pm.n_dec;
     for (std::size_t t = 0; t + 1 < levels; ++t)
       rows += (tree.scenarios - tree.nodes[t]) * static_cast<std::int64_t>(l.cols_of[t].size());
   }
-  if (cols > 2147483647 || rows > 2147483647) return PXERR_STOC_TOO_MANY_SCENARIOS;
+  return cols > 2147483647 || rows > 2147483647 ? PXERR_STOC_TOO_MANY_SCENARIOS : 0;
+}
 
-  reset_model_data(de);
-  Program& p = de.program;
-  p.var_type.resize(static_cast<std::size_t>(cols));
-  p.lower.resize(static_cast<std::size_t>(cols));
-  p.upper.resize(static_cast<std::size_t>(cols));
-  if (split) {
-    for (std::int64_t c = 0; c < cols; ++c) {
-      const auto j = static_cast<std::size_t>(c % n_dec);
-      p.var_type[static_cast<std::size_t>(c)] = core.program.var_type[j];
-      p.lower[static_cast<std::size_t>(c)] = core.program.lower[j];
-      p.upper[static_cast<std::size_t>(c)] = core.program.upper[j];
-    }
-  } else {
-    for (std::size_t t = 0; t < levels; ++t)
-      for (std::int64_t n = 0; n < tree.nodes[t]; ++n)
-        for (const std::int32_t j : l.cols_of[t]) {
-          const auto c = static_cast<std::size_t>(l.col_offset[t] + n * static_cast<std::int64_t>(l.cols_of[t].size()) +
-                                                  l.col_place[static_cast<std::size_t>(j)]);
-          p.var_type[c] = core.program.var_type[static_cast<std::size_t>(j)];
-          p.lower[c] = core.program.lower[static_cast<std::size_t>(j)];
-          p.upper[c] = core.program.upper[static_cast<std::size_t>(j)];
-        }
-  }
-  // The copy of column j for node n of level t: at the ancestor of its own
-  // stage, or (split) the copy of n's first scenario.
-  auto column = [&](std::int32_t j, std::size_t t, std::int64_t n) {
-    if (split) return static_cast<std::int32_t>(n * tree.stride[t] * n_dec + j);
+// The DE column of core column j for node n of level t: its copy at the
+// ancestor of its own stage, or (split) the copy of n's first scenario.
+struct NodeColumn {
+  const Input& in;
+  const Tree& tree;
+  const Layout& l;
+  std::int64_t n_dec;
+
+  std::int32_t operator()(std::int32_t j, std::size_t t, std::int64_t n) const {
+    if (l.split) return static_cast<std::int32_t>(n * tree.stride[t] * n_dec + j);
     const auto s = static_cast<std::size_t>(in.var_stage_final[static_cast<std::size_t>(j)]);
     const std::int64_t anc = n / (tree.nodes[t] / tree.nodes[s]);
     return static_cast<std::int32_t>(l.col_offset[s] + anc * static_cast<std::int64_t>(l.cols_of[s].size()) +
                                      l.col_place[static_cast<std::size_t>(j)]);
-  };
-  RowSink sink(de, cols, pm);
-  const Names& cn = core.names;
-  if (names) {
-    sink.want_names(cn, cols);
-    for (std::size_t t = 0; t < levels; ++t)
-      for (std::int64_t n = 0; n < (split ? 0 : tree.nodes[t]); ++n)
-        for (const std::int32_t j : l.cols_of[t])
-          sink.name_column(column(j, t, n), numbered(name_of(cn.vars, static_cast<std::size_t>(j), "C"), tree.nodes[t], n));
-    for (std::int64_t sc = 0; sc < (split ? tree.scenarios : 0); ++sc)
-      for (std::int32_t j = 0; j < pm.n_dec; ++j)
-        sink.name_column(sc * n_dec + j, numbered(name_of(cn.vars, static_cast<std::size_t>(j), "C"), tree.scenarios, sc));
   }
-  std::vector<double> w(static_cast<std::size_t>(pm.n_rand), 0.0);
+  // Column j at scenario s (a leaf).
+  std::int32_t at_leaf(std::int32_t j, std::int64_t s) const {
+    return l.split ? static_cast<std::int32_t>(s * n_dec + j) : (*this)(j, l.cols_of.size() - 1, s);
+  }
+};
+
+// The types and bounds of the DE's cols columns: each copy those of its
+// core column.
+void copy_stage_columns(const Program& cp, const Tree& tree, const Layout& l, std::int64_t n_dec, std::int64_t cols,
+                        Program& p) {
+  p.var_type.resize(static_cast<std::size_t>(cols));
+  p.lower.resize(static_cast<std::size_t>(cols));
+  p.upper.resize(static_cast<std::size_t>(cols));
+  auto copy = [&](std::size_t c, std::size_t j) {
+    p.var_type[c] = cp.var_type[j];
+    p.lower[c] = cp.lower[j];
+    p.upper[c] = cp.upper[j];
+  };
+  if (l.split) {
+    for (std::int64_t c = 0; c < cols; ++c) copy(static_cast<std::size_t>(c), static_cast<std::size_t>(c % n_dec));
+    return;
+  }
+  for (std::size_t t = 0; t < l.cols_of.size(); ++t)
+    for (std::int64_t n = 0; n < tree.nodes[t]; ++n)
+      for (const std::int32_t j : l.cols_of[t])
+        copy(static_cast<std::size_t>(l.col_offset[t] + n * static_cast<std::int64_t>(l.cols_of[t].size()) +
+                                      l.col_place[static_cast<std::size_t>(j)]),
+             static_cast<std::size_t>(j));
+}
+
+// The names of the copies: the core column's, numbered by node (split: by
+// scenario).
+void name_stage_columns(const Names& cn, const Tree& tree, const Layout& l, const NodeColumn& column,
+                        std::int32_t n_dec, RowSink& sink) {
+  if (l.split) {
+    for (std::int64_t sc = 0; sc < tree.scenarios; ++sc)
+      for (std::int32_t j = 0; j < n_dec; ++j)
+        sink.name_column(sc * n_dec + j, numbered(name_of(cn.vars, static_cast<std::size_t>(j), "C"), tree.scenarios, sc));
+    return;
+  }
+  for (std::size_t t = 0; t < l.cols_of.size(); ++t)
+    for (std::int64_t n = 0; n < tree.nodes[t]; ++n)
+      for (const std::int32_t j : l.cols_of[t])
+        sink.name_column(column(j, t, n), numbered(name_of(cn.vars, static_cast<std::size_t>(j), "C"), tree.nodes[t], n));
+}
+
+// The copies of stage t's rows for every node of level t, the random
+// variables at the outcomes on the node's path (w: their values).
+int add_node_rows(const Model& core, const Input& in, const ParamModel& pm, const Tree& tree, const Layout& l,
+                  const NodeColumn& column, bool names, std::vector<double>& w, RowSink& sink) {
+  const Names& cn = core.names;
   std::vector<LinearTerm> terms;
   const std::vector<LinearTerm> none;
-  for (std::size_t t = 0; t < levels; ++t)
+  for (std::size_t t = 0; t < l.rows_of.size(); ++t)
     for (std::int64_t n = 0; n < tree.nodes[t]; ++n) {
       if (t > 0) fill_path(in, tree, static_cast<std::int32_t>(t), n, w);
       auto at_node = [&](std::int32_t j) { return column(j, t, n); };
@@ -443,50 +467,79 @@ int build_multistage(const Model& core, const Input& in, const ParamModel& pm, c
         sink.add(type, r.constant(w.data()), range_of(core.program, static_cast<std::size_t>(i)), terms);
       }
     }
-  // Split: the copies of a column of stage t are equal across the
-  // scenarios of one node of level t.
-  if (split)
-    for (std::size_t t = 0; t + 1 < levels; ++t)
-      for (std::int64_t sc = 1; sc < tree.scenarios; ++sc) {
-        if (sc % tree.stride[t] == 0) continue;
-        for (const std::int32_t j : l.cols_of[t]) {
-          terms.assign({{static_cast<std::int32_t>((sc - 1) * n_dec + j), 1.0}, {static_cast<std::int32_t>(sc * n_dec + j), -1.0}});
-          if (names) sink.label("NA_" + name_of(cn.vars, static_cast<std::size_t>(j), "C") + "_" + std::to_string(sc + 1));
-          sink.add('E', 0.0, 0.0, terms);
-        }
+  return 0;
+}
+
+// Split: the copies of a column of stage t are equal across the scenarios
+// of one node of level t.
+void tie_split_copies(const Names& cn, const Tree& tree, const Layout& l, std::int64_t n_dec, bool names,
+                      RowSink& sink) {
+  std::vector<LinearTerm> terms;
+  for (std::size_t t = 0; t + 1 < l.cols_of.size(); ++t)
+    for (std::int64_t sc = 1; sc < tree.scenarios; ++sc) {
+      if (sc % tree.stride[t] == 0) continue;
+      for (const std::int32_t j : l.cols_of[t]) {
+        terms.assign({{static_cast<std::int32_t>((sc - 1) * n_dec + j), 1.0}, {static_cast<std::int32_t>(sc * n_dec + j), -1.0}});
+        if (names) sink.label("NA_" + name_of(cn.vars, static_cast<std::size_t>(j), "C") + "_" + std::to_string(sc + 1));
+        sink.add('E', 0.0, 0.0, terms);
       }
-  // The objective: its expectation over the scenarios (split: each
-  // scenario's share on its own copies).
-  const std::size_t last = levels - 1;
-  const int sense = core.program.obj_sense.empty() ? PX_MIN : core.program.obj_sense[0];
+    }
+}
+
+// The objective: its expectation over the scenarios (split: each
+// scenario's share on its own copies).
+int add_expected_objective(const Program& cp, const Input& in, const ParamModel& pm, const Tree& tree,
+                           const NodeColumn& column, std::int64_t cols, std::vector<double>& w, RowSink& sink) {
+  const auto last = static_cast<std::int32_t>(column.l.cols_of.size() - 1);
+  const std::vector<double>& leaf_prob = tree.node_prob[static_cast<std::size_t>(last)];
+  const int sense = cp.obj_sense.empty() ? PX_MIN : cp.obj_sense[0];
   const ParamRow& o = pm.objective;
   if (!o.affine) {
     for (std::int64_t s = 0; s < tree.scenarios; ++s) {
-      fill_path(in, tree, static_cast<std::int32_t>(last), s, w);
-      auto at_leaf = [&](std::int32_t j) { return split ? static_cast<std::int32_t>(s * n_dec + j) : column(j, last, s); };
-      if (int rc = sink.objective_term(sense, tree.node_prob[last][static_cast<std::size_t>(s)], pm.code.objectives[0],
-                                       at_leaf, w.data());
+      fill_path(in, tree, last, s, w);
+      auto at_leaf = [&](std::int32_t j) { return column.at_leaf(j, s); };
+      if (int rc = sink.objective_term(sense, leaf_prob[static_cast<std::size_t>(s)], pm.code.objectives[0], at_leaf, w.data());
           rc != 0)
         return rc;
     }
-    return sink.finish(threads_of(de));
+    return 0;
   }
   std::vector<double> obj(static_cast<std::size_t>(cols), 0.0);
   std::vector<QuadTerm> quad;
   double constant = 0.0;
   for (std::int64_t s = 0; s < tree.scenarios; ++s) {
-    const double pi = tree.node_prob[last][static_cast<std::size_t>(s)];
-    if (o.random) fill_path(in, tree, static_cast<std::int32_t>(last), s, w);
+    const double pi = leaf_prob[static_cast<std::size_t>(s)];
+    if (o.random) fill_path(in, tree, last, s, w);
     constant += pi * o.constant(w.data());
-    auto at_leaf = [&](std::int32_t j) { return split ? static_cast<std::int32_t>(s * n_dec + j) : column(j, last, s); };
-    for (const ParamRow::Term& x : o.x) obj[static_cast<std::size_t>(at_leaf(x.var))] += pi * o.coefficient(x, w.data());
+    for (const ParamRow::Term& x : o.x) obj[static_cast<std::size_t>(column.at_leaf(x.var, s))] += pi * o.coefficient(x, w.data());
     for (const QuadTerm& q : o.q) {
-      std::int32_t c1 = at_leaf(q.var1), c2 = at_leaf(q.var2);
+      std::int32_t c1 = column.at_leaf(q.var1, s), c2 = column.at_leaf(q.var2, s);
       if (c1 > c2) std::swap(c1, c2);
       quad.push_back({c1, c2, pi * q.coef});
     }
   }
   sink.objective(sense, constant, obj, quad);
+  return 0;
+}
+
+// The multistage DE: a copy of stage t's columns and rows for every node
+// of level t, the objective's expectation over the leaves.
+int build_multistage(const Model& core, const Input& in, const ParamModel& pm, const Tree& tree, Model& de,
+                     Layout& l, bool split, bool names) {
+  std::int64_t cols = 0;
+  if (int rc = lay_out_stages(in, pm, tree, split, l, cols); rc != 0) return rc;
+  reset_model_data(de);
+  copy_stage_columns(core.program, tree, l, pm.n_dec, cols, de.program);
+  const NodeColumn column{in, tree, l, pm.n_dec};
+  RowSink sink(de, cols, pm);
+  if (names) {
+    sink.want_names(core.names, cols);
+    name_stage_columns(core.names, tree, l, column, pm.n_dec, sink);
+  }
+  std::vector<double> w(static_cast<std::size_t>(pm.n_rand), 0.0);
+  if (int rc = add_node_rows(core, in, pm, tree, l, column, names, w, sink); rc != 0) return rc;
+  if (split) tie_split_copies(core.names, tree, l, pm.n_dec, names, sink);
+  if (int rc = add_expected_objective(core.program, in, pm, tree, column, cols, w, sink); rc != 0) return rc;
   return sink.finish(threads_of(de));
 }
 
@@ -503,23 +556,33 @@ void activity_range(const Program& p, double constant, const std::vector<LinearT
   }
 }
 
-// The single-stage DE: the decision columns once; the rows without random
-// variables once; per scenario the rows with random variables, those of a
-// chance-constrained set relaxed by big M unless the set's indicator z
-// (1: the set holds in the scenario) is 1. A set whose probability is
-// bounded from above ('L', 'E') also forces a violation of at least
-// `tolerance` in a row of the set where z is 0 (a binary per row and side).
-// Per set one row bounds the probability of z; a weighted set prices its
-// shortfall in the objective instead of refusing it.
-int build_single_stage(const Model& core, const Input& in, const ParamModel& pm, const Tree& tree, Model& de,
-                       Layout& l, double big_m, bool names) {
-  constexpr double VIOLATION = 1e-5;  // relative size of a forced violation
+// Where the single-stage DE's own columns lie, and the chance sets of the
+// core's rows.
+struct ChancePlan {
+  std::vector<std::int32_t> set_of;        // per core row: its chance set, or -1
+  std::vector<std::int32_t> binary_place;  // per core row of a forcing set: its first violation binary, or -1
+  std::vector<char> forcing;               // per set: bounded from above ('L', 'E'), so it forces violations
+  std::int64_t per_col = 0;                // columns per scenario: z per set, then the violation binaries
+  std::int64_t z_offset = 0, u_offset = 0;  // the first z column; the first shortfall column
+
+  bool forced(std::int32_t c) const { return c >= 0 && forcing[static_cast<std::size_t>(c)] != 0; }
+};
+
+// The single-stage DE's layout. Per scenario: the slots of each random row
+// (1, or 2 for an equality relaxed by a set; then 1 or 2 rows forcing a
+// violation), then one row per forcing set; columns: z per set, then the
+// violation binaries; after the scenarios the shortfall columns (per
+// weighted set 1 ('G', 'L') or 2 ('E')).
+int lay_out_single_stage(const Input& in, const ParamModel& pm, const Program& cp, const Tree& tree, Layout& l,
+                         ChancePlan& plan) {
   const auto n_sets = static_cast<std::int32_t>(in.chance.size());
-  const Program& cp = core.program;
-  std::vector<std::int32_t> set_of(pm.rows.size(), -1);
-  for (std::int32_t c = 0; c < n_sets; ++c)
-    for (const std::int32_t i : in.chance[static_cast<std::size_t>(c)].rows) set_of[static_cast<std::size_t>(i)] = c;
-  auto forced = [&](std::int32_t c) { return c >= 0 && in.chance[static_cast<std::size_t>(c)].sense != 'G'; };
+  plan.set_of.assign(pm.rows.size(), -1);
+  plan.forcing.assign(static_cast<std::size_t>(n_sets), 0);
+  for (std::int32_t c = 0; c < n_sets; ++c) {
+    const ChanceSet& set = in.chance[static_cast<std::size_t>(c)];
+    for (const std::int32_t i : set.rows) plan.set_of[static_cast<std::size_t>(i)] = c;
+    plan.forcing[static_cast<std::size_t>(c)] = set.sense != 'G' ? 1 : 0;
+  }
   l = Layout{};
   l.kind = 2;
   l.rows_of.assign(1, {});
@@ -531,206 +594,292 @@ int build_single_stage(const Model& core, const Input& in, const ParamModel& pm,
     l.col_place[static_cast<std::size_t>(j)] = j;
     l.cols_of[0].push_back(j);
   }
-  // Per scenario: the slots of each random row (1, or 2 for an equality
-  // relaxed by a set; then 1 or 2 rows forcing a violation), then one row
-  // per forcing set; columns: z per set, then the violation binaries.
   std::int32_t slots = 0, binaries = 0;
-  std::vector<std::int32_t> binary_place(pm.rows.size(), -1);
+  plan.binary_place.assign(pm.rows.size(), -1);
   for (std::size_t i = 0; i < pm.rows.size(); ++i) {
     if (!pm.rows[i].random) {
       l.row_place[i] = static_cast<std::int32_t>(l.rows_of[0].size());
       l.rows_of[0].push_back(static_cast<std::int32_t>(i));
       continue;
     }
-    const std::int32_t c = set_of[i];
+    const std::int32_t c = plan.set_of[i];
     const std::int32_t sides = cp.row_type[i] == 'E' ? 2 : 1;
     l.random_place[i] = slots;
     l.random_rows.push_back(static_cast<std::int32_t>(i));
     slots += c >= 0 ? sides : 1;
-    if (forced(c)) {
-      binary_place[i] = binaries;
+    if (plan.forced(c)) {
+      plan.binary_place[i] = binaries;
       binaries += sides;
       slots += sides;
     }
   }
   std::int32_t forcing_sets = 0;
-  for (std::int32_t c = 0; c < n_sets; ++c) forcing_sets += forced(c) ? 1 : 0;
-  const std::int64_t per_row = slots + forcing_sets, per_col = n_sets + binaries;
+  for (std::int32_t c = 0; c < n_sets; ++c) forcing_sets += plan.forced(c) ? 1 : 0;
+  const std::int64_t per_row = slots + forcing_sets;
+  plan.per_col = n_sets + binaries;
   l.per_scenario_rows = per_row;
   const auto n_det = static_cast<std::int64_t>(l.rows_of[0].size());
   l.row_offset = {n_det};
   l.col_offset = {0};
-  std::int64_t shortfalls = 0;  // per weighted set 1 ('G', 'L') or 2 ('E') columns
+  std::int64_t shortfalls = 0;
   for (const ChanceSet& s : in.chance)
     if (s.weight != 0.0) shortfalls += s.sense == 'E' ? 2 : 1;
-  const std::int64_t z_offset = pm.n_dec, u_offset = z_offset + tree.scenarios * per_col;
-  l.n_cols = u_offset + shortfalls;
+  plan.z_offset = pm.n_dec;
+  plan.u_offset = plan.z_offset + tree.scenarios * plan.per_col;
+  l.n_cols = plan.u_offset + shortfalls;
   l.n_rows = n_det + tree.scenarios * per_row + n_sets;
-  if (l.n_cols > 2147483647 || l.n_rows > 2147483647) return PXERR_STOC_TOO_MANY_SCENARIOS;
+  return l.n_cols > 2147483647 || l.n_rows > 2147483647 ? PXERR_STOC_TOO_MANY_SCENARIOS : 0;
+}
 
-  reset_model_data(de);
-  Program& p = de.program;
-  const auto cols = static_cast<std::size_t>(l.n_cols);
+// The types and bounds of the DE's n_cols columns: the decision columns
+// the core's, every other column a binary until made otherwise.
+void copy_decision_columns(const Program& cp, std::int32_t n_dec, std::int64_t n_cols, Program& p) {
+  const auto cols = static_cast<std::size_t>(n_cols);
   p.var_type.assign(cols, 'B');
   p.lower.assign(cols, 0.0);
   p.upper.assign(cols, 1.0);
-  for (std::int32_t j = 0; j < pm.n_dec; ++j) {
+  for (std::int32_t j = 0; j < n_dec; ++j) {
     p.var_type[static_cast<std::size_t>(j)] = cp.var_type[static_cast<std::size_t>(j)];
     p.lower[static_cast<std::size_t>(j)] = cp.lower[static_cast<std::size_t>(j)];
     p.upper[static_cast<std::size_t>(j)] = cp.upper[static_cast<std::size_t>(j)];
   }
-  RowSink sink(de, l.n_cols, pm);
-  const Names& cn = core.names;
-  const std::int64_t scenarios = tree.scenarios;
-  auto row_label = [&](std::int32_t i, std::int64_t s, const char* suffix) {
-    if (names) sink.label(numbered(name_of(cn.rows, static_cast<std::size_t>(i), "R"), scenarios, s) + suffix);
-  };
-  auto set_label = [&](std::int32_t c) { return "CC" + std::to_string(c + 1); };
-  if (names) {
-    sink.want_names(cn, l.n_cols);
-    for (std::int32_t j = 0; j < pm.n_dec; ++j) sink.name_column(j, name_of(cn.vars, static_cast<std::size_t>(j), "C"));
-    for (std::int64_t s = 0; s < scenarios; ++s)
-      for (std::int32_t c = 0; c < n_sets; ++c) sink.name_column(z_offset + s * per_col + c, numbered("Z" + set_label(c), scenarios, s));
+}
+
+// The column map of a DE that keeps the core's columns as they are.
+struct SameColumn {
+  std::int32_t operator()(std::int32_t j) const { return j; }
+};
+
+// The rows of the single-stage DE, in their order: the rows without random
+// variables, each scenario's rows, the probability rows, the objective.
+class SingleStageRows {
+ public:
+  SingleStageRows(const Model& core, const Input& in, const ParamModel& pm, const Tree& tree, const Layout& l,
+                  const ChancePlan& plan, double big_m, bool names, RowSink& sink)
+      : cp_(core.program), cn_(core.names), in_(in), pm_(pm), tree_(tree), l_(l), plan_(plan), big_m_(big_m),
+        names_(names), sink_(sink), n_sets_(static_cast<std::int32_t>(in.chance.size())),
+        w_(static_cast<std::size_t>(pm.n_rand), 0.0) {}
+
+  // The names of the decision columns and of the sets' indicators z.
+  void name_columns() {
+    for (std::int32_t j = 0; j < pm_.n_dec; ++j) sink_.name_column(j, name_of(cn_.vars, static_cast<std::size_t>(j), "C"));
+    for (std::int64_t s = 0; s < tree_.scenarios; ++s)
+      for (std::int32_t c = 0; c < n_sets_; ++c)
+        sink_.name_column(plan_.z_offset + s * plan_.per_col + c, numbered("Z" + set_label(c), tree_.scenarios, s));
   }
-  std::vector<double> w(static_cast<std::size_t>(pm.n_rand), 0.0);
-  std::vector<LinearTerm> terms, relaxed;
-  auto same = [](std::int32_t j) { return j; };
-  auto linear_terms = [&](const ParamRow& r) {
-    terms.clear();
-    for (const ParamRow::Term& x : r.x) terms.push_back({x.var, r.coefficient(x, w.data())});
-  };
-  // Row i of the core with the extra terms and constant: its terms when it
-  // is of the linear form, else its code.
-  auto emit = [&](char type, std::int32_t i, double f0, std::vector<LinearTerm> extra, double extra_constant,
-                  double range) {
-    if (!pm.rows[static_cast<std::size_t>(i)].affine)
-      return sink.add_code(type, pm.code.rows[static_cast<std::size_t>(i)], same, w.data(), extra, extra_constant);
-    extra.insert(extra.end(), terms.begin(), terms.end());
-    sink.add(type, f0 + extra_constant, range, extra);
-    return 0;
-  };
-  for (const std::int32_t i : l.rows_of[0]) {
-    linear_terms(pm.rows[static_cast<std::size_t>(i)]);
-    if (names) sink.label(name_of(cn.rows, static_cast<std::size_t>(i), "R"));
-    if (int rc = emit(cp.row_type[static_cast<std::size_t>(i)], i, pm.rows[static_cast<std::size_t>(i)].constant(w.data()), {},
-                      0.0, range_of(cp, static_cast<std::size_t>(i)));
-        rc != 0)
-      return rc;
-  }
-  auto big = [&](double v) { return std::isfinite(v) ? std::max(v, 0.0) : big_m; };
-  for (std::int64_t s = 0; s < tree.scenarios; ++s) {
-    fill_path(in, tree, 0, s, w);
-    const auto z0 = static_cast<std::int32_t>(z_offset + s * per_col);
-    const std::int32_t v0 = z0 + n_sets;
-    std::vector<std::vector<std::int32_t>> violations(static_cast<std::size_t>(n_sets));
-    for (const std::int32_t i : l.random_rows) {
-      const ParamRow& r = pm.rows[static_cast<std::size_t>(i)];
-      const char type = cp.row_type[static_cast<std::size_t>(i)];
-      const std::int32_t c = set_of[static_cast<std::size_t>(i)];
+
+  int add_deterministic_rows() {
+    for (const std::int32_t i : l_.rows_of[0]) {
+      const ParamRow& r = pm_.rows[static_cast<std::size_t>(i)];
       linear_terms(r);
-      const double f0 = r.constant(w.data());
-      int rc = 0;
+      if (names_) sink_.label(name_of(cn_.rows, static_cast<std::size_t>(i), "R"));
+      if (int rc = emit(cp_.row_type[static_cast<std::size_t>(i)], i, r.constant(w_.data()), {}, 0.0,
+                        range_of(cp_, static_cast<std::size_t>(i)));
+          rc != 0)
+        return rc;
+    }
+    return 0;
+  }
+
+  // Scenario s's rows with random variables (those of a chance set relaxed
+  // by its z, and forced out where the set requires), then a row per
+  // forcing set: z + its violations >= 1.
+  int add_scenario_rows(std::int64_t s) {
+    fill_path(in_, tree_, 0, s, w_);
+    const auto z0 = static_cast<std::int32_t>(plan_.z_offset + s * plan_.per_col);
+    const std::int32_t v0 = z0 + n_sets_;
+    std::vector<std::vector<std::int32_t>> violations(static_cast<std::size_t>(n_sets_));
+    for (const std::int32_t i : l_.random_rows) {
+      const ParamRow& r = pm_.rows[static_cast<std::size_t>(i)];
+      const std::int32_t c = plan_.set_of[static_cast<std::size_t>(i)];
+      linear_terms(r);
+      const double f0 = r.constant(w_.data());
       if (c < 0) {
         row_label(i, s, "");
-        if ((rc = emit(type, i, f0, {}, 0.0, range_of(cp, static_cast<std::size_t>(i)))) != 0) return rc;
+        if (int rc = emit(cp_.row_type[static_cast<std::size_t>(i)], i, f0, {}, 0.0, range_of(cp_, static_cast<std::size_t>(i)));
+            rc != 0)
+          return rc;
         continue;
       }
       double lo = -HUGE_VAL, hi = HUGE_VAL;  // a row not of the linear form: no bounds known
-      if (r.affine) activity_range(cp, f0, terms, lo, hi);
-      const std::int32_t z = z0 + c;
-      // f <= 0 unless z is 0: f + M z <= M; f >= 0: f - M z >= -M.
-      auto relax = [&](char side) {
-        const double m = side == 'L' ? big(hi) : big(-lo);
-        std::vector<LinearTerm> extra;
-        if (m > 0) extra.push_back({z, side == 'L' ? m : -m});
-        row_label(i, s, type != 'E' ? "" : side == 'L' ? "_L" : "_G");
-        return emit(side, i, f0, extra, side == 'L' ? -m : m, 0.0);
+      if (r.affine) activity_range(cp_, f0, terms_, lo, hi);
+      if (int rc = relax_row(i, s, z0 + c, f0, lo, hi); rc != 0) return rc;
+      if (!plan_.forced(c)) continue;
+      if (int rc = force_violation(i, s, v0 + plan_.binary_place[static_cast<std::size_t>(i)], f0, lo, hi,
+                                   violations[static_cast<std::size_t>(c)]);
+          rc != 0)
+        return rc;
+    }
+    for (std::int32_t c = 0; c < n_sets_; ++c) {
+      if (!plan_.forced(c)) continue;
+      terms_.clear();
+      terms_.push_back({z0 + c, 1.0});
+      for (const std::int32_t v : violations[static_cast<std::size_t>(c)]) terms_.push_back({v, 1.0});
+      if (names_) sink_.label(numbered(set_label(c), tree_.scenarios, s));
+      sink_.add('G', -1.0, 0.0, terms_);
+    }
+    return 0;
+  }
+
+  // The probability of each set: sum of p_s z_s against its target; a
+  // weighted set's shortfall columns (priced in obj) take up what it lacks.
+  void add_probability_rows(int sense, Program& p, std::vector<double>& obj) {
+    auto u = static_cast<std::int32_t>(plan_.u_offset);
+    for (std::int32_t c = 0; c < n_sets_; ++c) {
+      const ChanceSet& set = in_.chance[static_cast<std::size_t>(c)];
+      terms_.clear();
+      for (std::int64_t s = 0; s < tree_.scenarios; ++s)
+        terms_.push_back({static_cast<std::int32_t>(plan_.z_offset + s * plan_.per_col + c), tree_.node_prob[0][static_cast<std::size_t>(s)]});
+      const double price = sense == PX_MAX ? -set.weight : set.weight;
+      auto shortfall = [&](double coef, double room) {
+        if (names_) sink_.name_column(u, "U" + set_label(c) + (coef > 0 ? "" : "_OVER"));
+        terms_.push_back({u, coef});
+        p.var_type[static_cast<std::size_t>(u)] = 'C';
+        p.upper[static_cast<std::size_t>(u)] = room;
+        obj[static_cast<std::size_t>(u)] = price;
+        ++u;
       };
-      if (type == 'E') rc = relax('L') != 0 ? PXERR_INVALID_INSTRUCTION : relax('G');
-      else if (type == 'L' || type == 'G') rc = relax(type);
-      else {
-        row_label(i, s, "");
-        rc = emit(type, i, f0, {}, 0.0, 0.0);
+      if (set.weight != 0.0) {
+        if (set.sense != 'L') shortfall(1.0, set.probability);
+        if (set.sense != 'G') shortfall(-1.0, 1.0 - set.probability);
       }
-      if (rc != 0) return rc;
-      if (!forced(c)) continue;
-      // A binary v forces the row out by eps: f >= eps (an 'L' side) or f <= -eps.
-      const double eps = VIOLATION * std::max(1.0, std::fabs(f0));
-      std::int32_t v = v0 + binary_place[static_cast<std::size_t>(i)];
-      auto force = [&](char side) {
-        const double m = side == 'L' ? big(eps - lo) : big(hi + eps);
-        violations[static_cast<std::size_t>(c)].push_back(v);
-        row_label(i, s, side == 'L' ? "_VL" : "_VG");
-        if (names) sink.name_column(v, numbered("V" + name_of(cn.rows, static_cast<std::size_t>(i), "R") + (side == 'L' ? "_L" : "_G"), scenarios, s));
-        const int status = emit(side == 'L' ? 'G' : 'L', i, f0, {{v, side == 'L' ? -m : m}}, side == 'L' ? m - eps : eps - m, 0.0);
-        ++v;
-        return status;
-      };
-      if (type == 'E') rc = force('L') != 0 ? PXERR_INVALID_INSTRUCTION : force('G');
-      else rc = force(type == 'G' ? 'G' : 'L');
-      if (rc != 0) return rc;
-    }
-    // z + the violations of a forcing set >= 1: where the set is not held, it fails.
-    for (std::int32_t c = 0; c < n_sets; ++c) {
-      if (!forced(c)) continue;
-      terms.clear();
-      terms.push_back({z0 + c, 1.0});
-      for (const std::int32_t v : violations[static_cast<std::size_t>(c)]) terms.push_back({v, 1.0});
-      if (names) sink.label(numbered(set_label(c), scenarios, s));
-      sink.add('G', -1.0, 0.0, terms);
+      if (names_) sink_.label("P" + set_label(c));
+      sink_.add(set.sense, -set.probability, 0.0, terms_);
     }
   }
-  // The probability of each set: sum of p_s z_s against its target.
-  const int sense = cp.obj_sense.empty() ? PX_MIN : cp.obj_sense[0];
-  std::vector<double> obj(cols, 0.0);
-  auto u = static_cast<std::int32_t>(u_offset);
-  for (std::int32_t c = 0; c < n_sets; ++c) {
-    const ChanceSet& set = in.chance[static_cast<std::size_t>(c)];
-    terms.clear();
-    for (std::int64_t s = 0; s < tree.scenarios; ++s)
-      terms.push_back({static_cast<std::int32_t>(z_offset + s * per_col + c), tree.node_prob[0][static_cast<std::size_t>(s)]});
-    const double price = sense == PX_MAX ? -set.weight : set.weight;
-    auto shortfall = [&](double coef, double room) {
-      if (names) sink.name_column(u, "U" + set_label(c) + (coef > 0 ? "" : "_OVER"));
-      terms.push_back({u, coef});
-      p.var_type[static_cast<std::size_t>(u)] = 'C';
-      p.upper[static_cast<std::size_t>(u)] = room;
-      obj[static_cast<std::size_t>(u)] = price;
-      ++u;
-    };
-    if (set.weight != 0.0) {
-      if (set.sense != 'L') shortfall(1.0, set.probability);
-      if (set.sense != 'G') shortfall(-1.0, 1.0 - set.probability);
+
+  // The objective: its expectation over the scenarios, plus the prices
+  // already in obj.
+  int add_objective(int sense, std::vector<double>& obj) {
+    const ParamRow& o = pm_.objective;
+    const std::int64_t terms_of_objective = o.random ? tree_.scenarios : 1;
+    if (!o.affine) {
+      // The shortfall prices enter as a scenario-free part of the sum.
+      std::vector<LinearTerm> priced;
+      for (std::size_t j = 0; j < obj.size(); ++j)
+        if (obj[j] != 0.0) priced.push_back({static_cast<std::int32_t>(j), obj[j]});
+      for (std::int64_t s = 0; s < terms_of_objective; ++s) {
+        if (o.random) fill_path(in_, tree_, 0, s, w_);
+        const double pi = o.random ? tree_.node_prob[0][static_cast<std::size_t>(s)] : 1.0;
+        if (int rc = sink_.objective_term(sense, pi, pm_.code.objectives[0], SameColumn{}, w_.data()); rc != 0) return rc;
+      }
+      sink_.objective_extra(priced);
+      return 0;
     }
-    if (names) sink.label("P" + set_label(c));
-    sink.add(set.sense, -set.probability, 0.0, terms);
-  }
-  // The objective: its expectation over the scenarios.
-  const ParamRow& o = pm.objective;
-  std::vector<QuadTerm> quad;
-  double constant = 0.0;
-  const std::int64_t terms_of_objective = o.random ? tree.scenarios : 1;
-  if (!o.affine) {
-    // The shortfall prices enter as a scenario-free part of the sum.
-    std::vector<LinearTerm> priced;
-    for (std::size_t j = 0; j < obj.size(); ++j)
-      if (obj[j] != 0.0) priced.push_back({static_cast<std::int32_t>(j), obj[j]});
+    std::vector<QuadTerm> quad;
+    double constant = 0.0;
     for (std::int64_t s = 0; s < terms_of_objective; ++s) {
-      if (o.random) fill_path(in, tree, 0, s, w);
-      const double pi = o.random ? tree.node_prob[0][static_cast<std::size_t>(s)] : 1.0;
-      if (int rc = sink.objective_term(sense, pi, pm.code.objectives[0], same, w.data()); rc != 0) return rc;
+      const double pi = o.random ? tree_.node_prob[0][static_cast<std::size_t>(s)] : 1.0;
+      if (o.random) fill_path(in_, tree_, 0, s, w_);
+      constant += pi * o.constant(w_.data());
+      for (const ParamRow::Term& x : o.x) obj[static_cast<std::size_t>(x.var)] += pi * o.coefficient(x, w_.data());
+      for (const QuadTerm& q : o.q) quad.push_back({q.var1, q.var2, pi * q.coef});
     }
-    sink.objective_extra(priced);
-    return sink.finish(threads_of(de));
+    sink_.objective(sense, constant, obj, quad);
+    return 0;
   }
-  for (std::int64_t s = 0; s < terms_of_objective; ++s) {
-    const double pi = o.random ? tree.node_prob[0][static_cast<std::size_t>(s)] : 1.0;
-    if (o.random) fill_path(in, tree, 0, s, w);
-    constant += pi * o.constant(w.data());
-    for (const ParamRow::Term& x : o.x) obj[static_cast<std::size_t>(x.var)] += pi * o.coefficient(x, w.data());
-    for (const QuadTerm& q : o.q) quad.push_back({q.var1, q.var2, pi * q.coef});
+
+ private:
+  static constexpr double VIOLATION = 1e-5;  // relative size of a forced violation
+  static std::string set_label(std::int32_t c) { return "CC" + std::to_string(c + 1); }
+
+  void row_label(std::int32_t i, std::int64_t s, const char* suffix) {
+    if (names_) sink_.label(numbered(name_of(cn_.rows, static_cast<std::size_t>(i), "R"), tree_.scenarios, s) + suffix);
   }
-  sink.objective(sense, constant, obj, quad);
+  double big(double v) const { return std::isfinite(v) ? std::max(v, 0.0) : big_m_; }
+  void linear_terms(const ParamRow& r) {
+    terms_.clear();
+    for (const ParamRow::Term& x : r.x) terms_.push_back({x.var, r.coefficient(x, w_.data())});
+  }
+  // Row i of the core with the extra terms and constant: its terms (in
+  // terms_) when it is of the linear form, else its code.
+  int emit(char type, std::int32_t i, double f0, std::vector<LinearTerm> extra, double extra_constant, double range) {
+    if (!pm_.rows[static_cast<std::size_t>(i)].affine)
+      return sink_.add_code(type, pm_.code.rows[static_cast<std::size_t>(i)], SameColumn{}, w_.data(), extra, extra_constant);
+    extra.insert(extra.end(), terms_.begin(), terms_.end());
+    sink_.add(type, f0 + extra_constant, range, extra);
+    return 0;
+  }
+  // Row i of a chance set, held unless its set's indicator z is 0:
+  // f <= 0 becomes f + M z <= M; f >= 0 becomes f - M z >= -M (an equality
+  // both). lo, hi: the range of f over the bounds.
+  int relax_row(std::int32_t i, std::int64_t s, std::int32_t z, double f0, double lo, double hi) {
+    const char type = cp_.row_type[static_cast<std::size_t>(i)];
+    auto relax = [&](char side) {
+      const double m = side == 'L' ? big(hi) : big(-lo);
+      std::vector<LinearTerm> extra;
+      if (m > 0) extra.push_back({z, side == 'L' ? m : -m});
+      row_label(i, s, type != 'E' ? "" : side == 'L' ? "_L" : "_G");
+      return emit(side, i, f0, extra, side == 'L' ? -m : m, 0.0);
+    };
+    if (type == 'E') return relax('L') != 0 ? PXERR_INVALID_INSTRUCTION : relax('G');
+    if (type == 'L' || type == 'G') return relax(type);
+    row_label(i, s, "");
+    return emit(type, i, f0, {}, 0.0, 0.0);
+  }
+  // The rows by which binaries from v on force row i out by eps: f >= eps
+  // (an 'L' side) or f <= -eps; each binary is added to its set's list.
+  int force_violation(std::int32_t i, std::int64_t s, std::int32_t v, double f0, double lo, double hi,
+                      std::vector<std::int32_t>& violations) {
+    const char type = cp_.row_type[static_cast<std::size_t>(i)];
+    const double eps = VIOLATION * std::max(1.0, std::fabs(f0));
+    auto force = [&](char side) {
+      const double m = side == 'L' ? big(eps - lo) : big(hi + eps);
+      violations.push_back(v);
+      row_label(i, s, side == 'L' ? "_VL" : "_VG");
+      if (names_)
+        sink_.name_column(v, numbered("V" + name_of(cn_.rows, static_cast<std::size_t>(i), "R") + (side == 'L' ? "_L" : "_G"),
+                                      tree_.scenarios, s));
+      const int status = emit(side == 'L' ? 'G' : 'L', i, f0, {{v, side == 'L' ? -m : m}}, side == 'L' ? m - eps : eps - m, 0.0);
+      ++v;
+      return status;
+    };
+    if (type == 'E') return force('L') != 0 ? PXERR_INVALID_INSTRUCTION : force('G');
+    return force(type == 'G' ? 'G' : 'L');
+  }
+
+  const Program& cp_;
+  const Names& cn_;
+  const Input& in_;
+  const ParamModel& pm_;
+  const Tree& tree_;
+  const Layout& l_;
+  const ChancePlan& plan_;
+  double big_m_;
+  bool names_;
+  RowSink& sink_;
+  std::int32_t n_sets_;
+  std::vector<double> w_;  // the random variables' values in the scenario at hand
+  std::vector<LinearTerm> terms_;
+};
+
+// The single-stage DE: the decision columns once; the rows without random
+// variables once; per scenario the rows with random variables, those of a
+// chance-constrained set relaxed by big M unless the set's indicator z
+// (1: the set holds in the scenario) is 1. A set whose probability is
+// bounded from above ('L', 'E') also forces a violation of at least
+// `tolerance` in a row of the set where z is 0 (a binary per row and side).
+// Per set one row bounds the probability of z; a weighted set prices its
+// shortfall in the objective instead of refusing it.
+int build_single_stage(const Model& core, const Input& in, const ParamModel& pm, const Tree& tree, Model& de,
+                       Layout& l, double big_m, bool names) {
+  ChancePlan plan;
+  if (int rc = lay_out_single_stage(in, pm, core.program, tree, l, plan); rc != 0) return rc;
+  reset_model_data(de);
+  copy_decision_columns(core.program, pm.n_dec, l.n_cols, de.program);
+  RowSink sink(de, l.n_cols, pm);
+  SingleStageRows rows(core, in, pm, tree, l, plan, big_m, names, sink);
+  if (names) {
+    sink.want_names(core.names, l.n_cols);
+    rows.name_columns();
+  }
+  if (int rc = rows.add_deterministic_rows(); rc != 0) return rc;
+  for (std::int64_t s = 0; s < tree.scenarios; ++s)
+    if (int rc = rows.add_scenario_rows(s); rc != 0) return rc;
+  const int sense = core.program.obj_sense.empty() ? PX_MIN : core.program.obj_sense[0];
+  std::vector<double> obj(static_cast<std::size_t>(l.n_cols), 0.0);
+  rows.add_probability_rows(sense, de.program, obj);
+  if (int rc = rows.add_objective(sense, obj); rc != 0) return rc;
   return sink.finish(threads_of(de));
 }
 

@@ -106,87 +106,83 @@ std::string line(std::initializer_list<std::string> fields) {
   return s + "\n";
 }
 
-int write_set(pxModel handle, const char* core_file, const char* time_file, const char* stoc_file, bool mpi,
-              int format) {
-  Model* m;
-  StocData* d;
-  if (int rc = data_of(handle, m, d); rc != 0) return rc;
-  if (core_file == nullptr || time_file == nullptr || stoc_file == nullptr) return PXERR_INVALID_NULL;
-  if (format != PX_MPS_FORMAT_FREE && format != PX_MPS_FORMAT_FIXED) return PXERR_FORMAT_NOT_SUPPORTED;
-  const bool fixed = !mpi && format == PX_MPS_FORMAT_FIXED;
-  if (d->input.n_params < 0) return PXERR_STOC_NO_DATA;
-  const ParamModel* pmp = nullptr;
-  if (int rc = prepare(*m, *d, false, &pmp); rc != 0) return rc;
-  const ParamModel& pm = *pmp;
-  const Input& in = d->input;
-  const Tree& tree = d->result->tree;
-  if (!m->side.set_type.empty() || !m->side.semicont_var.empty()) return PXERR_NOT_SUPPORTED;
-
-  // The entries that random variables change, each of one stage.
-  std::vector<Entry> entries;
-  auto collect = [&](const ParamRow& r, std::int32_t row) {
-    if (!r.random) return 0;
-    if (!r.affine || (!r.q.empty() && !mpi)) return PXERR_NOT_SUPPORTED;
-    for (const ParamRow::Term& t : r.x) {
-      if (t.b_count == 0) continue;
-      StageOf st;
-      for (std::int32_t e = t.b_begin; e < t.b_begin + t.b_count; ++e)
-        st.add(in.rv_stage[static_cast<std::size_t>(r.b[static_cast<std::size_t>(e)].first)]);
-      if (st.stage < 0) return PXERR_NOT_SUPPORTED;
-      entries.push_back({t.var, row, st.stage});
-    }
+// The entries that random variables change, each of one stage: the random
+// coefficients of row r (core row `row`, -1 the objective) and its
+// right-hand side when random.
+int add_entries(const ParamRow& r, std::int32_t row, const Input& in, bool mpi, std::vector<Entry>& entries) {
+  if (!r.random) return 0;
+  if (!r.affine || (!r.q.empty() && !mpi)) return PXERR_NOT_SUPPORTED;
+  for (const ParamRow::Term& t : r.x) {
+    if (t.b_count == 0) continue;
     StageOf st;
-    for (const auto& cw : r.cw) st.add(in.rv_stage[static_cast<std::size_t>(cw.first)]);
-    for (const auto& v : r.cww_vars) {
-      st.add(in.rv_stage[static_cast<std::size_t>(v.first)]);
-      st.add(in.rv_stage[static_cast<std::size_t>(v.second)]);
-    }
-    if (st.stage == -2) return PXERR_NOT_SUPPORTED;
-    if (st.stage >= 0) entries.push_back({-1, row, st.stage});
-    return 0;
-  };
-  if (int rc = collect(pm.objective, -1); rc != 0) return rc;
-  for (std::size_t i = 0; i < pm.rows.size(); ++i)
-    if (int rc = collect(pm.rows[i], static_cast<std::int32_t>(i)); rc != 0) return rc;
+    for (std::int32_t e = t.b_begin; e < t.b_begin + t.b_count; ++e)
+      st.add(in.rv_stage[static_cast<std::size_t>(r.b[static_cast<std::size_t>(e)].first)]);
+    if (st.stage < 0) return PXERR_NOT_SUPPORTED;
+    entries.push_back({t.var, row, st.stage});
+  }
+  StageOf st;
+  for (const auto& cw : r.cw) st.add(in.rv_stage[static_cast<std::size_t>(cw.first)]);
+  for (const auto& v : r.cww_vars) {
+    st.add(in.rv_stage[static_cast<std::size_t>(v.first)]);
+    st.add(in.rv_stage[static_cast<std::size_t>(v.second)]);
+  }
+  if (st.stage == -2) return PXERR_NOT_SUPPORTED;
+  if (st.stage >= 0) entries.push_back({-1, row, st.stage});
+  return 0;
+}
 
-  // The core: the first scenario's model, its columns and rows by stage.
-  Model& first = new_model(*env_of(*m));
-  struct Drop {
-    std::uint64_t id;
-    ~Drop() { delete_model(id); }
-  } drop{first.id};
-  first.params = m->params;
-  Input plain = in;
-  plain.chance.clear();
+// The names in the files of a column and a row (-1: the objective) of the
+// model, where the core's layout put their copies.
+struct FileNames {
+  const Input& in;
   Layout layout;
-  if (int rc = build_deteq(*m, plain, pm, path_tree_of(tree, 0, false), first, layout, false, true); rc != 0) return rc;
   SetNames names;
-  if (int rc = choose(first, fixed, names); rc != 0) return rc;
-  first.names.vars = names.cols;
-  first.names.rows = names.rows;
-  first.names.obj_name = names.obj;
-  // The names in the files of a column and a row of the model.
-  auto col_name = [&](std::int32_t j) {
+
+  const std::string& col(std::int32_t j) const {
     const std::int64_t c = layout.kind == 2 ? j : layout.col_offset[static_cast<std::size_t>(in.var_stage_final[static_cast<std::size_t>(j)])] + layout.col_place[static_cast<std::size_t>(j)];
     return names.cols[static_cast<std::size_t>(c)];
-  };
-  auto row_name = [&](std::int32_t i) {
+  }
+  const std::string& row(std::int32_t i) const {
     if (i < 0) return names.obj;
     const std::int64_t r = layout.kind == 2 ? (layout.random_place[static_cast<std::size_t>(i)] < 0 ? layout.row_place[static_cast<std::size_t>(i)]
                                                                                                      : layout.row_offset[0] + layout.random_place[static_cast<std::size_t>(i)])
                                             : layout.row_offset[static_cast<std::size_t>(in.row_stage_final[static_cast<std::size_t>(i)])] +
                                                   layout.row_place[static_cast<std::size_t>(i)];
     return names.rows[static_cast<std::size_t>(r)];
-  };
-  const int written = mpi ? PXwriteMPIFile(handle_of(first), core_file) : PXwriteMPSFile(handle_of(first), core_file, format);
-  if (written != 0) return written;
+  }
+};
 
-  // The time file.
+// The core file: the first scenario's model, its columns and rows by
+// stage, under the names the files can hold (left in out).
+int write_core(const Model& m, const Input& in, const ParamModel& pm, const Tree& tree, const char* core_file,
+               bool mpi, int format, FileNames& out) {
+  Model& first = new_model(*env_of(m));
+  struct Drop {
+    std::uint64_t id;
+    ~Drop() { delete_model(id); }
+  } drop{first.id};
+  first.params = m.params;
+  Input plain = in;
+  plain.chance.clear();
+  if (int rc = build_deteq(m, plain, pm, path_tree_of(tree, 0, false), first, out.layout, false, true); rc != 0) return rc;
+  if (int rc = choose(first, !mpi && format == PX_MPS_FORMAT_FIXED, out.names); rc != 0) return rc;
+  first.names.vars = out.names.cols;
+  first.names.rows = out.names.rows;
+  first.names.obj_name = out.names.obj;
+  return mpi ? PXwriteMPIFile(handle_of(first), core_file) : PXwriteMPSFile(handle_of(first), core_file, format);
+}
+
+std::string period(std::int32_t t) { return "PERIOD" + std::to_string(t + 1); }
+std::string file_title(const Model& m) { return m.names.title.empty() ? std::string("MODEL") : m.names.title.substr(0, 40); }
+
+// The time file: the first column and row of each stage in the core's
+// order (PERIODS IMPLICIT), or every column and row with its stage when a
+// stage has no column or no row (PERIODS EXPLICIT).
+std::string time_text(const Model& m, const Input& in, const ParamModel& pm, const Tree& tree, const FileNames& fn) {
   const std::int32_t n_stages = in.n_stages;
-  auto period = [](std::int32_t t) { return "PERIOD" + std::to_string(t + 1); };
-  std::string time = "TIME          " + (m->names.title.empty() ? std::string("MODEL") : m->names.title.substr(0, 40)) + "\n";
-  bool implicit = true;
-  // The first column and row of each stage in the core's order.
+  const Layout& layout = fn.layout;
+  const SetNames& names = fn.names;
+  std::string time = "TIME          " + file_title(m) + "\n";
   std::vector<std::string> stage_col(static_cast<std::size_t>(n_stages)), stage_row(static_cast<std::size_t>(n_stages));
   if (layout.kind == 1) {
     for (std::int32_t t = 0; t < n_stages; ++t) {
@@ -197,6 +193,7 @@ int write_set(pxModel handle, const char* core_file, const char* time_file, cons
     if (!names.cols.empty()) stage_col[0] = names.cols[0];
     if (!names.rows.empty()) stage_row[0] = names.rows[0];
   }
+  bool implicit = true;
   for (std::int32_t t = 0; t < n_stages; ++t)
     implicit = implicit && !stage_col[static_cast<std::size_t>(t)].empty() && !stage_row[static_cast<std::size_t>(t)].empty();
   if (implicit) {
@@ -208,19 +205,24 @@ int write_set(pxModel handle, const char* core_file, const char* time_file, cons
     for (std::int32_t t = 0; t < n_stages; ++t) time += "    " + period(t) + "\n";
     time += "COLUMNS\n";
     for (std::int32_t j = 0; j < pm.n_dec; ++j)
-      time += line({col_name(j), period(tree.single_stage ? 0 : in.var_stage_final[static_cast<std::size_t>(j)])});
+      time += line({fn.col(j), period(tree.single_stage ? 0 : in.var_stage_final[static_cast<std::size_t>(j)])});
     time += "ROWS\n";
     for (std::size_t i = 0; i < pm.rows.size(); ++i)
-      time += line({row_name(static_cast<std::int32_t>(i)), period(tree.single_stage ? 0 : in.row_stage_final[i])});
+      time += line({fn.row(static_cast<std::int32_t>(i)), period(tree.single_stage ? 0 : in.row_stage_final[i])});
   }
-  time += "ENDATA\n";
+  return time + "ENDATA\n";
+}
 
-  // The stochastic file: each stage's outcomes as one block.
-  std::string stoc = "STOCH         " + (m->names.title.empty() ? std::string("MODEL") : m->names.title.substr(0, 40)) + "\n";
+// The stochastic file: each stage's outcomes as one block (the entries'
+// values at each outcome, the other stages at the first scenario's), then
+// the chance-constrained sets.
+std::string stoc_text(const Model& m, const Input& in, const ParamModel& pm, const Tree& tree,
+                      const std::vector<Entry>& entries, const FileNames& fn) {
+  std::string stoc = "STOCH         " + file_title(m) + "\n";
   const std::size_t n_rand = static_cast<std::size_t>(std::max(in.n_params, 0));
   std::vector<double> w(n_rand, 0.0);
   bool blocks = false;
-  for (std::int32_t t = 0; t < n_stages; ++t) {
+  for (std::int32_t t = 0; t < in.n_stages; ++t) {
     bool any = false;
     for (const Entry& e : entries) any = any || e.stage == t;
     if (!any) continue;
@@ -238,10 +240,10 @@ int write_set(pxModel handle, const char* core_file, const char* time_file, cons
         const ParamRow& r = e.row < 0 ? pm.objective : pm.rows[static_cast<std::size_t>(e.row)];
         if (e.col < 0) {
           // MPS right-hand sides: minus the row's constant (the objective's too).
-          stoc += line({"RHS", row_name(e.row), number_text(-r.constant(w.data()) + 0.0)});
+          stoc += line({"RHS", fn.row(e.row), number_text(-r.constant(w.data()) + 0.0)});
         } else {
           for (const ParamRow::Term& x : r.x)
-            if (x.var == e.col) stoc += line({col_name(e.col), row_name(e.row), number_text(r.coefficient(x, w.data()) + 0.0)});
+            if (x.var == e.col) stoc += line({fn.col(e.col), fn.row(e.row), number_text(r.coefficient(x, w.data()) + 0.0)});
         }
       }
     }
@@ -252,12 +254,34 @@ int write_set(pxModel handle, const char* core_file, const char* time_file, cons
       const ChanceSet& set = in.chance[c];
       stoc += std::string(" ") + set.sense + "  CC" + std::to_string(c + 1) + "    " + number_text(set.probability) +
               (set.weight != 0.0 ? "    " + number_text(set.weight) : std::string()) + "\n";
-      for (const std::int32_t i : set.rows) stoc += "    " + row_name(i) + "\n";
+      for (const std::int32_t i : set.rows) stoc += "    " + fn.row(i) + "\n";
     }
   }
-  stoc += "ENDATA\n";
-  if (int rc = write_text(time_file, time); rc != 0) return rc;
-  return write_text(stoc_file, stoc);
+  return stoc + "ENDATA\n";
+}
+
+int write_set(pxModel handle, const char* core_file, const char* time_file, const char* stoc_file, bool mpi,
+              int format) {
+  Model* m;
+  StocData* d;
+  if (int rc = data_of(handle, m, d); rc != 0) return rc;
+  if (core_file == nullptr || time_file == nullptr || stoc_file == nullptr) return PXERR_INVALID_NULL;
+  if (format != PX_MPS_FORMAT_FREE && format != PX_MPS_FORMAT_FIXED) return PXERR_FORMAT_NOT_SUPPORTED;
+  if (d->input.n_params < 0) return PXERR_STOC_NO_DATA;
+  const ParamModel* pmp = nullptr;
+  if (int rc = prepare(*m, *d, false, &pmp); rc != 0) return rc;
+  const ParamModel& pm = *pmp;
+  const Input& in = d->input;
+  const Tree& tree = d->result->tree;
+  if (!m->side.set_type.empty() || !m->side.semicont_var.empty()) return PXERR_NOT_SUPPORTED;
+  std::vector<Entry> entries;
+  if (int rc = add_entries(pm.objective, -1, in, mpi, entries); rc != 0) return rc;
+  for (std::size_t i = 0; i < pm.rows.size(); ++i)
+    if (int rc = add_entries(pm.rows[i], static_cast<std::int32_t>(i), in, mpi, entries); rc != 0) return rc;
+  FileNames names{in, {}, {}};
+  if (int rc = write_core(*m, in, pm, tree, core_file, mpi, format, names); rc != 0) return rc;
+  if (int rc = write_text(time_file, time_text(*m, in, pm, tree, names)); rc != 0) return rc;
+  return write_text(stoc_file, stoc_text(*m, in, pm, tree, entries, names));
 }
 
 }  // namespace

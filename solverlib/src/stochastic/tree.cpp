@@ -190,26 +190,20 @@ std::int32_t correlated_var(const Input& in, const Block& b) {
   return -1;
 }
 
-int sample_stage(const Model& m, const Input& in, std::int32_t stage, const StagePlan& plan,
-                 const TargetMatrix* target, StageOutcomes& out) {
-  const std::uint64_t seed = static_cast<std::uint64_t>(static_cast<std::uint32_t>(int_param_of(m, PX_PARAM_SP_SEED)));
-  const int threads = threads_of(m);
-  const std::int64_t n = plan.n;
-  const auto nv = plan.vars.size();
-  auto place = [&](std::int32_t var) {
-    return static_cast<std::size_t>(std::lower_bound(plan.vars.begin(), plan.vars.end(), var) - plan.vars.begin());
-  };
-  out.vars = plan.vars;
-  // The sampled items: the parametric variables, then the sampled tables.
-  // An item's key variable is the one a correlation may name (a table's
-  // outcomes are then drawn in the order of that variable's values).
-  struct Item {
-    std::int32_t dist = -1, block = -1;
-    std::int32_t key = -1;
-    std::uint64_t label = 0;
-    std::vector<std::int64_t> strata;  // empty: a permutation of its own
-  };
-  std::vector<Item> items;
+// A sampled item of a stage: a parametric variable or a sampled table. Its
+// key variable is the one a correlation may name (a table's outcomes are
+// then drawn in the order of that variable's values).
+struct SampledItem {
+  std::int32_t dist = -1, block = -1;
+  std::int32_t key = -1;
+  std::uint64_t label = 0;
+  std::vector<std::int64_t> strata;  // empty: a permutation of its own
+};
+
+// The sampled items of a stage: the parametric variables, then the
+// sampled tables.
+std::vector<SampledItem> sampled_items(const Input& in, const StagePlan& plan) {
+  std::vector<SampledItem> items;
   for (const std::int32_t d : plan.sampled_dists) {
     const std::int32_t v = in.dists[static_cast<std::size_t>(d)].var;
     items.push_back({d, -1, v, static_cast<std::uint64_t>(v), {}});
@@ -217,37 +211,104 @@ int sample_stage(const Model& m, const Input& in, std::int32_t stage, const Stag
   for (const std::int32_t b : plan.sampled_blocks)
     items.push_back({-1, b, correlated_var(in, in.blocks[static_cast<std::size_t>(b)]),
                      static_cast<std::uint64_t>(in.n_params + b), {}});
-  // Correlated variables of the stage take their strata from the scores.
-  if (target != nullptr && !items.empty()) {
-    std::vector<std::int32_t> vars;
-    std::vector<std::size_t> at;
-    for (std::size_t a = 0; a < target->vars.size(); ++a)
-      if (in.rv_stage[static_cast<std::size_t>(target->vars[a])] == stage) {
-        vars.push_back(target->vars[a]);
-        at.push_back(a);
-      }
-    if (!vars.empty()) {
-      // The factor of the stage's part of the target: the target is block
-      // diagonal by stage, so its rows restricted to the stage's columns.
-      const std::size_t k = vars.size(), all = target->vars.size();
-      std::vector<double> sub(k * k);
-      for (std::size_t a = 0; a < k; ++a)
-        for (std::size_t b = 0; b < k; ++b) sub[a * k + b] = target->c[at[a] * all + at[b]];
-      std::vector<double> values, vecs, factor(k * k);
-      symmetric_eigen(sub, static_cast<int>(k), values, vecs);
-      for (std::size_t a = 0; a < k; ++a)
-        for (std::size_t b = 0; b < k; ++b) factor[a * k + b] = vecs[a * k + b] * std::sqrt(std::max(values[b], 0.0));
-      auto strata = induced_strata(seed, stage, vars, factor, n, threads);
-      for (Item& it : items) {
-        const auto pos = std::find(vars.begin(), vars.end(), it.key);
-        if (it.key >= 0 && pos != vars.end()) it.strata = std::move(strata[static_cast<std::size_t>(pos - vars.begin())]);
-      }
+  return items;
+}
+
+// Correlated variables of the stage take their strata from the scores of
+// the stage's part of the target correlation.
+void correlate_items(const Input& in, std::int32_t stage, const TargetMatrix& target, std::uint64_t seed,
+                     std::int64_t n, int threads, std::vector<SampledItem>& items) {
+  std::vector<std::int32_t> vars;
+  std::vector<std::size_t> at;
+  for (std::size_t a = 0; a < target.vars.size(); ++a)
+    if (in.rv_stage[static_cast<std::size_t>(target.vars[a])] == stage) {
+      vars.push_back(target.vars[a]);
+      at.push_back(a);
     }
+  if (vars.empty()) return;
+  // The factor of the stage's part of the target: the target is block
+  // diagonal by stage, so its rows restricted to the stage's columns.
+  const std::size_t k = vars.size(), all = target.vars.size();
+  std::vector<double> sub(k * k);
+  for (std::size_t a = 0; a < k; ++a)
+    for (std::size_t b = 0; b < k; ++b) sub[a * k + b] = target.c[at[a] * all + at[b]];
+  std::vector<double> values, vecs, factor(k * k);
+  symmetric_eigen(sub, static_cast<int>(k), values, vecs);
+  for (std::size_t a = 0; a < k; ++a)
+    for (std::size_t b = 0; b < k; ++b) factor[a * k + b] = vecs[a * k + b] * std::sqrt(std::max(values[b], 0.0));
+  auto strata = induced_strata(seed, stage, vars, factor, n, threads);
+  for (SampledItem& it : items) {
+    const auto pos = std::find(vars.begin(), vars.end(), it.key);
+    if (it.key >= 0 && pos != vars.end()) it.strata = std::move(strata[static_cast<std::size_t>(pos - vars.begin())]);
   }
-  // The sample points: the values of every sampled variable, point-major.
+}
+
+// The uniform of an item's sample point i: its stratum (from its own
+// permutation or the correlation's strata) jittered within the stratum.
+class StratifiedUniform {
+ public:
+  StratifiedUniform(const SampledItem& it, std::uint64_t seed, std::int32_t stage, std::int64_t n)
+      : strata_(it.strata),
+        jitter_(stream_key(seed, static_cast<std::uint64_t>(stage), it.label, JITTER)),
+        perm_(stream_key(seed, static_cast<std::uint64_t>(stage), it.label, STRATA), static_cast<std::uint64_t>(n)),
+        n_(n) {}
+  double operator()(std::int64_t i) const {
+    const std::int64_t r = strata_.empty() ? static_cast<std::int64_t>(perm_(static_cast<std::uint64_t>(i))) : strata_[static_cast<std::size_t>(i)];
+    return (static_cast<double>(r) + uniform(jitter_, static_cast<std::uint64_t>(r))) / static_cast<double>(n_);
+  }
+
+ private:
+  const std::vector<std::int64_t>& strata_;
+  std::uint64_t jitter_;
+  Permutation perm_;
+  std::int64_t n_;
+};
+
+// A parametric variable's n values by inversion of its distribution, into
+// column `column` of the ns-wide sample points.
+int sample_distribution(const ParamDist& pd, const StratifiedUniform& u_of, std::int64_t n, std::size_t ns,
+                        std::size_t column, int threads, std::vector<double>& samples) {
+  const Inverter inverse(*family_of(pd.code), pd.params);
+  bool bad = false;
+#pragma omp parallel for num_threads(threads) if (parallel(n)) schedule(dynamic, 512) reduction(|| : bad)
+  for (std::int64_t i = 0; i < n; ++i) {
+    const double v = inverse(u_of(i));
+    bad = bad || !std::isfinite(v);
+    samples[static_cast<std::size_t>(i) * ns + column] = v;
+  }
+  return bad ? PXERR_STOC_BAD_DISTRIBUTION : 0;
+}
+
+// A table's n outcomes by inversion of its distribution, in the order of
+// its key variable's values when a correlation names one, into the
+// columns from `column` on of the ns-wide sample points.
+void sample_table(const Block& b, std::int32_t key, const StratifiedUniform& u_of, std::int64_t n, std::size_t ns,
+                  std::size_t column, int threads, std::vector<double>& samples) {
+  const std::size_t c = b.vars.size();
+  std::vector<std::size_t> order(b.prob.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  if (key >= 0) {
+    const auto kp = static_cast<std::size_t>(std::find(b.vars.begin(), b.vars.end(), key) - b.vars.begin());
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return b.values[x * c + kp] < b.values[y * c + kp]; });
+  }
+  std::vector<double> cum(order.size());
+  double sum = 0.0;
+  for (std::size_t o = 0; o < order.size(); ++o) cum[o] = sum += b.prob[order[o]];
+#pragma omp parallel for num_threads(threads) if (parallel(n)) schedule(dynamic, 512)
+  for (std::int64_t i = 0; i < n; ++i) {
+    const auto pos = std::min<std::size_t>(static_cast<std::size_t>(std::lower_bound(cum.begin(), cum.end(), u_of(i)) - cum.begin()), cum.size() - 1);
+    const std::size_t idx = order[pos];
+    for (std::size_t e = 0; e < c; ++e) samples[static_cast<std::size_t>(i) * ns + column + e] = b.values[idx * c + e];
+  }
+}
+
+// The sample points: the values of every sampled variable, point-major
+// (out.sampled names the columns: each item's variables in turn).
+int sample_points(const Input& in, const std::vector<SampledItem>& items, std::uint64_t seed, std::int32_t stage,
+                  std::int64_t n, int threads, StageOutcomes& out) {
   std::vector<std::size_t> first(items.size());
   for (std::size_t a = 0; a < items.size(); ++a) {
-    const Item& it = items[a];
+    const SampledItem& it = items[a];
     first[a] = out.sampled.size();
     if (it.dist >= 0) {
       out.sampled.push_back(it.key);
@@ -258,56 +319,34 @@ int sample_stage(const Model& m, const Input& in, std::int32_t stage, const Stag
   }
   const auto ns = out.sampled.size();
   out.sample_size = items.empty() ? 0 : n;
-  if (!items.empty()) {
-    out.samples.assign(static_cast<std::size_t>(n) * ns, 0.0);
-    for (std::size_t a = 0; a < items.size(); ++a) {
-      const Item& it = items[a];
-      const std::uint64_t jitter = stream_key(seed, static_cast<std::uint64_t>(stage), it.label, JITTER);
-      const Permutation perm(stream_key(seed, static_cast<std::uint64_t>(stage), it.label, STRATA), static_cast<std::uint64_t>(n));
-      auto u_of = [&](std::int64_t i) {
-        const std::int64_t r = it.strata.empty() ? static_cast<std::int64_t>(perm(static_cast<std::uint64_t>(i))) : it.strata[static_cast<std::size_t>(i)];
-        return (static_cast<double>(r) + uniform(jitter, static_cast<std::uint64_t>(r))) / static_cast<double>(n);
-      };
-      if (it.dist >= 0) {
-        const ParamDist& pd = in.dists[static_cast<std::size_t>(it.dist)];
-        const Inverter inverse(*family_of(pd.code), pd.params);
-        bool bad = false;
-#pragma omp parallel for num_threads(threads) if (parallel(n)) schedule(dynamic, 512) reduction(|| : bad)
-        for (std::int64_t i = 0; i < n; ++i) {
-          const double v = inverse(u_of(i));
-          bad = bad || !std::isfinite(v);
-          out.samples[static_cast<std::size_t>(i) * ns + first[a]] = v;
-        }
-        if (bad) return PXERR_STOC_BAD_DISTRIBUTION;
-        continue;
-      }
-      // A table's outcomes by inversion of its distribution, in the order of
-      // its key variable's values when a correlation names one.
-      const Block& b = in.blocks[static_cast<std::size_t>(it.block)];
-      const std::size_t c = b.vars.size();
-      std::vector<std::size_t> order(b.prob.size());
-      std::iota(order.begin(), order.end(), std::size_t{0});
-      if (it.key >= 0) {
-        const auto kp = static_cast<std::size_t>(std::find(b.vars.begin(), b.vars.end(), it.key) - b.vars.begin());
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return b.values[x * c + kp] < b.values[y * c + kp]; });
-      }
-      std::vector<double> cum(order.size());
-      double sum = 0.0;
-      for (std::size_t o = 0; o < order.size(); ++o) cum[o] = sum += b.prob[order[o]];
-#pragma omp parallel for num_threads(threads) if (parallel(n)) schedule(dynamic, 512)
-      for (std::int64_t i = 0; i < n; ++i) {
-        const auto pos = std::min<std::size_t>(static_cast<std::size_t>(std::lower_bound(cum.begin(), cum.end(), u_of(i)) - cum.begin()), cum.size() - 1);
-        const std::size_t idx = order[pos];
-        for (std::size_t e = 0; e < c; ++e) out.samples[static_cast<std::size_t>(i) * ns + first[a] + e] = b.values[idx * c + e];
-      }
+  if (items.empty()) return 0;
+  out.samples.assign(static_cast<std::size_t>(n) * ns, 0.0);
+  for (std::size_t a = 0; a < items.size(); ++a) {
+    const SampledItem& it = items[a];
+    const StratifiedUniform u_of(it, seed, stage, n);
+    if (it.dist < 0) {
+      sample_table(in.blocks[static_cast<std::size_t>(it.block)], it.key, u_of, n, ns, first[a], threads, out.samples);
+    } else if (int rc = sample_distribution(in.dists[static_cast<std::size_t>(it.dist)], u_of, n, ns, first[a], threads, out.samples);
+               rc != 0) {
+      return rc;
     }
   }
-  // The outcomes: every combination of the enumerated tables (the first
-  // table varying slowest) with every sample point.
+  return 0;
+}
+
+// The outcomes: every combination of the enumerated tables (the first
+// table varying slowest) with every one of the n sample points (each of
+// probability point_prob).
+void combine_outcomes(const Input& in, const StagePlan& plan, std::int64_t n, double point_prob, int threads,
+                      StageOutcomes& out) {
+  const auto nv = plan.vars.size();
+  const auto ns = out.sampled.size();
+  auto place = [&](std::int32_t var) {
+    return static_cast<std::size_t>(std::lower_bound(plan.vars.begin(), plan.vars.end(), var) - plan.vars.begin());
+  };
   out.count = static_cast<std::int64_t>(plan.combos) * n;
   out.prob.assign(static_cast<std::size_t>(out.count), 0.0);
   out.values.assign(static_cast<std::size_t>(out.count) * nv, 0.0);
-  const double point_prob = items.empty() ? 1.0 : 1.0 / static_cast<double>(n);
 #pragma omp parallel for num_threads(threads) if (parallel(out.count)) schedule(dynamic, 512)
   for (std::int64_t o = 0; o < out.count; ++o) {
     double* v = out.values.data() + static_cast<std::size_t>(o) * nv;
@@ -325,6 +364,20 @@ int sample_stage(const Model& m, const Input& in, std::int32_t stage, const Stag
     for (std::size_t e = 0; e < ns; ++e) v[place(out.sampled[e])] = out.samples[static_cast<std::size_t>(i) * ns + e];
     out.prob[static_cast<std::size_t>(o)] = p;
   }
+}
+
+// A stage's outcomes: its sampled items drawn by Latin hypercube (the
+// correlated ones in the order the target correlation induces), combined
+// with its enumerated tables.
+int sample_stage(const Model& m, const Input& in, std::int32_t stage, const StagePlan& plan,
+                 const TargetMatrix* target, StageOutcomes& out) {
+  const std::uint64_t seed = static_cast<std::uint64_t>(static_cast<std::uint32_t>(int_param_of(m, PX_PARAM_SP_SEED)));
+  const int threads = threads_of(m);
+  out.vars = plan.vars;
+  std::vector<SampledItem> items = sampled_items(in, plan);
+  if (target != nullptr && !items.empty()) correlate_items(in, stage, *target, seed, plan.n, threads, items);
+  if (int rc = sample_points(in, items, seed, stage, plan.n, threads, out); rc != 0) return rc;
+  combine_outcomes(in, plan, plan.n, items.empty() ? 1.0 : 1.0 / static_cast<double>(plan.n), threads, out);
   return 0;
 }
 
