@@ -129,10 +129,47 @@ void FillSetList(QComboBox* combo) {
   }
 }
 
+namespace {
+
+// A group of mode radios over a label and an editable name combo (the axis
+// labels and the legend); the radios' group belongs to the dialog.
+QGroupBox* mode_group(QDialog* dialog, QWidget* parent, int group_id, const QString& title,
+                      std::initializer_list<Choice> radios, int label_id, const QString& label, int combo_id,
+                      QButtonGroup*& buttons, QComboBox*& combo) {
+  auto* g = with_id(new QGroupBox(title, parent), group_id);
+  auto* gl = new QGridLayout(g);
+  buttons = new QButtonGroup(dialog);
+  int j = 0;
+  for (const Choice& c : radios) {
+    auto* r = with_id(new QRadioButton(QString::fromLatin1(c.text), g), c.id);
+    buttons->addButton(r, j);
+    gl->addWidget(r, 0, j++);
+  }
+  gl->addWidget(with_id(new QLabel(label, g), label_id), 1, 0, 1, 4);
+  auto* c = new NameCombo(g);
+  combo = with_id<QComboBox>(c, combo_id);
+  combo->setEditable(true);
+  combo->setInsertPolicy(QComboBox::NoInsert);
+  gl->addWidget(combo, 2, 0, 1, 4);
+  return g;
+}
+
+}  // namespace
+
 CSolutionDlg::CSolutionDlg(SolutionRequest& request, QWidget* parent) : QDialog(parent), m_r(request) {
   setWindowTitle(QStringLiteral("Solution Report or Chart"));
   setProperty(kCtrlId, kDialogId);
   auto* grid = new QGridLayout(this);
+  AddRequestFields(grid);
+  grid->addWidget(ChartProperties(), 5, 0, 1, 2);
+  grid->addLayout(DialogButtons(), 6, 0, 1, 2);
+  ConnectControls();
+  StartFromRequest();
+}
+
+// The names, the header, the type of output and the nonzeros switch, in
+// the grid's first five rows.
+void CSolutionDlg::AddRequestFields(QGridLayout* grid) {
   auto* names_label = new QLabel(QStringLiteral("Attribute(s) o&r Row Name(s):"), this);
   grid->addWidget(names_label, 0, 0, 1, 2);
   auto* names = new NameCombo(this);
@@ -160,13 +197,17 @@ CSolutionDlg::CSolutionDlg(SolutionRequest& request, QWidget* parent) : QDialog(
   grid->addWidget(output, 4, 0);
   m_nonzeros = with_id(new QCheckBox(QStringLiteral("&Nonzero Vars and Binding Rows Only"), this), 1027);
   grid->addWidget(m_nonzeros, 4, 1);
+}
 
+// The group "Chart Properties": the chart type and histogram bins, primal
+// or dual values, the bounds, the axis labels, the legend and the 3D switch.
+QGroupBox* CSolutionDlg::ChartProperties() {
   auto* props = with_id(new QGroupBox(QStringLiteral("Chart Properties:"), this), 1136);
   auto* pl = new QGridLayout(props);
   auto* types = with_id(new QGroupBox(QStringLiteral("Chart T&ype:"), props), 1137);
   auto* tl = new QGridLayout(types);
   m_type = new QButtonGroup(this);
-  k = 0;
+  int k = 0;
   for (const Choice& c : kTypes) {
     auto* r = with_id(new QRadioButton(QString::fromLatin1(c.text), types), c.id);
     m_type->addButton(r, k);
@@ -200,37 +241,21 @@ CSolutionDlg::CSolutionDlg(SolutionRequest& request, QWidget* parent) : QDialog(
   bl->addWidget(m_upper, 1, 1);
   pl->addWidget(bounds, 1, 1);
 
-  auto mode_group = [&](int group_id, const QString& title, std::initializer_list<Choice> radios, int label_id,
-                        const QString& label, int combo_id, QButtonGroup*& buttons, QComboBox*& combo) {
-    auto* g = with_id(new QGroupBox(title, props), group_id);
-    auto* gl = new QGridLayout(g);
-    buttons = new QButtonGroup(this);
-    int j = 0;
-    for (const Choice& c : radios) {
-      auto* r = with_id(new QRadioButton(QString::fromLatin1(c.text), g), c.id);
-      buttons->addButton(r, j);
-      gl->addWidget(r, 0, j++);
-    }
-    gl->addWidget(with_id(new QLabel(label, g), label_id), 1, 0, 1, 4);
-    auto* c = new NameCombo(g);
-    combo = with_id<QComboBox>(c, combo_id);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    gl->addWidget(combo, 2, 0, 1, 4);
-    return g;
-  };
-  pl->addWidget(mode_group(1267, QStringLiteral("&Axis Labels:"),
+  pl->addWidget(mode_group(this, props, 1267, QStringLiteral("&Axis Labels:"),
                            {{1259, "Default"}, {1260, "None"}, {1261, "Set"}, {1266, "User Specified"}}, 1268,
                            QStringLiteral("Set(s) or User Name(s):"), 1251, m_axisMode, m_axisLabels),
                 2, 0, 1, 2);
-  pl->addWidget(mode_group(1269, QStringLiteral("&Legend:"),
+  pl->addWidget(mode_group(this, props, 1269, QStringLiteral("&Legend:"),
                            {{1262, "Default"}, {1263, "None"}, {1264, "Set"}, {1265, "User Specified"}}, 1270,
                            QStringLiteral("Set or User Name(s):"), 1030, m_legendMode, m_legend),
                 3, 0, 1, 2);
   m_3d = with_id(new QCheckBox(QStringLiteral("Use &3D and Shading"), props), 1258);
   pl->addWidget(m_3d, 4, 0, 1, 2);
-  grid->addWidget(props, 5, 0, 1, 2);
+  return props;
+}
 
+// OK, Cancel and Help, right-aligned.
+QHBoxLayout* CSolutionDlg::DialogButtons() {
   auto* buttons = new QHBoxLayout;
   auto* ok = with_id(new QPushButton(QStringLiteral("OK"), this), 1);
   auto* cancel = with_id(new QPushButton(QStringLiteral("&Cancel"), this), 2);
@@ -238,18 +263,26 @@ CSolutionDlg::CSolutionDlg(SolutionRequest& request, QWidget* parent) : QDialog(
   ok->setDefault(true);
   buttons->addStretch();
   for (QPushButton* b : {ok, cancel, help}) buttons->addWidget(b);
-  grid->addLayout(buttons, 6, 0, 1, 2);
   connect(ok, &QPushButton::clicked, this, &CSolutionDlg::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(CMainFrame::HelpTopicFor(0x20000 + kDialogId)); });
+  return buttons;
+}
+
+// A choice of a radio group updates which controls are enabled; the names
+// and axis labels combos insert a name picked from their lists.
+void CSolutionDlg::ConnectControls() {
   for (QButtonGroup* g : {m_output, m_type, m_axisMode, m_legendMode})
     connect(g, &QButtonGroup::idClicked, this, [this](int) { UpdateControls(); });
   for (QComboBox* c : {m_names, m_axisLabels}) {
     static_cast<NameCombo*>(c)->dropping = [this, c] { PrepareNameInsert(c); };
     connect(c, &QComboBox::activated, this, [this, c](int index) { InsertSelectedName(c, index); });
   }
+}
 
-  // The dialog's start: the fields shown, "*" as an empty names field.
+// The dialog's start: the fields shown, "*" as an empty names field, the
+// engine's names and sets in the lists.
+void CSolutionDlg::StartFromRequest() {
   m_r.m_strNames = trim(m_r.m_strNames);
   if (m_r.m_strNames == "*") m_r.m_strNames.clear();
   m_r.m_strLower = m_r.m_dLower <= -HUGE_VAL ? m_r.m_strNone : bytes(QString::asprintf("%g", m_r.m_dLower));

@@ -14,6 +14,9 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 
 namespace desk {
@@ -64,6 +67,11 @@ class CSolutionDlg : public QDialog {
   void accept() override;
 
  private:
+  void AddRequestFields(QGridLayout* grid);
+  QGroupBox* ChartProperties();
+  QHBoxLayout* DialogButtons();
+  void ConnectControls();
+  void StartFromRequest();
   void ReadControls();
   void WriteControls();
   bool Refuse(const QString& message, QLineEdit* edit);

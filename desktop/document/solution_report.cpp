@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <optional>
 
 #include "doc_kinds.h"
 #include "shell/app.h"
@@ -171,6 +172,207 @@ void default_labels(CChartDoc& chart, const SolutionRequest& r, const CVStream& 
   }
 }
 
+
+// The report of the current solution. A text report goes to a report
+// window of `doc` (titled with solution k when a list of solutions is
+// reported); a chart request collects the values the report hands over into
+// the value list, one group for each object, and gives the groups' labels
+// (none when the groups are the names themselves). `recording` follows the
+// recording of the report's output: it ends here.
+std::vector<std::string> RunSolutionReport(CTARVOApp* app, CTextDoc* doc, const SolutionRequest& r,
+                                           const std::vector<std::string>& names, int count, std::int32_t k,
+                                           bool& recording) {
+  CVStream& values = app->ValueList();
+  const int all = r.m_bNonzerosOnly ? 0 : 1;
+  const std::string Q = join(names, " ");
+  std::vector<std::string> labels;
+  auto drop_recording = [&] {
+    if (recording) app->EndRecording();
+    recording = false;
+  };
+  if (r.m_nOutputType != 1) {
+    if (r.m_strHeader.empty()) engine().RESULTSUMMARY(app->heap(), app->env());
+    values.Clear();
+    run_outsol(all, r.m_strHeader, Q, 0);
+    recording = false;
+    if (doc != nullptr) {
+      const std::size_t before = app->documents().size();
+      doc->ShowRecordedReport(DocKind::SolutionReport, true);
+      if (count > 0 && app->documents().size() > before) {
+        CTextDoc* report = app->documents().back();
+        report->SetBaseTitle(QStringLiteral("%1 - Solution %2").arg(report->BaseTitle()).arg(k));
+        report->UpdateTitle();
+      }
+    } else {
+      app->EndRecording();
+    }
+    return labels;
+  }
+  double number = 0;
+  if (is_number(Q, number)) {
+    values.Clear();
+    values.Add("", number, 0.0);
+    values.SetGroup(0, 1);  // one object: the number's own
+    values.Compact();
+    labels = {""};
+  } else if (!Q.empty()) {
+    set_terseo(3);
+    values.Clear();
+    int j = 0;
+    for (const std::string& name : names) {
+      const int before = values.Count();
+      run_outsol(all, r.m_strHeader, name, r.m_nOutputType);
+      labels.push_back(name);
+      ++j;
+      for (int e = before; e < values.Count(); ++e) values.SetGroup(e, j);
+    }
+    values.Compact();
+  } else {
+    values.Clear();
+    run_outsol(1, r.m_strHeader, "", r.m_nOutputType);
+    // Everything the report gave is one object.
+    for (int e = 0; e < values.Count(); ++e) values.SetGroup(e, 1);
+    values.Compact();
+  }
+  drop_recording();
+  return labels;
+}
+
+// The chart's axis labels as the request's mode asks: the user's texts
+// (":" between them), the members of sets, or the defaults of the type.
+void SetChartAxisLabels(CChartDoc& chart, const SolutionRequest& r, const CVStream& values,
+                        const std::vector<std::string>& shown, int series) {
+  const int P = values.Count();
+  if (r.m_nAxisLabelMode == 3) {
+    std::vector<std::string> texts;
+    for (const std::string& part : split(r.m_strAxisLabels, ':'))
+      if (static_cast<int>(texts.size()) < P) texts.push_back(trim(part));
+    chart.SetSeriesNames(static_cast<std::int32_t>(texts.size()), texts);
+  } else if (r.m_nAxisLabelMode == 2) {
+    std::vector<std::string> members;
+    for (const std::string& set : words(r.m_strAxisLabels))
+      for (std::string& m : set_members(set)) members.push_back(std::move(m));
+    chart.SetSeriesNames(static_cast<std::int32_t>(members.size()), members);
+  } else if (r.m_nAxisLabelMode == 0) {
+    default_labels(chart, r, values, shown, series);
+  }
+}
+
+// The series of a request: the first name of each ":" part that has names,
+// and the end of the last (empty without series).
+std::vector<std::int32_t> SeriesBounds(const SolutionRequest& r, int series, int name_count) {
+  std::vector<std::int32_t> bounds;
+  if (series <= 0) return bounds;
+  bounds.push_back(0);
+  for (const std::string& part : split(r.m_strNames, ':')) {
+    const auto n = static_cast<std::int32_t>(words(part).size());
+    if (n > 0) bounds.push_back(bounds.back() + n);
+  }
+  bounds.back() = name_count;
+  return bounds;
+}
+
+// The default legend of each series: its names, as a point "(x,y)" or
+// "(x,y,z)" on the types that plot points; a histogram names its count.
+std::vector<std::string> DefaultLegends(const SolutionRequest& r, const std::vector<std::string>& shown,
+                                        const std::vector<std::int32_t>& bounds, int series, int name_count,
+                                        int value_count) {
+  const int S = std::max(series, 1);
+  std::vector<std::string> legends;
+  for (int s = 0; s < S; ++s) {
+    const int from = series > 0 ? bounds[static_cast<std::size_t>(s)] : 0;
+    const int to = series > 0 ? bounds[static_cast<std::size_t>(s) + 1] : name_count;
+    std::vector<std::string> part(shown.begin() + std::min<int>(from, static_cast<int>(shown.size())),
+                                  shown.begin() + std::min<int>(to, static_cast<int>(shown.size())));
+    const int type = r.m_nChartType;
+    std::string legend;
+    if ((type == SCATTER || type == CURVE) && part.size() == 2) legend = "(" + part[0] + "," + part[1] + ")";
+    else if ((type == BUBBLE || type == CONTOUR || type == SURFACE) && part.size() == 3)
+      legend = "(" + part[0] + "," + part[1] + "," + part[2] + ")";
+    else
+      for (const std::string& n : part) legend += " " + n;
+    legends.push_back(legend);
+  }
+  if (r.m_nChartType == HISTO && !legends.empty())
+    legends[0] = "Histogram of " + legends[0] + " (N=" + std::to_string(value_count) + ")";
+  return legends;
+}
+
+// The chart's legends as the request's mode asks: the user's texts, the
+// members of a set, or the defaults.
+void SetChartLegends(CChartDoc& chart, const SolutionRequest& r, const std::vector<std::string>& shown,
+                     const std::vector<std::int32_t>& bounds, int series, int name_count, int value_count) {
+  if (r.m_nLegendMode == 3) {
+    std::vector<std::string> texts;
+    if (!r.m_strLegend.empty())
+      for (const std::string& part : split(r.m_strLegend, ':'))
+        if (static_cast<int>(texts.size()) < value_count) texts.push_back(trim(part));
+    if (!texts.empty()) chart.SetLegends(static_cast<std::int32_t>(texts.size()), texts);
+  } else if (r.m_nLegendMode == 2) {
+    const std::vector<std::string> members = trim(r.m_strLegend).empty() ? std::vector<std::string>()
+                                                                          : set_members(trim(r.m_strLegend));
+    if (!members.empty()) chart.SetLegends(static_cast<std::int32_t>(members.size()), members);
+  } else if (r.m_nLegendMode == 0) {
+    const std::vector<std::string> legends = DefaultLegends(r, shown, bounds, series, name_count, value_count);
+    chart.SetLegends(static_cast<std::int32_t>(legends.size()), legends);
+  }
+}
+
+// The chart's title: the request's header, else the model's title, else
+// the model's file (with the solution's number when a list is reported);
+// none without any of them.
+std::optional<std::string> SolutionChartTitle(CTARVOApp* app, const CTextDoc* doc, const SolutionRequest& r, int count,
+                                              std::int32_t k) {
+  if (!r.m_strHeader.empty()) return r.m_strHeader;
+  if (const int length = app->LinkGet(kItemTitleLength); length > 0) {
+    std::vector<char> buffer(static_cast<std::size_t>(length) + 1, '\0');
+    engine().GETTITLE(app->heap(), app->env(), buffer.data(), length);
+    return trim(std::string(buffer.data(), static_cast<std::size_t>(length)));
+  }
+  if (doc != nullptr && !doc->PathName().isEmpty()) {
+    std::string title = doc->PathName().toLocal8Bit().toStdString();
+    if (count > 0) title += " - Solution " + std::to_string(k);
+    return title;
+  }
+  return std::nullopt;
+}
+
+// A chart window filled with the values of one solution: the request's
+// type, bounds and look, the values (primal or dual) by object, the axis
+// labels, series, legends and title.
+void FillSolutionChart(CTARVOApp* app, CChartDoc& chart, const CTextDoc* doc, const SolutionRequest& r,
+                       const std::vector<std::string>& names, const std::vector<std::string>& shown, int series,
+                       int count, std::int32_t k) {
+  const CVStream& values = app->ValueList();
+  const auto M = static_cast<int>(names.size());
+  chart.SetAxisNaming(true);
+  if (doc != nullptr) chart.m_strChartName = doc->BaseTitle().toStdString();
+  chart.UpdateTitle();
+  chart.SetChartType(r.m_nChartType);
+  CTARVOTolerances t;
+  if (t.Load()) chart.SetPrecision(t.Int(prm_PRECIS));
+  chart.SetUpperBound(r.m_dUpper);
+  chart.SetLowerBound(r.m_dLower);
+  chart.SetGlassEffect(r.m_b3D);
+  const int P = values.Count();
+  ChartValueArray data(static_cast<std::size_t>(P));
+  std::vector<std::int32_t> groups(static_cast<std::size_t>(P));
+  for (int e = 0; e < P; ++e) {
+    data[static_cast<std::size_t>(e)] = r.m_nValues == 1 ? values.Value2(e) : values.Value1(e);
+    groups[static_cast<std::size_t>(e)] = values.Group(e);
+  }
+  chart.SetData(data);
+  chart.LoadObjectData(std::max(M, 1), groups.data());
+  chart.SetHistogramBins(r.m_nBins);
+  chart.SetDefaultAxisLabels(r.m_nAxisLabelMode == 0);
+  SetChartAxisLabels(chart, r, values, shown, series);
+  std::vector<std::int32_t> bounds = SeriesBounds(r, series, M);
+  if (series > 0) chart.LoadGroupData(series, bounds.data());
+  SetChartLegends(chart, r, shown, bounds, series, M, P);
+  if (const std::optional<std::string> title = SolutionChartTitle(app, doc, r, count, k)) chart.SetChartTitle(*title);
+  chart.Changed();
+}
+
 }  // namespace
 
 void NormaliseNames(std::string& text, std::vector<std::string>& names, int& series) {
@@ -213,169 +415,17 @@ void BuildSolutionReport(CTextDoc* doc, SolutionRequest& r, int count, const int
       }
       app->SetEngineStable(false);
       busy = true;
-      const int all = r.m_bNonzerosOnly ? 0 : 1;
       recording = app->BeginRecording();
       std::vector<std::string> names;
       int G = 0;
       NormaliseNames(r.m_strNames, names, G);
-      const std::string Q = join(names, " ");
-      const auto M = static_cast<int>(names.size());
-      std::vector<std::string> labels;
-      auto drop_recording = [&] {
-        if (recording) app->EndRecording();
-        recording = false;
-      };
-      if (r.m_nOutputType != 1) {
-        if (r.m_strHeader.empty()) engine().RESULTSUMMARY(app->heap(), app->env());
-        values.Clear();
-        run_outsol(all, r.m_strHeader, Q, 0);
-        recording = false;
-        if (doc != nullptr) {
-          const std::size_t before = app->documents().size();
-          doc->ShowRecordedReport(DocKind::SolutionReport, true);
-          if (count > 0 && app->documents().size() > before) {
-            CTextDoc* report = app->documents().back();
-            report->SetBaseTitle(QStringLiteral("%1 - Solution %2").arg(report->BaseTitle()).arg(k));
-            report->UpdateTitle();
-          }
-        } else {
-          app->EndRecording();
-        }
-      } else {
-        double number = 0;
-        if (is_number(Q, number)) {
-          values.Clear();
-          values.Add("", number, 0.0);
-          values.SetGroup(0, 1);  // one object: the number's own
-          values.Compact();
-          labels = {""};
-          drop_recording();
-        } else if (!Q.empty()) {
-          set_terseo(3);
-          values.Clear();
-          int j = 0;
-          for (const std::string& name : names) {
-            const int before = values.Count();
-            run_outsol(all, r.m_strHeader, name, r.m_nOutputType);
-            labels.push_back(name);
-            ++j;
-            for (int e = before; e < values.Count(); ++e) values.SetGroup(e, j);
-          }
-          values.Compact();
-          drop_recording();
-        } else {
-          values.Clear();
-          run_outsol(1, r.m_strHeader, "", r.m_nOutputType);
-          // Everything the report gave is one object.
-          for (int e = 0; e < values.Count(); ++e) values.SetGroup(e, 1);
-          values.Compact();
-          drop_recording();
-        }
-      }
+      const std::vector<std::string> labels = RunSolutionReport(app, doc, r, names, count, k, recording);
       app->SetEngineStable(true);
       busy = false;
       if (r.m_nOutputType == 1 && values.Count() > 0) {
         CChartDoc* chart = views::OpenChartWindow();
-        if (chart == nullptr) {
-          app->ShowAppError(1011);
-        } else {
-          chart->SetAxisNaming(true);
-          if (doc != nullptr) chart->m_strChartName = doc->BaseTitle().toStdString();
-          chart->UpdateTitle();
-          chart->SetChartType(r.m_nChartType);
-          CTARVOTolerances t;
-          if (t.Load()) chart->SetPrecision(t.Int(prm_PRECIS));
-          chart->SetUpperBound(r.m_dUpper);
-          chart->SetLowerBound(r.m_dLower);
-          chart->SetGlassEffect(r.m_b3D);
-          const int P = values.Count();
-          ChartValueArray data(static_cast<std::size_t>(P));
-          std::vector<std::int32_t> groups(static_cast<std::size_t>(P));
-          for (int e = 0; e < P; ++e) {
-            data[static_cast<std::size_t>(e)] = r.m_nValues == 1 ? values.Value2(e) : values.Value1(e);
-            groups[static_cast<std::size_t>(e)] = values.Group(e);
-          }
-          chart->SetData(data);
-          chart->LoadObjectData(std::max(M, 1), groups.data());
-          chart->SetHistogramBins(r.m_nBins);
-          chart->SetDefaultAxisLabels(r.m_nAxisLabelMode == 0);
-          // Axis labels.
-          if (r.m_nAxisLabelMode == 3) {
-            std::vector<std::string> texts;
-            for (const std::string& part : split(r.m_strAxisLabels, ':'))
-              if (static_cast<int>(texts.size()) < P) texts.push_back(trim(part));
-            chart->SetSeriesNames(static_cast<std::int32_t>(texts.size()), texts);
-          } else if (r.m_nAxisLabelMode == 2) {
-            std::vector<std::string> members;
-            for (const std::string& set : words(r.m_strAxisLabels))
-              for (std::string& m : set_members(set)) members.push_back(std::move(m));
-            chart->SetSeriesNames(static_cast<std::int32_t>(members.size()), members);
-          } else if (r.m_nAxisLabelMode == 0) {
-            default_labels(*chart, r, values, labels.empty() ? names : labels, G);
-          }
-          // Series: the names in each ":" part.
-          std::vector<std::int32_t> bounds;
-          if (G > 0) {
-            bounds.push_back(0);
-            for (const std::string& part : split(r.m_strNames, ':')) {
-              const auto n = static_cast<std::int32_t>(words(part).size());
-              if (n > 0) bounds.push_back(bounds.back() + n);
-            }
-            bounds.back() = M;
-            chart->LoadGroupData(G, bounds.data());
-          }
-          // Legends.
-          if (r.m_nLegendMode == 3) {
-            std::vector<std::string> texts;
-            if (!r.m_strLegend.empty())
-              for (const std::string& part : split(r.m_strLegend, ':'))
-                if (static_cast<int>(texts.size()) < P) texts.push_back(trim(part));
-            if (!texts.empty()) chart->SetLegends(static_cast<std::int32_t>(texts.size()), texts);
-          } else if (r.m_nLegendMode == 2) {
-            const std::vector<std::string> members = trim(r.m_strLegend).empty() ? std::vector<std::string>()
-                                                                                  : set_members(trim(r.m_strLegend));
-            if (!members.empty()) chart->SetLegends(static_cast<std::int32_t>(members.size()), members);
-          } else if (r.m_nLegendMode == 0) {
-            const int S = std::max(G, 1);
-            const std::vector<std::string>& shown = labels.empty() ? names : labels;
-            std::vector<std::string> legends;
-            for (int s = 0; s < S; ++s) {
-              const int from = G > 0 ? bounds[static_cast<std::size_t>(s)] : 0;
-              const int to = G > 0 ? bounds[static_cast<std::size_t>(s) + 1] : M;
-              std::vector<std::string> part(shown.begin() + std::min<int>(from, static_cast<int>(shown.size())),
-                                            shown.begin() + std::min<int>(to, static_cast<int>(shown.size())));
-              const int type = r.m_nChartType;
-              std::string legend;
-              if ((type == SCATTER || type == CURVE) && part.size() == 2) legend = "(" + part[0] + "," + part[1] + ")";
-              else if ((type == BUBBLE || type == CONTOUR || type == SURFACE) && part.size() == 3)
-                legend = "(" + part[0] + "," + part[1] + "," + part[2] + ")";
-              else
-                for (const std::string& n : part) legend += " " + n;
-              legends.push_back(legend);
-            }
-            if (r.m_nChartType == HISTO && !legends.empty())
-              legends[0] = "Histogram of " + legends[0] + " (N=" + std::to_string(P) + ")";
-            chart->SetLegends(static_cast<std::int32_t>(legends.size()), legends);
-          }
-          // Title.
-          std::string title;
-          bool set_title = true;
-          if (!r.m_strHeader.empty()) {
-            title = r.m_strHeader;
-          } else if (const int length = app->LinkGet(kItemTitleLength); length > 0) {
-            std::vector<char> buffer(static_cast<std::size_t>(length) + 1, '\0');
-            engine().GETTITLE(app->heap(), app->env(), buffer.data(), length);
-            title.assign(buffer.data(), static_cast<std::size_t>(length));
-            title = trim(title);
-          } else if (doc != nullptr && !doc->PathName().isEmpty()) {
-            title = doc->PathName().toLocal8Bit().toStdString();
-            if (count > 0) title += " - Solution " + std::to_string(k);
-          } else {
-            set_title = false;
-          }
-          if (set_title) chart->SetChartTitle(title);
-          chart->Changed();
-        }
+        if (chart == nullptr) app->ShowAppError(1011);
+        else FillSolutionChart(app, *chart, doc, r, names, labels.empty() ? names : labels, G, count, k);
       }
       values.Clear();
     }

@@ -452,36 +452,45 @@ struct Projector {
   double Depth(double u, double v) const { return u * hx * sa + v * hy * ca; }
 };
 
-void PaintSurface(QPainter& p, const SurfaceChart& c) {
-  auto& sc = const_cast<SurfaceChart&>(c);
-  if (c.xData.empty()) return;
-  const int samples_x = std::max(2, c.xSamples > 0 ? c.xSamples : 40), samples_y = std::max(2, c.ySamples > 0 ? c.ySamples : 40);
-  const Field f = Interpolate(c.xData, c.yData, c.zData, samples_x, samples_y);
-  const render::Ticks tx = render::NiceTicks(f.x0, f.x1, 5), ty = render::NiceTicks(f.y0, f.y1, 5);
-  const render::Ticks tz = render::NiceTicks(f.zmin, f.zmax, 5);
-  // The box as large as the plot region allows, clear of a colour axis at its left.
+// The box of a surface chart on the screen: its projection, the ticks of
+// its three axes, and the floor's corner nearest the viewer (lowest on the
+// screen: the walls stand at the back, the axes at the front) and the one
+// farthest left (the z axis).
+struct SurfaceBox {
+  Projector pr;
+  render::Ticks tx, ty, tz;
+  double uf = -1, vf = -1, ul = -1, vl = 1;
+  // Values to -1 .. 1 across the box.
+  double U(double x) const { return 2 * (x - tx.lo) / (tx.hi - tx.lo) - 1; }
+  double V(double y) const { return 2 * (y - ty.lo) / (ty.hi - ty.lo) - 1; }
+  double W(double z) const { return 2 * (z - tz.lo) / (tz.hi - tz.lo) - 1; }
+};
+
+// The box as large as the plot region allows, clear of a colour axis at
+// its left, with round ticks over the field's ranges.
+SurfaceBox PlaceSurfaceBox(const SurfaceChart& c, const Field& f) {
   double scale = 0.62;
-  const Axis& color_axis = sc.colorAxis();
+  const Axis& color_axis = const_cast<SurfaceChart&>(c).colorAxis();
   if (color_axis.length > 0 && c.xWidth + c.yDepth > 0)
     scale = std::clamp((c.cx - color_axis.x - 70) / 0.7071 / (c.xWidth + c.yDepth), 0.3, 0.62);
-  Projector pr{static_cast<double>(c.cx) + 20, static_cast<double>(c.cy) + c.zHeight * 0.15, c.xWidth * scale,
-               c.yDepth * scale, c.zHeight * 0.55};
-  pr.perspective = c.perspective / 100.0;
-  auto U = [&](double x) { return 2 * (x - tx.lo) / (tx.hi - tx.lo) - 1; };
-  auto V = [&](double y) { return 2 * (y - ty.lo) / (ty.hi - ty.lo) - 1; };
-  auto W = [&](double z) { return 2 * (z - tz.lo) / (tz.hi - tz.lo) - 1; };
-  // The floor's corner nearest the viewer (lowest on the screen), the one
-  // farthest left: the walls stand at the back, the axes at the front.
-  double uf = -1, vf = -1, ul = -1, vl = 1;
-  {
-    double lowest = -1e30, leftmost = 1e30;
-    for (double u : {-1.0, 1.0})
-      for (double v : {-1.0, 1.0}) {
-        const QPointF q = pr(u, v, -1);
-        if (q.y() > lowest) lowest = q.y(), uf = u, vf = v;
-        if (q.x() < leftmost) leftmost = q.x(), ul = u, vl = v;
-      }
-  }
+  SurfaceBox b{Projector{static_cast<double>(c.cx) + 20, static_cast<double>(c.cy) + c.zHeight * 0.15, c.xWidth * scale,
+                         c.yDepth * scale, c.zHeight * 0.55},
+               render::NiceTicks(f.x0, f.x1, 5), render::NiceTicks(f.y0, f.y1, 5), render::NiceTicks(f.zmin, f.zmax, 5)};
+  b.pr.perspective = c.perspective / 100.0;
+  double lowest = -1e30, leftmost = 1e30;
+  for (double u : {-1.0, 1.0})
+    for (double v : {-1.0, 1.0}) {
+      const QPointF q = b.pr(u, v, -1);
+      if (q.y() > lowest) lowest = q.y(), b.uf = u, b.vf = v;
+      if (q.x() < leftmost) leftmost = q.x(), b.ul = u, b.vl = v;
+    }
+  return b;
+}
+
+// The floor and the two back walls, with grid lines at the ticks.
+void PaintSurfaceWalls(QPainter& p, const SurfaceChart& c, const SurfaceBox& b) {
+  const Projector& pr = b.pr;
+  const double uf = b.uf, vf = b.vf;
   const QColor wall = c.wallsSet ? render::QtColor(c, c.wallXY) : QColor(0xEE, 0xEE, 0xEE);
   const QColor wall_edge = c.wallsSet && c.wallBorder != -1 ? render::QtColor(c, c.wallBorder) : QColor(0x99, 0x99, 0x99);
   auto face = [&](std::initializer_list<QPointF> pts, const QColor& fill) {
@@ -496,19 +505,25 @@ void PaintSurface(QPainter& p, const SurfaceChart& c) {
   p.setBrush(Qt::NoBrush);
   QPen grid(render::QtColor(c, c.gridX == -1 ? 0xC0000000 : c.gridX));
   p.setPen(grid);
+  const render::Ticks &tx = b.tx, &ty = b.ty, &tz = b.tz;
   for (double v = tx.lo; v <= tx.hi + tx.step / 2; v += tx.step) {
-    p.drawLine(pr(U(v), -1, -1), pr(U(v), 1, -1));
-    p.drawLine(pr(U(v), -vf, -1), pr(U(v), -vf, 1));
+    p.drawLine(pr(b.U(v), -1, -1), pr(b.U(v), 1, -1));
+    p.drawLine(pr(b.U(v), -vf, -1), pr(b.U(v), -vf, 1));
   }
   for (double v = ty.lo; v <= ty.hi + ty.step / 2; v += ty.step) {
-    p.drawLine(pr(-1, V(v), -1), pr(1, V(v), -1));
-    p.drawLine(pr(-uf, V(v), -1), pr(-uf, V(v), 1));
+    p.drawLine(pr(-1, b.V(v), -1), pr(1, b.V(v), -1));
+    p.drawLine(pr(-uf, b.V(v), -1), pr(-uf, b.V(v), 1));
   }
   for (double v = tz.lo; v <= tz.hi + tz.step / 2; v += tz.step) {
-    p.drawLine(pr(-1, -vf, W(v)), pr(1, -vf, W(v)));
-    p.drawLine(pr(-uf, -1, W(v)), pr(-uf, 1, W(v)));
+    p.drawLine(pr(-1, -vf, b.W(v)), pr(1, -vf, b.W(v)));
+    p.drawLine(pr(-uf, -1, b.W(v)), pr(-uf, 1, b.W(v)));
   }
-  // The surface, far cells first.
+}
+
+// The surface, far cells first, each coloured by its mean height on the
+// colour scale and, when the chart is lit, shaded by its slope.
+void PaintSurfaceCells(QPainter& p, const SurfaceChart& c, const Field& f, const SurfaceBox& b) {
+  const render::Ticks& tz = b.tz;
   struct Cell {
     double depth;
     int i, j;
@@ -516,17 +531,17 @@ void PaintSurface(QPainter& p, const SurfaceChart& c) {
   std::vector<Cell> cells;
   for (int j = 0; j + 1 < f.ny; ++j)
     for (int i = 0; i + 1 < f.nx; ++i) {
-      const double u = U(f.x0 + (f.x1 - f.x0) * (i + 0.5) / (f.nx - 1)), v = V(f.y0 + (f.y1 - f.y0) * (j + 0.5) / (f.ny - 1));
-      cells.push_back({pr.Depth(u, v), i, j});
+      const double u = b.U(f.x0 + (f.x1 - f.x0) * (i + 0.5) / (f.nx - 1)), v = b.V(f.y0 + (f.y1 - f.y0) * (j + 0.5) / (f.ny - 1));
+      cells.push_back({b.pr.Depth(u, v), i, j});
     }
-  std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.depth > b.depth; });
+  std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& o) { return a.depth > o.depth; });
   const bool lit = c.ambient < 1.0;
   p.setRenderHint(QPainter::Antialiasing, false);
   for (const Cell& cell : cells) {
     const int i = cell.i, j = cell.j;
-    auto corner = [&](int a, int b) {
-      const double x = f.x0 + (f.x1 - f.x0) * a / (f.nx - 1), y = f.y0 + (f.y1 - f.y0) * b / (f.ny - 1);
-      return pr(U(x), V(y), W(f.at(a, b)));
+    auto corner = [&](int a, int k) {
+      const double x = f.x0 + (f.x1 - f.x0) * a / (f.nx - 1), y = f.y0 + (f.y1 - f.y0) * k / (f.ny - 1);
+      return b.pr(b.U(x), b.V(y), b.W(f.at(a, k)));
     };
     const double zc = (f.at(i, j) + f.at(i + 1, j) + f.at(i, j + 1) + f.at(i + 1, j + 1)) / 4;
     QColor col = scale_color(c, (zc - tz.lo) / (tz.hi - tz.lo));
@@ -545,14 +560,14 @@ void PaintSurface(QPainter& p, const SurfaceChart& c) {
     p.setPen(QPen(col, 1));
     p.drawPolygon(poly);
   }
-  // Contour lines every tick of the colour axis.
-  if (!c.Invisible(c.contourColor)) {
-    p.setPen(QPen(c.contourColor == -1 ? QColor(255, 255, 255, 128) : render::QtColor(c, c.contourColor), 1));
-    p.setRenderHint(QPainter::Antialiasing, true);
-    for (double level = tz.lo + tz.step; level < tz.hi - tz.step / 2; level += tz.step)
-      MarchingSquares(p, f, level, [&](double x, double y) { return pr(U(x), V(y), W(level)); });
-  }
-  // Axes: x and y along the floor's two front edges, z up the leftmost edge.
+}
+
+// Axes: x and y along the floor's two front edges, z up the leftmost edge,
+// each with its tick labels and title.
+void PaintSurfaceAxes(QPainter& p, const SurfaceChart& c, const SurfaceBox& b) {
+  auto& sc = const_cast<SurfaceChart&>(c);
+  const Projector& pr = b.pr;
+  const render::Ticks &tx = b.tx, &ty = b.ty, &tz = b.tz;
   p.setBrush(Qt::NoBrush);
   const QFont lf = ToQFont({"arial.ttf", 8, TextColor});
   const QFontMetrics fm(lf);
@@ -568,11 +583,11 @@ void PaintSurface(QPainter& p, const SurfaceChart& c) {
     p.drawText(QPointF(at.x() - fm.horizontalAdvance(s) / 2.0, at.y() + fm.ascent() / 2.0), s);
   };
   for (double v = tx.lo; v <= tx.hi + tx.step / 2; v += tx.step)
-    label(outward(pr(U(v), vf, -1), 14), render::FormatAxisNumber(sc.xAxis().labelFormat, v));
+    label(outward(pr(b.U(v), b.vf, -1), 14), render::FormatAxisNumber(sc.xAxis().labelFormat, v));
   for (double v = ty.lo; v <= ty.hi + ty.step / 2; v += ty.step)
-    label(outward(pr(uf, V(v), -1), 14), render::FormatAxisNumber(sc.yAxis().labelFormat, v));
+    label(outward(pr(b.uf, b.V(v), -1), 14), render::FormatAxisNumber(sc.yAxis().labelFormat, v));
   for (double v = tz.lo; v <= tz.hi + tz.step / 2; v += tz.step) {
-    const QPointF at = pr(ul, vl, W(v));
+    const QPointF at = pr(b.ul, b.vl, b.W(v));
     const QString s = render::FormatAxisNumber(sc.zAxis().labelFormat, v);
     // The lowest sits at the floor's corner, where a floor axis has its
     // first label too: it stands above that corner.
@@ -592,14 +607,31 @@ void PaintSurface(QPainter& p, const SurfaceChart& c) {
     p.drawText(QPointF(-tm.horizontalAdvance(s) / 2.0, tm.ascent() / 2.0), s);
     p.restore();
   };
-  axis_title(sc.xAxis(), outward(pr(0, vf, -1), 38), 0);
-  axis_title(sc.yAxis(), outward(pr(uf, 0, -1), 38), 0);
-  axis_title(sc.zAxis(), pr(ul, vl, 0) - QPointF(42, 0), -90);
-  const Axis& ca = sc.colorAxis();
+  axis_title(sc.xAxis(), outward(pr(0, b.vf, -1), 38), 0);
+  axis_title(sc.yAxis(), outward(pr(b.uf, 0, -1), 38), 0);
+  axis_title(sc.zAxis(), pr(b.ul, b.vl, 0) - QPointF(42, 0), -90);
+}
+
+void PaintSurface(QPainter& p, const SurfaceChart& c) {
+  if (c.xData.empty()) return;
+  const int samples_x = std::max(2, c.xSamples > 0 ? c.xSamples : 40), samples_y = std::max(2, c.ySamples > 0 ? c.ySamples : 40);
+  const Field f = Interpolate(c.xData, c.yData, c.zData, samples_x, samples_y);
+  const SurfaceBox b = PlaceSurfaceBox(c, f);
+  PaintSurfaceWalls(p, c, b);
+  PaintSurfaceCells(p, c, f, b);
+  // Contour lines every tick of the colour axis.
+  if (!c.Invisible(c.contourColor)) {
+    p.setPen(QPen(c.contourColor == -1 ? QColor(255, 255, 255, 128) : render::QtColor(c, c.contourColor), 1));
+    p.setRenderHint(QPainter::Antialiasing, true);
+    for (double level = b.tz.lo + b.tz.step; level < b.tz.hi - b.tz.step / 2; level += b.tz.step)
+      MarchingSquares(p, f, level, [&](double x, double y) { return b.pr(b.U(x), b.V(y), b.W(level)); });
+  }
+  PaintSurfaceAxes(p, c, b);
+  const Axis& ca = const_cast<SurfaceChart&>(c).colorAxis();
   if (ca.length > 0) {
     const double len = ca.length;
     const QRectF bar(ca.x - 7, ca.y - len / 2, 14, len);
-    PaintColorAxis(p, c, ca, bar, tz, ca.orientation != 4);
+    PaintColorAxis(p, c, ca, bar, b.tz, ca.orientation != 4);
   }
 }
 

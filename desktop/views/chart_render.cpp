@@ -69,6 +69,19 @@ struct Range {
   bool empty() const { return lo > hi; }
 };
 
+// The axes of an XY chart; a layer's values go on y or, when it asks, y2.
+struct XYAxes {
+  QAbstractAxis* x = nullptr;
+  QValueAxis* y = nullptr;
+  QValueAxis* y2 = nullptr;
+  QValueAxis* YFor(const Layer& l) const { return l.useYAxis2 && y2 != nullptr ? y2 : y; }
+};
+
+// The label of category i ("" outside the labels).
+std::string LabelAt(const std::vector<std::string>& labels, int i) {
+  return i >= 0 && static_cast<std::size_t>(i) < labels.size() ? labels[static_cast<std::size_t>(i)] : std::string();
+}
+
 class QtBuilder {
  public:
   QtBuilder(const BaseChart& c, const CChartDoc& d, std::vector<std::function<QString(QPointF)>>* probes)
@@ -89,6 +102,11 @@ class QtBuilder {
   QAbstractAxis* XAxis(QChart* chart, const XYChart& xy, bool categories_on_value);
   QValueAxis* ValueAxis(const Axis& a, Range r, bool include_zero, int pixels);
   void XYLayers(QChart* chart, const XYChart& xy);
+  void PlacePlotArea(QChart* chart, const PlotArea* area);
+  XYAxes AddXYAxes(QChart* chart, const XYChart& xy);
+  void BarLayer(QChart* chart, const XYChart& xy, const Layer& l, const XYAxes& axes);
+  void PointSeries(QChart* chart, const XYChart& xy, const Layer& l, const DataSet& ds, int field, const XYAxes& axes);
+  void VectorLayer(QChart* chart, const XYChart& xy, const Layer& l);
   void Pie(QChart* chart, const PieChart& pie);
   void Radar(QPolarChart* chart, const PolarChart& polar);
   void AddProbe(std::function<QString(QPointF)> f) {
@@ -194,16 +212,22 @@ QAbstractAxis* QtBuilder::XAxis(QChart* chart, const XYChart& xy, bool bars) {
   return axis;
 }
 
-void QtBuilder::XYLayers(QChart* chart, const XYChart& xy) {
+// The plot area of an XY chart at its fixed place, with its background.
+void QtBuilder::PlacePlotArea(QChart* chart, const PlotArea* area) {
+  if (area == nullptr) return;
+  chart->setPlotArea(QRectF(area->x, area->y, area->width, area->height));
+  if (area->background != -1 && !m_c.Invisible(area->background)) {
+    chart->setPlotAreaBackgroundBrush(render::QtBrush(m_c, area->background));
+    chart->setPlotAreaBackgroundVisible(true);
+  }
+}
+
+// The axes of an XY chart, added to it: x at the bottom, y at the left
+// (synced to the second y axis when the chart asks), y2 at the right when
+// a layer uses it. The value ranges come from the layers' data.
+XYAxes QtBuilder::AddXYAxes(QChart* chart, const XYChart& xy) {
   auto& cxy = const_cast<XYChart&>(xy);
   const PlotArea* area = xy.plotArea.get();
-  if (area != nullptr) {
-    chart->setPlotArea(QRectF(area->x, area->y, area->width, area->height));
-    if (area->background != -1 && !m_c.Invisible(area->background)) {
-      chart->setPlotAreaBackgroundBrush(render::QtBrush(m_c, area->background));
-      chart->setPlotAreaBackgroundVisible(true);
-    }
-  }
   bool bars = false, y2 = false;
   Range yr, y2r;
   for (const auto& l : xy.layers) {
@@ -213,214 +237,227 @@ void QtBuilder::XYLayers(QChart* chart, const XYChart& xy) {
       for (double v : ds->values) (l->useYAxis2 ? y2r : yr).add(v);
     if (l->useYAxis2) y2 = true;
   }
-  QAbstractAxis* xaxis = XAxis(chart, xy, bars);
-  chart->addAxis(xaxis, Qt::AlignBottom);
+  XYAxes axes;
+  axes.x = XAxis(chart, xy, bars);
+  chart->addAxis(axes.x, Qt::AlignBottom);
   const int plot_h = area != nullptr ? area->height : xy.getHeight();
-  QValueAxis* yaxis2 = nullptr;
   if (y2) {
-    yaxis2 = ValueAxis(cxy.yAxis2(), y2r, false, plot_h);
-    StyleAxis(yaxis2, cxy.yAxis2());
-    chart->addAxis(yaxis2, Qt::AlignRight);
+    axes.y2 = ValueAxis(cxy.yAxis2(), y2r, false, plot_h);
+    StyleAxis(axes.y2, cxy.yAxis2());
+    chart->addAxis(axes.y2, Qt::AlignRight);
   }
-  QValueAxis* yaxis = nullptr;
   const Axis& ya = cxy.yAxis();
-  if (ya.synced != nullptr && yaxis2 != nullptr) {
-    yaxis = new QValueAxis;
-    yaxis->setRange(yaxis2->min() * ya.syncSlope + ya.syncIntercept, yaxis2->max() * ya.syncSlope + ya.syncIntercept);
-    yaxis->setTickCount(11);
-    yaxis->setLabelFormat(printf_format(ya.labelFormat));
+  if (ya.synced != nullptr && axes.y2 != nullptr) {
+    axes.y = new QValueAxis;
+    axes.y->setRange(axes.y2->min() * ya.syncSlope + ya.syncIntercept, axes.y2->max() * ya.syncSlope + ya.syncIntercept);
+    axes.y->setTickCount(11);
+    axes.y->setLabelFormat(printf_format(ya.labelFormat));
   } else {
-    yaxis = ValueAxis(ya, yr.padded(m_symbols), bars, plot_h);
+    axes.y = ValueAxis(ya, yr.padded(m_symbols), bars, plot_h);
   }
-  StyleAxis(yaxis, ya);
+  StyleAxis(axes.y, ya);
   if (area != nullptr) {
-    yaxis->setGridLineColor(render::QtColor(m_c, area->hGrid));
-    yaxis->setGridLineVisible(!m_c.Invisible(area->hGrid));
-    if (auto* v = qobject_cast<QValueAxis*>(xaxis)) {
+    axes.y->setGridLineColor(render::QtColor(m_c, area->hGrid));
+    axes.y->setGridLineVisible(!m_c.Invisible(area->hGrid));
+    if (auto* v = qobject_cast<QValueAxis*>(axes.x)) {
       v->setGridLineColor(render::QtColor(m_c, area->vGrid));
       v->setGridLineVisible(!m_c.Invisible(area->vGrid));
     }
   }
-  chart->addAxis(yaxis, Qt::AlignLeft);
+  chart->addAxis(axes.y, Qt::AlignLeft);
+  return axes;
+}
 
-  const std::vector<std::string>& xlabels = cxy.xAxis().labels;
-  auto label_at = [&](int i) {
-    return i >= 0 && static_cast<std::size_t>(i) < xlabels.size() ? xlabels[static_cast<std::size_t>(i)] : std::string();
-  };
-  const std::string& attribute = m_c.hoverTemplate;
+void QtBuilder::XYLayers(QChart* chart, const XYChart& xy) {
+  PlacePlotArea(chart, xy.plotArea.get());
+  const XYAxes axes = AddXYAxes(chart, xy);
   AssignColors(xy.layers);
   // The first layer lies in front: the layers are added last one first.
   for (auto layer = xy.layers.rbegin(); layer != xy.layers.rend(); ++layer) {
-    const auto& l = *layer;
-    int field = 0;
-    for (auto k = xy.layers.begin(); k != xy.layers.end() && k->get() != l.get(); ++k)
-      if (!(*k)->symbolScale.empty()) ++field;
-    switch (l->kind) {
-      case Layer::Bar: {
-        auto* series = new QBarSeries;
-        series->setBarWidth(l->barGap <= 0 ? 1.0 : std::max(0.05, 1.0 - l->barGap));
-        std::size_t n = 0;
-        for (const auto& ds : l->dataSets) {
-          auto* set = new QBarSet(QString::fromLatin1(ds->name.c_str()));
-          QList<qreal> values;
-          values.reserve(static_cast<qsizetype>(ds->values.size()));
-          for (double v : ds->values) values.push_back(v >= NoValue ? 0 : v);
-          set->append(values);
-          const QColor c = DataSetColor(*ds);
-          set->setColor(c);
-          set->setBorderColor(m_c.Invisible(l->borderColor) || l->borderColor == -1 ? c.darker(130) : render::QtColor(m_c, l->borderColor));
-          if (l->borderEffect != 0) set->setBrush(render::Lit(c));
-          if (l->aggregateLabel) {
-            set->setLabelColor(QColor(0, 0, 0));
-            set->setLabelFont(ToQFont(l->aggregateLabel->font));
-          }
-          series->append(set);
-          n = std::max(n, ds->values.size());
-        }
-        if (l->aggregateLabel) {
-          series->setLabelsVisible(true);
-          series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-          series->setLabelsFormat(QStringLiteral("@value"));
-        }
-        chart->addSeries(series);
-        series->attachAxis(xaxis);
-        series->attachAxis(l->useYAxis2 && yaxis2 ? yaxis2 : yaxis);
-        const auto sets = series->barSets();
-        const double width = series->barWidth();
-        AddProbe([=, this](QPointF p) -> QString {
-          const auto count = static_cast<double>(sets.size());
-          for (qsizetype k = 0; k < sets.size(); ++k) {
-            for (qsizetype i = 0; i < sets[k]->count(); ++i) {
-              const double left = static_cast<double>(i) - width / 2 + width * static_cast<double>(k) / count;
-              const double right = left + width / count;
-              const QPointF a = chart->mapToPosition(QPointF(left, 0), series);
-              const QPointF b = chart->mapToPosition(QPointF(right, sets[k]->at(static_cast<int>(i))), series);
-              if (QRectF(a, b).normalized().adjusted(-1, -1, 1, 1).contains(p)) {
-                HoverFields f;
-                f.dataSetName = sets[k]->label().toStdString();
-                f.xLabel = label_at(static_cast<int>(i));
-                f.value = sets[k]->at(static_cast<int>(i));
-                return QString::fromLatin1(FormatHover(attribute, f).c_str());
-              }
-            }
-          }
-          return {};
-        });
-        break;
-      }
+    const Layer& l = **layer;
+    switch (l.kind) {
+      case Layer::Bar: BarLayer(chart, xy, l, axes); break;
       case Layer::Line:
       case Layer::Scatter: {
-        for (const auto& ds : l->dataSets) {
-          const bool scatter = l->kind == Layer::Scatter;
-          QXYSeries* series = scatter ? static_cast<QXYSeries*>(new QScatterSeries) : new QLineSeries;
-          series->setName(QString::fromLatin1(ds->name.c_str()));
-          QList<QPointF> points;
-          points.reserve(static_cast<qsizetype>(ds->values.size()));
-          for (std::size_t i = 0; i < ds->values.size(); ++i) {
-            const double x = i < l->xData.size() ? l->xData[i] : static_cast<double>(i);
-            if (ds->values[i] >= NoValue) continue;
-            points.push_back(QPointF(x, ds->values[i]));
-          }
-          series->replace(points);
-          const QColor c = DataSetColor(*ds);
-          series->setColor(c);
-          int symbol = ds->symbolSize;
-          if (scatter) {
-            auto* s = static_cast<QScatterSeries*>(series);
-            s->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-            s->setMarkerSize(std::max(1, symbol));
-            s->setBorderColor(c.darker(140));
-            if (ds->symbolShape == GlassSphereShape) s->setBrush(render::Sphere(c, symbol));
-          } else {
-            QPen pen(c);
-            pen.setWidth(l->lineWidth);
-            series->setPen(pen);
-            if (symbol > 0) {
-              series->setPointsVisible(true);
-              series->setMarkerSize(symbol);
-            }
-          }
-          chart->addSeries(series);
-          series->attachAxis(xaxis);
-          series->attachAxis(l->useYAxis2 && yaxis2 ? yaxis2 : yaxis);
-          if (!l->symbolScale.empty()) {
-            for (std::size_t i = 0; i < l->symbolScale.size() && i < static_cast<std::size_t>(points.size()); ++i)
-              series->setPointConfiguration(static_cast<int>(i), QXYSeries::PointConfiguration::Size,
-                                            std::max(1.0, l->symbolScale[i]));
-          }
-          for (const CustomLabel& cl : l->customLabels) {
-            if (cl.index < 0 || cl.index >= points.size()) continue;
-            auto* item = new QGraphicsSimpleTextItem(QString::fromLatin1(cl.text.c_str()), chart);
-            item->setFont(ToQFont(cl.font));
-            item->setBrush(render::QtColor(m_c, cl.font.color));
-            const QPointF at = chart->mapToPosition(points[cl.index], series);
-            const QRectF r = item->boundingRect();
-            item->setPos(at.x() - r.width() / 2, at.y() - symbol / 2.0 - r.height() - 1);
-            item->setZValue(20);
-          }
-          const std::vector<std::string> extra =
-              l->symbolScale.empty() || static_cast<std::size_t>(field) >= m_c.extraFields.size()
-                  ? std::vector<std::string>()
-                  : m_c.extraFields[static_cast<std::size_t>(field)];
-          const std::string name = ds->name;
-          const bool categorical = l->xData.empty();
-          const double radius = std::max(6.0, symbol / 2.0 + 2);
-          AddProbe([=, this](QPointF p) -> QString {
-            qsizetype best = -1;
-            double best_d = radius * radius;
-            for (qsizetype i = 0; i < points.size(); ++i) {
-              const QPointF q = chart->mapToPosition(points[i], series);
-              const double d = (q.x() - p.x()) * (q.x() - p.x()) + (q.y() - p.y()) * (q.y() - p.y());
-              if (d <= best_d) {
-                best_d = d;
-                best = i;
-              }
-            }
-            if (best < 0) return {};
-            HoverFields f;
-            f.dataSetName = name;
-            f.x = points[best].x();
-            f.value = points[best].y();
-            f.xLabel = categorical ? label_at(static_cast<int>(std::lround(points[best].x()))) : std::string();
-            if (static_cast<std::size_t>(best) < extra.size()) f.field0 = extra[static_cast<std::size_t>(best)];
-            return QString::fromLatin1(FormatHover(attribute, f).c_str());
-          });
-        }
+        // The extra fields of a layer's hover texts: one list for each
+        // layer with symbol sizes, in the order of the layers.
+        int field = 0;
+        for (auto k = xy.layers.begin(); k != xy.layers.end() && k->get() != &l; ++k)
+          if (!(*k)->symbolScale.empty()) ++field;
+        for (const auto& ds : l.dataSets) PointSeries(chart, xy, l, *ds, field, axes);
         break;
       }
-      case Layer::Vector: {
-        if (l->dataSets.empty()) break;
-        const DataSet& ds = *l->dataSets.front();
-        const QColor c = render::QtColor(m_c, ds.color);
-        QPen pen(c);
-        pen.setWidth(l->lineWidth);
-        for (std::size_t j = 0; j < l->xData.size() && j < ds.values.size(); ++j) {
-          const QPointF start(cxy.getXCoor(l->xData[j]), cxy.getYCoor(ds.values[j]));
-          const double len = j < l->lengths.size() ? l->lengths[j] : 0;
-          const double dir = (j < l->directions.size() ? l->directions[j] : 0) * std::numbers::pi / 180;
-          const QPointF end = start + QPointF(std::sin(dir) * len, -std::cos(dir) * len);
-          QPainterPath path(start);
-          path.lineTo(end);
-          auto* shaft = new QGraphicsPathItem(path, chart);
-          shaft->setPen(pen);
-          shaft->setZValue(10);
-          if (len > 0 && l->arrowWidth > 0) {
-            const double w = l->arrowWidth;
-            const QPointF back(std::sin(dir) * w, -std::cos(dir) * w);
-            const QPointF side(std::cos(dir) * w / 2, std::sin(dir) * w / 2);
-            QPainterPath head(end);
-            head.lineTo(end - back + side);
-            head.lineTo(end - back - side);
-            head.closeSubpath();
-            auto* arrow = new QGraphicsPathItem(head, chart);
-            arrow->setPen(QPen(c, 1));
-            arrow->setBrush(c);
-            arrow->setZValue(10);
-          }
-        }
-        break;
-      }
+      case Layer::Vector: VectorLayer(chart, xy, l); break;
       default: break;
+    }
+  }
+}
+
+// A bar layer: one bar set for each data set, with a probe over the bars.
+void QtBuilder::BarLayer(QChart* chart, const XYChart& xy, const Layer& l, const XYAxes& axes) {
+  auto* series = new QBarSeries;
+  series->setBarWidth(l.barGap <= 0 ? 1.0 : std::max(0.05, 1.0 - l.barGap));
+  for (const auto& ds : l.dataSets) {
+    auto* set = new QBarSet(QString::fromLatin1(ds->name.c_str()));
+    QList<qreal> values;
+    values.reserve(static_cast<qsizetype>(ds->values.size()));
+    for (double v : ds->values) values.push_back(v >= NoValue ? 0 : v);
+    set->append(values);
+    const QColor c = DataSetColor(*ds);
+    set->setColor(c);
+    set->setBorderColor(m_c.Invisible(l.borderColor) || l.borderColor == -1 ? c.darker(130) : render::QtColor(m_c, l.borderColor));
+    if (l.borderEffect != 0) set->setBrush(render::Lit(c));
+    if (l.aggregateLabel) {
+      set->setLabelColor(QColor(0, 0, 0));
+      set->setLabelFont(ToQFont(l.aggregateLabel->font));
+    }
+    series->append(set);
+  }
+  if (l.aggregateLabel) {
+    series->setLabelsVisible(true);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    series->setLabelsFormat(QStringLiteral("@value"));
+  }
+  chart->addSeries(series);
+  series->attachAxis(axes.x);
+  series->attachAxis(axes.YFor(l));
+  const auto sets = series->barSets();
+  const double width = series->barWidth();
+  const std::vector<std::string>* xlabels = &const_cast<XYChart&>(xy).xAxis().labels;
+  const std::string attribute = m_c.hoverTemplate;
+  AddProbe([=](QPointF p) -> QString {
+    const auto count = static_cast<double>(sets.size());
+    for (qsizetype k = 0; k < sets.size(); ++k) {
+      for (qsizetype i = 0; i < sets[k]->count(); ++i) {
+        const double left = static_cast<double>(i) - width / 2 + width * static_cast<double>(k) / count;
+        const double right = left + width / count;
+        const QPointF a = chart->mapToPosition(QPointF(left, 0), series);
+        const QPointF b = chart->mapToPosition(QPointF(right, sets[k]->at(static_cast<int>(i))), series);
+        if (QRectF(a, b).normalized().adjusted(-1, -1, 1, 1).contains(p)) {
+          HoverFields f;
+          f.dataSetName = sets[k]->label().toStdString();
+          f.xLabel = LabelAt(*xlabels, static_cast<int>(i));
+          f.value = sets[k]->at(static_cast<int>(i));
+          return QString::fromLatin1(FormatHover(attribute, f).c_str());
+        }
+      }
+    }
+    return {};
+  });
+}
+
+// One data set of a line or scatter layer: its series (points, symbols,
+// sizes), its custom labels and a probe at the nearest point. `field` picks
+// the chart's extra hover fields of a layer with symbol sizes.
+void QtBuilder::PointSeries(QChart* chart, const XYChart& xy, const Layer& l, const DataSet& ds, int field,
+                            const XYAxes& axes) {
+  const bool scatter = l.kind == Layer::Scatter;
+  QXYSeries* series = scatter ? static_cast<QXYSeries*>(new QScatterSeries) : new QLineSeries;
+  series->setName(QString::fromLatin1(ds.name.c_str()));
+  QList<QPointF> points;
+  points.reserve(static_cast<qsizetype>(ds.values.size()));
+  for (std::size_t i = 0; i < ds.values.size(); ++i) {
+    const double x = i < l.xData.size() ? l.xData[i] : static_cast<double>(i);
+    if (ds.values[i] >= NoValue) continue;
+    points.push_back(QPointF(x, ds.values[i]));
+  }
+  series->replace(points);
+  const QColor c = DataSetColor(ds);
+  series->setColor(c);
+  const int symbol = ds.symbolSize;
+  if (scatter) {
+    auto* s = static_cast<QScatterSeries*>(series);
+    s->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    s->setMarkerSize(std::max(1, symbol));
+    s->setBorderColor(c.darker(140));
+    if (ds.symbolShape == GlassSphereShape) s->setBrush(render::Sphere(c, symbol));
+  } else {
+    QPen pen(c);
+    pen.setWidth(l.lineWidth);
+    series->setPen(pen);
+    if (symbol > 0) {
+      series->setPointsVisible(true);
+      series->setMarkerSize(symbol);
+    }
+  }
+  chart->addSeries(series);
+  series->attachAxis(axes.x);
+  series->attachAxis(axes.YFor(l));
+  if (!l.symbolScale.empty()) {
+    for (std::size_t i = 0; i < l.symbolScale.size() && i < static_cast<std::size_t>(points.size()); ++i)
+      series->setPointConfiguration(static_cast<int>(i), QXYSeries::PointConfiguration::Size,
+                                    std::max(1.0, l.symbolScale[i]));
+  }
+  for (const CustomLabel& cl : l.customLabels) {
+    if (cl.index < 0 || cl.index >= points.size()) continue;
+    auto* item = new QGraphicsSimpleTextItem(QString::fromLatin1(cl.text.c_str()), chart);
+    item->setFont(ToQFont(cl.font));
+    item->setBrush(render::QtColor(m_c, cl.font.color));
+    const QPointF at = chart->mapToPosition(points[cl.index], series);
+    const QRectF r = item->boundingRect();
+    item->setPos(at.x() - r.width() / 2, at.y() - symbol / 2.0 - r.height() - 1);
+    item->setZValue(20);
+  }
+  const std::vector<std::string> extra = l.symbolScale.empty() || static_cast<std::size_t>(field) >= m_c.extraFields.size()
+                                             ? std::vector<std::string>()
+                                             : m_c.extraFields[static_cast<std::size_t>(field)];
+  const std::string name = ds.name;
+  const bool categorical = l.xData.empty();
+  const double radius = std::max(6.0, symbol / 2.0 + 2);
+  const std::vector<std::string>* xlabels = &const_cast<XYChart&>(xy).xAxis().labels;
+  const std::string attribute = m_c.hoverTemplate;
+  AddProbe([=](QPointF p) -> QString {
+    qsizetype best = -1;
+    double best_d = radius * radius;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+      const QPointF q = chart->mapToPosition(points[i], series);
+      const double d = (q.x() - p.x()) * (q.x() - p.x()) + (q.y() - p.y()) * (q.y() - p.y());
+      if (d <= best_d) {
+        best_d = d;
+        best = i;
+      }
+    }
+    if (best < 0) return {};
+    HoverFields f;
+    f.dataSetName = name;
+    f.x = points[best].x();
+    f.value = points[best].y();
+    f.xLabel = categorical ? LabelAt(*xlabels, static_cast<int>(std::lround(points[best].x()))) : std::string();
+    if (static_cast<std::size_t>(best) < extra.size()) f.field0 = extra[static_cast<std::size_t>(best)];
+    return QString::fromLatin1(FormatHover(attribute, f).c_str());
+  });
+}
+
+// A vector layer: an arrow from each point of its first data set, drawn as
+// graphics items at the chart's own pixel coordinates.
+void QtBuilder::VectorLayer(QChart* chart, const XYChart& xy, const Layer& l) {
+  if (l.dataSets.empty()) return;
+  const DataSet& ds = *l.dataSets.front();
+  const QColor c = render::QtColor(m_c, ds.color);
+  QPen pen(c);
+  pen.setWidth(l.lineWidth);
+  for (std::size_t j = 0; j < l.xData.size() && j < ds.values.size(); ++j) {
+    const QPointF start(xy.getXCoor(l.xData[j]), xy.getYCoor(ds.values[j]));
+    const double len = j < l.lengths.size() ? l.lengths[j] : 0;
+    const double dir = (j < l.directions.size() ? l.directions[j] : 0) * std::numbers::pi / 180;
+    const QPointF end = start + QPointF(std::sin(dir) * len, -std::cos(dir) * len);
+    QPainterPath path(start);
+    path.lineTo(end);
+    auto* shaft = new QGraphicsPathItem(path, chart);
+    shaft->setPen(pen);
+    shaft->setZValue(10);
+    if (len > 0 && l.arrowWidth > 0) {
+      const double w = l.arrowWidth;
+      const QPointF back(std::sin(dir) * w, -std::cos(dir) * w);
+      const QPointF side(std::cos(dir) * w / 2, std::sin(dir) * w / 2);
+      QPainterPath head(end);
+      head.lineTo(end - back + side);
+      head.lineTo(end - back - side);
+      head.closeSubpath();
+      auto* arrow = new QGraphicsPathItem(head, chart);
+      arrow->setPen(QPen(c, 1));
+      arrow->setBrush(c);
+      arrow->setZValue(10);
     }
   }
 }

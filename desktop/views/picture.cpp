@@ -447,26 +447,48 @@ void CGraphicView::PlaceScrollBars() {
   m_hbar->blockSignals(false);
 }
 
-void CGraphicView::Draw(QPainter& p, QRect t) {
-  ++m_drawing;
-  struct Depth {
-    int& d;
-    ~Depth() { --d; }
-  } depth{m_drawing};
-  const Layout L = ComputeLayout(t);
-  if (L.tooSmall) {
-    p.fillRect(t, kBackground);
+namespace {
+
+// A nonzero drawn as a raised cell (large cells), with its value when it fits.
+struct RaisedCell {
+  int x, y;  // the cell's top left in the matrix area
+  QRgb color;
+  double value;
+  bool nonlinear;
+};
+
+void draw_raised_cells(QPainter& p, QRect matrix, int cell_w, int cell_h, const std::vector<RaisedCell>& cells) {
+  const QFont f(QStringLiteral("Liberation Sans"), -1);
+  QFont vf = f;
+  vf.setPixelSize(std::clamp(cell_h - 5, 6, 14));
+  p.setFont(vf);
+  const QFontMetrics fm(vf);
+  for (const RaisedCell& c : cells) {
+    const QRect r(matrix.left() + c.x, matrix.top() + c.y, cell_w, cell_h);
+    const QRect in = r.adjusted(1, 1, -1, -1);
+    p.fillRect(in, QColor::fromRgb(c.color));
+    p.setPen(QColor(255, 255, 255));
+    p.drawLine(in.topLeft(), in.topRight());
+    p.drawLine(in.topLeft(), in.bottomLeft());
     p.setPen(QColor(0, 0, 0));
-    p.drawText(t, Qt::AlignCenter | Qt::AlignVCenter | Qt::TextSingleLine, QStringLiteral("Window too small!"));
-    return;
+    p.drawLine(in.bottomLeft(), in.bottomRight());
+    p.drawLine(in.topRight(), in.bottomRight());
+    if (cell_h >= 12) {
+      const QString s = c.nonlinear ? QStringLiteral("?") : QString::asprintf("%g", c.value);
+      if (fm.horizontalAdvance(s) <= cell_w - 6) {
+        p.setPen(QColor(255, 255, 255));
+        p.drawText(r, Qt::AlignCenter, s);
+      }
+    }
   }
-  p.fillRect(t, kBackground);
-  p.setPen(QColor(0, 0, 0));
-  p.drawRect(t.adjusted(0, 0, -1, -1));
-  if (!L.ok) return;
-  m_matrixRect = L.matrix;
-  p.fillRect(L.matrix, kMatrixArea);
-  // Cells: a pixel image of the matrix area, coloured entry by entry.
+}
+
+}  // namespace
+
+// Cells: a pixel image of the matrix area, coloured entry by entry (where
+// several entries share a pixel, mixed signs show magenta and a nonlinear
+// entry wins), then the raised cells when the cells are large.
+void CGraphicView::DrawCells(QPainter& p, const Layout& L) const {
   QImage cells(L.matrix.size(), QImage::Format_RGB32);
   cells.fill(kMatrixArea);
   const auto W = static_cast<std::size_t>(cells.width());
@@ -480,13 +502,7 @@ void CGraphicView::Draw(QPainter& p, QRect t) {
   };
   const bool big = L.cellW >= 2 && L.cellH >= 2;
   const bool raised = L.cellW >= 7 && L.cellH >= 7;
-  struct Cell {
-    int x, y;
-    QRgb color;
-    double value;
-    bool nonlinear;
-  };
-  std::vector<Cell> texts;
+  std::vector<RaisedCell> texts;
   for (int dc = m_c0; dc <= m_c1; ++dc) {
     const int j = ColumnAt(dc);
     if (j < 1 || j > m_m.columns) continue;
@@ -514,32 +530,11 @@ void CGraphicView::Draw(QPainter& p, QRect t) {
     }
   }
   p.drawImage(L.matrix.topLeft(), cells);
-  if (raised) {
-    const QFont f(QStringLiteral("Liberation Sans"), -1);
-    QFont vf = f;
-    vf.setPixelSize(std::clamp(L.cellH - 5, 6, 14));
-    p.setFont(vf);
-    const QFontMetrics fm(vf);
-    for (const Cell& c : texts) {
-      const QRect r(L.matrix.left() + c.x, L.matrix.top() + c.y, L.cellW, L.cellH);
-      const QRect in = r.adjusted(1, 1, -1, -1);
-      p.fillRect(in, QColor::fromRgb(c.color));
-      p.setPen(QColor(255, 255, 255));
-      p.drawLine(in.topLeft(), in.topRight());
-      p.drawLine(in.topLeft(), in.bottomLeft());
-      p.setPen(QColor(0, 0, 0));
-      p.drawLine(in.bottomLeft(), in.bottomRight());
-      p.drawLine(in.topRight(), in.bottomRight());
-      if (L.cellH >= 12) {
-        const QString s = c.nonlinear ? QStringLiteral("?") : QString::asprintf("%g", c.value);
-        if (fm.horizontalAdvance(s) <= L.cellW - 6) {
-          p.setPen(QColor(255, 255, 255));
-          p.drawText(r, Qt::AlignCenter, s);
-        }
-      }
-    }
-  }
-  // Block borders.
+  if (raised) draw_raised_cells(p, L.matrix, L.cellW, L.cellH, texts);
+}
+
+// The lines between the blocks of the picture's order, and the matrix frame.
+void CGraphicView::DrawBlockBorders(QPainter& p, const Layout& L) const {
   p.setPen(QPen(QColor(0, 0, 0), 1));
   for (int b : m_rowBorders)
     if (b >= m_r0 && b < m_r1) {
@@ -552,7 +547,11 @@ void CGraphicView::Draw(QPainter& p, QRect t) {
       p.drawLine(x, L.matrix.top(), x, L.matrix.bottom());
     }
   p.drawRect(L.matrix.adjusted(-1, -1, 0, 0));
-  // Names through the order of the picture.
+}
+
+// Names through the order of the picture: row names right-aligned left of
+// the matrix, variable names upright above their columns.
+void CGraphicView::DrawNames(QPainter& p, const Layout& L) const {
   if (L.rowLabels) {
     QFont f(QStringLiteral("Liberation Mono"));
     f.setPixelSize(L.rowFont);
@@ -576,6 +575,30 @@ void CGraphicView::Draw(QPainter& p, QRect t) {
       p.restore();
     }
   }
+}
+
+void CGraphicView::Draw(QPainter& p, QRect t) {
+  ++m_drawing;
+  struct Depth {
+    int& d;
+    ~Depth() { --d; }
+  } depth{m_drawing};
+  const Layout L = ComputeLayout(t);
+  if (L.tooSmall) {
+    p.fillRect(t, kBackground);
+    p.setPen(QColor(0, 0, 0));
+    p.drawText(t, Qt::AlignCenter | Qt::AlignVCenter | Qt::TextSingleLine, QStringLiteral("Window too small!"));
+    return;
+  }
+  p.fillRect(t, kBackground);
+  p.setPen(QColor(0, 0, 0));
+  p.drawRect(t.adjusted(0, 0, -1, -1));
+  if (!L.ok) return;
+  m_matrixRect = L.matrix;
+  p.fillRect(L.matrix, kMatrixArea);
+  DrawCells(p, L);
+  DrawBlockBorders(p, L);
+  DrawNames(p, L);
   if (m_dragging && !m_band.isNull()) {
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     p.setPen(QPen(QColor(255, 255, 255), 1, Qt::DashLine));

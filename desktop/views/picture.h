@@ -123,6 +123,9 @@ class CGraphicView : public QWidget {
   struct Layout;
   Layout ComputeLayout(QRect target) const;
   void PlaceScrollBars();
+  void DrawCells(QPainter& p, const Layout& L) const;
+  void DrawBlockBorders(QPainter& p, const Layout& L) const;
+  void DrawNames(QPainter& p, const Layout& L) const;
   std::string Name(bool row, int index) const;
 
   CGraphicDoc& m_doc;
