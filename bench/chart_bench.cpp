@@ -26,6 +26,7 @@
 #include <QLineSeries>
 #include <QMdiArea>
 #include <QPainter>
+#include <QTimer>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -213,7 +214,7 @@ void bench_picture(const Options& o) {
 }
 
 struct BrowserTimes {
-  double first = 0, fill = 0;
+  double first = 0, fill = 0, pause = 0;
   int entries = 0;
 };
 
@@ -234,11 +235,26 @@ BrowserTimes bench_browser(CTARVOApp& app, int n) {
   auto* v = qobject_cast<COutlineView*>(doc->Frame()->BrowserPane());
   if (v == nullptr) return times;
   app.MainFrame()->MdiArea()->setActiveSubWindow(doc->Frame());
-  QElapsedTimer t;
+  // The event loop's longest pause while the browser first shows: a timer
+  // of 10 ms notes the gaps between its ticks (the engine's polls pump
+  // events during the compile and generation).
+  QElapsedTimer t, since_tick;
+  QTimer ticker;
+  ticker.setInterval(10);
+  double longest = 0;
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    longest = std::max(longest, seconds(since_tick));
+    since_tick.start();
+  });
+  ticker.start();
   t.start();
+  since_tick.start();
   QFocusEvent focus(QEvent::FocusIn);
   QApplication::sendEvent(v, &focus);
+  longest = std::max(longest, seconds(since_tick));
+  ticker.stop();
   times.first = seconds(t);
+  times.pause = longest;
   std::vector<double> fills;
   for (int r = 0; r < 3; ++r) {
     t.start();
@@ -256,8 +272,8 @@ BrowserTimes bench_browser(CTARVOApp& app, int n) {
 
 void bench_browser(CTARVOApp& app, const Options& o) {
   const BrowserTimes big = bench_browser(app, o.rows), small = bench_browser(app, std::max(o.rows / 10, 1));
-  std::printf("browser %d rows: first showing %8.3f ms, lists and tree %8.3f ms, %d entries\n", o.rows, big.first * 1e3,
-              big.fill * 1e3, big.entries);
+  std::printf("browser %d rows: first showing %8.3f ms (longest pause of the interface %.3f ms), lists and tree %8.3f ms, %d entries\n",
+              o.rows, big.first * 1e3, big.pause * 1e3, big.fill * 1e3, big.entries);
   std::printf("browser %d rows: first showing %8.3f ms, lists and tree %8.3f ms, %d entries\n", std::max(o.rows / 10, 1),
               small.first * 1e3, small.fill * 1e3, small.entries);
   if (small.entries > 0 && big.entries > 0 && small.fill > 0)

@@ -189,7 +189,7 @@ void CMainFrame::BuildMenus() {
   AddCommand(edit, cmd::GoToLine, QStringLiteral("&Go To Line...\tCtrl+T"));
   AddCommand(edit, cmd::MatchParenthesis, QStringLiteral("&Match Parenthesis"));
   AddCommand(edit, cmd::SelectFont, QStringLiteral("Select F&ont..."));
-  QMenu* paste = edit->addMenu(QStringLiteral("P&aste Function"));
+  QMenu* paste = edit->addMenu(QStringLiteral("Paste &Function"));
   for (const PasteMenu& m : paste_function_menus()) {
     QMenu* sub = paste->addMenu(QString::fromLatin1(m.title));
     for (const PasteFunction& f : m.items) {
@@ -210,7 +210,7 @@ void CMainFrame::BuildMenus() {
   AddCommand(generate, cmd::GenerateDual, QStringLiteral("Dual model"));
   AddCommand(generate, cmd::GenerateExplicitDeteq, QStringLiteral("Explicit Deteq"));
   AddCommand(generate, cmd::GenerateScenario, QStringLiteral("Scenario"));
-  QMenu* picture = solver->addMenu(QStringLiteral("&Picture"));
+  QMenu* picture = solver->addMenu(QStringLiteral("P&icture"));
   AddCommand(picture, cmd::PictureUnpermuted, QStringLiteral("Unpermuted"));
   AddCommand(picture, cmd::PictureLowerTriangular, QStringLiteral("Lower Triangular"));
   AddCommand(picture, cmd::PictureBlockGp1, QStringLiteral("Block Triangular - GP1"));
@@ -227,7 +227,7 @@ void CMainFrame::BuildMenus() {
   QMenu* window = bar->addMenu(QStringLiteral("&Window"));
   AddCommand(window, cmd::CommandWindow, QStringLiteral("&Command Window\tCtrl+1"));
   AddCommand(window, cmd::StatusWindow, QStringLiteral("&Status Window\tCtrl+2"))->setCheckable(true);
-  AddCommand(window, cmd::Browser, QStringLiteral("&Browser"))->setCheckable(true);
+  AddCommand(window, cmd::Browser, QStringLiteral("B&rowser"))->setCheckable(true);
   AddCommand(window, cmd::SendToBack, QStringLiteral("Send To &Back\tCtrl+B"));
   AddCommand(window, cmd::CloseAll, QStringLiteral("Close &All\tCtrl+3"));
   AddCommand(window, cmd::TileWindows, QStringLiteral("&Tile\tCtrl+4"));

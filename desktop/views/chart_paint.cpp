@@ -574,7 +574,10 @@ void PaintSurface(QPainter& p, const SurfaceChart& c) {
   for (double v = tz.lo; v <= tz.hi + tz.step / 2; v += tz.step) {
     const QPointF at = pr(ul, vl, W(v));
     const QString s = render::FormatAxisNumber(sc.zAxis().labelFormat, v);
-    p.drawText(QPointF(at.x() - fm.horizontalAdvance(s) - 5, at.y() + fm.ascent() / 2.0), s);
+    // The lowest sits at the floor's corner, where a floor axis has its
+    // first label too: it stands above that corner.
+    const double lift = v == tz.lo ? fm.height() : 0.0;
+    p.drawText(QPointF(at.x() - fm.horizontalAdvance(s) - 5, at.y() + fm.ascent() / 2.0 - lift), s);
   }
   auto axis_title = [&](const Axis& a, QPointF at, double angle) {
     if (a.title.empty()) return;

@@ -534,6 +534,7 @@ void QtBuilder::Radar(QPolarChart* chart, const PolarChart& polar) {
     const QColor c = render::QtColor(m_c, ds.color);
     if (l->kind == Layer::Area) {
       auto* area_series = new QAreaSeries(line);
+      line->setParent(area_series);  // the area series does not own its boundary
       area_series->setName(QString::fromLatin1(ds.name.c_str()));
       area_series->setColor(c);
       area_series->setPen(Qt::NoPen);

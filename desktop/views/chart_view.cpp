@@ -227,6 +227,10 @@ CChildFrameChart::CChildFrameChart(std::unique_ptr<CChartDoc> doc, QWidget* pare
 
 CChildFrameChart::~CChildFrameChart() {
   std::erase(open_docs(), m_doc.get());
+  // The view goes while the document it shows is still there: the base
+  // class would delete it only after the document.
+  delete m_view;
+  m_view = nullptr;
   m_doc->SetView(nullptr);
 }
 

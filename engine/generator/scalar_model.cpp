@@ -766,11 +766,26 @@ void ModelScalarizer::place_rows() {
   cc_ = static_cast<std::int32_t>(consts_before_[static_cast<std::size_t>(chunks)]);
 }
 
-// Every block's rows and every long row's pieces to their places, on every
-// thread; a chunk goes as soon as it is taken over.
+// Every block's rows and every piece of a long row to their places, on
+// every thread (a long row's pieces apart: one row can hold most of the
+// model); a chunk goes as soon as it is taken over.
 void ModelScalarizer::gather() {
   const auto blocks_n = static_cast<std::int64_t>(blocks_.size());
-  const auto tasks = blocks_n + static_cast<std::int64_t>(long_rows_.size());
+  // Where each piece goes: its long row's place, then piece after piece.
+  const std::size_t pieces_n = long_begin_.empty() ? 0 : static_cast<std::size_t>(long_begin_.back());
+  std::vector<std::int32_t> piece_code(pieces_n), piece_const(pieces_n);
+  for (std::size_t li = 0; li < long_rows_.size(); ++li) {
+    std::int32_t to = long_code_[li], cto = long_const_[li];
+    for (std::int32_t j = long_begin_[li]; j < long_begin_[li + 1]; ++j) {
+      const PieceOutcome& o = outcomes_[static_cast<std::size_t>(j)];
+      piece_code[static_cast<std::size_t>(j)] = to;
+      piece_const[static_cast<std::size_t>(j)] = cto;
+      if (o.chunk == nullptr) continue;
+      to += o.code_len;
+      cto += o.const_len;
+    }
+  }
+  const auto tasks = blocks_n + static_cast<std::int64_t>(pieces_n);
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads_)
   for (std::int64_t i = 0; i < tasks; ++i) {
     if (i < blocks_n) {
@@ -797,17 +812,12 @@ void ModelScalarizer::gather() {
       b.chunk->used_up();
       continue;
     }
-    const auto li = static_cast<std::size_t>(i - blocks_n);
-    std::int32_t to = long_code_[li], cto = long_const_[li];
-    for (std::int32_t j = long_begin_[li]; j < long_begin_[li + 1]; ++j) {
-      const PieceOutcome& o = outcomes_[static_cast<std::size_t>(j)];
-      if (o.chunk == nullptr) continue;
-      relocate(o.chunk->code.data() + o.code_at, o.code_len, code_ + to, cto, o.const_len > 0);
-      std::copy_n(o.chunk->constants.data() + o.const_at, o.const_len, consts_ + cto);
-      to += o.code_len;
-      cto += o.const_len;
-      o.chunk->used_up();
-    }
+    const auto j = static_cast<std::size_t>(i - blocks_n);
+    const PieceOutcome& o = outcomes_[j];
+    if (o.chunk == nullptr) continue;
+    relocate(o.chunk->code.data() + o.code_at, o.code_len, code_ + piece_code[j], piece_const[j], o.const_len > 0);
+    std::copy_n(o.chunk->constants.data() + o.const_at, o.const_len, consts_ + piece_const[j]);
+    o.chunk->used_up();
   }
   ScalarModel& s = gen_.scalar;
   s.code_count = s.code_capacity = cw_;

@@ -2,8 +2,13 @@
 // output buffer, the command window and the start-up refusals.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -85,6 +90,28 @@ TEST(MainFrame, ClockPaneAndLockedPane0) {
   EXPECT_EQ(f->Progress()->value(), 1250);
   f->RemoveProgress();
   EXPECT_EQ(f->StatBar()->Pane0(), QString());
+}
+
+// Alt and a letter reach one entry of a menu at once: no two entries of a
+// menu (its submenus among them) share the underlined letter.
+TEST(MainFrame, EveryMenuGivesEachMnemonicToOneEntry) {
+  std::vector<QMenu*> menus;
+  for (QAction* a : g_pApp->MainFrame()->menuBar()->actions())
+    if (a->menu() != nullptr) menus.push_back(a->menu());
+  ASSERT_FALSE(menus.empty());
+  for (std::size_t i = 0; i < menus.size(); ++i) {
+    std::map<QChar, QString> seen;
+    for (QAction* a : menus[i]->actions()) {
+      if (a->menu() != nullptr) menus.push_back(a->menu());
+      const QString text = a->text();
+      const auto amp = text.indexOf(QLatin1Char('&'));
+      if (amp < 0 || amp + 1 >= text.size()) continue;
+      const QChar key = text[amp + 1].toLower();
+      const auto [it, fresh] = seen.emplace(key, text);
+      EXPECT_TRUE(fresh) << menus[i]->title().toStdString() << ": " << it->second.toStdString() << " and "
+                         << text.toStdString();
+    }
+  }
 }
 
 TEST(Output, BufferFlushesBeforeItWouldOverflowAndRecordingsNest) {

@@ -509,19 +509,24 @@ TEST(Stops, EverySolverStopsAtTheLimitsAndInterrupts) {
 // and cut at an interrupt, with the best solution found so far, which is
 // reported with the bound of the search.
 TEST(Stops, SearchesStopWithTheBestFound) {
-  // Rastrigin's function in six variables, coupled: many local minima.
+  // Rastrigin's function in eight variables, coupled: many local minima,
+  // whose optimum the global solver proves in far more than a minute.
   const std::vector<std::string> rastrigin = {
-      "SETS:", " D /1..6/: X;", "ENDSETS",
-      "MIN = @SUM(D(I): X(I)^2 - 10*@COS(2*@PI()*X(I)) + 10) + @SUM(D(I) | I #LT# 6: X(I)*X(I+1));",
+      "SETS:", " D /1..8/: X;", "ENDSETS",
+      "MIN = @SUM(D(I): X(I)^2 - 10*@COS(2*@PI()*X(I)) + 10) + @SUM(D(I) | I #LT# 8: X(I)*X(I+1));",
       "@FOR(D(I): @BND(-5.12, X(I), 5.12));"};
   struct Case {
     const char* name;
     std::vector<std::string> lines;
     int interrupt_at;  // 0: the time limit of 1 second
   };
+  // Five rows of 40 binaries that split no row exactly (the optimum is 1
+  // or more) while the bound stays 0 for millions of nodes: no machine
+  // ends this search within the limit.
+  const std::vector<std::string> split = market_split(5, 40, 5);
   const std::vector<Case> cases = {
-      {"integer, time", with_model(market_split(3, 24, 7), {"SET TIMLIM 1"}), 0},
-      {"integer, interrupt", with_model(market_split(3, 24, 7), {}), 40},
+      {"integer, time", with_model(split, {"SET TIMLIM 1"}), 0},
+      {"integer, interrupt", with_model(split, {}), 40},
       {"global, time", with_model(rastrigin, {"SET GLOBAL 1", "SET TIMLIM 1"}), 0},
   };
   for (const Case& c : cases) {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -143,6 +144,14 @@ inline std::vector<std::pair<std::string, double>> instances(const std::string& 
 
 // The instances of netlib/VALUES.tsv with their published optimum.
 inline std::vector<std::pair<std::string, double>> netlib_instances() { return instances(netlib_dir()); }
+
+// The processor time of this process, which a search waiting for the
+// processor on a busy machine does not take.
+inline double cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 inline bool close_relative(double a, double b, double tol = 1e-6) {
   return std::fabs(a - b) <= tol * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));

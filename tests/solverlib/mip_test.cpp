@@ -298,28 +298,38 @@ TEST(MipDuals, FixingTheIntegersGivesTheDualsOfTheLp) {
   EXPECT_NEAR(bound, 4.5, 1e-9);
 }
 
-// A multidimensional knapsack that takes the search well beyond a minute.
-CodeModel hard_knapsack() {
-  const int n = 400, rows = 30;
+// A market split: rows sum a x + s - t = b with 40 binaries x, weights a
+// in 0..99 and b half each row's total, minimising sum s + t. These 40
+// binaries split no row exactly (the optimum is 1 or more), while the LP
+// bound stays 0 until almost every binary is fixed: proving the optimum
+// takes an exponential tree (after six million nodes, a minute, the bound
+// is still 0), while a first solution is there at once (x = 0 and the
+// deviations).
+constexpr int SPLIT_ROWS = 5, SPLIT_BINARIES = 40;
+CodeModel market_split() {
+  const int n = SPLIT_BINARIES;
   CodeModel m;
-  m.variables(n, 0.0, 1.0);
-  m.var_type.assign(n, 'B');
-  unsigned seed = 12345;
-  auto next = [&] {
-    seed = seed * 1103515245u + 12345u;
-    return static_cast<double>((seed >> 16) % 1000) + 1.0;
-  };
-  std::vector<std::pair<int, double>> obj;
-  for (int j = 0; j < n; ++j) obj.emplace_back(j, next());
-  m.objective(PX_MAX, [&](CodeBuilder& b) { b.linear(obj, 0.0); });
-  for (int i = 0; i < rows; ++i) {
+  m.variables(n + 2 * SPLIT_ROWS);
+  for (int j = 0; j < n; ++j) {
+    m.upper[static_cast<std::size_t>(j)] = 1.0;
+    m.var_type[static_cast<std::size_t>(j)] = 'B';
+  }
+  std::vector<std::pair<int, double>> deviations;
+  for (int k = n; k < n + 2 * SPLIT_ROWS; ++k) deviations.emplace_back(k, 1.0);
+  m.objective(PX_MIN, [&](CodeBuilder& b) { b.linear(deviations, 0.0); });
+  unsigned seed = 5;
+  for (int i = 0; i < SPLIT_ROWS; ++i) {
     std::vector<std::pair<int, double>> w;
-    double total = 0;
+    int total = 0;
     for (int j = 0; j < n; ++j) {
-      w.emplace_back(j, next());
-      total += w.back().second;
+      seed = seed * 1103515245u + 12345u;
+      const int a = static_cast<int>((seed >> 16) % 100);
+      total += a;
+      w.emplace_back(j, a);
     }
-    m.row('L', [&](CodeBuilder& b) { b.linear(w, -0.5 * total); });
+    w.emplace_back(n + 2 * i, 1.0);
+    w.emplace_back(n + 2 * i + 1, -1.0);
+    m.row('E', [&](CodeBuilder& b) { b.linear(w, -static_cast<double>(total / 2)); });
   }
   return m;
 }
@@ -332,15 +342,16 @@ int stop_at_first_solution(pxModel model, int location, void*) {
 }
 
 TEST(MipLimits, TimeLimitBranchLimitAndInterruptReportTheBestFound) {
-  const CodeModel m = hard_knapsack();
+  const CodeModel m = market_split();
+  const int n = m.n_vars;
   struct Case {
     const char* what;
     int parameter, value;
     bool interrupt;
     int rc;
   };
-  for (const Case& c : {Case{"time limit", 5300, 1, false, PXERR_TIME_LIMIT},
-                        Case{"branch limit", 3166, 50, false, PXERR_ITERATION_LIMIT},
+  for (const Case& c : {Case{"time limit", PX_PARAM_MIP_TIME_LIMIT, 1, false, PXERR_TIME_LIMIT},
+                        Case{"branch limit", PX_PARAM_HARD_ITERATION_LIMIT, 50, false, PXERR_ITERATION_LIMIT},
                         Case{"interrupt", 0, 0, true, PXERR_USER_INTERRUPT}}) {
     Library lib;
     ASSERT_EQ(m.load(lib.model), 0);
@@ -351,27 +362,43 @@ TEST(MipLimits, TimeLimitBranchLimitAndInterruptReportTheBestFound) {
       ASSERT_EQ(PXsetCallback(lib.model, stop_at_first_solution, nullptr), 0);
     }
     const auto t0 = std::chrono::steady_clock::now();
-    const MipRun r = solve_mip(lib.model, 400);
+    const double cpu0 = pxtest::cpu_seconds();
+    const MipRun r = solve_mip(lib.model, n);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double cpu = pxtest::cpu_seconds() - cpu0;
     EXPECT_EQ(r.rc, c.rc) << c.what;
     EXPECT_EQ(r.status, PX_STATUS_FEASIBLE) << c.what;
-    EXPECT_LT(seconds, 20.0) << c.what;
     // The clock is polled often enough to stop within 10% of the limit
-    // (and a little for setting the search up).
-    if (c.parameter == 5300) {
-      EXPECT_LT(seconds, 1.1 * c.value + 0.6) << c.what;
-    }
-    // The best solution found is there, whole, and feasible.
+    // (and a little for setting the search up). On a busy machine the wall
+    // clock runs on while the search waits for the processor: then the
+    // processor time it took counts (a search that ran on past its limit
+    // takes seconds of both).
+#ifdef __SANITIZE_ADDRESS__
+    constexpr double slack = 1.2;
+#else
+    constexpr double slack = 0.6;
+#endif
+    const double limit = c.parameter == PX_PARAM_MIP_TIME_LIMIT ? 1.1 * c.value + slack : 20.0;
+    EXPECT_LT(std::min(seconds, cpu), limit) << c.what << ": " << seconds << " s, " << cpu << " s of the processor";
+    // The best solution found is there, whole, and feasible; the gap is
+    // open (no split is exact, so the objective is a whole number from 1).
     double info_obj = 0, bound = 0;
     PXgetInfo(lib.model, PX_DINFO_MIP_OBJ, &info_obj);
     PXgetInfo(lib.model, PX_DINFO_MIP_BESTBOUND, &bound);
-    EXPECT_GT(r.objective, 0.0) << c.what;
+    EXPECT_GE(r.objective, 1.0) << c.what;
     EXPECT_DOUBLE_EQ(info_obj, r.objective) << c.what;
-    EXPECT_GE(bound, r.objective - 1e-6) << c.what;
-    std::vector<double> slacks(30);
+    EXPECT_LT(bound, r.objective) << c.what;
+    double deviation = 0;
+    for (int j = 0; j < n; ++j) {
+      const double x = r.x[static_cast<std::size_t>(j)];
+      if (j < SPLIT_BINARIES) EXPECT_TRUE(x == 0.0 || x == 1.0) << c.what;
+      else EXPECT_GE(x, 0.0) << c.what;
+      if (j >= SPLIT_BINARIES) deviation += x;
+    }
+    EXPECT_NEAR(deviation, r.objective, 1e-6) << c.what;
+    std::vector<double> slacks(SPLIT_ROWS);
     ASSERT_EQ(PXgetMIPSlacks(lib.model, slacks.data()), 0);
-    for (double s : slacks) EXPECT_GE(s, -1e-6) << c.what;
-    for (double x : r.x) EXPECT_TRUE(x == 0.0 || x == 1.0) << c.what;
+    for (double s : slacks) EXPECT_NEAR(s, 0.0, 1e-6) << c.what;
     double f[25];
     ASSERT_EQ(PXgetCurrentMIPSolutionInfo(lib.model, &f[0], &f[1], &f[2], &f[3], &f[4], &f[5], &f[6],
                                           &f[7], &f[8], &f[9], &f[10], &f[11], &f[12], &f[13], &f[14],

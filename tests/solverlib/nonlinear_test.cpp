@@ -188,25 +188,21 @@ TEST(NonlinearStops, TimeAndIterationLimitsStopEverySolver) {
   EXPECT_EQ(PXgetPrimalSolution(lib.model, x.data()), 0) << "the point so far can be read";
 }
 
-// The processor time of this process.
-double cpu_seconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
 // The market split problem (3 rows, 24 binaries, deviations s and t) with
 // an objective the integer searches take long over: nonlinear (the
 // integer nonlinear search), as a cone (the cone branch and bound), and
-// Rastrigin's function in six coupled variables for the global solver.
+// Rastrigin's function in eight coupled variables for the global solver
+// (which proves the optimum of seven in some 40 seconds; of eight, in far
+// more than a minute).
 std::string long_search(const std::string& kind) {
   if (kind == "global") {
     std::string text, objective = "MIN = ", coupling;
-    for (int i = 1; i <= 6; ++i) {
+    constexpr int dimension = 8;
+    for (int i = 1; i <= dimension; ++i) {
       text += "VAR x" + std::to_string(i) + " -5.12 5.12\n";
       objective += (i > 1 ? " + " : "") + std::string("x") + std::to_string(i) + "^2 - 10*cos(2*pi()*x" +
                    std::to_string(i) + ") + 10";
-      if (i < 6) coupling += " + x" + std::to_string(i) + "*x" + std::to_string(i + 1);
+      if (i < dimension) coupling += " + x" + std::to_string(i) + "*x" + std::to_string(i + 1);
     }
     return text + objective + coupling + "\n";
   }
@@ -252,10 +248,10 @@ TEST(NonlinearStops, LongSearchesStopWithinATenthOfTheTimeLimit) {
     int status = -1;
     double objective = 0;
     const auto started = std::chrono::steady_clock::now();
-    const double cpu_started = cpu_seconds();
+    const double cpu_started = pxtest::cpu_seconds();
     const int rc = solve_by(lib.model, c.solve, status, objective);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const double cpu = cpu_seconds() - cpu_started;
+    const double cpu = pxtest::cpu_seconds() - cpu_started;
     EXPECT_EQ(rc, PXERR_TIME_LIMIT) << c.what;
     // On a quiet machine each stops within a hundredth of a second of the
     // limit. On a busy one the wall clock runs on while the search waits
