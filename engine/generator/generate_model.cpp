@@ -1170,6 +1170,7 @@ void SLIDE_VECTORS(std::int32_t* ws, TVKTYPE& env) {
       for (std::int32_t k = 0; k < l->count; ++k)
         if (w[k] > s) w[k] -= j;
     }
+    SLIDE_CALC_DECLARATIONS(ws, env, tag::SCALAR, s, j);
   }
   v.capacity = n;
   std::int32_t err = 0;

@@ -216,6 +216,18 @@ bool READ_CALC_DECLARATION(std::int32_t* ws, const TVKTYPE& env, std::int32_t& a
   return true;
 }
 
+void SLIDE_CALC_DECLARATIONS(std::int32_t* ws, TVKTYPE& env, std::int32_t variable_tag, std::int32_t below,
+                             std::int32_t by) {
+  const CalcDeclarations& list = env.generator.stochastic_calc;
+  if (list.words.id <= 0) return;
+  std::int32_t* words = block_words(ws, env, list.words.id);
+  for (std::int32_t at = 0; at < list.words.count; at += words[at]) {
+    std::int32_t* a = words + at + CALC_DECLARATION_HEADER;
+    for (std::int32_t k = 0; k < words[at + 3]; ++k, a += WORDS_PER_ARGUMENT)
+      if (a[0] == variable_tag && a[1] > below) a[1] -= by;
+  }
+}
+
 void RLS_CALC_DECLARATIONS(TVKTYPE& env) {
   CalcDeclarations& list = env.generator.stochastic_calc;
   release(env, list.words);

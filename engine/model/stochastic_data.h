@@ -69,6 +69,11 @@ bool RECORD_CALC_DECLARATION(std::int32_t* ws, TVKTYPE& env, const RecordedDecla
 // The declaration whose record starts at word `at` of the list; `at` moves
 // to the next record. False at the end of the list.
 bool READ_CALC_DECLARATION(std::int32_t* ws, const TVKTYPE& env, std::int32_t& at, RecordedDeclaration& d);
+// The variables of the model are numbered anew when the attribute vectors
+// slide down (SLIDE_VECTORS): in every argument of tag `variable_tag`, a
+// number above `below` becomes `by` less.
+void SLIDE_CALC_DECLARATIONS(std::int32_t* ws, TVKTYPE& env, std::int32_t variable_tag, std::int32_t below,
+                             std::int32_t by);
 // Releases the list: a new compilation or a new model runs its
 // calculation sections again.
 void RLS_CALC_DECLARATIONS(TVKTYPE& env);

@@ -33,6 +33,18 @@ const Lines BY_TABLE = {"@SPSTGVAR(0, BUY);", "@SPSTGRNDV(1, DEMAND);", "@SPSTGR
 const Lines BY_ATTRIBUTES = {"@SPSTGVAR(0, BUY);", "@SPSTGRNDV(1, DEMAND);", "@SPDISTTABLE(DEM, DEMAND, PROB);"};
 const Lines SAMPLED = {"@SPSTGVAR(0, BUY);", "@SPSTGRNDV(1, DEMAND);", "@SPDISTNORM(100, 20, DEMAND);",
                        "@SPSAMPSIZE(1, 12);"};
+// The farmer's planting: acres first, then, when the yields are known,
+// purchases and sales; three equally likely yield scenarios. The
+// declarations name attribute elements and rows over a set.
+const Lines FARMER = {
+    "SETS:", " CROP /WHEAT CORN BEETS/: COST, ACRES, YIELD;", " SCEN /1..3/;", " OUTC(SCEN, CROP): Y;", "ENDSETS",
+    "DATA:", " COST = 150 230 260;", " Y = 3 3.6 24  2.5 3 20  2 2.4 16;", "ENDDATA",
+    "MIN = @SUM(CROP(c): COST(c) * ACRES(c)) + 238*BUYW - 170*SELLW + 210*BUYC - 150*SELLC - 36*SELLB - 10*EXTRAB;",
+    "[LAND] @SUM(CROP(c): ACRES(c)) <= 500;", "@FOR(CROP(c): [PLANT] ACRES(c) >= 0);",
+    "[FEEDW] YIELD(1) * ACRES(1) + BUYW - SELLW >= 200;", "[FEEDC] YIELD(2) * ACRES(2) + BUYC - SELLC >= 240;",
+    "[BEETS] SELLB + EXTRAB <= YIELD(3) * ACRES(3);", "[QUOTA] SELLB <= 6000;"};
+const Lines PLANTING = {"@FOR(CROP(c): @SPSTGVAR(0, ACRES(c)); @SPSTGRNDV(1, YIELD(c)); @SPSTGROW(0, PLANT(c)));",
+                        "@SPDISTTABLE(Y, YIELD);"};
 // A service level: the demand is met in at least 80% of the scenarios.
 const Lines SERVICE = {"MIN = 4*BUY;", "[MEET] BUY >= DEMAND;"};
 const Lines SERVICE_LEVEL = {"@SPSTGVAR(0, BUY);", "@SPSTGRNDV(1, DEMAND);", "@SPDISTUNIF(50, 150, DEMAND);",
@@ -64,6 +76,7 @@ TEST(StochasticCalc, DeclarationsRunByCalculationsSolveAndReportAsInTheModelSect
     const Lines& declarations;
   } cases[] = {{"outcome table, row stage", NEWSVENDOR, BY_TABLE},
                {"table over attributes", NEWSVENDOR, BY_ATTRIBUTES},
+               {"attribute elements, rows over a set", FARMER, PLANTING},
                {"normal distribution, sample size", NEWSVENDOR, SAMPLED},
                {"chance-constrained set", SERVICE, SERVICE_LEVEL}};
   for (const auto& c : cases) {
@@ -73,6 +86,8 @@ TEST(StochasticCalc, DeclarationsRunByCalculationsSolveAndReportAsInTheModelSect
     EXPECT_EQ(go(joined(c.model, in_calc(c.declarations))), in_model) << c.name;
     EXPECT_EQ(go(joined(c.model, in_procedure(c.declarations))), in_model) << c.name;
   }
+  EXPECT_NE(go(joined(FARMER, in_calc(PLANTING))).find("Objective value:                             -108390.0"),
+            std::string::npos);
   // The calculation section may come before the rows (the variables it
   // names first come first, as in a model section).
   const Lines data(NEWSVENDOR.begin(), NEWSVENDOR.begin() + 7), rows(NEWSVENDOR.begin() + 7, NEWSVENDOR.end());
