@@ -48,12 +48,16 @@ bool cell_equals(const char* cell, std::string_view q) {
 
 // Each bucket is two words: the name's number (0: empty) and a check value
 // of the name (FNV-1a) that turns other names away without reading their
-// cells.
+// cells. The check value also gives the name's home bucket, so that the
+// hash is rebuilt from its buckets alone, without reading a name.
 constexpr std::int32_t SLOT_WORDS = 2;
 std::int32_t check_value(std::string_view q) {
   std::uint32_t h = 2166136261u;
   for (char c : q) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
   return static_cast<std::int32_t>(h);
+}
+std::int32_t home_bucket(std::int32_t check, std::int32_t size) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(check) % static_cast<std::uint32_t>(size)) + 1;
 }
 
 // The first empty slot on the probe path of a bucket, or 0 when none.
@@ -73,7 +77,7 @@ std::int32_t find(std::int32_t* ws, const TVKTYPE& env, const NameTable& t, std:
   const std::int32_t* slots = block_words(ws, env, t.hash_id);
   const char* names = names_base(ws, env, t.names_id);
   const std::int32_t check = check_value(q);
-  std::int32_t h = HASH_NAME(q, t.hash_size);
+  std::int32_t h = home_bucket(check, t.hash_size);
   for (std::int32_t n = 0; n < t.hash_size; ++n) {
     const std::int32_t* slot = slots + SLOT_WORDS * (h - 1);
     const std::int32_t k = slot[0];
@@ -139,14 +143,15 @@ void NAMETAB_REHASH(std::int32_t* ws, TVKTYPE& env, NameTable& t, std::int32_t& 
   }
   std::int32_t* slots = block_words(ws, env, id);
   std::fill(slots, slots + words, 0);
-  const char* names = names_base(ws, env, t.names_id);
-  for (std::int32_t k = 1; k <= t.count; ++k) {
-    const char* cell = names + static_cast<std::int64_t>(k - 1) * NAME_WIDTH;
-    const std::string_view q(cell, static_cast<std::size_t>(name_length(cell, NAME_WIDTH)));
-    const std::int32_t h = empty_slot(slots, size, HASH_NAME(q, size));
+  // The old buckets in their order, each to its home in the new hash.
+  const std::int32_t* old = t.hash_id > 0 ? block_words(ws, env, t.hash_id) : nullptr;
+  for (std::int32_t b = 0; old != nullptr && b < t.hash_size; ++b) {
+    const std::int32_t k = old[SLOT_WORDS * b], check = old[SLOT_WORDS * b + 1];
+    if (k == 0) continue;
+    const std::int32_t h = empty_slot(slots, size, home_bucket(check, size));
     if (h == 0) internal_stop("HERROR");
     slots[SLOT_WORDS * (h - 1)] = k;
-    slots[SLOT_WORDS * (h - 1) + 1] = check_value(q);
+    slots[SLOT_WORDS * (h - 1) + 1] = check;
   }
   RLSBLK(env, t.hash_id);
   t.hash_id = id;
@@ -175,10 +180,11 @@ void NAMETAB_ADD(std::int32_t* ws, TVKTYPE& env, NameTable& t, std::string_view 
   t.count += 1;
   PUT_NAME(names_base(ws, env, t.names_id), t.count, q, static_cast<std::int32_t>(q.size()));
   std::int32_t* slots = block_words(ws, env, t.hash_id);
-  const std::int32_t h = empty_slot(slots, t.hash_size, HASH_NAME(q, t.hash_size));
+  const std::int32_t check = check_value(q);
+  const std::int32_t h = empty_slot(slots, t.hash_size, home_bucket(check, t.hash_size));
   if (h == 0) internal_stop("TABLE FULL");
   slots[SLOT_WORDS * (h - 1)] = t.count;
-  slots[SLOT_WORDS * (h - 1) + 1] = check_value(q);
+  slots[SLOT_WORDS * (h - 1) + 1] = check;
 }
 
 std::int32_t NAMETAB_FIND(std::int32_t* ws, const TVKTYPE& env, const NameTable& t,

@@ -48,7 +48,8 @@ struct NameTable {
   std::int32_t names_id;   // type 7 block, 8 elements (one 64-character cell) per name
   std::int32_t count;      // names stored; name k (1..count) is object k of the kind
   std::int32_t capacity;   // cells the names block (and the kind's parallel tables) hold
-  std::int32_t hash_id;    // type 2 block: two words per bucket, a name index (or 0) and a check value
+  std::int32_t hash_id;    // type 2 block: two words per bucket, a name index (or 0) and a check
+                           // value, which gives the name's home bucket
   std::int32_t hash_size;  // buckets; a prime once the table exists
 };
 
