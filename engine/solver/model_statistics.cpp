@@ -505,8 +505,11 @@ void POST_MODEL_STATS(TVKTYPE& env, std::int32_t& status) {
                              static_cast<double>(nl_vars + qc_vars),
                              static_cast<double>(cls)};
   RESET_SOLVESTATS(env);
+  // Forced, all eight: the generation posted its own figures a moment ago,
+  // and a figure held back by the update interval would show the user's
+  // model beside the derived one's.
   for (std::int32_t k = 0; k < 8; ++k) {
-    const std::int32_t code = k == 0 ? 1 : -(k + 1);
+    const std::int32_t code = -(k + 1);
     host().STATUPD(&env.host.host_handle, &code, &figures[k]);
   }
 }

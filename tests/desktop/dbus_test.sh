@@ -5,6 +5,8 @@
 set -euo pipefail
 program=$1 client=$2 work=$3
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
+# The program's settings in a folder of this run's own.
+export XDG_CONFIG_HOME="$work/config"
 dbus-run-session -- bash -c '
   set -euo pipefail
   xvfb-run -a -s "-screen 0 1600x1200x24" "$1" -Automation > program.out 2>&1 &

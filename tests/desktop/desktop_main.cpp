@@ -18,6 +18,11 @@
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // The program's settings (the recent-file list, the file dialog's
+  // folders) go to a folder of this run's own: none left by another run is
+  // read, and the user's stay as they are.
+  QTemporaryDir config;
+  qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
   QApplication qt(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   // The program starts as "TARVO64_15 -o MODEL" with a plain-text model.

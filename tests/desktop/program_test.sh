@@ -5,6 +5,8 @@
 set -euo pipefail
 program=$1 console=$2 work=$3
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
+# The program's settings in a folder of this run's own.
+export XDG_CONFIG_HOME="$work/config"
 
 cat > q.tvf <<'MODEL'
 MODEL:

@@ -159,6 +159,31 @@ TEST(StochasticSolve, IntegerAndNonlinearModelsSolveFromTheirStartPoints) {
   }
 }
 
+// A derived model's figures reach the status window at once, all of them:
+// the deterministic equivalent's 7 variables and 9 rows, a scenario's 3 and
+// 3, not the user's model's variables beside the derived model's rows.
+TEST(StochasticSolve, TheDerivedModelsPostTheirOwnFigures) {
+  const struct {
+    const char* command;
+    double variables, rows;
+  } cases[] = {{"XDETEQ", 7, 9}, {"SCENE 2", 3, 3}};
+  for (const auto& c : cases) {
+    tvtest::Engine e;
+    tvtest::run_lines(e, with_model(NEWSVENDOR, {"SET TERSEO 1", "GO"}));
+    host().figures.clear();
+    const std::string out = tvtest::run_lines(e, {c.command});
+    const auto& f = host().figures;
+    const auto last = [&](int code) {
+      double v = -1;
+      for (const auto& [k, value] : f)
+        if (k == code) v = value;
+      return v;
+    };
+    EXPECT_EQ(last(-1), c.variables) << c.command << "\n" << out;
+    EXPECT_EQ(last(-2), c.rows) << c.command << "\n" << out;
+  }
+}
+
 // The summary of a two-stage model with its expected-value figures; the
 // statistics of the model beside those of its deterministic equivalent.
 TEST(StochasticSolve, TheSummaryShowsTheExpectedValuesAndTheStatisticsTheClass) {
