@@ -553,6 +553,8 @@ inline constexpr Item GRAMMAR[] = {
     // no transition or action leads here
     at(S::Unused98),
     // calc-section -> ( CALC: | CALC name : ) { calc-statement } ENDCALC
+    // Mended: the declarations, as after every other statement of the section
+    // (213-260, 313, 318 added): the first statement was refused what the second is given.
     at(S::CalcSection), go("292", S::EndCalc), go("2", S::Operand), go("38", S::ForLoop),
         go("294", S::RunStatement), go("312,319-334", S::StatementFunction),
         go("295", S::RunStatement), go("302", S::While), go("94", S::Ifc),
@@ -562,6 +564,8 @@ inline constexpr Item GRAMMAR[] = {
         go("309", S::FileStatement), go("310", S::GenScene), go("311,297", S::RunStatement),
         go("298", S::FileStatement), go("96", S::FunctionOpen), go("317", S::SetFirstArgument),
         go("98", S::FunctionOpen), go("99,209", S::StatementFunction),
+        mend("213-222,318,223,224", S::FunctionOpen), mend("258", S::SpDistTable),
+        mend("225-257,259,260,313", S::FunctionOpen),
     // calc-section -> .. ENDCALC, then the next statement
     // Mended: the three @PSMST functions, as after every other statement (154,178,202 added).
     at(S::EndCalc), go("18,19", S::Objective), go("20", S::EndOfModel),

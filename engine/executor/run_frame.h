@@ -33,6 +33,11 @@ struct RunFrame {
   // known, and whether the run stopped at such a value.
   std::vector<std::int32_t> row_vars;
   bool stopped_unfinished = false;
+  // The stack height where the current statement began (its BEGROW), and
+  // the row a stochastic declaration names: the row object, then the
+  // member numbers of its subscripts.
+  std::int32_t statement_sp = 0;
+  std::vector<std::int32_t> declaration_row;
   // The items a data-link output's write list collects (@TEXT( ..) or
   // @OLE( ..) = @WRITE( ..)), and the collector they replaced, given back
   // when the output ran or the frame ends.

@@ -25,6 +25,7 @@
 #include "kernel/stop_check.h"
 #include "kernel/upward_services.h"
 #include "model/object_names.h"
+#include "model/stochastic_data.h"
 
 namespace tv {
 
@@ -304,6 +305,65 @@ std::int32_t solu_statement(RunFrame& f, int n) {
   return run_status::OK;
 }
 
+// The stochastic declarations: stages, distributions, outcome tables,
+// correlations, sample sizes, chance-constrained sets.
+bool is_stochastic_declaration(std::int32_t op) {
+  return op == op::SPDISTTABLE || op == op::SPCHANCE || (op >= op::SPDISTSMST && op <= op::SPSTGVAR);
+}
+
+// The declarations that name a row, their last argument.
+bool names_row(std::int32_t op) { return op == op::SPSTGROW || op == op::SPCHANCE; }
+
+// PUSHSR row as the last argument of a stochastic declaration: the
+// subscripts on top name the row, which need not be generated yet; the
+// frame keeps the row object and the member numbers.
+std::int32_t push_row_reference(RunFrame& f, std::int32_t object) {
+  Machine& m = f.m;
+  const std::int32_t d = f.model.row_dimension(object);
+  if (d > m.sp) internal_stop("VALUE STACK UNDERFLOW");
+  f.declaration_row.assign(1, object);
+  for (std::int32_t k = 0; k < d; ++k) {
+    const Slot& s = m.stack[m.sp - d + 1 + k];
+    if (s.tag == tag::TEXT) return run_status::WRONG_KIND;
+    const double x = s.tag == tag::UNRESOLVED || s.pending > 0 ? 0.0 : s.value;
+    f.declaration_row.push_back(x >= 1.0 && x <= 2147483647.0 ? static_cast<std::int32_t>(std::lround(x)) : 0);
+  }
+  m.sp -= d;
+  m.stack[++m.sp] = Slot{0.0, tag::ROW, -1, 0};
+  return run_status::OK;
+}
+
+// A stochastic declaration that a calculation section or a procedure runs:
+// its arguments as they stand are kept with the compiled model, and every
+// generation applies them, before the model sections' own, as it applies
+// those (the same checks and messages).
+std::int32_t stochastic_declaration(RunFrame& f, std::int32_t op) {
+  Machine& m = f.m;
+  const std::int32_t n = m.sp - std::min(f.statement_sp, m.sp);
+  RecordedDeclaration d;
+  d.opcode = op;
+  d.line = m.line;
+  bool row_taken = false;
+  for (std::int32_t k = 1; k <= n; ++k) {
+    const Slot& s = m.stack[m.sp - n + k];
+    d.args.push_back(RecordedArgument{s.value, s.tag, s.ref, s.pending});
+    if (s.tag == tag::TEXT) {
+      if (d.text.empty() && d.text2.empty()) d.text = m.text_of(s);
+      else if (d.text2.empty()) d.text2 = m.text_of(s);
+    }
+    if (s.tag == tag::ROW && !row_taken) {
+      d.row = f.declaration_row;
+      row_taken = true;
+    }
+  }
+  f.declaration_row.clear();
+  drop(m, n);
+  if (!m.execute) return run_status::OK;
+  // (a workspace short of room: the generator's out-of-memory message)
+  if (!RECORD_CALC_DECLARATION(m.ws, m.env, d)) return run_status::NO_TEXT_MEMORY;
+  return run_status::OK;
+}
+
 // Declarations of model sections: their bodies store bounds, types, set
 // memberships and distributions for the model generator.
 bool is_generator_declaration(std::int32_t op) {
@@ -381,11 +441,14 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
   switch (op) {
     // LINEMARK line: the model line of what follows.
     case op::LINEMARK: m.line = w1; ++ip; return true;
-    // NOP ) w, ROWNAME r, SPDISTTABLE n: one operand, nothing to do here.
-    case op::NOP_RPAREN: case op::ROWNAME: case op::SPDISTTABLE: ++ip; return true;
+    // NOP ) w, ROWNAME r: one operand, nothing to do here.
+    case op::NOP_RPAREN: case op::ROWNAME: ++ip; return true;
     // Markers of statements, conditions, subscripts and generation.
     // BEGROW: a new row (its variables are collected from here).
-    case op::BEGROW: f.row_vars.clear(); return true;
+    case op::BEGROW:
+      f.row_vars.clear();
+      f.statement_sp = m.sp;
+      return true;
     case op::BEGFOR: case op::ENDFOR: case op::BEGCND: case op::ENDCND:
     case op::BEGSUBSCR: case op::ENDSUBSCR: case op::NOP: case op::STOPGEN: case op::BEGINGEN:
       return true;
@@ -485,7 +548,8 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
     // PUSHSR row: the row of the subscripts on top, with its slack or surplus.
     case op::PUSHSR:
       ++ip;
-      solution_query(m, f.model, op, w1, status);
+      if (names_row(f.word(ip + 1))) status = push_row_reference(f, w1);
+      else solution_query(m, f.model, op, w1, status);
       return true;
     // ROWVEC r: a row over sets, whole, as an argument.
     case op::ROWVEC:
@@ -505,7 +569,11 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
     case op::SPNMSCEN: case op::SPPRSCEN: case op::SPMEAN: case op::SPSTDDEV: case op::SPMIN: case op::SPMAX:
       solution_query(m, f.model, op, w1, status);
       return true;
-    case op::SPCHANCE: not_built("stochastic declarations in calculation sections");
+    // SPDISTTABLE n, SPCHANCE n: stochastic declarations with a count.
+    case op::SPDISTTABLE: case op::SPCHANCE:
+      ++ip;
+      status = stochastic_declaration(f, op);
+      return true;
     // SYSTEM: the command text on top becomes the command's exit status.
     case op::SYSTEM: {
       if (m.sp < 1) internal_stop("VALUE STACK UNDERFLOW");
@@ -517,10 +585,13 @@ bool run_statement(RunFrame& f, std::int32_t op, std::int32_t& ip, std::int32_t&
     }
     default: break;
   }
+  if (is_stochastic_declaration(op)) {
+    status = stochastic_declaration(f, op);
+    return true;
+  }
   if (is_generator_declaration(op)) {
-    // The model generator applies the declarations of model sections; a
+    // The model generator applies the variable domains of model sections; a
     // calculation or procedure section has no model to declare them for.
-    if (op >= op::SPDISTSMST && op <= op::SPSTGVAR) not_built("stochastic declarations in calculation sections");
     status = op == op::BLOCKROW ? STATUS_BLOCKROW_MISUSED
              : op == op::WARN   ? STATUS_WARN_MISUSED
              : op == op::IMPORT ? run_status::UNSUPPORTED

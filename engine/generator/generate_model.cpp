@@ -890,7 +890,10 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
     hooks.declare = [&](const DeferredDeclaration& d) { return apply_declaration(ws, env, *view, d); };
     hooks.name_rows = [&] { return name_rows(ws, env); };
     failure = RowFailure{};
-    nerr = STRUCK_P(ws, env, *view, std::max(count, 0), submodels, hooks, failure, true);
+    // The calculation sections' stochastic declarations come first: they ran
+    // before the model was generated.
+    nerr = APPLY_CALC_SP_DECLARATIONS(ws, env, *view, failure.line);
+    if (nerr == 0) nerr = STRUCK_P(ws, env, *view, std::max(count, 0), submodels, hooks, failure, true);
     // Messages and traces name the rows.
     if (!name_rows(ws, env)) {
       out_of_memory(ws, env);
@@ -1167,6 +1170,7 @@ void SLIDE_VECTORS(std::int32_t* ws, TVKTYPE& env) {
       for (std::int32_t k = 0; k < l->count; ++k)
         if (w[k] > s) w[k] -= j;
     }
+    SLIDE_CALC_DECLARATIONS(ws, env, tag::SCALAR, s, j);
   }
   v.capacity = n;
   std::int32_t err = 0;

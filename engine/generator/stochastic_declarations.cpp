@@ -449,6 +449,44 @@ std::int32_t APPLY_SP_DECLARATION(std::int32_t* ws, TVKTYPE& env, const ModelVie
   return Declaration(ws, env, view, decl).apply();
 }
 
+std::int32_t APPLY_CALC_SP_DECLARATIONS(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int32_t& line) {
+  line = 0;
+  std::int32_t at = 0;
+  RecordedDeclaration r;
+  while (READ_CALC_DECLARATION(ws, env, at, r)) {
+    DeferredDeclaration d;
+    d.opcode = r.opcode;
+    d.n = static_cast<std::int32_t>(r.args.size());
+    d.line = r.line;
+    d.text = r.text;
+    d.text2 = r.text2;
+    d.row = r.row;
+    for (std::int32_t k = 1; k <= d.n; ++k) {
+      const RecordedArgument& a = r.args[static_cast<std::size_t>(k - 1)];
+      Slot s{a.value, a.tag, a.ref, a.pending};
+      if (s.tag == tag::SCALAR) {
+        const bool model_variable = s.ref >= 1 && s.ref <= view.variables;
+        if (model_variable && view.column_of(s.ref) >= 0) {
+          // a variable of the rows
+        } else if (a.pending == 0) {
+          s = Slot{a.value, tag::NUMBER, -1, 0};
+        } else if (model_variable) {
+          s = Slot{view.value(a.ref), tag::NUMBER, -1, 0};
+        } else {
+          s = Slot{0.0, tag::UNRESOLVED, -1, a.pending};
+        }
+      }
+      if (k <= DECLARATION_ARGS) d.args[k] = s;
+      else d.more.push_back(s);
+    }
+    const std::int32_t st = APPLY_SP_DECLARATION(ws, env, view, d);
+    if (st == row_status::OK) continue;
+    line = r.line;
+    return st < 0 ? -st : analysis_status::ROW_FAILURE + st;
+  }
+  return 0;
+}
+
 std::int32_t FINISH_SP_DECLARATIONS(std::int32_t* ws, TVKTYPE& env, std::int32_t& line) {
   StochasticData& data = env.generator.stochastic;
   line = 0;

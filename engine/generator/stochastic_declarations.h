@@ -53,6 +53,16 @@ constexpr bool is_stochastic_declaration(std::int32_t opcode) {
 std::int32_t APPLY_SP_DECLARATION(std::int32_t* ws, TVKTYPE& env, const ModelView& view,
                                   const DeferredDeclaration& decl);
 
+// The stochastic declarations that calculation sections and procedures ran
+// while the model was compiled (GeneratorState::stochastic_calc), applied
+// in the order run, before the analysis applies the model sections' own.
+// An argument that is a variable without a column of the solver library
+// (data, or a variable the calculation fixed) counts as its value, as in a
+// model section. Returns 0 or an analysis status (as APPLY_SP_DECLARATION's
+// failures become in the analysis), with the declaration's model line in
+// `line`.
+std::int32_t APPLY_CALC_SP_DECLARATIONS(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int32_t& line);
+
 // After the analysis, once the generated rows have names: the declarations
 // that name rows find them (row stages, rows of chance-constrained sets),
 // and every variable bound to a distribution must be a random variable.

@@ -159,6 +159,9 @@ void RLSCOMPANDGEN(std::int32_t* ws, TVKTYPE& env) {
   CompiledTables& c = env.compiler.tables;
   GeneratedTables& g = env.generator.tables;
   RLSGENERATED(ws, env);
+  // The stochastic declarations of the calculation sections go with the
+  // compiled model, not with a generation.
+  RLS_CALC_DECLARATIONS(env);
 
   std::int32_t err = 0;
   SIZE_VAR_BLKS(ws, env, 0, err);

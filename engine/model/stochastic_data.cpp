@@ -1,6 +1,7 @@
 #include "model/stochastic_data.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "kernel/memory.h"
 #include "model/model_tables.h"
@@ -142,6 +143,95 @@ std::int32_t* int_list(std::int32_t* ws, const TVKTYPE& env, const GenList& list
 
 double* double_list(std::int32_t* ws, const TVKTYPE& env, const GenList& list) {
   return list.id > 0 ? reinterpret_cast<double*>(block_words(ws, env, list.id)) : nullptr;
+}
+
+namespace {
+
+// A record: its length in words, the opcode, the line, the argument count,
+// the row reference's length and the two texts' lengths; then per argument
+// its tag, number, unresolved count and value (two words); the row
+// reference; the texts, four characters a word.
+constexpr std::int32_t CALC_DECLARATION_HEADER = 7;
+constexpr std::int32_t WORDS_PER_ARGUMENT = 5;
+
+std::int32_t text_words(const std::string& t) { return static_cast<std::int32_t>((t.size() + 3) / 4); }
+
+}  // namespace
+
+bool RECORD_CALC_DECLARATION(std::int32_t* ws, TVKTYPE& env, const RecordedDeclaration& d) {
+  const auto n = static_cast<std::int32_t>(d.args.size());
+  const auto row = static_cast<std::int32_t>(d.row.size());
+  const std::int64_t size = CALC_DECLARATION_HEADER + static_cast<std::int64_t>(WORDS_PER_ARGUMENT) * n + row +
+                            text_words(d.text) + text_words(d.text2);
+  if (size > 1000000) return false;
+  CalcDeclarations& list = env.generator.stochastic_calc;
+  if (!grow_gen_list(ws, env, list.words, BT_INT, static_cast<std::int32_t>(size))) return false;
+  std::int32_t* w = block_words(ws, env, list.words.id) + list.words.count;
+  *w++ = static_cast<std::int32_t>(size);
+  for (std::int32_t x : {d.opcode, d.line, n, row, static_cast<std::int32_t>(d.text.size()),
+                         static_cast<std::int32_t>(d.text2.size())})
+    *w++ = x;
+  for (const RecordedArgument& a : d.args) {
+    *w++ = a.tag;
+    *w++ = a.ref;
+    *w++ = a.pending;
+    std::memcpy(w, &a.value, sizeof(double));
+    w += 2;
+  }
+  for (std::int32_t x : d.row) *w++ = x;
+  for (const std::string* t : {&d.text, &d.text2}) {
+    const std::int32_t words = text_words(*t);
+    std::memset(w, 0, static_cast<std::size_t>(words) * 4);
+    std::memcpy(w, t->data(), t->size());
+    w += words;
+  }
+  list.words.count += static_cast<std::int32_t>(size);
+  ++list.count;
+  return true;
+}
+
+bool READ_CALC_DECLARATION(std::int32_t* ws, const TVKTYPE& env, std::int32_t& at, RecordedDeclaration& d) {
+  const CalcDeclarations& list = env.generator.stochastic_calc;
+  if (list.words.id <= 0 || at >= list.words.count) return false;
+  const std::int32_t* w = block_words(ws, env, list.words.id) + at;
+  const std::int32_t size = w[0];
+  d.opcode = w[1];
+  d.line = w[2];
+  const std::int32_t n = w[3], row = w[4], t1 = w[5], t2 = w[6];
+  w += CALC_DECLARATION_HEADER;
+  d.args.resize(static_cast<std::size_t>(n));
+  for (RecordedArgument& a : d.args) {
+    a.tag = w[0];
+    a.ref = w[1];
+    a.pending = w[2];
+    std::memcpy(&a.value, w + 3, sizeof(double));
+    w += WORDS_PER_ARGUMENT;
+  }
+  d.row.assign(w, w + row);
+  w += row;
+  d.text.assign(reinterpret_cast<const char*>(w), static_cast<std::size_t>(t1));
+  w += (t1 + 3) / 4;
+  d.text2.assign(reinterpret_cast<const char*>(w), static_cast<std::size_t>(t2));
+  at += size;
+  return true;
+}
+
+void SLIDE_CALC_DECLARATIONS(std::int32_t* ws, TVKTYPE& env, std::int32_t variable_tag, std::int32_t below,
+                             std::int32_t by) {
+  const CalcDeclarations& list = env.generator.stochastic_calc;
+  if (list.words.id <= 0) return;
+  std::int32_t* words = block_words(ws, env, list.words.id);
+  for (std::int32_t at = 0; at < list.words.count; at += words[at]) {
+    std::int32_t* a = words + at + CALC_DECLARATION_HEADER;
+    for (std::int32_t k = 0; k < words[at + 3]; ++k, a += WORDS_PER_ARGUMENT)
+      if (a[0] == variable_tag && a[1] > below) a[1] -= by;
+  }
+}
+
+void RLS_CALC_DECLARATIONS(TVKTYPE& env) {
+  CalcDeclarations& list = env.generator.stochastic_calc;
+  release(env, list.words);
+  list.count = 0;
 }
 
 }  // namespace tv

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "state/tvktype.h"
 
@@ -43,5 +45,37 @@ bool push_double(std::int32_t* ws, TVKTYPE& env, GenList& list, double value);
 // Entry k (0-based) of a list (valid until the next allocation).
 std::int32_t* int_list(std::int32_t* ws, const TVKTYPE& env, const GenList& list);
 double* double_list(std::int32_t* ws, const TVKTYPE& env, const GenList& list);
+
+// A stochastic declaration as a calculation section ran it: its opcode, its
+// model line, its arguments as they stood on the value stack (tag, object
+// or variable number, unresolved count, value), the texts of its first two
+// text arguments and, for a row argument, the row object and the member
+// numbers of its subscripts.
+struct RecordedArgument {
+  double value;
+  std::int32_t tag, ref, pending;
+};
+struct RecordedDeclaration {
+  std::int32_t opcode = 0;
+  std::int32_t line = 0;
+  std::vector<RecordedArgument> args;
+  std::string text, text2;
+  std::vector<std::int32_t> row;
+};
+
+// Appends a declaration to the compiled model's list
+// (GeneratorState::stochastic_calc); false when the workspace has no room.
+bool RECORD_CALC_DECLARATION(std::int32_t* ws, TVKTYPE& env, const RecordedDeclaration& d);
+// The declaration whose record starts at word `at` of the list; `at` moves
+// to the next record. False at the end of the list.
+bool READ_CALC_DECLARATION(std::int32_t* ws, const TVKTYPE& env, std::int32_t& at, RecordedDeclaration& d);
+// The variables of the model are numbered anew when the attribute vectors
+// slide down (SLIDE_VECTORS): in every argument of tag `variable_tag`, a
+// number above `below` becomes `by` less.
+void SLIDE_CALC_DECLARATIONS(std::int32_t* ws, TVKTYPE& env, std::int32_t variable_tag, std::int32_t below,
+                             std::int32_t by);
+// Releases the list: a new compilation or a new model runs its
+// calculation sections again.
+void RLS_CALC_DECLARATIONS(TVKTYPE& env);
 
 }  // namespace tv

@@ -216,6 +216,9 @@ struct GeneratorState {
   std::int32_t unstaged_count;
   // The stochastic data of the model (state/stochastic_state.h).
   StochasticData stochastic;
+  // The stochastic declarations that calculation sections and procedures
+  // ran while the model was compiled; every generation applies them again.
+  CalcDeclarations stochastic_calc;
 };
 
 }  // namespace tv

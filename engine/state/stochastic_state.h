@@ -83,6 +83,18 @@ struct ScenarioStore {
   std::int32_t rv_max_id;
 };
 
+// The stochastic declarations a calculation section or a procedure ran, in
+// the order run, for every generation of the compiled model to apply before
+// the declarations of the model's own sections (model/stochastic_data.h
+// writes and reads them). They belong to the compiled model: a generation's
+// release keeps them, a new compilation or a new model releases them. One
+// 4-byte block, one record after another (CALC_DECLARATION_HEADER words,
+// then the arguments, the row reference and the texts).
+struct CalcDeclarations {
+  GenList words;
+  std::int32_t count;
+};
+
 struct StochasticData {
   // Distribution definitions, numbered 1..definitions.count by their names
   // (a generated name beginning with "@" for a parametric distribution and an
