@@ -358,7 +358,9 @@ std::int32_t stochastic_declaration(RunFrame& f, std::int32_t op) {
   }
   f.declaration_row.clear();
   drop(m, n);
-  if (!m.execute) return run_status::OK;
+  // A symbolic run declares nothing: the generator applies a model
+  // section's declarations itself.
+  if (!m.execute) return run_status::UNSUPPORTED;
   // (a workspace short of room: the generator's out-of-memory message)
   if (!RECORD_CALC_DECLARATION(m.ws, m.env, d)) return run_status::NO_TEXT_MEMORY;
   return run_status::OK;

@@ -1,6 +1,9 @@
 #include "solver/model_statistics.h"
 
+#include <omp.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -13,6 +16,7 @@
 #include "kernel/memory.h"
 #include "kernel/messages.h"
 #include "kernel/params.h"
+#include "kernel/thread_count.h"
 #include "solver/result_summary.h"
 #include "solver/solve_paths.h"
 #include "solver/solve_stats.h"
@@ -43,6 +47,12 @@ class WeightCount {
     ++rows_;
     if (w < SMALL) ++small_[static_cast<std::size_t>(w)];
     else large_.push_back(w);
+  }
+  // The rows another count holds, counted here too.
+  void merge(const WeightCount& other) {
+    rows_ += other.rows_;
+    for (std::size_t w = 0; w < small_.size(); ++w) small_[w] += other.small_[w];
+    large_.insert(large_.end(), other.large_.begin(), other.large_.end());
   }
   std::int32_t heaviest_covering(std::int64_t overlap) {
     std::int32_t removed = 0;
@@ -88,6 +98,7 @@ class Tally {
     std::int32_t nonz = 0, qc = 0, cone = 0, a = 0, b = 0, c = 0;
     if (const int rc = PXGETDIMENSIONS_F(model_, vars_, cons_, nonz, qc, cone, nl_, nl_obj_, a, b, c); rc != 0)
       return rc;
+    nonz_ = nonz;
     // Without the dummy row (the first) and the dummy column (the last).
     const std::int32_t dummy = env_.generator.scalar.dummy_row;
     columns_ = std::max(vars_ - dummy, 0);
@@ -246,9 +257,85 @@ class Tally {
     return 0;
   }
 
+  // Threads for a pass over the rows: every thread for a large linear model
+  // (a nonlinear one passes over its nonlinear occurrences row by row); the
+  // figures are the same on any count.
+  int row_threads() const {
+    return !any_nonlinear_ && nonz_ >= (1 << 20) && rows_ >= 64 ? THREAD_COUNT(env_) : 1;
+  }
+
+  // What one thread finds in its rows.
+  struct Part {
+    std::int64_t entries = 0, units = 0;
+    double all_large = 0.0, all_small = 0.0, own_large = 0.0, own_small = 0.0;
+    bool own_found = false;
+    WeightCount weights;
+    int rc = 0;
+  };
+
+  // Calls term(part, row k of the report, column, value) for every linear
+  // entry of a linear model's constraints and row_done(part, k) after each
+  // row, the rows in ranges on every thread; the first status a part met.
+  template <class Term, class RowDone>
+  int rows_on_threads(std::vector<Part>& parts, Term&& term, RowDone&& row_done) {
+    const auto n_parts = static_cast<int>(parts.size());
+#pragma omp parallel num_threads(n_parts)
+    {
+      Part& p = parts[static_cast<std::size_t>(omp_get_thread_num())];
+      // The pages of a part's buffers are touched only as far as its longest row.
+      std::unique_ptr<std::int32_t[]> var(new std::int32_t[static_cast<std::size_t>(vars_) + 1]);
+      std::unique_ptr<double[]> value(new double[static_cast<std::size_t>(vars_) + 1]);
+#pragma omp for schedule(dynamic, 256)
+      for (std::int32_t i = first_row_; i < cons_; ++i) {
+        if (p.rc != 0) continue;
+        char type = 'N';
+        double row_rhs = 0.0;
+        std::int32_t n = 0;
+        if (const int rc = PXGETLPCONSTRAINTDATAI_F(model_, i, &type, row_rhs, n, var.get(), value.get()); rc != 0) {
+          p.rc = rc;
+          continue;
+        }
+        const std::int32_t k = i - first_row_ + 1;
+        for (std::int32_t q = 0; q < n; ++q) {
+          const std::int32_t j = var[static_cast<std::size_t>(q)];
+          if (j < columns_) term(p, k, j, value[static_cast<std::size_t>(q)]);
+        }
+        row_done(p, k);
+      }
+    }
+    for (const Part& p : parts)
+      if (p.rc != 0) return p.rc;
+    return 0;
+  }
+
   // The constraints' linear terms: the columns' entries, unit entries, the
   // extremes.
   int linear_terms() {
+    if (const int threads = row_threads(); threads > 1) {
+      std::vector<Part> parts(static_cast<std::size_t>(threads));
+      for (Part& p : parts) p.all_small = p.own_small = env_.constants.infinity;
+      const int rc = rows_on_threads(
+          parts,
+          [&](Part& p, std::int32_t k, std::int32_t j, double v) {
+            std::atomic_ref<std::int32_t>(con_entries_[static_cast<std::size_t>(j)]).fetch_add(1, std::memory_order_relaxed);
+            ++p.entries;
+            if (std::fabs(v) == 1.0) ++p.units;
+            take(v, p.all_large, p.all_small);
+            if (k <= own_ && take(v, p.own_large, p.own_small)) p.own_found = true;
+          },
+          [](Part&, std::int32_t) {});
+      for (const Part& p : parts) {
+        t_.nonzeros += p.entries;
+        t_.constraint_nonzeros += p.entries;
+        t_.unit_entries += p.units;
+        all_large_ = std::max(all_large_, p.all_large);
+        all_small_ = std::min(all_small_, p.all_small);
+        own_large_ = std::max(own_large_, p.own_large);
+        own_small_ = std::min(own_small_, p.own_small);
+        own_found_ = own_found_ || p.own_found;
+      }
+      return rc;
+    }
     return each_row(
         [&](std::int32_t k, std::int32_t j, double v) {
           ++con_entries_[static_cast<std::size_t>(j)];
@@ -279,6 +366,19 @@ class Tally {
     }
     if (overlap <= 0) return 0;
     WeightCount weights;
+    if (const int threads = row_threads(); threads > 1) {
+      std::vector<Part> parts(static_cast<std::size_t>(threads));
+      const int rc = rows_on_threads(
+          parts, [&](Part& p, std::int32_t, std::int32_t j, double) { p.entries += share(j); },
+          [&](Part& p, std::int32_t) {
+            p.weights.add(p.entries);
+            p.entries = 0;
+          });
+      if (rc != 0) return rc;
+      for (const Part& p : parts) weights.merge(p.weights);
+      t_.removed = weights.heaviest_covering(overlap);
+      return 0;
+    }
     std::int64_t weight = 0;
     if (const int rw = each_row([&](std::int32_t, std::int32_t j, double) { weight += share(j); },
                                 [&](std::int32_t) {
@@ -294,7 +394,7 @@ class Tally {
   TVKTYPE& env_;
   ModelTally& t_;
   const std::int64_t model_;
-  std::int32_t vars_ = 0, cons_ = 0, nl_ = 0, nl_obj_ = 0;
+  std::int32_t vars_ = 0, cons_ = 0, nl_ = 0, nl_obj_ = 0, nonz_ = 0;
   std::int32_t columns_ = 0, first_row_ = 0, rows_ = 0, own_ = 0;
   bool any_nonlinear_ = false;
   std::vector<std::int32_t> nl_start_, nl_count_, nl_rows_, nl_row_start_, nl_row_vars_;
