@@ -408,6 +408,60 @@ bool join_zero(std::vector<LinearScanner::UOp>& uops, double c) {
   return true;
 }
 
+// An arithmetic instruction on the scanner's stack st (depth entries, n
+// terms so far): a sum or difference adds the forms, a product or quotient
+// scales one by a constant, two constants give their value as the
+// evaluator computes it. False when the result leaves the linear shapes.
+// Called from one place, where it is inlined: the depth and the count stay
+// in the caller's locals.
+inline bool arithmetic(int op, LinearScanner::Entry* st, int& depth, std::int64_t& n, LinearTerm* lin, bool below,
+                       std::vector<LinearScanner::UOp>* uops) {
+  const bool sum = op == PX_INS_PLUS || op == PX_INS_MINUS;
+  if (sum && depth == 1 && below) {
+    // An addition to the value below the piece.
+    LinearScanner::Entry& b = st[0];
+    if (b.linear) {
+      if (op == PX_INS_MINUS) scale_entry(b, -1.0, lin);
+      if (!join_zero(*uops, b.c)) uops->push_back({b.c, PX_INS_PLUS, true});
+    } else {
+      uops->push_back({b.c, op, false});
+    }
+    depth = 0;
+    return true;
+  }
+  if (depth < 2) return false;
+  LinearScanner::Entry& a = st[depth - 2];
+  LinearScanner::Entry& b = st[depth - 1];
+  --depth;
+  if (!a.linear && !b.linear) {
+    const double args[2] = {a.c, b.c};
+    return apply_function(op, args, 2, a.c) == 0;
+  }
+  if (sum) {
+    if (op == PX_INS_MINUS) scale_entry(b, -1.0, lin);
+    a.c = a.c + b.c;
+    a.count += b.count;
+    a.linear = true;
+    return true;
+  }
+  if (b.linear && (op == PX_INS_DIVIDE || a.linear)) return false;  // a product of forms, or a quotient by one
+  if (op == PX_INS_DIVIDE) {
+    if (b.c == 0.0) return false;
+    scale_entry(a, 1.0 / b.c, lin);
+    return true;
+  }
+  const double s = a.linear ? b.c : a.c;
+  if (s == 0.0) {
+    n = a.begin;  // the form is gone: cut its terms off
+    a = {0.0, a.begin, 0, false};
+  } else {
+    LinearScanner::Entry f = a.linear ? a : b;
+    scale_entry(f, s, lin);
+    a = {f.c, a.begin, f.count, true};
+  }
+  return true;
+}
+
 }  // namespace
 
 bool LinearScanner::run(const EvalContext& ctx, const std::int32_t* code, std::int64_t length,
@@ -485,50 +539,9 @@ bool LinearScanner::run(const EvalContext& ctx, const std::int32_t* code, std::i
       case PX_INS_PLUS:
       case PX_INS_MINUS:
       case PX_INS_MULTIPLY:
-      case PX_INS_DIVIDE: {
-        const bool sum = op == PX_INS_PLUS || op == PX_INS_MINUS;
-        if (sum && depth == 1 && below) {
-          // An addition to the value below the piece.
-          Entry& b = st[0];
-          if (b.linear) {
-            if (op == PX_INS_MINUS) scale_entry(b, -1.0, lin);
-            if (!join_zero(*uops, b.c)) uops->push_back({b.c, PX_INS_PLUS, true});
-          } else {
-            uops->push_back({b.c, op, false});
-          }
-          depth = 0;
-          break;
-        }
-        if (depth < 2) { ok = false; break; }
-        Entry& a = st[depth - 2];
-        Entry& b = st[depth - 1];
-        --depth;
-        if (!a.linear && !b.linear) {
-          const double args[2] = {a.c, b.c};
-          ok = apply_function(op, args, 2, a.c) == 0;
-        } else if (sum) {
-          if (op == PX_INS_MINUS) scale_entry(b, -1.0, lin);
-          a.c = a.c + b.c;
-          a.count += b.count;
-          a.linear = true;
-        } else if (b.linear && (op == PX_INS_DIVIDE || a.linear)) {
-          ok = false;  // a product of forms, or a quotient by one: not linear
-        } else if (op == PX_INS_DIVIDE) {
-          ok = b.c != 0.0;
-          if (ok) scale_entry(a, 1.0 / b.c, lin);
-        } else {
-          const double s = a.linear ? b.c : a.c;
-          if (s == 0.0) {
-            n = a.begin;  // the form is gone: cut its terms off
-            a = {0.0, a.begin, 0, false};
-          } else {
-            Entry f = a.linear ? a : b;
-            scale_entry(f, s, lin);
-            a = {f.c, a.begin, f.count, true};
-          }
-        }
+      case PX_INS_DIVIDE:
+        ok = arithmetic(op, st, depth, n, lin, below, uops);
         break;
-      }
       case PX_INS_NEGATE:
       case PX_INS_POSATE: {
         if (depth < 1) { ok = false; break; }

@@ -394,42 +394,12 @@ void RowBuilder::finish(backend::MipProblem& out) const {
   });
 }
 
-int build_mip(const Model& m, MipForm& out) {
-  const Program& p = m.program;
-  const Analysis& a = m.analysis;
-  const SideData& side = m.side;
-  const int level = int_param(m.params, PX_PARAM_LINEARIZE);
-  const double big_m = double_param(m.params, PX_PARAM_LINEARIZE_BIG_M) > 0 ? double_param(m.params, PX_PARAM_LINEARIZE_BIG_M) : 1e5;
-  out = MipForm{};
-  RowBuilder b;
-  for (std::int32_t j = 0; j < p.n_vars; ++j) {
-    const auto k = static_cast<std::size_t>(j);
-    b.add_col(to_backend(p.lower[k]), to_backend(p.upper[k]), p.var_type[k] != 'C');
-  }
-  const std::int32_t n_model = p.n_vars;
+namespace {
 
-  out.sense = !p.obj_sense.empty() && p.obj_sense[0] == PX_MAX ? -1.0 : 1.0;
-  if (!a.obj.empty()) {
-    Affine obj;
-    if (int rc = affine_of(m, a.obj[0], p.objectives[0], level, b, obj); rc != 0) return rc;
-    out.obj_const = obj.c;
-    std::vector<double> coef(static_cast<std::size_t>(b.n_cols()), 0.0);
-    for (const LinearTerm& t : obj.terms) coef[static_cast<std::size_t>(t.var)] += out.sense * t.coef;
-    for (std::size_t j = 0; j < coef.size(); ++j)
-      if (coef[j] != 0.0) {
-        b.set_obj(static_cast<std::int32_t>(j), coef[j]);
-        out.has_objective = true;
-      }
-  }
-  for (std::size_t i = 0; i < p.rows.size(); ++i) {
-    Affine row;
-    if (int rc = affine_of(m, a.con[i], p.rows[i], level, b, row); rc != 0) return rc;
-    double lo, up;
-    row_bounds(p.row_type[i], row.c, p.row_range.empty() ? 0.0 : p.row_range[i], lo, up);
-    b.add_row(std::move(row.terms), lo, up);
-  }
-
-  // Special ordered and cardinality sets.
+// Special ordered sets (types 1 and 2) as the search's branching objects;
+// a set of type 3 (exactly one member 1, the others 0) and a cardinality
+// set (at most card members nonzero) as binaries and rows.
+void add_sets(const SideData& side, double big_m, RowBuilder& b, MipForm& out) {
   auto member_bound = [&](std::int32_t j, bool upper) {
     const double v = upper ? b.col_upper(j) : b.col_lower(j);
     return finite(v) ? v : (upper ? big_m : -big_m);
@@ -471,9 +441,13 @@ int build_mip(const Model& m, MipForm& out) {
       }
     }
   }
+}
 
-  // Semicontinuous variables: x = 0 or lower <= x <= upper.
-  std::vector<std::int32_t> owner;  // the model variable whose switch a column is
+// Semicontinuous variables: x = 0 or lower <= x <= upper, with a binary
+// switch where the lower bound is above 0. Gives, per column, the model
+// variable whose switch it is (-1 or beyond the end: none).
+std::vector<std::int32_t> add_semicontinuous(const SideData& side, double big_m, RowBuilder& b) {
+  std::vector<std::int32_t> owner;
   for (std::size_t k = 0; k < side.semicont_var.size(); ++k) {
     const std::int32_t j = side.semicont_var[k];
     const double lo = to_backend(side.semicont_lower[k]);
@@ -489,14 +463,14 @@ int build_mip(const Model& m, MipForm& out) {
     b.add_extra_row({{j, 1.0}, {y, -(finite(up) ? up : big_m)}}, -INF, 0.0);
     b.add_extra_row({{j, 1.0}, {y, -lo}}, 0.0, INF);
   }
+  return owner;
+}
 
-  b.finish(out.problem);
-  const auto n_cols = static_cast<std::size_t>(b.n_cols());
-  out.added_cols = b.n_cols() - n_model;
-  out.added_rows = out.problem.lp.n_rows - static_cast<std::int32_t>(p.rows.size());
-
-  // Priorities: the user's, a switch taking its variable's; else binaries
-  // first when asked.
+// Priorities: the user's, a switch taking its variable's; else binaries
+// first when asked.
+void set_priorities(const Model& m, const std::vector<std::int32_t>& owner, std::int32_t n_model, std::size_t n_cols,
+                    MipForm& out) {
+  const SideData& side = m.side;
   if (!side.priority.empty()) {
     out.problem.priority.assign(n_cols, 0);
     for (std::size_t j = 0; j < n_cols; ++j) {
@@ -511,6 +485,52 @@ int build_mip(const Model& m, MipForm& out) {
       if (out.problem.integer[j] != 0 && out.problem.lp.col_lower[j] >= 0.0 && out.problem.lp.col_upper[j] <= 1.0)
         out.problem.priority[j] = 1;
   }
+}
+
+}  // namespace
+
+int build_mip(const Model& m, MipForm& out) {
+  const Program& p = m.program;
+  const Analysis& a = m.analysis;
+  const SideData& side = m.side;
+  const int level = int_param(m.params, PX_PARAM_LINEARIZE);
+  const double big_m = double_param(m.params, PX_PARAM_LINEARIZE_BIG_M) > 0 ? double_param(m.params, PX_PARAM_LINEARIZE_BIG_M) : 1e5;
+  out = MipForm{};
+  RowBuilder b;
+  for (std::int32_t j = 0; j < p.n_vars; ++j) {
+    const auto k = static_cast<std::size_t>(j);
+    b.add_col(to_backend(p.lower[k]), to_backend(p.upper[k]), p.var_type[k] != 'C');
+  }
+  const std::int32_t n_model = p.n_vars;
+
+  out.sense = !p.obj_sense.empty() && p.obj_sense[0] == PX_MAX ? -1.0 : 1.0;
+  if (!a.obj.empty()) {
+    Affine obj;
+    if (int rc = affine_of(m, a.obj[0], p.objectives[0], level, b, obj); rc != 0) return rc;
+    out.obj_const = obj.c;
+    std::vector<double> coef(static_cast<std::size_t>(b.n_cols()), 0.0);
+    for (const LinearTerm& t : obj.terms) coef[static_cast<std::size_t>(t.var)] += out.sense * t.coef;
+    for (std::size_t j = 0; j < coef.size(); ++j)
+      if (coef[j] != 0.0) {
+        b.set_obj(static_cast<std::int32_t>(j), coef[j]);
+        out.has_objective = true;
+      }
+  }
+  for (std::size_t i = 0; i < p.rows.size(); ++i) {
+    Affine row;
+    if (int rc = affine_of(m, a.con[i], p.rows[i], level, b, row); rc != 0) return rc;
+    double lo, up;
+    row_bounds(p.row_type[i], row.c, p.row_range.empty() ? 0.0 : p.row_range[i], lo, up);
+    b.add_row(std::move(row.terms), lo, up);
+  }
+
+  add_sets(side, big_m, b, out);
+  const std::vector<std::int32_t> owner = add_semicontinuous(side, big_m, b);
+  b.finish(out.problem);
+  out.added_cols = b.n_cols() - n_model;
+  out.added_rows = out.problem.lp.n_rows - static_cast<std::int32_t>(p.rows.size());
+
+  set_priorities(m, owner, n_model, static_cast<std::size_t>(b.n_cols()), out);
   // A start goes to the search only as it stands: not with the columns of a
   // reformulation, and not beside ordered sets, whose branching objects CBC
   // does not check a given point against (it would keep a point that

@@ -111,7 +111,13 @@ int NlpProblem::build(const Model& m, const EvalContext& ctx, const NlpOptions& 
     jac_col_.insert(jac_col_.end(), rows_[i].vars.begin(), rows_[i].vars.end());
     jac_row_start_[i + 1] = static_cast<std::int32_t>(jac_col_.size());
   }
-  // The Hessian of the Lagrangian: the union of every function's entries.
+  build_hessian(options);
+  work_.assign(n, 0.0);
+  return 0;
+}
+
+// The Hessian of the Lagrangian: the union of every function's entries.
+void NlpProblem::build_hessian(const NlpOptions& options) {
   exact_hessian_ = (options.hessian == HessianChoice::exact ||
                     (options.hessian == HessianChoice::library && !nonsmooth)) &&
                    (options.method == DerivativeMethod::reverse || options.method == DerivativeMethod::forward);
@@ -182,8 +188,6 @@ int NlpProblem::build(const Model& m, const EvalContext& ctx, const NlpOptions& 
     if (has_objective) place(obj_);
     for (Function& f : rows_) place(f);
   }
-  work_.assign(n, 0.0);
-  return 0;
 }
 
 int NlpProblem::value_of(Function& f, const double* x, double& v) {

@@ -102,6 +102,9 @@ class NlpProblem : public backend::NlpFunctions {
   };
 
   int build_function(const Model& model, const RowForm& form, const RowCode& code, Function& f);
+  // The Hessian of the Lagrangian: its entries, and where each function's
+  // own go (leaves exact_hessian_ false when it is not to be had).
+  void build_hessian(const NlpOptions& options);
   int value_of(Function& f, const double* x, double& v);
   // The gradient of f at x; the forward and difference methods read the
   // point that prepare_point(x) laid out for them.

@@ -555,6 +555,100 @@ int conic_kind(const ConicForm& form, bool integers) {
   return integers ? PX_KIND_MICONE : PX_KIND_CONE;
 }
 
+// The model's point at the reduced variables z.
+std::vector<double> point_of(const ConicForm& form, const Elimination& el, const std::vector<double>& z) {
+  std::vector<double> x(static_cast<std::size_t>(form.n));
+  for (std::size_t j = 0; j < x.size(); ++j) {
+    const Lin& l = el.of[j];
+    double v = l.c;
+    for (auto [k, c] : l.terms) v += c * z[static_cast<std::size_t>(k)];
+    x[j] = v;
+  }
+  return x;
+}
+
+// The most fractional integer variable at x (-1: every one is whole
+// within the tolerance).
+std::int32_t most_fractional(const ConicForm& form, const std::vector<double>& x, double tolerance) {
+  std::int32_t branch = -1;
+  double worst = tolerance;
+  for (std::int32_t j = 0; j < form.n; ++j) {
+    if (!form.integer[static_cast<std::size_t>(j)]) continue;
+    const double f = std::fabs(x[static_cast<std::size_t>(j)] - std::round(x[static_cast<std::size_t>(j)]));
+    if (f > worst) {
+      worst = f;
+      branch = j;
+    }
+  }
+  return branch;
+}
+
+// A node of the branch and bound: the bounds of its box and the bound of
+// its parent's relaxation.
+struct Box {
+  std::vector<double> lower, upper;
+  double bound;
+};
+
+// Puts the two children of the box, split at x[b], among the open nodes
+// (those whose box is not empty), bounded by value. False when x[b] lies
+// outside the box, so that a split would give the box again.
+bool branch_on(const Box& box, std::size_t b, const std::vector<double>& x, double value, std::vector<Box>& open) {
+  const double v = x[b];
+  if (std::floor(v) >= box.upper[b] || std::ceil(v) <= box.lower[b]) return false;
+  Box down = box, up = box;
+  down.upper[b] = std::floor(v);
+  up.lower[b] = std::ceil(v);
+  down.bound = up.bound = value;
+  if (down.upper[b] >= down.lower[b]) open.push_back(std::move(down));
+  if (up.lower[b] <= up.upper[b]) open.push_back(std::move(up));
+  return true;
+}
+
+// The solution at the best point of the search (the integer variables
+// rounded): with the rows' duals from a local solve there, the integers
+// fixed, when the program is one of functions and that solve reaches the
+// same objective; else the point and the slacks of its linear rows.
+void store_cone_solution(Model& m, const ConicForm& form, const std::vector<double>& best_x, double sense,
+                         double best, const SolveLimits& limits, Solution& s) {
+  const Program& p = m.program;
+  std::vector<double> x(best_x.begin(), best_x.begin() + p.n_vars);
+  for (std::int32_t j = 0; j < p.n_vars; ++j)
+    if (form.integer[static_cast<std::size_t>(j)]) x[static_cast<std::size_t>(j)] = std::round(x[static_cast<std::size_t>(j)]);
+  NlpProblem nlp;
+  const EvalContext ctx = solve_context(m);
+  const bool functions = form.psd.empty() && nlp.build(m, ctx, nlp_options_of(m.params)) == 0;
+  if (functions) {
+    // The duals of the rows from a local solve at the cone solution, the
+    // integer variables fixed.
+    nlp.start_point = x;
+    for (std::size_t j = 0; j < x.size(); ++j)
+      if (form.integer[j]) nlp.x_lower[j] = nlp.x_upper[j] = x[j];
+    backend::NlpSettings ns = nlp_settings_of(m.params);
+    ns.time_limit = limits.after_search(10.0);
+    backend::NlpResult d;
+    if (ns.time_limit > 0) d = backend::make_ipopt_backend()->solve(nlp, ns, nullptr);
+    double fd = 0.0;
+    const bool same = d.outcome == backend::NlpOutcome::optimal && nlp.objective_value(d.x.data(), fd) == 0 &&
+                      std::fabs(sense * fd - best) <= 1e-6 * (1 + std::fabs(best));
+    if (same) store_point(m, nlp, x, d.lambda.data(), d.z_lower.data(), d.z_upper.data(), s);
+    else store_point(m, nlp, x, nullptr, nullptr, nullptr, s);
+  } else {
+    s.primal = x;
+    s.primal_available = true;
+    s.objective = sense * best;
+    s.slack.assign(p.rows.size(), 0.0);
+    for (std::size_t i = 0; i < p.rows.size(); ++i) {
+      const RowForm& f = m.analysis.con[i];
+      if (f.kind != RowKind::linear) continue;
+      double v = f.constant;
+      for (std::int64_t k = 0; k < f.lin.count; ++k)
+        v += m.analysis.lin[f.lin.begin + k].coef * x[static_cast<std::size_t>(m.analysis.lin[f.lin.begin + k].var)];
+      s.slack[i] = p.row_type[i] == 'G' ? v : -v;
+    }
+  }
+}
+
 }  // namespace
 
 bool conic_model(const Model& m) {
@@ -593,21 +687,7 @@ int solve_conic(Model& m, int* status) {
   ConeRelay relay(m, sense, obj.c);
   std::int64_t iterations = 0, nodes = 0;
   int rc = 0;
-  auto point_of = [&](const std::vector<double>& z) {
-    std::vector<double> x(static_cast<std::size_t>(form.n));
-    for (std::size_t j = 0; j < x.size(); ++j) {
-      const Lin& l = el.of[j];
-      double v = l.c;
-      for (auto [k, c] : l.terms) v += c * z[static_cast<std::size_t>(k)];
-      x[j] = v;
-    }
-    return x;
-  };
   // Branch and bound over the integer variables (one node without them).
-  struct Box {
-    std::vector<double> lower, upper;
-    double bound;
-  };
   std::vector<Box> open{{form.lower, form.upper, -CONE_INF}};
   bool have = false, any_failed = false, unbounded = false;
   double best = CONE_INF, least_dropped = CONE_INF;
@@ -647,20 +727,11 @@ int solve_conic(Model& m, int* status) {
       continue;
     }
     const std::vector<double> z = nv.z_of(r.y);
-    const std::vector<double> x = point_of(z);
+    const std::vector<double> x = point_of(form, el, z);
     double value = obj.c;
     for (auto [k, c] : obj.terms) value += c * z[static_cast<std::size_t>(k)];
-    // The most fractional integer variable.
-    std::int32_t branch = -1;
-    double worst = std::max(1e-6, double_param(m.params, PX_PARAM_MIP_INTEGRALITY_TOLERANCE));
-    for (std::int32_t j = 0; j < form.n; ++j) {
-      if (!form.integer[static_cast<std::size_t>(j)]) continue;
-      const double f = std::fabs(x[static_cast<std::size_t>(j)] - std::round(x[static_cast<std::size_t>(j)]));
-      if (f > worst) {
-        worst = f;
-        branch = j;
-      }
-    }
+    const std::int32_t branch =
+        most_fractional(form, x, std::max(1e-6, double_param(m.params, PX_PARAM_MIP_INTEGRALITY_TOLERANCE)));
     if (branch < 0) {
       if (value < best) {
         best = value;
@@ -673,21 +744,12 @@ int solve_conic(Model& m, int* status) {
       }
       continue;
     }
-    const auto b = static_cast<std::size_t>(branch);
-    const double v = x[b];
-    if (std::floor(v) >= box.upper[b] || std::ceil(v) <= box.lower[b]) {
+    if (!branch_on(box, static_cast<std::size_t>(branch), x, value, open)) {
       // The point lies outside the node's box: branching would give the
       // node again. The cone solver is not to be trusted here.
       any_failed = true;
       least_dropped = std::min(least_dropped, box.bound);
-      continue;
     }
-    Box down = box, up = box;
-    down.upper[b] = std::floor(v);
-    up.lower[b] = std::ceil(v);
-    down.bound = up.bound = value;
-    if (down.upper[b] >= down.lower[b]) open.push_back(std::move(down));
-    if (up.lower[b] <= up.upper[b]) open.push_back(std::move(up));
   }
   double bound = best;
   for (const Box& b : open) bound = std::min(bound, b.bound);
@@ -697,41 +759,7 @@ int solve_conic(Model& m, int* status) {
   s.solved_kind = conic_kind(form, integers);
   s.steps = nodes;
   if (have) {
-    std::vector<double> x(best_x.begin(), best_x.begin() + p.n_vars);
-    for (std::int32_t j = 0; j < p.n_vars; ++j)
-      if (form.integer[static_cast<std::size_t>(j)]) x[static_cast<std::size_t>(j)] = std::round(x[static_cast<std::size_t>(j)]);
-    NlpProblem nlp;
-    const EvalContext ctx = solve_context(m);
-    const bool functions = form.psd.empty() && nlp.build(m, ctx, nlp_options_of(m.params)) == 0;
-    if (functions) {
-      // The duals of the rows from a local solve at the cone solution, the
-      // integer variables fixed.
-      nlp.start_point = x;
-      for (std::size_t j = 0; j < x.size(); ++j)
-        if (form.integer[j]) nlp.x_lower[j] = nlp.x_upper[j] = x[j];
-      backend::NlpSettings ns = nlp_settings_of(m.params);
-      ns.time_limit = limits.after_search(10.0);
-      backend::NlpResult d;
-      if (ns.time_limit > 0) d = backend::make_ipopt_backend()->solve(nlp, ns, nullptr);
-      double fd = 0.0;
-      const bool same = d.outcome == backend::NlpOutcome::optimal && nlp.objective_value(d.x.data(), fd) == 0 &&
-                        std::fabs(sense * fd - best) <= 1e-6 * (1 + std::fabs(best));
-      if (same) store_point(m, nlp, x, d.lambda.data(), d.z_lower.data(), d.z_upper.data(), s);
-      else store_point(m, nlp, x, nullptr, nullptr, nullptr, s);
-    } else {
-      s.primal = x;
-      s.primal_available = true;
-      s.objective = sense * best;
-      s.slack.assign(p.rows.size(), 0.0);
-      for (std::size_t i = 0; i < p.rows.size(); ++i) {
-        const RowForm& f = m.analysis.con[i];
-        if (f.kind != RowKind::linear) continue;
-        double v = f.constant;
-        for (std::int64_t k = 0; k < f.lin.count; ++k)
-          v += m.analysis.lin[f.lin.begin + k].coef * x[static_cast<std::size_t>(m.analysis.lin[f.lin.begin + k].var)];
-        s.slack[i] = p.row_type[i] == 'G' ? v : -v;
-      }
-    }
+    store_cone_solution(m, form, best_x, sense, best, limits, s);
     const bool closed = rc == 0 && !any_failed && open.empty();
     s.status = closed ? PX_STATUS_OPTIMAL : PX_STATUS_FEASIBLE;
     s.bound = sense * (closed ? best : bound);

@@ -97,6 +97,58 @@ struct NodeOrder {
   bool operator()(const Node& a, const Node& b) const { return a.bound > b.bound; }
 };
 
+// The form of an affine instruction (a sum, a difference, a multiple, a
+// quotient by a constant) from its arguments' forms, in forms[k]. False
+// for any other instruction.
+bool affine_node(const RowTape& t, std::size_t k, std::vector<Affine>& forms) {
+  const int op = t.op(k);
+  auto arg = [&](std::int32_t i) { return static_cast<std::size_t>(t.arg(k, i)); };
+  auto is_const = [&](std::int32_t i) { return t.is_constant(arg(i)); };
+  Affine out;
+  switch (op) {
+    case PX_INS_PLUS:
+    case PX_INS_SUM:
+    case PX_INS_MINUS:
+    case PX_INS_AVG: {
+      const double s = op == PX_INS_AVG ? 0.5 : 1.0;
+      out = std::move(forms[arg(0)]);
+      if (s != 1.0) {
+        for (Term& term : out.terms) term.coef *= s;
+        out.c *= s;
+      }
+      out.add(forms[arg(1)], op == PX_INS_MINUS ? -1.0 : s);
+      forms[k] = std::move(out);
+      return true;
+    }
+    case PX_INS_NEGATE:
+    case PX_INS_POSATE:
+    case PX_INS_PERCENT: {
+      const double s = op == PX_INS_NEGATE ? -1.0 : (op == PX_INS_PERCENT ? 0.01 : 1.0);
+      out.add(forms[arg(0)], s);
+      forms[k] = std::move(out);
+      return true;
+    }
+    case PX_INS_MULTIPLY:
+    case PX_INS_MULTMULT:
+      if (is_const(0) || is_const(1)) {
+        const std::int32_t c = is_const(0) ? 0 : 1;
+        out.add(forms[arg(1 - c)], t.constant(arg(c)));
+        forms[k] = std::move(out);
+        return true;
+      }
+      break;
+    case PX_INS_DIVIDE:
+      if (is_const(1) && t.constant(arg(1)) != 0.0) {
+        out.add(forms[arg(0)], 1.0 / t.constant(arg(1)));
+        forms[k] = std::move(out);
+        return true;
+      }
+      break;
+    default: break;
+  }
+  return false;
+}
+
 class GlobalSolver {
  public:
   GlobalSolver(Model& m) : m_(m), ctx_(solve_context(m)) {}
@@ -110,6 +162,7 @@ class GlobalSolver {
   void build(const std::vector<Interval>& box);
   void relax_node(std::size_t f, std::size_t k, std::vector<Affine>& forms);
   void add_uni_cut(const Relaxed& r, double t, bool below);
+  void add_uni_cuts(const Relaxed& r, const Interval& ia);
   void add_mccormick(const Affine& x, const Interval& ix, const Affine& y, const Interval& iy,
                      const Affine& w, const Interval& iw);
   double true_value(const Relaxed& r, const std::vector<double>& x);
@@ -118,6 +171,8 @@ class GlobalSolver {
   void local_solve(const std::vector<double>& x0, const std::vector<Interval>& box);
   void take_incumbent(const std::vector<double>& x, double value, const backend::NlpResult* r);
   int report(std::int64_t open);
+  bool limit_reached(std::int64_t open);
+  int finish(int* status);
   double gap_target() const;
   bool integral(std::int32_t j) const { return nlp_.var_type[static_cast<std::size_t>(j)] != 'C'; }
 
@@ -379,6 +434,37 @@ void GlobalSolver::add_uni_cut(const Relaxed& r, double t, bool below) {
   lp_rows_.push_back(std::move(row));
 }
 
+// The cuts of a one-argument function of known shape over its argument's
+// range ia: tangents at the ends and the middle on the side the shape
+// allows, and the secant between the ends on the other.
+void GlobalSolver::add_uni_cuts(const Relaxed& r, const Interval& ia) {
+  const bool convex = r.shape == Shape::convex;
+  std::vector<double> at;
+  if (ia.lo > -IV_INF) at.push_back(ia.lo);
+  if (ia.hi < IV_INF) at.push_back(ia.hi);
+  if (ia.bounded()) at.push_back(ia.mid());
+  if (!ia.bounded() && (ia.lo > -IV_INF || ia.hi < IV_INF)) at.push_back(ia.mid());
+  if (r.shape != Shape::linear) {
+    for (double p : at) add_uni_cut(r, p, convex);
+    if (ia.bounded() && ia.width() > 0) {
+      // The secant between the ends, on the other side.
+      double s0 = 0, s1 = 0;
+      const double v0 = uni_eval(ctx_, r, ia.lo, s0), v1 = uni_eval(ctx_, r, ia.hi, s1);
+      if (std::isfinite(v0) && std::isfinite(v1)) {
+        const double slope = (v1 - v0) / ia.width();
+        Row row;
+        row.form.terms.push_back({r.col, 1.0});
+        row.form.add(r.args[static_cast<std::size_t>(r.uni)], -slope);
+        row.form.c -= v0 - slope * ia.lo;
+        const double slack = 1e-9 * (1 + std::fabs(v0) + std::fabs(v1));
+        row.lo = convex ? -IV_INF : -slack;
+        row.up = convex ? slack : IV_INF;
+        lp_rows_.push_back(std::move(row));
+      }
+    }
+  }
+}
+
 void GlobalSolver::relax_node(std::size_t f, std::size_t k, std::vector<Affine>& forms) {
   Function& fn = f == 0 ? obj_ : rows_[f - 1];
   const RowTape& t = fn.tape;
@@ -387,49 +473,7 @@ void GlobalSolver::relax_node(std::size_t f, std::size_t k, std::vector<Affine>&
   const std::int32_t n = t.n_args(k);
   auto arg = [&](std::int32_t i) { return static_cast<std::size_t>(t.arg(k, i)); };
   auto is_const = [&](std::int32_t i) { return t.is_constant(arg(i)); };
-  Affine out;
-  // Affine instructions.
-  switch (op) {
-    case PX_INS_PLUS:
-    case PX_INS_SUM:
-    case PX_INS_MINUS:
-    case PX_INS_AVG: {
-      const double s = op == PX_INS_AVG ? 0.5 : 1.0;
-      out = std::move(forms[arg(0)]);
-      if (s != 1.0) {
-        for (Term& term : out.terms) term.coef *= s;
-        out.c *= s;
-      }
-      out.add(forms[arg(1)], op == PX_INS_MINUS ? -1.0 : s);
-      forms[k] = std::move(out);
-      return;
-    }
-    case PX_INS_NEGATE:
-    case PX_INS_POSATE:
-    case PX_INS_PERCENT: {
-      const double s = op == PX_INS_NEGATE ? -1.0 : (op == PX_INS_PERCENT ? 0.01 : 1.0);
-      out.add(forms[arg(0)], s);
-      forms[k] = std::move(out);
-      return;
-    }
-    case PX_INS_MULTIPLY:
-    case PX_INS_MULTMULT:
-      if (is_const(0) || is_const(1)) {
-        const std::int32_t c = is_const(0) ? 0 : 1;
-        out.add(forms[arg(1 - c)], t.constant(arg(c)));
-        forms[k] = std::move(out);
-        return;
-      }
-      break;
-    case PX_INS_DIVIDE:
-      if (is_const(1) && t.constant(arg(1)) != 0.0) {
-        out.add(forms[arg(0)], 1.0 / t.constant(arg(1)));
-        forms[k] = std::move(out);
-        return;
-      }
-      break;
-    default: break;
-  }
+  if (affine_node(t, k, forms)) return;
   // A nonlinear instruction: its value gets a column of its own.
   Relaxed r;
   r.fn = static_cast<std::int32_t>(f);
@@ -477,32 +521,7 @@ void GlobalSolver::relax_node(std::size_t f, std::size_t k, std::vector<Affine>&
     r.uni = -1;
   }
   if (r.uni >= 0 && r.shape != Shape::none) {
-    const Interval& ia = iv[arg(square ? 0 : r.uni)];
-    const bool convex = r.shape == Shape::convex;
-    std::vector<double> at;
-    if (ia.lo > -IV_INF) at.push_back(ia.lo);
-    if (ia.hi < IV_INF) at.push_back(ia.hi);
-    if (ia.bounded()) at.push_back(ia.mid());
-    if (!ia.bounded() && (ia.lo > -IV_INF || ia.hi < IV_INF)) at.push_back(ia.mid());
-    if (r.shape != Shape::linear) {
-      for (double p : at) add_uni_cut(r, p, convex);
-      if (ia.bounded() && ia.width() > 0) {
-        // The secant between the ends, on the other side.
-        double s0 = 0, s1 = 0;
-        const double v0 = uni_eval(ctx_, r, ia.lo, s0), v1 = uni_eval(ctx_, r, ia.hi, s1);
-        if (std::isfinite(v0) && std::isfinite(v1)) {
-          const double slope = (v1 - v0) / ia.width();
-          Row row;
-          row.form.terms.push_back({r.col, 1.0});
-          row.form.add(r.args[static_cast<std::size_t>(r.uni)], -slope);
-          row.form.c -= v0 - slope * ia.lo;
-          const double slack = 1e-9 * (1 + std::fabs(v0) + std::fabs(v1));
-          row.lo = convex ? -IV_INF : -slack;
-          row.up = convex ? slack : IV_INF;
-          lp_rows_.push_back(std::move(row));
-        }
-      }
-    }
+    add_uni_cuts(r, iv[arg(square ? 0 : r.uni)]);
   } else if ((op == PX_INS_MULTIPLY || op == PX_INS_MULTMULT) && active_args == 2) {
     add_mccormick(r.args[0], iv[arg(0)], r.args[1], iv[arg(1)], w, iv[k]);
   } else if (op == PX_INS_DIVIDE && active_args == 2) {
@@ -845,18 +864,7 @@ int GlobalSolver::run(int* status) {
     }
     lower_ = std::min(least_open(), incumbent_);
     if (have_incumbent_ && incumbent_ - lower_ <= gap_target()) break;
-    if (limits_.out_of_time()) {
-      stop_ = PXERR_TIME_LIMIT;
-      exhausted = false;
-      break;
-    }
-    if (limits_.iterations >= 0 && iterations_ >= limits_.iterations) {
-      stop_ = PXERR_ITERATION_LIMIT;
-      exhausted = false;
-      break;
-    }
-    if (report(open()) != 0) {
-      stop_ = PXERR_USER_INTERRUPT;
+    if (limit_reached(open())) {
       exhausted = false;
       break;
     }
@@ -894,6 +902,21 @@ int GlobalSolver::run(int* status) {
   else lower_ = std::min(least_open(), incumbent_);
   lower_ = std::min(lower_, settled_floor_);
 
+  return finish(status);
+}
+
+// The time or iteration limit reached, or an interrupt asked for by the
+// progress callback: true, with stop_ telling which.
+bool GlobalSolver::limit_reached(std::int64_t open) {
+  if (limits_.out_of_time()) stop_ = PXERR_TIME_LIMIT;
+  else if (limits_.iterations >= 0 && iterations_ >= limits_.iterations) stop_ = PXERR_ITERATION_LIMIT;
+  else if (report(open) != 0) stop_ = PXERR_USER_INTERRUPT;
+  return stop_ != 0;
+}
+
+// The solution of the search as it ended: the incumbent with the duals of a
+// local solve there, the bound reached, the status.
+int GlobalSolver::finish(int* status) {
   Solution s;
   const bool integers = std::any_of(nlp_.var_type.begin(), nlp_.var_type.end(), [](char c) { return c != 'C'; });
   s.solved_kind = integers ? PX_KIND_GLOBAL_MINLP : PX_KIND_GLOBAL_NLP;
