@@ -249,19 +249,146 @@ void ROOT_STEP(RootSearch& r) {
   }
 }
 
-void SECSLV(std::int32_t* ws, TVKTYPE& env, std::int32_t row, std::int32_t variable, std::int32_t& count,
-            std::int32_t& result) {
-  const VariableTables& t = env.compiler.tables.vars;
+namespace {
+
+// The row as a function of one variable: each trial point is stored as the
+// variable's value before the row is evaluated there.
+struct RowFunction {
+  std::int32_t* ws;
+  TVKTYPE& env;
+  std::int32_t row, variable;
+  std::int32_t& domain_errors;  // the evaluations that failed with an arithmetic error
+
   // The value's cell is read again after every evaluation: the evaluator's
   // text temporaries may move the blocks.
-  auto value_cell = [&]() -> double& {
-    return reinterpret_cast<double*>(block_words(ws, env, t.real_id[VT_VALUE]))[variable - 1];
-  };
-  const double start = value_cell();
+  double& value_cell() const {
+    return reinterpret_cast<double*>(block_words(ws, env, env.compiler.tables.vars.real_id[VT_VALUE]))[variable - 1];
+  }
+
+  // The row at x into p; false when the evaluation failed (p.g then holds
+  // the evaluator's offending value).
+  bool eval(double x, RootPoint& p) const {
+    value_cell() = x;
+    std::int32_t st = 0;
+    double f = 0.0, aux = 0.0;
+    EVAL_ROW(ws, env, row, f, st, aux);
+    if (st == EVAL_DOMAIN) ++domain_errors;
+    p.x = x;
+    p.f = f;
+    p.s = st == 0 ? sign_of(f) : 0;
+    p.g = st == 0 ? aux : f;
+    return st == 0;
+  }
+};
+
+// The values the variable may take: its bounds (the pair 0, -infinity marks
+// a free variable), narrowed to whole numbers for an integer variable.
+struct VariableRange {
+  double lo = 0.0, hi = 0.0;
+  bool integer = false;
+};
+
+VariableRange variable_range(std::int32_t* ws, TVKTYPE& env, std::int32_t variable) {
+  const VariableTables& t = env.compiler.tables.vars;
   const double inf = env.constants.infinity;
-  double lo = reinterpret_cast<const double*>(block_words(ws, env, t.real_id[VT_LOWER]))[variable - 1];
-  double hi = UPPER_OF(reinterpret_cast<const double*>(block_words(ws, env, t.real_id[VT_UPPER]))[variable - 1]);
-  const bool integer = block_words(ws, env, t.int_id[VT_TYPE])[variable - 1] == VAR_TYPE_INTEGER;
+  VariableRange r;
+  r.lo = reinterpret_cast<const double*>(block_words(ws, env, t.real_id[VT_LOWER]))[variable - 1];
+  r.hi = UPPER_OF(reinterpret_cast<const double*>(block_words(ws, env, t.real_id[VT_UPPER]))[variable - 1]);
+  r.integer = block_words(ws, env, t.int_id[VT_TYPE])[variable - 1] == VAR_TYPE_INTEGER;
+  if (r.lo == 0.0 && r.hi == -inf) {
+    r.lo = -inf;
+    r.hi = inf;
+  }
+  if (r.integer) {
+    r.lo = CEIL_INT(r.lo);
+    r.hi = FLOOR_INT(r.hi);
+  }
+  return r;
+}
+
+// The root of the row as if the variable's coefficient were 1: x* = -f(0),
+// kept when the row is zero there and x* lies in the range.
+bool unit_coefficient_root(const RowFunction& row, const VariableRange& range, double x0, double& root) {
+  RootPoint p;
+  if (!row.eval(0.0, p)) return false;
+  double x = -p.f;
+  if (std::fabs(x - x0) <= SAME_POINT) x += STEP;
+  if (!row.eval(x, p) || std::fabs(p.f) > ZERO_TOL || x < range.lo || x > range.hi) return false;
+  root = x;
+  return true;
+}
+
+// The secant and bracketing search from x0, whose point the caller has
+// evaluated into search.p[0]; points outside the range (by more than the
+// tolerance) or where the row fails count as unusable and steer the search
+// back. trial is left at the last point tried.
+bool searched_root(const RowFunction& row, const VariableRange& range, double tolerance, bool trace,
+                   RootSearch& search, double x0, double& root, double& trial) {
+  double x1 = GROWTH * x0 + STEP;
+  if (std::fabs(x1 - x0) <= SAME_POINT) x1 = x0 + STEP;
+  trial = x1;
+  if (!row.eval(x1, search.p[1]) || x1 < range.lo || x1 > range.hi) {
+    search.p[1].s = 0;
+    search.p[1].g = search.p[1].f;
+  }
+  const double lo = range.lo, hi = range.hi;
+  for (std::int32_t k = 1; k <= ITERATIONS; ++k) {
+    ROOT_STEP(search);
+    if (search.converged) {
+      root = search.x;
+      return true;
+    }
+    if (search.phase < 0) break;
+    const double x = trial = search.x;
+    RootPoint& p = search.p[0];
+    if (row.eval(x, p)) {
+      if (x < lo - tolerance || x > hi + tolerance) {
+        p.s = 0;
+        p.g = x > hi ? x - std::max(lo, hi - 1e-5 / k) : std::min(hi, lo + 1e-5 / k) - x;
+      }
+    } else {
+      p.s = 0;
+      p.g = x - 1.0;
+    }
+    if (trace)
+      PRINT_LINE(row.env, row.env.io.output_unit,
+                 fmt_i(k, 6) + fmt_g(x, 24, 15) + fmt_g(p.f, 24, 15) + fmt_i(search.phase, 4));
+  }
+  ROOT_STEP(search);
+  if (!search.converged) return false;
+  root = search.x;
+  return true;
+}
+
+// Whether the root is the row's only zero nearby: -1 when the row is zero at
+// a probe beside the root too (by 10% either way, then one step, 1 for an
+// integer variable, 0.1 otherwise), else 0.
+std::int32_t root_uniqueness(const RowFunction& row, const VariableRange& range, double root) {
+  int decided = 0;  // 1 unique, -1 not
+  RootPoint p;
+  auto probe = [&](double x) {
+    x = std::min(std::max(x, range.lo), range.hi);
+    if (decided != 0 || std::fabs(x - root) <= ZERO_TOL) return;
+    if (!row.eval(x, p)) return;
+    decided = std::fabs(p.f) > ZERO_TOL ? 1 : -1;
+  };
+  if (!range.integer && std::fabs(root) > ZERO_TOL) {
+    probe(root * 1.1);
+    probe(root / 1.1);
+  }
+  const double d = range.integer ? 1.0 : 0.1;
+  probe(root + d);
+  probe(root - d);
+  return decided == -1 ? -1 : 0;
+}
+
+}  // namespace
+
+void SECSLV(std::int32_t* ws, TVKTYPE& env, std::int32_t row, std::int32_t variable, std::int32_t& count,
+            std::int32_t& result) {
+  const RowFunction f{ws, env, row, variable, count};
+  const double start = f.value_cell();
+  const VariableRange range = variable_range(ws, env, variable);
   const double tolerance = dcell(env, prm::FLFTOL);
   const bool trace = env.trace_level >= 3;
   if (trace)
@@ -270,117 +397,27 @@ void SECSLV(std::int32_t* ws, TVKTYPE& env, std::int32_t row, std::int32_t varia
                    name_of(ws, env, false, variable).substr(0, 60) + fmt_g(start, 20, 10));
   count = 0;
   result = 1;
-  if (lo == 0.0 && hi == -inf) {
-    lo = -inf;
-    hi = inf;
-  }
-  if (integer) {
-    lo = CEIL_INT(lo);
-    hi = FLOOR_INT(hi);
-  }
-  if (lo > hi) return;
-  // Each trial point is stored as the variable's value before the row is
-  // evaluated there.
-  auto eval = [&](double x, RootPoint& p) {
-    value_cell() = x;
-    std::int32_t st = 0;
-    double f = 0.0, aux = 0.0;
-    EVAL_ROW(ws, env, row, f, st, aux);
-    if (st == EVAL_DOMAIN) ++count;
-    p.x = x;
-    p.f = f;
-    p.s = st == 0 ? sign_of(f) : 0;
-    p.g = st == 0 ? aux : f;
-    return st == 0;
-  };
+  if (range.lo > range.hi) return;
   RootSearch search;
   double root = 0.0;
-  bool found = false;
-  double x0 = integer ? ROUND_INT(start) : start;
-  x0 = std::min(std::max(x0, lo), hi);
-  RootPoint scratch;
+  double x0 = range.integer ? ROUND_INT(start) : start;
+  x0 = std::min(std::max(x0, range.lo), range.hi);
   double trial = x0;  // the last trial of the search
-  if (eval(x0, search.p[0]) && std::fabs(search.p[0].f) <= ZERO_TOL) {
-    root = x0;
-    found = true;
-  }
-  if (!found) {
-    // The row as if its coefficient were 1: x* = -f(0).
-    if (eval(0.0, scratch)) {
-      double x = -scratch.f;
-      if (std::fabs(x - x0) <= SAME_POINT) x += STEP;
-      if (eval(x, scratch) && std::fabs(scratch.f) <= ZERO_TOL && x >= lo && x <= hi) {
-        root = x;
-        found = true;
-      }
-    }
-  }
-  if (!found) {
-    double x1 = GROWTH * x0 + STEP;
-    if (std::fabs(x1 - x0) <= SAME_POINT) x1 = x0 + STEP;
-    trial = x1;
-    if (!eval(x1, search.p[1]) || x1 < lo || x1 > hi) {
-      search.p[1].s = 0;
-      search.p[1].g = search.p[1].f;
-    }
-    for (std::int32_t k = 1; k <= ITERATIONS && !found; ++k) {
-      ROOT_STEP(search);
-      if (search.converged) {
-        root = search.x;
-        found = true;
-        break;
-      }
-      if (search.phase < 0) break;
-      const double x = trial = search.x;
-      RootPoint& p = search.p[0];
-      if (eval(x, p)) {
-        if (x < lo - tolerance || x > hi + tolerance) {
-          p.s = 0;
-          p.g = x > hi ? x - std::max(lo, hi - 1e-5 / k) : std::min(hi, lo + 1e-5 / k) - x;
-        }
-      } else {
-        p.s = 0;
-        p.g = x - 1.0;
-      }
-      if (trace)
-        PRINT_LINE(env, env.io.output_unit,
-                   fmt_i(k, 6) + fmt_g(x, 24, 15) + fmt_g(p.f, 24, 15) + fmt_i(search.phase, 4));
-    }
-    if (!found) {
-      ROOT_STEP(search);
-      if (search.converged) {
-        root = search.x;
-        found = true;
-      }
-    }
-  }
-  if (found && integer && std::fabs(ROUND_INT(root) - root) > ZERO_TOL) found = false;
-  if (found) {
-    // Is the row zero beside the root too?
-    int decided = 0;  // 1 unique, -1 not
-    auto probe = [&](double x) {
-      x = std::min(std::max(x, lo), hi);
-      if (decided != 0 || std::fabs(x - root) <= ZERO_TOL) return;
-      if (!eval(x, scratch)) return;
-      decided = std::fabs(scratch.f) > ZERO_TOL ? 1 : -1;
-    };
-    if (!integer && std::fabs(root) > ZERO_TOL) {
-      probe(root * 1.1);
-      probe(root / 1.1);
-    }
-    const double d = integer ? 1.0 : 0.1;
-    probe(root + d);
-    probe(root - d);
-    result = decided == -1 ? -1 : 0;
-  }
+  bool found = f.eval(x0, search.p[0]) && std::fabs(search.p[0].f) <= ZERO_TOL;
+  if (found) root = x0;
+  if (!found) found = unit_coefficient_root(f, range, x0, root);
+  if (!found) found = searched_root(f, range, tolerance, trace, search, x0, root, trial);
+  if (found && range.integer && std::fabs(ROUND_INT(root) - root) > ZERO_TOL) found = false;
+  if (found) result = root_uniqueness(f, range, root);
   // The value at the end: the root, or the last trial.
   const double x = found ? root : trial;
-  eval(x, scratch);
+  RootPoint last;
+  f.eval(x, last);
   reinterpret_cast<double*>(block_words(ws, env, env.generator.tables.row_real_id[RT_RESIDUAL]))[row - 1] =
-      scratch.f;
+      last.f;
   if (trace)
     PRINT_LINE(env, env.io.output_unit,
-               " EXIT SECSLV, NOSOLN, X, F(X):" + fmt_i(result, 4) + fmt_g(x, 24, 15) + fmt_g(scratch.f, 24, 15));
+               " EXIT SECSLV, NOSOLN, X, F(X):" + fmt_i(result, 4) + fmt_g(x, 24, 15) + fmt_g(last.f, 24, 15));
 }
 
 }  // namespace tv

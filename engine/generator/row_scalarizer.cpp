@@ -722,6 +722,185 @@ void RowRunner::compact_constants(std::size_t code_from, std::size_t const_from)
 
 // ------------------------------------------------------------ the run
 
+// The start of a statement while defining: a row runs its body to learn its
+// variables (or, when it fixes nothing, is handed on at once and ip moves
+// past it); a declaration statement notes the stack below its arguments.
+std::int32_t RowRunner::begin_statement(std::int32_t& ip, std::int32_t& statement_sp) {
+  if (piece_ != nullptr && loop_count_ == 0) result_->broken = true;
+  const std::int32_t end = v_.endrow_of(ip);
+  if (end <= 0) return row_status::CODE;
+  const std::int32_t type = v_.word(end + 1);
+  if (type >= row_type::MINIMIZE && type <= row_type::MAXIMIZE) {
+    if (skip_plain_ && type != row_type::EQUAL && v_.plain_row(ip)) {
+      // A row that fixes nothing, whose body cannot stop on a value
+      // not known yet: defined without its variables.
+      ++result_->skipped;
+      if (const std::int32_t line = v_.row_line(ip); line > 0) result_->line = m_.line = line;
+      const std::int32_t st = (*row_sink_)(ip, type, m_.index + 1, m_.index_count, nullptr, 0);
+      ip = end + 1;
+      return st;
+    }
+    // The row's body runs to learn its variables.
+    in_row_ = true;
+    row_begrow_ = ip;
+    row_sp_ = m_.sp;
+    row_loops_ = loop_count_;
+    row_frame_count_ = m_.index_count;
+    row_vars_.clear();
+    ++stamp_now_;
+    return row_status::OK;
+  }
+  // A declaration statement (variable domains, stochastic data).
+  statement_sp = m_.sp;
+  in_declaration_ = true;
+  row_refs_.clear();
+  ++depth_;
+  return row_status::OK;
+}
+
+// The text operand at ip (w1 characters) as a text slot; ip moves past it.
+std::int32_t RowRunner::push_text(std::int32_t& ip, std::int32_t length) {
+  const auto* chars = reinterpret_cast<const char*>(v_.words_at(ip + 2));
+  std::int32_t block = 0;
+  if (m_.sp >= VALUE_STACK_SLOTS) return row_status::STACK_FULL;
+  if (m_.new_text(std::string_view(chars, static_cast<std::size_t>(std::max(length, 0))), block) != run_status::OK)
+    return row_status::MEMORY;
+  // Making the text may have moved blocks (on the engine's thread).
+  v_.refresh_if_moved();
+  m_.stack[++m_.sp] = Slot{static_cast<double>(length), tag::TEXT, block, 0};
+  kind_[m_.sp] = K_TEXT;
+  start_[m_.sp] = code_ != nullptr ? static_cast<std::int32_t>(code_->size()) : 0;
+  ip += text_operand_words(length);
+  return row_status::OK;
+}
+
+// The conditional jump: pops the condition and jumps by offset when it is
+// 0 or NaN; a condition not known yet (a variable's) stops the run.
+std::int32_t RowRunner::branch_unless(std::int32_t& ip, std::int32_t offset) {
+  if (m_.sp < 1) internal_stop("VALUE STACK UNDERFLOW");
+  const Kind c = kind_[m_.sp];
+  const double x = m_.stack[m_.sp].value;
+  --m_.sp;
+  if (c == K_TEXT) return row_status::TEXT;
+  if (c != K_CONST) {
+    result_->unknown = c == K_VAR && m_.stack[m_.sp + 1].ref > 0 ? m_.stack[m_.sp + 1].ref : -1;
+    return row_status::UNKNOWN;
+  }
+  if (x == 0.0 || x != x) ip = ip + offset - 1;
+  return row_status::OK;
+}
+
+// The end of a statement while defining: a row's end hands the row on; a
+// declaration's end drops its arguments.
+std::int32_t RowRunner::end_statement(std::int32_t type, std::int32_t statement_sp) {
+  if (in_row_) return end_row(type);
+  m_.sp = statement_sp;
+  m_.release_texts();
+  in_declaration_ = false;
+  --depth_;
+  return row_status::OK;
+}
+
+// The end of an expression's run: its one value, a constant or code.
+std::int32_t RowRunner::end_expression() {
+  if (m_.sp != 1) return m_.sp < 1 ? row_status::CODE : row_status::STACK_FULL;
+  if (kind_[1] == K_TEXT) return row_status::TEXT;
+  if (kind_[1] == K_VAR) return row_status::CODE;
+  if (kind_[1] == K_CONST) materialize(1);
+  return row_status::OK;
+}
+
+// Infinity as a constant; while emitting code nothing is pushed, and a
+// negation right after it is skipped too.
+std::int32_t RowRunner::push_infinity(std::int32_t& ip, std::int32_t last) {
+  if (emitting()) {
+    if (ip < last && v_.word(ip + 1) == op::NEGATE) ++ip;
+    return row_status::OK;
+  }
+  return push_const(v_.env.constants.infinity > 0.0 ? v_.env.constants.infinity : ENGINE_INFINITY);
+}
+
+// The loop's next member (after the loop's sum kernel, where it has one);
+// past the last member ip jumps by offset to the loop's end. True when the
+// run stops here: a piece before the last ends with its members.
+bool RowRunner::step_loop(std::int32_t& ip, std::int32_t offset) {
+  if (kernels_ && emitting() && loop_count_ > 0)
+    if (const SumKernel* kr = v_.sum_kernel(ip - 1)) run_sum_kernel(*kr);
+  if (next_member()) return false;
+  if (piece_started_ && loop_count_ == 1 && !piece_->last) {
+    result_->ends_in_code = m_.sp == floor_sp_ && kind_[floor_sp_] == K_CODE;
+    return true;
+  }
+  ip = ip + offset - 1;
+  return false;
+}
+
+// @MAX and @MIN: inside a loop of emitted code the operands gather and are
+// reduced 128 at a time; elsewhere applied or emitted as a pair.
+std::int32_t RowRunner::max_min(std::int32_t opc, std::int32_t w1) {
+  if (emitting() && loop_count_ > 0) {
+    Loop& l = loops_[loop_count_ - 1];
+    l.pending += opc == op::MAX ? 1 : -1;
+    if (l.pending >= 128 || l.pending <= -128) {
+      const std::int32_t st = reduce(opc == op::MAX ? sc::MAX : sc::MIN, 128);
+      l.pending = opc == op::MAX ? 1 : -1;
+      return st;
+    }
+    return row_status::OK;
+  }
+  return emitting() ? emit_op(opc, w1, 2) : apply(opc, w1);
+}
+
+// @WARN: the text and the condition; a condition not known yet waits for the
+// variables the analysis fixes.
+std::int32_t RowRunner::declare_warning(std::int32_t statement_sp) {
+  if (m_.sp <= statement_sp) internal_stop("VALUE STACK UNDERFLOW");
+  if (kind_[m_.sp] != K_CONST) {
+    result_->unknown = kind_[m_.sp] == K_VAR && m_.stack[m_.sp].ref > 0 ? m_.stack[m_.sp].ref : -1;
+    result_->warning = true;
+    return row_status::UNKNOWN;
+  }
+  if (piece_ != nullptr && loop_count_ == 0) result_->broken = true;
+  return (*declaration_sink_)(op::WARN, m_, m_.sp - statement_sp);
+}
+
+// The operators without a case of their own in the run: a row or a whole
+// attribute as an argument of a declaration, the stochastic declarations,
+// and the functions and operators, applied or emitted. ip moves past the
+// operand when the operator has one.
+std::int32_t RowRunner::other_operator(std::int32_t opc, std::int32_t w1, bool has_operand, bool defining,
+                                       std::int32_t statement_sp, std::int32_t& ip) {
+  if (defining && in_declaration_ && opc == op::PUSHSR) {
+    ++ip;
+    return push_row_reference(w1);
+  }
+  if (defining && in_declaration_ && opc == op::PSHATREF) {
+    ++ip;
+    if (m_.sp >= VALUE_STACK_SLOTS) return row_status::STACK_FULL;
+    m_.stack[++m_.sp] = Slot{0.0, tag::ATTRIBUTE, w1, 0};
+    kind_[m_.sp] = K_CONST;
+    start_[m_.sp] = 0;
+    return row_status::OK;
+  }
+  if (is_stochastic_declaration(opc)) {
+    if (!defining) return row_status::CODE;
+    if (piece_ != nullptr && loop_count_ == 0) result_->broken = true;
+    if (has_operand) ++ip;
+    return (*declaration_sink_)(opc, m_, m_.sp - statement_sp);
+  }
+  if (opc <= op::ENDROW) {
+    // Every declaration of a model section has its case in the run.
+    if (defining) internal_stop("DECLARATION WITHOUT A BODY IN THE GENERATOR");
+    return row_status::CODE;
+  }
+  const int n = function_arity(opc, w1);
+  if (n < 0) return row_status::CODE;
+  if (m_.sp < n) internal_stop("VALUE STACK UNDERFLOW");
+  const std::int32_t st = emitting() ? emit_op(opc, w1, n) : apply(opc, w1);
+  if (has_operand) ++ip;
+  return st;
+}
+
 std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
   const std::int32_t k = v_.words_per_double;
   std::int32_t statement_sp = 0;
@@ -740,57 +919,14 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
                                 : 0;
     std::int32_t st = row_status::OK;
     switch (opc) {
-      case op::BEGROW: {
-        if (!defining) break;
-        if (piece_ != nullptr && loop_count_ == 0) result_->broken = true;
-        const std::int32_t end = v_.endrow_of(ip);
-        if (end <= 0) return row_status::CODE;
-        const std::int32_t type = v_.word(end + 1);
-        if (type >= row_type::MINIMIZE && type <= row_type::MAXIMIZE) {
-          if (skip_plain_ && type != row_type::EQUAL && v_.plain_row(ip)) {
-            // A row that fixes nothing, whose body cannot stop on a value
-            // not known yet: defined without its variables.
-            ++result_->skipped;
-            if (const std::int32_t line = v_.row_line(ip); line > 0) result_->line = m_.line = line;
-            st = (*row_sink_)(ip, type, m_.index + 1, m_.index_count, nullptr, 0);
-            ip = end + 1;
-            break;
-          }
-          // The row's body runs to learn its variables.
-          in_row_ = true;
-          row_begrow_ = ip;
-          row_sp_ = m_.sp;
-          row_loops_ = loop_count_;
-          row_frame_count_ = m_.index_count;
-          row_vars_.clear();
-          ++stamp_now_;
-          break;
-        }
-        // A declaration statement (variable domains, stochastic data).
-        statement_sp = m_.sp;
-        in_declaration_ = true;
-        row_refs_.clear();
-        ++depth_;
+      case op::BEGROW:
+        if (defining) st = begin_statement(ip, statement_sp);
         break;
-      }
       case op::ENDROW:
         ++ip;
-        if (defining && in_row_) {
-          st = end_row(w1);
-          break;
-        }
-        if (defining) {
-          m_.sp = statement_sp;
-          m_.release_texts();
-          in_declaration_ = false;
-          --depth_;
-          break;
-        }
-        if (m_.sp != 1) return m_.sp < 1 ? row_status::CODE : row_status::STACK_FULL;
-        if (kind_[1] == K_TEXT) return row_status::TEXT;
-        if (kind_[1] == K_VAR) return row_status::CODE;
-        if (kind_[1] == K_CONST) materialize(1);
-        return row_status::OK;
+        if (!defining) return end_expression();
+        st = end_statement(w1, statement_sp);
+        break;
       case op::LINEMARK: result_->line = w1; m_.line = w1; ++ip; break;
       case op::ROWNAME: case op::NOP_RPAREN:
         if (opc == op::NOP_RPAREN && emitting() && w1 == op::MAX) {
@@ -833,70 +969,23 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
         if (w1 != 1) internal_stop("MULTIPLE 0 PUSH");
         st = push_const(0.0);
         break;
-      case op::PUSH_STR: {
-        const auto* chars = reinterpret_cast<const char*>(v_.words_at(ip + 2));
-        std::int32_t block = 0;
-        if (m_.sp >= VALUE_STACK_SLOTS) return row_status::STACK_FULL;
-        if (m_.new_text(std::string_view(chars, static_cast<std::size_t>(std::max(w1, 0))), block) != run_status::OK)
-          return row_status::MEMORY;
-        // Making the text may have moved blocks (on the engine's thread).
-        v_.refresh_if_moved();
-        m_.stack[++m_.sp] = Slot{static_cast<double>(w1), tag::TEXT, block, 0};
-        kind_[m_.sp] = K_TEXT;
-        start_[m_.sp] = code_ != nullptr ? static_cast<std::int32_t>(code_->size()) : 0;
-        ip += text_operand_words(w1);
+      case op::PUSH_STR:
+        st = push_text(ip, w1);
         break;
-      }
-      case op::PUSH_INF:
-        if (emitting()) {
-          if (ip < last && v_.word(ip + 1) == op::NEGATE) ++ip;
-          break;
-        }
-        st = push_const(v_.env.constants.infinity > 0.0 ? v_.env.constants.infinity : ENGINE_INFINITY);
-        break;
+      case op::PUSH_INF: st = push_infinity(ip, last); break;
       case op::PI: st = push_const(PI_VALUE); break;
       case op::SETUP: ++ip; st = open_loop(ip - 1); break;
       case op::GETNEXT:
         ++ip;
-        if (kernels_ && emitting() && loop_count_ > 0)
-          if (const SumKernel* kr = v_.sum_kernel(ip - 1)) run_sum_kernel(*kr);
-        if (!next_member()) {
-          // A piece before the last ends with its members.
-          if (piece_started_ && loop_count_ == 1 && !piece_->last) {
-            result_->ends_in_code = m_.sp == floor_sp_ && kind_[floor_sp_] == K_CODE;
-            return row_status::OK;
-          }
-          ip = ip + w1 - 1;
-        }
+        if (step_loop(ip, w1)) return row_status::OK;  // the piece is done
         break;
       case op::GOTO: ++ip; ip = ip + w1 - 1; break;
-      case op::IFGOTO: {
+      case op::IFGOTO:
         ++ip;
-        if (m_.sp < 1) internal_stop("VALUE STACK UNDERFLOW");
-        const Kind c = kind_[m_.sp];
-        const double x = m_.stack[m_.sp].value;
-        --m_.sp;
-        if (c == K_TEXT) return row_status::TEXT;
-        if (c != K_CONST) {
-          result_->unknown = c == K_VAR && m_.stack[m_.sp + 1].ref > 0 ? m_.stack[m_.sp + 1].ref : -1;
-          return row_status::UNKNOWN;
-        }
-        if (x == 0.0 || x != x) ip = ip + w1 - 1;
+        st = branch_unless(ip, w1);
         break;
-      }
       case op::POPSET: st = close_loop(ip); break;
-      case op::MAX: case op::MIN:
-        if (emitting() && loop_count_ > 0) {
-          Loop& l = loops_[loop_count_ - 1];
-          l.pending += opc == op::MAX ? 1 : -1;
-          if (l.pending >= 128 || l.pending <= -128) {
-            st = reduce(opc == op::MAX ? sc::MAX : sc::MIN, 128);
-            l.pending = opc == op::MAX ? 1 : -1;
-          }
-          break;
-        }
-        st = emitting() ? emit_op(opc, w1, 2) : apply(opc, w1);
-        break;
+      case op::MAX: case op::MIN: st = max_min(opc, w1); break;
       case op::PUSHSETN: case op::IN: case op::INDEX: case op::SIZE: case op::DUPETOS:
         st = apply(opc, w1);
         if (layout != Operands::None) ++ip;
@@ -908,53 +997,13 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
         if (piece_ != nullptr && loop_count_ == 0) result_->broken = true;
         st = (*declaration_sink_)(opc, m_, m_.sp - statement_sp);
         break;
-      // WARN: the text and the condition; a condition not known yet waits
-      // for the variables the analysis fixes.
       case op::WARN:
         if (!defining) return row_status::CODE;
-        if (m_.sp <= statement_sp) internal_stop("VALUE STACK UNDERFLOW");
-        if (kind_[m_.sp] != K_CONST) {
-          result_->unknown = kind_[m_.sp] == K_VAR && m_.stack[m_.sp].ref > 0 ? m_.stack[m_.sp].ref : -1;
-          result_->warning = true;
-          return row_status::UNKNOWN;
-        }
-        if (piece_ != nullptr && loop_count_ == 0) result_->broken = true;
-        st = (*declaration_sink_)(opc, m_, m_.sp - statement_sp);
+        st = declare_warning(statement_sp);
         break;
-      default: {
-        // A row or a whole attribute as an argument of a declaration.
-        if (defining && in_declaration_ && opc == op::PUSHSR) {
-          ++ip;
-          st = push_row_reference(w1);
-          break;
-        }
-        if (defining && in_declaration_ && opc == op::PSHATREF) {
-          ++ip;
-          if (m_.sp >= VALUE_STACK_SLOTS) return row_status::STACK_FULL;
-          m_.stack[++m_.sp] = Slot{0.0, tag::ATTRIBUTE, w1, 0};
-          kind_[m_.sp] = K_CONST;
-          start_[m_.sp] = 0;
-          break;
-        }
-        if (is_stochastic_declaration(opc)) {
-          if (!defining) return row_status::CODE;
-          if (piece_ != nullptr && loop_count_ == 0) result_->broken = true;
-          if (layout != Operands::None) ++ip;
-          st = (*declaration_sink_)(opc, m_, m_.sp - statement_sp);
-          break;
-        }
-        if (opc <= op::ENDROW) {
-          // Every declaration of a model section has its case above.
-          if (defining) internal_stop("DECLARATION WITHOUT A BODY IN THE GENERATOR");
-          return row_status::CODE;
-        }
-        const int n = function_arity(opc, w1);
-        if (n < 0) return row_status::CODE;
-        if (m_.sp < n) internal_stop("VALUE STACK UNDERFLOW");
-        st = emitting() ? emit_op(opc, w1, n) : apply(opc, w1);
-        if (layout != Operands::None) ++ip;
+      default:
+        st = other_operator(opc, w1, layout != Operands::None, defining, statement_sp, ip);
         break;
-      }
     }
     if (st != row_status::OK) return st;
   }

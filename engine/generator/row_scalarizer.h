@@ -171,6 +171,19 @@ class RowRunner {
   };
 
   std::int32_t run(std::int32_t ip, std::int32_t last, bool defining);
+  // The run's larger steps, inlined into its loop.
+  [[gnu::always_inline]] inline std::int32_t begin_statement(std::int32_t& ip, std::int32_t& statement_sp);
+  [[gnu::always_inline]] inline std::int32_t push_text(std::int32_t& ip, std::int32_t length);
+  [[gnu::always_inline]] inline std::int32_t branch_unless(std::int32_t& ip, std::int32_t offset);
+  [[gnu::always_inline]] inline std::int32_t other_operator(std::int32_t opc, std::int32_t w1, bool has_operand,
+                                                            bool defining, std::int32_t statement_sp,
+                                                            std::int32_t& ip);
+  [[gnu::always_inline]] inline std::int32_t end_statement(std::int32_t type, std::int32_t statement_sp);
+  [[gnu::always_inline]] inline std::int32_t end_expression();
+  [[gnu::always_inline]] inline std::int32_t push_infinity(std::int32_t& ip, std::int32_t last);
+  [[gnu::always_inline]] inline bool step_loop(std::int32_t& ip, std::int32_t offset);
+  [[gnu::always_inline]] inline std::int32_t max_min(std::int32_t opc, std::int32_t w1);
+  [[gnu::always_inline]] inline std::int32_t declare_warning(std::int32_t statement_sp);
   std::int32_t open_loop(std::int32_t ip);
   bool next_member();
   std::int32_t close_loop(std::int32_t ip);
