@@ -891,6 +891,103 @@ void BUILD_ROW_MAP(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
 
 // ---------------------------------------------------------- the linear path
 
+namespace {
+
+// The linear model handed to the solver library row by row. A failure of the
+// library gives status 7 with its return code and the routine's name for the
+// message.
+struct LibraryRows {
+  TVKTYPE& env;
+  const HandleCell& model;
+  std::int32_t& status;
+  RowFailure& failure;
+  bool dummy;  // the model has no row or no variable: one dummy row
+  std::int32_t dummy_variable;
+  std::int32_t index = 0;
+
+  void library(int rc, const char* routine) {
+    env.run_error.msg_int[0] = rc;
+    env.text.msg_text1.set(routine);
+    status = 7;
+  }
+
+  // The dummy row is the first constraint, as on the path of instruction
+  // code: the names and the read-back of the solution count on it.
+  void add_dummy() {
+    if (!dummy || status != 0) return;
+    std::int32_t code2[2] = {sc::PUSHVAR, dummy_variable};
+    const std::int32_t two = 2;
+    if (int rc = PXADDLRWCONSTRAINT_F(model, "E", two, code2, index); rc != 0) library(rc, "PXaddLRWconstraint");
+  }
+
+  // Row r, scalarized: its constants (numbered on from base), then the row
+  // as the objective or as a constraint of the given type. False, with status
+  // and failure set, when the library refuses it.
+  bool add_row(std::int32_t r, bool objective, std::int32_t type, RowBuffer<std::int32_t>& code,
+               RowBuffer<double>& constants, const RowResult& result, std::int32_t& base) {
+    const auto count = static_cast<std::int32_t>(constants.size());
+    if (count > 0) {
+      if (int rc = PXADDLRWNUMBERS_F(model, count, constants.data()); rc != 0) {
+        library(rc, "PXaddLRWNumbers");
+        return false;
+      }
+    }
+    base += count;
+    const auto length_words = static_cast<std::int32_t>(code.size());
+    int rc = 0;
+    if (objective) {
+      const std::int32_t sense = type == -2 ? 1 : -1;
+      rc = PXADDLRWOBJECTIVE_F(model, sense, length_words, code.data(), index);
+      if (rc != 0 && rc != PXERR_NONLINEAR_ROW) {
+        library(rc, "PXaddLRWobjective");
+        return false;
+      }
+      if (rc == 0) add_dummy();
+    } else {
+      const char sense[2] = {row_letter(type), '\0'};
+      rc = PXADDLRWCONSTRAINT_F(model, sense, length_words, code.data(), index);
+      if (rc == 11 || rc == PXERR_NUMERIC_ERROR) {
+        env.run_error.msg_int[0] = r;
+        failure.row = r;
+        status = 16;
+        return false;
+      }
+      if (rc != 0 && rc != PXERR_NONLINEAR_ROW) {
+        library(rc, "PXaddLRWconstraint");
+        return false;
+      }
+    }
+    if (rc == PXERR_NONLINEAR_ROW) {
+      failure.row = r;
+      failure.line = result.line;
+      status = 8;
+      return false;
+    }
+    if (result.convexity > 0) {
+      std::int32_t cst = 0;
+      ADD_CONVEX_ROW(env, r, result.convexity, cst);
+    }
+    return true;
+  }
+};
+
+// The model lives in the solver library only; the variable types stay for
+// the listings and the statistics.
+void release_all_but_variable_types(TVKTYPE& env) {
+  ScalarModel& s = env.generator.scalar;
+  const std::int64_t keep_types = s.var_type, keep_lower = s.lower, keep_upper = s.upper;
+  const std::int32_t keep_count = s.var_count, keep_dummy = s.dummy_row;
+  s.var_type = s.lower = s.upper = 0;
+  RLS_SCALAR_MODEL(env);
+  s.var_type = keep_types;
+  s.lower = keep_lower;
+  s.upper = keep_upper;
+  s.var_count = keep_count;
+  s.dummy_row = keep_dummy;
+}
+
+}  // namespace
+
 void GENERATE_LP(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int32_t& status,
                  RowFailure& failure) {
   status = 0;
@@ -911,35 +1008,23 @@ void GENERATE_LP(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int
   const std::int32_t v = gen.explicit_vars;
   const std::int32_t dummy = m < 1 || v < 1 ? 1 : 0;
   s.dummy_row = dummy;
-  auto library = [&](int rc, const char* routine) {
-    env.run_error.msg_int[0] = rc;
-    env.text.msg_text1.set(routine);
-    status = 7;
-  };
   const HandleCell& model = env.run.px_model;
+  LibraryRows rows{env, model, status, failure, dummy != 0, v};
   const std::int32_t cons = m + dummy, objs = 1, vars = v + dummy;
   if (int rc = PXLOADLPINSTROWWISEPTR_F(model, cons, objs, vars, s.var_type, s.lower, s.upper); rc != 0)
-    return library(rc, "PXloadLPInstRowWise");
+    return rows.library(rc, "PXloadLPInstRowWise");
   swap_objective_first(ws, env);
   std::int32_t base = 0;
-  std::int32_t index = 0;
   if (obj == 0) {
     double zero = 0.0;
     const std::int32_t one = 1, two = 2, sense = 1;
-    if (int rc = PXADDLRWNUMBERS_F(model, one, &zero); rc != 0) return library(rc, "PXaddLRWNumbers");
+    if (int rc = PXADDLRWNUMBERS_F(model, one, &zero); rc != 0) return rows.library(rc, "PXaddLRWNumbers");
     std::int32_t code[2] = {sc::PUSHNUM, 0};
-    if (int rc = PXADDLRWOBJECTIVE_F(model, sense, two, code, index); rc != 0) return library(rc, "PXaddLRWobjective");
+    if (int rc = PXADDLRWOBJECTIVE_F(model, sense, two, code, rows.index); rc != 0)
+      return rows.library(rc, "PXaddLRWobjective");
     base = 1;
+    rows.add_dummy();
   }
-  // The dummy row is the first constraint, as on the path of instruction
-  // code: the names and the read-back of the solution count on it.
-  auto add_dummy = [&] {
-    if (dummy == 0 || status != 0) return;
-    std::int32_t code2[2] = {sc::PUSHVAR, v};
-    const std::int32_t two = 2;
-    if (int rc = PXADDLRWCONSTRAINT_F(model, "E", two, code2, index); rc != 0) library(rc, "PXaddLRWconstraint");
-  };
-  if (obj == 0) add_dummy();
   const std::int32_t range = g.numcon - f;
   host().PXBPOST(&env, &range, " Generating linear program ...", 30);
   const std::int32_t* order = row_table(ws, env, RT_ORDER);
@@ -978,64 +1063,13 @@ void GENERATE_LP(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int
       status = st;
       break;
     }
-    const auto count = static_cast<std::int32_t>(constants.size());
-    if (count > 0) {
-      if (int rc = PXADDLRWNUMBERS_F(model, count, constants.data()); rc != 0) {
-        library(rc, "PXaddLRWNumbers");
-        break;
-      }
-    }
-    base += count;
-    const auto length_words = static_cast<std::int32_t>(code.size());
-    int rc = 0;
-    if (t == f + 1 && obj != 0) {
-      const std::int32_t sense = types[r - 1] == -2 ? 1 : -1;
-      rc = PXADDLRWOBJECTIVE_F(model, sense, length_words, code.data(), index);
-      if (rc != 0 && rc != PXERR_NONLINEAR_ROW) {
-        library(rc, "PXaddLRWobjective");
-        break;
-      }
-      if (rc == 0) add_dummy();
-    } else {
-      const char sense[2] = {row_letter(types[r - 1]), '\0'};
-      rc = PXADDLRWCONSTRAINT_F(model, sense, length_words, code.data(), index);
-      if (rc == 11 || rc == PXERR_NUMERIC_ERROR) {
-        env.run_error.msg_int[0] = r;
-        failure.row = r;
-        status = 16;
-        break;
-      }
-      if (rc != 0 && rc != PXERR_NONLINEAR_ROW) {
-        library(rc, "PXaddLRWconstraint");
-        break;
-      }
-    }
-    if (rc == PXERR_NONLINEAR_ROW) {
-      failure.row = r;
-      failure.line = result.line;
-      status = 8;
-      break;
-    }
-    if (result.convexity > 0) {
-      std::int32_t cst = 0;
-      ADD_CONVEX_ROW(env, r, result.convexity, cst);
-    }
+    if (!rows.add_row(r, t == f + 1 && obj != 0, types[r - 1], code, constants, result, base)) break;
   }
   if (status == 0) {
-    if (int rc = PXBUILDLRWMODEL_F(model); rc != 0) library(rc, "PXbuildLRWModel");
+    if (int rc = PXBUILDLRWMODEL_F(model); rc != 0) rows.library(rc, "PXbuildLRWModel");
   }
   host().PXBREMV();
-  // The model lives in the solver library only; the variable types stay for
-  // the listings and the statistics.
-  const std::int64_t keep_types = s.var_type, keep_lower = s.lower, keep_upper = s.upper;
-  const std::int32_t keep_count = s.var_count, keep_dummy = s.dummy_row;
-  s.var_type = s.lower = s.upper = 0;
-  RLS_SCALAR_MODEL(env);
-  s.var_type = keep_types;
-  s.lower = keep_lower;
-  s.upper = keep_upper;
-  s.var_count = keep_count;
-  s.dummy_row = keep_dummy;
+  release_all_but_variable_types(env);
 }
 
 }  // namespace tv
