@@ -869,14 +869,12 @@ bool prepare(std::int32_t* ws, TVKTYPE& env, std::int32_t count) {
   return true;
 }
 
-bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int32_t* submodels) {
-  GeneratorState& gen = env.generator;
-  gen.restart_count = 0;
-  std::optional<ModelView> view;
-  std::int32_t nerr = 0;
-  RowFailure failure;
-  // An attempt whose analysis met non-unique roots is made again with those
-  // variables kept as variables.
+// The structural analysis of the model, after the calculation sections'
+// stochastic declarations. An attempt whose analysis met non-unique roots is
+// made again with those variables kept as variables (SUBOUT). nerr: the
+// analysis's status; false when memory ran short (reported).
+bool analyse_model(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int32_t* submodels,
+                   std::optional<ModelView>& view, RowFailure& failure, std::int32_t& nerr) {
   while (true) {
     if (!prepare(ws, env, count)) return false;
     view.emplace(ws, env);
@@ -905,6 +903,127 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
       return false;
     }
   }
+  return true;
+}
+
+// The library's settings for loading the model: progress through the
+// callback, the MPI output, and the engine's thread count (NTHRDS) rather
+// than OpenMP's default. False when the library refuses (reported).
+bool prepare_library_loading(std::int32_t* ws, TVKTYPE& env) {
+  // The library reports its loading through the progress callback.
+  if (int rc = PXSETCALLBACK_F(env.run.px_model, reinterpret_cast<AddressCell>(&PROGRESS_CB),
+                               reinterpret_cast<AddressCell>(&env));
+      rc != 0)
+    return library_failure(ws, env, rc, "PXsetCallback");
+  host().WINDOZ();
+  {
+    PXSETMODELINTPARAMETER_F(env.run.px_model, PX_PARAM_MPI_OUTPUT, env.solver.mpi_output);
+    // The library's loading runs on the engine's thread count, not on
+    // OpenMP's default.
+    PXSETMODELINTPARAMETER_F(env.run.px_model, PX_PARAM_THREADS, THREAD_COUNT(env));
+  }
+  return true;
+}
+
+// The rows scalarized: handed to the library row by row for a linear program
+// (LINEAR), else into the scalar model with its semidefinite rows. False when
+// that fails (reported); failure holds the row of a row's failure.
+bool scalarize_rows(std::int32_t* ws, TVKTYPE& env, const ModelView& view, bool lp, RowFailure& failure) {
+  GeneratorState& gen = env.generator;
+  gen.error_context = 1;
+  std::int32_t st = 0;
+  if (lp && has_stochastic_data(env)) {
+    // Random variables are no part of a linear program handed over row by
+    // row.
+    gen.error_context = 0;
+    ERRMSH(ws, env, Msg::AssumeLinearOnStochastic);
+    return false;
+  }
+  if (lp && env.compiler.cells.posd_list.count > 0) {
+    // A semidefinite matrix is no linear row: the model cannot be
+    // handed over row by row without losing it.
+    gen.error_context = 0;
+    env.run_error.msg_int[1] = 0;
+    env.text.msg_text1.set("@POSD");
+    ERRMSH(ws, env, Msg::NonlinearAsLinear);
+    return false;
+  }
+  if (lp) {
+    GENERATE_LP(ws, env, view, st, failure);
+  } else {
+    const std::int32_t t0 = CLOCK_HSEC();
+    SCALARIZEMODEL_P(ws, env, view, st, failure);
+    // The rows' arenas were freed on the threads' own heaps: that memory
+    // goes back to the system before the library loads the model.
+    if (THREAD_COUNT(env) > 1) malloc_trim(0);
+    if (st == 0 && env.compiler.cells.posd_list.count > 0) {
+      std::int32_t posd = 0;
+      GENERATE_POSD_ROWS(ws, env, view, posd);
+      if (posd != 0) {
+        gen.error_context = 0;
+        ERRMSH(ws, env, posd == 1 ? Msg::SystemMemoryShort : Msg::PosdMisused);
+        return false;
+      }
+    }
+    if (env.trace_level >= 1) {
+      trace(env, 1, "BACK FROM SCALARIZEMODEL, NERR=" + fmt_i(st, 6));
+      trace(env, 1, "TIME TO SCALARIZE: " + fmt_f((CLOCK_HSEC() - t0) / 100.0, 10, 2));
+      if (st == 0) DUMP_SCALAR_MODEL(ws, env);
+    }
+  }
+  gen.error_context = 0;
+  if (st != 0 && st <= 19) {
+    row_failure(ws, env, st, failure, lp);
+    return false;
+  }
+  return true;
+}
+
+// What the library takes after the rows: the instruction code of a
+// nonlinear model, priorities, convex rows, SOS sets, the statistics, the
+// stochastic data and the row map. False when that fails (reported).
+bool load_after_rows(std::int32_t* ws, TVKTYPE& env, const ModelView& view, bool lp) {
+  GeneratorState& gen = env.generator;
+  if (!lp && !load_code(ws, env)) return false;
+  if (stopped(ws, env)) return false;
+  if (!load_priorities(ws, env, view)) return false;
+  if (gen.convex.count > 0) {
+    trace(env, 1, " NUMBER OF CONVEX ROWS: " + fmt_i(gen.convex.count, 8));
+    if (int rc = SET_CONVEX_ROWS(ws, env); rc != 0) return library_failure(ws, env, rc, "PXsetConstraintProperty");
+  }
+  switch (load_sos_sets(ws, env, view)) {
+    case 0: break;
+    case 1: out_of_memory(ws, env); return false;
+    case 2: ERRMSH(ws, env, Msg::SosFixedVariable); return false;
+    case 3: ERRMSH(ws, env, Msg::CardinalityMissing); return false;
+    case 4: ERRMSH(ws, env, Msg::SosInconsistentBounds); return false;
+    default: ERRMSH(ws, env, Msg::ApiError); return false;
+  }
+  if (!model_statistics(ws, env)) return false;
+  // The stochastic data and the chance constraints.
+  if (has_stochastic_data(env) && !STOCHASTIC_HANDOVER(ws, env, view)) return false;
+  std::int32_t mst = 0;
+  BUILD_ROW_MAP(ws, env, mst);
+  if (mst != 0) {
+    ERRMSH(ws, env, Msg::SystemMemoryShort);
+    return false;
+  }
+  // The read-back waits until a report asks for it.
+  gen.read_back_due = 1;
+  // A linear model lives in the library alone; the formulation report
+  // writes nonlinear rows (and rows with random variables) from the
+  // scalar model's code.
+  if (!lp && gen.nonlinear_nonzeros == 0 && !has_stochastic_data(env)) RELEASE_LOADED_SCALAR_MODEL(env);
+  return true;
+}
+
+bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int32_t* submodels) {
+  GeneratorState& gen = env.generator;
+  gen.restart_count = 0;
+  std::optional<ModelView> view;
+  std::int32_t nerr = 0;
+  RowFailure failure;
+  if (!analyse_model(ws, env, count, submodels, view, failure, nerr)) return false;
   trace(env, 2, "BACK FROM STRUCTURAL ANALYZER, NERR:" + fmt_i(nerr, 6) + "   FIXED VARIABLE COUNT:" +
                     fmt_i(gen.tables.nfixed, 10));
   if (stopped(ws, env)) return false;
@@ -951,97 +1070,12 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
   // through the solve driver; the parameter file's custom list here.
   READ_API_PARAMS(ws, env);
   gen.nonlinear_rows = gen.nonlinear_vars = gen.quadratic_nonzeros = gen.nonlinear_nonzeros = 0;
-  // The library reports its loading through the progress callback.
-  if (int rc = PXSETCALLBACK_F(env.run.px_model, reinterpret_cast<AddressCell>(&PROGRESS_CB),
-                               reinterpret_cast<AddressCell>(&env));
-      rc != 0)
-    return library_failure(ws, env, rc, "PXsetCallback");
-  host().WINDOZ();
-  {
-    PXSETMODELINTPARAMETER_F(env.run.px_model, PX_PARAM_MPI_OUTPUT, env.solver.mpi_output);
-    // The library's loading runs on the engine's thread count (NTHRDS), not
-    // on OpenMP's default.
-    PXSETMODELINTPARAMETER_F(env.run.px_model, PX_PARAM_THREADS, THREAD_COUNT(env));
-  }
+  if (!prepare_library_loading(ws, env)) return false;
   const std::int32_t e = gen.explicit_vars, r = gen.explicit_rows;
   if (e >= 1 || r >= 1) {
-    gen.error_context = 1;
-    std::int32_t st = 0;
     const bool lp = icell(env, prm::LINEAR) >= 1;
-    if (lp && has_stochastic_data(env)) {
-      // Random variables are no part of a linear program handed over row by
-      // row.
-      gen.error_context = 0;
-      ERRMSH(ws, env, Msg::AssumeLinearOnStochastic);
-      return false;
-    }
-    if (lp && env.compiler.cells.posd_list.count > 0) {
-      // A semidefinite matrix is no linear row: the model cannot be
-      // handed over row by row without losing it.
-      gen.error_context = 0;
-      env.run_error.msg_int[1] = 0;
-      env.text.msg_text1.set("@POSD");
-      ERRMSH(ws, env, Msg::NonlinearAsLinear);
-      return false;
-    }
-    if (lp) {
-      GENERATE_LP(ws, env, *view, st, failure);
-    } else {
-      const std::int32_t t0 = CLOCK_HSEC();
-      SCALARIZEMODEL_P(ws, env, *view, st, failure);
-      // The rows' arenas were freed on the threads' own heaps: that memory
-      // goes back to the system before the library loads the model.
-      if (THREAD_COUNT(env) > 1) malloc_trim(0);
-      if (st == 0 && env.compiler.cells.posd_list.count > 0) {
-        std::int32_t posd = 0;
-        GENERATE_POSD_ROWS(ws, env, *view, posd);
-        if (posd != 0) {
-          gen.error_context = 0;
-          ERRMSH(ws, env, posd == 1 ? Msg::SystemMemoryShort : Msg::PosdMisused);
-          return false;
-        }
-      }
-      if (env.trace_level >= 1) {
-        trace(env, 1, "BACK FROM SCALARIZEMODEL, NERR=" + fmt_i(st, 6));
-        trace(env, 1, "TIME TO SCALARIZE: " + fmt_f((CLOCK_HSEC() - t0) / 100.0, 10, 2));
-        if (st == 0) DUMP_SCALAR_MODEL(ws, env);
-      }
-    }
-    gen.error_context = 0;
-    if (st != 0 && st <= 19) {
-      row_failure(ws, env, st, failure, lp);
-      return false;
-    }
-    if (!lp && !load_code(ws, env)) return false;
-    if (stopped(ws, env)) return false;
-    if (!load_priorities(ws, env, *view)) return false;
-    if (gen.convex.count > 0) {
-      trace(env, 1, " NUMBER OF CONVEX ROWS: " + fmt_i(gen.convex.count, 8));
-      if (int rc = SET_CONVEX_ROWS(ws, env); rc != 0) return library_failure(ws, env, rc, "PXsetConstraintProperty");
-    }
-    switch (load_sos_sets(ws, env, *view)) {
-      case 0: break;
-      case 1: out_of_memory(ws, env); return false;
-      case 2: ERRMSH(ws, env, Msg::SosFixedVariable); return false;
-      case 3: ERRMSH(ws, env, Msg::CardinalityMissing); return false;
-      case 4: ERRMSH(ws, env, Msg::SosInconsistentBounds); return false;
-      default: ERRMSH(ws, env, Msg::ApiError); return false;
-    }
-    if (!model_statistics(ws, env)) return false;
-    // The stochastic data and the chance constraints.
-    if (has_stochastic_data(env) && !STOCHASTIC_HANDOVER(ws, env, *view)) return false;
-    std::int32_t mst = 0;
-    BUILD_ROW_MAP(ws, env, mst);
-    if (mst != 0) {
-      ERRMSH(ws, env, Msg::SystemMemoryShort);
-      return false;
-    }
-    // The read-back waits until a report asks for it.
-    gen.read_back_due = 1;
-    // A linear model lives in the library alone; the formulation report
-    // writes nonlinear rows (and rows with random variables) from the
-    // scalar model's code.
-    if (!lp && gen.nonlinear_nonzeros == 0 && !has_stochastic_data(env)) RELEASE_LOADED_SCALAR_MODEL(env);
+    if (!scalarize_rows(ws, env, *view, lp, failure)) return false;
+    if (!load_after_rows(ws, env, *view, lp)) return false;
   }
   if (!load_semicontinuous(ws, env, *view)) return false;
   post_figures(env);
