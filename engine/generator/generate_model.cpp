@@ -928,7 +928,7 @@ bool prepare_library_loading(std::int32_t* ws, TVKTYPE& env) {
 // The rows scalarized: handed to the library row by row for a linear program
 // (LINEAR), else into the scalar model with its semidefinite rows. False when
 // that fails (reported); failure holds the row of a row's failure.
-bool scalarize_rows(std::int32_t* ws, TVKTYPE& env, const ModelView& view, bool lp, RowFailure& failure) {
+bool generate_rows(std::int32_t* ws, TVKTYPE& env, const ModelView& view, bool lp, RowFailure& failure) {
   GeneratorState& gen = env.generator;
   gen.error_context = 1;
   std::int32_t st = 0;
@@ -1074,7 +1074,7 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
   const std::int32_t e = gen.explicit_vars, r = gen.explicit_rows;
   if (e >= 1 || r >= 1) {
     const bool lp = icell(env, prm::LINEAR) >= 1;
-    if (!scalarize_rows(ws, env, *view, lp, failure)) return false;
+    if (!generate_rows(ws, env, *view, lp, failure)) return false;
     if (!load_after_rows(ws, env, *view, lp)) return false;
   }
   if (!load_semicontinuous(ws, env, *view)) return false;
