@@ -208,8 +208,9 @@ double picture_ns_per_nonzero(long z, int runs) {
 
 void bench_picture(const Options& o) {
   const double big = picture_ns_per_nonzero(o.nonzeros, o.runs), small = picture_ns_per_nonzero(o.nonzeros / 4, o.runs);
-  std::printf("matrix picture %ld nonzeros %7.2f ns a nonzero   %ld nonzeros %7.2f ns a nonzero   ratio %.2f (1 is linear)\n",
-              o.nonzeros, big, o.nonzeros / 4, small, big / small);
+  std::printf(
+      "matrix picture %ld nonzeros %7.2f ns a nonzero   %ld nonzeros %7.2f ns a nonzero   ratio %.2f (1 is linear)\n",
+      o.nonzeros, big, o.nonzeros / 4, small, big / small);
   std::fflush(stdout);
 }
 
@@ -220,8 +221,9 @@ struct BrowserTimes {
 
 // A model of n rows: one attribute, a bound row each, the sum as objective.
 QString rows_model(int n) {
-  return QStringLiteral("MODEL:\nSETS:\n S /1..%1/: X, U;\nENDSETS\n@FOR(S(I): U(I) = I);\n"
-                        "MAX = @SUM(S(I): X(I));\n@FOR(S(I): [CAP] X(I) <= U(I));\nEND\n")
+  return QStringLiteral(
+             "MODEL:\nSETS:\n S /1..%1/: X, U;\nENDSETS\n@FOR(S(I): U(I) = I);\n"
+             "MAX = @SUM(S(I): X(I));\n@FOR(S(I): [CAP] X(I) <= U(I));\nEND\n")
       .arg(n);
 }
 
@@ -272,10 +274,12 @@ BrowserTimes bench_browser(CTARVOApp& app, int n) {
 
 void bench_browser(CTARVOApp& app, const Options& o) {
   const BrowserTimes big = bench_browser(app, o.rows), small = bench_browser(app, std::max(o.rows / 10, 1));
-  std::printf("browser %d rows: first showing %8.3f ms (longest pause of the interface %.3f ms), lists and tree %8.3f ms, %d entries\n",
-              o.rows, big.first * 1e3, big.pause * 1e3, big.fill * 1e3, big.entries);
-  std::printf("browser %d rows: first showing %8.3f ms, lists and tree %8.3f ms, %d entries\n", std::max(o.rows / 10, 1),
-              small.first * 1e3, small.fill * 1e3, small.entries);
+  std::printf(
+      "browser %d rows: first showing %8.3f ms (longest pause of the interface %.3f ms), lists and tree %8.3f ms, %d "
+      "entries\n",
+      o.rows, big.first * 1e3, big.pause * 1e3, big.fill * 1e3, big.entries);
+  std::printf("browser %d rows: first showing %8.3f ms, lists and tree %8.3f ms, %d entries\n",
+              std::max(o.rows / 10, 1), small.first * 1e3, small.fill * 1e3, small.entries);
   if (small.entries > 0 && big.entries > 0 && small.fill > 0)
     std::printf("browser lists and tree: ratio a entry %.2f (1 is linear)\n",
                 (big.fill / big.entries) / (small.fill / small.entries));

@@ -31,9 +31,7 @@ std::string model_text(int n) {
         t += "[R" + std::to_string(k) + "] X" + std::to_string(k) + " + 2 * Y" + std::to_string(k % 997) +
              " <= " + std::to_string(k) + ";\r\n";
         break;
-      case 1:
-        t += "X" + std::to_string(k) + " - @SUM( S( I): C( I) * Z( I)) >= -" + std::to_string(k) + ";\r\n";
-        break;
+      case 1: t += "X" + std::to_string(k) + " - @SUM( S( I): C( I) * Z( I)) >= -" + std::to_string(k) + ";\r\n"; break;
       case 2:
         t += "@FOR( T( J): @SUM( S( I): W( I, J)) <= " + std::to_string(k) + " * V" + std::to_string(k) + ");\r\n";
         break;
@@ -107,10 +105,10 @@ int main(int argc, char** argv) {
   const double t_small = compile_seconds(model_text(small), e_small);
   const double t_large = compile_seconds(model_text(n), e_large);
   const double per_small = t_small / small * 1e6, per_large = t_large / n * 1e6;
-  std::printf("statements %9d  expressions %9d  seconds %8.3f  microseconds per statement %8.2f\n", small,
-              e_small, t_small, per_small);
-  std::printf("statements %9d  expressions %9d  seconds %8.3f  microseconds per statement %8.2f\n", n, e_large,
-              t_large, per_large);
+  std::printf("statements %9d  expressions %9d  seconds %8.3f  microseconds per statement %8.2f\n", small, e_small,
+              t_small, per_small);
+  std::printf("statements %9d  expressions %9d  seconds %8.3f  microseconds per statement %8.2f\n", n, e_large, t_large,
+              per_large);
   std::printf("ratio of the time per statement, large to small: %.2f\n", per_large / per_small);
   // The explicit models of named rows.
   double per[2] = {0.0, 0.0};
@@ -120,8 +118,8 @@ int main(int argc, char** argv) {
     std::int32_t e = 0;
     const double t = compile_seconds(explicit_text(rows), e);
     per[i] = t / rows * 1e6;
-    std::printf("named rows %9d  expressions %9d  seconds %8.3f  microseconds per statement %8.2f  load %.1f\n",
-                rows, e, t, per[i], load);
+    std::printf("named rows %9d  expressions %9d  seconds %8.3f  microseconds per statement %8.2f  load %.1f\n", rows,
+                e, t, per[i], load);
   }
   std::printf("ratio of the time per named row, 1e6 to 1e5: %.2f\n", per[1] / per[0]);
   return 0;

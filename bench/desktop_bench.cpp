@@ -186,8 +186,9 @@ QByteArray long_model(int n) {
   QByteArray m = "MODEL:\nSETS:\n S /1..100/: A, B, X;\nENDSETS\n";
   for (int i = 0; i < n - 6; ++i) {
     if (i % 10 == 0) m += "! The rows of block " + QByteArray::number(i / 10) + ";\n";
-    else m += "[R" + QByteArray::number(i) + "] @SUM(S(J): A(J) * X(J)) + (B(" + QByteArray::number(i % 100 + 1) +
-              ") - 2) <= " + QByteArray::number(i) + ";\n";
+    else
+      m += "[R" + QByteArray::number(i) + "] @SUM(S(J): A(J) * X(J)) + (B(" + QByteArray::number(i % 100 + 1) +
+           ") - 2) <= " + QByteArray::number(i) + ";\n";
   }
   m += "MAX = @SUM(S(J): X(J));\nEND\n";
   return m;
@@ -236,7 +237,8 @@ TypingTimes bench_typing(CTARVOApp& app, int lines, int keys) {
   QApplication::processEvents();
   t.start();
   for (int k = 0; k < keys; ++k) {
-    QTest::keyClick(v, k % 2 == 0 ? Qt::Key_ParenLeft : Qt::Key_ParenRight, k % 2 == 0 ? Qt::ShiftModifier : Qt::NoModifier);
+    QTest::keyClick(v, k % 2 == 0 ? Qt::Key_ParenLeft : Qt::Key_ParenRight,
+                    k % 2 == 0 ? Qt::ShiftModifier : Qt::NoModifier);
     v->ColorPendingRange();
     v->viewport()->repaint();
   }

@@ -128,8 +128,7 @@ bool close_to(double got, double want) { return std::fabs(got - want) <= 1e-6 * 
 
 // The integer programs: pxsolve against cbc FILE -solve.
 void integer_table(const std::string& pxsolve, const std::string& data, int runs) {
-  std::printf("Integer programs: pxsolve FILE and cbc FILE -solve, one thread each, wall seconds, median of %d\n",
-              runs);
+  std::printf("Integer programs: pxsolve FILE and cbc FILE -solve, one thread each, wall seconds, median of %d\n", runs);
   std::printf("load average before: %s\n", load_average().c_str());
   std::printf("%-10s %14s %14s %14s %9s %9s %7s %10s %7s\n", "instance", "value", "pxsolve", "cbc", "pxsolve s",
               "cbc s", "ratio", "check s", "check%");
@@ -155,8 +154,8 @@ void integer_table(const std::string& pxsolve, const std::string& data, int runs
       }
       const double t_ours = median(ours), t_theirs = median(theirs), ratio = t_ours / t_theirs;
       std::printf("%-10s %14.10g %14.10g %14.10g %9.3f %9.3f %7.2f %10.6f %6.3f%%%s%s\n", name_of(inst.file).c_str(),
-                  inst.value, our_objective, their_objective, t_ours, t_theirs, ratio, checks,
-                  100.0 * checks / t_ours, our_optimal && close_to(our_objective, inst.value) ? "" : "  pxsolve off",
+                  inst.value, our_objective, their_objective, t_ours, t_theirs, ratio, checks, 100.0 * checks / t_ours,
+                  our_optimal && close_to(our_objective, inst.value) ? "" : "  pxsolve off",
                   their_optimal ? "" : "  cbc not optimal");
       if (std::isfinite(ratio) && ratio > 0) {
         log_sum += std::log(ratio);
@@ -199,9 +198,8 @@ void quadratic_table(const std::string& pxsolve, const std::string& data) {
 
 // A transportation LP of sources x sinks in fixed MPS.
 std::string write_transportation(int sources, int sinks) {
-  const std::string path = (std::filesystem::temp_directory_path() / ("mip_bench_transport_" +
-                                                                      std::to_string(getpid()) + ".mps"))
-                               .string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("mip_bench_transport_" + std::to_string(getpid()) + ".mps")).string();
   std::FILE* f = std::fopen(path.c_str(), "w");
   if (f == nullptr) return "";
   std::fprintf(f, "NAME          TRANSPORT\nROWS\n N  COST\n");
@@ -224,7 +222,8 @@ void linear_checks(const std::string& pxsolve, const std::string& data) {
   std::printf("The answer check of LPs: its seconds beside pxsolve's\n");
   std::printf("%-10s %12s %10s %10s %7s\n", "instance", "rows x cols", "pxsolve s", "check s", "check%");
   std::vector<std::pair<std::string, std::string>> files;
-  for (const Instance& inst : instances(data, "netlib")) files.emplace_back(name_of(inst.file), data + "/netlib/" + inst.file);
+  for (const Instance& inst : instances(data, "netlib"))
+    files.emplace_back(name_of(inst.file), data + "/netlib/" + inst.file);
   const std::string transport = write_transportation(1000, 1000);
   if (!transport.empty()) files.emplace_back("transport", transport);
   for (const auto& [name, file] : files) {
@@ -232,7 +231,8 @@ void linear_checks(const std::string& pxsolve, const std::string& data) {
     const double checks = check_seconds(a.output);
     std::smatch m;
     std::string shape = "?";
-    if (std::regex_search(a.output, m, std::regex(R"(LP: (\d+) rows, (\d+) columns)"))) shape = m[1].str() + " x " + m[2].str();
+    if (std::regex_search(a.output, m, std::regex(R"(LP: (\d+) rows, (\d+) columns)")))
+      shape = m[1].str() + " x " + m[2].str();
     std::printf("%-10s %12s %10.3f %10.6f %6.3f%%%s\n", name.c_str(), shape.c_str(), a.seconds, checks,
                 100.0 * checks / a.seconds, a.exit == 0 ? "" : "  not optimal");
   }

@@ -96,7 +96,8 @@ bool mps_as_model(const std::string& file, std::string& text) {
   const std::vector<int>&starts = lp.starts, &rows = lp.rows;
   std::vector<std::string> terms(static_cast<std::size_t>(cons));
   for (int j = 0; j < vars; ++j)
-    for (int k = starts[j]; k < starts[j + 1]; ++k) terms[rows[k]] += " + " + number(values[k]) + " * X" + std::to_string(j + 1);
+    for (int k = starts[j]; k < starts[j + 1]; ++k)
+      terms[rows[k]] += " + " + number(values[k]) + " * X" + std::to_string(j + 1);
   std::ostringstream out;
   out << "MODEL:\n" << (sense == PX_MAX ? "MAX = " : "MIN = ") << number(constant);
   for (int j = 0; j < vars; ++j)
@@ -111,7 +112,8 @@ bool mps_as_model(const std::string& file, std::string& text) {
     const std::string x = "X" + std::to_string(j + 1);
     const bool lo = lower[j] > -1e30, up = upper[j] < 1e30;
     if (!lo) out << "@FREE(" << x << ");\n";
-    if (lo && lower[j] != 0.0) out << "@BND(" << number(lower[j]) << ", " << x << ", " << (up ? number(upper[j]) : "1e30") << ");\n";
+    if (lo && lower[j] != 0.0)
+      out << "@BND(" << number(lower[j]) << ", " << x << ", " << (up ? number(upper[j]) : "1e30") << ");\n";
     else if (up) out << x << " <= " << number(upper[j]) << ";\n";
   }
   out << "END\n";
@@ -216,11 +218,11 @@ int main(int argc, char** argv) {
     go_s = std::min(go_s, seconds_since(t));
   }
   const double ours = env->solver.objective;
-  std::printf("%-28s rows=%d cols=%d nnz=%d generate_s=%.3f go_minus_generation_s=%.3f library_solve_s=%.3f"
-              " clp_direct_s=%.3f ratio=%.3f objective=%.10g clp_objective=%.10g\n",
-              file.substr(file.find_last_of('/') + 1).c_str(), env->generator.solver_cons, env->generator.solver_vars,
-              env->generator.nonzeros, generate_s, go_s, library_s, clp_s, go_s / (clp_s > 0 ? clp_s : 1e-9), ours,
-              theirs);
+  std::printf(
+      "%-28s rows=%d cols=%d nnz=%d generate_s=%.3f go_minus_generation_s=%.3f library_solve_s=%.3f"
+      " clp_direct_s=%.3f ratio=%.3f objective=%.10g clp_objective=%.10g\n",
+      file.substr(file.find_last_of('/') + 1).c_str(), env->generator.solver_cons, env->generator.solver_vars,
+      env->generator.nonzeros, generate_s, go_s, library_s, clp_s, go_s / (clp_s > 0 ? clp_s : 1e-9), ours, theirs);
   if (report) {
     tv::icell(*env, tv::prm::TERSEO) = 0;
     const std::string out = "/tmp/solve_bench_report_" + std::to_string(getpid()) + ".txt";
@@ -234,9 +236,10 @@ int main(int argc, char** argv) {
     tv::DORVRT(*env);
     std::remove(out.c_str());
     const double vars = env->compiler.tables.vars.count;
-    std::printf("%-28s variables=%.0f solu_s=%.3f nonz_s=%.3f solu_per_million=%.3f nonz_per_million=%.3f"
-                " solu_over_go=%.3f\n",
-                "", vars, solu_s, nonz_s, solu_s / vars * 1e6, nonz_s / vars * 1e6, solu_s / (go_s > 0 ? go_s : 1e-9));
+    std::printf(
+        "%-28s variables=%.0f solu_s=%.3f nonz_s=%.3f solu_per_million=%.3f nonz_per_million=%.3f"
+        " solu_over_go=%.3f\n",
+        "", vars, solu_s, nonz_s, solu_s / vars * 1e6, nonz_s / vars * 1e6, solu_s / (go_s > 0 ? go_s : 1e-9));
   }
   console::finish();
   return 0;

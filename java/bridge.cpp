@@ -59,8 +59,7 @@ struct Java {
   jclass long_class = nullptr, string_class = nullptr, buffer_class = nullptr;
   jmethodID long_new = nullptr, long_value = nullptr;
   jmethodID string_bytes = nullptr, string_new = nullptr;
-  jmethodID buffer_capacity = nullptr, buffer_to_string = nullptr, buffer_set_length = nullptr,
-            buffer_append = nullptr;
+  jmethodID buffer_capacity = nullptr, buffer_to_string = nullptr, buffer_set_length = nullptr, buffer_append = nullptr;
   jstring utf8 = nullptr;  // "UTF-8"
 } java;
 
@@ -322,9 +321,7 @@ int register_solver(Record& r, bool on) {
   return PXsetCallbackSolverTvk(r.handle, on ? solver_trampoline : nullptr, &r);
 }
 
-int register_error(Record& r, bool on) {
-  return PXsetCallbackErrorTvk(r.handle, on ? error_trampoline : nullptr, &r);
-}
+int register_error(Record& r, bool on) { return PXsetCallbackErrorTvk(r.handle, on ? error_trampoline : nullptr, &r); }
 
 bool find_java(JNIEnv* env) {
   auto global_class = [&](const char* name) {
@@ -345,8 +342,7 @@ bool find_java(JNIEnv* env) {
   java.buffer_capacity = env->GetMethodID(java.buffer_class, "capacity", "()I");
   java.buffer_to_string = env->GetMethodID(java.buffer_class, "toString", "()Ljava/lang/String;");
   java.buffer_set_length = env->GetMethodID(java.buffer_class, "setLength", "(I)V");
-  java.buffer_append =
-      env->GetMethodID(java.buffer_class, "append", "(Ljava/lang/String;)Ljava/lang/StringBuffer;");
+  java.buffer_append = env->GetMethodID(java.buffer_class, "append", "(Ljava/lang/String;)Ljava/lang/StringBuffer;");
   jstring name = env->NewStringUTF("UTF-8");
   if (name == nullptr) return false;
   java.utf8 = static_cast<jstring>(env->NewGlobalRef(name));
@@ -377,7 +373,8 @@ JNIEXPORT jobject JNICALL Java_com_pelka_Tarvd14_PXcreateEnvTvk(JNIEnv* env, jcl
       return ERR_MEMORY;
     }
     r->handle = static_cast<TVDenv*>(handle);
-    jobject object = env->NewObject(java.long_class, java.long_new, static_cast<jlong>(reinterpret_cast<std::intptr_t>(r)));
+    jobject object = env->NewObject(java.long_class, java.long_new,
+                                    static_cast<jlong>(reinterpret_cast<std::intptr_t>(r)));
     if (object != nullptr) r->self = env->NewGlobalRef(object);
     if (r->self == nullptr) {
       failed(env);
@@ -415,8 +412,7 @@ JNIEXPORT jint JNICALL Java_com_pelka_Tarvd14_PXdeleteEnvTvk(JNIEnv* env, jclass
   });
 }
 
-JNIEXPORT jint JNICALL Java_com_pelka_Tarvd14_PXopenLogFileTvk(JNIEnv* env, jclass, jobject environment,
-                                                                jstring file) {
+JNIEXPORT jint JNICALL Java_com_pelka_Tarvd14_PXopenLogFileTvk(JNIEnv* env, jclass, jobject environment, jstring file) {
   return guarded([&] {
     Record* r = record_of(env, environment);
     if (r == nullptr || file == nullptr) return ERR_ARGUMENT;
@@ -435,7 +431,7 @@ JNIEXPORT jint JNICALL Java_com_pelka_Tarvd14_PXcloseLogFileTvk(JNIEnv* env, jcl
 }
 
 JNIEXPORT jint JNICALL Java_com_pelka_Tarvd14_PXexecuteScriptTvk(JNIEnv* env, jclass, jobject environment,
-                                                                  jstring script) {
+                                                                 jstring script) {
   return guarded([&] {
     Record* r = record_of(env, environment);
     if (r == nullptr || script == nullptr) return ERR_ARGUMENT;
@@ -449,7 +445,7 @@ JNIEXPORT jint JNICALL Java_com_pelka_Tarvd14_PXexecuteScriptTvk(JNIEnv* env, jc
 }
 
 JNIEXPORT jint JNICALL Java_com_pelka_Tarvd14_PXsetPointerTvk(JNIEnv* env, jclass, jobject environment,
-                                                               jdoubleArray values, jintArray number) {
+                                                              jdoubleArray values, jintArray number) {
   return guarded([&] {
     Record* r = record_of(env, environment);
     if (r == nullptr || values == nullptr || number == nullptr || env->GetArrayLength(number) < 1) return ERR_ARGUMENT;
@@ -476,7 +472,7 @@ JNIEXPORT jint JNICALL Java_com_pelka_Tarvd14_PXsetPointerTvk(JNIEnv* env, jclas
 }
 
 JNIEXPORT jint JNICALL Java_com_pelka_Tarvd14_PXsetPointerStringTvk(JNIEnv* env, jclass, jobject environment,
-                                                                     jobject text, jintArray number) {
+                                                                    jobject text, jintArray number) {
   return guarded([&] {
     Record* r = record_of(env, environment);
     if (r == nullptr || text == nullptr || number == nullptr || env->GetArrayLength(number) < 1) return ERR_ARGUMENT;
@@ -520,21 +516,20 @@ JNIEXPORT jint JNICALL Java_com_pelka_Tarvd14_PXclearPointersTvk(JNIEnv* env, jc
 }
 
 JNIEXPORT jint JNICALL Java_com_pelka_Tarvd14_PXsetCallbackSolverTvk(JNIEnv* env, jclass, jobject environment,
-                                                                      jstring method, jobject user_data) {
+                                                                     jstring method, jobject user_data) {
   return guarded([&] { return set_callback(env, environment, method, user_data, &Record::solver, register_solver); });
 }
 
 JNIEXPORT jint JNICALL Java_com_pelka_Tarvd14_PXsetCallbackErrorTvk(JNIEnv* env, jclass, jobject environment,
-                                                                     jstring method, jobject user_data) {
+                                                                    jstring method, jobject user_data) {
   return guarded([&] { return set_callback(env, environment, method, user_data, &Record::error, register_error); });
 }
 
 JNIEXPORT jint JNICALL Java_com_pelka_Tarvd14_PXgetCallbackInfoIntTvk(JNIEnv* env, jclass, jobject environment,
-                                                                       jint item, jintArray out) {
+                                                                      jint item, jintArray out) {
   return guarded([&] {
     Record* r = record_of(env, environment);
-    if (r == nullptr || out == nullptr || item < INT_ITEMS_FIRST || item > INT_ITEMS_LAST ||
-        env->GetArrayLength(out) < 1)
+    if (r == nullptr || out == nullptr || item < INT_ITEMS_FIRST || item > INT_ITEMS_LAST || env->GetArrayLength(out) < 1)
       return ERR_ARGUMENT;
     int value = 0;
     PXgetCallbackInfoTvk(r->handle, item, &value);
@@ -545,7 +540,7 @@ JNIEXPORT jint JNICALL Java_com_pelka_Tarvd14_PXgetCallbackInfoIntTvk(JNIEnv* en
 }
 
 JNIEXPORT jint JNICALL Java_com_pelka_Tarvd14_PXgetCallbackInfoDoubleTvk(JNIEnv* env, jclass, jobject environment,
-                                                                          jint item, jdoubleArray out) {
+                                                                         jint item, jdoubleArray out) {
   return guarded([&] {
     Record* r = record_of(env, environment);
     if (r == nullptr || out == nullptr || item < DOUBLE_ITEMS_FIRST || item > DOUBLE_ITEMS_LAST ||
@@ -560,7 +555,7 @@ JNIEXPORT jint JNICALL Java_com_pelka_Tarvd14_PXgetCallbackInfoDoubleTvk(JNIEnv*
 }
 
 JNIEXPORT jint JNICALL Java_com_pelka_Tarvd14_PXgetCallbackVarPrimalTvk(JNIEnv* env, jclass, jobject environment,
-                                                                         jstring variable, jdoubleArray out) {
+                                                                        jstring variable, jdoubleArray out) {
   return guarded([&] {
     Record* r = record_of(env, environment);
     if (r == nullptr || variable == nullptr || out == nullptr) return ERR_ARGUMENT;

@@ -18,7 +18,9 @@
 
 namespace desk {
 namespace {
-QWidget* parent_window() { return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow(); }
+QWidget* parent_window() {
+  return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+}
 QPushButton* button(QWidget* p, const QString& t, int id) {
   auto* b = new QPushButton(t, p);
   b->setProperty(kCtrlId, id);
@@ -33,8 +35,10 @@ bool RunTextWarnDialog(bool& dont_show) {
   icon->setProperty(kCtrlId, 1022);
   icon->setPixmap(d.style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
   layout->addWidget(icon, 0, 0);
-  auto* text = new QLabel(QStringLiteral("Saving a document in ASCII text format will result in the loss of any special "
-                                         "formatting and external links!"), &d);
+  auto* text = new QLabel(
+      QStringLiteral("Saving a document in ASCII text format will result in the loss of any special "
+                     "formatting and external links!"),
+      &d);
   text->setWordWrap(true);
   layout->addWidget(text, 0, 1, 1, 2);
   auto* save = button(&d, QStringLiteral("&Save As Text"), 1);
@@ -92,7 +96,8 @@ bool RunLookDialog(int& choice, int& first, int& last, int line_count) {
   layout->addLayout(row);
   QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
   QObject::connect(cancel, &QPushButton::clicked, &d, &QDialog::reject);
-  QObject::connect(help, &QPushButton::clicked, &d, [] { ShowHelpTopic(CMainFrame::HelpTopicFor(0x20000 + dlg::LookFormulation)); });
+  QObject::connect(help, &QPushButton::clicked, &d,
+                   [] { ShowHelpTopic(CMainFrame::HelpTopicFor(0x20000 + dlg::LookFormulation)); });
   if (d.exec() != QDialog::Accepted) return false;
   choice = selected->isChecked() ? 1 : 0;
   first = from->value();
@@ -122,7 +127,8 @@ int RunFileNewDialog(int initial) {
   QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
   QObject::connect(list, &QListWidget::itemDoubleClicked, &d, &QDialog::accept);
   QObject::connect(cancel, &QPushButton::clicked, &d, &QDialog::reject);
-  QObject::connect(help, &QPushButton::clicked, &d, [] { ShowHelpTopic(CMainFrame::HelpTopicFor(0x20000 + dlg::FileNew)); });
+  QObject::connect(help, &QPushButton::clicked, &d,
+                   [] { ShowHelpTopic(CMainFrame::HelpTopicFor(0x20000 + dlg::FileNew)); });
   return d.exec() == QDialog::Accepted ? list->currentRow() : -1;
 }
 

@@ -32,20 +32,20 @@ struct FieldSpec {
   int id = 0;
   Ctl ctl = Ctl::Check;
   int param = 0;
-  const char* label = "";        // beside the control; a check box's own text
-  const char* group = "";        // the caption of the group it stands in
-  int order = 0;                 // its place in the page's check (0: after the numbered ones)
-  std::span<const char* const> items{};       // list items; radio button texts
-  std::span<const int> button_ids{};          // radio button ids
+  const char* label = "";                         // beside the control; a check box's own text
+  const char* group = "";                         // the caption of the group it stands in
+  int order = 0;                                  // its place in the page's check (0: after the numbered ones)
+  std::span<const char* const> items{};           // list items; radio button texts
+  std::span<const int> button_ids{};              // radio button ids
   std::span<const std::int32_t> button_values{};  // radio: each button's value
-  int offset = 0;                             // list: index = value + offset
-  std::span<const Word> words{};              // integer edit: values shown as words
-  bool words_at_or_below = false;             // the first word stands for its value and below
-  std::int32_t none_means = 0;                // what a no-bound text ("N" .. "NONE") stores
-  bool auto_words = false;                    // a typed number that has a word becomes the word
-  int spin_id = 0;                            // its up-down control
+  int offset = 0;                                 // list: index = value + offset
+  std::span<const Word> words{};                  // integer edit: values shown as words
+  bool words_at_or_below = false;                 // the first word stands for its value and below
+  std::int32_t none_means = 0;                    // what a no-bound text ("N" .. "NONE") stores
+  bool auto_words = false;                        // a typed number that has a word becomes the word
+  int spin_id = 0;                                // its up-down control
   bool digits_only = false;
-  bool none_at_zero = false;                  // real edit: 0 shown as "None"
+  bool none_at_zero = false;  // real edit: 0 shown as "None"
 };
 
 struct PageSpec {
@@ -56,8 +56,7 @@ struct PageSpec {
 
 // Dialog ids of the nine pages.
 inline constexpr int kInterfacePage = 158, kGeneralPage = 1542, kLinearPage = 160, kNonlinearPage = 161,
-                     kIntegerPage = 162, kPresolvePage = 201, kGlobalPage = 205, kGeneratorPage = 211,
-                     kSpPage = 1544;
+                     kIntegerPage = 162, kPresolvePage = 201, kGlobalPage = 205, kGeneratorPage = 211, kSpPage = 1544;
 
 const PageSpec& InterfacePageSpec();
 const PageSpec& GeneralPageSpec();

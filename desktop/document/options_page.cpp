@@ -50,7 +50,8 @@ void COptionsPage::Build() {
   std::vector<const char*> groups;
   std::vector<int> rows;
   for (const FieldSpec& f : m_spec.fields) {
-    auto it = std::find_if(groups.begin(), groups.end(), [&](const char* g) { return QLatin1String(g) == QLatin1String(f.group); });
+    auto it = std::find_if(groups.begin(), groups.end(),
+                           [&](const char* g) { return QLatin1String(g) == QLatin1String(f.group); });
     if (it == groups.end()) {
       groups.push_back(f.group);
       rows.push_back(0);
@@ -76,9 +77,7 @@ void COptionsPage::Build() {
       QWidget* control = BuildControl(f, box);
       switch (f.ctl) {
         case Ctl::Check:
-        case Ctl::Radio:
-          grid->addWidget(control, row, 0, 1, 3);
-          break;
+        case Ctl::Radio: grid->addWidget(control, row, 0, 1, 3); break;
         default: {
           auto* label = new QLabel(QString::fromLatin1(f.label), box);
           label->setBuddy(control);
@@ -86,7 +85,8 @@ void COptionsPage::Build() {
           grid->addWidget(control, row, 1);
           if (f.spin_id != 0) {
             const int id = f.id;
-            auto* spin = new CUpDown(f.spin_id, [this, id](int delta) { SpinStep(id, delta); }, box);
+            auto* spin = new CUpDown(
+                f.spin_id, [this, id](int delta) { SpinStep(id, delta); }, box);
             m_controls[f.spin_id] = spin;
             grid->addWidget(spin, row, 2);
           }
@@ -140,7 +140,8 @@ QWidget* COptionsPage::BuildControl(const FieldSpec& f, QWidget* box) {
     }
     default: {
       auto* e = new QLineEdit(box);
-      if (f.digits_only) e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+      if (f.digits_only)
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
       connect(e, &QLineEdit::textChanged, this, [this] { OnChange(); });
       w = e;
     }
@@ -236,9 +237,7 @@ std::int32_t COptionsPage::ThreadsFieldValue() const {
 bool COptionsPage::ReadField(const FieldSpec& f, Value& v) const {
   QWidget* w = m_controls.at(f.id);
   switch (f.ctl) {
-    case Ctl::Check:
-      v.i = static_cast<QCheckBox*>(w)->isChecked() ? 1 : 0;
-      return true;
+    case Ctl::Check: v.i = static_cast<QCheckBox*>(w)->isChecked() ? 1 : 0; return true;
     case Ctl::List: {
       const int index = static_cast<QComboBox*>(w)->currentIndex();
       v.keep = index < 0;
@@ -264,9 +263,7 @@ bool COptionsPage::ReadField(const FieldSpec& f, Value& v) const {
       v.d = ParseRealOrNone(FieldText(f.id), none, error);
       return !error;
     }
-    case Ctl::Threads:
-      v.i = ThreadsFieldValue();
-      return v.i >= 0;
+    case Ctl::Threads: v.i = ThreadsFieldValue(); return v.i >= 0;
     case Ctl::Hurdle: {
       const QString text = FieldText(f.id);
       if (IsNoBoundText(text)) {
@@ -288,9 +285,7 @@ void COptionsPage::ShowField(const FieldSpec& f, const CTARVOTolerances& record)
   const std::int32_t iv = record.Int(f.param);
   const double dv = record.Real(f.param);
   switch (f.ctl) {
-    case Ctl::Check:
-      static_cast<QCheckBox*>(w)->setChecked(iv != 0);
-      break;
+    case Ctl::Check: static_cast<QCheckBox*>(w)->setChecked(iv != 0); break;
     case Ctl::List: {
       auto* c = static_cast<QComboBox*>(w);
       const int index = iv + f.offset;
@@ -306,15 +301,9 @@ void COptionsPage::ShowField(const FieldSpec& f, const CTARVOTolerances& record)
       break;
     }
     case Ctl::IntEdit:
-    case Ctl::Threads:
-      SetFieldText(f.id, IntText(f, iv));
-      break;
-    case Ctl::RealEdit:
-      SetFieldText(f.id, f.none_at_zero && dv == 0.0 ? QStringLiteral("None") : real_text(dv));
-      break;
-    case Ctl::Hurdle:
-      SetFieldText(f.id, iv != 0 ? real_text(dv) : QStringLiteral("None"));
-      break;
+    case Ctl::Threads: SetFieldText(f.id, IntText(f, iv)); break;
+    case Ctl::RealEdit: SetFieldText(f.id, f.none_at_zero && dv == 0.0 ? QStringLiteral("None") : real_text(dv)); break;
+    case Ctl::Hurdle: SetFieldText(f.id, iv != 0 ? real_text(dv) : QStringLiteral("None")); break;
   }
 }
 
@@ -323,13 +312,11 @@ bool COptionsPage::FieldDiffers(const FieldSpec& f, const CTARVOTolerances& reco
   if (!ReadField(f, v)) return true;
   if (v.keep) return false;
   switch (f.ctl) {
-    case Ctl::RealEdit:
-      return ValuesDiffer(v.d, record.Real(f.param));
+    case Ctl::RealEdit: return ValuesDiffer(v.d, record.Real(f.param));
     case Ctl::Hurdle:
       if (v.i == 0) return record.Int(f.param) != 0;
       return record.Int(f.param) == 0 || ValuesDiffer(v.d, record.Real(f.param));
-    default:
-      return v.i != record.Int(f.param);
+    default: return v.i != record.Int(f.param);
   }
 }
 
@@ -342,29 +329,22 @@ bool COptionsPage::FieldValid(const FieldSpec& f, const CTARVOTolerances& record
       if (f.none_means != 0 && IsNoBoundText(text)) return true;
       return IsValidIntField(record, text, f.param);
     }
-    case Ctl::RealEdit:
-      return IsValidRealField(record, text, f.param);
-    case Ctl::Threads:
-      return ThreadsFieldValue() >= 0;
-    case Ctl::Hurdle:
-      return IsNoBoundText(text) || IsValidRealField(record, text, f.param);
-    default:
-      return true;
+    case Ctl::RealEdit: return IsValidRealField(record, text, f.param);
+    case Ctl::Threads: return ThreadsFieldValue() >= 0;
+    case Ctl::Hurdle: return IsNoBoundText(text) || IsValidRealField(record, text, f.param);
+    default: return true;
   }
 }
 
 void COptionsPage::StoreField(const FieldSpec& f, const Value& v, CTARVOTolerances& record) const {
   if (v.keep) return;
   switch (f.ctl) {
-    case Ctl::RealEdit:
-      record.SetReal(f.param, v.d);
-      break;
+    case Ctl::RealEdit: record.SetReal(f.param, v.d); break;
     case Ctl::Hurdle:
       record.SetInt(f.param, v.i);
       record.SetReal(f.param, v.d);
       break;
-    default:
-      record.SetInt(f.param, v.i);
+    default: record.SetInt(f.param, v.i);
   }
 }
 

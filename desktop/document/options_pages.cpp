@@ -82,8 +82,12 @@ COptionsPage* plain(const PageSpec& spec, COptionsPropertySheet& sheet, QWidget*
 
 }  // namespace
 
-COptionsPage* MakeInterfacePage(COptionsPropertySheet& sheet, QWidget* parent) { return new COptInterfaceDlg(sheet, parent); }
-COptionsPage* MakeGeneralPage(COptionsPropertySheet& sheet, QWidget* parent) { return new COptGeneralDlg(sheet, parent); }
+COptionsPage* MakeInterfacePage(COptionsPropertySheet& sheet, QWidget* parent) {
+  return new COptInterfaceDlg(sheet, parent);
+}
+COptionsPage* MakeGeneralPage(COptionsPropertySheet& sheet, QWidget* parent) {
+  return new COptGeneralDlg(sheet, parent);
+}
 COptionsPage* MakeLinearPage(COptionsPropertySheet& sheet, QWidget* parent) { return new COptLinearDlg(sheet, parent); }
 COptionsPage* MakeNonlinearPage(COptionsPropertySheet& sheet, QWidget* parent) {
   return plain(NonlinearPageSpec(), sheet, parent);
@@ -91,8 +95,12 @@ COptionsPage* MakeNonlinearPage(COptionsPropertySheet& sheet, QWidget* parent) {
 COptionsPage* MakePresolvePage(COptionsPropertySheet& sheet, QWidget* parent) {
   return plain(PresolvePageSpec(), sheet, parent);
 }
-COptionsPage* MakeIntegerPage(COptionsPropertySheet& sheet, QWidget* parent) { return new COptIntegerDlg(sheet, parent); }
-COptionsPage* MakeGlobalPage(COptionsPropertySheet& sheet, QWidget* parent) { return plain(GlobalPageSpec(), sheet, parent); }
+COptionsPage* MakeIntegerPage(COptionsPropertySheet& sheet, QWidget* parent) {
+  return new COptIntegerDlg(sheet, parent);
+}
+COptionsPage* MakeGlobalPage(COptionsPropertySheet& sheet, QWidget* parent) {
+  return plain(GlobalPageSpec(), sheet, parent);
+}
 COptionsPage* MakeGeneratorPage(COptionsPropertySheet& sheet, QWidget* parent) {
   return plain(GeneratorPageSpec(), sheet, parent);
 }

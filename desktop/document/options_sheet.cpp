@@ -22,9 +22,9 @@ namespace desk {
 namespace options {
 namespace {
 
-constexpr int kButtonGap = 9;      // between the buttons and at the sheet's right edge
+constexpr int kButtonGap = 9;  // between the buttons and at the sheet's right edge
 constexpr int kButtonHeight = 24;
-constexpr int kButtonStrip = 40;   // the strip under the tabs that holds them
+constexpr int kButtonStrip = 40;  // the strip under the tabs that holds them
 constexpr int kConfigDirLength = 260;
 constexpr std::int32_t kMessageConfigNotWritten = 131;
 
@@ -134,8 +134,8 @@ void COptionsPropertySheet::ShowInvalidField(COptionsPage* page, QWidget* contro
 }
 
 bool COptionsPropertySheet::ApplyAllPages() {
-  for (COptionsPage* p : {m_sp, m_interface, m_general, m_generator, m_linear, m_integer, m_nonlinear, m_presolve,
-                          m_global}) {
+  for (COptionsPage* p :
+       {m_sp, m_interface, m_general, m_generator, m_linear, m_integer, m_nonlinear, m_presolve, m_global}) {
     if (QWidget* bad = p->Apply()) {
       ShowInvalidField(p, bad);
       return false;
@@ -194,8 +194,8 @@ void COptionsPropertySheet::OnDefault() {
   CTARVOTolerances defaults, previous;
   defaults.Restore();
   defaults.Store();
-  COptionsPage* const order[] = {m_sp, m_interface, m_general, m_generator, m_linear, m_nonlinear, m_integer,
-                                 m_presolve, m_global};
+  COptionsPage* const order[] = {m_sp,        m_interface, m_general,  m_generator, m_linear,
+                                 m_nonlinear, m_integer,   m_presolve, m_global};
   for (COptionsPage* p : order) p->InitDialog();
   previous.Store();
   for (COptionsPage* p : order) {

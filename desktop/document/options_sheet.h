@@ -16,8 +16,8 @@ namespace desk::options {
 class COptionsPage;
 
 // Control ids of the sheet's buttons.
-inline constexpr int kOkButton = 1, kCancelButton = 2, kHelpButton = 9, kApplyButton = 12321,
-                     kDefaultButton = 100, kSaveButton = 101;
+inline constexpr int kOkButton = 1, kCancelButton = 2, kHelpButton = 9, kApplyButton = 12321, kDefaultButton = 100,
+                     kSaveButton = 101;
 
 class COptionsPropertySheet : public QDialog {
   Q_OBJECT

@@ -102,9 +102,9 @@ constexpr FieldSpec kInterface[] = {
 };
 
 // --- General Solver -------------------------------------------------------------------
-constexpr const char* kThreadModes[] = {"Solver Decides",    "Off in Solver",   "Prefer Parallel",
-                                        "Paralllel Only",    "Prefer Concurrent", "Concurrent Only"};
-constexpr const char* kDebugLevels[] = {"1-Min", "2", "3", "4", "5", "6", "7", "8",
+constexpr const char* kThreadModes[] = {"Solver Decides", "Off in Solver",     "Prefer Parallel",
+                                        "Paralllel Only", "Prefer Concurrent", "Concurrent Only"};
+constexpr const char* kDebugLevels[] = {"1-Min", "2",  "3",  "4",  "5",  "6",  "7",     "8",
                                         "9",     "10", "11", "12", "13", "14", "15-Max"};
 constexpr const char* kStartSolvers[] = {"Solver Decides", "Primal", "Dual", "Barrier"};
 constexpr const char* kDualComputations[] = {"None", "Prices", "Prices & Ranges", "Prices, Opt Only"};
@@ -242,8 +242,8 @@ constexpr FieldSpec kInteger[] = {
 
 // --- Global Solver --------------------------------------------------------------------
 constexpr const char* kBoundUse[] = {"None", "All", "Selected"};
-constexpr const char* kBranching[] = {"Abs Width", "Local Width", "Global Width", "Global Dist", "Abs Violation",
-                                      "Rel Violation"};
+constexpr const char* kBranching[] = {"Abs Width",   "Local Width",   "Global Width",
+                                      "Global Dist", "Abs Violation", "Rel Violation"};
 constexpr const char* kBoxSelection[] = {"Depth First", "Worst Bound"};
 constexpr const char* kReformulation[] = {"None", "Low", "Medium", "High"};
 
@@ -305,10 +305,14 @@ constexpr FieldSpec kSp[] = {
 };
 
 constexpr PageSpec kPages[] = {
-    {kInterfacePage, "Interface", kInterface},       {kGeneralPage, "General Solver", kGeneral},
-    {kLinearPage, "Linear Solver", kLinear},         {kNonlinearPage, "Nonlinear Solver", kNonlinear},
-    {kPresolvePage, "Integer Pre-Solver", kPresolve}, {kIntegerPage, "Integer Solver", kInteger},
-    {kGlobalPage, "Global Solver", kGlobal},         {kGeneratorPage, "Model Generator", kGenerator},
+    {kInterfacePage, "Interface", kInterface},
+    {kGeneralPage, "General Solver", kGeneral},
+    {kLinearPage, "Linear Solver", kLinear},
+    {kNonlinearPage, "Nonlinear Solver", kNonlinear},
+    {kPresolvePage, "Integer Pre-Solver", kPresolve},
+    {kIntegerPage, "Integer Solver", kInteger},
+    {kGlobalPage, "Global Solver", kGlobal},
+    {kGeneratorPage, "Model Generator", kGenerator},
     {kSpPage, "SP Solver", kSp},
 };
 

@@ -38,7 +38,9 @@ bool output_diverted() { return g_pApp->LinkGet(kItemOutputUnit) != g_pApp->Link
 int report_kind(int mode) {
   switch (mode) {
     case 0: return DocKind::SolutionReport;
-    case 1: case 2: case 3: return DocKind::GeneratedModelReport;
+    case 1:
+    case 2:
+    case 3: return DocKind::GeneratedModelReport;
     case 4: return DocKind::ModelStats;
     case 6: return DocKind::DebugReport;
     case 12: return DocKind::DualModelReport;
@@ -122,7 +124,8 @@ void CTextDoc::RunCommand(int mode) {
     output_path = path;
   }
   if (frame != nullptr)
-    frame->LockPane0(mode == 0 ? QStringLiteral("Initiating solver...") : QStringLiteral("Initiating model generator..."));
+    frame->LockPane0(mode == 0 ? QStringLiteral("Initiating solver...")
+                               : QStringLiteral("Initiating model generator..."));
   if (!app->IsEngineStable()) {
     app->ShowAppError(1003);
     return finish();
@@ -145,7 +148,8 @@ void CTextDoc::RunCommand(int mode) {
     engine().DODEBUG(app->heap(), app->env(), &zero, &zero, &zero);
   } else {
     const std::int32_t browser = m_frame != nullptr && m_frame->BrowserVisible() ? 2 : 0;
-    std::vector<char> path(std::max<std::size_t>(200, static_cast<std::size_t>(output_path.toLocal8Bit().size()) + 1), ' ');
+    std::vector<char> path(std::max<std::size_t>(200, static_cast<std::size_t>(output_path.toLocal8Bit().size()) + 1),
+                           ' ');
     const QByteArray p = output_path.toLocal8Bit();
     std::copy(p.begin(), p.end(), path.begin());
     const std::int32_t flags = 1;
@@ -338,18 +342,21 @@ bool CTextDoc::UpdateCommand(int id, bool& enabled, bool& checked) {
       checked = app->RunActive();
       enabled = app->RunActive() || (model && !IsTextEmpty());
       return true;
-    case cmd::Solution: case cmd::Range:
-      enabled = model && stable && loaded;
-      return true;
+    case cmd::Solution:
+    case cmd::Range: enabled = model && stable && loaded; return true;
     case cmd::Browser:
       enabled = HasBrowserPane(m_kind);
       checked = m_frame != nullptr && m_frame->BrowserVisible();
       return true;
-    case cmd::Look: case cmd::ModelStatistics: case cmd::GenerateScenario:
-    case cmd::PictureUnpermuted: case cmd::PictureLowerTriangular: case cmd::PictureBlockGp1:
-    case cmd::PictureBlockGp2: case cmd::PictureBlockRowNames: case cmd::PictureBlockUser:
-      enabled = model && !IsTextEmpty() && stable;
-      return true;
+    case cmd::Look:
+    case cmd::ModelStatistics:
+    case cmd::GenerateScenario:
+    case cmd::PictureUnpermuted:
+    case cmd::PictureLowerTriangular:
+    case cmd::PictureBlockGp1:
+    case cmd::PictureBlockGp2:
+    case cmd::PictureBlockRowNames:
+    case cmd::PictureBlockUser: enabled = model && !IsTextEmpty() && stable; return true;
     default:
       if (mode_of(id) >= 0) {
         enabled = model && !IsTextEmpty() && stable;

@@ -21,7 +21,8 @@ CScenarioDlg::CScenarioDlg(QWidget* parent, int scenario)
   m_edit = new QLineEdit(QString::asprintf("%d", m_nScenario), this);
   m_edit->setProperty(kCtrlId, kScenarioEdit);
   layout->addWidget(m_edit, 0, 1);
-  auto* spin = new CUpDown(kScenarioSpin, [this](int delta) { OnDeltaPos(delta); }, this);
+  auto* spin = new CUpDown(
+      kScenarioSpin, [this](int delta) { OnDeltaPos(delta); }, this);
   spin->setToolTip(QStringLiteral("Spin1"));
   layout->addWidget(spin, 0, 2);
   auto* row = new QHBoxLayout;

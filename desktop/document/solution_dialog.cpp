@@ -56,9 +56,9 @@ struct Choice {
   int id;
   const char* text;
 };
-constexpr Choice kTypes[] = {{1129, "Bar"},   {1145, "Bubble"},  {1238, "Contour"}, {1146, "Curve"},
-                             {1144, "Histo"}, {1131, "Line"},    {1240, "Netarc"},  {1242, "Netnode"},
-                             {1132, "Pie"},   {1239, "Radar"},   {1236, "Scatter"}, {1237, "Surface"}};
+constexpr Choice kTypes[] = {{1129, "Bar"},   {1145, "Bubble"}, {1238, "Contour"}, {1146, "Curve"},
+                             {1144, "Histo"}, {1131, "Line"},   {1240, "Netarc"},  {1242, "Netnode"},
+                             {1132, "Pie"},   {1239, "Radar"},  {1236, "Scatter"}, {1237, "Surface"}};
 constexpr int kChartOnly[] = {1136, 1137, 1138, 1139, 1140, 1141, 1267, 1268, 1270, 1269, 1129, 1145, 1131,
                               1132, 1130, 1133, 1142, 1143, 1144, 1241, 1238, 1240, 1242, 1146, 1239, 1236,
                               1237, 1258, 1259, 1261, 1260, 1251, 1266, 1262, 1263, 1265, 1264, 1030, 1258};
@@ -112,9 +112,15 @@ void FillNameList(QComboBox* combo) {
       if (length > 0) combo->addItem(QString::fromLatin1(buffer, std::min<std::int32_t>(length, 299)).trimmed());
     }
   };
-  fill(kItemScalars, [&](const std::int32_t* i, char* b, int len, std::int32_t* l) { engine().GTSCLR(app->heap(), app->env(), i, b, len, l); });
-  fill(kItemAttributes, [&](const std::int32_t* i, char* b, int len, std::int32_t* l) { engine().GTATTR(app->heap(), app->env(), i, b, len, l); });
-  fill(kItemRows, [&](const std::int32_t* i, char* b, int len, std::int32_t* l) { engine().GTROWN(app->heap(), app->env(), i, b, len, l); });
+  fill(kItemScalars, [&](const std::int32_t* i, char* b, int len, std::int32_t* l) {
+    engine().GTSCLR(app->heap(), app->env(), i, b, len, l);
+  });
+  fill(kItemAttributes, [&](const std::int32_t* i, char* b, int len, std::int32_t* l) {
+    engine().GTATTR(app->heap(), app->env(), i, b, len, l);
+  });
+  fill(kItemRows, [&](const std::int32_t* i, char* b, int len, std::int32_t* l) {
+    engine().GTROWN(app->heap(), app->env(), i, b, len, l);
+  });
 }
 
 void FillSetList(QComboBox* combo) {

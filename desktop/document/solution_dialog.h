@@ -26,7 +26,7 @@ struct SolutionRequest {
   double m_dLower = -HUGE_VAL;
   std::string m_strNone = "None";
   int m_nBins = 0;
-  std::string m_strNames;   // blank-separated names, ":" between series, "*" everything
+  std::string m_strNames;  // blank-separated names, ":" between series, "*" everything
   bool m_bNonzerosOnly = false;
   std::string m_strHeader;  // the report's header, the chart's title
   int m_nOutputType = 0;    // 0 text report, 1 chart

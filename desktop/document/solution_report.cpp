@@ -76,7 +76,8 @@ bool is_number(const std::string& text, double& value) {
 std::vector<std::string> set_members(const std::string& set_name) {
   std::vector<std::string> out;
   CTARVOApp* app = g_pApp;
-  const std::int32_t set = engine().GETSETINDEX(app->heap(), app->env(), set_name.c_str(), static_cast<int>(set_name.size()));
+  const std::int32_t set = engine().GETSETINDEX(app->heap(), app->env(), set_name.c_str(),
+                                                static_cast<int>(set_name.size()));
   if (set == 0) return out;
   const std::int32_t n = engine().GETSETLENGTH(app->heap(), app->env(), &set);
   char buffer[256];
@@ -106,20 +107,24 @@ void set_terseo(int value) {
 }
 
 // The default axis labels of a chart by its type.
-void default_labels(CChartDoc& chart, const SolutionRequest& r, const CVStream& list, const std::vector<std::string>& names,
-                    int series) {
+void default_labels(CChartDoc& chart, const SolutionRequest& r, const CVStream& list,
+                    const std::vector<std::string>& names, int series) {
   CTARVOApp* app = g_pApp;
   const int P = list.Count();
   const auto M = static_cast<int>(names.size());
   switch (r.m_nChartType) {
-    case BAR: case LINE: case PIE: case RADAR: {
+    case BAR:
+    case LINE:
+    case PIE:
+    case RADAR: {
       std::vector<std::string> labels;
       labels.reserve(static_cast<std::size_t>(P));
       for (int i = 0; i < P; ++i) labels.emplace_back(list.Name(i));
       chart.SetLabelList(P, labels, true);
       break;
     }
-    case NETARC: case NETNODE: {
+    case NETARC:
+    case NETNODE: {
       if (M == 0 || M % 4 != 0) break;
       std::string packed;
       std::int32_t total = 0;
@@ -146,7 +151,12 @@ void default_labels(CChartDoc& chart, const SolutionRequest& r, const CVStream& 
       chart.SetLabels(total, packed.c_str(), false);
       break;
     }
-    case BUBBLE: case CONTOUR: case CURVE: case HISTO: case SCATTER: case SURFACE: {
+    case BUBBLE:
+    case CONTOUR:
+    case CURVE:
+    case HISTO:
+    case SCATTER:
+    case SURFACE: {
       if ((M == 2 || M == 3) && series == 1) {
         chart.SetSeriesNames(M, names);
       } else if (M == 1) {
@@ -158,8 +168,8 @@ void default_labels(CChartDoc& chart, const SolutionRequest& r, const CVStream& 
         if (dimension == 2 && count > 0 && (r.m_nChartType == SCATTER || r.m_nChartType == CURVE)) {
           std::vector<char> buffer(static_cast<std::size_t>(count) * 260 + 1, '\0');
           capacity = static_cast<std::int32_t>(buffer.size());
-          const std::int32_t used = engine().GETINDEXSET(app->heap(), app->env(), n.c_str(), 1, &capacity, buffer.data(),
-                                                         capacity, &dimension, &count);
+          const std::int32_t used = engine().GETINDEXSET(app->heap(), app->env(), n.c_str(), 1, &capacity,
+                                                         buffer.data(), capacity, &dimension, &count);
           std::vector<std::string> labels;
           for (std::int32_t at = 0; at < used; at += static_cast<std::int32_t>(labels.back().size()) + 1)
             labels.emplace_back(buffer.data() + at);
@@ -171,7 +181,6 @@ void default_labels(CChartDoc& chart, const SolutionRequest& r, const CVStream& 
     default: break;
   }
 }
-
 
 // The report of the current solution. A text report goes to a report
 // window of `doc` (titled with solution k when a list of solutions is
@@ -310,7 +319,7 @@ void SetChartLegends(CChartDoc& chart, const SolutionRequest& r, const std::vect
     if (!texts.empty()) chart.SetLegends(static_cast<std::int32_t>(texts.size()), texts);
   } else if (r.m_nLegendMode == 2) {
     const std::vector<std::string> members = trim(r.m_strLegend).empty() ? std::vector<std::string>()
-                                                                          : set_members(trim(r.m_strLegend));
+                                                                         : set_members(trim(r.m_strLegend));
     if (!members.empty()) chart.SetLegends(static_cast<std::int32_t>(members.size()), members);
   } else if (r.m_nLegendMode == 0) {
     const std::vector<std::string> legends = DefaultLegends(r, shown, bounds, series, name_count, value_count);

@@ -64,12 +64,15 @@ QString CTextDoc::Title() const { return m_frame != nullptr ? m_frame->windowTit
 
 void CTextDoc::UpdateTitle() {
   if (!m_path.isEmpty()) m_baseTitle = GetFileBaseName(m_path);
-  const QString type = m_kind >= 0 && m_kind < kDocKindCount ? QString::fromLatin1(g_DocTypeNames[static_cast<std::size_t>(m_kind)]) : QString();
+  const QString type = m_kind >= 0 && m_kind < kDocKindCount
+                           ? QString::fromLatin1(g_DocTypeNames[static_cast<std::size_t>(m_kind)])
+                           : QString();
   QString title;
   if (!m_baseTitle.isEmpty() && !type.isEmpty())
-    title = (m_kind == DocKind::CommandWindow || m_kind == DocKind::TarvoGraph) ? type : type + QStringLiteral(" - ") + m_baseTitle;
-  else
-    title = m_baseTitle.isEmpty() ? type : m_baseTitle;
+    title = (m_kind == DocKind::CommandWindow || m_kind == DocKind::TarvoGraph)
+                ? type
+                : type + QStringLiteral(" - ") + m_baseTitle;
+  else title = m_baseTitle.isEmpty() ? type : m_baseTitle;
   if (m_frame != nullptr) {
     m_frame->setWindowTitle(title);
     if (m_kind != DocKind::TarvoModel && m_kind != DocKind::TextModel) m_frame->ShowBrowser(false);

@@ -61,8 +61,8 @@ class CTextDoc : public QObject {
   static std::string EditorLineEnds(const QByteArray& text);
   bool NormalizeLineEnds();
   bool OnSaveDocument(const QString& path);
-  bool DoSave();     // the Save command's logic
-  bool DoSaveAs();   // Save As; false reports message 1016
+  bool DoSave();    // the Save command's logic
+  bool DoSaveAs();  // Save As; false reports message 1016
   bool SaveModified();
   void OnCloseDocument();
 
@@ -85,9 +85,8 @@ class CTextDoc : public QObject {
   void ShowFormulation();
   void RunScenario();
   // The document's automation methods (the script runner's, for every document).
-  static int RunScript(const struct ScriptArg& script, const struct ScriptArg& log_file,
-                       const struct ScriptArg& count, const struct ScriptArg& values,
-                       const struct ScriptArg& offsets);
+  static int RunScript(const struct ScriptArg& script, const struct ScriptArg& log_file, const struct ScriptArg& count,
+                       const struct ScriptArg& values, const struct ScriptArg& offsets);
   static int RunScriptRange(const struct ScriptArg& range);
 
   // The solution request kept with the document (the Solution command, the K-best dialog).

@@ -58,8 +58,7 @@ double CTARVOTolerances::RealLowerLimit(int parameter) const {
 
 bool IsNoBoundText(const QString& text) {
   const QString t = text.trimmed().toUpper();
-  return t == QLatin1String("N") || t == QLatin1String("NO") || t == QLatin1String("NON") ||
-         t == QLatin1String("NONE");
+  return t == QLatin1String("N") || t == QLatin1String("NO") || t == QLatin1String("NON") || t == QLatin1String("NONE");
 }
 
 std::int32_t ParseIntOrNone(const QString& text, bool& is_none, bool& is_error) {

@@ -31,7 +31,9 @@ const char* app_message(int code) {
   switch (code) {
     case 1001: return "No matching parenthesis was found.";
     case 1002: return "Unable to Solve ... no model currently in memory!";
-    case 1003: return "Tarvo is busy and can't complete your request right now.\n\nTo stop the solver, click on: Window | Status Window | Interrupt.";
+    case 1003:
+      return "Tarvo is busy and can't complete your request right now.\n\nTo stop the solver, click on: Window | "
+             "Status Window | Interrupt.";
     case 1004: return "Error writing to LOG file.  Perhaps the disk is full?";
     case 1005: return "Unable to open the LOG file.";
     case 1006: return "Could not open file: %s";
@@ -195,7 +197,9 @@ CTextDoc* CTARVOApp::OpenDocumentFile(const QString& path) {
       ShowAppError(1003);
       return nullptr;
     }
-    ImportModelFile(path.toLocal8Bit().toStdString(), ext == QStringLiteral("mps") ? 1 : ext == QStringLiteral("mpi") ? 2 : 3);
+    ImportModelFile(path.toLocal8Bit().toStdString(), ext == QStringLiteral("mps")   ? 1
+                                                      : ext == QStringLiteral("mpi") ? 2
+                                                                                     : 3);
     return m_pMainFrame != nullptr ? m_pMainFrame->FindActiveChildDocument() : nullptr;
   }
   if (m_pMainFrame != nullptr) m_pMainFrame->LockPane0(QStringLiteral("Reading document..."));
@@ -213,8 +217,8 @@ CTextDoc* CTARVOApp::OpenDocumentFile(const QString& path) {
     if (doc == nullptr) {
       ShowAppError(1008);
     } else {
-      const bool native = bytes.size() >= 1 && (static_cast<unsigned char>(bytes[0]) == 0xD0 ||
-                                                 static_cast<unsigned char>(bytes[0]) == 0xEC);
+      const bool native = bytes.size() >= 1 &&
+                          (static_cast<unsigned char>(bytes[0]) == 0xD0 || static_cast<unsigned char>(bytes[0]) == 0xEC);
       // Every kind but the native model gets its line ends repaired.
       const int kind = GetDocKindFromPath(path);
       const bool normalize = kind != DocKind::TarvoModel;
@@ -256,7 +260,8 @@ void CTARVOApp::OnFileNewChoose() {
 void CTARVOApp::OnFileOpen() {
   const int kind = DefaultModelKind();
   QString path;
-  PromptFileName(true, path, QStringLiteral("File Open..."), 123137, QString(), m_nLastFilterIndex, BuildOpenFilter(kind));
+  PromptFileName(true, path, QStringLiteral("File Open..."), 123137, QString(), m_nLastFilterIndex,
+                 BuildOpenFilter(kind));
   if (!path.isEmpty()) OpenDocumentFile(path);
 }
 
@@ -297,13 +302,15 @@ bool CTARVOApp::OnCommand(int id) {
       return true;
     case cmd::TakeCommands: {
       QString path;
-      PromptFileName(true, path, QStringLiteral("Take Commands..."), 98312, QString(), 4, QString::fromLatin1(kAllTypesFilter));
+      PromptFileName(true, path, QStringLiteral("Take Commands..."), 98312, QString(), 4,
+                     QString::fromLatin1(kAllTypesFilter));
       if (!path.isEmpty()) TakeFile(path.toLocal8Bit().toStdString());
       return true;
     }
     case cmd::ImportSolverFile: {
       QString path;
-      PromptFileName(true, path, QStringLiteral("Import PELKA File..."), 98313, QString(), 6, QString::fromLatin1(kAllTypesFilter));
+      PromptFileName(true, path, QStringLiteral("Import PELKA File..."), 98313, QString(), 6,
+                     QString::fromLatin1(kAllTypesFilter));
       if (!path.isEmpty()) TakeFile(path.toLocal8Bit().toStdString());
       return true;
     }
@@ -332,26 +339,26 @@ bool CTARVOApp::OnCommand(int id) {
     case cmd::Solve:
       if (m_bRunActive && m_pStatusDlg != nullptr) m_pStatusDlg->ConfirmInterrupt();
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
 bool CTARVOApp::UpdateCommand(int id, bool& enabled, bool& checked) {
   switch (id) {
-    case cmd::TakeCommands: case cmd::ImportSolverFile: case cmd::Options:
-      enabled = IsEngineStable();
-      return true;
-    case cmd::AppExit: case cmd::FileOpen: case cmd::FileNew: case cmd::FileNewChoose: case cmd::ImportMps:
-    case cmd::TileWindows:
-      enabled = true;
-      return true;
+    case cmd::TakeCommands:
+    case cmd::ImportSolverFile:
+    case cmd::Options: enabled = IsEngineStable(); return true;
+    case cmd::AppExit:
+    case cmd::FileOpen:
+    case cmd::FileNew:
+    case cmd::FileNewChoose:
+    case cmd::ImportMps:
+    case cmd::TileWindows: enabled = true; return true;
     case cmd::Solve:
       enabled = m_bRunActive;
       checked = m_bRunActive;
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

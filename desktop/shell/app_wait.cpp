@@ -63,9 +63,10 @@ int CTARVOApp::WaitForCommandLine(char* buffer, int capacity, std::int32_t& leng
   length = 0;
   m_bEngineReady = true;
   // The hook runs from a copy: it may replace or clear itself.
-  if (waitHook) QTimer::singleShot(0, this, [this] {
-    if (std::function<void()> hook = waitHook) hook();
-  });
+  if (waitHook)
+    QTimer::singleShot(0, this, [this] {
+      if (std::function<void()> hook = waitHook) hook();
+    });
   while (true) {
     if (m_bStopWaiting || m_nWaitStatus != 0) {
       length = 0;
@@ -114,9 +115,7 @@ int CTARVOApp::WaitForCommandLine(char* buffer, int capacity, std::int32_t& leng
   }
 }
 
-void CTARVOApp::PumpPendingMessages() {
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
+void CTARVOApp::PumpPendingMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 namespace {
 // A ticker thread marks the pump due every few milliseconds, so that a poll

@@ -16,8 +16,18 @@ namespace {
 constexpr int kItemCommandWidth = 76;
 
 enum ScriptStatus : int {
-  kRan = 0, kNegativeCount = 1, kLogFile = 3, kEmptyScript = 4, kBadValues = 5, kBadOffsets = 6,
-  kBadBounds = 7, kValuesInaccessible = 8, kNoMemory = 9, kMemTake = 10, kBusy = 11, kBadArgument = 12,
+  kRan = 0,
+  kNegativeCount = 1,
+  kLogFile = 3,
+  kEmptyScript = 4,
+  kBadValues = 5,
+  kBadOffsets = 6,
+  kBadBounds = 7,
+  kValuesInaccessible = 8,
+  kNoMemory = 9,
+  kMemTake = 10,
+  kBusy = 11,
+  kBadArgument = 12,
 };
 
 // The count as a 4-byte integer; false when it cannot be converted.

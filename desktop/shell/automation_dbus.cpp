@@ -53,10 +53,17 @@ ScriptArg to_script_arg(const QDBusVariant& v, std::vector<double>& reals, std::
   }
   switch (q.typeId()) {
     case QMetaType::QString: return ScriptArg::Text(q.toString().toLatin1().toStdString());
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::UChar:
-      return ScriptArg::Integer(q.toLongLong());
-    case QMetaType::Double: a.kind = ScriptArg::Kind::Real; a.real = q.toDouble(); return a;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UChar: return ScriptArg::Integer(q.toLongLong());
+    case QMetaType::Double:
+      a.kind = ScriptArg::Kind::Real;
+      a.real = q.toDouble();
+      return a;
     default: break;
   }
   if (q.userType() == qMetaTypeId<QList<double>>()) {

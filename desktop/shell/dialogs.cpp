@@ -125,8 +125,8 @@ int RunPauseDialog(const QString& text) {
 bool RunRuntimeDataDialog(const QString& name, bool initial, double& value) {
   CIdDialog d(dlg::RuntimeData, QStringLiteral("Tarvo Runtime Input"), parent_window());
   auto* layout = new QVBoxLayout(&d);
-  layout->addWidget(
-      new QLabel(initial ? QStringLiteral("Please input an initial value for:") : QStringLiteral("Please input a value for:"), &d));
+  layout->addWidget(new QLabel(
+      initial ? QStringLiteral("Please input an initial value for:") : QStringLiteral("Please input a value for:"), &d));
   layout->addWidget(label(&d, name, 1125));
   auto* edit = new QLineEdit(&d);
   edit->setProperty(kCtrlId, 1068);
@@ -179,8 +179,8 @@ bool RunGetrspDialog(const QString& prompt, QString& answer, bool password) {
 
 QString CErrorDlg::ClipboardText(int code, const QString& text) {
   const QString rule(80, QLatin1Char('-'));
-  return rule + QStringLiteral("\r\n") + QString::asprintf(" [Error Code:%5d]", code) + QStringLiteral("\r\n\r\n") + text +
-         rule;
+  return rule + QStringLiteral("\r\n") + QString::asprintf(" [Error Code:%5d]", code) + QStringLiteral("\r\n\r\n") +
+         text + rule;
 }
 
 CErrorDlg::CErrorDlg(int code, const QString& text, QWidget* parent)
@@ -255,8 +255,14 @@ CGoToDlg::CGoToDlg(int line, int line_count, QWidget* parent)
   for (QPushButton* b : {ok, cancel, top, bottom, help}) layout->addWidget(b, 1, c++);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(top, &QPushButton::clicked, this, [this] { m_line->setValue(1); accept(); });
-  connect(bottom, &QPushButton::clicked, this, [this] { m_line->setValue(m_count); accept(); });
+  connect(top, &QPushButton::clicked, this, [this] {
+    m_line->setValue(1);
+    accept();
+  });
+  connect(bottom, &QPushButton::clicked, this, [this] {
+    m_line->setValue(m_count);
+    accept();
+  });
   connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(CMainFrame::HelpTopicFor(0x20000 + dlg::GoToLine)); });
 }
 
@@ -325,8 +331,12 @@ CTileDlg::CTileDlg(QWidget* parent) : CIdDialog(dlg::Tile, QStringLiteral("Tile 
   row->addWidget(cancel);
   row->addWidget(help);
   layout->addLayout(row);
-  connect(horizontal, &QRadioButton::toggled, this, [this](bool on) { if (on) m_style = 0; });
-  connect(vertical, &QRadioButton::toggled, this, [this](bool on) { if (on) m_style = 1; });
+  connect(horizontal, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) m_style = 0;
+  });
+  connect(vertical, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) m_style = 1;
+  });
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(CMainFrame::HelpTopicFor(0x20000 + dlg::Tile)); });
@@ -340,7 +350,8 @@ QString FileDialogFilter(const QString& bar_filter, int index, QString* selected
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     if (parts[i].isEmpty()) break;
     QString description = parts[i];
-    if (!description.contains(QLatin1Char('('))) description += QStringLiteral(" (") + parts[i + 1] + QStringLiteral(")");
+    if (!description.contains(QLatin1Char('(')))
+      description += QStringLiteral(" (") + parts[i + 1] + QStringLiteral(")");
     filters << description;
   }
   if (selected != nullptr && index >= 1 && index <= filters.size()) *selected = filters[index - 1];

@@ -17,9 +17,9 @@ class CIdDialog : public QDialog {
 };
 
 // The services' dialogs: each returns what the engine needs.
-bool RunWarnDialog(const QString& text);           // true: OK, false: Cancel
+bool RunWarnDialog(const QString& text);  // true: OK, false: Cancel
 void RunMoreDialog();
-int RunPauseDialog(const QString& text);           // 0 resume, 1 interrupt
+int RunPauseDialog(const QString& text);  // 0 resume, 1 interrupt
 bool RunRuntimeDataDialog(const QString& name, bool initial, double& value);
 // password: the answer is typed masked.
 bool RunGetrspDialog(const QString& prompt, QString& answer, bool password = false);

@@ -17,8 +17,8 @@ bool exists(const std::string& path) {
 }  // namespace
 
 const std::vector<std::string>& preload_table() {
-  static const std::vector<std::string> table = {
-      "libtarvxl64_5.so", "libtarvdb64_3.so", "libpelka64_9_0.so", "libTarvf64_15.so"};
+  static const std::vector<std::string> table = {"libtarvxl64_5.so", "libtarvdb64_3.so", "libpelka64_9_0.so",
+                                                 "libTarvf64_15.so"};
   return table;
 }
 
@@ -45,11 +45,11 @@ bool load_engine(const std::string& dir, std::string& failed_path) {
   }
   EngineCalls calls;
   bool complete = true;
-#define DESK_ENGINE_RESOLVE(name)                                                   \
+#define DESK_ENGINE_RESOLVE(name)                                                  \
   calls.name = reinterpret_cast<decltype(&::name)>(::dlsym(engine_handle, #name)); \
-  if (calls.name == nullptr && complete) {                                          \
-    complete = false;                                                               \
-    failed_path = dir + preload_table().back() + " (" #name ")";                    \
+  if (calls.name == nullptr && complete) {                                         \
+    complete = false;                                                              \
+    failed_path = dir + preload_table().back() + " (" #name ")";                   \
   }
   DESK_ENGINE_CALLS(DESK_ENGINE_RESOLVE)
 #undef DESK_ENGINE_RESOLVE

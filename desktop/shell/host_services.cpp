@@ -110,8 +110,8 @@ int WARN(const char* text, int len, int32_t* stop) {
 }
 
 int SIGBOXF(const char* text, int len) {
-  QMessageBox box(QMessageBox::Information, QStringLiteral("Tarvo"),
-                  QString::fromLatin1(text_of(text, len).c_str()), QMessageBox::Ok, frame());
+  QMessageBox box(QMessageBox::Information, QStringLiteral("Tarvo"), QString::fromLatin1(text_of(text, len).c_str()),
+                  QMessageBox::Ok, frame());
   box.exec();
   return 1;
 }
@@ -176,9 +176,10 @@ int GETRTIC(const char* name, int len, const int32_t* kind, double* value, int32
 }
 
 int PAWS(TVKTYPE*, const char* text, int, const int32_t* text_len) {
-  const QString shown =
-      *text_len < 1 ? QStringLiteral("Tarvo has encountered a pause commmand.  Please press the Resume button to proceed.")
-                    : QString::fromLatin1(text, *text_len);
+  const QString shown = *text_len < 1
+                            ? QStringLiteral(
+                                  "Tarvo has encountered a pause commmand.  Please press the Resume button to proceed.")
+                            : QString::fromLatin1(text, *text_len);
   return RunPauseDialog(shown);
 }
 

@@ -36,9 +36,14 @@ struct IndicatorDef {
   const char* sizing;
 };
 // The indicators after pane 0, in order.
-constexpr IndicatorDef kIndicators[] = {{61456, " "},  {59137, "CAP"},   {59138, "NUM"},         {cmd::IndicatorOvr, "OVR"},
-                                        {cmd::IndicatorMod, "MOD"}, {cmd::IndicatorSolve, "SOLVE"},
-                                        {cmd::IndicatorLineColumn, "XXXXXXXXXXXX"}, {cmd::IndicatorClock, "00:00 AM"}};
+constexpr IndicatorDef kIndicators[] = {{61456, " "},
+                                        {59137, "CAP"},
+                                        {59138, "NUM"},
+                                        {cmd::IndicatorOvr, "OVR"},
+                                        {cmd::IndicatorMod, "MOD"},
+                                        {cmd::IndicatorSolve, "SOLVE"},
+                                        {cmd::IndicatorLineColumn, "XXXXXXXXXXXX"},
+                                        {cmd::IndicatorClock, "00:00 AM"}};
 
 }  // namespace
 
@@ -301,7 +306,8 @@ void CMainFrame::AddChild(QMdiSubWindow* frame) {
     const QSize size = frame->sizeHint().expandedTo(QSize(area.width() * 3 / 4, area.height() * 3 / 4));
     frame->resize(size);
     constexpr int kCascadeStep = 24;
-    const int free_steps = std::max(1, std::min(area.width() - size.width(), area.height() - size.height()) / kCascadeStep + 1);
+    const int free_steps = std::max(
+        1, std::min(area.width() - size.width(), area.height() - size.height()) / kCascadeStep + 1);
     const int step = (CountChildWindows() - 1) % free_steps;
     frame->move(step * kCascadeStep, step * kCascadeStep);
   }
@@ -319,8 +325,9 @@ void CMainFrame::CloseAllWindows() {
     if (CTextView* v = cw->GetEditView()) v->SetModified(false);
   }
   QMdiSubWindow* last = nullptr;
-  while (QMdiSubWindow* active = m_mdi->activeSubWindow() ? m_mdi->activeSubWindow()
-                                                          : (m_mdi->subWindowList().isEmpty() ? nullptr : m_mdi->subWindowList().back())) {
+  while (QMdiSubWindow* active = m_mdi->activeSubWindow()
+                                     ? m_mdi->activeSubWindow()
+                                     : (m_mdi->subWindowList().isEmpty() ? nullptr : m_mdi->subWindowList().back())) {
     if (active == last) break;  // a window refused to close
     last = active;
     if (!active->close()) break;
@@ -352,8 +359,7 @@ void CMainFrame::CloseAllForShutdown() {
 // --- command routing ----------------------------------------------------------
 
 void CMainFrame::RouteCommand(int id) {
-  if (auto* target = dynamic_cast<CommandTarget*>(ActiveChild()); target != nullptr && target->OnCommand(id))
-    return;
+  if (auto* target = dynamic_cast<CommandTarget*>(ActiveChild()); target != nullptr && target->OnCommand(id)) return;
   if (CTextView* view = FindActiveChildView()) {
     if (view->OnCommand(id)) return;
     if (CTextDoc* doc = view->Document(); doc != nullptr && doc->OnCommand(id)) return;
@@ -364,12 +370,8 @@ void CMainFrame::RouteCommand(int id) {
 
 bool CMainFrame::OnCommand(int id) {
   switch (id) {
-    case cmd::CloseAll:
-      CloseAllWindows();
-      return true;
-    case cmd::CloseAllExceptThis:
-      CloseAllExcept(m_mdi->activeSubWindow());
-      return true;
+    case cmd::CloseAll: CloseAllWindows(); return true;
+    case cmd::CloseAllExceptThis: CloseAllExcept(m_mdi->activeSubWindow()); return true;
     case cmd::SendToBack:
       m_mdi->activateNextSubWindow();
       if (CTextView* v = FindActiveChildView()) v->setFocus();
@@ -379,8 +381,7 @@ bool CMainFrame::OnCommand(int id) {
       d.exec();
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -390,16 +391,10 @@ bool CMainFrame::UpdateCommand(int id, bool& enabled, bool& checked) {
       enabled = CountChildWindows() > 0 || (m_app->StatusDialog() && m_app->StatusDialog()->isVisible());
       return true;
     case cmd::SendToBack:
-    case cmd::CloseAllExceptThis:
-      enabled = CountChildWindows() > 1;
-      return true;
-    case cmd::TileWindows:
-      enabled = CountChildWindows() > 0;
-      return true;
+    case cmd::CloseAllExceptThis: enabled = CountChildWindows() > 1; return true;
+    case cmd::TileWindows: enabled = CountChildWindows() > 0; return true;
     case cmd::DatabaseUserInfo:
-    case cmd::CommandWindow:
-      enabled = true;
-      return true;
+    case cmd::CommandWindow: enabled = true; return true;
     case cmd::StatusWindow:
       enabled = true;
       checked = m_app->StatusDialog() != nullptr && m_app->StatusDialog()->isVisible();
@@ -408,8 +403,7 @@ bool CMainFrame::UpdateCommand(int id, bool& enabled, bool& checked) {
       enabled = m_app->IsEngineStable() || m_app->IsLogging();
       checked = m_app->IsLogging();
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -505,7 +499,8 @@ void CMainFrame::EnableToolbarButtons(bool enable) { m_toolBar->setEnabled(enabl
 int CMainFrame::HelpTopicFor(int context) {
   static const std::map<int, int> table = [] {
     std::map<int, int> t;
-    const int dialogs[] = {100, 134, 144, 150, 154, 155, 157, 158, 160, 161, 162, 169, 201, 203, 205, 211, 1537, 1542, 1544};
+    const int dialogs[] = {100, 134, 144, 150, 154, 155, 157,  158,  160, 161,
+                           162, 169, 201, 203, 205, 211, 1537, 1542, 1544};
     const int commands[] = {32773, 32775, 32776, 32779, 32792, 32819, 32823, 32826, 32830, 32832, 32833, 32834, 32836,
                             32837, 32842, 32843, 32845, 32846, 32876, 32877, 32878, 32879, 40002, 40016, 40021, 40022,
                             40024, 40026, 40027, 40030, 40031, 40044, 40045, 40060, 40062, 40064, 40090, 40201, 40203,
@@ -515,10 +510,10 @@ int CMainFrame::HelpTopicFor(int context) {
     int topic = 2900;
     for (int d : dialogs) t[0x20000 + d] = topic++;
     for (int c : commands) t[0x10000 + c] = topic++;
-    const std::pair<int, int> telling[] = {
-        {0x20000 + 134, 2803},   {0x20000 + 144, 3133},   {0x20000 + 155, 3346},   {0x20000 + 203, 2839},
-        {0x20000 + 211, 2992},   {0x10000 + 57600, 2846}, {0x10000 + 32833, 2953}, {0x10000 + 32842, 3340},
-        {0x10000 + 32843, 3344}, {0x10000 + 40090, 3345}};
+    const std::pair<int, int> telling[] = {{0x20000 + 134, 2803},   {0x20000 + 144, 3133},   {0x20000 + 155, 3346},
+                                           {0x20000 + 203, 2839},   {0x20000 + 211, 2992},   {0x10000 + 57600, 2846},
+                                           {0x10000 + 32833, 2953}, {0x10000 + 32842, 3340}, {0x10000 + 32843, 3344},
+                                           {0x10000 + 40090, 3345}};
     for (const auto& [k, v] : telling) t[k] = v;
     return t;
   }();

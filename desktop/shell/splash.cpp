@@ -49,11 +49,8 @@ bool CSplashWnd::eventFilter(QObject*, QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:
-    case QEvent::NonClientAreaMouseButtonPress:
-      HideSplashScreen();
-      return true;
-    default:
-      return false;
+    case QEvent::NonClientAreaMouseButtonPress: HideSplashScreen(); return true;
+    default: return false;
   }
 }
 

@@ -181,7 +181,7 @@ class CTextView : public QPlainTextEdit {
   bool m_pairHighlighted = false;
   int m_pairA = -1, m_pairB = -1;
   std::vector<UndoRecord> m_undo, m_redo;  // back = top
-  int m_pasteLength = 0;  // the selection a paste in progress replaces
+  int m_pasteLength = 0;                   // the selection a paste in progress replaces
   // The lines the background pass colours next (block numbers), and whether
   // it shows the progress bar.
   int m_bgFrom = 0, m_bgTo = -1;

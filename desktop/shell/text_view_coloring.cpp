@@ -60,8 +60,7 @@ bool scan_valid(const QTextBlock& b) {
 // a string up to its own quote or the line end, a letter, digit, "@" or "_"
 // a word over letters, digits and "_"; a word in the keyword table is a
 // keyword. Characters beyond 7 bits count as "?".
-bool CTextView::ScanLine(QStringView line, bool in_comment, const KeywordTable& keywords,
-                         std::vector<ColorSpan>& spans) {
+bool CTextView::ScanLine(QStringView line, bool in_comment, const KeywordTable& keywords, std::vector<ColorSpan>& spans) {
   spans.clear();
   const int n = static_cast<int>(line.size());
   int i = 0;
@@ -496,9 +495,15 @@ bool CTextView::MatchParenthesis() {
     const int s = cur.selectionStart();
     int f = -1, b = -1;
     for (int i = s; i < t.size(); ++i)
-      if (t.at(i) == QLatin1Char('(') || t.at(i) == QLatin1Char(')')) { f = i; break; }
+      if (t.at(i) == QLatin1Char('(') || t.at(i) == QLatin1Char(')')) {
+        f = i;
+        break;
+      }
     for (int i = s - 1; i >= 0; --i)
-      if (t.at(i) == QLatin1Char('(') || t.at(i) == QLatin1Char(')')) { b = i; break; }
+      if (t.at(i) == QLatin1Char('(') || t.at(i) == QLatin1Char(')')) {
+        b = i;
+        break;
+      }
     if (f < 0 && b < 0) return false;
     at = (f >= 0 && (b < 0 || f - s <= s - b)) ? f : b;
     cur.setPosition(at);

@@ -44,7 +44,9 @@ class OutlineModel : public QAbstractItemModel {
   // Refills from a store (the root item "MODEL:" alone when it is empty);
   // progress is told the number of each entry placed.
   void Fill(const CTreeStore* store, const std::function<void(int)>& progress);
-  int EntryOf(const QModelIndex& index) const { return index.isValid() ? static_cast<int>(index.internalId()) - 1 : -1; }
+  int EntryOf(const QModelIndex& index) const {
+    return index.isValid() ? static_cast<int>(index.internalId()) - 1 : -1;
+  }
   int Image(int entry) const;
   QString Text(int entry) const;
 

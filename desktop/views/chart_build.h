@@ -70,8 +70,7 @@ class ChartBuilder {
 // Steps of one drawing after the preparation: the chart object, its
 // builder, makeChart and (for the view) the image map. Null for a type
 // outside 0..12.
-std::unique_ptr<kit::BaseChart> MakeChart(CChartDoc& doc, int width, int height, const ViewStyle& style,
-                                          bool image_map);
+std::unique_ptr<kit::BaseChart> MakeChart(CChartDoc& doc, int width, int height, const ViewStyle& style, bool image_map);
 
 // The printed size and place of a chart bitmap on a page of W x H units:
 // at most 90% of the page, aspect kept, at least 5% margin.

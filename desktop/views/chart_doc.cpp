@@ -13,8 +13,8 @@
 
 namespace desk {
 
-const char* const kChartKeywords[kChartTypeCount] = {"BAR",     "BUBBLE", "CONTOUR", "CURVE", "HISTO",
-                                                     "LINE",    "NETARC", "NETNODE", "PIE",   "RADAR",
+const char* const kChartKeywords[kChartTypeCount] = {"BAR",     "BUBBLE",  "CONTOUR", "CURVE", "HISTO",
+                                                     "LINE",    "NETARC",  "NETNODE", "PIE",   "RADAR",
                                                      "SCATTER", "SURFACE", "TORNADO"};
 
 namespace {
@@ -173,8 +173,7 @@ std::int32_t CChartDoc::GetObjectLength(std::int32_t k) const {
 
 std::int32_t CChartDoc::GetObjectValues(std::int32_t k, double* out) const {
   const std::int32_t n = GetObjectLength(k);
-  if (n > 0 && out != nullptr)
-    std::copy_n(m_data.begin() + m_pObjectStart[static_cast<std::size_t>(k)], n, out);
+  if (n > 0 && out != nullptr) std::copy_n(m_data.begin() + m_pObjectStart[static_cast<std::size_t>(k)], n, out);
   return n;
 }
 

@@ -20,8 +20,19 @@ namespace desk {
 
 // The chart types, in the order of their keywords.
 enum ChartType : std::int32_t {
-  BAR = 0, BUBBLE = 1, CONTOUR = 2, CURVE = 3, HISTO = 4, LINE = 5, NETARC = 6, NETNODE = 7, PIE = 8,
-  RADAR = 9, SCATTER = 10, SURFACE = 11, TORNADO = 12,
+  BAR = 0,
+  BUBBLE = 1,
+  CONTOUR = 2,
+  CURVE = 3,
+  HISTO = 4,
+  LINE = 5,
+  NETARC = 6,
+  NETNODE = 7,
+  PIE = 8,
+  RADAR = 9,
+  SCATTER = 10,
+  SURFACE = 11,
+  TORNADO = 12,
 };
 inline constexpr int kChartTypeCount = 13;
 extern const char* const kChartKeywords[kChartTypeCount];

@@ -229,8 +229,7 @@ class BaseChart {
   int getWidth() const { return m_width; }
   int getHeight() const { return m_height; }
 
-  TextBox& addTitle(const std::string& text, const std::string& font, double size, Color color, Color bg,
-                    Color edge);
+  TextBox& addTitle(const std::string& text, const std::string& font, double size, Color color, Color bg, Color edge);
   TextBox& addText(int x, int y, const std::string& text, const std::string& font, double size, Color color,
                    int alignment, int angle);
   LegendBox& addLegend(int x, int y, bool vertical, const std::string& font, double size);
@@ -291,8 +290,8 @@ class XYChart : public BaseChart {
   Layer& addBarLayer2(int combine, int depth);
   Layer& addLineLayer2(int combine, int depth);
   Layer& addLineLayer(const std::vector<double>& data, Color color, const std::string& name, int depth);
-  Layer& addScatterLayer(const std::vector<double>& x, const std::vector<double>& y, const std::string& name,
-                         int shape, int size, Color fill, Color edge);
+  Layer& addScatterLayer(const std::vector<double>& x, const std::vector<double>& y, const std::string& name, int shape,
+                         int size, Color fill, Color edge);
   Layer& addVectorLayer(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& lengths,
                         const std::vector<double>& directions, int unit, Color color, const std::string& name);
   Layer& addBoxLayer(const std::vector<double>& top, const std::vector<double>& bottom, Color color,

@@ -20,7 +20,8 @@ std::string normalise_label(const std::string& label) {
   std::string s = label;
   const std::size_t p = s.find('(');
   if (p != std::string::npos && p != 0) s = s.substr(p);
-  if (s.find(',') == std::string::npos) s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == '(' || c == ')'; }), s.end());
+  if (s.find(',') == std::string::npos)
+    s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == '(' || c == ')'; }), s.end());
   return s;
 }
 
@@ -47,7 +48,8 @@ bool CChartDoc::PrepareChart() {
       if (blank) {
         std::vector<std::string> names(static_cast<std::size_t>(std::max(m_nLabels, m)), " ");
         for (std::int32_t i = 0; i < m_nLabels; ++i)
-          if (!m_pLabels[static_cast<std::size_t>(i)].empty()) names[static_cast<std::size_t>(i)] = m_pLabels[static_cast<std::size_t>(i)];
+          if (!m_pLabels[static_cast<std::size_t>(i)].empty())
+            names[static_cast<std::size_t>(i)] = m_pLabels[static_cast<std::size_t>(i)];
         SetSeriesNames(static_cast<std::int32_t>(names.size()), names);
       }
     }
@@ -97,7 +99,8 @@ bool CChartDoc::CheckObjectsAndSeries() {
 void CChartDoc::RebuildObjectStarts() {
   m_pObjectStart.assign(static_cast<std::size_t>(m_nObjects) + 1, 0);
   for (std::int32_t o : m_pPointObject) ++m_pObjectStart[static_cast<std::size_t>(o) + 1];
-  for (std::int32_t k = 0; k < m_nObjects; ++k) m_pObjectStart[static_cast<std::size_t>(k) + 1] += m_pObjectStart[static_cast<std::size_t>(k)];
+  for (std::int32_t k = 0; k < m_nObjects; ++k)
+    m_pObjectStart[static_cast<std::size_t>(k) + 1] += m_pObjectStart[static_cast<std::size_t>(k)];
 }
 
 bool CChartDoc::GroupPointsByObject() {
@@ -209,9 +212,19 @@ bool CChartDoc::PrepareNetworkNodes() {
 bool CChartDoc::ApplyBounds() {
   if (m_data.empty() || m_nLabels == 0 || m_nSeries == 0 || m_pSeriesStart.back() == 0) return false;
   switch (m_nChartType) {
-    case BAR: case HISTO: case LINE: case PIE: case RADAR: return FilterCategoryBounds();
-    case CURVE: case NETARC: case NETNODE: case SCATTER: case TORNADO: return FilterPairBounds();
-    case BUBBLE: case CONTOUR: case SURFACE: return FilterTripleBounds();
+    case BAR:
+    case HISTO:
+    case LINE:
+    case PIE:
+    case RADAR: return FilterCategoryBounds();
+    case CURVE:
+    case NETARC:
+    case NETNODE:
+    case SCATTER:
+    case TORNADO: return FilterPairBounds();
+    case BUBBLE:
+    case CONTOUR:
+    case SURFACE: return FilterTripleBounds();
     default: return true;
   }
 }
@@ -251,12 +264,14 @@ bool CChartDoc::FilterCategoryBounds() {
   std::vector<char> keep_position(static_cast<std::size_t>(length));
   for (std::int32_t j = 0; j < length; ++j) {
     const double v = first[static_cast<std::size_t>(j)];
-    keep_position[static_cast<std::size_t>(j)] = within(v, m_dLowerBound, m_dUpperBound) && (m_nChartType != PIE || v != 0);
+    keep_position[static_cast<std::size_t>(j)] = within(v, m_dLowerBound, m_dUpperBound) &&
+                                                 (m_nChartType != PIE || v != 0);
   }
   std::vector<char> keep(m_data.size(), 1);
   for (std::int32_t s = 0; s < m_nSeries; ++s) {
     const std::int32_t from = m_pObjectStart[static_cast<std::size_t>(m_pSeriesStart[static_cast<std::size_t>(s)])];
-    for (std::int32_t j = 0; j < length; ++j) keep[static_cast<std::size_t>(from + j)] = keep_position[static_cast<std::size_t>(j)];
+    for (std::int32_t j = 0; j < length; ++j)
+      keep[static_cast<std::size_t>(from + j)] = keep_position[static_cast<std::size_t>(j)];
   }
   if (!m_bLabelsPerPoint) {
     // Category labels: one per position.

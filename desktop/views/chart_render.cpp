@@ -128,7 +128,8 @@ void QtBuilder::AssignColors(const std::vector<std::unique_ptr<Layer>>& layers) 
     for (const auto& ds : l->dataSets) {
       const QColor c = ds->color == -1 ? NextAutoColor() : render::QtColor(m_c, ds->color);
       m_colors[ds.get()] = c;
-      if (ds->named && !ds->name.empty() && (l->kind != Layer::Vector)) m_legend.push_back({QString::fromLatin1(ds->name.c_str()), c});
+      if (ds->named && !ds->name.empty() && (l->kind != Layer::Vector))
+        m_legend.push_back({QString::fromLatin1(ds->name.c_str()), c});
     }
   if (m_c.legend && m_c.legend->reverse) std::reverse(m_legend.begin(), m_legend.end());
 }
@@ -305,7 +306,8 @@ void QtBuilder::BarLayer(QChart* chart, const XYChart& xy, const Layer& l, const
     set->append(values);
     const QColor c = DataSetColor(*ds);
     set->setColor(c);
-    set->setBorderColor(m_c.Invisible(l.borderColor) || l.borderColor == -1 ? c.darker(130) : render::QtColor(m_c, l.borderColor));
+    set->setBorderColor(m_c.Invisible(l.borderColor) || l.borderColor == -1 ? c.darker(130)
+                                                                            : render::QtColor(m_c, l.borderColor));
     if (l.borderEffect != 0) set->setBrush(render::Lit(c));
     if (l.aggregateLabel) {
       set->setLabelColor(QColor(0, 0, 0));
@@ -398,7 +400,8 @@ void QtBuilder::PointSeries(QChart* chart, const XYChart& xy, const Layer& l, co
     item->setPos(at.x() - r.width() / 2, at.y() - symbol / 2.0 - r.height() - 1);
     item->setZValue(20);
   }
-  const std::vector<std::string> extra = l.symbolScale.empty() || static_cast<std::size_t>(field) >= m_c.extraFields.size()
+  const std::vector<std::string> extra = l.symbolScale.empty() ||
+                                                 static_cast<std::size_t>(field) >= m_c.extraFields.size()
                                              ? std::vector<std::string>()
                                              : m_c.extraFields[static_cast<std::size_t>(field)];
   const std::string name = ds.name;
@@ -492,7 +495,8 @@ void QtBuilder::Pie(QChart* chart, const PieChart& pie) {
       slice->setLabelVisible(true);
       slice->setLabelFont(ToQFont(pie.labelStyle->font));
       slice->setLabelBrush(render::QtColor(m_c, pie.labelStyle->font.color));
-      slice->setLabel(label + QStringLiteral(" (") + QString::number(total > 0 ? 100 * std::fabs(pie.values[i]) / total : 0, 'f', 1) +
+      slice->setLabel(label + QStringLiteral(" (") +
+                      QString::number(total > 0 ? 100 * std::fabs(pie.values[i]) / total : 0, 'f', 1) +
                       QStringLiteral("%)"));
     }
   }
@@ -528,7 +532,8 @@ void QtBuilder::Radar(QPolarChart* chart, const PolarChart& polar) {
   auto& cp = const_cast<PolarChart&>(polar);
   const PlotArea* area = polar.plotArea.get();
   const double r = area != nullptr ? area->radius : 100;
-  const QPointF centre = area != nullptr ? QPointF(area->x, area->y) : QPointF(polar.getWidth() / 2.0, polar.getHeight() / 2.0);
+  const QPointF centre = area != nullptr ? QPointF(area->x, area->y)
+                                         : QPointF(polar.getWidth() / 2.0, polar.getHeight() / 2.0);
   m_polarArea = QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r);
   if (area != nullptr) {
     chart->setPlotAreaBackgroundBrush(render::QtColor(m_c, area->background));
@@ -644,7 +649,8 @@ QGraphicsScene* QtBuilder::Build() {
       QCoreApplication::sendPostedEvents(chart, QEvent::LayoutRequest);
       chart->layout()->activate();
       const QRectF P = chart->plotArea();
-      if (std::fabs(P.left() - S.left()) < 1 && std::fabs(P.top() - S.top()) < 1 && std::fabs(P.width() - S.width()) < 1) break;
+      if (std::fabs(P.left() - S.left()) < 1 && std::fabs(P.top() - S.top()) < 1 && std::fabs(P.width() - S.width()) < 1)
+        break;
       m.setLeft(m.left() - (P.left() - S.left()));
       m.setTop(m.top() - (P.top() - S.top()));
       m.setRight(m.right() - (S.right() - P.right()));

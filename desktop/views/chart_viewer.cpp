@@ -18,7 +18,8 @@ QImage RenderChart(const kit::BaseChart& chart, const CChartDoc& doc) {
   } else {
     p.setRenderHint(QPainter::Antialiasing, true);
     std::unique_ptr<QGraphicsScene> scene(BuildQtScene(chart, doc, nullptr));
-    scene->render(&p, QRectF(0, 0, chart.getWidth(), chart.getHeight()), QRectF(0, 0, chart.getWidth(), chart.getHeight()));
+    scene->render(&p, QRectF(0, 0, chart.getWidth(), chart.getHeight()),
+                  QRectF(0, 0, chart.getWidth(), chart.getHeight()));
   }
   return image;
 }

@@ -18,7 +18,8 @@ namespace desk {
 
 QString FormatGridNumber(double value, bool first_column) {
   QString s = first_column ? QString::asprintf("%20.8G", value) : QString::asprintf("%.8G", value);
-  if (s.trimmed() == QStringLiteral("-0")) s.replace(QStringLiteral("-0"), first_column ? QStringLiteral(" 0") : QStringLiteral("0"));
+  if (s.trimmed() == QStringLiteral("-0"))
+    s.replace(QStringLiteral("-0"), first_column ? QStringLiteral(" 0") : QStringLiteral("0"));
   return s;
 }
 
@@ -55,7 +56,8 @@ int CRowListDoc::LoadGrid(int rows, int columns, const char* header_text, const 
       m_pHeaderText.assign(header_text, header_text + length);
       m_pHeaderText.push_back('\0');
       for (int k = 0; k < m_nColumns; ++k) {
-        const std::int32_t at = std::clamp<std::int32_t>(header_positions[k], 1, static_cast<std::int32_t>(m_pHeaderText.size()));
+        const std::int32_t at = std::clamp<std::int32_t>(header_positions[k], 1,
+                                                         static_cast<std::int32_t>(m_pHeaderText.size()));
         m_pHeaders.push_back(m_pHeaderText.data() + at - 1);
       }
     }
@@ -81,7 +83,8 @@ void CRowListDoc::UpdateTitle() {
 }
 
 QString CRowListDoc::CellText(int row, int column) const {
-  const std::size_t cell = static_cast<std::size_t>(row) * static_cast<std::size_t>(m_nColumns) + static_cast<std::size_t>(column);
+  const std::size_t cell = static_cast<std::size_t>(row) * static_cast<std::size_t>(m_nColumns) +
+                           static_cast<std::size_t>(column);
   if (cell >= m_pCellKinds.size()) return {};
   const std::int32_t at = m_pCellPositions[cell];
   if (m_pCellKinds[cell] == 0) {
@@ -93,7 +96,9 @@ QString CRowListDoc::CellText(int row, int column) const {
 }
 
 QString CRowListDoc::Title(int column) const {
-  return column >= 0 && column < static_cast<int>(m_pHeaders.size()) ? QString::fromLatin1(m_pHeaders[static_cast<std::size_t>(column)]) : QString();
+  return column >= 0 && column < static_cast<int>(m_pHeaders.size())
+             ? QString::fromLatin1(m_pHeaders[static_cast<std::size_t>(column)])
+             : QString();
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
@@ -168,10 +173,15 @@ bool CChildFrameGrid::OnCommand(int id) {
 bool CChildFrameGrid::UpdateCommand(int id, bool& enabled, bool&) {
   switch (id) {
     case cmd::FileClose: enabled = true; return true;
-    case cmd::FileSave: case cmd::FileSaveAs: case cmd::EditUndo: case cmd::EditCut: case cmd::EditPaste:
-    case cmd::Solve: case cmd::Solution: case cmd::Range: case cmd::Look:
-      enabled = false;
-      return true;
+    case cmd::FileSave:
+    case cmd::FileSaveAs:
+    case cmd::EditUndo:
+    case cmd::EditCut:
+    case cmd::EditPaste:
+    case cmd::Solve:
+    case cmd::Solution:
+    case cmd::Range:
+    case cmd::Look: enabled = false; return true;
     default: return false;
   }
 }

@@ -129,8 +129,8 @@ void CNextBestDlg::FillList() {
   bool tradeoffs = false;
   if (!m_strTradeoff.isEmpty()) {
     const QByteArray name = m_strTradeoff.toUpper().toLatin1();
-    tradeoffs = engine().GETMULTIMIPTRADEOFFS(app->heap(), app->env(), name.constData(),
-                                              static_cast<int>(name.size()), m_pTradeoffs.data()) != 0;
+    tradeoffs = engine().GETMULTIMIPTRADEOFFS(app->heap(), app->env(), name.constData(), static_cast<int>(name.size()),
+                                              m_pTradeoffs.data()) != 0;
   }
   for (int i = 1; i <= m_nSolutions; ++i) {
     const auto k = static_cast<std::size_t>(i - 1);

@@ -100,13 +100,21 @@ QRectF TextRect(const TextBox& t, const QString& text) {
   const double w = fm.horizontalAdvance(text), h = fm.height();
   double x = t.x, y = t.y;
   switch (t.alignment) {
-    case TopCenter: case Center: case 2: x -= w / 2; break;
-    case TopRight: case Right: case 3: x -= w; break;
+    case TopCenter:
+    case Center:
+    case 2: x -= w / 2; break;
+    case TopRight:
+    case Right:
+    case 3: x -= w; break;
     default: break;
   }
   switch (t.alignment) {
-    case Left: case Center: case Right: y -= h / 2; break;
-    case 1: case 2: case 3: y -= h; break;
+    case Left:
+    case Center:
+    case Right: y -= h / 2; break;
+    case 1:
+    case 2:
+    case 3: y -= h; break;
     default: break;
   }
   return QRectF(x, y, w, h);

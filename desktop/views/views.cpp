@@ -32,15 +32,10 @@ void NotBuilt(const QString& what) {
 
 bool OpenViewWindow(int kind) {
   switch (kind) {
-    case DocKind::TarvoChart:
-      OpenChartWindow();
-      return true;
-    case DocKind::TarvoGraph: case DocKind::MatrixPicture:
-      OpenPictureWindow(kind, QString());
-      return true;
-    case DocKind::GridReport:
-      OpenGridWindow(QString());
-      return true;
+    case DocKind::TarvoChart: OpenChartWindow(); return true;
+    case DocKind::TarvoGraph:
+    case DocKind::MatrixPicture: OpenPictureWindow(kind, QString()); return true;
+    case DocKind::GridReport: OpenGridWindow(QString()); return true;
     default: return false;
   }
 }

@@ -14,14 +14,14 @@ class CTextDoc;
 class CChartDoc;
 class CGraphicDoc;
 class CRowListDoc;
-}
+}  // namespace desk
 
 namespace desk::views {
 
 namespace cmd {
 inline constexpr int FilePrintDirect = 57608;
-inline constexpr int ChartCopy = 40267;                // Copy of a chart's popup menu
-inline constexpr int CloseAllExceptThisView = 40424;   // of the chart, picture and grid popups
+inline constexpr int ChartCopy = 40267;               // Copy of a chart's popup menu
+inline constexpr int CloseAllExceptThisView = 40424;  // of the chart, picture and grid popups
 }  // namespace cmd
 
 // The browser pane that a model window's splitter holds beside the editor

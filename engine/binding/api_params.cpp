@@ -75,16 +75,13 @@ void APISET_LIST(std::int32_t* ws, TVKTYPE& env) {
   for (int k = 0; k < n; ++k) {
     const ApiParam p = apiset_entry(ws, env, k);
     std::string line = fmt_i(truncated(p.id), 9);
-    if (truncated(p.type) == 0)
-      line += "    int" + fmt_i(truncated(p.value), 17);
-    else
-      line += "    double" + fmt_g(p.value, 18, 6);
+    if (truncated(p.type) == 0) line += "    int" + fmt_i(truncated(p.value), 17);
+    else line += "    double" + fmt_g(p.value, 18, 6);
     PRINT_LINE(env, unit, line);
   }
 }
 
-void APISET_STORE(std::int32_t* ws, TVKTYPE& env, double id, double type, double value,
-                  std::int32_t& status) {
+void APISET_STORE(std::int32_t* ws, TVKTYPE& env, double id, double type, double value, std::int32_t& status) {
   if (ws == nullptr) ws = workspace(env);
   status = 0;
   const int n = env.params.apiset_count;

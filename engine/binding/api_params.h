@@ -21,8 +21,7 @@ struct ApiParam {
 void APISET_LIST(std::int32_t* ws, TVKTYPE& env);
 // Replaces the entry with the same id or appends one; status 1 when the list
 // cannot grow (nothing changes then).
-void APISET_STORE(std::int32_t* ws, TVKTYPE& env, double id, double type, double value,
-                  std::int32_t& status);
+void APISET_STORE(std::int32_t* ws, TVKTYPE& env, double id, double type, double value, std::int32_t& status);
 void APISET_CLEAR(TVKTYPE& env);
 // A copy of the list, and the list put back from a copy with its changed
 // flag (a run's own settings last only for the run).

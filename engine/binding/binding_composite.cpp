@@ -43,20 +43,19 @@ void PACK_NAMES(char* text, i32* end, char* const* addresses, int count) {
   }
 }
 
-int PXGETNAMEDATA_F(const HandleCell& m, char* title, char* obj_name, char* rhs_name,
-                    char* range_name, char* bound_name, i32* row_end, char* row_text, i32* var_end,
-                    char* var_text) {
+int PXGETNAMEDATA_F(const HandleCell& m, char* title, char* obj_name, char* rhs_name, char* range_name,
+                    char* bound_name, i32* row_end, char* row_text, i32* var_end, char* var_text) {
   int n_vars = 0, n_rows = 0, nonz = 0, qc = 0, cone_nonz = 0, nlp = 0;
-  if (PXgetDimensions(model(m), &n_vars, &n_rows, nullptr, &nonz, &qc, &cone_nonz, &nlp, nullptr,
-                      nullptr, nullptr, nullptr) != 0)
+  if (PXgetDimensions(model(m), &n_vars, &n_rows, nullptr, &nonz, &qc, &cone_nonz, &nlp, nullptr, nullptr, nullptr,
+                      nullptr) != 0)
     return PX_ENGINE_NAME_DIMENSIONS;
   std::vector<char*> var_addr, row_addr;
   if ((n_vars > 0 && !work_array(var_addr, static_cast<std::size_t>(n_vars))) ||
       (n_rows > 0 && !work_array(row_addr, static_cast<std::size_t>(n_rows))))
     return PX_ENGINE_NAME_MEMORY;
   const int rc = PXgetNameData(model(m), title, obj_name, rhs_name, range_name, bound_name,
-                               n_rows > 0 ? row_addr.data() : nullptr, row_text,
-                               n_vars > 0 ? var_addr.data() : nullptr, var_text);
+                               n_rows > 0 ? row_addr.data() : nullptr, row_text, n_vars > 0 ? var_addr.data() : nullptr,
+                               var_text);
   if (rc == 0) {
     PACK_NAMES(var_text, var_end, var_addr.data(), n_vars);
     PACK_NAMES(row_text, row_end, row_addr.data(), n_rows);
@@ -64,24 +63,21 @@ int PXGETNAMEDATA_F(const HandleCell& m, char* title, char* obj_name, char* rhs_
   return rc;
 }
 
-int PXGETNLPRANGES_F(const HandleCell& m, i32* kind, const i32& want_a, double* a_dec,
-                     double* a_inc, const i32& want_b, double* b_dec, double* b_inc,
-                     const i32& want_c, double* c_dec, double* c_inc) {
-  return PXgetNLPRanges(model(m), kind, want_a != 0 ? a_dec : nullptr,
-                        want_a != 0 ? a_inc : nullptr, want_b != 0 ? b_dec : nullptr,
-                        want_b != 0 ? b_inc : nullptr, want_c != 0 ? c_dec : nullptr,
+int PXGETNLPRANGES_F(const HandleCell& m, i32* kind, const i32& want_a, double* a_dec, double* a_inc, const i32& want_b,
+                     double* b_dec, double* b_inc, const i32& want_c, double* c_dec, double* c_inc) {
+  return PXgetNLPRanges(model(m), kind, want_a != 0 ? a_dec : nullptr, want_a != 0 ? a_inc : nullptr,
+                        want_b != 0 ? b_dec : nullptr, want_b != 0 ? b_inc : nullptr, want_c != 0 ? c_dec : nullptr,
                         want_c != 0 ? c_inc : nullptr);
 }
 
-int PXFINDIIS_F(const HandleCell& m, i32& n_suf_rows, i32& n_iis_rows, i32* rows, i32& n_suf_cols,
-                i32& n_iis_cols, i32* cols, i32* bound_type, const i32& level) {
+int PXFINDIIS_F(const HandleCell& m, i32& n_suf_rows, i32& n_iis_rows, i32* rows, i32& n_suf_cols, i32& n_iis_cols,
+                i32* cols, i32* bound_type, const i32& level) {
   const int search = PXfindIIS(model(m), level);
   // A search that stopped early still hands over the set found so far.
   const bool stopped_early = search == PXERR_ITERATION_LIMIT || search == PXERR_TIME_LIMIT ||
                              search == PXERR_USER_INTERRUPT;
   if (search > 0 && !stopped_early) return search;
-  const int fetch = PXgetIIS(model(m), &n_suf_rows, &n_iis_rows, rows, &n_suf_cols, &n_iis_cols,
-                             cols, bound_type);
+  const int fetch = PXgetIIS(model(m), &n_suf_rows, &n_iis_rows, rows, &n_suf_cols, &n_iis_cols, cols, bound_type);
   return fetch != 0 ? fetch : search;
 }
 
@@ -97,15 +93,15 @@ int PXFINDIUS_F(const HandleCell& m, i32& n_suf, i32& n_ius, i32* cols, const i3
 int PXGETNLPCONSTRAINTCOUNT_F(const HandleCell& m, i32& count) {
   count = 0;
   int n_rows = 0, nlp = 0, nlp_obj = 0;
-  if (int rc = PXgetDimensions(model(m), nullptr, &n_rows, nullptr, nullptr, nullptr, nullptr,
-                               &nlp, &nlp_obj, nullptr, nullptr, nullptr);
+  if (int rc = PXgetDimensions(model(m), nullptr, &n_rows, nullptr, nullptr, nullptr, nullptr, &nlp, &nlp_obj, nullptr,
+                               nullptr, nullptr);
       rc != 0)
     return rc;
   if (nlp == 0 && nlp_obj == 0) return 0;
   std::vector<char> flags;
   if (!work_array(flags, static_cast<std::size_t>(n_rows))) return PX_ENGINE_NO_MEMORY;
-  if (int rc = PXgetNLPData(model(m), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                            nullptr, nullptr, flags.data());
+  if (int rc = PXgetNLPData(model(m), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            flags.data());
       rc != 0)
     return rc;
   count = count_marks(flags);
@@ -115,19 +111,18 @@ int PXGETNLPCONSTRAINTCOUNT_F(const HandleCell& m, i32& count) {
 int PXGETNLPVARCOUNT_F(const HandleCell& m, i32& count) {
   count = 0;
   int n_vars = 0, nlp = 0, nlp_obj = 0;
-  if (int rc = PXgetDimensions(model(m), &n_vars, nullptr, nullptr, nullptr, nullptr, nullptr,
-                               &nlp, &nlp_obj, nullptr, nullptr, nullptr);
+  if (int rc = PXgetDimensions(model(m), &n_vars, nullptr, nullptr, nullptr, nullptr, nullptr, &nlp, &nlp_obj, nullptr,
+                               nullptr, nullptr);
       rc != 0)
     return rc;
   if (nlp == 0 && nlp_obj == 0) return 0;
   const auto n = static_cast<std::size_t>(n_vars);
   std::vector<int> per_var, obj_vars;
   std::vector<char> marks;
-  if (!work_array(per_var, n) || !work_array(obj_vars, n) || !work_array(marks, n))
-    return PX_ENGINE_NO_MEMORY;
+  if (!work_array(per_var, n) || !work_array(obj_vars, n) || !work_array(marks, n)) return PX_ENGINE_NO_MEMORY;
   int n_obj = 0;
-  if (int rc = PXgetNLPData(model(m), nullptr, nullptr, per_var.data(), nullptr, nullptr, &n_obj,
-                            obj_vars.data(), nullptr, nullptr);
+  if (int rc = PXgetNLPData(model(m), nullptr, nullptr, per_var.data(), nullptr, nullptr, &n_obj, obj_vars.data(),
+                            nullptr, nullptr);
       rc != 0)
     return rc;
   for (std::size_t j = 0; j < n; ++j) marks[j] = per_var[j] != 0;
@@ -144,8 +139,7 @@ int PXGETQCVARCOUNT_F(const HandleCell& m, i32& count) {
   if (int rc = PXgetInfo(model(m), PX_IINFO_NUM_VARS, &n_vars); rc != 0) return rc;
   std::vector<int> var1, var2;
   std::vector<char> marks;
-  if (!work_array(var1, static_cast<std::size_t>(n_terms)) ||
-      !work_array(var2, static_cast<std::size_t>(n_terms)) ||
+  if (!work_array(var1, static_cast<std::size_t>(n_terms)) || !work_array(var2, static_cast<std::size_t>(n_terms)) ||
       !work_array(marks, static_cast<std::size_t>(n_vars)))
     return PX_ENGINE_NO_MEMORY;
   if (int rc = PXgetQCData(model(m), nullptr, var1.data(), var2.data(), nullptr); rc != 0) return rc;
@@ -165,8 +159,8 @@ int PXGETQCEXPRESSIONCOUNT_F(const HandleCell& m, i32& count) {
   std::vector<int> rows;
   if (!work_array(rows, static_cast<std::size_t>(n_terms))) return PX_ENGINE_NO_MEMORY;
   if (int rc = PXgetQCData(model(m), rows.data(), nullptr, nullptr, nullptr); rc != 0) return rc;
-  if (int rc = PXgetDimensions(model(m), nullptr, &n_rows, nullptr, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, nullptr, nullptr, nullptr);
+  if (int rc = PXgetDimensions(model(m), nullptr, &n_rows, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr);
       rc != 0)
     return rc;
   std::vector<char> marks;  // slot 0 is the objective (row -1)
@@ -179,21 +173,21 @@ int PXGETQCEXPRESSIONCOUNT_F(const HandleCell& m, i32& count) {
 int PXGETOBJECTIVENZCOUNT_F(const HandleCell& m, i32& count) {
   count = 0;
   int n_vars = 0;
-  if (int rc = PXgetDimensions(model(m), &n_vars, nullptr, nullptr, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, nullptr, nullptr, nullptr);
+  if (int rc = PXgetDimensions(model(m), &n_vars, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr);
       rc != 0)
     return rc;
   const auto n = static_cast<std::size_t>(n_vars);
   std::vector<double> obj;
   if (!work_array(obj, n)) return PX_ENGINE_NO_MEMORY;
-  if (int rc = PXgetLPData(model(m), nullptr, nullptr, obj.data(), nullptr, nullptr, nullptr,
-                           nullptr, nullptr, nullptr, nullptr, nullptr);
+  if (int rc = PXgetLPData(model(m), nullptr, nullptr, obj.data(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, nullptr);
       rc != 0)
     return rc;
   for (std::size_t j = 0; j < n; ++j) count += !(obj[j] == 0.0) ? 1 : 0;  // NaN counts as nonzero
   int nlp_obj = 0;
-  if (int rc = PXgetDimensions(model(m), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                               &nlp_obj, nullptr, nullptr, nullptr);
+  if (int rc = PXgetDimensions(model(m), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &nlp_obj,
+                               nullptr, nullptr, nullptr);
       rc != 0)
     return rc;
   if (nlp_obj == 0) return 0;
@@ -219,8 +213,7 @@ int PXGETCHANCECONSTRAINT_TOTAL_F(const HandleCell& m, i32& count) {
   int total = 0;
   for (int k = 0; k < n_sets; ++k) {
     int rows = 0;
-    if (int rc = PXgetChanceConstraint(model(m), k, nullptr, &rows, nullptr, nullptr, nullptr); rc != 0)
-      return rc;
+    if (int rc = PXgetChanceConstraint(model(m), k, nullptr, &rows, nullptr, nullptr, nullptr); rc != 0) return rc;
     total += rows;
   }
   count = total;

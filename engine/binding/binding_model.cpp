@@ -7,8 +7,7 @@ namespace tv {
 
 using namespace binding;
 
-std::int64_t PXCREATEENVPRODCODE_F(i32& status, const i32& product_code, const char* product_name,
-                                   char* message) {
+std::int64_t PXCREATEENVPRODCODE_F(i32& status, const i32& product_code, const char* product_name, char* message) {
   return cell_of(PXcreateEnvProdCode(&status, &product_code, product_name, message));
 }
 
@@ -19,9 +18,7 @@ int PXDELETEENV_F(HandleCell& cell) {
   return rc;
 }
 
-std::int64_t PXCREATEMODEL_F(const HandleCell& e, i32& status) {
-  return cell_of(PXcreateModel(env(e), &status));
-}
+std::int64_t PXCREATEMODEL_F(const HandleCell& e, i32& status) { return cell_of(PXcreateModel(env(e), &status)); }
 
 int PXDELETEMODEL_F(HandleCell& cell) {
   pxModel m = model(cell);
@@ -30,9 +27,7 @@ int PXDELETEMODEL_F(HandleCell& cell) {
   return rc;
 }
 
-std::int64_t PXCOPYMODEL_F(const HandleCell& m, i32& status) {
-  return cell_of(PXcopyModel(model(m), &status));
-}
+std::int64_t PXCOPYMODEL_F(const HandleCell& m, i32& status) { return cell_of(PXcopyModel(model(m), &status)); }
 
 int PXGETVERSIONINFO_F(char* version, char* build) { return PXgetVersionInfo(version, build); }
 
@@ -51,9 +46,7 @@ bool LIBRARY_ERROR_TEXT(const TVKTYPE& e, int code, std::string& text) {
 
 int PXGETERRORROWINDEX_F(const HandleCell& m, i32& row) { return PXgetErrorRowIndex(model(m), &row); }
 
-int PXGETFILEERROR_F(const HandleCell& m, i32& line, char* text) {
-  return PXgetFileError(model(m), &line, text);
-}
+int PXGETFILEERROR_F(const HandleCell& m, i32& line, char* text) { return PXgetFileError(model(m), &line, text); }
 
 int PXSETENVINTPARAMETER_F(const HandleCell& e, const i32& param, const i32& value) {
   return PXsetEnvIntParameter(env(e), param, value);
@@ -83,13 +76,9 @@ int PXGETMODELINTPARAMETER_F(const HandleCell& m, const i32& param, i32& value) 
   return PXgetModelIntParameter(model(m), param, &value);
 }
 
-int PXREADMODELPARAMETER_F(const HandleCell& m, const char* file) {
-  return PXreadModelParameter(model(m), file);
-}
+int PXREADMODELPARAMETER_F(const HandleCell& m, const char* file) { return PXreadModelParameter(model(m), file); }
 
-int PXWRITEMODELPARAMETER_F(const HandleCell& m, const char* file) {
-  return PXwriteModelParameter(model(m), file);
-}
+int PXWRITEMODELPARAMETER_F(const HandleCell& m, const char* file) { return PXwriteModelParameter(model(m), file); }
 
 int PXSETXSOLVERLIBRARY_F(const HandleCell& e, const i32& solver, const char* path) {
   return PXsetXSolverLibrary(env(e), solver, path);
@@ -109,12 +98,9 @@ int PXWRITEMPSFILE_F(const HandleCell& m, const char* file, const i32& format) {
 
 int PXWRITEMPIFILE_F(const HandleCell& m, const char* file) { return PXwriteMPIFile(model(m), file); }
 
-int PXWRITEPELKAFILE_F(const HandleCell& m, const char* file) {
-  return PXwritePELKAFile(model(m), file);
-}
+int PXWRITEPELKAFILE_F(const HandleCell& m, const char* file) { return PXwritePELKAFile(model(m), file); }
 
-int PXWRITESMPSFILE_F(const HandleCell& m, const char* core, const char* time, const char* stoc,
-                      const i32& format) {
+int PXWRITESMPSFILE_F(const HandleCell& m, const char* core, const char* time, const char* stoc, const i32& format) {
   return PXwriteSMPSFile(model(m), core, time, stoc, format);
 }
 
@@ -149,24 +135,21 @@ int PXDATESETBASEDATE_F(const i32& year, const i32& month, const i32& day) {
   return PXdateSetBaseDate(year, month, day);
 }
 
-int PXDATEDIFFSECS_F(const i32& year1, const i32& month1, const i32& day1, const i32& hour1,
-                     const i32& minute1, const double& second1, const i32& year2,
-                     const i32& month2, const i32& day2, const i32& hour2, const i32& minute2,
-                     const double& second2, double& seconds) {
-  return PXdateDiffSecs(year1, month1, day1, hour1, minute1, second1, year2, month2, day2, hour2,
-                        minute2, second2, &seconds);
+int PXDATEDIFFSECS_F(const i32& year1, const i32& month1, const i32& day1, const i32& hour1, const i32& minute1,
+                     const double& second1, const i32& year2, const i32& month2, const i32& day2, const i32& hour2,
+                     const i32& minute2, const double& second2, double& seconds) {
+  return PXdateDiffSecs(year1, month1, day1, hour1, minute1, second1, year2, month2, day2, hour2, minute2, second2,
+                        &seconds);
 }
 
-int PXDATEYMDHMS_F(const double& seconds, const i32& year, const i32& month, const i32& day,
-                   const i32& hour, const i32& minute, const double& second, i32& out_year,
-                   i32& out_month, i32& out_day, i32& out_hour, i32& out_minute,
-                   double& out_second, i32& weekday) {
-  return PXdateYmdhms(seconds, year, month, day, hour, minute, second, &out_year, &out_month,
-                      &out_day, &out_hour, &out_minute, &out_second, &weekday);
+int PXDATEYMDHMS_F(const double& seconds, const i32& year, const i32& month, const i32& day, const i32& hour,
+                   const i32& minute, const double& second, i32& out_year, i32& out_month, i32& out_day, i32& out_hour,
+                   i32& out_minute, double& out_second, i32& weekday) {
+  return PXdateYmdhms(seconds, year, month, day, hour, minute, second, &out_year, &out_month, &out_day, &out_hour,
+                      &out_minute, &out_second, &weekday);
 }
 
-int PXDATETODAY_F(i32& year, i32& month, i32& day, i32& hour, i32& minute, double& second,
-                  i32& weekday) {
+int PXDATETODAY_F(i32& year, i32& month, i32& day, i32& hour, i32& minute, double& second, i32& weekday) {
   return PXdateToday(&year, &month, &day, &hour, &minute, &second, &weekday);
 }
 

@@ -8,9 +8,7 @@ namespace tv {
 
 using namespace binding;
 
-int PXOPTIMIZE_F(const HandleCell& m, const i32& method, i32& status) {
-  return PXoptimize(model(m), method, &status);
-}
+int PXOPTIMIZE_F(const HandleCell& m, const i32& method, i32& status) { return PXoptimize(model(m), method, &status); }
 
 int PXOPTIMIZEQP_F(const HandleCell& m, i32& status) { return PXoptimizeQP(model(m), &status); }
 
@@ -25,9 +23,7 @@ int PXSOLVEGOP_F(const HandleCell& m, i32& status) { return PXsolveGOP(model(m),
 
 int PXSOLVESP_F(const HandleCell& m, i32& status) { return PXsolveSP(model(m), &status); }
 
-int PXGETNEXTBESTMIPSOL_F(const HandleCell& m, i32& status) {
-  return PXgetNextBestMIPSol(model(m), &status);
-}
+int PXGETNEXTBESTMIPSOL_F(const HandleCell& m, i32& status) { return PXgetNextBestMIPSol(model(m), &status); }
 
 int PXSETCALLBACK_F(const HandleCell& m, const AddressCell& function, const AddressCell& data) {
   return PXsetCallback(model(m), reinterpret_cast<pxCallback>(function), address<void>(data));
@@ -38,18 +34,14 @@ int PXSETMODELLOGFUNC_F(const HandleCell& m, const AddressCell& function, const 
 }
 
 int PXSETMIPCALLBACK_F(const HandleCell& m, const AddressCell& function, const AddressCell& data) {
-  return PXsetMIPCallback(model(m), reinterpret_cast<pxSolutionCallback>(function),
-                          address<void>(data));
+  return PXsetMIPCallback(model(m), reinterpret_cast<pxSolutionCallback>(function), address<void>(data));
 }
 
 int PXSETGOPCALLBACK_F(const HandleCell& m, const AddressCell& function, const AddressCell& data) {
-  return PXsetGOPCallback(model(m), reinterpret_cast<pxSolutionCallback>(function),
-                          address<void>(data));
+  return PXsetGOPCallback(model(m), reinterpret_cast<pxSolutionCallback>(function), address<void>(data));
 }
 
-int PXSETUSERCALC_F(const HandleCell& m, TVKTYPE& env) {
-  return PXsetUsercalc(model(m), USERCALC_CB, &env);
-}
+int PXSETUSERCALC_F(const HandleCell& m, TVKTYPE& env) { return PXsetUsercalc(model(m), USERCALC_CB, &env); }
 
 int USERCALC_CB(pxModel, int nargs, const double* args, void* env, double* result) {
   // The relay keeps what the engine throws for the solve path to pass on; a
@@ -72,13 +64,9 @@ int PXGETQUICKBACKINFO_F(const HandleCell& m, const i32& location, const i32& it
   return PXgetQuickbackInfo(model(m), location, item, result);
 }
 
-int PXGETSOLUTIONSTATUS_F(const HandleCell& m, i32& status) {
-  return PXgetSolutionStatus(model(m), &status);
-}
+int PXGETSOLUTIONSTATUS_F(const HandleCell& m, i32& status) { return PXgetSolutionStatus(model(m), &status); }
 
-int PXGETPRIMALSOLUTION_F(const HandleCell& m, double* primal) {
-  return PXgetPrimalSolution(model(m), primal);
-}
+int PXGETPRIMALSOLUTION_F(const HandleCell& m, double* primal) { return PXgetPrimalSolution(model(m), primal); }
 
 int PXGETDUALSOLUTION_F(const HandleCell& m, double* dual) { return PXgetDualSolution(model(m), dual); }
 
@@ -102,19 +90,15 @@ int PXGETDUALMIPSOLUTION_RC_F(const HandleCell& m, double* reduced_costs) {
   return PXgetDualMIPsolution(model(m), nullptr, nullptr, reduced_costs, nullptr, nullptr);
 }
 
-int PXGETCURRENTMIPSOLUTIONINFO_F(const HandleCell& m, double& f1, double& f2, double& f3,
-                                  double& f4, double& f5, double& f6, double& f7, double& f8,
-                                  double& f9, double& f10, double& f11, double& f12, double& f13,
-                                  double& f14, double& f15, double& f16, double& f17,
-                                  double& f18, double& f19, double& f20, double& f21,
-                                  double& f22, double& f23, double& f24, double& f25) {
-  return PXgetCurrentMIPSolutionInfo(model(m), &f1, &f2, &f3, &f4, &f5, &f6, &f7, &f8, &f9, &f10,
-                                     &f11, &f12, &f13, &f14, &f15, &f16, &f17, &f18, &f19, &f20,
-                                     &f21, &f22, &f23, &f24, &f25);
+int PXGETCURRENTMIPSOLUTIONINFO_F(const HandleCell& m, double& f1, double& f2, double& f3, double& f4, double& f5,
+                                  double& f6, double& f7, double& f8, double& f9, double& f10, double& f11, double& f12,
+                                  double& f13, double& f14, double& f15, double& f16, double& f17, double& f18,
+                                  double& f19, double& f20, double& f21, double& f22, double& f23, double& f24,
+                                  double& f25) {
+  return PXgetCurrentMIPSolutionInfo(model(m), &f1, &f2, &f3, &f4, &f5, &f6, &f7, &f8, &f9, &f10, &f11, &f12, &f13,
+                                     &f14, &f15, &f16, &f17, &f18, &f19, &f20, &f21, &f22, &f23, &f24, &f25);
 }
 
-int PXGETINFO_F(const HandleCell& m, const i32& item, void* result) {
-  return PXgetInfo(model(m), item, result);
-}
+int PXGETINFO_F(const HandleCell& m, const i32& item, void* result) { return PXgetInfo(model(m), item, result); }
 
 }  // namespace tv

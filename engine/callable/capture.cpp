@@ -22,8 +22,9 @@ void progress_line(TVKTYPE& env, const char* text, int len) {
   // command line.
   const std::size_t given = static_cast<std::size_t>(std::min(len, PROGRESS_TEXT_LIMIT));
   const void* nul = std::memchr(text, '\0', given);
-  std::size_t n = nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - text)
-                                 : std::min<std::size_t>(given, static_cast<std::size_t>(std::max(env.io.input_capacity, 1)));
+  std::size_t n = nul != nullptr
+                      ? static_cast<std::size_t>(static_cast<const char*>(nul) - text)
+                      : std::min<std::size_t>(given, static_cast<std::size_t>(std::max(env.io.input_capacity, 1)));
   const std::string_view line(text, n);
   PRINT_LINE(env, env.io.output_unit, line);
   if (env.io.screen_unit != env.io.output_unit) PRINT_LINE(env, env.io.screen_unit, line);

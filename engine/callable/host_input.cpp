@@ -21,8 +21,12 @@ class Reply {
  public:
   // pairs above 1 shows the prompt.
   Reply(TVKTYPE& env, std::string_view prompt, int pairs)
-      : env_(env), line_(env.text.input_line), echo_(env.text.input_echo), end_(env.io.input_end),
-        cursor_(env.io.input_cursor), cut_(env.io.input_line_cut) {
+      : env_(env),
+        line_(env.text.input_line),
+        echo_(env.text.input_echo),
+        end_(env.io.input_end),
+        cursor_(env.io.input_cursor),
+        cut_(env.io.input_line_cut) {
     env.io.input_end = 0;
     env.io.input_cursor = 0;
     READ_CMDLINE(env, prompt, pairs, 0);
@@ -61,8 +65,7 @@ void write_prompt(std::string_view prompt) {
 
 }  // namespace
 
-bool HOST_LINE(TVKTYPE& env, std::string_view prompt, int pairs, char* line, int capacity,
-               std::int32_t& count) {
+bool HOST_LINE(TVKTYPE& env, std::string_view prompt, int pairs, char* line, int capacity, std::int32_t& count) {
   if (pairs > 1 && !prompt.empty()) write_prompt(prompt);
   std::fflush(stdout);
   count = capacity;

@@ -13,8 +13,7 @@ namespace tv::callable {
 // The next line of the console input level: a prompt of more than one pair
 // of characters is written on standard output first. false when the host
 // has no more lines.
-bool HOST_LINE(TVKTYPE& env, std::string_view prompt, int pairs, char* line, int capacity,
-               std::int32_t& count);
+bool HOST_LINE(TVKTYPE& env, std::string_view prompt, int pairs, char* line, int capacity, std::int32_t& count);
 
 // PAWS: the text (exactly text_len characters) as a prompt, then a reply
 // line, which is read and dropped; 0: the run goes on.

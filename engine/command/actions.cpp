@@ -121,16 +121,15 @@ void width_cmd(std::int32_t* ws, TVKTYPE& env) {
 }
 
 void time_cmd(TVKTYPE& env) {
-  const double elapsed = CLOCK_SECONDS() + 86400.0 * (TODAY_DAY_NUMBER() - env.run.start_day) -
-                         env.run.start_seconds;
+  const double elapsed = CLOCK_SECONDS() + 86400.0 * (TODAY_DAY_NUMBER() - env.run.start_day) - env.run.start_seconds;
   const std::int64_t hours = static_cast<std::int64_t>(elapsed / 3600.0);
   const double rest = elapsed - static_cast<double>(hours) * 3600.0;
   const std::int64_t minutes = static_cast<std::int64_t>(rest / 60.0);
   const double seconds = rest - static_cast<double>(minutes) * 60.0;
   const std::int64_t unit = env.io.output_unit;
   PRINT_BLANK_LINES(env, unit, 1);
-  PRINT_LINE(env, unit, "  Cumulative HR:MIN:SEC =" + fmt_i(hours, 4) + ":" + fmt_i(minutes, 2) +
-                            ":" + fmt_f(seconds, 5, 2));
+  PRINT_LINE(env, unit,
+             "  Cumulative HR:MIN:SEC =" + fmt_i(hours, 4) + ":" + fmt_i(minutes, 2) + ":" + fmt_f(seconds, 5, 2));
   PRINT_BLANK_LINES(env, unit, 1);
 }
 
@@ -197,13 +196,23 @@ void solution_cmd(std::int32_t* ws, TVKTYPE& env, bool all) {
 // The commands that work on the model text or on a model built from it.
 bool needs_model(int code) {
   switch (code) {
-    case cmd::LOOK: case cmd::DEL: case cmd::ALT: case cmd::SOLU: case cmd::NONZ:
-    case cmd::SAVE: case cmd::HIDE: case cmd::INT: case cmd::GIN: case cmd::FREE:
-    case cmd::SLB: case cmd::SUB: case cmd::DUAL: case cmd::VECTOR: case cmd::XDETEQ:
-    case cmd::SCENE:
-      return true;
-    default:
-      return false;
+    case cmd::LOOK:
+    case cmd::DEL:
+    case cmd::ALT:
+    case cmd::SOLU:
+    case cmd::NONZ:
+    case cmd::SAVE:
+    case cmd::HIDE:
+    case cmd::INT:
+    case cmd::GIN:
+    case cmd::FREE:
+    case cmd::SLB:
+    case cmd::SUB:
+    case cmd::DUAL:
+    case cmd::VECTOR:
+    case cmd::XDETEQ:
+    case cmd::SCENE: return true;
+    default: return false;
   }
 }
 
@@ -282,7 +291,8 @@ void save_cmd(std::int32_t* ws, TVKTYPE& env, CommandSession& session) {
     status = SAVE_HIDDEN_MODEL(ws, env, session.password, session.password_len);
   }
   // Reported once the file is closed, so that no message text lands in it.
-  if (status == SaveStatus::Memory) ERRMSH(ws, env, env.host.use_cmem ? Msg::SystemMemoryShort : Msg::GeneratorOutOfMemory);
+  if (status == SaveStatus::Memory)
+    ERRMSH(ws, env, env.host.use_cmem ? Msg::SystemMemoryShort : Msg::GeneratorOutOfMemory);
 }
 
 // HMODEL: "HMODEL:" opens the older hidden form, anything else after the
@@ -308,8 +318,8 @@ void hmodel_cmd(std::int32_t* ws, TVKTYPE& env, CommandSession& session) {
 // INT, GIN, FREE, SLB and SUB: one more line of a model in plain row syntax.
 void row_form_cmd(std::int32_t* ws, TVKTYPE& env, CommandSession& session) {
   if (env.host.model_syntax != 1 || env.host.hidden_state > 0) return disregard(ws, env);
-  ENTER_MODEL_TEXT(ws, env, EntryMode::Append, EntryKind::Plain, env.host.model_syntax,
-                   ENTRY_COMMAND_LINE_ONLY, session.password, session.password_len);
+  ENTER_MODEL_TEXT(ws, env, EntryMode::Append, EntryKind::Plain, env.host.model_syntax, ENTRY_COMMAND_LINE_ONLY,
+                   session.password, session.password_len);
 }
 
 // FREEZE: the parameters into the configuration file, where it was read or
@@ -331,8 +341,8 @@ void freeze_cmd(std::int32_t* ws, TVKTYPE& env) {
 // DBUID and DBPWD: the answer from the cursor to the line end, in its typed
 // case, at most 127 characters of it, a NUL after them. The password
 // is read without echo, and no copy of it stays in the input line.
-void credential_cmd(TVKTYPE& env, std::string_view prompt, FixedText<DB_CREDENTIAL_LEN>& text,
-                    std::int32_t& length, bool secret) {
+void credential_cmd(TVKTYPE& env, std::string_view prompt, FixedText<DB_CREDENTIAL_LEN>& text, std::int32_t& length,
+                    bool secret) {
   length = 0;
   env.io.secret_input = secret ? 1 : 0;
   PROMPT_LINE(env, prompt);
@@ -363,22 +373,19 @@ CommandResult run_command(std::int32_t* ws, TVKTYPE& env, int code, CommandSessi
       host().PRINTB();
       SET_STABILITY_FLAG(env, 0);
       return CommandResult::Quit;
-    case cmd::COM:
-      on_screen_and_output(env, [&](std::int64_t u) { LIST_COMMANDS(env, u, ListForm::Commands); });
-      break;
+    case cmd::COM: on_screen_and_output(env, [&](std::int64_t u) { LIST_COMMANDS(env, u, ListForm::Commands); }); break;
     case cmd::CAT:
       on_screen_and_output(env, [&](std::int64_t u) { LIST_COMMANDS(env, u, ListForm::Categories); });
       break;
     case cmd::MODEL:
       SKIP_TOKEN(env, true);
-      ENTER_MODEL_TEXT(ws, env, EntryMode::Replace, EntryKind::Plain, 0, 0, session.password,
-                       session.password_len);
+      ENTER_MODEL_TEXT(ws, env, EntryMode::Replace, EntryKind::Plain, 0, 0, session.password, session.password_len);
       break;
     case cmd::LOOK: look_cmd(ws, env); break;
     case cmd::DEL: delete_cmd(ws, env); break;
     case cmd::EXT:
-      ENTER_MODEL_TEXT(ws, env, EntryMode::Append, EntryKind::Plain, env.host.model_syntax, 0,
-                       session.password, session.password_len);
+      ENTER_MODEL_TEXT(ws, env, EntryMode::Append, EntryKind::Plain, env.host.model_syntax, 0, session.password,
+                       session.password_len);
       break;
     case cmd::ALT:
       ALTER(ws, env);
@@ -388,16 +395,13 @@ CommandResult run_command(std::int32_t* ws, TVKTYPE& env, int code, CommandSessi
     case cmd::MIN:
     case cmd::MAX:
       env.io.input_cursor = 1;
-      ENTER_MODEL_TEXT(ws, env, EntryMode::Replace, EntryKind::Plain, 1, 0, session.password,
-                       session.password_len);
+      ENTER_MODEL_TEXT(ws, env, EntryMode::Replace, EntryKind::Plain, 1, 0, session.password, session.password_len);
       break;
     case cmd::HMODEL: hmodel_cmd(ws, env, session); break;
-    case cmd::HIDE:
-      HIDE_CMD(ws, env, session.password, session.password_len);
-      break;
+    case cmd::HIDE: HIDE_CMD(ws, env, session.password, session.password_len); break;
     case cmd::HEXT:
-      ENTER_MODEL_TEXT(ws, env, EntryMode::Append, EntryKind::Hidden, env.host.model_syntax, 0,
-                       session.password, session.password_len);
+      ENTER_MODEL_TEXT(ws, env, EntryMode::Append, EntryKind::Hidden, env.host.model_syntax, 0, session.password,
+                       session.password_len);
       break;
     case cmd::INT:
     case cmd::GIN:
@@ -465,9 +469,7 @@ CommandResult run_command(std::int32_t* ws, TVKTYPE& env, int code, CommandSessi
     case cmd::SET: DOSET(ws, env); break;
     case cmd::FREEZE: freeze_cmd(ws, env); break;
     case cmd::APISET: APISET_DIALOG(ws, env); break;
-    case cmd::DBUID:
-      credential_cmd(env, "Database user id? ", env.data.db_user, env.data.db_user_len, false);
-      break;
+    case cmd::DBUID: credential_cmd(env, "Database user id? ", env.data.db_user, env.data.db_user_len, false); break;
     case cmd::DBPWD:
       credential_cmd(env, "Database password?", env.data.db_password, env.data.db_password_len, true);
       break;

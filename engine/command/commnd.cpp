@@ -23,8 +23,8 @@ namespace {
 int match_command(const TVKTYPE& env) {
   const int c = env.io.input_cursor;
   if (c < 1 || c > env.io.input_end) return 0;
-  return match_command_word(std::string_view(env.text.input_line.c + c - 1,
-                                             static_cast<std::size_t>(env.io.input_end - c + 1)));
+  return match_command_word(
+      std::string_view(env.text.input_line.c + c - 1, static_cast<std::size_t>(env.io.input_end - c + 1)));
 }
 
 void start_of_line(TVKTYPE& env, CommandSession& session) {

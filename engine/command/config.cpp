@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::size_t CNF_FILE_VAR_LIMIT = 300;  // a longer TARVO64_15_CNF_FILE is not used
 constexpr std::size_t HOME_VAR_LIMIT = 512;
-constexpr std::size_t NAME_CHARS = 16;           // of the file name that make a path
+constexpr std::size_t NAME_CHARS = 16;  // of the file name that make a path
 constexpr std::size_t LOCATION_SHOWN = 300;
 
 std::string version_digits() { return std::to_string(VERSION_MAJOR).substr(0, 2); }
@@ -37,8 +37,7 @@ std::string file_name(const TVKTYPE& env) {
 }
 
 // The candidate places in search order; a path met twice is tried once.
-std::vector<std::string> candidates(const TVKTYPE& env, std::string_view dir1,
-                                    std::string_view dir2) {
+std::vector<std::string> candidates(const TVKTYPE& env, std::string_view dir1, std::string_view dir2) {
   const std::string name = file_name(env);
   const std::string prefix = "TARVO64_" + version_digits();
   std::vector<std::string> paths;
@@ -67,9 +66,7 @@ void set_location(TVKTYPE& env, std::string_view path) {
 
 }  // namespace
 
-std::string config_location(const TVKTYPE& env) {
-  return std::string(env.prompts.cnf_location.trimmed());
-}
+std::string config_location(const TVKTYPE& env) { return std::string(env.prompts.cnf_location.trimmed()); }
 
 std::string JOIN_PATH(std::string_view dir, std::string_view name) {
   std::string d(dir.substr(0, dir.find('\0')));
@@ -78,8 +75,7 @@ std::string JOIN_PATH(std::string_view dir, std::string_view name) {
   return d + std::string(name);
 }
 
-void GETCONFIG(TVKTYPE& env, std::string_view dir1, std::string_view dir2, std::int32_t& found,
-               std::int32_t& status) {
+void GETCONFIG(TVKTYPE& env, std::string_view dir1, std::string_view dir2, std::int32_t& found, std::int32_t& status) {
   found = 0;
   status = 0;
   for (const std::string& path : candidates(env, dir1, dir2)) {
@@ -125,8 +121,7 @@ void GETCFGLOC(TVKTYPE& env, char* buffer, int len) {
 void CFGLOC_LINE(TVKTYPE& env, std::int64_t unit) {
   PRINT_BLANK_LINES(env, unit, 1);
   const std::string kept = config_location(env);
-  if (!kept.empty())
-    PRINT_LINE(env, unit, "  Config  location: " + kept.substr(0, LOCATION_SHOWN));
+  if (!kept.empty()) PRINT_LINE(env, unit, "  Config  location: " + kept.substr(0, LOCATION_SHOWN));
 }
 
 }  // namespace tv

@@ -15,12 +15,10 @@ namespace tv {
 // first that exists and reads without error ends the search and becomes the
 // kept location. found: the last candidate tried existed; status: its status
 // (0 read, 1 error).
-void GETCONFIG(TVKTYPE& env, std::string_view dir1, std::string_view dir2, std::int32_t& found,
-               std::int32_t& status);
+void GETCONFIG(TVKTYPE& env, std::string_view dir1, std::string_view dir2, std::int32_t& found, std::int32_t& status);
 // Reads one file into the parameter table: found 0 when it does not exist;
 // status 1 when a line could not be read or a value was refused.
-void READ_CONFIG_FILE(TVKTYPE& env, std::string_view path, std::int32_t& found,
-                      std::int32_t& status);
+void READ_CONFIG_FILE(TVKTYPE& env, std::string_view path, std::int32_t& found, std::int32_t& status);
 // Writes the parameters to the kept location, or when there is none to the
 // first candidate place that accepts the file. status 0 written, -1 no place.
 void PUTCONFIG(TVKTYPE& env, std::string_view dir1, std::string_view dir2, std::int32_t& status);

@@ -181,8 +181,7 @@ std::string param_line(const TVKTYPE& env, int p) {
   const double dv = env.params.dvalue[p];
   if (p == prm::HURDLE) return iv != 0 ? key + real_field(dv) : std::string();
   if (p == prm::XSOLVR)
-    return iv != 0 ? key + "  " + std::to_string(iv) + " " +
-                         name_field(env.params.xsolvr_module.trimmed())
+    return iv != 0 ? key + "  " + std::to_string(iv) + " " + name_field(env.params.xsolvr_module.trimmed())
                    : std::string();
   if (d.type == ParamType::Int) return iv != d.idef ? key + "  " + std::to_string(iv) : std::string();
   return !(dv == d.ddef) ? key + real_field(dv) : std::string();
@@ -190,8 +189,7 @@ std::string param_line(const TVKTYPE& env, int p) {
 
 }  // namespace
 
-void READ_CONFIG_FILE(TVKTYPE& env, std::string_view path, std::int32_t& found,
-                      std::int32_t& status) {
+void READ_CONFIG_FILE(TVKTYPE& env, std::string_view path, std::int32_t& found, std::int32_t& status) {
   const CLocaleScope c_locale;
   status = 0;
   found = 0;
@@ -208,8 +206,7 @@ void READ_CONFIG_FILE(TVKTYPE& env, std::string_view path, std::int32_t& found,
         line.resize(std::max<std::size_t>(line.size(), KEY_LEN + 1), ' ');
         const int p = PARAM_INDEX(std::string_view(line).substr(0, KEY_LEN));
         if (p == 0) continue;
-        if (read_line(env, p, std::string_view(line).substr(KEY_LEN + 1)) == LineResult::Error)
-          status = 1;
+        if (read_line(env, p, std::string_view(line).substr(KEY_LEN + 1)) == LineResult::Error) status = 1;
       }
       if (std::ferror(f)) status = 1;
       std::fclose(f);

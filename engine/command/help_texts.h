@@ -14,9 +14,9 @@
 namespace tv {
 
 namespace help_marker {
-inline constexpr std::string_view LINE_RANGE = "#LINE-RANGE#";        // end of DEL and ALT
-inline constexpr std::string_view SOLUTION_REPORT = "#SOLUTION-REPORT#";  // end of SOLU and NONZ
-inline constexpr std::string_view MPI_FORMAT = "#MPI-FORMAT#";        // end of SMPI and RMPI
+inline constexpr std::string_view LINE_RANGE = "#LINE-RANGE#";                // end of DEL and ALT
+inline constexpr std::string_view SOLUTION_REPORT = "#SOLUTION-REPORT#";      // end of SOLU and NONZ
+inline constexpr std::string_view MPI_FORMAT = "#MPI-FORMAT#";                // end of SMPI and RMPI
 inline constexpr std::string_view PARAMETER_LISTING = "#PARAMETER-LISTING#";  // inside SET
 inline constexpr std::string_view APISET_LISTING = "#APISET-LISTING#";        // end of APISET
 inline constexpr std::string_view CONFIG_LOCATION = "#CONFIG-LOCATION#";      // general text

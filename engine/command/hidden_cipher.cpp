@@ -45,10 +45,9 @@ static_assert(INITIAL.s[0][0] == 0xB4F46C2Du && INITIAL.s[3][255] == 0xD20D33FAu
 
 // The built-in default of the file key.
 constexpr unsigned char DEFAULT_FILE_KEY[HIDDEN_KEY_MAX] = {
-    0xD0, 0xA5, 0x54, 0xE0, 0x05, 0xC4, 0xCC, 0xCF, 0x59, 0x6A, 0x3C, 0x3F, 0x4D, 0x80,
-    0xE2, 0x9E, 0x6D, 0x05, 0x7A, 0xAC, 0x9D, 0xD1, 0xDC, 0x97, 0x7E, 0xD5, 0xC7, 0x6A,
-    0xE2, 0xCE, 0x02, 0xA5, 0x5D, 0x17, 0x16, 0xE9, 0x03, 0x5F, 0x40, 0x5D, 0x19, 0xA1,
-    0x85, 0x60, 0x10, 0xA5, 0xC2, 0xB0, 0x7E, 0xB2, 0xB8, 0x31, 0xFC, 0x77, 0xCB, 0x83};
+    0xD0, 0xA5, 0x54, 0xE0, 0x05, 0xC4, 0xCC, 0xCF, 0x59, 0x6A, 0x3C, 0x3F, 0x4D, 0x80, 0xE2, 0x9E, 0x6D, 0x05, 0x7A,
+    0xAC, 0x9D, 0xD1, 0xDC, 0x97, 0x7E, 0xD5, 0xC7, 0x6A, 0xE2, 0xCE, 0x02, 0xA5, 0x5D, 0x17, 0x16, 0xE9, 0x03, 0x5F,
+    0x40, 0x5D, 0x19, 0xA1, 0x85, 0x60, 0x10, 0xA5, 0xC2, 0xB0, 0x7E, 0xB2, 0xB8, 0x31, 0xFC, 0x77, 0xCB, 0x83};
 
 // The fixed seed of the filler bytes of the password block.
 constexpr std::uint32_t PASSWORD_FILLER_SEED = 20131;
@@ -69,13 +68,11 @@ class Random {
 };
 
 std::uint32_t feistel(const BlockCipher& c, std::uint32_t x) {
-  return ((c.s[0][x >> 24] + c.s[1][(x >> 16) & 0xFF]) ^ c.s[2][(x >> 8) & 0xFF]) +
-         c.s[3][x & 0xFF];
+  return ((c.s[0][x >> 24] + c.s[1][(x >> 16) & 0xFF]) ^ c.s[2][(x >> 8) & 0xFF]) + c.s[3][x & 0xFF];
 }
 
 std::uint32_t load_be(const unsigned char* b) {
-  return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) |
-         std::uint32_t{b[3]};
+  return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | std::uint32_t{b[3]};
 }
 
 void store_be(unsigned char* b, std::uint32_t v) {
@@ -104,8 +101,8 @@ int positive_mod(int a, int n) { return ((a % n) + n) % n; }
 // A whole hidden record built: C1 (the text under the password), the
 // password block under the file key placed inside it, the placement index at
 // its end; then the outer layer under the file key.
-CipherStatus hide_buffer(std::string_view plain, std::string_view password,
-                         std::span<const unsigned char> file_key, Bytes& inner_hex_bytes) {
+CipherStatus hide_buffer(std::string_view plain, std::string_view password, std::span<const unsigned char> file_key,
+                         Bytes& inner_hex_bytes) {
   if (password.empty() || password.size() > HIDDEN_PASSWORD_MAX) return CipherStatus::Memory;
   BlockCipher c;
   const auto* pw = reinterpret_cast<const unsigned char*>(password.data());
@@ -243,8 +240,7 @@ bool STRIP_RANDOM_PREFIX(Bytes& data) {
 void SPREAD_BYTES(std::span<unsigned char> data) {
   const std::size_t n = data.size();
   for (std::size_t i = 1; i < n; ++i) data[i] = static_cast<unsigned char>(data[i] + data[i - 1]);
-  for (std::size_t i = n >= 2 ? n - 1 : 0; i-- > 0;)
-    data[i] = static_cast<unsigned char>(data[i] + data[i + 1]);
+  for (std::size_t i = n >= 2 ? n - 1 : 0; i-- > 0;) data[i] = static_cast<unsigned char>(data[i] + data[i + 1]);
 }
 
 void UNSPREAD_BYTES(std::span<unsigned char> data) {
@@ -276,8 +272,8 @@ bool HEX_TO_BYTES(std::string_view hex, Bytes& out) {
   return true;
 }
 
-CipherStatus HIDE_TEXT(std::string_view plain, std::string_view password,
-                       std::span<const unsigned char> file_key, char* out, std::int64_t& capacity) {
+CipherStatus HIDE_TEXT(std::string_view plain, std::string_view password, std::span<const unsigned char> file_key,
+                       char* out, std::int64_t& capacity) {
   try {
     Bytes sealed;
     const CipherStatus status = hide_buffer(plain, password, file_key, sealed);
@@ -293,15 +289,14 @@ CipherStatus HIDE_TEXT(std::string_view plain, std::string_view password,
   }
 }
 
-CipherStatus UNHIDE_TEXT(std::string_view hex, std::span<const unsigned char> file_key,
-                         std::string& plain, std::string& password) {
+CipherStatus UNHIDE_TEXT(std::string_view hex, std::span<const unsigned char> file_key, std::string& plain,
+                         std::string& password) {
   try {
     BlockCipher c;
     if (!BF_SET_KEY(c, file_key)) return CipherStatus::Format;
     // The outer layer.
     Bytes record;
-    if (!HEX_TO_BYTES(hex, record) || record.empty() || record.size() % 8 != 0)
-      return CipherStatus::Format;
+    if (!HEX_TO_BYTES(hex, record) || record.empty() || record.size() % 8 != 0) return CipherStatus::Format;
     BF_CFB_DECRYPT(c, record);
     UNSPREAD_BYTES(record);
     if (!STRIP_RANDOM_PREFIX(record)) return CipherStatus::Format;
@@ -315,15 +310,13 @@ CipherStatus UNHIDE_TEXT(std::string_view hex, std::span<const unsigned char> fi
     unsigned char block[HIDDEN_PASSWORD_MAX];
     std::memcpy(block, record.data() + d + 1, HIDDEN_PASSWORD_MAX);
     BF_CFB_DECRYPT(c, block);
-    const std::size_t pw_len =
-        static_cast<std::size_t>(std::find(block, block + HIDDEN_PASSWORD_MAX, 0) - block);
+    const std::size_t pw_len = static_cast<std::size_t>(std::find(block, block + HIDDEN_PASSWORD_MAX, 0) - block);
     if (pw_len == 0) return CipherStatus::Format;  // an empty key: no file of ours
 
     Bytes c1;
     c1.reserve(total - 60);
     c1.insert(c1.end(), record.begin(), record.begin() + static_cast<std::ptrdiff_t>(d + 1));
-    c1.insert(c1.end(), record.begin() + static_cast<std::ptrdiff_t>(d + 1 + HIDDEN_PASSWORD_MAX),
-              record.end() - 4);
+    c1.insert(c1.end(), record.begin() + static_cast<std::ptrdiff_t>(d + 1 + HIDDEN_PASSWORD_MAX), record.end() - 4);
     if (!BF_SET_KEY(c, {block, pw_len}) || !BF_CFB_DECRYPT(c, c1) || !STRIP_RANDOM_PREFIX(c1))
       return CipherStatus::Format;
     plain.assign(c1.begin(), c1.end());
@@ -343,14 +336,13 @@ char DECIPHER_OLD_LINE(std::string& line, int index, int& key) {
   auto at = [&](int pos) -> char& { return line[static_cast<std::size_t>(pos - 1)]; };
   const int p = (length - 2) * (index % OLD_MODULUS) / OLD_MODULUS + 1;
   const int carried = static_cast<unsigned char>(at(p));
-  const char password_char = static_cast<char>(
-      positive_mod(carried - key - OLD_ALPHABET_FIRST, OLD_ALPHABET) + OLD_ALPHABET_FIRST);
+  const char password_char = static_cast<char>(positive_mod(carried - key - OLD_ALPHABET_FIRST, OLD_ALPHABET) +
+                                               OLD_ALPHABET_FIRST);
   const int w = static_cast<unsigned char>(password_char);
   at(p) = at(length - 1);
   for (int i = 1; i <= length - 2; ++i) {
     const int c = static_cast<unsigned char>(at(i));
-    at(i) = static_cast<char>(positive_mod(c - OLD_ALPHABET_FIRST - w - key, OLD_ALPHABET) +
-                              OLD_ALPHABET_FIRST);
+    at(i) = static_cast<char>(positive_mod(c - OLD_ALPHABET_FIRST - w - key, OLD_ALPHABET) + OLD_ALPHABET_FIRST);
     key = (key + c) % 256;
   }
   key = (key + carried) % 256;
@@ -358,8 +350,6 @@ char DECIPHER_OLD_LINE(std::string& line, int index, int& key) {
   return password_char;
 }
 
-int old_line_password_position(int index) {
-  return index >= 1 ? (index - 1) % HIDDEN_PASSWORD_MAX + 1 : 0;
-}
+int old_line_password_position(int index) { return index >= 1 ? (index - 1) % HIDDEN_PASSWORD_MAX + 1 : 0; }
 
 }  // namespace tv

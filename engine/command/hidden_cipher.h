@@ -57,11 +57,11 @@ bool HEX_TO_BYTES(std::string_view hex, Bytes& out);
 
 // Enciphers a model's plain text under the password into hexadecimal digits.
 // capacity: in, the size of out; out, the digits written or needed.
-CipherStatus HIDE_TEXT(std::string_view plain, std::string_view password,
-                       std::span<const unsigned char> file_key, char* out, std::int64_t& capacity);
+CipherStatus HIDE_TEXT(std::string_view plain, std::string_view password, std::span<const unsigned char> file_key,
+                       char* out, std::int64_t& capacity);
 // Takes the digits apart again: the plain text and the password inside.
-CipherStatus UNHIDE_TEXT(std::string_view hex, std::span<const unsigned char> file_key,
-                         std::string& plain, std::string& password);
+CipherStatus UNHIDE_TEXT(std::string_view hex, std::span<const unsigned char> file_key, std::string& plain,
+                         std::string& password);
 
 // The older line format. One line of it is deciphered in place: the line
 // loses its two extra characters; `key` runs on from line to line (0 before

@@ -69,8 +69,7 @@ void tell(TVKTYPE& env, std::string_view text) {
 
 }  // namespace
 
-DecodeStatus DECODE_HIDDEN_MODEL(std::int32_t* ws, TVKTYPE& env, int first_line,
-                                 std::string& password) {
+DecodeStatus DECODE_HIDDEN_MODEL(std::int32_t* ws, TVKTYPE& env, int first_line, std::string& password) {
   if (ws == nullptr) ws = workspace(env);
   std::string plain;
   CipherStatus status;
@@ -109,8 +108,7 @@ bool hidden_model_too_short(std::int32_t* ws, const TVKTYPE& env) {
   return model_characters(ws, env) < HIDDEN_MIN_CHARACTERS;
 }
 
-SaveStatus SAVE_HIDDEN_MODEL(std::int32_t* ws, TVKTYPE& env, const HeldPassword& password,
-                             int password_len) {
+SaveStatus SAVE_HIDDEN_MODEL(std::int32_t* ws, TVKTYPE& env, const HeldPassword& password, int password_len) {
   if (ws == nullptr) ws = workspace(env);
   if (hidden_model_too_short(ws, env)) return SaveStatus::TooShort;
   const std::int64_t characters = model_characters(ws, env);
@@ -124,16 +122,16 @@ SaveStatus SAVE_HIDDEN_MODEL(std::int32_t* ws, TVKTYPE& env, const HeldPassword&
     std::int64_t capacity = 2 * (characters + env.model.line_count) + 256;
     std::vector<char> digits(static_cast<std::size_t>(capacity));
     const int len = std::clamp(password_len, 0, HIDDEN_PASSWORD_MAX);
-    if (HIDE_TEXT(plain, std::string_view(password.c, static_cast<std::size_t>(len)),
-                  hidden_file_key(), digits.data(), capacity) != CipherStatus::Ok)
+    if (HIDE_TEXT(plain, std::string_view(password.c, static_cast<std::size_t>(len)), hidden_file_key(), digits.data(),
+                  capacity) != CipherStatus::Ok)
       return SaveStatus::Memory;
     WidthAtLeast wide(env, HIDDEN_DIGITS_PER_LINE);
     const std::int64_t unit = env.io.output_unit;
     PRINT_LINE(env, unit, "HMODEL2:");
     for (std::int64_t at = 0; at < capacity; at += HIDDEN_DIGITS_PER_LINE)
-      PRINT_LINE(env, unit, std::string_view(digits.data() + at,
-                                             static_cast<std::size_t>(std::min<std::int64_t>(
-                                                 HIDDEN_DIGITS_PER_LINE, capacity - at))));
+      PRINT_LINE(env, unit,
+                 std::string_view(digits.data() + at, static_cast<std::size_t>(std::min<std::int64_t>(
+                                                          HIDDEN_DIGITS_PER_LINE, capacity - at))));
     PRINT_LINE(env, unit, "END");
     return SaveStatus::Written;
   } catch (const std::bad_alloc&) {

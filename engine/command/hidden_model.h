@@ -20,14 +20,12 @@ enum class DecodeStatus {
 };
 // Takes lines first_line..count (the enciphered digits) out of the model text
 // and appends the model they stand for; the password they carry comes back.
-DecodeStatus DECODE_HIDDEN_MODEL(std::int32_t* ws, TVKTYPE& env, int first_line,
-                                 std::string& password);
+DecodeStatus DECODE_HIDDEN_MODEL(std::int32_t* ws, TVKTYPE& env, int first_line, std::string& password);
 
 enum class SaveStatus { Written = 0, Memory = 1, TooShort = 2 };
 // Writes "HMODEL2:", the enciphered model in lines of 80 digits and "END" to
 // OUTPUT_UNIT.
-SaveStatus SAVE_HIDDEN_MODEL(std::int32_t* ws, TVKTYPE& env, const HeldPassword& password,
-                             int password_len);
+SaveStatus SAVE_HIDDEN_MODEL(std::int32_t* ws, TVKTYPE& env, const HeldPassword& password, int password_len);
 inline constexpr int HIDDEN_DIGITS_PER_LINE = 80;
 inline constexpr std::int64_t HIDDEN_MIN_CHARACTERS = 64;
 // True when the model is too short to be enciphered (SAVE_HIDDEN_MODEL's

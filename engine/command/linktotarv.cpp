@@ -15,13 +15,13 @@ namespace tv {
 namespace {
 
 enum class Kind {
-  None,     // no entry
-  Int,      // a 32-bit cell
-  Wide,     // a 64-bit cell: truncated on get, sign-extended on set
-  Double,   // a double cell
-  Report,   // a value computed for a get; a set is ignored
-  Syntax,   // the model-syntax flag: a set goes through the compiler's setter
-  Stable,   // the stability flag: -1 or 0 in the record, 1 or 0 to the host
+  None,    // no entry
+  Int,     // a 32-bit cell
+  Wide,    // a 64-bit cell: truncated on get, sign-extended on set
+  Double,  // a double cell
+  Report,  // a value computed for a get; a set is ignored
+  Syntax,  // the model-syntax flag: a set goes through the compiler's setter
+  Stable,  // the stability flag: -1 or 0 in the record, 1 or 0 to the host
 };
 
 struct Item {
@@ -37,10 +37,10 @@ struct Item {
 struct Entry {
   int item = 0;
   Kind kind = Kind::None;
-  int param = 0;                                             // a parameter's cell
-  std::int32_t& (*cell)(TVKTYPE&) = nullptr;                 // Int
-  std::int64_t& (*wide)(TVKTYPE&) = nullptr;                 // Wide
-  std::int64_t (*value)(std::int32_t*, TVKTYPE&) = nullptr;  // Report
+  int param = 0;                                                  // a parameter's cell
+  std::int32_t& (*cell)(TVKTYPE&) = nullptr;                      // Int
+  std::int64_t& (*wide)(TVKTYPE&) = nullptr;                      // Wide
+  std::int64_t (*value)(std::int32_t*, TVKTYPE&) = nullptr;       // Report
   std::int32_t& (*read_back)(std::int32_t*, TVKTYPE&) = nullptr;  // Int, made on the first get
   bool double_param = false;
 };
@@ -49,7 +49,9 @@ constexpr Entry param_int(int item, int p) { return {.item = item, .kind = Kind:
 constexpr Entry param_double(int item, int p) {
   return {.item = item, .kind = Kind::Double, .param = p, .double_param = true};
 }
-constexpr Entry int_cell(int item, std::int32_t& (*cell)(TVKTYPE&)) { return {.item = item, .kind = Kind::Int, .cell = cell}; }
+constexpr Entry int_cell(int item, std::int32_t& (*cell)(TVKTYPE&)) {
+  return {.item = item, .kind = Kind::Int, .cell = cell};
+}
 constexpr Entry wide_cell(int item, std::int64_t& (*wide)(TVKTYPE&)) {
   return {.item = item, .kind = Kind::Wide, .wide = wide};
 }
@@ -61,9 +63,7 @@ constexpr Entry read_back(int item, std::int32_t& (*cell)(std::int32_t*, TVKTYPE
 }
 
 // The workspace position of a block, 0 when there is none.
-std::int64_t block_position(const TVKTYPE& env, std::int32_t id) {
-  return id > 0 ? block_start(env, id) : 0;
-}
+std::int64_t block_position(const TVKTYPE& env, std::int32_t id) { return id > 0 ? block_start(env, id) : 0; }
 
 // Characters of the model text: the line table's entry after the last line, less one.
 std::int64_t text_length(std::int32_t* ws, TVKTYPE& env) {
@@ -160,9 +160,10 @@ constexpr Entry ENTRIES[] = {
     param_int(66, prm::MXMEMB),
     read_back(67, matrix_size<false>),
     read_back(68, matrix_size<true>),
-    report(69, [](std::int32_t*, E& e) -> std::int64_t {
-      return e.generator.global_count >= 1 && icell(e, prm::GLOBAL) >= 1 ? 1 : 0;
-    }),
+    report(69,
+           [](std::int32_t*, E& e) -> std::int64_t {
+             return e.generator.global_count >= 1 && icell(e, prm::GLOBAL) >= 1 ? 1 : 0;
+           }),
     int_cell(70, [](E& e) -> std::int32_t& { return e.run_error.msg_int[0]; }),
     Entry{.item = 72, .kind = Kind::Syntax},
     param_int(73, prm::LNRISE),
@@ -192,7 +193,8 @@ static_assert(entries_in_order(), "one entry per item, in item order");
 constexpr std::array<std::int8_t, LAST_ITEM + 1> entry_index() {
   std::array<std::int8_t, LAST_ITEM + 1> r{};
   r.fill(-1);
-  for (std::size_t k = 0; k < std::size(ENTRIES); ++k) r[static_cast<std::size_t>(ENTRIES[k].item)] = static_cast<std::int8_t>(k);
+  for (std::size_t k = 0; k < std::size(ENTRIES); ++k)
+    r[static_cast<std::size_t>(ENTRIES[k].item)] = static_cast<std::int8_t>(k);
   return r;
 }
 constexpr std::array<std::int8_t, LAST_ITEM + 1> ENTRY_OF = entry_index();
@@ -204,7 +206,8 @@ Item item_of(std::int32_t* ws, TVKTYPE& env, int item) {
   it.kind = e.kind;
   if (e.param != 0) {
     it.parameter = true;
-    if (e.double_param) it.d = &dcell(env, e.param); else it.i32 = &icell(env, e.param);
+    if (e.double_param) it.d = &dcell(env, e.param);
+    else it.i32 = &icell(env, e.param);
   } else if (e.cell != nullptr) {
     it.i32 = &e.cell(env);
   } else if (e.read_back != nullptr) {
@@ -219,8 +222,7 @@ Item item_of(std::int32_t* ws, TVKTYPE& env, int item) {
 
 }  // namespace
 
-int LINKTOTARV(std::int32_t* ws, TVKTYPE& env, int direction, int item, double& dvalue,
-               std::int32_t& ivalue) {
+int LINKTOTARV(std::int32_t* ws, TVKTYPE& env, int direction, int item, double& dvalue, std::int32_t& ivalue) {
   const bool set = direction == 1;
   const Item it = item_of(ws, env, item);
   switch (it.kind) {
@@ -231,22 +233,27 @@ int LINKTOTARV(std::int32_t* ws, TVKTYPE& env, int direction, int item, double& 
       }
       break;
     case Kind::Int:
-      if (set) *it.i32 = ivalue; else ivalue = *it.i32;
+      if (set) *it.i32 = ivalue;
+      else ivalue = *it.i32;
       break;
     case Kind::Wide:
-      if (set) *it.i64 = ivalue; else ivalue = static_cast<std::int32_t>(*it.i64);
+      if (set) *it.i64 = ivalue;
+      else ivalue = static_cast<std::int32_t>(*it.i64);
       break;
     case Kind::Double:
-      if (set) *it.d = dvalue; else dvalue = *it.d;
+      if (set) *it.d = dvalue;
+      else dvalue = *it.d;
       break;
     case Kind::Report:
       if (!set) ivalue = static_cast<std::int32_t>(it.report);
       break;
     case Kind::Syntax:
-      if (set) SET_MODEL_SYNTAX(env, ivalue); else ivalue = env.host.model_syntax;
+      if (set) SET_MODEL_SYNTAX(env, ivalue);
+      else ivalue = env.host.model_syntax;
       break;
     case Kind::Stable:
-      if (set) env.host.stability = ivalue != 0 ? -1 : 0; else ivalue = env.host.stability != 0 ? 1 : 0;
+      if (set) env.host.stability = ivalue != 0 ? -1 : 0;
+      else ivalue = env.host.stability != 0 ? 1 : 0;
       break;
   }
   // A parameter changed here counts for the regeneration test as one changed by SET.

@@ -25,9 +25,7 @@ std::int64_t cap_double(std::int64_t capacity) {
   return c;
 }
 
-std::int32_t* line_table(std::int32_t* ws, const TVKTYPE& env) {
-  return block_words(ws, env, env.model.line_table_id);
-}
+std::int32_t* line_table(std::int32_t* ws, const TVKTYPE& env) { return block_words(ws, env, env.model.line_table_id); }
 char* text_block(std::int32_t* ws, const TVKTYPE& env) {
   return reinterpret_cast<char*>(block_words(ws, env, env.model.text_id));
 }
@@ -120,8 +118,7 @@ bool is_end_line(std::string_view line, std::string& letters) {
     if (letters.size() == 3) return false;
     letters.push_back(ch);
   }
-  return letters.size() == 3 && UPCASE1(letters[0]) == 'E' && UPCASE1(letters[1]) == 'N' &&
-         UPCASE1(letters[2]) == 'D';
+  return letters.size() == 3 && UPCASE1(letters[0]) == 'E' && UPCASE1(letters[1]) == 'N' && UPCASE1(letters[2]) == 'D';
 }
 
 // The form in which LOOK lists lines: digits and "]" in front are dropped,
@@ -165,8 +162,7 @@ struct EntryReader {
 
 // The end of a hidden entry: the enciphered lines read in this call become
 // the model text they stand for, under the password they carry.
-void finish_hidden_entry(std::int32_t* ws, TVKTYPE& env, int first_new, HeldPassword& password,
-                         int& password_len) {
+void finish_hidden_entry(std::int32_t* ws, TVKTYPE& env, int first_new, HeldPassword& password, int& password_len) {
   const int count_before = first_new - 1;
   std::string found;
   const DecodeStatus status = DECODE_HIDDEN_MODEL(ws, env, first_new, found);
@@ -179,8 +175,7 @@ void finish_hidden_entry(std::int32_t* ws, TVKTYPE& env, int first_new, HeldPass
     return;
   }
   if (password_len > 0) {
-    if (static_cast<int>(found.size()) != password_len ||
-        std::string_view(password.c, found.size()) != found) {
+    if (static_cast<int>(found.size()) != password_len || std::string_view(password.c, found.size()) != found) {
       DELETE_LINES(ws, env, count_before + 1, env.model.line_count);
       ERRMSH(ws, env, Msg::PasswordsDiffer);
       return;
@@ -209,14 +204,14 @@ void trim_model_blocks(std::int32_t* ws, TVKTYPE& env) {
   trim_text_block(ws, env);
 }
 
-void ENTER_MODEL_TEXT(std::int32_t* ws, TVKTYPE& env, EntryMode mode, EntryKind kind,
-                      std::int32_t syntax, int flags, HeldPassword& password, int& password_len) {
+void ENTER_MODEL_TEXT(std::int32_t* ws, TVKTYPE& env, EntryMode mode, EntryKind kind, std::int32_t syntax, int flags,
+                      HeldPassword& password, int& password_len) {
   if (ws == nullptr) ws = workspace(env);
   const bool append = mode == EntryMode::Append;
   const bool has_lines = env.model.line_count > 0;
   const bool hidden = env.host.hidden_state > 0;
-  if (append && ((kind == EntryKind::Plain && hidden) ||
-                 (kind != EntryKind::Plain && has_lines && !hidden) || kind == EntryKind::OldHidden)) {
+  if (append && ((kind == EntryKind::Plain && hidden) || (kind != EntryKind::Plain && has_lines && !hidden) ||
+                 kind == EntryKind::OldHidden)) {
     ERRMSH(ws, env, Msg::CommandDisregarded);
     return;
   }
@@ -231,9 +226,10 @@ void ENTER_MODEL_TEXT(std::int32_t* ws, TVKTYPE& env, EntryMode mode, EntryKind 
   const int first_new = env.model.line_count + 1;
   if (kind == EntryKind::OldHidden) password.blank();
   EntryReader reader{kind, password};
-  const bool text_on_command_line = env.io.input_cursor >= 1 && env.io.input_cursor <= env.io.input_end &&
-                                    typed_line(env).substr(static_cast<std::size_t>(env.io.input_cursor - 1))
-                                            .find_first_not_of(' ') != std::string_view::npos;
+  const bool text_on_command_line =
+      env.io.input_cursor >= 1 && env.io.input_cursor <= env.io.input_end &&
+      typed_line(env).substr(static_cast<std::size_t>(env.io.input_cursor - 1)).find_first_not_of(' ') !=
+          std::string_view::npos;
   bool stored_all = true;
   if ((!append && text_on_command_line) || (flags & ENTRY_COMMAND_LINE_ONLY)) {
     stored_all = reader.store(ws, env, typed_line(env), false) == StoreStatus::Stored;
@@ -254,7 +250,8 @@ void ENTER_MODEL_TEXT(std::int32_t* ws, TVKTYPE& env, EntryMode mode, EntryKind 
       if (env.io.input_end == 0 && env.io.input_unit != unit_before) continue;
       const std::string_view line = typed_line(env);
       if (is_end_line(line, letters)) {
-        if (env.host.model_syntax == 1 && !append) stored_all = store_line(ws, env, letters, true) == StoreStatus::Stored;
+        if (env.host.model_syntax == 1 && !append)
+          stored_all = store_line(ws, env, letters, true) == StoreStatus::Stored;
         break;
       }
       if (reader.store(ws, env, line, true) != StoreStatus::Stored) {
@@ -291,8 +288,7 @@ void DELETE_LINES(std::int32_t* ws, TVKTYPE& env, int first, int last) {
     char* text = text_block(ws, env);
     const std::int32_t from = entry(ws, env, last + 1), end = entry(ws, env, count + 1);
     std::memmove(text + entry(ws, env, first) - 1, text + from - 1, static_cast<std::size_t>(end - from));
-    for (int k = first + 1; k <= count - removed + 1; ++k)
-      entry(ws, env, k) = entry(ws, env, k + removed) - gone;
+    for (int k = first + 1; k <= count - removed + 1; ++k) entry(ws, env, k) = entry(ws, env, k + removed) - gone;
   }
   env.model.line_count = count - removed;
   trim_model_blocks(ws, env);
@@ -329,8 +325,7 @@ InsertStatus INSERT_LINE(std::int32_t* ws, TVKTYPE& env, std::string_view text, 
   return InsertStatus::Done;
 }
 
-Replacement REPLACE_IN_LINE(std::string_view old, std::string_view new_text, std::string_view line,
-                            std::size_t width) {
+Replacement REPLACE_IN_LINE(std::string_view old, std::string_view new_text, std::string_view line, std::size_t width) {
   Replacement r;
   // An empty old string matches before every character, again and again:
   // the result of any non-empty line would grow past the width.

@@ -25,8 +25,8 @@ inline constexpr int ENTRY_COMMAND_LINE_ONLY = 1;  // flags bit 0
 
 // Reads model lines up to a line holding only END and stores them; every
 // failure is reported with its numbered message.
-void ENTER_MODEL_TEXT(std::int32_t* ws, TVKTYPE& env, EntryMode mode, EntryKind kind,
-                      std::int32_t syntax, int flags, HeldPassword& password, int& password_len);
+void ENTER_MODEL_TEXT(std::int32_t* ws, TVKTYPE& env, EntryMode mode, EntryKind kind, std::int32_t syntax, int flags,
+                      HeldPassword& password, int& password_len);
 
 // Removes lines first..last (clipped to the text); removing every line
 // makes the model visible again.
@@ -44,8 +44,7 @@ struct Replacement {
   int count = 0;
   bool ok = true;
 };
-Replacement REPLACE_IN_LINE(std::string_view old, std::string_view new_text, std::string_view line,
-                            std::size_t width);
+Replacement REPLACE_IN_LINE(std::string_view old, std::string_view new_text, std::string_view line, std::size_t width);
 
 // The ALTER command after its word: line range, strings, replacement and the
 // listing of every changed line.

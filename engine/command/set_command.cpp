@@ -16,8 +16,7 @@ namespace {
 constexpr int LISTED_PARAMS = 129;
 
 char at(const TVKTYPE& env, int pos) {
-  return pos >= 1 && pos <= env.io.input_end ? env.text.input_line.at(static_cast<std::size_t>(pos))
-                                             : ' ';
+  return pos >= 1 && pos <= env.io.input_end ? env.text.input_line.at(static_cast<std::size_t>(pos)) : ' ';
 }
 
 // The six characters at the cursor (blanks past the end of the line).
@@ -108,8 +107,7 @@ bool ask_value(std::int32_t* ws, TVKTYPE& env, int p, NewValue& out) {
     PROMPT_LINE(env, "New value?");
     if (env.host.host_quit) return false;
     if (!answer_given(env)) {
-      PRINT_LINE(env, unit, " Current value for parameter " + std::string(d.key, 6) + " is: " +
-                                value_text(env, p, true));
+      PRINT_LINE(env, unit, " Current value for parameter " + std::string(d.key, 6) + " is: " + value_text(env, p, true));
       PRINT_LINE(env, unit, "        Default value for parameter is: " + value_text(env, p, false));
       PRINT_BLANK_LINES(env, unit, 1);
       return false;
@@ -222,8 +220,8 @@ void DOSET(std::int32_t* ws, TVKTYPE& env) {
   } else if (!ask_value(ws, env, p, value)) {
     return;
   }
-  if (SET_PARAM_BY_NAME(ws, env, std::string_view(PARAM_DEFS[p].key, 6), value.ivalue,
-                        value.dvalue) != SetParamStatus::Set) {
+  if (SET_PARAM_BY_NAME(ws, env, std::string_view(PARAM_DEFS[p].key, 6), value.ivalue, value.dvalue) !=
+      SetParamStatus::Set) {
     ERRMSH(ws, env, Msg::CommandDisregarded);
     drop_rest_of_line(env);
     return;
@@ -258,8 +256,9 @@ void PARAM_LISTING(TVKTYPE& env, std::int64_t unit, std::int32_t linlen_shown) {
     } else {
       value = fmt_i(icell(env, p), 16);
     }
-    PRINT_LINE(env, unit, "  " + std::string(1, PARAM_MARK(env, p)) + fmt_i(p, 3) + "   " +
-                              std::string(d.key, 6) + value + "   " + desc);
+    PRINT_LINE(
+        env, unit,
+        "  " + std::string(1, PARAM_MARK(env, p)) + fmt_i(p, 3) + "   " + std::string(d.key, 6) + value + "   " + desc);
   }
   bool changed = false;
   for (int p = 1; p <= PARAM_COUNT; ++p) changed = changed || PARAM_MARK(env, p) == '*';

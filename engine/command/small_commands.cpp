@@ -126,8 +126,7 @@ void PAUSE_CMD(std::int32_t* ws, TVKTYPE& env) {
 void LIST_COMMANDS(TVKTYPE& env, std::int64_t unit, ListForm form) {
   env.io.page_line_count = 2;
   PRINT_BLANK_LINES(env, unit, 1);
-  PRINT_LINE(env, unit,
-             " TARVO commands by category.  For information on a specific command, type:");
+  PRINT_LINE(env, unit, " TARVO commands by category.  For information on a specific command, type:");
   PRINT_LINE(env, unit, " 'HELP command-name'.");
   for (int k = 1; k <= HELP_CATEGORY_COUNT; ++k) {
     PRINT_BLANK_LINES(env, unit, 1);

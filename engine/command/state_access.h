@@ -8,7 +8,6 @@
 namespace tv {
 
 // direction 1 sets the item from ivalue or dvalue; any other gets it. Returns 0.
-int LINKTOTARV(std::int32_t* ws, TVKTYPE& env, int direction, int item, double& dvalue,
-               std::int32_t& ivalue);
+int LINKTOTARV(std::int32_t* ws, TVKTYPE& env, int direction, int item, double& dvalue, std::int32_t& ivalue);
 
 }  // namespace tv

@@ -35,16 +35,16 @@ void data_action(Call& c, State state);
 bool next_value_is_member(const Call& c);
 
 // Shared pieces.
-void close_parenthesis(Call& c);             // State::CloseParenthesis
-void end_of_statement(Call& c);              // State::StatementEnd
-void open_function(Call& c, std::int32_t t); // State::FunctionOpen
-void output_write_list_end(Call& c);         // ';' after an output write list
-void end_io_statement(Call& c);              // ';' after a calculation data-link output
+void close_parenthesis(Call& c);              // State::CloseParenthesis
+void end_of_statement(Call& c);               // State::StatementEnd
+void open_function(Call& c, std::int32_t t);  // State::FunctionOpen
+void output_write_list_end(Call& c);          // ';' after an output write list
+void end_io_statement(Call& c);               // ';' after a calculation data-link output
 // @WRITE( or @WRITEFOR( after the '=' of a calculation data-link output:
 // true when it begins the statement's write list (collecting begins) for
 // @TEXT and @OLE; refused after @ODBC, @POINTER and any other relation.
 bool io_write_list(Call& c);
-void finish_condition(Call& c);              // the end of a set's membership condition
+void finish_condition(Call& c);  // the end of a set's membership condition
 std::int32_t data_io_opcode(std::int32_t token);
 // The set of the loop index names that open a set loop: the set name just read.
 void loop_set(Call& c);

@@ -50,15 +50,17 @@ void set_function(Call& c) {
   switch (c.token) {
     case tok::SUM: c.emit(op::PUSHZ, 1); break;
     case tok::PROD: c.emit_number(1.0); break;
-    case tok::MAX: c.emit(op::PUSH_INF); c.emit(op::NEGATE); break;
+    case tok::MAX:
+      c.emit(op::PUSH_INF);
+      c.emit(op::NEGATE);
+      break;
     case tok::MIN: c.emit(op::PUSH_INF); break;
     case tok::WRITEFOR:
       if (c.calc_mode == 0 && !c.data_context) fail(Msg::WriteforOutsideDataCalc);
       io_write_list(c);
       c.call_statement = true;
       break;
-    default:
-      fail(Msg::SyntaxError);  // a function token that opens no set loop
+    default: fail(Msg::SyntaxError);  // a function token that opens no set loop
   }
   push_block(c, Block(c.token));
 }
@@ -168,8 +170,7 @@ void close_loop(Call& c, StackEntry e, Block& b) {
 void close_block(Call& c) {
   StackEntry e = current_loop(c);
   Block& b = block_of(c, e);
-  if (b.phase != Block::Body)
-    fail(b.set > 0 || b.token == tok::FOR ? Msg::SyntaxError : Msg::IfcMisused);
+  if (b.phase != Block::Body) fail(b.set > 0 || b.token == tok::FOR ? Msg::SyntaxError : Msg::IfcMisused);
   const bool statement_block = b.token == tok::FOR || b.token == tok::IFC || b.token == tok::WHILE;
   // The body's last statement, when ")" ends it without ";": a data-link
   // output is complete with its list.

@@ -83,8 +83,8 @@ void detect_plain_syntax(std::int32_t* ws, TVKTYPE& env) {
   char quote = 0;
   int cursor = 0;
   auto next = [&] {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(
-        NEXT_BLOCK_CHAR(env, env.prompts.comment, quote, text, cursor, end, false))));
+    return static_cast<char>(std::toupper(
+        static_cast<unsigned char>(NEXT_BLOCK_CHAR(env, env.prompts.comment, quote, text, cursor, end, false))));
   };
   auto ask = [&] {
     if (host().MARKASPELKAMODEL(&env) != 0) SET_MODEL_SYNTAX(env, 1);
@@ -174,9 +174,8 @@ struct Driver {
       if (status == STATUS_NOT_AN_ASSIGNMENT) {
         // Message 225 shows the statement in the compile buffer: the start
         // of the line the run failed on.
-        env.run_error.msg_int[1] =
-            env.host.error_line_known == 1 ? line_start_position(env, env.host.error_line, insert)
-                                           : insert;
+        env.run_error.msg_int[1] = env.host.error_line_known == 1 ? line_start_position(env, env.host.error_line, insert)
+                                                                  : insert;
         env.host.compiling = 1;
       }
       COMPILE_ERRMSG(ws, env, status);
@@ -210,8 +209,8 @@ struct Driver {
         COMPILER(ws, env, state, insert, calc_mode, procedure, submodel, outline_mode, safe, status);
       }
       if (env.trace_level >= TRACE_STEPS)
-        trace(env, "BACK FROM COMPILER, NERR, NUMINS, VARS=" + fmt_i(status, 6) +
-                       fmt_i(t.instruction_count, 10) + fmt_i(t.vars.count, 10));
+        trace(env, "BACK FROM COMPILER, NERR, NUMINS, VARS=" + fmt_i(status, 6) + fmt_i(t.instruction_count, 10) +
+                       fmt_i(t.vars.count, 10));
       const std::int32_t position = env.compiler.input.text_cursor;
       host().PXBUPDT(&position);
       const double vars = t.vars.count;
@@ -311,8 +310,8 @@ struct Driver {
       if (env.trace_level >= TRACE_STEPS) trace(env, "NUMBER OF VARS: " + fmt_i(t.vars.count, 10));
     }
     if (env.trace_level >= TRACE_STEPS)
-      trace(env, "FINAL VAR COUNT, SC, VC, TTL: " + fmt_i(t.vars.bottom_count, 10) +
-                     fmt_i(t.vars.top_count, 10) + fmt_i(t.vars.count, 10));
+      trace(env, "FINAL VAR COUNT, SC, VC, TTL: " + fmt_i(t.vars.bottom_count, 10) + fmt_i(t.vars.top_count, 10) +
+                     fmt_i(t.vars.count, 10));
     const std::int32_t item = -1;
     const double added = t.vars.count - before;
     host().STATUPD(&env.host.host_handle, &item, &added);
@@ -345,8 +344,8 @@ struct Driver {
   // before stays usable.
   bool usable_after_stop() const {
     const std::int32_t status = env.solver.solution_status;
-    return run_stopped_by_limit && (env.solver.solution_count1 > 0 || env.solver.solution_count2 > 0) &&
-           status != 0 && status != 3 && status != 4 && status != 6;
+    return run_stopped_by_limit && (env.solver.solution_count1 > 0 || env.solver.solution_count2 > 0) && status != 0 &&
+           status != 3 && status != 4 && status != 6;
   }
 
   std::int32_t run() {
@@ -408,8 +407,9 @@ bool POST_COMPILE_CHECK(std::int32_t* ws, TVKTYPE& env, std::int32_t flags) {
     if (store <= 0 || n < 2) continue;
     const std::int32_t* w = block_words(ws, env, store);
     for (std::int32_t m = 1; m < n; ++m)
-      if (!std::lexicographical_compare(w + static_cast<std::ptrdiff_t>(d) * (m - 1), w + static_cast<std::ptrdiff_t>(d) * m,
-                                        w + static_cast<std::ptrdiff_t>(d) * m, w + static_cast<std::ptrdiff_t>(d) * (m + 1)))
+      if (!std::lexicographical_compare(w + static_cast<std::ptrdiff_t>(d) * (m - 1),
+                                        w + static_cast<std::ptrdiff_t>(d) * m, w + static_cast<std::ptrdiff_t>(d) * m,
+                                        w + static_cast<std::ptrdiff_t>(d) * (m + 1)))
         internal_stop("UNSORTED SPARSE SET");
   }
   return false;

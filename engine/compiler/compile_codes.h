@@ -33,8 +33,7 @@ constexpr Msg include_message(std::int32_t status) {
 }
 
 static_assert(compile_code(Msg::SyntaxError) == 1 && compile_code(Msg::MissingRightParenthesis) == 2 &&
-              compile_code(Msg::FunctionNotInModelSection) == 73 &&
-              compile_message(197) == Msg::MissingLeftParenthesis);
+              compile_code(Msg::FunctionNotInModelSection) == 73 && compile_message(197) == Msg::MissingLeftParenthesis);
 // The reader's status n is compile code n + 35.
 static_assert(compile_code(include_message(INCLUDE_BAD_DIRECTIVE)) == 36 &&
               compile_code(include_message(INCLUDE_NO_SLOT)) == 37 &&

@@ -17,16 +17,13 @@ CompiledTables& tables(TVKTYPE& env) { return env.compiler.tables; }
 
 std::int32_t Call::count() const { return env.compiler.tables.instruction_count; }
 
-std::int32_t& Call::word(std::int32_t p) {
-  return block_words(ws, env, tables(env).code_block_id)[p - 1];
-}
+std::int32_t& Call::word(std::int32_t p) { return block_words(ws, env, tables(env).code_block_id)[p - 1]; }
 
 void Call::reserve(std::int32_t words) {
   CompiledTables& t = tables(env);
   if (t.code_block_id > 0 && t.instruction_count + words <= t.code_capacity) return;
-  std::int64_t size = std::max<std::int64_t>(
-      {2 * static_cast<std::int64_t>(t.code_capacity), MIN_CODE_CAPACITY,
-       static_cast<std::int64_t>(t.instruction_count) + words + CODE_HEADROOM});
+  std::int64_t size = std::max<std::int64_t>({2 * static_cast<std::int64_t>(t.code_capacity), MIN_CODE_CAPACITY,
+                                              static_cast<std::int64_t>(t.instruction_count) + words + CODE_HEADROOM});
   std::int32_t err = 0;
   SETBLK(BT_INT, size, ws, env, t.code_block_id, err);
   if (err != 0) fail(Msg::CompilerOutOfMemory);

@@ -18,11 +18,11 @@
 namespace tv::cmp {
 
 inline constexpr int OPERATOR_STACK_LIMIT = 398;
-inline constexpr int LOOP_LIMIT = 20;          // nested set loops
-inline constexpr int FRAME_LIMIT = 60;         // loop indices in one frame
-inline constexpr int PARENT_LIMIT = 48;        // parents of one set
+inline constexpr int LOOP_LIMIT = 20;    // nested set loops
+inline constexpr int FRAME_LIMIT = 60;   // loop indices in one frame
+inline constexpr int PARENT_LIMIT = 48;  // parents of one set
 inline constexpr int IFC_NESTING_LIMIT = 64;
-inline constexpr int CODE_HEADROOM = 256;      // words of room kept before each token
+inline constexpr int CODE_HEADROOM = 256;  // words of room kept before each token
 inline constexpr std::int32_t NO_RELATION = -16;
 
 // Thrown by an action to end the call with a compiler error code.
@@ -46,19 +46,19 @@ enum class Entry : std::int8_t {
 
 struct StackEntry {
   Entry kind = Entry::Operator;
-  std::int32_t token = 0;    // operator token, function token (44 for a parenthesis)
-  std::int32_t count = 0;    // arguments or indices so far
-  bool seen = false;         // an operand since the marker or the last comma
-  std::int32_t object = 0;   // subscript: the object; arguments: a set or object the function names
+  std::int32_t token = 0;        // operator token, function token (44 for a parenthesis)
+  std::int32_t count = 0;        // arguments or indices so far
+  bool seen = false;             // an operand since the marker or the last comma
+  std::int32_t object = 0;       // subscript: the object; arguments: a set or object the function names
   std::int32_t object_kind = 0;  // subscript: its NAME_KIND
-  std::int32_t block = -1;   // Block: index into Call::blocks
+  std::int32_t block = -1;       // Block: index into Call::blocks
   std::int32_t first_word = 0;   // code position where the arguments begin
 };
 
 // An open loop or control block.
 struct Block {
   explicit Block(std::int32_t t) : token(t) {}
-  std::int32_t token = 0;        // 38 @FOR, 39..43 set functions, 94 @IFC, 302 @WHILE
+  std::int32_t token = 0;  // 38 @FOR, 39..43 set functions, 94 @IFC, 302 @WHILE
   enum Phase { Header, Indices, Condition, Body } phase = Header;
   std::int32_t set = 0;
   std::int32_t dimension = 0;
@@ -97,40 +97,40 @@ struct Call {
   std::int32_t token = 0;
   std::int32_t previous_token = 0;
   State next_state = State::ByAction;  // set by an action that chooses the next state
-  bool end_call = false;  // an action ends the call (the statement is complete)
+  bool end_call = false;               // an action ends the call (the statement is complete)
 
   // The statement.
-  bool open = false;        // the statement is open
-  bool no_row = false;      // it has no row of its own (@FOR, @IFC, ...)
-  bool row_open = false;    // BEGROW was written for the current row
-  bool row_named = false;   // the current row has a name
-  bool lines_on = false;    // LINEMARKs follow the lines of the statement
-  bool title = false;       // the statement is a TITLE
-  bool declaration = false; // the row is a declaration (type 3)
-  bool stochastic = false;  // the row is a stochastic declaration (type 4)
+  bool open = false;            // the statement is open
+  bool no_row = false;          // it has no row of its own (@FOR, @IFC, ...)
+  bool row_open = false;        // BEGROW was written for the current row
+  bool row_named = false;       // the current row has a name
+  bool lines_on = false;        // LINEMARKs follow the lines of the statement
+  bool title = false;           // the statement is a TITLE
+  bool declaration = false;     // the row is a declaration (type 3)
+  bool stochastic = false;      // the row is a stochastic declaration (type 4)
   bool call_statement = false;  // a calculation statement that is a call alone
   bool data_context = false;    // a data-section or output context is open
   std::int32_t relation = NO_RELATION;
-  std::int32_t row_type = 0;     // 2 MAX=, -2 MIN=, 0 none
-  std::int32_t row_start = 0;    // code position of the row's BEGROW
+  std::int32_t row_type = 0;         // 2 MAX=, -2 MIN=, 0 none
+  std::int32_t row_start = 0;        // code position of the row's BEGROW
   std::int32_t statement_start = 0;  // instruction count when the call began
   std::int32_t last_line = 0;        // the line of the last LINEMARK
 
   // Expression compilation.
   std::vector<StackEntry> stack;
   std::vector<Block> blocks;
-  std::int32_t frame_size = 0;                 // loop indices in the frame
+  std::int32_t frame_size = 0;                   // loop indices in the frame
   std::int32_t frame_set[FRAME_LIMIT + 1] = {};  // primitive set of each frame position
-  std::int32_t index_position[64] = {};        // frame position of index name k (1-based)
+  std::int32_t index_position[64] = {};          // frame position of index name k (1-based)
   // A name read as an operand whose "(" follows: it opens a subscript.
   std::int32_t pending_kind = 0;
   std::int32_t pending_index = 0;
 
   // Sets section and data sections (per statement).
-  std::int32_t decl_set = 0;          // the set being declared
+  std::int32_t decl_set = 0;  // the set being declared
   std::int32_t decl_dimension = 0;
-  std::int32_t decl_members = 0;      // member names read in the list
-  std::int32_t decl_component = 0;    // component k of the current tuple
+  std::int32_t decl_members = 0;    // member names read in the list
+  std::int32_t decl_component = 0;  // component k of the current tuple
   std::int32_t decl_tuple[PARENT_LIMIT + 1] = {};
   bool decl_condition = false;
   std::int32_t decl_condition_start = 0;
@@ -138,19 +138,19 @@ struct Call {
   bool decl_pointer = false;
   std::int32_t decl_source = 0;  // @OLE( or @ODBC( in place of the member list
   std::int32_t decl_pointer_number = 0;
-  std::string range_first;            // first member of a range a..b
+  std::string range_first;  // first member of a range a..b
 
   // Data statements: the targets and the values read.
   struct Target {
-    std::int32_t kind = 0;   // NAME_KIND
+    std::int32_t kind = 0;  // NAME_KIND
     std::int32_t index = 0;
   };
   std::vector<Target> targets;
-  std::vector<double> values;          // numbers (and ? marks) in order
-  std::vector<std::int8_t> value_kind; // 0 number, 1 '?', 2 a member name
+  std::vector<double> values;           // numbers (and ? marks) in order
+  std::vector<std::int8_t> value_kind;  // 0 number, 1 '?', 2 a member name
   std::vector<std::string> value_names;
   double value_sign = 1.0;
-  std::int32_t data_source = 0;        // a data-source token on the right of '='
+  std::int32_t data_source = 0;  // a data-source token on the right of '='
   std::vector<std::string> source_args;
   std::int32_t qrand_seed = 0;
   // Output statements: the output function and its arguments.
@@ -169,44 +169,47 @@ struct Call {
   std::vector<std::int32_t> table_order;
   std::int32_t table_columns = -1;
   // A data-link statement of a calculation section: @TEXT( .. ) = X, Y;
-  bool io_output = false;      // its argument list is closed, the '=' comes next
-  bool io_list = false;        // the objects after the '=' are read
+  bool io_output = false;  // its argument list is closed, the '=' comes next
+  bool io_list = false;    // the objects after the '=' are read
   std::int32_t io_token = 0;
   std::int32_t io_args = 0;
   // Input of a calculation section: X, Y = @TEXT( .. ); whole attributes and
   // the commas between the targets before the '='.
-  std::int32_t io_targets = 0;   // the commas seen between targets
-  bool whole_target = false;     // an attribute without subscript was taken as a target
-  bool io_input = false;         // the statement was a data-link input
-  bool io_write = false;         // the output's list is a write list (@WRITE, @WRITEFOR)
+  std::int32_t io_targets = 0;  // the commas seen between targets
+  bool whole_target = false;    // an attribute without subscript was taken as a target
+  bool io_input = false;        // the statement was a data-link input
+  bool io_write = false;        // the output's list is a write list (@WRITE, @WRITEFOR)
 
   // -- code words --------------------------------------------------------
-  std::int32_t count() const;               // the instruction count
-  std::int32_t& word(std::int32_t p);       // word p of the compiled code (valid until the next growth)
-  void reserve(std::int32_t words);         // room for that many more words
+  std::int32_t count() const;          // the instruction count
+  std::int32_t& word(std::int32_t p);  // word p of the compiled code (valid until the next growth)
+  void reserve(std::int32_t words);    // room for that many more words
   void emit(std::int32_t w);
-  void emit(std::int32_t opcode, std::int32_t operand) { emit(opcode); emit(operand); }
+  void emit(std::int32_t opcode, std::int32_t operand) {
+    emit(opcode);
+    emit(operand);
+  }
   void emit_number(double value);
   void emit_text(std::string_view text);
-  void take_back_to(std::int32_t count);    // drops the words after position count
+  void take_back_to(std::int32_t count);  // drops the words after position count
   // Patches the jump operand at position operand to continue at target.
   void patch(std::int32_t operand, std::int32_t target);
-  void emit_linemark();                     // LINEMARK and the current line
-  std::int32_t line() const;                // the model line of the token just read
+  void emit_linemark();       // LINEMARK and the current line
+  std::int32_t line() const;  // the model line of the token just read
 
   // -- the operator stack ------------------------------------------------
   void push(const StackEntry& e);
-  StackEntry* top_marker();                 // the innermost marker entry, or null
+  StackEntry* top_marker();  // the innermost marker entry, or null
   // Pops and emits every operator above the innermost marker whose priority
   // is at least `priority` (0: all).
   void unwind(int priority);
-  void operand_seen();                      // an operand was emitted
+  void operand_seen();  // an operand was emitted
 
   // -- the statement -----------------------------------------------------
-  void open_row();                          // BEGROW, LINEMARK
-  void close_row();                         // the row's closing code, when a row is open
-  void reset_row();                         // per-row flags for the next row of a block
-  bool inside_block() const;                // a @FOR, @IFC or @WHILE is open
+  void open_row();            // BEGROW, LINEMARK
+  void close_row();           // the row's closing code, when a row is open
+  void reset_row();           // per-row flags for the next row of a block
+  bool inside_block() const;  // a @FOR, @IFC or @WHILE is open
   bool loops_open() const { return frame_size > 0; }
 
   // -- the model outline (with the outline mode) ---------------------------

@@ -28,8 +28,7 @@ bool parenthesis_open(const Call& c) {
 
 // The first token of a statement opens it.
 void open_statement(Call& c, std::int32_t t, State next) {
-  const bool model_header = next == State::ModelHeader || next == State::ModelName ||
-                            next == State::ModelHeaderEnd;
+  const bool model_header = next == State::ModelHeader || next == State::ModelName || next == State::ModelHeaderEnd;
   if (c.open || model_header) return;
   if (cmp::opens_without_code(next)) {
     c.open = true;
@@ -41,9 +40,7 @@ void open_statement(Call& c, std::int32_t t, State next) {
     c.no_row = true;
     return;
   }
-  if (t == tok::END || t == tok::CALC_COLON || t == tok::CALC_BLANK || t == tok::ELSE ||
-      t == tok::ENDSUBMODEL)
-    return;
+  if (t == tok::END || t == tok::CALC_COLON || t == tok::CALC_BLANK || t == tok::ELSE || t == tok::ENDSUBMODEL) return;
   // The tokens that close a block or an empty statement open no row.
   if (t == tok::RPAREN || t == tok::SEMI || t == tok::RPAREN_SEMI) return;
   c.outline_model_statement();
@@ -56,16 +53,16 @@ void read_symbol(Call& c, std::int32_t& status) {
   std::int32_t& mode = c.env.compiler.name_scan_mode;
   const std::int32_t saved = mode;
   if (setup.member_names) mode = 1;
-  GETSYM(c.ws, c.env, MODEL_TOKENS, &TRANSITIONS.token[state_first(s)], state_length(s),
-         setup.options, c.sym, status, static_cast<int>(s));
+  GETSYM(c.ws, c.env, MODEL_TOKENS, &TRANSITIONS.token[state_first(s)], state_length(s), setup.options, c.sym, status,
+         static_cast<int>(s));
   mode = saved;
 }
 
 }  // namespace
 
-void COMPILER(std::int32_t* ws, TVKTYPE& env, std::int32_t& state, std::int32_t& insert,
-              std::int32_t& calc_mode, std::int32_t& procedure, std::int32_t& submodel,
-              std::int32_t outline_mode, std::int32_t& thread_safe, std::int32_t& status) {
+void COMPILER(std::int32_t* ws, TVKTYPE& env, std::int32_t& state, std::int32_t& insert, std::int32_t& calc_mode,
+              std::int32_t& procedure, std::int32_t& submodel, std::int32_t outline_mode, std::int32_t& thread_safe,
+              std::int32_t& status) {
   Call c(ws, env);
   c.state = state_of(state);
   c.calc_mode = calc_mode;
@@ -84,10 +81,9 @@ void COMPILER(std::int32_t* ws, TVKTYPE& env, std::int32_t& state, std::int32_t&
       read_symbol(c, scan_status);
       if (c.previous_token != 0 && c.lines_on && c.line() > c.last_line) c.emit_linemark();
       if (env.trace_level >= TRACE_TOKENS)
-        trace(env, " BACK FROM GETSYM: SYM INDEX, VAL8, KWRK200B, NERR=" + fmt_i(c.sym.index, 8) +
-                       " " + fmt_g(c.sym.value, 16, 8) + " " +
-                       std::string(c.sym.name.c, static_cast<std::size_t>(c.sym.name_length)) +
-                       fmt_i(scan_status, 6));
+        trace(env, " BACK FROM GETSYM: SYM INDEX, VAL8, KWRK200B, NERR=" + fmt_i(c.sym.index, 8) + " " +
+                       fmt_g(c.sym.value, 16, 8) + " " +
+                       std::string(c.sym.name.c, static_cast<std::size_t>(c.sym.name_length)) + fmt_i(scan_status, 6));
       if (scan_status > 0) cmp::fail(include_message(scan_status));
       if (c.sym.index > 0 || c.sym.index == 0) insert = c.sym.start;
       if (c.sym.index <= 0)
@@ -95,8 +91,7 @@ void COMPILER(std::int32_t* ws, TVKTYPE& env, std::int32_t& state, std::int32_t&
       if (c.sym.name_too_long) cmp::fail(Msg::NameTooLong);
       const std::int32_t t = c.sym.token;
       if (c.calc_mode == 0 && !c.data_context && env.compiler.cells.data_section == 0 &&
-          env.compiler.cells.sets_section == 0 && t >= 44 &&
-          !model_section_ok(t))
+          env.compiler.cells.sets_section == 0 && t >= 44 && !model_section_ok(t))
         cmp::fail(Msg::FunctionNotInModelSection);
       if (t >= tok::FIRST_STOCHASTIC && t <= tok::LAST_STOCHASTIC_DECLARATION)
         env.compiler.cells.stochastic_declared = 1;  // the declarations open a stochastic model
@@ -106,8 +101,7 @@ void COMPILER(std::int32_t* ws, TVKTYPE& env, std::int32_t& state, std::int32_t&
       c.previous_token = c.token;
       c.token = t;
       open_statement(c, t, next);
-      if (env.trace_level >= TRACE_STATES)
-        trace(env, "NEXT COMPILER STATE=" + fmt_i(state_number(next), 6));
+      if (env.trace_level >= TRACE_STATES) trace(env, "NEXT COMPILER STATE=" + fmt_i(state_number(next), 6));
       if (next == State::ByAction) break;
       c.state = next;
       c.next_state = State::ByAction;

@@ -22,8 +22,8 @@ static_assert(START_STATE == 126 && END_STATE == 15);
 // outline_mode: 2 or more feeds the outline (not kept in this build).
 // thread_safe: out, 1 when every token of the statement allows parallel runs.
 // status: 0, or a compile error code (compile_codes.h; printed as its message).
-void COMPILER(std::int32_t* ws, TVKTYPE& env, std::int32_t& state, std::int32_t& insert,
-              std::int32_t& calc_mode, std::int32_t& procedure, std::int32_t& submodel,
-              std::int32_t outline_mode, std::int32_t& thread_safe, std::int32_t& status);
+void COMPILER(std::int32_t* ws, TVKTYPE& env, std::int32_t& state, std::int32_t& insert, std::int32_t& calc_mode,
+              std::int32_t& procedure, std::int32_t& submodel, std::int32_t outline_mode, std::int32_t& thread_safe,
+              std::int32_t& status);
 
 }  // namespace tv

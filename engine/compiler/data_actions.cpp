@@ -78,20 +78,16 @@ void target(Call& c) {
       break;
     }
     case NK_SCALAR:
-    case NK_ATTRIBUTE:
-      break;
+    case NK_ATTRIBUTE: break;
     case NK_SET:
       if (cells(c).data_section == INIT) fail(Msg::SetInInitSection);
       for (const Call::Target& t : c.targets)
         if (t.kind == NK_SET) fail(Msg::OneSetPerDataStatement);
       if (member_count(c.ws, c.env, r.index) > 0) fail(Msg::SetRedefined);
       break;
-    case NK_INDEX:
-      internal_stop("INDEX NAME IN ASSIGNMENT STATEMENT");
-    case NK_ROW:
-      fail(Msg::RowNameMisused);
-    default:
-      fail(Msg::SubmodelNameMisused);
+    case NK_INDEX: internal_stop("INDEX NAME IN ASSIGNMENT STATEMENT");
+    case NK_ROW: fail(Msg::RowNameMisused);
+    default: fail(Msg::SubmodelNameMisused);
   }
   c.targets.push_back({r.kind, r.index});
 }
@@ -219,9 +215,8 @@ void store_set(Call& c, const Call::Target& t, const std::vector<std::string>& n
   std::int32_t status = 0;
   assign_set_members(c.ws, c.env, t.index, names, status);
   // The messages of its statuses 1..6.
-  static constexpr Msg MESSAGES[] = {Msg::CompilerOutOfMemory, Msg::SetRedefined,
-                                     Msg::DerivedIndexCountWrong, Msg::MemberNotInParent,
-                                     Msg::SetOutOfMemory, Msg::MemberRepeated};
+  static constexpr Msg MESSAGES[] = {Msg::CompilerOutOfMemory, Msg::SetRedefined,   Msg::DerivedIndexCountWrong,
+                                     Msg::MemberNotInParent,   Msg::SetOutOfMemory, Msg::MemberRepeated};
   if (status == 5) fail_reported();  // its parents could not be generated: reported
   if (status != 0) fail(MESSAGES[std::min(status, 6) - 1]);
   // A set generated while it had no members is generated again with them.
@@ -266,7 +261,8 @@ void read_through_data_interface(Call& c, DataIoFunction function) {
     }
     r.arguments.push_back(std::move(arg));
   }
-  if (r.arguments.empty()) fail(function == DataIoFunction::Pointer ? Msg::PointerArgumentsInvalid : Msg::TextArgumentsInvalid);
+  if (r.arguments.empty())
+    fail(function == DataIoFunction::Pointer ? Msg::PointerArgumentsInvalid : Msg::TextArgumentsInvalid);
   std::vector<double> values;
   r.read_values = &values;
   std::int32_t code = 0;
@@ -335,9 +331,8 @@ void read_source(Call& c) {
     RLSBLK(c.env, numbers);
     RLSBLK(c.env, texts);
     // The messages of its statuses 1..6.
-    static constexpr Msg MESSAGES[] = {Msg::TextFileCannotOpen, Msg::TextFileReadError,
-                                       Msg::TextFileInvalidInput, Msg::TextFileTooFewValues,
-                                       Msg::TextFileTooManyValues, Msg::CompilerOutOfMemory};
+    static constexpr Msg MESSAGES[] = {Msg::TextFileCannotOpen,   Msg::TextFileReadError,     Msg::TextFileInvalidInput,
+                                       Msg::TextFileTooFewValues, Msg::TextFileTooManyValues, Msg::CompilerOutOfMemory};
     if (status != 0) fail(MESSAGES[std::min(status, 6) - 1]);
     return;
   }
@@ -489,16 +484,17 @@ void spreadsheet_texts(Call& c, std::int32_t target) {
     if (i.kind == ITEM_SET)
       items.push_back({i.object, sheet::CLASS_SET, i.object,
                        OBJ_NDIM(c.ws, c.env, i.object) > 0 ? sheet::FORM_DERIVED : sheet::FORM_PRIMITIVE});
-    else
-      items.push_back({i.object, i.kind, 0, 0});
+    else items.push_back({i.object, i.kind, 0, 0});
   }
   std::vector<std::string> literals = c.output_args;
   std::int32_t objects = 0;
-  const std::int32_t status = sheet::SSARGS(c.ws, c.env, false, sheet::EXPAND_SET_ARGS(c.ws, c.env, items), literals, objects);
+  const std::int32_t status = sheet::SSARGS(c.ws, c.env, false, sheet::EXPAND_SET_ARGS(c.ws, c.env, items), literals,
+                                            objects);
   // SSARGS' statuses 1..9.
-  static constexpr Msg MESSAGES[] = {Msg::CompilerOutOfMemory, Msg::OleArgumentsInvalid, Msg::OleArgumentsInvalid,
-                                     Msg::DefaultWorkbookClosed, Msg::OutputNamesNeedValues, Msg::ExcelLinkFailed,
-                                     Msg::FileOpenFailed, Msg::RangeNameNotFound, Msg::RangeColumnCountWrong};
+  static constexpr Msg MESSAGES[] = {
+      Msg::CompilerOutOfMemory,   Msg::OleArgumentsInvalid,   Msg::OleArgumentsInvalid,
+      Msg::DefaultWorkbookClosed, Msg::OutputNamesNeedValues, Msg::ExcelLinkFailed,
+      Msg::FileOpenFailed,        Msg::RangeNameNotFound,     Msg::RangeColumnCountWrong};
   if (status != 0) fail(MESSAGES[std::min(status, 9) - 1]);
   put_text_field(c, literals[0]);
   if (target == TARGET_WORKBOOK) put_text_field(c, std::string_view());
@@ -532,9 +528,7 @@ void put_target_texts(Call& c, std::int32_t target) {
       for (std::size_t k = 2; k < a.size(); ++k) put_text_field(c, a[k]);
       put_word(c, 0, 0);
       break;
-    case TARGET_POINTER:
-      put_text_field(c, arg(0));
-      break;
+    case TARGET_POINTER: put_text_field(c, arg(0)); break;
   }
 }
 
@@ -581,16 +575,13 @@ void output_literal(Call& c) {
   c.output_items.push_back({position, ITEM_TEXT});
 }
 
-void output_modifier(Call& c) {
-  c.output_modifier = c.token == tok::DUAL ? 1 : c.token == tok::RANGEU ? 2 : 3;
-}
+void output_modifier(Call& c) { c.output_modifier = c.token == tok::DUAL ? 1 : c.token == tok::RANGEU ? 2 : 3; }
 
 void output_end(Call& c);
 
 // @STATUS() @ITERS() @TIME() @OBJBND(): the whole output list, up to its ';'.
 void special_output(Call& c) {
-  const std::int32_t code = c.token == tok::STATUS ? -1 : c.token == tok::ITERS ? -2
-                            : c.token == tok::TIME ? -3 : -4;
+  const std::int32_t code = c.token == tok::STATUS ? -1 : c.token == tok::ITERS ? -2 : c.token == tok::TIME ? -3 : -4;
   Symbol s;
   if (!read_token(c, tok::RPAREN, s) || !read_token(c, tok::SEMI, s)) fail(Msg::SyntaxError);
   c.output_items.push_back({code, 0});
@@ -641,7 +632,8 @@ void table_entry(Call& c) {
   for (std::int32_t k : c.table_order) put_word(c, 0, k);
   if (c.table_columns >= 0) put_word(c, 0, c.table_columns);
   put_text_field(c, c.output_args.empty() ? std::string_view() : std::string_view(c.output_args[0]));
-  put_word(c, 0, c.output_args.size() > 1 && !c.output_args[1].empty() ? static_cast<unsigned char>(c.output_args[1][0]) : 'W');
+  put_word(c, 0,
+           c.output_args.size() > 1 && !c.output_args[1].empty() ? static_cast<unsigned char>(c.output_args[1][0]) : 'W');
   c.table = false;
 }
 
@@ -726,12 +718,16 @@ void data_action(Call& c, State state) {
     case S::EndData: end_data(c); return;
     case S::DataNumber: number_value(c); return;
     case S::DataQuestion: question_value(c); return;
-    case S::DataStatementEnd: case S::DataRangeStatementEnd: store_statement(c); return;
-    case S::DataSign: if (c.token == tok::MINUS) c.value_sign = -c.value_sign; return;
+    case S::DataStatementEnd:
+    case S::DataRangeStatementEnd: store_statement(c); return;
+    case S::DataSign:
+      if (c.token == tok::MINUS) c.value_sign = -c.value_sign;
+      return;
     case S::DataName: name_value(c); return;
     case S::DataRangeEnd: data_range_end(c); return;
     case S::OutputFunction: output_start(c); return;
-    case S::OutputArgument: case S::SourceArgument: c.output_args.push_back(c.sym.text); return;
+    case S::OutputArgument:
+    case S::SourceArgument: c.output_args.push_back(c.sym.text); return;
     case S::OutputStatementEnd: output_end(c); return;
     case S::OutputObject: output_object(c); return;
     case S::OutputModifier: output_modifier(c); return;
@@ -745,8 +741,12 @@ void data_action(Call& c, State state) {
       c.output_args.clear();
       return;
     case S::SourceClose: c.source_args = c.output_args; return;
-    case S::QrandSource: c.data_source = tok::QRAND; c.qrand_seed = 1; return;
-    case S::QrandSeedNumber: case S::QrandSeedName: qrand_seed(c, state); return;
+    case S::QrandSource:
+      c.data_source = tok::QRAND;
+      c.qrand_seed = 1;
+      return;
+    case S::QrandSeedNumber:
+    case S::QrandSeedName: qrand_seed(c, state); return;
     case S::TableFunction:
       c.table = true;
       c.table_set = 0;

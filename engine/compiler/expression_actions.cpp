@@ -95,9 +95,7 @@ void implicit_subscript(Call& c, std::int32_t kind, std::int32_t index) {
       c.emit(op::PUSHSETN, index);
       c.token_class = 0;
       break;
-    default:
-      c.emit(op::PUSHSR, index);
-      break;
+    default: c.emit(op::PUSHSR, index); break;
   }
 }
 
@@ -140,12 +138,8 @@ void name_operand(Call& c) {
       c.emit(op::PUSHV, scalar_variable(v));
       break;
     }
-    case NK_SCALAR:
-      c.emit(op::PUSHV, scalar_variable(r.index));
-      break;
-    case NK_INDEX:
-      c.emit(op::PUSHX, c.index_position[r.index]);
-      break;
+    case NK_SCALAR: c.emit(op::PUSHV, scalar_variable(r.index)); break;
+    case NK_INDEX: c.emit(op::PUSHX, c.index_position[r.index]); break;
     case NK_ATTRIBUTE:
       if (c.loops_open()) implicit_subscript(c, NK_ATTRIBUTE, r.index);
       else if (whole_objects_allowed(c) || whole_target_allowed(c)) c.emit(op::PSHATREF, r.index);
@@ -166,9 +160,7 @@ void name_operand(Call& c) {
       else if (whole_objects_allowed(c)) c.emit(op::ROWVEC, r.index);
       else fail(Msg::RowNameMisused);
       break;
-    case NK_SUBMODEL:
-      c.emit(op::PUSHSUBM, r.index);
-      break;
+    case NK_SUBMODEL: c.emit(op::PUSHSUBM, r.index); break;
     case NK_PROCEDURE:
       if (c.calc_mode != 0 && row_start_at_statement_level(c)) {
         c.emit(op::EXECPROC, r.index);
@@ -202,17 +194,13 @@ void sos_label(Call& c) {
 
 void operand(Call& c) {
   switch (c.token) {
-    case tok::NUMBER:
-      c.emit_number(c.sym.value);
-      break;
+    case tok::NUMBER: c.emit_number(c.sym.value); break;
     case tok::QUOTED_TEXT:
     case tok::RAW_TEXT:
       sos_label(c);
       c.emit_text(c.sym.text);
       break;
-    default:
-      name_operand(c);
-      return;
+    default: name_operand(c); return;
   }
   c.operand_seen();
 }
@@ -235,8 +223,7 @@ void objective(Call& c) {
 
 bool in_writefor(Call& c) {
   for (const StackEntry& e : c.stack)
-    if (e.kind == Entry::Block && c.blocks[static_cast<std::size_t>(e.block)].token == tok::WRITEFOR)
-      return true;
+    if (e.kind == Entry::Block && c.blocks[static_cast<std::size_t>(e.block)].token == tok::WRITEFOR) return true;
   return false;
 }
 
@@ -251,12 +238,23 @@ void relation(Call& c) {
   if (c.relation != NO_RELATION || c.row_type != 0) fail(Msg::TooManyRelations);
   std::int32_t sense = 0, mark = 0;
   switch (c.token) {
-    case tok::REL_LE: case tok::REL_LT: sense = 1; break;
-    case tok::REL_CONVEX_LE: sense = 1; mark = op::CONVEXROW; break;
+    case tok::REL_LE:
+    case tok::REL_LT: sense = 1; break;
+    case tok::REL_CONVEX_LE:
+      sense = 1;
+      mark = op::CONVEXROW;
+      break;
     case tok::REL_EQ: sense = 0; break;
-    case tok::REL_CONVEX_EQ: sense = 0; mark = op::QCONVEXROW; break;
-    case tok::REL_GE: case tok::REL_GT: sense = -1; break;
-    case tok::REL_CONVEX_GE: sense = -1; mark = op::CONCAVEROW; break;
+    case tok::REL_CONVEX_EQ:
+      sense = 0;
+      mark = op::QCONVEXROW;
+      break;
+    case tok::REL_GE:
+    case tok::REL_GT: sense = -1; break;
+    case tok::REL_CONVEX_GE:
+      sense = -1;
+      mark = op::CONCAVEROW;
+      break;
   }
   if (c.calc_mode != 0 && c.token != tok::REL_EQ) fail(Msg::CalcExpressionInvalid);
   c.relation = sense;
@@ -276,7 +274,7 @@ void open_subscript(Call& c) {
 
 void comma(Call& c) {
   c.unwind(0);
-  if (c.io_list) return;  // between the objects of a data-link output list
+  if (c.io_list) return;          // between the objects of a data-link output list
   if (calc_target_position(c)) {  // between the targets of a data-link input
     ++c.io_targets;
     return;
@@ -357,9 +355,7 @@ void set_first_argument(Call& c) {
 // @INDEX( [set,] member ): the member's position, found by its name.
 void index_function(Call& c, State state) {
   switch (state) {
-    case S::IndexFunction:
-      c.push({Entry::Arguments, tok::INDEX});
-      return;
+    case S::IndexFunction: c.push({Entry::Arguments, tok::INDEX}); return;
     case S::IndexFirstArgument: {
       StackEntry* m = c.top_marker();
       const std::string_view name = c.token == tok::NAME ? c.name() : std::string_view(c.sym.text);
@@ -552,7 +548,10 @@ void close_parenthesis(Call& c) {
       c.emit(op::INDEX, e.object);
       c.operand_seen();
       return;
-    case tok::OLE: case tok::ODBC: case tok::TEXT: case tok::POINTER:
+    case tok::OLE:
+    case tok::ODBC:
+    case tok::TEXT:
+    case tok::POINTER:
       if (e.object == 0) {
         c.emit(data_io_opcode(e.token));
         c.emit(0);
@@ -615,14 +614,21 @@ void expression_action(Call& c, State state) {
     case S::RowNameClose: c.emit_linemark(); return;
     case S::SizeFunction: size_function(c); return;
     case S::ConditionIndex: attribute_index(c); return;
-    case S::SetFirstArgument: case S::WarnFunction: set_first_argument(c); return;
-    case S::IndexFunction: case S::IndexFirstArgument: case S::IndexArgumentComma:
-    case S::IndexMemberName: case S::IndexMemberText:
-      index_function(c, state);
+    case S::SetFirstArgument:
+    case S::WarnFunction: set_first_argument(c); return;
+    case S::IndexFunction:
+    case S::IndexFirstArgument:
+    case S::IndexArgumentComma:
+    case S::IndexMemberName:
+    case S::IndexMemberText: index_function(c, state); return;
+    case S::CalcIoInput:
+    case S::CalcIoOutput: calc_io(c, state); return;
+    case S::SpDistTable:
+      open_function(c, c.token);
+      c.next_state = S::FunctionOpen;
       return;
-    case S::CalcIoInput: case S::CalcIoOutput: calc_io(c, state); return;
-    case S::SpDistTable: open_function(c, c.token); c.next_state = S::FunctionOpen; return;
-    case S::EmptyArgumentComma: case S::EmptyArgumentClose: empty_argument(c, state); return;
+    case S::EmptyArgumentComma:
+    case S::EmptyArgumentClose: empty_argument(c, state); return;
     default: return;
   }
 }

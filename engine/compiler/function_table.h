@@ -55,9 +55,8 @@ constexpr std::int16_t token_of(std::string_view text) {
   return 0;
 }
 inline constexpr std::int16_t ANY = ANY_COUNT;
-inline constexpr std::uint16_t COUNT = FN_COUNT_WORD, DECLARES = FN_DECLARATION,
-                               STOCHASTIC = FN_STOCHASTIC, WHOLE = FN_WHOLE_OBJECTS,
-                               STATEMENT = FN_STATEMENT;
+inline constexpr std::uint16_t COUNT = FN_COUNT_WORD, DECLARES = FN_DECLARATION, STOCHASTIC = FN_STOCHASTIC,
+                               WHOLE = FN_WHOLE_OBJECTS, STATEMENT = FN_STATEMENT;
 
 // Token, opcode, fewest and most arguments, flags, evaluation; in token order.
 inline constexpr AtFunction AT_FUNCTIONS[] = {
@@ -377,7 +376,8 @@ constexpr std::int32_t fixed_opcode(int t) {
 constexpr std::array<std::int16_t, TOKEN_COUNT + 1> rows_by_token() {
   std::array<std::int16_t, TOKEN_COUNT + 1> r{};
   r.fill(-1);
-  for (int i = 0; i < FUNCTION_COUNT; ++i) r[static_cast<std::size_t>(AT_FUNCTIONS[i].token)] = static_cast<std::int16_t>(i);
+  for (int i = 0; i < FUNCTION_COUNT; ++i)
+    r[static_cast<std::size_t>(AT_FUNCTIONS[i].token)] = static_cast<std::int16_t>(i);
   return r;
 }
 // The row of each opcode FIRST_OPCODE.. (-1: none; -2: two rows share it).
@@ -430,8 +430,8 @@ constexpr bool function_tokens_covered() {
 static_assert(rows_follow_the_numbering(), "the @ function table follows the token and opcode numbering");
 static_assert(function_tokens_covered(), "every @ function token 45..264 has a row");
 static_assert(FUNCTION_COUNT == 248, "the @ functions");
-static_assert(fixed_opcode(tok::SPDISTTABLE) == -60 && fixed_opcode(260) == -56 &&
-              fixed_opcode(223) == -20 && fixed_opcode(334) == 271 && fixed_opcode(335) == 295);
+static_assert(fixed_opcode(tok::SPDISTTABLE) == -60 && fixed_opcode(260) == -56 && fixed_opcode(223) == -20 &&
+              fixed_opcode(334) == 271 && fixed_opcode(335) == 295);
 
 }  // namespace functions
 
@@ -459,10 +459,10 @@ constexpr int stack_arguments(std::int32_t op, std::int32_t w1) {
   if (r < 0) return -1;
   const AtFunction& f = AT_FUNCTIONS[r];
   switch (f.eval) {
-    case Eval::Kernel: case Eval::Distribution: case Eval::Value:
-      return (f.flags & FN_COUNT_WORD) != 0 ? w1 : f.max_args;
-    default:
-      return -1;
+    case Eval::Kernel:
+    case Eval::Distribution:
+    case Eval::Value: return (f.flags & FN_COUNT_WORD) != 0 ? w1 : f.max_args;
+    default: return -1;
   }
 }
 

@@ -20,9 +20,7 @@ constexpr std::int32_t TRACE_READERS = 6;  // NEXT_CHAR traces every reading
 constexpr char CLASS_MARKER = '!';
 
 char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-bool name_char(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
+bool name_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 std::string_view buffer_view(const TVKTYPE& env) { return compile_buffer(env); }
 
@@ -119,8 +117,7 @@ bool match_class(TVKTYPE& env, char cls, int& p, const ScanOptions& options, Sym
       return true;
     }
     case '3':
-    case '4':
-      return match_text(env, p, cls == '4', s.text);
+    case '4': return match_text(env, p, cls == '4', s.text);
     case '5': {
       int q = p;
       next_significant(env, q);
@@ -172,8 +169,8 @@ void trace_attempt(TVKTYPE& env, std::int32_t t, bool matched, int p) {
 
 }  // namespace
 
-void GETSYM(std::int32_t* ws, TVKTYPE& env, const TokenTexts& tokens, const std::int32_t* list,
-            int count, const ScanOptions& options, Symbol& symbol, std::int32_t& status, int screen) {
+void GETSYM(std::int32_t* ws, TVKTYPE& env, const TokenTexts& tokens, const std::int32_t* list, int count,
+            const ScanOptions& options, Symbol& symbol, std::int32_t& status, int screen) {
   CompilerState& cb = env.compiler;
   status = 0;
   symbol.index = 0;

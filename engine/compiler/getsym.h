@@ -14,9 +14,9 @@ namespace tv {
 
 // The values read for a class token.
 struct Symbol {
-  std::int32_t index = 0;  // 1-based position in the list; 0 none matched; -1 input exhausted
-  std::int32_t token = 0;  // the token number that matched
-  double value = 0.0;      // "!1"
+  std::int32_t index = 0;      // 1-based position in the list; 0 none matched; -1 input exhausted
+  std::int32_t token = 0;      // the token number that matched
+  double value = 0.0;          // "!1"
   std::int32_t int_value = 0;  // "!5"
   FixedText<NAME_WIDTH> name;  // "!2", blank padded
   std::int32_t name_length = 0;
@@ -29,8 +29,8 @@ struct Symbol {
 
 // Options of one scan.
 struct ScanOptions {
-  bool no_numbers = false;        // the number class is not tried
-  std::int32_t blank_after = 0;   // a token that must be followed by white space
+  bool no_numbers = false;       // the number class is not tried
+  std::int32_t blank_after = 0;  // a token that must be followed by white space
   // Literal tokens that end in a letter match only when no name character
   // follows (the modelling language: ENDX is a name, not END and X).
   bool whole_words = false;
@@ -42,8 +42,8 @@ struct ScanOptions {
 // 1 to SCREENED_LISTS - 1) keeps, per first character, the tokens that can
 // start with it: only those are tried (in the list's order).
 inline constexpr int SCREENED_LISTS = 256;
-void GETSYM(std::int32_t* ws, TVKTYPE& env, const TokenTexts& tokens, const std::int32_t* list,
-            int count, const ScanOptions& options, Symbol& symbol, std::int32_t& status, int screen = 0);
+void GETSYM(std::int32_t* ws, TVKTYPE& env, const TokenTexts& tokens, const std::int32_t* list, int count,
+            const ScanOptions& options, Symbol& symbol, std::int32_t& status, int screen = 0);
 
 // TRUE (-1) when the text of token t agrees with the next non-blank characters
 // of the compile buffer (upper-cased); nothing is moved.

@@ -433,12 +433,8 @@ constexpr bool opcodes_run_in_order() {
 static_assert(OPCODE_COUNT == 372, "one name cell per code -66..305");
 static_assert(detail::opcodes_run_in_order(), "entry i holds code i - 66, names of 1..12 characters");
 
-inline constexpr bool is_opcode(std::int32_t code) {
-  return code >= FIRST_OPCODE && code <= LAST_OPCODE;
-}
-inline constexpr const OpcodeInfo& opcode_info(std::int32_t code) {
-  return OPCODE_TABLE[code - FIRST_OPCODE];
-}
+inline constexpr bool is_opcode(std::int32_t code) { return code >= FIRST_OPCODE && code <= LAST_OPCODE; }
+inline constexpr const OpcodeInfo& opcode_info(std::int32_t code) { return OPCODE_TABLE[code - FIRST_OPCODE]; }
 // The 12-character name cell of an opcode (MODEL_INS_NAMES).
 inline std::string_view opcode_name(std::int32_t code) { return opcode_info(code).name; }
 
@@ -775,8 +771,8 @@ static_assert(opcode_info(op::POW_FN).code == 82 && opcode_info(op::POW).code ==
 
 // Row types carried by ENDROW.
 namespace row_type {
-inline constexpr std::int32_t MINIMIZE = -2, GREATER = -1, EQUAL = 0, LESS = 1, MAXIMIZE = 2,
-                              DECLARATION = 3, STOCHASTIC = 4;
+inline constexpr std::int32_t MINIMIZE = -2, GREATER = -1, EQUAL = 0, LESS = 1, MAXIMIZE = 2, DECLARATION = 3,
+                              STOCHASTIC = 4;
 }  // namespace row_type
 
 // Directions of the data-interface opcodes (their first operand): 0 input,
@@ -794,15 +790,17 @@ inline constexpr std::int32_t IO_ITEM_INDEX_VALUE = 26;
 
 // Words of a double constant: the double's bits are copied, not converted.
 inline void DOUBLE_TO_INTS(double value, std::int32_t* words, int words_per_double) {
-  std::memcpy(words, &value, sizeof(double) < static_cast<std::size_t>(words_per_double) * 4
-                                 ? sizeof(double)
-                                 : static_cast<std::size_t>(words_per_double) * 4);
+  std::memcpy(words, &value,
+              sizeof(double) < static_cast<std::size_t>(words_per_double) * 4
+                  ? sizeof(double)
+                  : static_cast<std::size_t>(words_per_double) * 4);
 }
 inline double INTS_TO_DOUBLE(const std::int32_t* words, int words_per_double) {
   double value = 0.0;
-  std::memcpy(&value, words, sizeof(double) < static_cast<std::size_t>(words_per_double) * 4
-                                 ? sizeof(double)
-                                 : static_cast<std::size_t>(words_per_double) * 4);
+  std::memcpy(&value, words,
+              sizeof(double) < static_cast<std::size_t>(words_per_double) * 4
+                  ? sizeof(double)
+                  : static_cast<std::size_t>(words_per_double) * 4);
   return value;
 }
 
@@ -815,16 +813,20 @@ inline constexpr std::int32_t text_operand_words(std::int32_t length) {
 // word included), or 0 when the code has no instruction. `code` is 1-based:
 // code[p] is the word at position p. Data-interface output pairs are counted
 // by their right-hand count, skip markers passed over.
-inline std::int64_t instruction_words(const std::int32_t* code, std::int64_t p,
-                                      int words_per_double) {
+inline std::int64_t instruction_words(const std::int32_t* code, std::int64_t p, int words_per_double) {
   const std::int32_t c = code[p];
   if (!is_opcode(c)) return 0;
   switch (opcode_info(c).operands) {
     case Operands::None: return 1;
-    case Operands::Integer: case Operands::RowType: case Operands::Variable:
-    case Operands::Set: case Operands::SetOrNone: case Operands::Row:
-    case Operands::Submodel: case Operands::AttributeRef: case Operands::SetRef:
-      return 2;
+    case Operands::Integer:
+    case Operands::RowType:
+    case Operands::Variable:
+    case Operands::Set:
+    case Operands::SetOrNone:
+    case Operands::Row:
+    case Operands::Submodel:
+    case Operands::AttributeRef:
+    case Operands::SetRef: return 2;
     case Operands::AttributeSet: return 3;
     case Operands::Double: return 1 + words_per_double;
     case Operands::Text: return 1 + text_operand_words(code[p + 1]);

@@ -60,15 +60,9 @@ struct Lister {
     const std::string h = head(p, code);
     const std::int32_t w1 = layout == Operands::None ? 0 : at(p + 1);
     switch (layout) {
-      case Operands::None:
-        line(h);
-        break;
-      case Operands::Integer:
-        line(h + fmt_i(w1, 10));
-        break;
-      case Operands::RowType:
-        line(h + (w1 >= -2 && w1 <= 4 ? std::string(ROW_TYPES[w1 + 2]) : fmt_i(w1, 10)));
-        break;
+      case Operands::None: line(h); break;
+      case Operands::Integer: line(h + fmt_i(w1, 10)); break;
+      case Operands::RowType: line(h + (w1 >= -2 && w1 <= 4 ? std::string(ROW_TYPES[w1 + 2]) : fmt_i(w1, 10))); break;
       case Operands::Double: {
         std::int32_t w[4] = {};
         for (int i = 0; i < k; ++i) w[i] = at(p + 1 + i);
@@ -87,19 +81,13 @@ struct Lister {
         line(h + name_of(NK_ATTRIBUTE, w1));
         break;
       case Operands::Set:
-      case Operands::SetOrNone:
-        line(h + name_of(NK_SET, w1));
-        break;
-      case Operands::Row:
-        line(h + name_of(NK_ROW, w1));
-        break;
+      case Operands::SetOrNone: line(h + name_of(NK_SET, w1)); break;
+      case Operands::Row: line(h + name_of(NK_ROW, w1)); break;
       case Operands::Submodel:
         if (w1 < 1) return halt();
         line(h + name_of(NK_SUBMODEL, w1));
         break;
-      case Operands::Text:
-        line(h + fmt_i(w1, 10));
-        break;
+      case Operands::Text: line(h + fmt_i(w1, 10)); break;
       case Operands::SubmodelList:
         line(h);
         for (std::int32_t i = 1; i <= w1; ++i) line(INDENT + name_of(NK_SUBMODEL, at(p + 1 + i)));
@@ -121,8 +109,7 @@ struct Lister {
         line(INDENT + name_of(NK_SET, w1));
         break;
       case Operands::DataIO: {
-        line(h + (w1 == 1 ? "OUTPUT  " : "INPUT   ") + "   LHS=" + fmt_i(at(p + 2), 8) + "   RHS=" +
-             fmt_i(at(p + 3), 8));
+        line(h + (w1 == 1 ? "OUTPUT  " : "INPUT   ") + "   LHS=" + fmt_i(at(p + 2), 8) + "   RHS=" + fmt_i(at(p + 3), 8));
         if (w1 != 1) break;
         std::int64_t q = p + 4;
         for (std::int32_t r = 0; r < at(p + 3); q += 2) {
@@ -139,8 +126,7 @@ struct Lister {
         }
         break;
       }
-      case Operands::NoInstruction:
-        return false;
+      case Operands::NoInstruction: return false;
     }
     const std::int32_t* base = block_words(ws, env, block) - 1;
     next = p + instruction_words(base, p, k);
@@ -156,8 +142,7 @@ struct Lister {
 
 }  // namespace
 
-void LIST_ILIST(std::int32_t* ws, TVKTYPE& env, std::int32_t code_block, std::int32_t first,
-                std::int32_t last) {
+void LIST_ILIST(std::int32_t* ws, TVKTYPE& env, std::int32_t code_block, std::int32_t first, std::int32_t last) {
   if (code_block <= 0) return;
   Lister l{ws, env, code_block};
   std::int64_t p = first;

@@ -63,7 +63,8 @@ std::int32_t declarations(TVKTYPE& env, const std::vector<std::string>& names, c
     }
     if (types[j] == 'I') lines.push_back("@GIN( " + x + ");");
     if (free_lower && free_upper) lines.push_back("@FREE( " + x + ");");
-    else if (lo != 0.0 || !free_upper) lines.push_back("@BND( " + bound_text(lo) + ", " + x + ", " + bound_text(up) + ");");
+    else if (lo != 0.0 || !free_upper)
+      lines.push_back("@BND( " + bound_text(lo) + ", " + x + ", " + bound_text(up) + ");");
     else if (types[j] != 'I' && used[j] == 0) lines.push_back("@BND( 0, " + x + ", 1e+30);");
   }
   std::int32_t semis = 0;
@@ -91,9 +92,11 @@ std::int32_t declarations(TVKTYPE& env, const std::vector<std::string>& names, c
       const std::int32_t t = type[static_cast<std::size_t>(s)];
       const std::string function = t == 4 ? "@CARD" : "@SOS" + std::to_string(std::clamp(t, 1, 3));
       const std::string set = "'" + std::string(t == 4 ? "CARD" : "SOS") + std::to_string(s + 1) + "'";
-      for (std::int32_t k = start[static_cast<std::size_t>(s)]; k < start[static_cast<std::size_t>(s)] + count[static_cast<std::size_t>(s)]; ++k) {
+      for (std::int32_t k = start[static_cast<std::size_t>(s)];
+           k < start[static_cast<std::size_t>(s)] + count[static_cast<std::size_t>(s)]; ++k) {
         const std::int32_t j = member[static_cast<std::size_t>(k)];
-        if (j >= 0 && static_cast<std::size_t>(j) < n) lines.push_back(function + "( " + set + ", " + names[static_cast<std::size_t>(j)] + ");");
+        if (j >= 0 && static_cast<std::size_t>(j) < n)
+          lines.push_back(function + "( " + set + ", " + names[static_cast<std::size_t>(j)] + ");");
       }
       if (t == 4 && card[static_cast<std::size_t>(s)] >= 0)
         lines.push_back(function + "( " + set + ", " + std::to_string(card[static_cast<std::size_t>(s)]) + ");");
@@ -181,8 +184,7 @@ void TRANSLATE_MODEL(std::int32_t* ws, TVKTYPE& env, std::vector<std::string>& l
   }
 }
 
-void REPLACE_MODEL_TEXT(std::int32_t* ws, TVKTYPE& env, const std::vector<std::string>& lines,
-                        std::int32_t& status) {
+void REPLACE_MODEL_TEXT(std::int32_t* ws, TVKTYPE& env, const std::vector<std::string>& lines, std::int32_t& status) {
   RLSCOMPANDGEN(ws, env);
   INSTALL_MODEL_LINES(ws, env, lines, status);
   if (status != 0) return;
@@ -191,8 +193,7 @@ void REPLACE_MODEL_TEXT(std::int32_t* ws, TVKTYPE& env, const std::vector<std::s
   host().NULLNAME();
 }
 
-void INSTALL_MODEL_LINES(std::int32_t* ws, TVKTYPE& env, const std::vector<std::string>& lines,
-                         std::int32_t& status) {
+void INSTALL_MODEL_LINES(std::int32_t* ws, TVKTYPE& env, const std::vector<std::string>& lines, std::int32_t& status) {
   status = 0;
   std::int64_t characters = 0;
   for (const std::string& l : lines) characters += static_cast<std::int64_t>(l.size());
@@ -224,8 +225,9 @@ void INSTALL_MODEL_LINES(std::int32_t* ws, TVKTYPE& env, const std::vector<std::
 void LOADMPFILE(std::int32_t* ws, TVKTYPE& env, std::string_view file, std::int32_t kind, std::int32_t format,
                 std::int32_t& status) {
   status = 0;
-  const char* caption = kind == IMPORT_MPS ? "Loading MPS file ..." : kind == IMPORT_MPI ? "Loading MPI file ..."
-                                                                                        : "Loading LP format file ...";
+  const char* caption = kind == IMPORT_MPS   ? "Loading MPS file ..."
+                        : kind == IMPORT_MPI ? "Loading MPI file ..."
+                                             : "Loading LP format file ...";
   host().SETPANE0LOCK2(&env, caption, static_cast<int>(std::strlen(caption)));
   struct Remove {
     ~Remove() { host().PXBREMV(); }

@@ -36,13 +36,11 @@ void TRANSLATE_MODEL(std::int32_t* ws, TVKTYPE& env, std::vector<std::string>& l
 // The lines become the current model text (the old text, its compiled and
 // generated model released). status 0, or 1 when the workspace cannot hold
 // them.
-void REPLACE_MODEL_TEXT(std::int32_t* ws, TVKTYPE& env, const std::vector<std::string>& lines,
-                        std::int32_t& status);
+void REPLACE_MODEL_TEXT(std::int32_t* ws, TVKTYPE& env, const std::vector<std::string>& lines, std::int32_t& status);
 
 // The lines in the model text's blocks (new blocks when the text's ids are
 // 0), nothing else changed: the compiled and generated model stay. status
 // 0, or 1 when the workspace cannot hold them.
-void INSTALL_MODEL_LINES(std::int32_t* ws, TVKTYPE& env, const std::vector<std::string>& lines,
-                         std::int32_t& status);
+void INSTALL_MODEL_LINES(std::int32_t* ws, TVKTYPE& env, const std::vector<std::string>& lines, std::int32_t& status);
 
 }  // namespace tv

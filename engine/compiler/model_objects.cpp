@@ -39,8 +39,7 @@ std::int32_t& list_word(std::int32_t* ws, const TVKTYPE& env, std::int32_t id, s
   return block_words(ws, env, id)[i - 1];
 }
 
-std::int32_t enter_scalar(std::int32_t* ws, TVKTYPE& env, std::string_view name,
-                          std::int32_t& status) {
+std::int32_t enter_scalar(std::int32_t* ws, TVKTYPE& env, std::string_view name, std::int32_t& status) {
   CompiledTables& t = env.compiler.tables;
   VariableTables& v = t.vars;
   status = 0;
@@ -74,8 +73,7 @@ std::int32_t enter_scalar(std::int32_t* ws, TVKTYPE& env, std::string_view name,
   return v.bottom_count;
 }
 
-std::int32_t enter_name(std::int32_t* ws, TVKTYPE& env, NameKind kind, std::string_view name,
-                        std::int32_t& status) {
+std::int32_t enter_name(std::int32_t* ws, TVKTYPE& env, NameKind kind, std::string_view name, std::int32_t& status) {
   NameTable& table = env.compiler.tables.names[kind];
   std::int32_t err = 0;
   NAMETAB_ADD(ws, env, table, name, err);

@@ -19,12 +19,10 @@ inline constexpr std::int32_t TABLE_GROWTH_FAILED = compile_code(Msg::CompilerOu
 static_assert(TABLE_GROWTH_FAILED == 41);
 
 // A new scalar variable (the name is in no table); returns its variable number.
-std::int32_t enter_scalar(std::int32_t* ws, TVKTYPE& env, std::string_view name,
-                          std::int32_t& status);
+std::int32_t enter_scalar(std::int32_t* ws, TVKTYPE& env, std::string_view name, std::int32_t& status);
 // A new name of a kind whose table holds only names (rows, submodels,
 // procedures, SOS sets, distributions, instances, chance sets).
-std::int32_t enter_name(std::int32_t* ws, TVKTYPE& env, NameKind kind, std::string_view name,
-                        std::int32_t& status);
+std::int32_t enter_name(std::int32_t* ws, TVKTYPE& env, NameKind kind, std::string_view name, std::int32_t& status);
 // The variable number of scalar k.
 inline std::int32_t scalar_variable(std::int32_t k) { return k; }
 

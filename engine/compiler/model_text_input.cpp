@@ -74,8 +74,8 @@ bool read_include_line(TVKTYPE& env, std::int32_t s, bool& continued, std::int32
   TextInputState& in = env.compiler.input;
   FileSlot& f = env.files.slot[s];
   FILE* file = reinterpret_cast<FILE*>(f.file);
-  const int width = std::clamp(env.io.input_capacity > 0 ? env.io.input_capacity : INCLUDE_LINE_CAPACITY - 8,
-                               2, INCLUDE_LINE_CAPACITY - 8);
+  const int width = std::clamp(env.io.input_capacity > 0 ? env.io.input_capacity : INCLUDE_LINE_CAPACITY - 8, 2,
+                               INCLUDE_LINE_CAPACITY - 8);
   continued = in.slot_line_length[s] < 0;  // the last piece had no line end
   while (true) {
     char* line = in.include_line;
@@ -257,8 +257,8 @@ void trace_buffer(TVKTYPE& env) {
 
 }  // namespace
 
-char NEXT_BLOCK_CHAR(TVKTYPE& env, char comment, char& quote, std::string_view text, int& cursor,
-                     int end, bool stop_at_blank) {
+char NEXT_BLOCK_CHAR(TVKTYPE& env, char comment, char& quote, std::string_view text, int& cursor, int end,
+                     bool stop_at_blank) {
   end = std::min(end, static_cast<int>(text.size()));
   int p = std::clamp(cursor, 0, std::max(end, 0));
   const bool comments = comment != ' ' && !plain_syntax(env);
@@ -299,8 +299,8 @@ char NEXT_BLOCK_CHAR(TVKTYPE& env, char comment, char& quote, std::string_view t
   return c;
 }
 
-char NEXT_FIELD_CHAR(TVKTYPE& env, char comment, std::string_view line, int& position,
-                     int length, std::int32_t& in_comment) {
+char NEXT_FIELD_CHAR(TVKTYPE& env, char comment, std::string_view line, int& position, int length,
+                     std::int32_t& in_comment) {
   (void)env;
   length = std::min(length, static_cast<int>(line.size()));
   int p = std::clamp(position, 0, std::max(length, 0));
@@ -348,8 +348,7 @@ char NEXT_TEXT_CHAR(TVKTYPE& env, std::string_view text, int& cursor, int end, i
   }
 }
 
-int MATCH_WORD(TVKTYPE& env, char comment, std::string_view text, int& cursor, int end,
-               int line_tracking) {
+int MATCH_WORD(TVKTYPE& env, char comment, std::string_view text, int& cursor, int end, int line_tracking) {
   (void)comment;
   end = std::min(end, static_cast<int>(text.size()));
   int p = std::clamp(cursor, 0, std::max(end, 0));
@@ -367,8 +366,8 @@ int MATCH_WORD(TVKTYPE& env, char comment, std::string_view text, int& cursor, i
   return 1;
 }
 
-char NEXT_MODEL_CHAR(std::int32_t* ws, TVKTYPE& env, char comment, std::int32_t& pushed_left,
-                     std::int32_t& end_of_text, std::int32_t& status) {
+char NEXT_MODEL_CHAR(std::int32_t* ws, TVKTYPE& env, char comment, std::int32_t& pushed_left, std::int32_t& end_of_text,
+                     std::int32_t& status) {
   TextInputState& in = env.compiler.input;
   status = INCLUDE_OK;
   end_of_text = 0;
@@ -476,8 +475,7 @@ bool compile_buffer_low(const TVKTYPE& env) {
   const CompilerState& cb = env.compiler;
   const int width = env.io.input_capacity > 0 ? env.io.input_capacity : INCLUDE_LINE_CAPACITY - 8;
   if (cb.buffer_end - cb.buffer_cursor >= width + 9) return false;
-  return cb.input.text_cursor < cb.input.text_end || cb.input.include_slot > 0 ||
-         cb.input.pushback_left > 0;
+  return cb.input.text_cursor < cb.input.text_end || cb.input.include_slot > 0 || cb.input.pushback_left > 0;
 }
 
 bool model_text_exhausted(const TVKTYPE& env) {

@@ -28,28 +28,26 @@ inline constexpr int INCLUDE_NAME_LIMIT = 512;
 // ';', consumed with it) are recognised outside quotes and not at all in the
 // plain row syntax. Blanks are passed over unless stop_at_blank is set. A
 // blank at the end.
-char NEXT_BLOCK_CHAR(TVKTYPE& env, char comment, char& quote, std::string_view text, int& cursor,
-                     int end, bool stop_at_blank);
+char NEXT_BLOCK_CHAR(TVKTYPE& env, char comment, char& quote, std::string_view text, int& cursor, int end,
+                     bool stop_at_blank);
 // The next non-blank character of one text line (positions 1..length); CR and
 // LF come back as blanks. A comment still open at the end of the line sets
 // in_comment and returns a blank; the next line continues it up to ';'.
-char NEXT_FIELD_CHAR(TVKTYPE& env, char comment, std::string_view line, int& position,
-                     int length, std::int32_t& in_comment);
+char NEXT_FIELD_CHAR(TVKTYPE& env, char comment, std::string_view line, int& position, int length,
+                     std::int32_t& in_comment);
 // The next character with no skipping at all; the line-mark byte at the end.
 // A line mark sets the compile buffer's current line when line_tracking >= 0.
-char NEXT_TEXT_CHAR(TVKTYPE& env, std::string_view text, int& cursor, int end,
-                    int line_tracking);
+char NEXT_TEXT_CHAR(TVKTYPE& env, std::string_view text, int& cursor, int end, int line_tracking);
 // Moves the cursor over the rest of the current word: 0 with the cursor on
 // the blank that ends it, 1 when the text ends first.
-int MATCH_WORD(TVKTYPE& env, char comment, std::string_view text, int& cursor, int end,
-               int line_tracking);
+int MATCH_WORD(TVKTYPE& env, char comment, std::string_view text, int& cursor, int end, int line_tracking);
 
 // The next character of the model with comments and includes resolved. A
 // change of line comes out as a line mark followed by a blank. pushed_left is
 // the count of characters still to be handed out; end_of_text becomes -1 when
 // the model text is exhausted.
-char NEXT_MODEL_CHAR(std::int32_t* ws, TVKTYPE& env, char comment, std::int32_t& pushed_left,
-                     std::int32_t& end_of_text, std::int32_t& status);
+char NEXT_MODEL_CHAR(std::int32_t* ws, TVKTYPE& env, char comment, std::int32_t& pushed_left, std::int32_t& end_of_text,
+                     std::int32_t& status);
 
 // Refills the compile buffer: a line mark with the current line, the unread
 // characters, then model characters up to the capacity less 8.

@@ -46,8 +46,7 @@ class ModelTextWriter {
   // the label and "_R". TEXT_CODE: an instruction that has no writing
   // (msg_int[1] its code); TEXT_LIBRARY: a library query failed (code and
   // routine stored).
-  std::int32_t row(std::int32_t row, std::string_view label, std::vector<std::string>& out,
-                   LegalNames* more = nullptr);
+  std::int32_t row(std::int32_t row, std::string_view label, std::vector<std::string>& out, LegalNames* more = nullptr);
 
   // The columns that the rows written so far refer to.
   const std::vector<char>& used() const { return used_; }

@@ -13,7 +13,6 @@ namespace tv {
 // statement, carried from call to call. position: the compile-buffer position
 // of the last token. status: 0 a statement was compiled; -1 the text ended; a
 // compiler error code otherwise.
-void PARSE_PLAIN_MODEL(std::int32_t* ws, TVKTYPE& env, std::int32_t& state,
-                       std::int32_t& position, std::int32_t& status);
+void PARSE_PLAIN_MODEL(std::int32_t* ws, TVKTYPE& env, std::int32_t& state, std::int32_t& position, std::int32_t& status);
 
 }  // namespace tv

@@ -80,8 +80,7 @@ void declare_set(Call& c) {
   set_word(c, ST_PARENT_START, s + 1) = t.parent_list.count + 1;
   set_word(c, ST_LASTUB, s + 1) = t.names[NK_ATTRIBUTE].count + 1;
   set_word(c, ST_CONDITION_START, s + 1) = t.condition_code.count + 1;
-  for (SetTable w : {ST_INXNTR, ST_ITSDNS, ST_INANTR, ST_GENERATED, ST_DECL_FLAG, ST_DECL_WORD2})
-    set_word(c, w, s) = 0;
+  for (SetTable w : {ST_INXNTR, ST_ITSDNS, ST_INANTR, ST_GENERATED, ST_DECL_FLAG, ST_DECL_WORD2}) set_word(c, w, s) = 0;
   set_word(c, ST_DECL_WORD1, s) = -1;
   hash_entry(c.ws, c.env, SH_IHSMNMEMS, s) = 0;
   c.decl_set = s;
@@ -108,8 +107,7 @@ void parent(Call& c) {
   set_word(c, ST_PARENT_START, s + 1) = t.parent_list.count + 1;
   std::int32_t prim[PARENT_LIMIT + 1] = {};
   const std::int32_t n = primitive_sets(c, p, prim);
-  if (t.ndxstb.count + n - (set_word(c, ST_LXSTUB, s)) + 1 > PARENT_LIMIT)
-    fail(Msg::DerivedIndexCountWrong);
+  if (t.ndxstb.count + n - (set_word(c, ST_LXSTUB, s)) + 1 > PARENT_LIMIT) fail(Msg::DerivedIndexCountWrong);
   for (std::int32_t k = 0; k < n; ++k)
     if (!list_append(c.ws, c.env, t.ndxstb, prim[k])) fail(Msg::CompilerOutOfMemory);
   set_word(c, ST_LXSTUB, s + 1) = t.ndxstb.count + 1;
@@ -270,11 +268,10 @@ void declaration_end(Call& c) {
   } else if (c.decl_pointer) {
     POINTER_SET_MEMBERS(c.ws, c.env, s, c.decl_pointer_number, status);
     // Its own statuses 1..4, then those of the member assignment plus 4.
-    static constexpr Msg MESSAGES[] = {
-        Msg::PointerArgumentsInvalid, Msg::CompilerOutOfMemory, Msg::SetRedefined,
-        Msg::DerivedIndexCountWrong, Msg::CompilerOutOfMemory, Msg::SetRedefined,
-        Msg::DerivedIndexCountWrong, Msg::MemberNotInParent, Msg::SetOutOfMemory,
-        Msg::MemberRepeated};
+    static constexpr Msg MESSAGES[] = {Msg::PointerArgumentsInvalid, Msg::CompilerOutOfMemory, Msg::SetRedefined,
+                                       Msg::DerivedIndexCountWrong,  Msg::CompilerOutOfMemory, Msg::SetRedefined,
+                                       Msg::DerivedIndexCountWrong,  Msg::MemberNotInParent,   Msg::SetOutOfMemory,
+                                       Msg::MemberRepeated};
     c.env.run_error.msg_int[2] = s;
     if (status == 9) fail_reported();  // its parents could not be generated: reported
     if (status != 0) fail(MESSAGES[status >= 1 && status <= 10 ? status - 1 : 0]);

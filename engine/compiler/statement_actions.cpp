@@ -29,8 +29,7 @@ void section_name(Call& c) {
 }
 
 void end_of_text(Call& c) {
-  if (!c.stack.empty() || c.env.compiler.cells.data_section != 0 || c.calc_mode != 0 ||
-      c.procedure != 0)
+  if (!c.stack.empty() || c.env.compiler.cells.data_section != 0 || c.calc_mode != 0 || c.procedure != 0)
     fail(Msg::SyntaxError);
   c.end_call = true;
 }
@@ -280,7 +279,8 @@ void statement_action(Call& c, State state) {
     case S::EndSubmodel: end_submodel(c); return;
     case S::SubmodelName: submodel_name(c); return;
     case S::StatementFunction: statement_function(c); return;
-    case S::FileStatement: case S::GenScene: file_statement(c); return;
+    case S::FileStatement:
+    case S::GenScene: file_statement(c); return;
     case S::ModelHeaderEnd: c.end_call = true; return;
     case S::Rank: rank_start(c); return;
     case S::RankName: rank_name(c); return;

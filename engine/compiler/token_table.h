@@ -379,7 +379,7 @@ static_assert(detail::token_numbers_run_in_order(), "token i stands at entry i")
 // A token list as the tokenizer reads it: one packed text and the 1-based
 // start offset of each token (token k spans start[k] .. start[k+1] - 1).
 struct TokenTexts {
-  const char* text;        // text[0] is offset 1
+  const char* text;           // text[0] is offset 1
   const std::int32_t* start;  // start[1..count+1]
   std::int32_t count;
 
@@ -415,38 +415,31 @@ inline std::string_view token_text(int t) { return MODEL_TOKENS.token(t); }
 
 // The tokens the compiler names in its actions.
 namespace tok {
-inline constexpr int NUMBER = 1, NAME = 2, RAW_TEXT = 3, NOT = 4, PLUS = 5, MINUS = 6,
-                     TIMES = 7, SLASH = 8, POWER = 9, EQ = 10, NE = 11, LE = 12, GE = 13,
-                     LT = 14, GT = 15, AND = 16, OR = 17, MAX_EQ = 18, MIN_EQ = 19, END = 20,
-                     SEMI = 21, REL_LE = 22, REL_CONVEX_LE = 23, REL_LT = 24, REL_EQ = 25,
-                     REL_CONVEX_EQ = 26, REL_GE = 27, REL_CONVEX_GE = 28, REL_GT = 29,
-                     RPAREN = 30, COMMA = 31, COLON = 32, BAR = 33, AMP = 34, LBRACKET = 35,
-                     RBRACKET = 36, SIZE = 37, FOR = 38, SUM = 39, MAX = 40, MIN = 41,
+inline constexpr int NUMBER = 1, NAME = 2, RAW_TEXT = 3, NOT = 4, PLUS = 5, MINUS = 6, TIMES = 7, SLASH = 8, POWER = 9,
+                     EQ = 10, NE = 11, LE = 12, GE = 13, LT = 14, GT = 15, AND = 16, OR = 17, MAX_EQ = 18, MIN_EQ = 19,
+                     END = 20, SEMI = 21, REL_LE = 22, REL_CONVEX_LE = 23, REL_LT = 24, REL_EQ = 25, REL_CONVEX_EQ = 26,
+                     REL_GE = 27, REL_CONVEX_GE = 28, REL_GT = 29, RPAREN = 30, COMMA = 31, COLON = 32, BAR = 33,
+                     AMP = 34, LBRACKET = 35, RBRACKET = 36, SIZE = 37, FOR = 38, SUM = 39, MAX = 40, MIN = 41,
                      PROD = 42, WRITEFOR = 43, LPAREN = 44;
-inline constexpr int FIRST_FUNCTION = 45, IN = 73, IF = 74, DUAL = 79, STATUS = 80,
-                     RANGEU = 81, RANGED = 82, FORMAT = 83, NEWLINE = 85, ITERS = 87,
-                     NAMEOF = 88, WRITE = 89, IFC = 94, SET = 95, STOP = 96, OKBOX = 97,
-                     PAUSE = 98, DIVERT = 99, RELEASE = 100, APISET = 101;
+inline constexpr int FIRST_FUNCTION = 45, IN = 73, IF = 74, DUAL = 79, STATUS = 80, RANGEU = 81, RANGED = 82,
+                     FORMAT = 83, NEWLINE = 85, ITERS = 87, NAMEOF = 88, WRITE = 89, IFC = 94, SET = 95, STOP = 96,
+                     OKBOX = 97, PAUSE = 98, DIVERT = 99, RELEASE = 100, APISET = 101;
 inline constexpr int FIRST_DISTRIBUTION = 131, LAST_DISTRIBUTION = 202;
 inline constexpr int TIME = 207, OBJBND = 208, SOLU = 209, SPLOADSCENE = 210, SPPRBSCENE = 212;
-inline constexpr int GIN = 213, BND = 214, BIN = 215, PRIORITY = 216, FREE = 217,
-                     SEMIC = 218, SOS1 = 219, SOS2 = 220, SOS3 = 221, CARD = 222;
-inline constexpr int FIRST_STOCHASTIC = 223, LAST_STOCHASTIC_DECLARATION = 258,
-                     SPDISTTABLE = 258, SPMEAN = 261, SPMAX = 264;
-inline constexpr int WARN = 265, IMPORT = 266, WKX = 267, OLE = 268, ODBC = 269,
-                     TEXT = 270, TABLE = 271, INDEX = 272, QRAND = 273, DATA_COLON = 274,
-                     DATA_BLANK = 275, ENDDATA = 276, QUESTION = 277, SETS_COLON = 278,
-                     SETS_BLANK = 279, ENDSETS = 280, RANGE_FROM_ONE = 281, INIT_COLON = 282,
-                     INIT_BLANK = 283, ENDINIT = 284, TITLE = 285, POINTER = 286,
-                     QUOTED_TEXT = 287, DOTDOT = 288, UNSIGNED = 289, CALC_COLON = 290,
-                     CALC_BLANK = 291, ENDCALC = 292, RPAREN_SEMI = 293;
-inline constexpr int SOLVE = 294, DEBUG = 295, GEN = 296, PIC = 297, SMPI = 298,
-                     ELSE = 299, SUBMODEL = 300, ENDSUBMODEL = 301, WHILE = 302,
-                     BREAK = 303, MODEL = 304, RANK = 305, SORT = 306, GENDUAL = 307,
-                     GENXDET = 308, SMPS = 309, GENSCENE = 310, STATS = 311, CHART = 312,
-                     SPCHANCE = 313, BREAK_CALL = 314, PROCEDURE = 315, ENDPROCEDURE = 316,
-                     INSERT = 317, BLOCKROW = 318, FIRST_CHART_KIND = 319,
-                     LAST_CHART_KIND = 334, INTEGRAL = 335, POSD = 336;
+inline constexpr int GIN = 213, BND = 214, BIN = 215, PRIORITY = 216, FREE = 217, SEMIC = 218, SOS1 = 219, SOS2 = 220,
+                     SOS3 = 221, CARD = 222;
+inline constexpr int FIRST_STOCHASTIC = 223, LAST_STOCHASTIC_DECLARATION = 258, SPDISTTABLE = 258, SPMEAN = 261,
+                     SPMAX = 264;
+inline constexpr int WARN = 265, IMPORT = 266, WKX = 267, OLE = 268, ODBC = 269, TEXT = 270, TABLE = 271, INDEX = 272,
+                     QRAND = 273, DATA_COLON = 274, DATA_BLANK = 275, ENDDATA = 276, QUESTION = 277, SETS_COLON = 278,
+                     SETS_BLANK = 279, ENDSETS = 280, RANGE_FROM_ONE = 281, INIT_COLON = 282, INIT_BLANK = 283,
+                     ENDINIT = 284, TITLE = 285, POINTER = 286, QUOTED_TEXT = 287, DOTDOT = 288, UNSIGNED = 289,
+                     CALC_COLON = 290, CALC_BLANK = 291, ENDCALC = 292, RPAREN_SEMI = 293;
+inline constexpr int SOLVE = 294, DEBUG = 295, GEN = 296, PIC = 297, SMPI = 298, ELSE = 299, SUBMODEL = 300,
+                     ENDSUBMODEL = 301, WHILE = 302, BREAK = 303, MODEL = 304, RANK = 305, SORT = 306, GENDUAL = 307,
+                     GENXDET = 308, SMPS = 309, GENSCENE = 310, STATS = 311, CHART = 312, SPCHANCE = 313,
+                     BREAK_CALL = 314, PROCEDURE = 315, ENDPROCEDURE = 316, INSERT = 317, BLOCKROW = 318,
+                     FIRST_CHART_KIND = 319, LAST_CHART_KIND = 334, INTEGRAL = 335, POSD = 336;
 }  // namespace tok
 
 static_assert(TOKEN_TABLE[tok::POSD - 1].text[1] == 'P');

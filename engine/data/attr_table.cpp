@@ -103,7 +103,9 @@ std::int32_t ATTR_TABLE_WRITER(std::int32_t* ws, TVKTYPE& env, std::int32_t set,
   const std::int32_t d = t.d;
   const std::int32_t c = std::clamp(columns, 0, d);
   for (std::int32_t g = 0; g < d; ++g) {
-    const std::int32_t own = g < static_cast<std::int32_t>(order.size()) ? std::clamp(order[static_cast<std::size_t>(g)], 1, d) : g + 1;
+    const std::int32_t own = g < static_cast<std::int32_t>(order.size())
+                                 ? std::clamp(order[static_cast<std::size_t>(g)], 1, d)
+                                 : g + 1;
     t.own_of[g] = own - 1;
     t.shown[g] = sets[own - 1];
     t.count[g] = member_count(ws, env, t.shown[g]);

@@ -16,9 +16,9 @@ namespace tv {
 inline constexpr std::int32_t TABLE_POSITION_LIMIT = 16;
 
 enum TableStatus : std::int32_t {
-  TABLE_OK = 0,           // also when there is nothing to print
-  TABLE_TOO_MANY = 1,     // more than 16 index positions (16 in MSG_INT1)
-  TABLE_TOO_WIDE = 2,     // not even one column fits into the line width
+  TABLE_OK = 0,        // also when there is nothing to print
+  TABLE_TOO_MANY = 1,  // more than 16 index positions (16 in MSG_INT1)
+  TABLE_TOO_WIDE = 2,  // not even one column fits into the line width
 };
 
 // object above 0: the attribute's place among the set's attributes, whose

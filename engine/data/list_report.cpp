@@ -31,10 +31,7 @@ namespace tv {
 
 namespace {
 
-
-bool variable_code(std::int32_t c) {
-  return (c >= item::VALUE && c <= 7) || (c >= item::ATTR_LOWER && c <= 22);
-}
+bool variable_code(std::int32_t c) { return (c >= item::VALUE && c <= 7) || (c >= item::ATTR_LOWER && c <= 22); }
 bool row_code(std::int32_t c) {
   return (c >= item::ROW && c <= 11) || c == item::ROW_INDICES || c == item::ROW_RELATION || c == item::ROW_CLASS;
 }
@@ -49,8 +46,8 @@ struct Resolved {
   std::int32_t index = 0;
   std::int32_t lines = -1;  // -1: the object sets no line count
   std::int32_t columns = 1;
-  std::int32_t row = 0;     // a row given by its number
-  std::int32_t entry = 0;   // the value-array entry of a number item
+  std::int32_t row = 0;    // a row given by its number
+  std::int32_t entry = 0;  // the value-array entry of a number item
   bool substituted = false;
   RowGather gather;
 };
@@ -203,15 +200,23 @@ struct Body {
         if (icell(env, prm::DUALCO) < 1) return LIST_DUALS_OFF;
         put_number(dual);
         return LIST_OK;
-      case item::ROW + 2: case item::ROW + 3:
+      case item::ROW + 2:
+      case item::ROW + 3:
         if (r.substituted || row_substituted(ws, env, row)) return LIST_SUBSTITUTED;
         if (icell(env, prm::DUALCO) != 2 || env.generator.integer_var_count > 0) return LIST_RANGES_OFF;
         put_number(r.code == item::ROW + 2 ? up : down);
         return LIST_OK;
       case item::ROW_RELATION: {
         const GeneratedTables& g = env.generator.tables;
-        const std::int32_t type = g.row_int_id[RT_TYPE] > 0 && row <= g.numcon ? int_entry(ws, env, g.row_int_id[RT_TYPE], row) : 99;
-        put_text(column, type == 0 ? "=" : type == 1 ? "<" : type == -1 ? ">" : type == 2 ? "MAX" : type == -2 ? "MIN" : "");
+        const std::int32_t type = g.row_int_id[RT_TYPE] > 0 && row <= g.numcon
+                                      ? int_entry(ws, env, g.row_int_id[RT_TYPE], row)
+                                      : 99;
+        put_text(column, type == 0    ? "="
+                         : type == 1  ? "<"
+                         : type == -1 ? ">"
+                         : type == 2  ? "MAX"
+                         : type == -2 ? "MIN"
+                                      : "");
         return LIST_OK;
       }
       case item::ROW_CLASS: {
@@ -399,7 +404,8 @@ void write_values(TVKTYPE& env, const ListObjects& in, const ListTable& t, bool 
     if (progress) host().PXBUPDT(&r);
     w.line.clear();
     for (std::int32_t c = 1; c <= t.columns; ++c) {
-      const std::size_t cell = static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(t.columns) + static_cast<std::size_t>(c - 1);
+      const std::size_t cell = static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(t.columns) +
+                               static_cast<std::size_t>(c - 1);
       const bool number = t.kind[cell] == CELL_NUMBER;
       const std::int32_t fw = number ? nw : t.widths[static_cast<std::size_t>(c - 1)];
       if (!w.line.empty() && w.line.size() + 1 + static_cast<std::size_t>(fw) > w.width) w.write(false);
@@ -416,7 +422,8 @@ void write_values(TVKTYPE& env, const ListObjects& in, const ListTable& t, bool 
           std::memcpy(field.data() + fw - 9, s, 9);
         } else if (in.count == -1 || in.count == -2) {
           const std::string digits = std::to_string(static_cast<std::int64_t>(std::fabs(std::trunc(x))));
-          if (static_cast<std::int32_t>(digits.size()) <= fw) std::memcpy(field.data() + fw - digits.size(), digits.data(), digits.size());
+          if (static_cast<std::int32_t>(digits.size()) <= fw)
+            std::memcpy(field.data() + fw - digits.size(), digits.data(), digits.size());
         } else {
           FMTNUM(env, x, field.data(), fw, false);
           RIGHT_JUSTIFY(field.data(), fw);
@@ -429,9 +436,9 @@ void write_values(TVKTYPE& env, const ListObjects& in, const ListTable& t, bool 
 }
 
 std::int32_t report_status(std::int32_t* ws, TVKTYPE& env, std::int32_t st) {
-  static constexpr Msg MESSAGES[] = {Msg::GeneratorOutOfMemory, Msg::FileOpenFailed, Msg::ModelObjectUnknown,
-                                     Msg::GeneratorOutOfMemory, Msg::DualsDisabled, Msg::RangeOnSubstitutedRow,
-                                     Msg::UnexpectedError, Msg::OutputLengthsDiffer, Msg::RangeValuesDisabled,
+  static constexpr Msg MESSAGES[] = {Msg::GeneratorOutOfMemory, Msg::FileOpenFailed,      Msg::ModelObjectUnknown,
+                                     Msg::GeneratorOutOfMemory, Msg::DualsDisabled,       Msg::RangeOnSubstitutedRow,
+                                     Msg::UnexpectedError,      Msg::OutputLengthsDiffer, Msg::RangeValuesDisabled,
                                      Msg::TooManyFilesOpen};
   if (st >= LIST_CANNOT_OPEN && st <= LIST_TOO_MANY_FILES) ERRMSH(ws, env, MESSAGES[st]);
   return st;
@@ -454,8 +461,8 @@ std::int32_t LIST_REPORT_BODY(std::int32_t* ws, TVKTYPE& env, const ListObjects&
   return st;
 }
 
-std::int32_t LIST_REPORT(std::int32_t* ws, TVKTYPE& env, const ListObjects& objects,
-                         const ListReportRequest& rq, ListReportLines& lines) {
+std::int32_t LIST_REPORT(std::int32_t* ws, TVKTYPE& env, const ListObjects& objects, const ListReportRequest& rq,
+                         ListReportLines& lines) {
   lines = ListReportLines{};
   const bool progress = (rq.flags & 1) != 0;
   const bool messages = (rq.messages & 1) != 0;

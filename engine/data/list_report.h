@@ -18,18 +18,18 @@ namespace tv {
 
 // What is listed of an object (IO_ITEM_KIND).
 namespace item {
-inline constexpr std::int32_t VALUE = 0;           // +1 reduced cost, +2 +3 ranges (scalar 0..3)
-inline constexpr std::int32_t ATTRIBUTE = 4;       // 4..7 the same for an attribute
-inline constexpr std::int32_t ROW = 8;             // 8 slack, 9 dual, 10 11 ranges
+inline constexpr std::int32_t VALUE = 0;      // +1 reduced cost, +2 +3 ranges (scalar 0..3)
+inline constexpr std::int32_t ATTRIBUTE = 4;  // 4..7 the same for an attribute
+inline constexpr std::int32_t ROW = 8;        // 8 slack, 9 dual, 10 11 ranges
 inline constexpr std::int32_t SET = 12;
-inline constexpr std::int32_t TEXT = 13;           // a text literal
-inline constexpr std::int32_t ROW_INDICES = 14;    // the names of a row's index members
-inline constexpr std::int32_t ATTR_LOWER = 15;     // 15..18 lower, upper, type, class
-inline constexpr std::int32_t SCALAR_LOWER = 19;   // 19..22 the same for a scalar
+inline constexpr std::int32_t TEXT = 13;          // a text literal
+inline constexpr std::int32_t ROW_INDICES = 14;   // the names of a row's index members
+inline constexpr std::int32_t ATTR_LOWER = 15;    // 15..18 lower, upper, type, class
+inline constexpr std::int32_t SCALAR_LOWER = 19;  // 19..22 the same for a scalar
 inline constexpr std::int32_t ROW_RELATION = 23;
 inline constexpr std::int32_t ROW_CLASS = 24;
 inline constexpr std::int32_t FULL_NAME = 25;
-inline constexpr std::int32_t NUMBER = 26;         // an entry of the caller's value array
+inline constexpr std::int32_t NUMBER = 26;  // an entry of the caller's value array
 }  // namespace item
 
 // Statuses of the list report and its body.
@@ -61,11 +61,11 @@ struct ListObjects {
 struct ListTable {
   std::int32_t lines = 0;
   std::int32_t columns = 0;
-  std::vector<std::int8_t> kind;        // 1 number, 2 text
-  std::vector<std::int32_t> index;      // position in values, or first byte in texts
+  std::vector<std::int8_t> kind;    // 1 number, 2 text
+  std::vector<std::int32_t> index;  // position in values, or first byte in texts
   std::vector<double> values;
-  std::string texts;                    // every text ends with a NUL
-  std::vector<std::int32_t> widths;     // the longest text of each column (0: numbers)
+  std::string texts;                 // every text ends with a NUL
+  std::vector<std::int32_t> widths;  // the longest text of each column (0: numbers)
   std::vector<std::int32_t> object_columns;
 };
 
@@ -73,8 +73,8 @@ inline constexpr std::int8_t CELL_NUMBER = 1, CELL_TEXT = 2;
 
 // Builds the table; a failure leaves nothing in it. Bit 0 of flags: the
 // caller's progress box is in use and is removed before the body returns.
-std::int32_t LIST_REPORT_BODY(std::int32_t* ws, TVKTYPE& env, const ListObjects& objects,
-                              std::int32_t flags, ListTable& table);
+std::int32_t LIST_REPORT_BODY(std::int32_t* ws, TVKTYPE& env, const ListObjects& objects, std::int32_t flags,
+                              ListTable& table);
 
 struct ListReportRequest {
   std::string_view file;  // empty: the current output unit
@@ -96,7 +96,7 @@ struct ListReportLines {
 // open-file table: a file an earlier operation of the run opened is written
 // on, whatever the mode, and a file opened here stays open until the run
 // ends (outside a run it is closed at once).
-std::int32_t LIST_REPORT(std::int32_t* ws, TVKTYPE& env, const ListObjects& objects,
-                         const ListReportRequest& request, ListReportLines& lines);
+std::int32_t LIST_REPORT(std::int32_t* ws, TVKTYPE& env, const ListObjects& objects, const ListReportRequest& request,
+                         ListReportLines& lines);
 
 }  // namespace tv

@@ -32,8 +32,7 @@ std::int32_t index_sets(std::int32_t* ws, const TVKTYPE& env, std::int32_t s, st
   return n;
 }
 
-std::int32_t member_components(std::int32_t* ws, const TVKTYPE& env, std::int32_t s, std::int32_t m,
-                               std::int32_t* out) {
+std::int32_t member_components(std::int32_t* ws, const TVKTYPE& env, std::int32_t s, std::int32_t m, std::int32_t* out) {
   if (OBJ_NDIM(ws, env, s) <= 0) {
     out[0] = m;
     return 1;

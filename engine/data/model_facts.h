@@ -23,8 +23,7 @@ std::int32_t set_attribute_count(std::int32_t* ws, const TVKTYPE& env, std::int3
 std::int32_t index_sets(std::int32_t* ws, const TVKTYPE& env, std::int32_t s, std::int32_t* out);
 // The member index of member m of set s within each index set (the member
 // itself for a primitive set); returns their count.
-std::int32_t member_components(std::int32_t* ws, const TVKTYPE& env, std::int32_t s, std::int32_t m,
-                               std::int32_t* out);
+std::int32_t member_components(std::int32_t* ws, const TVKTYPE& env, std::int32_t s, std::int32_t m, std::int32_t* out);
 // The name of the member of primitive set p at index i, without blanks.
 std::string_view primitive_member_name(std::int32_t* ws, const TVKTYPE& env, std::int32_t p, std::int32_t i);
 // The name of a set, an attribute, a scalar or a row object without blanks.

@@ -64,7 +64,8 @@ bool NAME_MATCHES(std::string_view pattern, std::string_view name) {
   std::size_t start = 0;
   while (true) {
     const std::size_t blank = pattern.find(' ', start);
-    const std::string_view word = pattern.substr(start, blank == std::string_view::npos ? std::string_view::npos : blank - start);
+    const std::string_view word = pattern.substr(
+        start, blank == std::string_view::npos ? std::string_view::npos : blank - start);
     if (word_matches(word, name)) return true;
     if (blank == std::string_view::npos) return false;
     start = blank + 1;

@@ -53,12 +53,18 @@ Failure evaluator_failure(std::int32_t* ws, TVKTYPE& env, std::int32_t status, s
     std::int32_t code;
   };
   static constexpr Row TABLE[] = {
-      {eval_status::DOMAIN, Msg::OutputArithmeticError, 3},     {2, Msg::AttributeSubscriptOutOfRange, 4},
-      {27, Msg::TextArgumentExpected, 5},                       {4, Msg::NumericArgumentExpected, 8},
-      {23, Msg::NumericArgumentExpected, 8},                    {21, Msg::TextHandlesExhausted, 13},
-      {20, Msg::DualsDisabled, 10},                             {24, Msg::RangeValuesDisabled, 11},
-      {25, Msg::ReferenceArgumentExpected, 14},                 {28, Msg::SetSubscriptOutOfRange, 7},
-      {58, Msg::TextOperationUnsupported, 12},                  {19, Msg::SystemMemoryShort, 26},
+      {eval_status::DOMAIN, Msg::OutputArithmeticError, 3},
+      {2, Msg::AttributeSubscriptOutOfRange, 4},
+      {27, Msg::TextArgumentExpected, 5},
+      {4, Msg::NumericArgumentExpected, 8},
+      {23, Msg::NumericArgumentExpected, 8},
+      {21, Msg::TextHandlesExhausted, 13},
+      {20, Msg::DualsDisabled, 10},
+      {24, Msg::RangeValuesDisabled, 11},
+      {25, Msg::ReferenceArgumentExpected, 14},
+      {28, Msg::SetSubscriptOutOfRange, 7},
+      {58, Msg::TextOperationUnsupported, 12},
+      {19, Msg::SystemMemoryShort, 26},
       {16, Msg::InMisused, 34},
   };
   if (status == eval_status::STACK_FULL) return {6};  // the evaluator printed message 85
@@ -156,8 +162,7 @@ struct Driver {
         if (items.items.empty()) return {};
         if (h.database_write_list == nullptr) internal_stop("NO DATABASE OUTPUT HANDLER");
         return {h.database_write_list(ws, env, e, items)};
-      default:
-        return {};  // target 5 takes no write list
+      default: return {};  // target 5 takes no write list
     }
   }
 

@@ -21,8 +21,8 @@ enum OutputTarget : std::int32_t {
   OUTPUT_TEXT = 1,         // a text file, or the current output unit
   OUTPUT_SPREADSHEET = 2,  // the active workbook
   OUTPUT_DATABASE = 3,
-  OUTPUT_WORKBOOK = 4,     // a spreadsheet with a workbook file name
-  OUTPUT_POINTER = 5,      // the calling program's memory
+  OUTPUT_WORKBOOK = 4,  // a spreadsheet with a workbook file name
+  OUTPUT_POINTER = 5,   // the calling program's memory
 };
 
 // Forms of an entry (its word 3); any other value begins an object list.
@@ -38,9 +38,11 @@ void RUN_OUTPUT_OPS(std::int32_t* ws, TVKTYPE& env, std::int32_t& status);
 
 // One entry of the list: words 1.. of the entry (word 1 the target).
 struct OutputEntry {
-  std::int32_t number = 0;           // k, 1-based
+  std::int32_t number = 0;  // k, 1-based
   std::span<const std::int32_t> words;
-  std::int32_t word(std::int32_t i) const { return i >= 1 && i <= static_cast<std::int32_t>(words.size()) ? words[static_cast<std::size_t>(i - 1)] : 0; }
+  std::int32_t word(std::int32_t i) const {
+    return i >= 1 && i <= static_cast<std::int32_t>(words.size()) ? words[static_cast<std::size_t>(i - 1)] : 0;
+  }
   // The text field that starts at word `at`, and `at` moved past its 0.
   std::string text(std::int32_t& at) const;
   // The text fields from `at` up to the extra word 0 that ends a list.
@@ -62,8 +64,7 @@ struct OutputTargetHandlers {
                                          const WriteItems& items);
   std::int32_t (*spreadsheet_objects)(std::int32_t* ws, TVKTYPE& env, const OutputEntry& entry,
                                       const std::vector<std::string>& names, const std::vector<std::int32_t>& kinds);
-  std::int32_t (*database_write_list)(std::int32_t* ws, TVKTYPE& env, const OutputEntry& entry,
-                                      const WriteItems& items);
+  std::int32_t (*database_write_list)(std::int32_t* ws, TVKTYPE& env, const OutputEntry& entry, const WriteItems& items);
   std::int32_t (*database_objects)(std::int32_t* ws, TVKTYPE& env, const OutputEntry& entry,
                                    const std::vector<std::string>& names, const std::vector<std::int32_t>& kinds);
 };

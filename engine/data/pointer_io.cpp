@@ -70,9 +70,9 @@ std::int32_t object_values(std::int32_t* ws, TVKTYPE& env, std::string_view name
     std::int32_t status;
   };
   static constexpr Outcome BY_STATUS[] = {
-      {Msg::DualsDisabled, GATHER_POINTER_DUALS_OFF},         {Msg::RangeValuesDisabled, GATHER_POINTER_RANGES_OFF},
+      {Msg::DualsDisabled, GATHER_POINTER_DUALS_OFF},           {Msg::RangeValuesDisabled, GATHER_POINTER_RANGES_OFF},
       {Msg::RangeOnSubstitutedRow, GATHER_POINTER_SUBSTITUTED}, {Msg::ModelObjectUnknown, GATHER_POINTER_REFUSED},
-      {Msg::GeneratorOutOfMemory, GATHER_POINTER_NO_MEMORY},  {Msg::UnexpectedError, GATHER_POINTER_UNEXPECTED}};
+      {Msg::GeneratorOutOfMemory, GATHER_POINTER_NO_MEMORY},    {Msg::UnexpectedError, GATHER_POINTER_UNEXPECTED}};
   if (st == SOLUTION_OK) return GATHER_POINTER_OK;
   const Outcome& o = BY_STATUS[st - 1];
   ERRMSH(ws, env, o.message);
@@ -261,15 +261,15 @@ std::int32_t GATHER_POINTER_VALUES(std::int32_t* ws, TVKTYPE& env, std::int32_t 
   return GATHER_POINTER_OK;
 }
 
-std::int32_t GATHER_POINTER_ROWS(std::int32_t* ws, TVKTYPE& env, std::vector<double>& table,
-                                 std::string_view name, std::int32_t form, std::int32_t column,
-                                 std::int32_t columns, std::int32_t& last) {
+std::int32_t GATHER_POINTER_ROWS(std::int32_t* ws, TVKTYPE& env, std::vector<double>& table, std::string_view name,
+                                 std::int32_t form, std::int32_t column, std::int32_t columns, std::int32_t& last) {
   std::vector<double> values;
   const std::int32_t st = object_values(ws, env, trim_right(name), form, values);
   if (st != GATHER_POINTER_OK) return st;
   const auto length = static_cast<std::int32_t>(values.size());
   try {
-    const std::size_t need = static_cast<std::size_t>(column) + static_cast<std::size_t>(length) * static_cast<std::size_t>(columns);
+    const std::size_t need = static_cast<std::size_t>(column) +
+                             static_cast<std::size_t>(length) * static_cast<std::size_t>(columns);
     if (table.size() < need) table.resize(need + 256, 0.0);
   } catch (const std::bad_alloc&) {
     ERRMSH(ws, env, Msg::GeneratorOutOfMemory);

@@ -19,35 +19,35 @@ namespace tv {
 // Statuses of POINTER_IN.
 enum PointerInStatus : std::int32_t {
   POINTER_IN_OK = 0,
-  POINTER_IN_INVALID = 1,     // message 144: bad arguments, or the host refused
-  POINTER_IN_NO_MEMORY = 2,   // message 0
-  POINTER_IN_LENGTHS = 3,     // message 143: targets of different lengths
-  POINTER_IN_NOT_WHOLE = 4,   // message 107: the truncated number in MSG_INT1
+  POINTER_IN_INVALID = 1,    // message 144: bad arguments, or the host refused
+  POINTER_IN_NO_MEMORY = 2,  // message 0
+  POINTER_IN_LENGTHS = 3,    // message 143: targets of different lengths
+  POINTER_IN_NOT_WHOLE = 4,  // message 107: the truncated number in MSG_INT1
 };
 
 // Statuses of POINTER_OUT.
 enum PointerOutStatus : std::int32_t {
   POINTER_OUT_OK = 0,
-  POINTER_OUT_INVALID = 1,       // message 144
-  POINTER_OUT_MIXED = 2,         // message 283: text beside numbers
-  POINTER_OUT_NO_MEMORY = 3,     // message 0
-  POINTER_OUT_REFUSED = 4,       // message 107: the pointer number in MSG_INT1
-  POINTER_OUT_UNEXPECTED = 5,    // message 142
-  POINTER_OUT_DUALS_OFF = 6,     // message 140
-  POINTER_OUT_SUBSTITUTED = 7,   // message 141
-  POINTER_OUT_LENGTHS = 8,       // message 166
-  POINTER_OUT_RANGES_OFF = 9,    // message 184
+  POINTER_OUT_INVALID = 1,      // message 144
+  POINTER_OUT_MIXED = 2,        // message 283: text beside numbers
+  POINTER_OUT_NO_MEMORY = 3,    // message 0
+  POINTER_OUT_REFUSED = 4,      // message 107: the pointer number in MSG_INT1
+  POINTER_OUT_UNEXPECTED = 5,   // message 142
+  POINTER_OUT_DUALS_OFF = 6,    // message 140
+  POINTER_OUT_SUBSTITUTED = 7,  // message 141
+  POINTER_OUT_LENGTHS = 8,      // message 166
+  POINTER_OUT_RANGES_OFF = 9,   // message 184
 };
 
 // Statuses of the gatherers of the output operations.
 enum GatherPointerStatus : std::int32_t {
   GATHER_POINTER_OK = 0,
-  GATHER_POINTER_REFUSED = 2,     // unknown object (message 102) or the host refused (107)
-  GATHER_POINTER_NO_MEMORY = 3,   // message 0
-  GATHER_POINTER_DUALS_OFF = 4,   // message 140
-  GATHER_POINTER_SUBSTITUTED = 5, // message 141
-  GATHER_POINTER_UNEXPECTED = 6,  // message 142
-  GATHER_POINTER_RANGES_OFF = 7,  // message 184
+  GATHER_POINTER_REFUSED = 2,      // unknown object (message 102) or the host refused (107)
+  GATHER_POINTER_NO_MEMORY = 3,    // message 0
+  GATHER_POINTER_DUALS_OFF = 4,    // message 140
+  GATHER_POINTER_SUBSTITUTED = 5,  // message 141
+  GATHER_POINTER_UNEXPECTED = 6,   // message 142
+  GATHER_POINTER_RANGES_OFF = 7,   // message 184
 };
 
 // Reads the targets (scalars or attributes) from the pointers, one per
@@ -68,9 +68,8 @@ std::int32_t GATHER_POINTER_VALUES(std::int32_t* ws, TVKTYPE& env, std::int32_t 
                                    std::int32_t form);
 // One object's values into a shared table of `columns` objects: element k
 // at column + (k - 1) x columns (1-based); the table grows as needed.
-std::int32_t GATHER_POINTER_ROWS(std::int32_t* ws, TVKTYPE& env, std::vector<double>& table,
-                                 std::string_view name, std::int32_t form, std::int32_t column,
-                                 std::int32_t columns, std::int32_t& last);
+std::int32_t GATHER_POINTER_ROWS(std::int32_t* ws, TVKTYPE& env, std::vector<double>& table, std::string_view name,
+                                 std::int32_t form, std::int32_t column, std::int32_t columns, std::int32_t& last);
 
 // An item-major table of r items of c values each becomes member-major.
 void TRANSPOSE_VALUES(std::vector<double>& values, std::int32_t r, std::int32_t c);

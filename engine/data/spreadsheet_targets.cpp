@@ -52,7 +52,8 @@ std::int32_t run_spreadsheet_write_list(std::int32_t* ws, TVKTYPE& env, const st
   std::vector<std::string> kept;
   std::int32_t found = 0, partly = 0, transferred = 0;
   for (std::int32_t j = 0; j < r; ++j) {
-    std::string range = j < static_cast<std::int32_t>(ranges.size()) ? ranges[static_cast<std::size_t>(j)] : std::string();
+    std::string range = j < static_cast<std::int32_t>(ranges.size()) ? ranges[static_cast<std::size_t>(j)]
+                                                                     : std::string();
     env.text.msg_text2.set(range);
     std::int32_t range_cells = 0;
     if (XLXGETCELLCOUNT(h, range.c_str(), &range_cells) != 0 || range_cells == 0)

@@ -17,14 +17,14 @@ namespace tv {
 // Statuses of TEXT_OUT (and of TEXT_ITEMS_WRITER).
 enum TextOutStatus : std::int32_t {
   TEXT_OUT_OK = 0,
-  TEXT_OUT_CANNOT_OPEN = 1,   // message 7
-  TEXT_OUT_UNKNOWN = 2,       // message 126
-  TEXT_OUT_NO_MEMORY = 3,     // message 0
-  TEXT_OUT_DUALS_OFF = 4,     // message 140
-  TEXT_OUT_SUBSTITUTED = 5,   // message 141
-  TEXT_OUT_UNEXPECTED = 6,    // message 142
-  TEXT_OUT_LENGTHS = 7,       // message 166
-  TEXT_OUT_RANGES_OFF = 8,    // message 184
+  TEXT_OUT_CANNOT_OPEN = 1,     // message 7
+  TEXT_OUT_UNKNOWN = 2,         // message 126
+  TEXT_OUT_NO_MEMORY = 3,       // message 0
+  TEXT_OUT_DUALS_OFF = 4,       // message 140
+  TEXT_OUT_SUBSTITUTED = 5,     // message 141
+  TEXT_OUT_UNEXPECTED = 6,      // message 142
+  TEXT_OUT_LENGTHS = 7,         // message 166
+  TEXT_OUT_RANGES_OFF = 8,      // message 184
   TEXT_OUT_TOO_MANY_FILES = 9,  // message 47
   TEXT_OUT_NAME_TOO_LONG = 10,  // message 48: a file name longer than the line buffer is refused
 };

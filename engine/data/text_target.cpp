@@ -38,8 +38,7 @@ void write_piece(TVKTYPE& env, std::int64_t unit, std::string_view piece, std::i
 
 }  // namespace
 
-std::int32_t open_text_target(TVKTYPE& env, std::string_view file, bool append, std::int64_t& unit,
-                              bool& owned) {
+std::int32_t open_text_target(TVKTYPE& env, std::string_view file, bool append, std::int64_t& unit, bool& owned) {
   owned = false;
   if (file.empty()) {
     unit = env.io.output_unit;
@@ -92,13 +91,15 @@ void write_text_pieces(TVKTYPE& env, std::int64_t unit, std::string& text, std::
     const std::int32_t to = std::min(s + w - 1, length);
     const std::int32_t p = FIND_LINE_FEED(text, s, to);
     if (p <= to) {
-      write_piece(env, unit, std::string_view(text).substr(static_cast<std::size_t>(s - 1), static_cast<std::size_t>(p - s + 1)), w);
+      write_piece(env, unit,
+                  std::string_view(text).substr(static_cast<std::size_t>(s - 1), static_cast<std::size_t>(p - s + 1)), w);
       s = p + 1;
       continue;
     }
     if (!final) break;
     const std::int32_t n = std::min(w - 2, length - s + 1);
-    write_piece(env, unit, std::string_view(text).substr(static_cast<std::size_t>(s - 1), static_cast<std::size_t>(n)), w);
+    write_piece(env, unit, std::string_view(text).substr(static_cast<std::size_t>(s - 1), static_cast<std::size_t>(n)),
+                w);
     s += n;
   }
   text.erase(0, static_cast<std::size_t>(std::min(s - 1, length)));

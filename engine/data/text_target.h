@@ -18,7 +18,7 @@ inline constexpr std::size_t TARGET_NAME_LIMIT = 512;
 // Statuses of opening a target.
 enum TargetStatus : std::int32_t {
   TARGET_OK = 0,
-  TARGET_CANNOT_OPEN = 1,   // also a name longer than the table's 512 characters; the name is in MSG_TEXT1
+  TARGET_CANNOT_OPEN = 1,     // also a name longer than the table's 512 characters; the name is in MSG_TEXT1
   TARGET_TOO_MANY_FILES = 2,  // the open-file table is full; the name is in MSG_TEXT1
 };
 
@@ -27,8 +27,7 @@ enum TargetStatus : std::int32_t {
 // opened anew (append when `append`) and entered there. Outside a run
 // (no solve under way) nothing keeps the file: `owned` is then true and the
 // caller closes it with close_text_target.
-std::int32_t open_text_target(TVKTYPE& env, std::string_view file, bool append, std::int64_t& unit,
-                              bool& owned);
+std::int32_t open_text_target(TVKTYPE& env, std::string_view file, bool append, std::int64_t& unit, bool& owned);
 // Closes a file the caller owns (CLOSE_WRITTEN_FILE: a failed write is
 // reported, a file it was to replace stays as it was); false then.
 bool close_text_target(TVKTYPE& env, std::int64_t& unit, bool owned);

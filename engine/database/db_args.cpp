@@ -27,7 +27,7 @@ struct ColumnPlan {
 
 struct Plan {
   std::vector<ColumnPlan> columns;
-  std::string table;                   // the default table
+  std::string table;  // the default table
   std::int32_t table_refused = ARGS_OK;
   bool title_may_be_empty = true;
   const char* trace = "";
@@ -128,8 +128,7 @@ std::int32_t item_columns(std::int32_t* ws, const TVKTYPE& env, const IoItem& it
   return is_set(item) ? std::max(OBJ_NDIM1(ws, env, item.object), 1) : 1;
 }
 
-std::int32_t ODBCARG3(std::int32_t* ws, TVKTYPE& env, std::vector<std::string>& texts,
-                      const std::vector<IoItem>& items) {
+std::int32_t ODBCARG3(std::int32_t* ws, TVKTYPE& env, std::vector<std::string>& texts, const std::vector<IoItem>& items) {
   Plan plan;
   plan.trace = " LEAVING ODBCARG3, NTXTLIT = ";
   plan.title_may_be_empty = false;

@@ -16,8 +16,8 @@ namespace tv::db {
 
 // Item classes (IO_ITEM_KIND) the parsers tell apart: 0..3 scalar, 4..7
 // attribute, 8..11 row, and these.
-inline constexpr std::int32_t CLASS_SCALAR = 0, CLASS_ATTRIBUTE = 4, CLASS_ROW = 8, CLASS_SET = 12,
-                              CLASS_TEXT = 13, CLASS_CALLER_VALUE = 26;
+inline constexpr std::int32_t CLASS_SCALAR = 0, CLASS_ATTRIBUTE = 4, CLASS_ROW = 8, CLASS_SET = 12, CLASS_TEXT = 13,
+                              CLASS_CALLER_VALUE = 26;
 
 // One object of an @ODBC call: its index (at or below 0 a special output
 // code) and class.
@@ -39,8 +39,7 @@ std::int32_t item_columns(std::int32_t* ws, const TVKTYPE& env, const IoItem& it
 // items' columns; the default table is the set of the first set item, or of
 // the first attribute when one comes before any set; an empty title cannot
 // be the default data source.
-std::int32_t ODBCARG3(std::int32_t* ws, TVKTYPE& env, std::vector<std::string>& texts,
-                      const std::vector<IoItem>& items);
+std::int32_t ODBCARG3(std::int32_t* ws, TVKTYPE& env, std::vector<std::string>& texts, const std::vector<IoItem>& items);
 
 // ODBCARGS: the members of a set in a sets section: one column per index
 // position of the set, named by its index sets (the set's own name when it

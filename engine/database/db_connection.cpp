@@ -70,10 +70,9 @@ std::int32_t ODBC_OPEN(TVKTYPE& env, std::string_view source) {
     return OPEN_REFUSED;
   }
   const std::string name(source), user = kept(d.db_user, d.db_user_len),
-                    password = kept(d.db_password, d.db_password_len);
+                                  password = kept(d.db_password, d.db_password_len);
   std::int32_t status = 0;
-  ODBCDSRC(&d.database_handle, name.c_str(), ONE, user.c_str(), ONE, password.c_str(), ONE, &status, text,
-           TEXT_LEN);
+  ODBCDSRC(&d.database_handle, name.c_str(), ONE, user.c_str(), ONE, password.c_str(), ONE, &status, text, TEXT_LEN);
   if (status > 0) return OPEN_REFUSED;
   d.db_source.set(source);
   d.db_source_len = static_cast<std::int32_t>(source.size());
@@ -161,8 +160,8 @@ std::int32_t write_numbers(TVKTYPE& env, const std::string& table, const std::ve
   const std::int32_t fill = icell(env, prm::FILOUT);
   std::int32_t rows = 0, status = 0;
   written = 0;
-  ODBCPUTD(&env.data.database_handle, values.data(), &count, table.c_str(), ONE, list.c_str(), &rows, &written, "",
-           ONE, "", ONE, &fill, &status, message(env), TEXT_LEN);
+  ODBCPUTD(&env.data.database_handle, values.data(), &count, table.c_str(), ONE, list.c_str(), &rows, &written, "", ONE,
+           "", ONE, &fill, &status, message(env), TEXT_LEN);
   return status > 0 ? 1 : 0;
 }
 

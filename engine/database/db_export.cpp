@@ -49,10 +49,10 @@ class Export {
   Export(std::int32_t* ws, TVKTYPE& env, std::int32_t flags) : ws_(ws), env_(env), flags_(flags) {}
 
   std::int32_t fail(std::int32_t status) {
-    static constexpr Msg BY_STATUS[] = {Msg::VariableNameUnknown, Msg::OutputNamesNeedValues,
-                                        Msg::GeneratorOutOfMemory, Msg::OdbcServerError, Msg::DualsDisabled,
-                                        Msg::RangeOnSubstitutedRow, Msg::UnexpectedError, Msg::OutputLengthsDiffer,
-                                        Msg::RangeValuesDisabled, Msg::TableTooSmall};
+    static constexpr Msg BY_STATUS[] = {
+        Msg::VariableNameUnknown, Msg::OutputNamesNeedValues, Msg::GeneratorOutOfMemory, Msg::OdbcServerError,
+        Msg::DualsDisabled,       Msg::RangeOnSubstitutedRow, Msg::UnexpectedError,      Msg::OutputLengthsDiffer,
+        Msg::RangeValuesDisabled, Msg::TableTooSmall};
     if ((flags_ & EXPORT_REPORTS) != 0 && status >= 1 && status <= EXP_TOO_SMALL)
       ERRMSH(ws_, env_, BY_STATUS[status - 1]);
     return status;
@@ -113,7 +113,8 @@ class Export {
 
   // The member name of a set pair's index set j in row r.
   std::string member(const SetPair& s, std::int32_t row, std::size_t j) const {
-    if (s.index_sets.size() == 1 && s.index_sets[0] == s.set) return std::string(member_name(ws_, env_, s.set, row + 1));
+    if (s.index_sets.size() == 1 && s.index_sets[0] == s.set)
+      return std::string(member_name(ws_, env_, s.set, row + 1));
     std::int32_t dimension = 0;
     std::vector<std::int32_t> indices(s.index_sets.size() + 1);
     MEMBER_INDICES(ws_, env_, s.set, row + 1, dimension, indices.data());
@@ -236,7 +237,8 @@ std::int32_t ODBCEXP(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const s
     for (std::int64_t r = 0; r < rows; ++r) {
       for (const NumericPair& p : numbers) values.push_back(x.value(p, static_cast<std::int32_t>(r), caller_values));
       for (const SetPair& s : sets)
-        for (std::size_t j = 0; j < s.columns.size(); ++j) texts.push_back(x.member(s, static_cast<std::int32_t>(r), j));
+        for (std::size_t j = 0; j < s.columns.size(); ++j)
+          texts.push_back(x.member(s, static_cast<std::int32_t>(r), j));
     }
     std::int32_t st = 0;
     if (sets.empty()) {
@@ -275,8 +277,8 @@ std::int32_t ODBCEXP(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const s
   return EXP_OK;
 }
 
-std::int32_t ODBC_OUT(std::int32_t* ws, TVKTYPE& env, std::vector<std::string> texts,
-                      const std::vector<IoItem>& items, std::span<const double> caller_values) {
+std::int32_t ODBC_OUT(std::int32_t* ws, TVKTYPE& env, std::vector<std::string> texts, const std::vector<IoItem>& items,
+                      std::span<const double> caller_values) {
   switch (ODBCARG3(ws, env, texts, items)) {
     case ARGS_OK: break;
     case ARGS_INVALID: return EXP_ARGS;
@@ -309,10 +311,10 @@ std::int32_t ODBC_OUT(std::int32_t* ws, TVKTYPE& env, std::vector<std::string> t
 }
 
 Msg odbc_out_message(std::int32_t status) {
-  static constexpr Msg BY_STATUS[] = {
-      Msg::VariableNameUnknown, Msg::OutputNamesNeedValues, Msg::GeneratorOutOfMemory, Msg::OdbcServerError,
-      Msg::DualsDisabled, Msg::RangeOnSubstitutedRow, Msg::UnexpectedError, Msg::OutputLengthsVary,
-      Msg::RangeValuesDisabled, Msg::TableTooSmall, Msg::OdbcArgumentsInvalid};
+  static constexpr Msg BY_STATUS[] = {Msg::VariableNameUnknown, Msg::OutputNamesNeedValues, Msg::GeneratorOutOfMemory,
+                                      Msg::OdbcServerError,     Msg::DualsDisabled,         Msg::RangeOnSubstitutedRow,
+                                      Msg::UnexpectedError,     Msg::OutputLengthsVary,     Msg::RangeValuesDisabled,
+                                      Msg::TableTooSmall,       Msg::OdbcArgumentsInvalid};
   return status >= 1 && status <= EXP_ARGS ? BY_STATUS[status - 1] : Msg::UnexpectedError;
 }
 

@@ -20,14 +20,14 @@ enum ExportStatus : std::int32_t {
   EXP_UNKNOWN_NAME = 1,   // the name in MSG_TEXT2
   EXP_DEFAULT_INDEX = 2,  // ODBC_OUT: a caller's value needs a default column name
   EXP_MEMORY = 3,
-  EXP_LINK = 4,           // the link's text in MSG_TEXT2
+  EXP_LINK = 4,  // the link's text in MSG_TEXT2
   EXP_DUALS_OFF = 5,
   EXP_SUBSTITUTED = 6,
   EXP_UNEXPECTED = 7,
-  EXP_LENGTHS = 8,        // the objects' names in MSG_TEXT2
+  EXP_LENGTHS = 8,  // the objects' names in MSG_TEXT2
   EXP_RANGES_OFF = 9,
-  EXP_TOO_SMALL = 10,     // the table in MSG_TEXT2, rows written (MSG_INT1) and supplied (MSG_INT2)
-  EXP_ARGS = 11,          // ODBC_OUT: the argument list, or a name too long for its buffer
+  EXP_TOO_SMALL = 10,  // the table in MSG_TEXT2, rows written (MSG_INT1) and supplied (MSG_INT2)
+  EXP_ARGS = 11,       // ODBC_OUT: the argument list, or a name too long for its buffer
 };
 
 // Bit 0 of ODBCEXP's flags: it reports its failures itself.
@@ -50,8 +50,8 @@ void database_export_summary(TVKTYPE& env, const std::string& source, const std:
 
 // ODBC_OUT: the statement's texts (data source, table, columns; defaults
 // filled) and its items. Status as ODBCEXP's, messages not printed.
-std::int32_t ODBC_OUT(std::int32_t* ws, TVKTYPE& env, std::vector<std::string> texts,
-                      const std::vector<IoItem>& items, std::span<const double> caller_values);
+std::int32_t ODBC_OUT(std::int32_t* ws, TVKTYPE& env, std::vector<std::string> texts, const std::vector<IoItem>& items,
+                      std::span<const double> caller_values);
 
 // The message of an ODBC_OUT status, and the executor's run code of it.
 Msg odbc_out_message(std::int32_t status);

@@ -30,8 +30,8 @@ IoItem item_of(const InTarget& t) {
 
 // The columns of a normal form (texts 3 and up).
 std::vector<std::string> columns_of(const std::vector<std::string>& texts) {
-  return std::vector<std::string>(texts.begin() + std::min<std::ptrdiff_t>(2, static_cast<std::ptrdiff_t>(texts.size())),
-                                  texts.end());
+  return std::vector<std::string>(
+      texts.begin() + std::min<std::ptrdiff_t>(2, static_cast<std::ptrdiff_t>(texts.size())), texts.end());
 }
 
 std::int32_t open_source(TVKTYPE& env, const std::string& source) {
@@ -56,8 +56,8 @@ std::int32_t read_members(std::int32_t* ws, TVKTYPE& env, std::int32_t set, cons
   }
   std::int32_t status = 0;
   assign_set_members(ws, env, set, names, status);
-  static constexpr std::int32_t BY_STATUS[] = {IN_MEMORY, IN_REDEFINED, IN_INDEX_COUNT, IN_NOT_IN_PARENT,
-                                              IN_SET_MEMORY, IN_REPEATED};
+  static constexpr std::int32_t BY_STATUS[] = {IN_MEMORY,        IN_REDEFINED,  IN_INDEX_COUNT,
+                                               IN_NOT_IN_PARENT, IN_SET_MEMORY, IN_REPEATED};
   env.run_error.msg_int[2] = set;
   if (status != 0) return BY_STATUS[std::min(status, 6) - 1];
   // A set generated while it had no members is generated again with them.
@@ -85,7 +85,9 @@ std::int32_t store_values(std::int32_t* ws, TVKTYPE& env, const std::vector<IoIt
     objects.push_back(i.object);
     kinds.push_back(i.kind == CLASS_ATTRIBUTE ? STORE_ATTRIBUTE : STORE_SCALAR);
   }
-  const std::int32_t mode = store == InputStore::Calc ? STORE_FIXED2 : store == InputStore::Init ? STORE_INITIAL : STORE_FIXED;
+  const std::int32_t mode = store == InputStore::Calc   ? STORE_FIXED2
+                            : store == InputStore::Init ? STORE_INITIAL
+                                                        : STORE_FIXED;
   std::int32_t status = 0;
   STORE_VAR_VALUES(ws, env, by_object.data(), objects.data(), kinds.data(), static_cast<std::int32_t>(k), mode, status);
   return status == 0 ? IN_OK : status == 1 ? IN_DUPLICATE : IN_NULL_SET;
@@ -124,8 +126,8 @@ std::int32_t ODBC_IN(std::int32_t* ws, TVKTYPE& env, const std::vector<InTarget>
   }
   const std::int64_t expected = static_cast<std::int64_t>(members) * static_cast<std::int64_t>(items.size());
   std::vector<double> values;
-  if (read_numbers(env, texts[1], columns_of(texts), static_cast<std::int32_t>(std::min<std::int64_t>(expected, 1 << 20)),
-                   values) != 0)
+  if (read_numbers(env, texts[1], columns_of(texts),
+                   static_cast<std::int32_t>(std::min<std::int64_t>(expected, 1 << 20)), values) != 0)
     return IN_LINK;
   if (static_cast<std::int64_t>(values.size()) != expected) {
     if (expected == 0) return IN_NULL_SET;
@@ -144,9 +146,9 @@ std::int32_t database_set_members(std::int32_t* ws, TVKTYPE& env, std::int32_t s
 
 Msg odbc_in_message(std::int32_t status) {
   static constexpr Msg BY_STATUS[] = {
-      Msg::GeneratorOutOfMemory, Msg::OdbcArgumentsInvalid, Msg::OdbcServerError, Msg::ObjectValueCountWrong,
-      Msg::ParentSetsDiffer, Msg::DerivedMemberNotInParent, Msg::SetOutOfMemory, Msg::NullSetAttributeInitialized,
-      Msg::MemberRepeated, Msg::DuplicateInitialization, Msg::SetRedefined, Msg::DerivedIndexCountWrong,
+      Msg::GeneratorOutOfMemory, Msg::OdbcArgumentsInvalid,     Msg::OdbcServerError, Msg::ObjectValueCountWrong,
+      Msg::ParentSetsDiffer,     Msg::DerivedMemberNotInParent, Msg::SetOutOfMemory,  Msg::NullSetAttributeInitialized,
+      Msg::MemberRepeated,       Msg::DuplicateInitialization,  Msg::SetRedefined,    Msg::DerivedIndexCountWrong,
       Msg::NameInvalid};
   return status >= 1 && status <= IN_BAD_NAME ? BY_STATUS[status - 1] : Msg::UnexpectedError;
 }

@@ -22,8 +22,8 @@ enum InStatus : std::int32_t {
   IN_OK = 0,
   IN_MEMORY = 1,
   IN_ARGS = 2,
-  IN_LINK = 3,        // the link's text in MSG_TEXT2
-  IN_COUNT = 4,       // found (MSG_INT2) and expected (MSG_INT3) values, the objects in MSG_TEXT2
+  IN_LINK = 3,   // the link's text in MSG_TEXT2
+  IN_COUNT = 4,  // found (MSG_INT2) and expected (MSG_INT3) values, the objects in MSG_TEXT2
   IN_PARENTS = 5,
   IN_NOT_IN_PARENT = 6,
   IN_SET_MEMORY = 7,  // the set in MSG_INT2
@@ -32,7 +32,7 @@ enum InStatus : std::int32_t {
   IN_DUPLICATE = 10,  // a value given twice
   IN_REDEFINED = 11,  // the set has members already
   IN_INDEX_COUNT = 12,
-  IN_BAD_NAME = 13,   // a member name that is no name (MSG_TEXT2)
+  IN_BAD_NAME = 13,  // a member name that is no name (MSG_TEXT2)
 };
 
 // Reads the targets from the table the texts name (data source, table,

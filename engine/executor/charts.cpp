@@ -139,8 +139,8 @@ std::string text_argument(const Machine& m, const Slot& s) {
 }
 
 const char* data_chart_keyword(std::int32_t opcode) {
-  static constexpr const char* KEYWORDS[] = {"BAR",  "BUBBLE",  "CONTOUR", "CURVE", "HISTO",  "LINE",
-                                             "NETARC", "NETNODE", "PIE",   "RADAR", "SCATTER", "SURFACE"};
+  static constexpr const char* KEYWORDS[] = {"BAR",    "BUBBLE",  "CONTOUR", "CURVE", "HISTO",   "LINE",
+                                             "NETARC", "NETNODE", "PIE",     "RADAR", "SCATTER", "SURFACE"};
   if (opcode == op::CHARTTORNADO) return "TORNADO";
   return KEYWORDS[opcode - op::CHARTBAR];
 }
@@ -148,9 +148,13 @@ const char* data_chart_keyword(std::int32_t opcode) {
 // Attributes that make one series of the kind.
 int attributes_per_series(std::int32_t opcode) {
   switch (opcode) {
-    case op::CHARTCURVE: case op::CHARTSCATTER: return 2;
-    case op::CHARTBUBBLE: case op::CHARTCONTOUR: case op::CHARTSURFACE: return 3;
-    case op::CHARTNETARC: case op::CHARTNETNODE: return 4;
+    case op::CHARTCURVE:
+    case op::CHARTSCATTER: return 2;
+    case op::CHARTBUBBLE:
+    case op::CHARTCONTOUR:
+    case op::CHARTSURFACE: return 3;
+    case op::CHARTNETARC:
+    case op::CHARTNETNODE: return 4;
     default: return 1;
   }
 }
@@ -182,14 +186,12 @@ std::int32_t add_attribute(Machine& m, ModelAccess& model, std::int32_t attribut
 }
 
 // The titles of a data chart; `first` is left at the first data argument.
-std::int32_t data_chart_titles(Machine& m, std::int32_t opcode, const Args& a, HostChart& chart,
-                               std::size_t& first) {
+std::int32_t data_chart_titles(Machine& m, std::int32_t opcode, const Args& a, HostChart& chart, std::size_t& first) {
   const bool untitled = a[0].tag == tag::ATTRIBUTE ||
                         (opcode == op::CHARTTORNADO && a.size() >= 2 && a[1].tag == tag::ATTRIBUTE);
   if (untitled) {
     first = 0;
-    return chart.x_title("") && chart.y_title("") && chart.z_title("") ? chart_status::SHOWN
-                                                                         : chart_status::REFUSED;
+    return chart.x_title("") && chart.y_title("") && chart.z_title("") ? chart_status::SHOWN : chart_status::REFUSED;
   }
   if (is_text(a[0])) {
     if (!chart.title(text_argument(m, a[0]))) return chart_status::REFUSED;
@@ -199,8 +201,7 @@ std::int32_t data_chart_titles(Machine& m, std::int32_t opcode, const Args& a, H
   first = 1;
   if (opcode == op::CHARTPIE || opcode == op::CHARTRADAR) return chart_status::SHOWN;
   const bool three_d = opcode == op::CHARTSURFACE || opcode == op::CHARTCONTOUR;
-  HostChart::TextService services[] = {host().CHART2XAXISTITLE, host().CHART2YAXISTITLE,
-                                       host().CHART2ZAXISTITLE};
+  HostChart::TextService services[] = {host().CHART2XAXISTITLE, host().CHART2YAXISTITLE, host().CHART2ZAXISTITLE};
   for (int k = 0; k < (three_d ? 3 : 2); ++k, ++first) {
     std::string t;
     if (first < a.size() && is_text(a[first])) t = text_argument(m, a[first]);
@@ -210,8 +211,7 @@ std::int32_t data_chart_titles(Machine& m, std::int32_t opcode, const Args& a, H
   return chart_status::SHOWN;
 }
 
-std::int32_t fill_data_chart(Machine& m, ModelAccess& model, std::int32_t opcode, const Args& a,
-                             HostChart& chart) {
+std::int32_t fill_data_chart(Machine& m, ModelAccess& model, std::int32_t opcode, const Args& a, HostChart& chart) {
   std::size_t p = 0;
   if (const std::int32_t st = data_chart_titles(m, opcode, a, chart, p); st != chart_status::SHOWN) return st;
   if (!chart.type(data_chart_keyword(opcode))) return chart_status::REFUSED;
@@ -273,8 +273,7 @@ struct SavedScalar {
 // blocks, the value of each result scalar into its own. 0, 1 when a block
 // cannot be had, or the status of the procedure run that failed (the
 // scalars then keep the values of that point).
-std::int32_t FUNCTION_CHART_SAMPLER(RunFrame& f, Grid& g, WorkBlock& xs, WorkBlock& ys,
-                                    std::vector<WorkBlock*>& zs) {
+std::int32_t FUNCTION_CHART_SAMPLER(RunFrame& f, Grid& g, WorkBlock& xs, WorkBlock& ys, std::vector<WorkBlock*>& zs) {
   g.nx = g.two_d ? GRID_SIDE : CURVE_POINTS;
   g.ny = g.two_d ? GRID_SIDE : 1;
   const std::int64_t points = static_cast<std::int64_t>(g.nx) * g.ny;
@@ -285,9 +284,7 @@ std::int32_t FUNCTION_CHART_SAMPLER(RunFrame& f, Grid& g, WorkBlock& xs, WorkBlo
   if (!f.model.procedure_code(g.procedure, block, first, last)) return chart_run::BAD_ARGUMENT;
   if (block <= 0) block = f.code_block;
   std::vector<SavedScalar> saved;
-  auto save = [&](std::int32_t v) {
-    saved.push_back({v, f.model.variable_value(v), f.model.variable_has_value(v)});
-  };
+  auto save = [&](std::int32_t v) { saved.push_back({v, f.model.variable_value(v), f.model.variable_has_value(v)}); };
   save(g.x);
   if (g.two_d) save(g.y);
   for (std::int32_t r : g.results) save(r);
@@ -307,8 +304,7 @@ std::int32_t FUNCTION_CHART_SAMPLER(RunFrame& f, Grid& g, WorkBlock& xs, WorkBlo
       std::int32_t st = run_status::OK;
       run_range(f, block, first, last, st);
       if (st != run_status::OK) return st;
-      for (std::size_t s = 0; s < g.results.size(); ++s)
-        zs[s]->at<double>()[n] = f.model.variable_value(g.results[s]);
+      for (std::size_t s = 0; s < g.results.size(); ++s) zs[s]->at<double>()[n] = f.model.variable_value(g.results[s]);
     }
   }
   for (const SavedScalar& s : saved) {
@@ -361,8 +357,7 @@ std::int32_t fill_function_chart(RunFrame& f, std::int32_t opcode, const Args& a
   } else if (!is_omitted(a[0])) {
     return chart_run::BAD_ARGUMENT;
   }
-  HostChart::TextService services[] = {host().CHART2XAXISTITLE, host().CHART2YAXISTITLE,
-                                       host().CHART2ZAXISTITLE};
+  HostChart::TextService services[] = {host().CHART2XAXISTITLE, host().CHART2YAXISTITLE, host().CHART2ZAXISTITLE};
   const char* defaults[] = {"X", "Y", "Z"};
   std::size_t p = 1;
   for (int k = 0; k < (g.two_d ? 3 : 2); ++k, ++p) {
@@ -415,7 +410,10 @@ std::int32_t fill_function_chart(RunFrame& f, std::int32_t opcode, const Args& a
 bool chart_names(Machine& m, ModelAccess& model, const Slot& s, std::string& names) {
   switch (s.tag) {
     case tag::OMITTED: names = "*"; return true;
-    case tag::TEXT: names = text_argument(m, s); if (names.empty()) names = "*"; return true;
+    case tag::TEXT:
+      names = text_argument(m, s);
+      if (names.empty()) names = "*";
+      return true;
     case tag::SET: names = object_name(m.ws, m.env, ObjectKind::Set, s.ref); return true;
     case tag::ATTRIBUTE: names = object_name(m.ws, m.env, ObjectKind::Attribute, s.ref); return true;
     case tag::SCALAR: names = model.variable_name(s.ref); return true;
@@ -431,7 +429,10 @@ bool label_mode(Machine& m, const Slot& s, std::int32_t& mode, std::string& text
   given = true;
   switch (s.tag) {
     case tag::OMITTED: given = false; return true;
-    case tag::SET: mode = 2; text = object_name(m.ws, m.env, ObjectKind::Set, s.ref); return true;
+    case tag::SET:
+      mode = 2;
+      text = object_name(m.ws, m.env, ObjectKind::Set, s.ref);
+      return true;
     case tag::TEXT:
       text = text_argument(m, s);
       mode = text.empty() ? 1 : 3;

@@ -60,8 +60,7 @@ inline constexpr std::int32_t GRID_SIDE = 50;
 
 // A data chart of the `count` arguments from `args` (opcode CHARTBAR ..
 // CHARTSURFACE, CHARTTORNADO): a chart_status.
-std::int32_t CHART_BUILDER(Machine& m, ModelAccess& model, std::int32_t opcode, const Slot* args,
-                           int count);
+std::int32_t CHART_BUILDER(Machine& m, ModelAccess& model, std::int32_t opcode, const Slot* args, int count);
 
 // A function chart (CHARTPCURVE, CHARTPCONTOU, CHARTPSURFAC): 0, a chart_run
 // code, or the status of the procedure run that failed.

@@ -28,7 +28,7 @@ constexpr double TWO_OVER_PI = 0.6366197723675813;
 // largest term taken in the deviance form that keeps its digits for large v
 // and h, so that a long series costs a few standard deviations of terms.
 
-constexpr double SERIES_TOL = 1e-17;        // a direction ends below this share of the peak
+constexpr double SERIES_TOL = 1e-17;  // a direction ends below this share of the peak
 constexpr double PI_2 = 6.283185307179586;
 // Where P = 1 - Q falls below TAIL_HIGH the series loses digits to the
 // cancellation (and, for odd k, to the error of the normal approximation):
@@ -163,9 +163,7 @@ double blend_df(double d, F f) {
 }
 
 // P(F <= x) for whole degrees of freedom.
-double f_whole(double d1, double d2, double x) {
-  return special::beta_i(d1 / 2.0, d2 / 2.0, d1 * x / (d1 * x + d2));
-}
+double f_whole(double d1, double d2, double x) { return special::beta_i(d1 / 2.0, d2 / 2.0, d1 * x / (d1 * x + d2)); }
 
 }  // namespace
 

@@ -37,8 +37,8 @@ struct ModeSum {
 };
 
 template <class Up, class Down>
-ModeSum mode_sum(long mode, long lo_limit, long hi_limit, double tol, long max_up, long n,
-                 double x, Up up, Down down, KernelStop* stop) {
+ModeSum mode_sum(long mode, long lo_limit, long hi_limit, double tol, long max_up, long n, double x, Up up, Down down,
+                 KernelStop* stop) {
   ModeSum m;
   m.add(mode, 1.0, n, x);
   m.low = m.high = mode;
@@ -105,8 +105,7 @@ PoissonResult POISSON_DIST(double lambda, double x, KernelStop* stop) {
   const long m = static_cast<long>(std::floor(lambda));
   const long top = static_cast<long>(static_cast<double>(m) + 6.0 * std::sqrt(lambda) + 6.0);
   const ModeSum s = mode_sum(
-      m, 0, top, POISSON_TOL, top + 1, n, x,
-      [&](long k) { return lambda / static_cast<double>(k + 1); },
+      m, 0, top, POISSON_TOL, top + 1, n, x, [&](long k) { return lambda / static_cast<double>(k + 1); },
       [&](long k) { return static_cast<double>(k) / lambda; }, stop);
   const double frac = x - static_cast<double>(n);
   r.p = (s.s_le + frac * s.t_n1) / s.s;
@@ -146,17 +145,13 @@ double binomial_whole(double n, double p, double x, KernelStop* stop) {
   const ModeSum s = mode_sum(
       mode, 0, nn, BINOMIAL_TOL, BINOMIAL_MAX_STEPS, k, x,
       [&](long j) { return static_cast<double>(nn - j) / static_cast<double>(j + 1) * odds; },
-      [&](long j) {
-        return static_cast<double>(j) / static_cast<double>(nn - j + 1) / odds;
-      },
-      stop);
+      [&](long j) { return static_cast<double>(j) / static_cast<double>(nn - j + 1) / odds; }, stop);
   return (s.s_le + s.t_n1 * (x - static_cast<double>(k))) / s.s;
 }
 
 }  // namespace
 
-void BINOMIAL_DIST(double n, double p, double x, double& result, double& shortfall,
-                   KernelStop* stop) {
+void BINOMIAL_DIST(double n, double p, double x, double& result, double& shortfall, KernelStop* stop) {
   const double mu = n * p;
   const double var = (1.0 - p) * mu;
   shortfall = 4.0 * var <= (x - mu) * (x - mu) ? std::fabs(x - mu) : 0.0;
@@ -177,8 +172,7 @@ void BINOMIAL_DIST(double n, double p, double x, double& result, double& shortfa
 
 namespace {
 
-void hypergeom_whole(double N, double G, double n, double x, double& result,
-                     double& shortfall, KernelStop* stop) {
+void hypergeom_whole(double N, double G, double n, double x, double& result, double& shortfall, KernelStop* stop) {
   double v = 0.0;
   if (n < 0.0) v += 100.0 * n - 0.5;
   if (n > N) v += (N - n) * 100.0 - 0.5;
@@ -228,8 +222,7 @@ void hypergeom_whole(double N, double G, double n, double x, double& result,
 
 }  // namespace
 
-void HYPERGEOM_DIST(double N, double G, double n, double x, double& result,
-                    double& shortfall, KernelStop* stop) {
+void HYPERGEOM_DIST(double N, double G, double n, double x, double& result, double& shortfall, KernelStop* stop) {
   if (n > HYPERGEOM_MAX_N) {
     result = HYPERGEOM_MAX_N - n;
     shortfall = 0.0;

@@ -17,17 +17,14 @@ using special::log_gamma;
 
 constexpr double PI = 3.14159265358979323846;
 constexpr double INF = std::numeric_limits<double>::infinity();
-constexpr double INVERSE_SLACK = 1e-12;     // p within this of cdf(k) counts as reached
-constexpr double STABLE_NEAR_ONE = 1e-6;    // alpha this close to 1 is the Cauchy case
-constexpr int STABLE_NODES = 2000;          // Simpson panels over (0, pi/2)
+constexpr double INVERSE_SLACK = 1e-12;   // p within this of cdf(k) counts as reached
+constexpr double STABLE_NEAR_ONE = 1e-6;  // alpha this close to 1 is the Cauchy case
+constexpr int STABLE_NODES = 2000;        // Simpson panels over (0, pi/2)
 constexpr double DISCRETE_SEARCH_LIMIT = 1e15;
-
 
 double normal_cdf(double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); }
 double normal_pdf(double z) { return std::exp(-z * z / 2.0) / std::sqrt(2.0 * PI); }
-double log_choose(double n, double k) {
-  return log_gamma(n + 1.0) - log_gamma(k + 1.0) - log_gamma(n - k + 1.0);
-}
+double log_choose(double n, double k) { return log_gamma(n + 1.0) - log_gamma(k + 1.0) - log_gamma(n - k + 1.0); }
 bool whole(double v) { return v == std::floor(v); }
 
 // ---- the symmetric stable law with characteristic function exp(-|t|^alpha) ----
@@ -48,14 +45,13 @@ double quarter_turn_integral(G g) {
 }
 
 double stable_v(double alpha, double theta) {
-  return std::pow(std::cos(theta) / std::sin(alpha * theta), alpha / (alpha - 1.0)) *
-         std::cos((alpha - 1.0) * theta) / std::cos(theta);
+  return std::pow(std::cos(theta) / std::sin(alpha * theta), alpha / (alpha - 1.0)) * std::cos((alpha - 1.0) * theta) /
+         std::cos(theta);
 }
 
 double stable_cdf_positive(double alpha, double x) {
   const double scale = std::pow(x, alpha / (alpha - 1.0));
-  const double i = quarter_turn_integral(
-      [&](double th) { return std::exp(-scale * stable_v(alpha, th)); });
+  const double i = quarter_turn_integral([&](double th) { return std::exp(-scale * stable_v(alpha, th)); });
   return alpha < 1.0 ? 0.5 + i / PI : 1.0 - i / PI;
 }
 
@@ -85,19 +81,27 @@ double stable_pdf(double alpha, double x) {
 bool valid(Family f, const double* q) {
   switch (f) {
     case Family::Beta: return q[0] > 0.0 && q[1] > 0.0;
-    case Family::Cauchy: case Family::Gumbel: case Family::Laplace: case Family::Logistic:
-    case Family::Lognormal: case Family::Normal: return q[1] > 0.0;
-    case Family::ChiSquare: case Family::StudentT: case Family::Exponential:
+    case Family::Cauchy:
+    case Family::Gumbel:
+    case Family::Laplace:
+    case Family::Logistic:
+    case Family::Lognormal:
+    case Family::Normal: return q[1] > 0.0;
+    case Family::ChiSquare:
+    case Family::StudentT:
+    case Family::Exponential:
     case Family::Poisson: return q[0] > 0.0;
-    case Family::F: case Family::Gamma: case Family::Pareto: case Family::Weibull:
-      return q[0] > 0.0 && q[1] > 0.0;
+    case Family::F:
+    case Family::Gamma:
+    case Family::Pareto:
+    case Family::Weibull: return q[0] > 0.0 && q[1] > 0.0;
     case Family::Triangular: return q[0] < q[1] && q[2] >= q[0] && q[2] <= q[1];
     case Family::Uniform: return q[0] < q[1];
     case Family::Binomial: return q[0] >= 0.0 && whole(q[0]) && q[1] >= 0.0 && q[1] <= 1.0;
     case Family::Geometric: return q[0] > 0.0 && q[0] <= 1.0;
     case Family::Hypergeometric:
-      return q[0] >= 0.0 && whole(q[0]) && q[1] >= 0.0 && whole(q[1]) && q[1] <= q[0] &&
-             q[2] >= 0.0 && whole(q[2]) && q[2] <= q[0];
+      return q[0] >= 0.0 && whole(q[0]) && q[1] >= 0.0 && whole(q[1]) && q[1] <= q[0] && q[2] >= 0.0 && whole(q[2]) &&
+             q[2] <= q[0];
     case Family::Logarithmic: return q[0] > 0.0 && q[0] < 1.0;
     case Family::NegativeBinomial: return q[0] > 0.0 && q[1] > 0.0 && q[1] <= 1.0;
     case Family::BetaBinomial: return q[0] >= 0.0 && whole(q[0]) && q[1] > 0.0 && q[2] > 0.0;
@@ -112,8 +116,7 @@ double continuous_pdf(Family f, const double* q, double x) {
   switch (f) {
     case Family::Beta:
       if (x < 0.0 || x > 1.0) return 0.0;
-      return std::exp((q[0] - 1.0) * std::log(x) + (q[1] - 1.0) * std::log1p(-x) -
-                      log_beta(q[0], q[1]));
+      return std::exp((q[0] - 1.0) * std::log(x) + (q[1] - 1.0) * std::log1p(-x) - log_beta(q[0], q[1]));
     case Family::Cauchy: {
       const double z = (x - q[0]) / q[1];
       return 1.0 / (PI * q[1] * (1.0 + z * z));
@@ -129,8 +132,8 @@ double continuous_pdf(Family f, const double* q, double x) {
       if (x < 0.0) return 0.0;
       const double a = q[0], b = q[1];
       if (x == 0.0) return a < 2.0 ? INF : (a == 2.0 ? 1.0 : 0.0);
-      return std::exp(0.5 * (a * std::log(a * x) + b * std::log(b) - (a + b) * std::log(a * x + b)) -
-                      std::log(x) - log_beta(a / 2.0, b / 2.0));
+      return std::exp(0.5 * (a * std::log(a * x) + b * std::log(b) - (a + b) * std::log(a * x + b)) - std::log(x) -
+                      log_beta(a / 2.0, b / 2.0));
     }
     case Family::Gamma: {
       const double theta = q[0], k = q[1];
@@ -157,8 +160,8 @@ double continuous_pdf(Family f, const double* q, double x) {
       return q[1] * std::pow(q[0], q[1]) / std::pow(x, q[1] + 1.0);
     case Family::StudentT: {
       const double v = q[0];
-      return std::exp(log_gamma((v + 1.0) / 2.0) - log_gamma(v / 2.0) -
-                      0.5 * std::log(v * PI) - (v + 1.0) / 2.0 * std::log1p(x * x / v));
+      return std::exp(log_gamma((v + 1.0) / 2.0) - log_gamma(v / 2.0) - 0.5 * std::log(v * PI) -
+                      (v + 1.0) / 2.0 * std::log1p(x * x / v));
     }
     case Family::Triangular: {
       const double lo = q[0], hi = q[1], m = q[2];
@@ -186,8 +189,7 @@ double continuous_cdf(Family f, const double* q, double x) {
     case Family::Cauchy: return 0.5 + std::atan((x - q[0]) / q[1]) / PI;
     case Family::ChiSquare: return gamma_p(q[0] / 2.0, x / 2.0);
     case Family::Exponential: return x <= 0.0 ? 0.0 : -std::expm1(-q[0] * x);
-    case Family::F:
-      return x <= 0.0 ? 0.0 : beta_i(q[0] / 2.0, q[1] / 2.0, q[0] * x / (q[0] * x + q[1]));
+    case Family::F: return x <= 0.0 ? 0.0 : beta_i(q[0] / 2.0, q[1] / 2.0, q[0] * x / (q[0] * x + q[1]));
     case Family::Gamma: return gamma_p(q[1], x / q[0]);
     case Family::Gumbel: return std::exp(-std::exp(-(x - q[0]) / q[1]));
     case Family::Laplace: {
@@ -215,8 +217,7 @@ double continuous_cdf(Family f, const double* q, double x) {
       if (x <= m) return (x - lo) * (x - lo) / ((hi - lo) * (m - lo));
       return 1.0 - (hi - x) * (hi - x) / ((hi - lo) * (hi - m));
     }
-    case Family::Uniform:
-      return x <= q[0] ? 0.0 : (x >= q[1] ? 1.0 : (x - q[0]) / (q[1] - q[0]));
+    case Family::Uniform: return x <= q[0] ? 0.0 : (x >= q[1] ? 1.0 : (x - q[0]) / (q[1] - q[0]));
     case Family::Weibull: return x <= 0.0 ? 0.0 : -std::expm1(-std::pow(x / q[0], q[1]));
     case Family::SymmetricStable: return stable_cdf(q[0], x);
     default: return 0.0;
@@ -226,14 +227,19 @@ double continuous_cdf(Family f, const double* q, double x) {
 // Inverse of a continuous family; returns false at an infinite end.
 bool continuous_inverse(Family f, const double* q, double p, double& x) {
   auto ends = [&](double lo, double hi) {
-    if (p == 0.0) { x = lo; return true; }
-    if (p == 1.0) { x = hi; return true; }
+    if (p == 0.0) {
+      x = lo;
+      return true;
+    }
+    if (p == 1.0) {
+      x = hi;
+      return true;
+    }
     return false;
   };
   auto numeric = [&](double lo, double hi, double guess_lo, double guess_hi) {
     if (ends(lo, hi)) return !std::isinf(x);
-    x = special::invert_cdf([&](double v) { return continuous_cdf(f, q, v); }, p, guess_lo,
-                            guess_hi);
+    x = special::invert_cdf([&](double v) { return continuous_cdf(f, q, v); }, p, guess_lo, guess_hi);
     return true;
   };
   switch (f) {
@@ -299,9 +305,9 @@ struct Support {
 
 Support support(Family f, const double* q) {
   switch (f) {
-    case Family::Binomial: case Family::BetaBinomial: return {0.0, q[0]};
-    case Family::Hypergeometric:
-      return {std::fmax(0.0, q[2] + q[1] - q[0]), std::fmin(q[1], q[2])};
+    case Family::Binomial:
+    case Family::BetaBinomial: return {0.0, q[0]};
+    case Family::Hypergeometric: return {std::fmax(0.0, q[2] + q[1] - q[0]), std::fmin(q[1], q[2])};
     case Family::Logarithmic: return {1.0, INF};
     default: return {0.0, INF};
   }
@@ -317,24 +323,18 @@ double pmf(Family f, const double* q, double k) {
       if (p == 1.0) return k == n ? 1.0 : 0.0;
       return std::exp(log_choose(n, k) + k * std::log(p) + (n - k) * std::log1p(-p));
     }
-    case Family::Geometric:
-      return q[0] == 1.0 ? (k == 0.0 ? 1.0 : 0.0) : q[0] * std::exp(k * std::log1p(-q[0]));
+    case Family::Geometric: return q[0] == 1.0 ? (k == 0.0 ? 1.0 : 0.0) : q[0] * std::exp(k * std::log1p(-q[0]));
     case Family::Hypergeometric:
-      return std::exp(log_choose(q[1], k) + log_choose(q[0] - q[1], q[2] - k) -
-                      log_choose(q[0], q[2]));
-    case Family::Logarithmic:
-      return -std::exp(k * std::log(q[0]) - std::log(k)) / std::log1p(-q[0]);
+      return std::exp(log_choose(q[1], k) + log_choose(q[0] - q[1], q[2] - k) - log_choose(q[0], q[2]));
+    case Family::Logarithmic: return -std::exp(k * std::log(q[0]) - std::log(k)) / std::log1p(-q[0]);
     case Family::NegativeBinomial: {
       const double r = q[0], p = q[1];
       if (p == 1.0) return k == 0.0 ? 1.0 : 0.0;
-      return std::exp(log_gamma(k + r) - log_gamma(k + 1.0) - log_gamma(r) + r * std::log(p) +
-                      k * std::log1p(-p));
+      return std::exp(log_gamma(k + r) - log_gamma(k + 1.0) - log_gamma(r) + r * std::log(p) + k * std::log1p(-p));
     }
-    case Family::Poisson:
-      return std::exp(k * std::log(q[0]) - q[0] - log_gamma(k + 1.0));
+    case Family::Poisson: return std::exp(k * std::log(q[0]) - q[0] - log_gamma(k + 1.0));
     case Family::BetaBinomial:
-      return std::exp(log_choose(q[0], k) + log_beta(k + q[1], q[0] - k + q[2]) -
-                      log_beta(q[1], q[2]));
+      return std::exp(log_choose(q[0], k) + log_beta(k + q[1], q[0] - k + q[2]) - log_beta(q[1], q[2]));
     default: return 0.0;
   }
 }
@@ -402,8 +402,7 @@ void walk(double from, double to, double t0, Ratio ratio, TermSums& sums, Kernel
 
 // The terms of a single-peaked family from its peak `mode` to both ends.
 template <class Up, class Down>
-double from_peak(double mode, const Support& s, Up up, Down down, TermSums& sums,
-                 KernelStop* stop) {
+double from_peak(double mode, const Support& s, Up up, Down down, TermSums& sums, KernelStop* stop) {
   mode = std::fmin(std::fmax(mode, s.lo), s.hi);
   sums.add(mode, 1.0);
   walk(mode, s.lo, 1.0, down, sums, stop);
@@ -416,8 +415,7 @@ double hypergeometric_cdf(const double* q, const Support& s, TermSums& sums, Ker
   return from_peak(
       std::floor((n + 1.0) * (G + 1.0) / (N + 2.0)), s,
       [=](double k) { return (G - k) * (n - k) / ((k + 1.0) * (N - G - n + k + 1.0)); },
-      [=](double k) { return k * (N - G - n + k) / ((G - k + 1.0) * (n - k + 1.0)); }, sums,
-      stop);
+      [=](double k) { return k * (N - G - n + k) / ((G - k + 1.0) * (n - k + 1.0)); }, sums, stop);
 }
 
 // Decreasing from k = 1, whose probability is known: only the terms up to n
@@ -425,7 +423,8 @@ double hypergeometric_cdf(const double* q, const Support& s, TermSums& sums, Ker
 double logarithmic_cdf(const double* q, TermSums& sums, KernelStop* stop) {
   const double p = q[0];
   sums.add(1.0, 1.0);
-  walk(1.0, sums.n, 1.0, [=](double k) { return p * k / (k + 1.0); }, sums, stop);
+  walk(
+      1.0, sums.n, 1.0, [=](double k) { return p * k / (k + 1.0); }, sums, stop);
   return std::fmin(pmf(Family::Logarithmic, q, 1.0) * sums.at_or_below.value(), 1.0);
 }
 
@@ -446,8 +445,7 @@ double beta_binomial_cdf(const double* q, const Support& s, TermSums& sums, Kern
   // it; the upper peak's share from the probabilities themselves.
   const double last_falling = std::floor(cross);
   // pmf(n) / pmf(0) = Gamma(n + a) Gamma(b) / (Gamma(a) Gamma(n + b))
-  const double t_hi =
-      std::exp(special::log_gamma_ratio(n, a, b) + log_gamma(b) - log_gamma(a));
+  const double t_hi = std::exp(special::log_gamma_ratio(n, a, b) + log_gamma(b) - log_gamma(a));
   sums.add(s.lo, 1.0);
   walk(s.lo, last_falling, 1.0, up, sums, stop);
   sums.add(s.hi, t_hi);
@@ -488,7 +486,10 @@ double discrete_cdf(Family f, const double* q, double x, KernelStop* stop) {
 bool discrete_inverse(Family f, const double* q, double p, double& x, KernelStop* stop) {
   const Support s = support(f, q);
   auto reached = [&](double k) { return discrete_cdf(f, q, k, stop) >= p - INVERSE_SLACK; };
-  if (reached(s.lo)) { x = s.lo; return true; }
+  if (reached(s.lo)) {
+    x = s.lo;
+    return true;
+  }
   if (p >= 1.0 && std::isinf(s.hi)) return false;
   double lo = s.lo, hi = s.lo + 1.0;
   while (!reached(hi)) {
@@ -500,7 +501,8 @@ bool discrete_inverse(Family f, const double* q, double p, double& x, KernelStop
   while (hi - lo > 1.0) {
     if (stop != nullptr && stop->stopped()) return false;
     const double mid = std::floor(lo + (hi - lo) / 2.0);
-    if (reached(mid)) hi = mid; else lo = mid;
+    if (reached(mid)) hi = mid;
+    else lo = mid;
   }
   x = hi;
   return true;
@@ -508,9 +510,7 @@ bool discrete_inverse(Family f, const double* q, double p, double& x, KernelStop
 
 }  // namespace
 
-
-DistStatus EVAL_DISTRIBUTION(Family f, DistFunction fn, const double* params, double x,
-                             double& result, KernelStop* stop) {
+DistStatus EVAL_DISTRIBUTION(Family f, DistFunction fn, const double* params, double x, double& result, KernelStop* stop) {
   result = 0.0;
   if (!valid(f, params)) return DistStatus::BadParameter;
   const bool discrete = family_info(f).discrete;
@@ -523,8 +523,7 @@ DistStatus EVAL_DISTRIBUTION(Family f, DistFunction fn, const double* params, do
       return DistStatus::Ok;
     case DistFunction::Inverse: {
       if (!(x >= 0.0 && x <= 1.0)) return DistStatus::BadArgument;
-      const bool ok = discrete ? discrete_inverse(f, params, x, result, stop)
-                               : continuous_inverse(f, params, x, result);
+      const bool ok = discrete ? discrete_inverse(f, params, x, result, stop) : continuous_inverse(f, params, x, result);
       return ok && std::isfinite(result) ? DistStatus::Ok : DistStatus::BadArgument;
     }
   }

@@ -24,17 +24,15 @@ constexpr std::int32_t FIXED_KIND = 4;
 
 // The instructions of expressions; every other code above 0 is refused.
 bool accepted(std::int32_t op) {
-  return (op >= op::PUSHN && op <= op::PUSHSR) || op == op::NEGATE || op == op::NOT ||
-         (op >= op::ADD && op <= op::MIN) || (op >= op::ABS && op <= op::INDEX) ||
-         (op >= op::NORMSINV && op <= op::OBJBND) || op == op::SPNMSCEN || op == op::SPPRSCEN ||
-         op == op::SIZE || op == op::DUPETOS || (op >= op::PBETAPDF && op <= op::PSMSTCDF) ||
+  return (op >= op::PUSHN && op <= op::PUSHSR) || op == op::NEGATE || op == op::NOT || (op >= op::ADD && op <= op::MIN) ||
+         (op >= op::ABS && op <= op::INDEX) || (op >= op::NORMSINV && op <= op::OBJBND) || op == op::SPNMSCEN ||
+         op == op::SPPRSCEN || op == op::SIZE || op == op::DUPETOS || (op >= op::PBETAPDF && op <= op::PSMSTCDF) ||
          (op >= op::CONVEXROW && op <= op::CONCAVEROW) || (op >= op::YMD2STM && op <= op::STMNOW) ||
          (op >= op::INT && op <= op::ROUNDDOWN);
 }
 
 struct Evaluator {
-  Evaluator(std::int32_t* w, TVKTYPE& e, ModelAccess& md, std::int32_t block)
-      : m(w, e), model(md), code_block(block) {}
+  Evaluator(std::int32_t* w, TVKTYPE& e, ModelAccess& md, std::int32_t block) : m(w, e), model(md), code_block(block) {}
 
   Machine m;
   ModelAccess& model;
@@ -44,9 +42,7 @@ struct Evaluator {
   std::int32_t status = eval_status::OK;
 
   std::int32_t word(std::int32_t p) const { return block_words(m.ws, m.env, code_block)[p - 1]; }
-  const std::int32_t* words_at(std::int32_t p) const {
-    return block_words(m.ws, m.env, code_block) + (p - 1);
-  }
+  const std::int32_t* words_at(std::int32_t p) const { return block_words(m.ws, m.env, code_block) + (p - 1); }
 
   // Records a deferred error and leaves one error slot in place of n
   // arguments; false when the list cannot grow (status 7).
@@ -117,7 +113,8 @@ struct Evaluator {
       }
       // PUSHX k, and PUSH ATX k: the k-th primitive index of the candidate
       // member of a set condition (the frame holds the candidate).
-      case op::PUSHX: case op::PUSH_ATX:
+      case op::PUSHX:
+      case op::PUSH_ATX:
         ++ip;
         m.push_number(w1 >= 1 && w1 <= m.index_count ? m.index[w1] : 0.0);
         return true;
@@ -176,7 +173,8 @@ struct Evaluator {
         m.stack[++m.sp] = Slot{static_cast<double>(w1), tag::TEXT, block, 0};
         return true;
       }
-      case op::WRITE: case op::WRITEFOR:
+      case op::WRITE:
+      case op::WRITEFOR:
         ++ip;
         write_values(m, model, w1, op == op::WRITEFOR);
         m.sp -= std::min(w1, m.sp);
@@ -191,8 +189,9 @@ struct Evaluator {
         if (st != run_status::OK) return set_not_ready(w1);
         apply_function(m, model, op::PUSHSETN, w1, st);
         return st == run_status::OK || defer(st, 1);
-      case op::CONVEXROW: case op::QCONVEXROW: case op::CONCAVEROW:
-        return true;
+      case op::CONVEXROW:
+      case op::QCONVEXROW:
+      case op::CONCAVEROW: return true;
       default: break;
     }
     if (const int q = solution_query_arity(model, op, w1); q >= 0) {
@@ -226,10 +225,9 @@ struct Evaluator {
 
 }  // namespace
 
-bool EVALEXP(std::int32_t* ws, TVKTYPE& env, std::int32_t code_block, std::int32_t first,
-             std::int32_t last, const std::int32_t* frame, std::int32_t frame_count,
-             std::int32_t, std::int32_t, std::int32_t& stop_position, std::int32_t& status,
-             double& aux, double& result, ModelAccess* model) {
+bool EVALEXP(std::int32_t* ws, TVKTYPE& env, std::int32_t code_block, std::int32_t first, std::int32_t last,
+             const std::int32_t* frame, std::int32_t frame_count, std::int32_t, std::int32_t,
+             std::int32_t& stop_position, std::int32_t& status, double& aux, double& result, ModelAccess* model) {
   aux = 0.0;
   result = 0.0;
   status = eval_status::OK;

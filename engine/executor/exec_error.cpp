@@ -57,8 +57,7 @@ void LOAD_EXEC_ERROR(std::int32_t*, const TVKTYPE& env, EXEC_ERROR_RECORD& r) {
   r.second_text = env.text.msg_text2;
 }
 
-std::int32_t CAPTURE_EXEC_ERROR(std::int32_t* ws, TVKTYPE& env, ErrorList& list,
-                                const ErrorEntry& e) {
+std::int32_t CAPTURE_EXEC_ERROR(std::int32_t* ws, TVKTYPE& env, ErrorList& list, const ErrorEntry& e) {
   std::int32_t number = 0;
 #pragma omp critical(tv_executor_errors)
   {
@@ -78,7 +77,8 @@ std::int32_t CAPTURE_EXEC_ERROR(std::int32_t* ws, TVKTYPE& env, ErrorList& list,
         list.capacity = size;
       } else {
         // Keep the blocks the list had; a fresh block that did not fit goes.
-        if (list.int_block == 0) RLSBLK(env, int_id); else list.int_block = int_id;
+        if (list.int_block == 0) RLSBLK(env, int_id);
+        else list.int_block = int_id;
         if (list.double_block == 0 && dbl_id != 0) RLSBLK(env, dbl_id);
         room = false;
       }
@@ -98,8 +98,7 @@ std::int32_t CAPTURE_EXEC_ERROR(std::int32_t* ws, TVKTYPE& env, ErrorList& list,
   return number;
 }
 
-ErrorEntry FETCH_EXEC_ERROR(std::int32_t* ws, const TVKTYPE& env, const ErrorList& list,
-                            std::int32_t k) {
+ErrorEntry FETCH_EXEC_ERROR(std::int32_t* ws, const TVKTYPE& env, const ErrorList& list, std::int32_t k) {
   ErrorEntry e;
   if (k < 1 || k > list.count) return e;
   const std::int64_t base = static_cast<std::int64_t>(ENTRY_WIDTH) * (k - 1);

@@ -13,8 +13,8 @@
 namespace tv {
 
 struct EXEC_ERROR_RECORD {
-  std::int32_t code[4];   // integer details: set, member, attribute or variable, position
-  double value[5];        // numeric details: an argument or result value
+  std::int32_t code[4];  // integer details: set, member, attribute or variable, position
+  double value[5];       // numeric details: an argument or result value
   FixedText<TEXT_LEN> second_text;
   FixedText<TEXT_LEN> first_text;
 };
@@ -50,11 +50,9 @@ struct ErrorEntry {
 // Appends an entry and returns its number (1-based), or 0 when a block could
 // not grow (the list is then left as it was). Thread-safe: the growth and the
 // write run inside the executor's critical section.
-std::int32_t CAPTURE_EXEC_ERROR(std::int32_t* ws, TVKTYPE& env, ErrorList& list,
-                                const ErrorEntry& entry);
+std::int32_t CAPTURE_EXEC_ERROR(std::int32_t* ws, TVKTYPE& env, ErrorList& list, const ErrorEntry& entry);
 // Reads entry k back.
-ErrorEntry FETCH_EXEC_ERROR(std::int32_t* ws, const TVKTYPE& env, const ErrorList& list,
-                            std::int32_t k);
+ErrorEntry FETCH_EXEC_ERROR(std::int32_t* ws, const TVKTYPE& env, const ErrorList& list, std::int32_t k);
 // Releases both blocks.
 void RELEASE_ERROR_LIST(TVKTYPE& env, ErrorList& list);
 

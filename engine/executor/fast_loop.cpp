@@ -67,8 +67,7 @@ bool read_loop(RunFrame& f, std::int32_t setup, std::int32_t last, std::int32_t 
       q += static_cast<std::int32_t>(n);
     }
     if (q + 2 >= go || word(q + 1) != op::IFGOTO || q + 2 + word(q + 2) != getnext) return false;
-    if (!l.condition.compile(m.ws, m.env, f.model, code, p + 1, q - 1, frame_count, l.set, base,
-                             FastMode::Calculation))
+    if (!l.condition.compile(m.ws, m.env, f.model, code, p + 1, q - 1, frame_count, l.set, base, FastMode::Calculation))
       return false;
     l.begcnd = p;
     p = q + 3;
@@ -81,8 +80,7 @@ bool read_loop(RunFrame& f, std::int32_t setup, std::int32_t last, std::int32_t 
       a.line = word(p + 1);
       p += 2;
     }
-    if (!compile_fast_element(m.ws, m.env, f.model, code, p, go - 1, frame_count, l.set, base, a.target))
-      return false;
+    if (!compile_fast_element(m.ws, m.env, f.model, code, p, go - 1, frame_count, l.set, base, a.target)) return false;
     const std::int32_t value_first = ++p;
     std::int32_t q = value_first;
     while (q < go && word(q) != op::ENDROW) {
@@ -91,8 +89,7 @@ bool read_loop(RunFrame& f, std::int32_t setup, std::int32_t last, std::int32_t 
       q += static_cast<std::int32_t>(n);
     }
     if (q + 1 >= go || word(q + 1) != row_type::EQUAL) return false;
-    if (!a.value.compile(m.ws, m.env, f.model, code, value_first, q - 1, frame_count, l.set, base,
-                         FastMode::Calculation))
+    if (!a.value.compile(m.ws, m.env, f.model, code, value_first, q - 1, frame_count, l.set, base, FastMode::Calculation))
       return false;
     l.assignments.push_back(std::move(a));
     p = q + 2;
@@ -125,8 +122,7 @@ enum MemberState : std::uint8_t { SKIPPED, DONE, GIVEN_UP };
 
 }  // namespace
 
-bool run_fast_loop(RunFrame& f, std::int32_t setup, std::int32_t& ip, std::int32_t last,
-                   std::int32_t& status) {
+bool run_fast_loop(RunFrame& f, std::int32_t setup, std::int32_t& ip, std::int32_t last, std::int32_t& status) {
   Machine& m = f.m;
   status = run_status::OK;
   if (!m.execute || m.sp != 0) return false;
@@ -218,7 +214,8 @@ bool run_fast_loop(RunFrame& f, std::int32_t setup, std::int32_t& ip, std::int32
           for (std::int32_t j = 0; j < na; ++j) {
             const std::int32_t v = fast_element_variable(l.assignments[static_cast<std::size_t>(j)].target, model,
                                                          frame, b0 + i);
-            values[v - 1] = results[static_cast<std::size_t>(i) * static_cast<std::size_t>(na) + static_cast<std::size_t>(j)];
+            values[v - 1] =
+                results[static_cast<std::size_t>(i) * static_cast<std::size_t>(na) + static_cast<std::size_t>(j)];
             if (types[v - 1] < VAR_TYPE_DATA) types[v - 1] = VAR_TYPE_DATA;
           }
         }

@@ -50,14 +50,12 @@ class FastExpression {
   // that exist; loop_set, loop_base: the innermost loop (its set and the
   // frame position before its slots; 0 when there is none). False when the
   // range holds anything outside the numeric subset.
-  bool compile(std::int32_t* ws, TVKTYPE& env, ModelAccess& model, const std::int32_t* code,
-               std::int32_t first, std::int32_t last, std::int32_t frame_count, std::int32_t loop_set,
-               std::int32_t loop_base, FastMode mode);
+  bool compile(std::int32_t* ws, TVKTYPE& env, ModelAccess& model, const std::int32_t* code, std::int32_t first,
+               std::int32_t last, std::int32_t frame_count, std::int32_t loop_set, std::int32_t loop_base, FastMode mode);
 
   // The value for the frame index[1..] (member: the innermost loop's current
   // member); false when the general interpreter must evaluate it.
-  bool evaluate(Machine& m, ModelAccess& model, const std::int32_t* index, std::int32_t member,
-                double& value) const;
+  bool evaluate(Machine& m, ModelAccess& model, const std::int32_t* index, std::int32_t member, double& value) const;
 
   // True when the expression reads an element of attribute a (any scalar
   // variable, for a = 0).
@@ -84,9 +82,9 @@ class FastExpression {
 // Compiles an element site BEGSUBSCR PUSHX.. ENDSUBSCR PUSHS at position p
 // (or PUSHV v), leaving p at the site's last word; false when the words at p
 // are no such site. The set must be generated.
-bool compile_fast_element(std::int32_t* ws, TVKTYPE& env, ModelAccess& model, const std::int32_t* code,
-                          std::int32_t& p, std::int32_t last, std::int32_t frame_count,
-                          std::int32_t loop_set, std::int32_t loop_base, FastElement& e);
+bool compile_fast_element(std::int32_t* ws, TVKTYPE& env, ModelAccess& model, const std::int32_t* code, std::int32_t& p,
+                          std::int32_t last, std::int32_t frame_count, std::int32_t loop_set, std::int32_t loop_base,
+                          FastElement& e);
 
 // The variable of a compiled element at the frame (0 when there is none).
 std::int32_t fast_element_variable(const FastElement& e, ModelAccess& model, const std::int32_t* index,

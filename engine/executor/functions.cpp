@@ -23,11 +23,11 @@ namespace tv {
 namespace {
 
 using math::domain_error;
-using math::infinity_of;
-using math::power;
-using math::FixedFunction;
-using math::Kernel;
 using math::find_fixed;
+using math::FixedFunction;
+using math::infinity_of;
+using math::Kernel;
+using math::power;
 
 constexpr int MAX_ARGS = VALUE_STACK_SLOTS;
 
@@ -78,8 +78,7 @@ Check check_numeric(const Args& a, std::int32_t& pending) {
   pending = 0;
   for (int i = 0; i < a.n; ++i) {
     const std::int32_t t = a.s[i].tag;
-    if (t == tag::TEXT || t == tag::ATTRIBUTE || t == tag::SET || t == tag::PROCEDURE ||
-        t == tag::SUBMODEL)
+    if (t == tag::TEXT || t == tag::ATTRIBUTE || t == tag::SET || t == tag::PROCEDURE || t == tag::SUBMODEL)
       return Check::Wrong;
   }
   const std::int32_t kind = RESULT_KIND(a.s, a.n, pending);
@@ -101,8 +100,7 @@ std::int32_t numeric_binary(Machine& m, std::int32_t op, double x, double y, dou
     case op::SUB: r = x - y; break;
     case op::MUL: r = x * y; break;
     case op::DIV:
-      if (std::fabs(y) < 1.0 && std::fabs(y) * infinity_of(m.env) < std::fabs(x))
-        return domain_error(m, x);
+      if (std::fabs(y) < 1.0 && std::fabs(y) * infinity_of(m.env) < std::fabs(x)) return domain_error(m, x);
       r = x / y;
       break;
     case op::POW: {
@@ -159,11 +157,9 @@ std::int32_t text_compare(Machine& m, std::int32_t op) {
   return run_status::OK;
 }
 
-
 std::int32_t binary(Machine& m, std::int32_t op) {
   Args a(m, 2);
-  if (a.s[0].pending > 0 || a.s[1].pending > 0 || a.s[0].tag == tag::UNRESOLVED ||
-      a.s[1].tag == tag::UNRESOLVED) {
+  if (a.s[0].pending > 0 || a.s[1].pending > 0 || a.s[0].tag == tag::UNRESOLVED || a.s[1].tag == tag::UNRESOLVED) {
     leave_result(m, 2, unresolved_result(a.s, 2));
     return run_status::OK;
   }
@@ -182,9 +178,7 @@ std::int32_t binary(Machine& m, std::int32_t op) {
   return run_status::OK;
 }
 
-constexpr bool is_distribution(std::int32_t code) {
-  return code >= op::PBETAPDF && code <= op::PSMSTCDF;
-}
+constexpr bool is_distribution(std::int32_t code) { return code >= op::PBETAPDF && code <= op::PSMSTCDF; }
 
 // The distribution functions: 24 densities, 24 inverses, 24 distributions.
 constexpr Family distribution_family(std::int32_t code) {
@@ -407,8 +401,7 @@ int function_arity(std::int32_t code, std::int32_t w1) {
   return stack_arguments(code, w1);
 }
 
-bool apply_function(Machine& m, ModelAccess& model, std::int32_t code, std::int32_t w1,
-                    std::int32_t& status) {
+bool apply_function(Machine& m, ModelAccess& model, std::int32_t code, std::int32_t w1, std::int32_t& status) {
   status = run_status::OK;
   const int n = function_arity(code, w1);
   if (code == op::IN || code == op::PUSHSETN) {
@@ -478,8 +471,8 @@ bool apply_function(Machine& m, ModelAccess& model, std::int32_t code, std::int3
     status = numeric(m, n, [&](const double* x) {
       double r;
       KernelStop stop = kernel_stop(m.env);
-      const DistStatus st = EVAL_DISTRIBUTION(distribution_family(code), distribution_function(code),
-                                              x, x[n - 1], r, &stop);
+      const DistStatus st = EVAL_DISTRIBUTION(distribution_family(code), distribution_function(code), x, x[n - 1], r,
+                                              &stop);
       if (stop.stopped()) return STOP_RUN_STATUS(m.env.host.stop_code);
       if (st != DistStatus::Ok) return domain_error(m, x[n - 1]);
       leave_number(m, n, r);

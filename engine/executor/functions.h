@@ -15,8 +15,7 @@ namespace tv {
 // Applies opcode op (w1: its inline integer operand where it has one).
 // Returns false when op is none of these instructions; otherwise status is
 // 0 or a run-time status, with the details in the machine's error record.
-bool apply_function(Machine& m, ModelAccess& model, std::int32_t op, std::int32_t w1,
-                    std::int32_t& status);
+bool apply_function(Machine& m, ModelAccess& model, std::int32_t op, std::int32_t w1, std::int32_t& status);
 
 // The binary operators ADD..MIN on two numbers: status 0 with the result,
 // or the run-time status of the operation (the details in the machine's

@@ -23,8 +23,7 @@ double log_gamma(double x) {
 double stirling_remainder(double v) {
   if (v <= STIRLING_DIRECT) return log_gamma(v + 1.0) - (v + 0.5) * std::log(v) + v - LN_SQRT_2PI;
   const double vv = v * v;
-  constexpr double S0 = 1.0 / 12, S1 = 1.0 / 360, S2 = 1.0 / 1260, S3 = 1.0 / 1680,
-                   S4 = 1.0 / 1188;
+  constexpr double S0 = 1.0 / 12, S1 = 1.0 / 360, S2 = 1.0 / 1260, S3 = 1.0 / 1680, S4 = 1.0 / 1188;
   if (v > 500.0) return (S0 - S1 / vv) / v;
   if (v > 80.0) return (S0 - (S1 - S2 / vv) / vv) / v;
   if (v > 35.0) return (S0 - (S1 - (S2 - S3 / vv) / vv) / vv) / v;
@@ -38,8 +37,7 @@ double log_gamma_ratio(double n, double a, double b) {
   // and (u - 1/2) ln u - (w - 1/2) ln w = (u - 1/2) ln(1 + d/w) + d ln w, with
   // d = a - b taken as given rather than as u - w.
   const double d = a - b;
-  return (u - 0.5) * std::log1p(d / w) + d * std::log(w) - d + stirling_remainder(u) -
-         stirling_remainder(w);
+  return (u - 0.5) * std::log1p(d / w) + d * std::log(w) - d + stirling_remainder(u) - stirling_remainder(w);
 }
 
 double log_beta(double a, double b) { return log_gamma(a) + log_gamma(b) - log_gamma(a + b); }
@@ -121,8 +119,7 @@ double gamma_q(double a, double x) {
 double beta_i(double a, double b, double x) {
   if (x <= 0.0) return 0.0;
   if (x >= 1.0) return 1.0;
-  const double front =
-      std::exp(a * std::log(x) + b * std::log1p(-x) - log_beta(a, b));
+  const double front = std::exp(a * std::log(x) + b * std::log1p(-x) - log_beta(a, b));
   if (x < (a + 1.0) / (a + b + 2.0)) return front * beta_fraction(a, b, x) / a;
   return 1.0 - front * beta_fraction(b, a, 1.0 - x) / b;
 }
@@ -133,7 +130,8 @@ double invert_cdf(const std::function<double(double)>& cdf, double p, double lo,
   for (int i = 0; i < BISECTION_LIMIT; ++i) {
     const double mid = lo + (hi - lo) / 2.0;
     if (mid <= lo || mid >= hi) break;
-    if (cdf(mid) < p) lo = mid; else hi = mid;
+    if (cdf(mid) < p) lo = mid;
+    else hi = mid;
   }
   return lo + (hi - lo) / 2.0;
 }

@@ -21,8 +21,7 @@ constexpr int COMPACT_LIMIT = 8;
 char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 }  // namespace
 
-void TEXT_FROM_BLOCK(std::int32_t* ws, const TVKTYPE& env, std::int32_t block, char* buffer,
-                     std::int32_t& length) {
+void TEXT_FROM_BLOCK(std::int32_t* ws, const TVKTYPE& env, std::int32_t block, char* buffer, std::int32_t& length) {
   const auto* bytes = reinterpret_cast<const char*>(block_words(ws, env, block));
   const std::int64_t size = env.blocks.length[block] * 4;
   for (std::int32_t i = 0; i < size && i < TEXT_WIDTH_LIMIT; ++i) {
@@ -117,8 +116,7 @@ std::string apply_number_format(const NumberFormat& f, double value) {
 
 std::string apply_text_format(const NumberFormat& f, std::string_view text) {
   std::string s(text);
-  if (f.precision >= 0 && static_cast<int>(s.size()) > f.precision)
-    s.resize(static_cast<std::size_t>(f.precision));
+  if (f.precision >= 0 && static_cast<int>(s.size()) > f.precision) s.resize(static_cast<std::size_t>(f.precision));
   if (f.width > static_cast<int>(s.size())) {
     const std::string pad(static_cast<std::size_t>(f.width) - s.size(), ' ');
     s = f.left ? s + pad : pad + s;
@@ -159,8 +157,8 @@ void DOUBLE_TO_SINGLE(float* target, const double* values, std::int32_t i) {
   target[i - 1] = static_cast<float>(values[i - 1]);
 }
 
-void ROW_DERIVATIVE(std::int32_t* ws, TVKTYPE& env, std::int32_t row, std::int32_t variable,
-                    double& derivative, std::int32_t& status) {
+void ROW_DERIVATIVE(std::int32_t* ws, TVKTYPE& env, std::int32_t row, std::int32_t variable, double& derivative,
+                    std::int32_t& status) {
   constexpr double STEP = 0.000244140625;  // 2^-12
   const GeneratedTables& g = env.generator.tables;
   if (row < 1 || row > g.numcon || g.row_real_id[RT_RESIDUAL] <= 0) internal_stop("ROW DERIVATIVE OF NO ROW");
@@ -214,8 +212,8 @@ std::int32_t COMPACT_NAME(char* text, std::int32_t length, std::int32_t& dropped
 }
 
 bool IS_NONE(std::string_view text) {
-  return text.size() == 4 && upper(text[0]) == 'N' && upper(text[1]) == 'O' &&
-         upper(text[2]) == 'N' && upper(text[3]) == 'E';
+  return text.size() == 4 && upper(text[0]) == 'N' && upper(text[1]) == 'O' && upper(text[2]) == 'N' &&
+         upper(text[3]) == 'E';
 }
 
 double ONE_PLUS_MAGNITUDE(double x, double& out) {

@@ -15,8 +15,7 @@ namespace tv {
 // Copies a byte block's text up to and including its first NUL into buffer;
 // the length is the position of the NUL, or -1 when the text-width limit (800)
 // passes before a NUL.
-void TEXT_FROM_BLOCK(std::int32_t* ws, const TVKTYPE& env, std::int32_t block, char* buffer,
-                     std::int32_t& length);
+void TEXT_FROM_BLOCK(std::int32_t* ws, const TVKTYPE& env, std::int32_t block, char* buffer, std::int32_t& length);
 // Characters before the first NUL of a byte block.
 std::int32_t BLOCK_TEXT_LENGTH(std::int32_t* ws, const TVKTYPE& env, std::int32_t block);
 // Position of the first blank scanning back from last to first; last + 1 when none.
@@ -51,8 +50,8 @@ void DOUBLE_TO_SINGLE(float* target, const double* values, std::int32_t i);
 // Forward difference of generated row `row` by variable `variable` with the
 // step 2^-12 against the row value stored for the row (its residual); the
 // variable keeps its value; status 1 when the row cannot be evaluated.
-void ROW_DERIVATIVE(std::int32_t* ws, TVKTYPE& env, std::int32_t row, std::int32_t variable,
-                    double& derivative, std::int32_t& status);
+void ROW_DERIVATIVE(std::int32_t* ws, TVKTYPE& env, std::int32_t row, std::int32_t variable, double& derivative,
+                    std::int32_t& status);
 
 // The name of row object r (a row over sets as its statement names it).
 std::string row_object_name(std::int32_t* ws, const TVKTYPE& env, std::int32_t r);

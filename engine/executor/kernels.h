@@ -67,33 +67,27 @@ double NORMAL_TAIL(double x);
 void LOG_GAMMA(double x, double& result, double& error);
 
 struct PoissonResult {
-  double p;          // P(X <= x), interpolated between whole x
+  double p;  // P(X <= x), interpolated between whole x
   double ratio1;
   double ratio2;
-  double loss;       // expected excess E[max(X - x, 0)]
+  double loss;  // expected excess E[max(X - x, 0)]
   double shortfall;
 };
 PoissonResult POISSON_DIST(double lambda, double x, KernelStop* stop = nullptr);
 
 // Erlang B (blocking) and Erlang C (all servers busy) probabilities.
-void ERLANG_LOSS(double a, double c, double& result, double& shortfall,
-                 KernelStop* stop = nullptr);
-void ERLANG_BUSY(double a, double c, double& result, double& shortfall,
-                 KernelStop* stop = nullptr);
+void ERLANG_LOSS(double a, double c, double& result, double& shortfall, KernelStop* stop = nullptr);
+void ERLANG_BUSY(double a, double c, double& result, double& shortfall, KernelStop* stop = nullptr);
 
-void HYPERGEOM_DIST(double N, double G, double n, double x, double& result,
-                    double& shortfall, KernelStop* stop = nullptr);
+void HYPERGEOM_DIST(double N, double G, double n, double x, double& result, double& shortfall,
+                    KernelStop* stop = nullptr);
 // Expected number of customers waiting or in service in a queue of c servers
 // fed by K sources of total load a, for every load a >= 0; whole numbers of
 // servers on both sides of c are interpolated.
-void FINITE_SOURCE(double a, double c, double K, double& result, double& shortfall,
-                   KernelStop* stop = nullptr);
-void BINOMIAL_DIST(double n, double p, double x, double& result, double& shortfall,
-                   KernelStop* stop = nullptr);
-void F_DIST(double d1, double d2, double x, double& result, double& aux,
-            KernelStop* stop = nullptr);
-void CHISQ_DIST(double d, double x, double& result, double& shortfall,
-                KernelStop* stop = nullptr);
+void FINITE_SOURCE(double a, double c, double K, double& result, double& shortfall, KernelStop* stop = nullptr);
+void BINOMIAL_DIST(double n, double p, double x, double& result, double& shortfall, KernelStop* stop = nullptr);
+void F_DIST(double d1, double d2, double x, double& result, double& aux, KernelStop* stop = nullptr);
+void CHISQ_DIST(double d, double x, double& result, double& shortfall, KernelStop* stop = nullptr);
 void STUDENT_T_DIST(double t, double d, double& result, double& tail_marker);
 
 // The inverse kernels. Mode 1 computes the value only; mode 2 also takes the
@@ -109,7 +103,7 @@ std::int32_t TRIA_INV(int mode, const double* args, const double* dargs, double&
 std::int32_t EXPO_INV(int mode, const double* args, const double* dargs, double& result,
                       double& dresult);  // args: p, mean
 std::int32_t UNIFINV(int mode, const double* args, const double* dargs, double& result,
-                     double& dresult);   // args: p, low, high
+                     double& dresult);  // args: p, low, high
 
 // By-value forms (mode 1).
 std::int32_t NORM_INV(double p, double mu, double sigma, double& result);

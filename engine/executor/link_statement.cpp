@@ -29,9 +29,9 @@ struct Link {
 
 // The run codes of the spreadsheet handlers' statuses (1..22 for input,
 // 1..20 for output).
-constexpr std::int32_t OLE_IN_RUN_CODE[] = {22, 37, 38, 39, 37, 41, 42, 43, 44, 45, 46,
+constexpr std::int32_t OLE_IN_RUN_CODE[] = {22, 37, 38, 39, 37, 41, 42, 43, 44,  45, 46,
                                             47, 48, 49, 50, 51, 52, 53, 54, 116, 58, 65};
-constexpr std::int32_t OLE_OUT_RUN_CODE[] = {42, 55, 22, 39, 40, 56, 58, 20, 57, 58,
+constexpr std::int32_t OLE_OUT_RUN_CODE[] = {42, 55, 22, 39, 40, 56, 58,  20, 57, 58,
                                              59, 60, 58, 61, 24, 41, 104, 43, 49, 19};
 
 constexpr Link SPREADSHEET{
@@ -43,11 +43,7 @@ constexpr Link SPREADSHEET{
 };
 
 constexpr Link DATABASE{
-    db::ODBC_IN,
-    db::ODBC_OUT,
-    db::odbc_in_run_code,
-    db::odbc_out_run_code,
-    false,
+    db::ODBC_IN, db::ODBC_OUT, db::odbc_in_run_code, db::odbc_out_run_code, false,
 };
 
 std::int32_t link_statement(RunFrame& f, std::int32_t ip, const Link& link) {

@@ -53,8 +53,7 @@ void close_loop(Machine& m) {
   m.index_count -= std::max(lf.step, 1);
 }
 
-std::int32_t attribute_element_of_tuple(Machine& m, ModelAccess& model, std::int32_t attribute,
-                                        std::int32_t set) {
+std::int32_t attribute_element_of_tuple(Machine& m, ModelAccess& model, std::int32_t attribute, std::int32_t set) {
   const int d = std::max(model.set_dimension(set), 1);
   if (m.sp < d) internal_stop("VALUE STACK UNDERFLOW");
   std::int32_t tuple[INDEX_FRAME_LIMIT];

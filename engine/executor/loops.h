@@ -23,7 +23,6 @@ void close_loop(Machine& m);
 // by the variable of the attribute at that member; 0 with the tuple popped
 // when one of its slots is not known; -1 when the tuple is no member (the
 // record then holds a variable of the attribute, the set and the position).
-std::int32_t attribute_element_of_tuple(Machine& m, ModelAccess& model, std::int32_t attribute,
-                                        std::int32_t set);
+std::int32_t attribute_element_of_tuple(Machine& m, ModelAccess& model, std::int32_t attribute, std::int32_t set);
 
 }  // namespace tv

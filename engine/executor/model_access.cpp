@@ -79,8 +79,7 @@ class EngineTables final : public ModelAccess {
   }
   std::int32_t primitive_parent(std::int32_t s, std::int32_t k) override {
     if (OBJ_NDIM(ws_, env_, s) == 0) return s;
-    return int_entry(ws_, env_, env_.compiler.tables.ndxstb.id,
-                     set_entry(ws_, env_, ST_LXSTUB, s) + k - 1);
+    return int_entry(ws_, env_, env_.compiler.tables.ndxstb.id, set_entry(ws_, env_, ST_LXSTUB, s) + k - 1);
   }
   std::int32_t insert_member(std::int32_t s, const std::int32_t* primitive) override {
     std::int32_t status = 0;
@@ -110,7 +109,8 @@ class EngineTables final : public ModelAccess {
     const std::int32_t n = c.row_count;
     if (n <= 0 || c.row_name_id <= 0) return 0;
     const std::int32_t* names = block_words(ws_, env_, c.row_name_id);
-    const std::int32_t* starts = c.row_subscript_start_id > 0 ? block_words(ws_, env_, c.row_subscript_start_id) : nullptr;
+    const std::int32_t* starts = c.row_subscript_start_id > 0 ? block_words(ws_, env_, c.row_subscript_start_id)
+                                                              : nullptr;
     const std::int32_t* list = c.row_subscripts.id > 0 ? block_words(ws_, env_, c.row_subscripts.id) : nullptr;
     const std::int32_t d = row_dimension(object);
     for (std::int32_t step = 1; step <= n; ++step) {
@@ -145,8 +145,7 @@ class EngineTables final : public ModelAccess {
   std::string member_name(std::int32_t p, std::int32_t m) override {
     return std::string(tv::member_name(ws_, env_, p, m));
   }
-  bool procedure_code(std::int32_t p, std::int32_t& block, std::int32_t& first,
-                      std::int32_t& last) override {
+  bool procedure_code(std::int32_t p, std::int32_t& block, std::int32_t& first, std::int32_t& last) override {
     const WordList& index = env_.compiler.cells.procedure_index;
     if (p < 1 || p + 1 > index.count || index.id <= 0) return false;
     const std::int32_t* words = block_words(ws_, env_, index.id);

@@ -71,8 +71,7 @@ class ModelAccess {
 
   // The code of procedure p: the block that holds it (0: the main code
   // block) and its first and last instruction positions there.
-  virtual bool procedure_code(std::int32_t p, std::int32_t& block, std::int32_t& first,
-                              std::int32_t& last) = 0;
+  virtual bool procedure_code(std::int32_t p, std::int32_t& block, std::int32_t& first, std::int32_t& last) = 0;
 };
 
 // The block-id cell of the code the interpreters run (the main compiled

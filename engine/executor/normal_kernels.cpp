@@ -29,9 +29,8 @@ constexpr double ROUND_NUDGE = 1e-8;
 double NORMAL_CDF(double x) {
   const double t = std::fmin(std::fabs(x), NORMAL_CLAMP);
   const double k = 1.0 / (1.0 + 0.2316419 * t);
-  const double q =
-      INV_SQRT_2PI * std::exp(-t * t / 2.0) * k *
-      (0.31938153 + k * (-0.356563782 + k * (1.781477937 + k * (-1.821255978 + k * 1.330274429))));
+  const double q = INV_SQRT_2PI * std::exp(-t * t / 2.0) * k *
+                   (0.31938153 + k * (-0.356563782 + k * (1.781477937 + k * (-1.821255978 + k * 1.330274429))));
   const double p = std::fmax(1.0 - q, 0.5);
   if (x >= 0.0) return p;
   // 1 - p is q again, but rounded through 1 - q: far out it loses every digit.
@@ -69,9 +68,7 @@ void LOG_GAMMA(double x, double& result, double& error) {
   }
   const double h = 1.0 / (x * x);
   result = (x - 0.5) * std::log(x) - x + HALF_LN_2PI +
-           (0.083333333333333 +
-            h * (-0.002777777777778 + h * (0.000793650793651 - h * 0.000595238095238))) /
-               x;
+           (0.083333333333333 + h * (-0.002777777777778 + h * (0.000793650793651 - h * 0.000595238095238))) / x;
   if (shifted) result -= std::log(product);
 }
 
@@ -83,20 +80,16 @@ double NORMS_INV(double p) {
     z = NORMAL_CLAMP;
   } else {
     const double y = std::sqrt(-std::log(q * q));
-    z = y + (-0.322232431088 +
-             y * (-1.0 + y * (-0.342242088547 + y * (-0.0204231210245 - y * 4.53642210148e-05)))) /
-                (0.099348462606 +
-                 y * (0.588581570495 +
-                      y * (0.531103462366 + y * (0.10353775285 + y * 0.0038560700634))));
+    z = y +
+        (-0.322232431088 + y * (-1.0 + y * (-0.342242088547 + y * (-0.0204231210245 - y * 4.53642210148e-05)))) /
+            (0.099348462606 + y * (0.588581570495 + y * (0.531103462366 + y * (0.10353775285 + y * 0.0038560700634))));
   }
   return p < 0.5 ? -z : z;
 }
 
 namespace {
 
-double density_at(double z) {
-  return INV_SQRT_2PI * std::exp(-z * z / 2.0);
-}
+double density_at(double z) { return INV_SQRT_2PI * std::exp(-z * z / 2.0); }
 
 double probability_measure(double p) {
   double m = 0.0;
@@ -107,8 +100,7 @@ double probability_measure(double p) {
 
 }  // namespace
 
-std::int32_t NORM_INV(int mode, const double* a, const double* da, double& result,
-                      double& dresult) {
+std::int32_t NORM_INV(int mode, const double* a, const double* da, double& result, double& dresult) {
   const double p = a[0], mu = a[1], sigma = a[2];
   if (p < 0.0 || p > 1.0 || sigma < 0.0) {
     result = probability_measure(p) + (sigma < 0.0 ? sigma : 0.0);
@@ -126,8 +118,7 @@ std::int32_t NORM_INV(int mode, const double* a, const double* da, double& resul
   return KERNEL_OK;
 }
 
-std::int32_t TRIA_INV(int mode, const double* a, const double* da, double& result,
-                      double& dresult) {
+std::int32_t TRIA_INV(int mode, const double* a, const double* da, double& result, double& dresult) {
   const double p = a[0], low = a[1], peak = a[2], high = a[3];
   dresult = 0.0;
   if (peak < low || peak > high || p < 0.0 || p > 1.0) {
@@ -157,16 +148,14 @@ std::int32_t TRIA_INV(int mode, const double* a, const double* da, double& resul
     result = high - r;
     if (mode == 2) {
       const double dw = da[3] - da[1];
-      const double inner = (da[3] - da[2]) * w * (1.0 - p) + (high - peak) * dw * (1.0 - p) -
-                           (high - peak) * w * da[0];
+      const double inner = (da[3] - da[2]) * w * (1.0 - p) + (high - peak) * dw * (1.0 - p) - (high - peak) * w * da[0];
       dresult = da[3] - (r > 0.0 ? inner / (2.0 * r) : 0.0);
     }
   }
   return KERNEL_OK;
 }
 
-std::int32_t EXPO_INV(int mode, const double* a, const double* da, double& result,
-                      double& dresult) {
+std::int32_t EXPO_INV(int mode, const double* a, const double* da, double& result, double& dresult) {
   const double p = a[0], mean = a[1];
   dresult = 0.0;
   if (mean < 0.0 || p < 0.0 || p > 1.0) {
@@ -180,8 +169,7 @@ std::int32_t EXPO_INV(int mode, const double* a, const double* da, double& resul
   return KERNEL_OK;
 }
 
-std::int32_t UNIFINV(int mode, const double* a, const double* da, double& result,
-                     double& dresult) {
+std::int32_t UNIFINV(int mode, const double* a, const double* da, double& result, double& dresult) {
   const double p = a[0], low = a[1], high = a[2];
   dresult = 0.0;
   if (high < low || p < 0.0 || p > 1.0) {

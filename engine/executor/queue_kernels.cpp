@@ -48,8 +48,7 @@ double invalid_load(double a, double c) {
 
 enum class ErlangKind { Loss, Busy };
 
-void erlang(double a, double c, ErlangKind kind, double& result, double& shortfall,
-            KernelStop* stop) {
+void erlang(double a, double c, ErlangKind kind, double& result, double& shortfall, KernelStop* stop) {
   shortfall = kind == ErlangKind::Loss ? c - a : c - 1.0 - a;
   const double v = invalid_load(a, c);
   if (v < 0.0) {
@@ -115,7 +114,8 @@ double finite_source_states(double a, double c, double K, KernelStop* stop) {
   double lo = 0.0, hi = last;  // the mode: the first state whose successor is not larger
   while (lo < hi) {
     const double mid = std::floor(lo + (hi - lo) / 2.0);
-    if (up(mid) > 1.0) lo = mid + 1.0; else hi = mid;
+    if (up(mid) > 1.0) lo = mid + 1.0;
+    else hi = mid;
   }
   const double mode = lo;
   double s = 1.0, l = mode, t = 1.0;
@@ -145,8 +145,7 @@ void ERLANG_BUSY(double a, double c, double& result, double& shortfall, KernelSt
   erlang(a, c, ErlangKind::Busy, result, shortfall, stop);
 }
 
-void FINITE_SOURCE(double a, double c, double K, double& result, double& shortfall,
-                   KernelStop* stop) {
+void FINITE_SOURCE(double a, double c, double K, double& result, double& shortfall, KernelStop* stop) {
   double v = a >= 0.0 ? 0.0 : 100.0 * a - 1.0;
   if (c < 0.0) v -= (1.0 - c) * 1000.0;
   if (K < 0.0) v -= (1.0 - K) * 1000.0;

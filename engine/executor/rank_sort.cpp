@@ -87,8 +87,7 @@ std::vector<double> sorted_rows(const std::vector<Key>& keys, std::int32_t n) {
   const auto rows = static_cast<std::size_t>(n);
   const auto m = static_cast<std::int32_t>(keys.size());
   std::vector<double> result(rows);
-  const bool plain_texts =
-      std::all_of(keys.begin(), keys.end(), [](const Key& k) { return k.text && !k.decreasing; });
+  const bool plain_texts = std::all_of(keys.begin(), keys.end(), [](const Key& k) { return k.text && !k.decreasing; });
   if (plain_texts) {
     std::vector<const std::vector<std::string>*> columns;
     for (const Key& k : keys) columns.push_back(&k.texts);
@@ -99,8 +98,7 @@ std::vector<double> sorted_rows(const std::vector<Key>& keys, std::int32_t n) {
   std::vector<double> table(rows * keys.size());
   for (std::size_t j = 0; j < keys.size(); ++j) {
     const std::vector<double> column = keys[j].text ? text_ranks(keys[j].texts) : keys[j].numbers;
-    for (std::size_t i = 0; i < rows; ++i)
-      table[i * keys.size() + j] = keys[j].decreasing ? -column[i] : column[i];
+    for (std::size_t i = 0; i < rows; ++i) table[i * keys.size() + j] = keys[j].decreasing ? -column[i] : column[i];
   }
   if (SORT_ROWS_DBL(n, m, table.data(), result.data()) == 0) throw std::bad_alloc();
   return result;

@@ -11,13 +11,13 @@ namespace tv {
 
 // Classes of symbolic values.
 enum TermClass : std::int32_t {
-  TC_EMPTY = 0,        // no operands
+  TC_EMPTY = 0,  // no operands
   TC_CONSTANT = 1,
-  TC_LINEAR = 2,       // linear, as a term list kept by the caller
-  TC_SINGLE = 3,       // coefficient * variable + constant
-  TC_MULTI_LINEAR = 4, // linear in several variables
+  TC_LINEAR = 2,        // linear, as a term list kept by the caller
+  TC_SINGLE = 3,        // coefficient * variable + constant
+  TC_MULTI_LINEAR = 4,  // linear in several variables
   TC_NONLINEAR = 5,
-  TC_UNDEFINED = 6,    // a division that cannot be carried out
+  TC_UNDEFINED = 6,  // a division that cannot be carried out
 };
 
 // Row results of the scan.
@@ -25,7 +25,7 @@ enum RowClass : std::int32_t {
   ROW_SINGLE_WITH_CONSTANT = 0,  // one variable and a constant part
   ROW_LINEAR = 1,                // linear in several variables
   ROW_NONLINEAR = 3,
-  ROW_OTHER = 4,                 // a single variable alone, or no variable
+  ROW_OTHER = 4,  // a single variable alone, or no variable
   ROW_UNDEFINED = 5,
 };
 
@@ -55,9 +55,8 @@ enum VariableKind : std::int32_t {
 // above 0 the scan is made for that variable alone: the fixed variables are
 // constants with their values, the others unknowns, and the result is the
 // row's VariableKind for it.
-std::int32_t SCAN_ROW_TERMS(std::int32_t* ws, TVKTYPE& env, std::int32_t code_block,
-                            std::int32_t first, const std::int32_t* frame,
-                            std::int32_t frame_count, ModelAccess* model = nullptr,
+std::int32_t SCAN_ROW_TERMS(std::int32_t* ws, TVKTYPE& env, std::int32_t code_block, std::int32_t first,
+                            const std::int32_t* frame, std::int32_t frame_count, ModelAccess* model = nullptr,
                             std::int32_t variable = 0);
 
 }  // namespace tv

@@ -14,8 +14,10 @@ void quicksort(std::int32_t* x, std::int64_t c, Compare cmp) {
     const std::int32_t pivot = x[0];
     std::int64_t i = 0, j = c;
     while (true) {
-      do ++i; while (i < c && cmp(x[i], pivot) < 0);
-      do --j; while (cmp(x[j], pivot) > 0);
+      do ++i;
+      while (i < c && cmp(x[i], pivot) < 0);
+      do --j;
+      while (cmp(x[j], pivot) > 0);
       if (i >= j) break;
       std::swap(x[i], x[j]);
     }
@@ -71,10 +73,8 @@ void QSORT_ROWS_DBL(std::int32_t count, std::int32_t m, const double* keys, std:
   quicksort(index, count, [&](std::int32_t a, std::int32_t b) { return COMPARE_ROWS_DBL(a, b, m, keys); });
 }
 
-void QSORT_ROWS_TEXT(std::int32_t count, std::int32_t m, const char* const* pointers,
-                     std::int32_t* index) {
-  quicksort(index, count,
-            [&](std::int32_t a, std::int32_t b) { return COMPARE_ROWS_TEXT(a, b, m, pointers); });
+void QSORT_ROWS_TEXT(std::int32_t count, std::int32_t m, const char* const* pointers, std::int32_t* index) {
+  quicksort(index, count, [&](std::int32_t a, std::int32_t b) { return COMPARE_ROWS_TEXT(a, b, m, pointers); });
 }
 
 std::int32_t SORT_ROWS_DBL(std::int32_t n, std::int32_t m, const double* keys, double* result) {
@@ -92,7 +92,8 @@ std::int32_t SORT_ROWS_TEXT(std::int32_t n, std::int32_t m, const char* texts, d
   const std::int64_t cells = static_cast<std::int64_t>(n) * (m > 0 ? m : 0);
   std::int32_t* index = nullptr;
   if (!identity_index(n, index)) return 0;
-  auto* pointers = static_cast<const char**>(std::malloc(sizeof(const char*) * static_cast<std::size_t>(cells > 0 ? cells : 1)));
+  auto* pointers = static_cast<const char**>(
+      std::malloc(sizeof(const char*) * static_cast<std::size_t>(cells > 0 ? cells : 1)));
   if (pointers == nullptr) {
     std::free(index);
     return 0;

@@ -22,7 +22,6 @@ int COMPARE_ROWS_TEXT(std::int32_t a, std::int32_t b, std::int32_t m, const char
 
 // Sort an index array of `count` row numbers in place.
 void QSORT_ROWS_DBL(std::int32_t count, std::int32_t m, const double* keys, std::int32_t* index);
-void QSORT_ROWS_TEXT(std::int32_t count, std::int32_t m, const char* const* pointers,
-                     std::int32_t* index);
+void QSORT_ROWS_TEXT(std::int32_t count, std::int32_t m, const char* const* pointers, std::int32_t* index);
 
 }  // namespace tv

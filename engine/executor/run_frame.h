@@ -16,8 +16,7 @@
 namespace tv {
 
 struct RunFrame {
-  RunFrame(std::int32_t* w, TVKTYPE& e, ModelAccess& md, XecutesCells& c, EXEC_ERROR_RECORD& r,
-           std::int32_t block)
+  RunFrame(std::int32_t* w, TVKTYPE& e, ModelAccess& md, XecutesCells& c, EXEC_ERROR_RECORD& r, std::int32_t block)
       : m(w, e), model(md), cells(c), record(r), code_block(block) {}
 
   Machine m;
@@ -26,7 +25,7 @@ struct RunFrame {
   EXEC_ERROR_RECORD& record;  // the caller's: the machine's record is copied in at the end
   ErrorList errors;           // errors captured during a symbolic run
   std::int32_t jumps = 0;
-  std::int32_t depth = 0;     // nesting of procedure calls
+  std::int32_t depth = 0;  // nesting of procedure calls
   // The block of the code this frame runs (held by id: the block may move).
   std::int32_t code_block;
   // A symbolic run: the variables of the current row whose values are not
@@ -58,9 +57,7 @@ struct RunFrame {
 
   // The word at instruction position p.
   std::int32_t word(std::int32_t p) const { return block_words(m.ws, m.env, code_block)[p - 1]; }
-  const std::int32_t* words_at(std::int32_t p) const {
-    return block_words(m.ws, m.env, code_block) + (p - 1);
-  }
+  const std::int32_t* words_at(std::int32_t p) const { return block_words(m.ws, m.env, code_block) + (p - 1); }
 };
 
 // Runs a statement of a calculation or procedure section (execute mode) or a
@@ -79,12 +76,10 @@ void define_row(RunFrame& f, std::int32_t type);
 // instruction the dispatch loop runs (the loop's POPSET, or the statement of
 // a member the fast code gave up on, or GETNEXT when the loop is of another
 // kind), and status holds a failure of opening the loop or a stop.
-bool run_fast_loop(RunFrame& f, std::int32_t setup, std::int32_t& ip, std::int32_t last,
-                   std::int32_t& status);
+bool run_fast_loop(RunFrame& f, std::int32_t setup, std::int32_t& ip, std::int32_t last, std::int32_t& status);
 
 // Runs positions first..last of a code block in a frame of its own
 // (procedures).
-void run_range(RunFrame& parent, std::int32_t block, std::int32_t first, std::int32_t last,
-               std::int32_t& status);
+void run_range(RunFrame& parent, std::int32_t block, std::int32_t first, std::int32_t last, std::int32_t& status);
 
 }  // namespace tv

@@ -5,8 +5,7 @@
 namespace tv {
 
 KernelStop kernel_stop(TVKTYPE& env) {
-  return KernelStop([](void* e) { return CHECK_STOP(*static_cast<TVKTYPE*>(e)) != STOP_NONE; },
-                    &env);
+  return KernelStop([](void* e) { return CHECK_STOP(*static_cast<TVKTYPE*>(e)) != STOP_NONE; }, &env);
 }
 
 std::int32_t STOP_RUN_STATUS(std::int32_t code) {

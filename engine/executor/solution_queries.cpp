@@ -173,10 +173,18 @@ std::int32_t load_scenario_statement(Machine& m) {
 int solution_query_arity(ModelAccess& model, std::int32_t op, std::int32_t w1) {
   switch (op) {
     case op::PUSHSR: return model.row_dimension(w1);
-    case op::DUAL: case op::RANGEU: case op::RANGED: return 1;
-    case op::STATUS: case op::ITERS: case op::OBJBND: case op::SPNMSCEN: return 0;
+    case op::DUAL:
+    case op::RANGEU:
+    case op::RANGED: return 1;
+    case op::STATUS:
+    case op::ITERS:
+    case op::OBJBND:
+    case op::SPNMSCEN: return 0;
     case op::SPPRSCEN: return 1;
-    case op::SPMEAN: case op::SPSTDDEV: case op::SPMIN: case op::SPMAX: return 1;
+    case op::SPMEAN:
+    case op::SPSTDDEV:
+    case op::SPMIN:
+    case op::SPMAX: return 1;
     default: return -1;
   }
 }
@@ -189,12 +197,14 @@ bool solution_query(Machine& m, ModelAccess& model, std::int32_t op, std::int32_
     case op::STATUS: m.push_number(STATUS_CODE(m.env)); return true;
     case op::ITERS: m.push_number(m.env.solver.status_record[status_item::ITERATIONS]); return true;
     case op::OBJBND: m.push_number(special_figure(m.env, -4)); return true;
-    case op::RANGEU: case op::RANGED: status = range(m, op == op::RANGEU); return true;
+    case op::RANGEU:
+    case op::RANGED: status = range(m, op == op::RANGEU); return true;
     case op::SPNMSCEN: m.push_number(m.env.generator.stochastic.store.scenarios); return true;
     case op::SPPRSCEN: status = scenario_probability(m); return true;
-    case op::SPMEAN: case op::SPSTDDEV: case op::SPMIN: case op::SPMAX:
-      status = scenario_statistic(m, op);
-      return true;
+    case op::SPMEAN:
+    case op::SPSTDDEV:
+    case op::SPMIN:
+    case op::SPMAX: status = scenario_statistic(m, op); return true;
     default: return false;
   }
 }

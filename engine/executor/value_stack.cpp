@@ -42,8 +42,7 @@ void Machine::release_dead_texts() {
   int kept = 0;
   for (int i = 0; i < text_count; ++i) {
     bool live = false;
-    for (int k = 1; k <= sp && !live; ++k)
-      live = stack[k].tag == tag::TEXT && stack[k].ref == texts[i];
+    for (int k = 1; k <= sp && !live; ++k) live = stack[k].tag == tag::TEXT && stack[k].ref == texts[i];
     if (live) {
       texts[kept++] = texts[i];
     } else {

@@ -38,44 +38,44 @@ inline constexpr int INDEX_FRAME_LIMIT = 60;
 // each into its numbered message (in brackets).
 namespace run_status {
 inline constexpr std::int32_t OK = 0;
-inline constexpr std::int32_t MISSING_VARIABLE = 2;    // (70) no such attribute element
-inline constexpr std::int32_t WRONG_KIND = 4;          // (67) a text where a number is needed
-inline constexpr std::int32_t DOMAIN = 5;              // (69) undefined arithmetic operation
-inline constexpr std::int32_t RECURSION = 7;           // (353) procedures call each other too deep
-inline constexpr std::int32_t INTERRUPTED = 10;        // (73)
-inline constexpr std::int32_t BAD_IN_INDEX = 16;       // (87) @IN or @INDEX of a non-member
-inline constexpr std::int32_t RANGE_ON_INTEGERS = 17;  // (121) @RANGEU/@RANGED of an integer model
-inline constexpr std::int32_t DUALS_DISABLED = 20;     // (140) @DUAL while DUALCO is 0
-inline constexpr std::int32_t RANGES_DISABLED = 24;    // (184) @RANGEU/@RANGED while DUALCO is not 2
-inline constexpr std::int32_t TOO_MANY_TEXTS = 21;     // (221)
-inline constexpr std::int32_t NO_TEXT_MEMORY = 22;     // (0)
-inline constexpr std::int32_t NUMBER_EXPECTED = 23;    // (217)
-inline constexpr std::int32_t NAME_ARGUMENT = 25;      // (222) @NAME of a value
-inline constexpr std::int32_t BAD_FORMAT = 26;         // (236) @FORMAT's pattern
-inline constexpr std::int32_t TEXT_EXPECTED = 27;      // (216)
-inline constexpr std::int32_t BAD_SET_ARGUMENT = 29;   // (257) @SET
-inline constexpr std::int32_t STOPPED = 30;            // (258) @STOP
-inline constexpr std::int32_t BAD_RELEASE = 31;        // (261) @RELEASE
-inline constexpr std::int32_t TIME_LIMIT = 32;         // (90)
-inline constexpr std::int32_t SOLVER_STOP = 33;        // (109)
-inline constexpr std::int32_t BAD_APISET = 34;         // (262) @APISET
-inline constexpr std::int32_t SET_NOT_GENERATED = 51;  // (177)
+inline constexpr std::int32_t MISSING_VARIABLE = 2;       // (70) no such attribute element
+inline constexpr std::int32_t WRONG_KIND = 4;             // (67) a text where a number is needed
+inline constexpr std::int32_t DOMAIN = 5;                 // (69) undefined arithmetic operation
+inline constexpr std::int32_t RECURSION = 7;              // (353) procedures call each other too deep
+inline constexpr std::int32_t INTERRUPTED = 10;           // (73)
+inline constexpr std::int32_t BAD_IN_INDEX = 16;          // (87) @IN or @INDEX of a non-member
+inline constexpr std::int32_t RANGE_ON_INTEGERS = 17;     // (121) @RANGEU/@RANGED of an integer model
+inline constexpr std::int32_t DUALS_DISABLED = 20;        // (140) @DUAL while DUALCO is 0
+inline constexpr std::int32_t RANGES_DISABLED = 24;       // (184) @RANGEU/@RANGED while DUALCO is not 2
+inline constexpr std::int32_t TOO_MANY_TEXTS = 21;        // (221)
+inline constexpr std::int32_t NO_TEXT_MEMORY = 22;        // (0)
+inline constexpr std::int32_t NUMBER_EXPECTED = 23;       // (217)
+inline constexpr std::int32_t NAME_ARGUMENT = 25;         // (222) @NAME of a value
+inline constexpr std::int32_t BAD_FORMAT = 26;            // (236) @FORMAT's pattern
+inline constexpr std::int32_t TEXT_EXPECTED = 27;         // (216)
+inline constexpr std::int32_t BAD_SET_ARGUMENT = 29;      // (257) @SET
+inline constexpr std::int32_t STOPPED = 30;               // (258) @STOP
+inline constexpr std::int32_t BAD_RELEASE = 31;           // (261) @RELEASE
+inline constexpr std::int32_t TIME_LIMIT = 32;            // (90)
+inline constexpr std::int32_t SOLVER_STOP = 33;           // (109)
+inline constexpr std::int32_t BAD_APISET = 34;            // (262) @APISET
+inline constexpr std::int32_t SET_NOT_GENERATED = 51;     // (177)
 inline constexpr std::int32_t RANGE_ROW_SOLVED_OUT = 57;  // (141) the ranges of a row not in the model
-inline constexpr std::int32_t UNSUPPORTED = 58;        // (142) also: a row instance the model lacks
-inline constexpr std::int32_t SCENARIO_INDEX = 97;     // (313) a scenario number not integral or out of range
-inline constexpr std::int32_t SCENARIO_NOT_STORED = 99;  // (320) @SPLOADSCENE of a scenario not stored
-inline constexpr std::int32_t LIBRARY_FAILURE = 121;   // (191) a solver-library call failed
-inline constexpr std::int32_t SCENARIOS_MISSING = 123;  // (319) a scenario's solution is not available
-inline constexpr std::int32_t STACK_OVERFLOW = 100;    // (85)
-inline constexpr std::int32_t BAD_CALC_COMMAND = 101;  // (255)
+inline constexpr std::int32_t UNSUPPORTED = 58;           // (142) also: a row instance the model lacks
+inline constexpr std::int32_t SCENARIO_INDEX = 97;        // (313) a scenario number not integral or out of range
+inline constexpr std::int32_t SCENARIO_NOT_STORED = 99;   // (320) @SPLOADSCENE of a scenario not stored
+inline constexpr std::int32_t LIBRARY_FAILURE = 121;      // (191) a solver-library call failed
+inline constexpr std::int32_t SCENARIOS_MISSING = 123;    // (319) a scenario's solution is not available
+inline constexpr std::int32_t STACK_OVERFLOW = 100;       // (85)
+inline constexpr std::int32_t BAD_CALC_COMMAND = 101;     // (255)
 }  // namespace run_status
 
 struct Slot {
   double value = 0.0;
   std::int32_t tag = tag::NUMBER;
-  std::int32_t ref = -1;      // variable, text block or object number; -1 none
-  std::int32_t pending = 0;   // unresolved count (XECUTES_P) or error reference (EVALEXP)
-  std::int32_t member = 0;    // the member number of a set element
+  std::int32_t ref = -1;     // variable, text block or object number; -1 none
+  std::int32_t pending = 0;  // unresolved count (XECUTES_P) or error reference (EVALEXP)
+  std::int32_t member = 0;   // the member number of a set element
 };
 
 // One open set loop.
@@ -94,8 +94,8 @@ struct Machine {
 
   std::int32_t* ws;
   TVKTYPE& env;
-  bool execute = true;     // false: the symbolic run of the structural analysis
-  std::int32_t line = 0;   // the model line of the running statement (LINEMARK)
+  bool execute = true;        // false: the symbolic run of the structural analysis
+  std::int32_t line = 0;      // the model line of the running statement (LINEMARK)
   std::int32_t position = 0;  // the instruction position of the running opcode
 
   Slot stack[VALUE_STACK_SLOTS + 2];  // 1-based

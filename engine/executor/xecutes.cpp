@@ -45,8 +45,7 @@ void push_variable(RunFrame& f, std::int32_t v) {
   if (!known) {
     s.value = 0.0;
     s.pending = 1;
-    if (!f.m.execute && std::find(f.row_vars.begin(), f.row_vars.end(), v) == f.row_vars.end())
-      f.row_vars.push_back(v);
+    if (!f.m.execute && std::find(f.row_vars.begin(), f.row_vars.end(), v) == f.row_vars.end()) f.row_vars.push_back(v);
   }
   f.m.stack[++f.m.sp] = s;
   if (!f.m.execute) mark_variable(f, v);
@@ -116,8 +115,7 @@ void dispatch(RunFrame& f, std::int32_t first, std::int32_t& last, std::int32_t&
   TVKTYPE& env = m.env;
   const int k = env.constants.words_per_double > 0 ? env.constants.words_per_double : 2;
   if (env.trace_level >= 3)
-    PRINT_LINE(env, env.io.output_unit,
-               "      XECUTES: IP, IEND=" + fmt_i(first, 12) + fmt_i(last, 12));
+    PRINT_LINE(env, env.io.output_unit, "      XECUTES: IP, IEND=" + fmt_i(first, 12) + fmt_i(last, 12));
   status = run_status::OK;
   for (std::int32_t ip = first; ip <= last; ++ip) {
     if (m.sp >= VALUE_STACK_SLOTS) {
@@ -138,8 +136,7 @@ void dispatch(RunFrame& f, std::int32_t first, std::int32_t& last, std::int32_t&
     std::int32_t st = run_status::OK;
     std::int32_t w1 = 0;
     const Operands layout = opcode_info(op).operands;
-    if (layout != Operands::None && layout != Operands::NoInstruction &&
-        layout != Operands::Double && ip < last + 8)
+    if (layout != Operands::None && layout != Operands::NoInstruction && layout != Operands::Double && ip < last + 8)
       w1 = f.word(ip + 1);
     switch (op) {
       // PUSHN K words: a double constant.
@@ -245,9 +242,7 @@ void dispatch(RunFrame& f, std::int32_t first, std::int32_t& last, std::int32_t&
       // POPSET: closes the innermost loop.
       case op::POPSET: close_loop(m); break;
       // PUSH INF: the engine's infinity.
-      case op::PUSH_INF:
-        m.push_number(env.constants.infinity > 0.0 ? env.constants.infinity : ENGINE_INFINITY);
-        break;
+      case op::PUSH_INF: m.push_number(env.constants.infinity > 0.0 ? env.constants.infinity : ENGINE_INFINITY); break;
       // PUSH STR L text-words: a text temporary.
       case op::PUSH_STR: {
         const std::int32_t length = w1;
@@ -257,8 +252,7 @@ void dispatch(RunFrame& f, std::int32_t first, std::int32_t& last, std::int32_t&
                                static_cast<std::size_t>(std::max(length, 0)));
         std::int32_t block;
         st = m.new_text(text, block);
-        if (st == run_status::OK)
-          m.stack[++m.sp] = Slot{static_cast<double>(length), tag::TEXT, block, 0};
+        if (st == run_status::OK) m.stack[++m.sp] = Slot{static_cast<double>(length), tag::TEXT, block, 0};
         ip += text_operand_words(length);
         if (st != run_status::OK) {
           status = st;
@@ -271,16 +265,24 @@ void dispatch(RunFrame& f, std::int32_t first, std::int32_t& last, std::int32_t&
         ++ip;
         if (w1 > 0) {
           st = ensure_generated(m, f.model, w1);
-          if (st == run_status::OK && !apply_function(m, f.model, op::PUSHSETN, w1, st))
-            st = run_status::UNSUPPORTED;
+          if (st == run_status::OK && !apply_function(m, f.model, op::PUSHSETN, w1, st)) st = run_status::UNSUPPORTED;
         } else {
           m.push_number(0.0);
         }
         break;
       // PSHATREF a / PSHSTREF s / PROCPTR p: whole objects as arguments.
-      case op::PSHATREF: ++ip; m.stack[++m.sp] = Slot{0.0, tag::ATTRIBUTE, w1, 0}; break;
-      case op::PSHSTREF: ++ip; m.stack[++m.sp] = Slot{0.0, tag::SET, w1, 0}; break;
-      case op::PROCPTR: ++ip; m.stack[++m.sp] = Slot{0.0, tag::PROCEDURE, w1, 0}; break;
+      case op::PSHATREF:
+        ++ip;
+        m.stack[++m.sp] = Slot{0.0, tag::ATTRIBUTE, w1, 0};
+        break;
+      case op::PSHSTREF:
+        ++ip;
+        m.stack[++m.sp] = Slot{0.0, tag::SET, w1, 0};
+        break;
+      case op::PROCPTR:
+        ++ip;
+        m.stack[++m.sp] = Slot{0.0, tag::PROCEDURE, w1, 0};
+        break;
       // PUSHDEFARG: an argument left empty.
       case op::PUSHDEFARG: m.stack[++m.sp] = Slot{0.0, tag::OMITTED, -1, 0}; break;
       default: {
@@ -345,8 +347,7 @@ void define_row(RunFrame& f, std::int32_t type) {
   f.row_vars.clear();
 }
 
-void run_range(RunFrame& parent, std::int32_t block, std::int32_t first, std::int32_t last,
-               std::int32_t& status) {
+void run_range(RunFrame& parent, std::int32_t block, std::int32_t first, std::int32_t last, std::int32_t& status) {
   RunFrame f(parent.m.ws, parent.m.env, parent.model, parent.cells, parent.record, block);
   f.m.execute = parent.m.execute;
   f.depth = parent.depth + 1;
@@ -369,9 +370,8 @@ void run_range(RunFrame& parent, std::int32_t block, std::int32_t first, std::in
   RELEASE_ERROR_LIST(f.m.env, f.errors);
 }
 
-void XECUTES_P(std::int32_t* ws, TVKTYPE& env, std::int32_t first, std::int32_t& last,
-               bool execute, XecutesCells& cells, EXEC_ERROR_RECORD& record,
-               std::int32_t& status, ModelAccess* model) {
+void XECUTES_P(std::int32_t* ws, TVKTYPE& env, std::int32_t first, std::int32_t& last, bool execute,
+               XecutesCells& cells, EXEC_ERROR_RECORD& record, std::int32_t& status, ModelAccess* model) {
   cells.rows_ended = cells.marked_count = cells.objective_row = cells.unfinished = 0;
   cells.convexity = cells.statements_run = cells.line_reached = 0;
   for (auto& list : cells.rows) list.clear();
@@ -392,8 +392,8 @@ void XECUTES_P(std::int32_t* ws, TVKTYPE& env, std::int32_t first, std::int32_t&
   finish(f);
 }
 
-void RUN_XECUTES_P(std::int32_t* ws, TVKTYPE& env, std::int32_t first, std::int32_t last,
-                   std::int32_t& status, ModelAccess* model) {
+void RUN_XECUTES_P(std::int32_t* ws, TVKTYPE& env, std::int32_t first, std::int32_t last, std::int32_t& status,
+                   ModelAccess* model) {
   EXEC_ERROR_RECORD record;
   CLEAR_EXEC_ERROR(record);
   XecutesCells cells;
@@ -415,9 +415,8 @@ void RUN_XECUTES_P(std::int32_t* ws, TVKTYPE& env, std::int32_t first, std::int3
   env.executor.last_run_result = cells.statements_run;
 }
 
-void RUN_XECUTES_EXPR(std::int32_t* ws, TVKTYPE& env, std::int32_t code_block,
-                      std::int32_t start_block, std::int32_t k, std::int32_t& status,
-                      ModelAccess* model) {
+void RUN_XECUTES_EXPR(std::int32_t* ws, TVKTYPE& env, std::int32_t code_block, std::int32_t start_block, std::int32_t k,
+                      std::int32_t& status, ModelAccess* model) {
   const std::int32_t* starts = block_words(ws, env, start_block);
   const std::int32_t first = starts[k - 1];
   const std::int32_t last = starts[k] - 1;

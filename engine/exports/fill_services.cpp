@@ -50,11 +50,10 @@ void fill_upward_services() {
   s.object_name = object_name;
   s.run_output_ops = RUN_OUTPUT_OPS;
   s.data_io = RUN_DATA_IO;
-  s.takes_secret_argument = [](std::string_view word) {
-    return takes_secret_argument(match_command_word(word));
+  s.takes_secret_argument = [](std::string_view word) { return takes_secret_argument(match_command_word(word)); };
+  s.run_calc_code = [](std::int32_t* ws, TVKTYPE& env, std::int32_t first, std::int32_t last, std::int32_t& status) {
+    RUN_XECUTES_P(ws, env, first, last, status);
   };
-  s.run_calc_code = [](std::int32_t* ws, TVKTYPE& env, std::int32_t first, std::int32_t last,
-                       std::int32_t& status) { RUN_XECUTES_P(ws, env, first, last, status); };
   s.generate_set = GENERATE_SET;
   s.eval_row = [](std::int32_t* ws, TVKTYPE& env, std::int32_t row, double& value, std::int32_t& status) {
     double aux = 0.0;
@@ -62,10 +61,9 @@ void fill_upward_services() {
   };
   // The statements of calculation sections run the solve driver with run
   // flags 0: the run clock goes on.
-  s.solver = [](std::int32_t* ws, TVKTYPE& env, std::int32_t mode, std::int32_t count,
-                const std::int32_t* submodels, std::int32_t argument, std::string_view file, std::int32_t& status) {
-    status = SOLVER(ws, env, mode, count, submodels, 0, argument, file, 0);
-  };
+  s.solver = [](std::int32_t* ws, TVKTYPE& env, std::int32_t mode, std::int32_t count, const std::int32_t* submodels,
+                std::int32_t argument, std::string_view file,
+                std::int32_t& status) { status = SOLVER(ws, env, mode, count, submodels, 0, argument, file, 0); };
   // The value of a solved model's variable from the solution accessor; any
   // other value as the caller read it.
   s.get_var_solution = [](std::int32_t* ws, TVKTYPE& env, std::int32_t variable, double& value) {

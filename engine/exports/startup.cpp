@@ -55,7 +55,8 @@ std::int64_t workspace_words(std::int32_t megabytes, bool (*allocates)(std::int6
     std::int64_t low = PROBE_WORDS, high = target;
     while (high - low > BISECTION_STEP) {
       const std::int64_t mid = (low + high) / 2;
-      if (allocates(mid)) low = mid; else high = mid;
+      if (allocates(mid)) low = mid;
+      else high = mid;
     }
     size = static_cast<std::int64_t>(static_cast<float>(low) * 0.9f);
   }

@@ -108,8 +108,15 @@ std::vector<char> posd_marks(std::int32_t* ws, TVKTYPE& env) {
 class Reduction {
  public:
   Reduction(std::int32_t* ws, TVKTYPE& env, std::int32_t e, std::int32_t singles, std::int32_t pass)
-      : ws_(ws), env_(env), gen_(env.generator), g_(gen_.tables), e_(e), singles_(singles), pass_(pass),
-        numcon_(g_.numcon), nvar_(env.compiler.tables.vars.count) {}
+      : ws_(ws),
+        env_(env),
+        gen_(env.generator),
+        g_(gen_.tables),
+        e_(e),
+        singles_(singles),
+        pass_(pass),
+        numcon_(g_.numcon),
+        nvar_(env.compiler.tables.vars.count) {}
 
   ReductionOutcome run() {
     trace(env_, 1, "MODEL HAS EQUALITIES, SOLVE FOR FIXED VARS...");
@@ -178,8 +185,8 @@ class Reduction {
     trace(env_, 1, "CALL TRNREC TO ASSIGN VARS TO ROWS...");
     stochastic_ = is_stochastic(env_);
     const std::int32_t subout = icell(env_, prm::SUBOUT);
-    const bool linear_only =
-        subout == 3 || (subout == 2 && (icell(env_, prm::GLOBAL) > 0 || icell(env_, prm::MULTIS) > 1));
+    const bool linear_only = subout == 3 ||
+                             (subout == 2 && (icell(env_, prm::GLOBAL) > 0 || icell(env_, prm::MULTIS) > 1));
     const char* keep = gen_.keep_marks != 0 ? reinterpret_cast<const char*>(gen_.keep_marks) : nullptr;
     auto eligible = [&](std::int32_t p, std::int32_t v) -> int {
       if (stochastic_) {
@@ -237,10 +244,11 @@ class Reduction {
     }
     if (env_.trace_level >= 1)
       for (std::int32_t j = 1; j <= a_; ++j)
-        trace(env_, 1, "    VARIABLE: " + analysis::var_name(ws_, env_, pair_var_[static_cast<size_t>(j)], 20) +
-                           " ASSIGNED TO ROW: " +
-                           analysis::row_name(ws_, env_, pair_row_[static_cast<size_t>(j)],
-                                              std::max(icell(env_, prm::LINLEN) - 20, 0)));
+        trace(env_, 1,
+              "    VARIABLE: " + analysis::var_name(ws_, env_, pair_var_[static_cast<size_t>(j)], 20) +
+                  " ASSIGNED TO ROW: " +
+                  analysis::row_name(ws_, env_, pair_row_[static_cast<size_t>(j)],
+                                     std::max(icell(env_, prm::LINLEN) - 20, 0)));
   }
 
   // The dependency graph of the pairs (pair k needs pair m when m's
@@ -381,11 +389,15 @@ class Reduction {
     trace(env_, 1, " VARIABLE VALUES:");
     for (std::int32_t v = 1; v <= nvar_; ++v) {
       const std::int32_t mark = analysis::vars(ws_, env_, VT_MARK)[v - 1];
-      const double x =
-          reinterpret_cast<const double*>(block_words(ws_, env_, env_.compiler.tables.vars.real_id[VT_VALUE]))[v - 1];
+      const double x = reinterpret_cast<const double*>(
+          block_words(ws_, env_, env_.compiler.tables.vars.real_id[VT_VALUE]))[v - 1];
       const std::int32_t when = FIXED_PASS_OF(analysis::vars(ws_, env_, VT_FIXED_PASS)[v - 1]);
-      trace(env_, 1, std::string(" ") + (mark == 4 ? "F" : mark > 4 ? "P" : " ") + fmt_i(v, 8) + " " +
-                         analysis::var_name(ws_, env_, v, 30) + fmt_g(x, 20, 10) + fmt_i(when, 12));
+      trace(env_, 1,
+            std::string(" ") +
+                (mark == 4  ? "F"
+                 : mark > 4 ? "P"
+                            : " ") +
+                fmt_i(v, 8) + " " + analysis::var_name(ws_, env_, v, 30) + fmt_g(x, 20, 10) + fmt_i(when, 12));
     }
   }
 

@@ -20,8 +20,8 @@ struct ReductionOutcome {
 // no other unknown: NFIXED, the solve order at the head of VAR_ORDER and
 // ROW_ORDER, the roots, VAR_MARK 4 and NONUNIQUE_ROOTS. equalities and
 // singletons: the counts E and S of the equality rows.
-ReductionOutcome REDUCE_FIXED(std::int32_t* ws, TVKTYPE& env, std::int32_t equalities,
-                              std::int32_t singletons, std::int32_t pass);
+ReductionOutcome REDUCE_FIXED(std::int32_t* ws, TVKTYPE& env, std::int32_t equalities, std::int32_t singletons,
+                              std::int32_t pass);
 
 namespace analysis {
 

@@ -71,17 +71,17 @@ void trace(TVKTYPE& env, int level, const std::string& text) {
 bool stopped(std::int32_t* ws, TVKTYPE& env) {
   const std::int32_t code = CHECK_STOP(env);
   if (code == STOP_NONE) return false;
-  ERRMSH(ws, env, code == STOP_INTERRUPT     ? Msg::UserInterrupt
-                  : code == STOP_TIME_LIMIT ? Msg::SolverTimeLimit
-                                            : Msg::SolverIterationLimit);
+  ERRMSH(ws, env,
+         code == STOP_INTERRUPT    ? Msg::UserInterrupt
+         : code == STOP_TIME_LIMIT ? Msg::SolverTimeLimit
+                                   : Msg::SolverIterationLimit);
   return true;
 }
 
 void out_of_memory(std::int32_t* ws, TVKTYPE& env) { ERRMSH(ws, env, Msg::GeneratorOutOfMemory); }
 
 // SETBLK of a block to n elements; err as SETBLK.
-void set_block(std::int32_t type, std::int64_t n, std::int32_t* ws, TVKTYPE& env, std::int32_t& id,
-               std::int32_t& err) {
+void set_block(std::int32_t type, std::int64_t n, std::int32_t* ws, TVKTYPE& env, std::int32_t& id, std::int32_t& err) {
   SETBLK(type, n, ws, env, id, err);
 }
 
@@ -108,8 +108,13 @@ void row_failure(std::int32_t* ws, TVKTYPE& env, std::int32_t status, const RowF
   };
   switch (status) {
     case 1: out_of_memory(ws, env); break;
-    case 2: case 3: case 4: ERRMSH(ws, env, Msg::ValueStackOverflow); break;
-    case 5: ERRMSH(ws, env, Msg::GenerationArithmeticError); with_row(); break;
+    case 2:
+    case 3:
+    case 4: ERRMSH(ws, env, Msg::ValueStackOverflow); break;
+    case 5:
+      ERRMSH(ws, env, Msg::GenerationArithmeticError);
+      with_row();
+      break;
     case 6: ERRMSH(ws, env, Msg::SystemMemoryShort); break;
     case 7: ERRMSH(ws, env, Msg::ApiError); break;
     case 8: {
@@ -192,17 +197,13 @@ bool grow_list(std::int32_t* ws, TVKTYPE& env, GenList& l, std::int32_t type, st
 }
 
 // One variable-domain declaration, with its arguments as the statement gave them.
-std::int32_t apply_declaration(std::int32_t* ws, TVKTYPE& env, const ModelView& view,
-                               const DeferredDeclaration& decl) {
+std::int32_t apply_declaration(std::int32_t* ws, TVKTYPE& env, const ModelView& view, const DeferredDeclaration& decl) {
   const std::int32_t opcode = decl.opcode, n = decl.n;
   static const Slot none{};
   auto arg = [&](std::int32_t k) -> const Slot& { return k <= DECLARATION_ARGS ? decl.args[k] : none; };
   auto variable = [&](std::int32_t k) -> std::int32_t {
     const Slot& s = arg(k);
-    return s.tag == tag::SCALAR && s.ref >= 1 && s.ref <= view.variables &&
-                   view.column_of(s.ref) >= 0
-               ? s.ref
-               : 0;
+    return s.tag == tag::SCALAR && s.ref >= 1 && s.ref <= view.variables && view.column_of(s.ref) >= 0 ? s.ref : 0;
   };
   auto number = [&](std::int32_t k, double& x) {
     const Slot& s = arg(k);
@@ -213,7 +214,9 @@ std::int32_t apply_declaration(std::int32_t* ws, TVKTYPE& env, const ModelView& 
   const double inf = env.constants.infinity;
   Declarations& d = env.generator.declarations;
   switch (opcode) {
-    case op::BIN: case op::GIN: case op::FREE: {
+    case op::BIN:
+    case op::GIN:
+    case op::FREE: {
       if (n != 1) return row_status::DECLARATION;
       const std::int32_t v = variable(1);
       if (v == 0) return row_status::DECLARATION;
@@ -229,7 +232,8 @@ std::int32_t apply_declaration(std::int32_t* ws, TVKTYPE& env, const ModelView& 
       }
       return row_status::OK;
     }
-    case op::BND: case op::SEMIC: {
+    case op::BND:
+    case op::SEMIC: {
       double l = 0.0, u = 0.0;
       const std::int32_t v = n == 3 ? variable(2) : 0;
       if (v == 0 || !number(1, l) || !number(3, u)) return row_status::DECLARATION;
@@ -246,14 +250,13 @@ std::int32_t apply_declaration(std::int32_t* ws, TVKTYPE& env, const ModelView& 
       b[d.semic_bounds.count++] = u;
       return row_status::OK;
     }
-    case op::SLBND: case op::SUBND: {
+    case op::SLBND:
+    case op::SUBND: {
       double x = 0.0;
       const std::int32_t v = n == 2 ? variable(1) : 0;
       if (v == 0 || !number(2, x)) return row_status::DECLARATION;
-      if (opcode == op::SLBND)
-        reals(ws, env, VT_LOWER)[v - 1] = x;
-      else
-        reals(ws, env, VT_UPPER)[v - 1] = UPPER_STORED(x);
+      if (opcode == op::SLBND) reals(ws, env, VT_LOWER)[v - 1] = x;
+      else reals(ws, env, VT_UPPER)[v - 1] = UPPER_STORED(x);
       return row_status::OK;
     }
     case op::PRIORITY: {
@@ -266,7 +269,10 @@ std::int32_t apply_declaration(std::int32_t* ws, TVKTYPE& env, const ModelView& 
       w[d.priorities.count++] = static_cast<std::int32_t>(p);
       return row_status::OK;
     }
-    case op::SOS1: case op::SOS2: case op::SOS3: case op::CARD: {
+    case op::SOS1:
+    case op::SOS2:
+    case op::SOS3:
+    case op::CARD: {
       if (n < 2 || arg(1).tag != tag::TEXT) return row_status::DECLARATION;
       const std::int32_t set = NAMETAB_FIND(ws, env, env.compiler.tables.names[NK_SOS], decl.text);
       if (set <= 0) return row_status::DECLARATION;
@@ -301,28 +307,27 @@ std::int32_t apply_declaration(std::int32_t* ws, TVKTYPE& env, const ModelView& 
 
 // The messages of the structural analysis's statuses.
 constexpr std::int16_t ANALYSIS_MESSAGES[][2] = {
-    {1, 62},    {2, 63},    {3, 65},    {4, 70},    {5, 269},   {6, 67},    {7, 69},    {9, 353},
-    {10, 71},   {11, 279},  {12, 73},   {13, 74},   {14, 75},   {15, 64},   {17, 68},   {18, 87},
-    {20, 225},  {21, 175},  {22, 121},  {23, 221},  {24, 0},    {25, 217},  {26, 184},  {27, 222},
-    {28, 236},  {29, 216},  {30, 212},  {31, 257},  {32, 258},  {33, 261},  {34, 90},   {35, 109},
-    {36, 262},  {37, 267},  {38, 268},  {39, 72},   {40, 147},  {41, 66},   {42, 33},   {43, 143},
-    {44, 226},  {45, 149},  {46, 30},   {47, 48},   {48, 53},   {49, 227},  {50, 54},   {51, 164},
-    {52, 34},   {53, 36},   {54, 27},   {55, 163},  {56, 177},  {57, 154},  {58, 40},   {59, 159},
-    {60, 102},  {61, 133},  {62, 141},  {63, 142},  {64, 167},  {65, 162},  {66, 166},  {67, 126},
-    {68, 38},   {69, 45},   {70, 124},  {71, 16},   {72, 55},   {73, 56},   {74, 57},   {75, 29},
-    {76, 156},  {77, 59},   {78, 138},  {79, 139},  {80, 7},    {81, 144},  {82, 107},  {83, 283},
-    {84, 286},  {85, 287},  {86, 288},  {87, 289},  {88, 290},  {89, 291},  {90, 292},  {91, 293},
-    {92, 294},  {93, 295},  {94, 296},  {95, 297},  {96, 298},  {97, 299},  {98, 300},  {99, 301},
-    {100, 302}, {101, 312}, {102, 313}, {103, 314}, {104, 320}, {105, 85},  {106, 255}, {107, 306},
-    {108, 183}, {109, 224}, {110, 105}, {111, 149}, {112, 47},  {113, 329}, {114, 330}, {115, 331},
-    {116, 335}, {117, 338}, {118, 339}, {119, 100}, {120, 247}, {121, 315}, {122, 355}, {123, 358},
-    {124, 358}, {125, 361}, {126, 191}, {127, 94},
+    {1, 62},    {2, 63},    {3, 65},    {4, 70},    {5, 269},   {6, 67},    {7, 69},    {9, 353},   {10, 71},
+    {11, 279},  {12, 73},   {13, 74},   {14, 75},   {15, 64},   {17, 68},   {18, 87},   {20, 225},  {21, 175},
+    {22, 121},  {23, 221},  {24, 0},    {25, 217},  {26, 184},  {27, 222},  {28, 236},  {29, 216},  {30, 212},
+    {31, 257},  {32, 258},  {33, 261},  {34, 90},   {35, 109},  {36, 262},  {37, 267},  {38, 268},  {39, 72},
+    {40, 147},  {41, 66},   {42, 33},   {43, 143},  {44, 226},  {45, 149},  {46, 30},   {47, 48},   {48, 53},
+    {49, 227},  {50, 54},   {51, 164},  {52, 34},   {53, 36},   {54, 27},   {55, 163},  {56, 177},  {57, 154},
+    {58, 40},   {59, 159},  {60, 102},  {61, 133},  {62, 141},  {63, 142},  {64, 167},  {65, 162},  {66, 166},
+    {67, 126},  {68, 38},   {69, 45},   {70, 124},  {71, 16},   {72, 55},   {73, 56},   {74, 57},   {75, 29},
+    {76, 156},  {77, 59},   {78, 138},  {79, 139},  {80, 7},    {81, 144},  {82, 107},  {83, 283},  {84, 286},
+    {85, 287},  {86, 288},  {87, 289},  {88, 290},  {89, 291},  {90, 292},  {91, 293},  {92, 294},  {93, 295},
+    {94, 296},  {95, 297},  {96, 298},  {97, 299},  {98, 300},  {99, 301},  {100, 302}, {101, 312}, {102, 313},
+    {103, 314}, {104, 320}, {105, 85},  {106, 255}, {107, 306}, {108, 183}, {109, 224}, {110, 105}, {111, 149},
+    {112, 47},  {113, 329}, {114, 330}, {115, 331}, {116, 335}, {117, 338}, {118, 339}, {119, 100}, {120, 247},
+    {121, 315}, {122, 355}, {123, 358}, {124, 358}, {125, 361}, {126, 191}, {127, 94},
 };
 
 // The message of an analysis that failed: that of its status, or the rows'
 // interpreter's with the row.
 void analysis_failure(std::int32_t* ws, TVKTYPE& env, std::int32_t status, const RowFailure& f) {
-  if (status >= analysis_status::ROW_FAILURE) return row_failure(ws, env, status - analysis_status::ROW_FAILURE, f, false);
+  if (status >= analysis_status::ROW_FAILURE)
+    return row_failure(ws, env, status - analysis_status::ROW_FAILURE, f, false);
   std::int32_t message = static_cast<std::int32_t>(Msg::UnexpectedError);
   for (const auto& entry : ANALYSIS_MESSAGES)
     if (entry[0] == status) message = entry[1];
@@ -352,8 +357,9 @@ bool mark_non_unique(std::int32_t* ws, TVKTYPE& env) {
     if (env.trace_level >= 1) {
       char name[TEXT_LEN];
       const std::int32_t len = VAR_NAME(ws, env, v, name, TEXT_LEN);
-      trace(env, 1, "UNABLE TO SUB OUT " + std::string(name, static_cast<std::size_t>(std::min(len, 200))) +
-                        " DUE TO NON-UNIQUE ROOTS...");
+      trace(env, 1,
+            "UNABLE TO SUB OUT " + std::string(name, static_cast<std::size_t>(std::min(len, 200))) +
+                " DUE TO NON-UNIQUE ROOTS...");
     }
   }
   gen.restart_count += gen.nonunique_roots_count;
@@ -478,7 +484,8 @@ bool order_after_analysis(std::int32_t* ws, TVKTYPE& env, ModelView& view) {
       data += type[vorder[p - 1] - 1] >= VAR_TYPE_DATA;
     data_before[static_cast<std::size_t>(k) + 1] = data;
   }
-  for (std::int32_t k = 0; k < chunks; ++k) data_before[static_cast<std::size_t>(k) + 1] += data_before[static_cast<std::size_t>(k)];
+  for (std::int32_t k = 0; k < chunks; ++k)
+    data_before[static_cast<std::size_t>(k) + 1] += data_before[static_cast<std::size_t>(k)];
   const std::int32_t data = chunks > 0 ? data_before[static_cast<std::size_t>(chunks)] : 0;
   gen.explicit_vars = m - data;
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
@@ -535,7 +542,8 @@ bool name_rows(std::int32_t* ws, TVKTYPE& env) {
       if (half[r - 1] > 0) w += start[r] - start[r - 1];
     before[static_cast<std::size_t>(k) + 1] = w;
   }
-  for (std::int32_t k = 0; k < chunks; ++k) before[static_cast<std::size_t>(k) + 1] += before[static_cast<std::size_t>(k)];
+  for (std::int32_t k = 0; k < chunks; ++k)
+    before[static_cast<std::size_t>(k) + 1] += before[static_cast<std::size_t>(k)];
   const std::int64_t words = before[static_cast<std::size_t>(chunks)];
   set_block(BT_INT, std::max<std::int64_t>(words, 1), ws, env, c.row_subscripts.id, err);
   if (err != 0) return false;
@@ -642,8 +650,14 @@ bool load_semicontinuous(std::int32_t* ws, TVKTYPE& env, const ModelView& view) 
   if (!cols.empty()) {
     const auto count = static_cast<std::int32_t>(cols.size());
     const int rc = PXLOADSEMICONTDATA_F(env.run.px_model, count, cols.data(), lower.data(), upper.data());
-    if (rc == PXERR_BOUNDS_OUT_OF_RANGE) { ERRMSH(ws, env, Msg::SemicontinuousBoundsOutOfRange); return false; }
-    if (rc == PXERR_DUPLICATE_VARIABLES) { ERRMSH(ws, env, Msg::SemicontinuousDuplicates); return false; }
+    if (rc == PXERR_BOUNDS_OUT_OF_RANGE) {
+      ERRMSH(ws, env, Msg::SemicontinuousBoundsOutOfRange);
+      return false;
+    }
+    if (rc == PXERR_DUPLICATE_VARIABLES) {
+      ERRMSH(ws, env, Msg::SemicontinuousDuplicates);
+      return false;
+    }
     if (rc != 0) {
       env.run_error.msg_int[0] = rc;
       env.text.msg_text1.set("PXloadSemicontData");
@@ -710,10 +724,9 @@ bool load_code(std::int32_t* ws, TVKTYPE& env) {
   const double t0 = CLOCKGETRUNTIME(env);
   std::int32_t sense = s.objective_sense, obj_start = s.objective_start, obj_length = s.objective_length;
   const std::int32_t one = 1, no = 0, yes = 1;
-  const int rc = PXLOADNLPCODEPTR_F(env.run.px_model, s.row_count, one, vars, s.constant_count, &sense,
-                                    s.constants, s.code, s.row_start, s.code_count, no, nullptr,
-                                    s.row_length, with_start ? yes : no, start, &obj_start, &obj_length,
-                                    s.row_type, s.var_type, s.lower, s.upper);
+  const int rc = PXLOADNLPCODEPTR_F(env.run.px_model, s.row_count, one, vars, s.constant_count, &sense, s.constants,
+                                    s.code, s.row_start, s.code_count, no, nullptr, s.row_length, with_start ? yes : no,
+                                    start, &obj_start, &obj_length, s.row_type, s.var_type, s.lower, s.upper);
   CMEM_RELEASE(start);
   if (env.trace_level >= 1)
     PRINT_LINE(env, env.io.output_unit, "Time to generate matrix = " + fmt_f(CLOCKGETRUNTIME(env) - t0, 10, 2));
@@ -725,7 +738,8 @@ bool load_code(std::int32_t* ws, TVKTYPE& env) {
   }
   if (rc == PXERR_NUMERIC_ERROR) {
     std::int32_t row = 0;
-    if (PXGETERRORROWINDEX_F(env.run.px_model, row) != 0) return library_failure(ws, env, rc, "PXgetRowIndexNumericError");
+    if (PXGETERRORROWINDEX_F(env.run.px_model, row) != 0)
+      return library_failure(ws, env, rc, "PXgetRowIndexNumericError");
     const std::int32_t* order = block_words(ws, env, gen.tables.row_int_id[RT_ORDER]);
     const std::int32_t k = row < 0 ? 0 : row + (gen.objective_row != 0 ? 1 : 0) - s.dummy_row;
     const std::int32_t r = row < 0 ? gen.objective_row : (k >= 0 ? order[gen.tables.nfixed + k] : 0);
@@ -750,8 +764,10 @@ bool model_statistics(std::int32_t* ws, TVKTYPE& env) {
   gen.quadratic_nonzeros = qc;
   gen.nonlinear_nonzeros = nl + nl_obj + qc + cone;
   std::int32_t linear = 0, bins = 0, gins = 0, obj_nz = 0;
-  if (int rc = PXGETINFO_F(model, PX_IINFO_NUM_NONZ, &linear); rc != 0) return library_failure(ws, env, rc, "PXgetInfoI");
-  if (int rc = PXGETOBJECTIVENZCOUNT_F(model, obj_nz); rc != 0) return library_failure(ws, env, rc, "PXgetObjectiveNZCount");
+  if (int rc = PXGETINFO_F(model, PX_IINFO_NUM_NONZ, &linear); rc != 0)
+    return library_failure(ws, env, rc, "PXgetInfoI");
+  if (int rc = PXGETOBJECTIVENZCOUNT_F(model, obj_nz); rc != 0)
+    return library_failure(ws, env, rc, "PXgetObjectiveNZCount");
   if (int rc = PXGETINFO_F(model, PX_IINFO_NUM_BIN, &bins); rc != 0) return library_failure(ws, env, rc, "PXgetInfoI");
   if (int rc = PXGETINFO_F(model, PX_IINFO_NUM_INT, &gins); rc != 0) return library_failure(ws, env, rc, "PXgetInfoI");
   gen.nonzeros = linear + obj_nz + qc;
@@ -770,8 +786,8 @@ bool model_statistics(std::int32_t* ws, TVKTYPE& env) {
   // A single-stage stochastic model (chance constraints) counts one integer
   // more for its class: its chance rows are solved with binary variables.
   const StochasticData& sp = gen.stochastic;
-  const bool single_stage =
-      env.compiler.tables.stochastic == 0 || (env.compiler.tables.stochastic < 0 && sp.chance_sets.count > 0);
+  const bool single_stage = env.compiler.tables.stochastic == 0 ||
+                            (env.compiler.tables.stochastic < 0 && sp.chance_sets.count > 0);
   gen.model_class = MODEL_CLASS_OF(qc, cone, nl + nl_obj, gen.integer_var_count + (single_stage ? 1 : 0), v);
   gen.quadratic = gen.model_class >= 4 && gen.model_class <= 6 ? 1 : 0;
   gen.row_print_width = static_cast<std::int32_t>(std::log10(static_cast<float>(c + 2)) + 3.0f);
@@ -794,14 +810,10 @@ bool model_statistics(std::int32_t* ws, TVKTYPE& env) {
 void post_figures(TVKTYPE& env) {
   const GeneratorState& gen = env.generator;
   const std::int32_t x = gen.scalar.dummy_row;
-  const std::int32_t figures[8] = {gen.solver_vars - x,
-                                   (gen.objective_row != 0 ? 1 : 0) + gen.solver_cons - x,
-                                   gen.nonzeros,
-                                   gen.integer_var_count,
-                                   gen.nonlinear_nonzeros,
-                                   gen.nonlinear_rows,
-                                   gen.nonlinear_vars,
-                                   gen.model_class};
+  const std::int32_t figures[8] = {gen.solver_vars - x,    (gen.objective_row != 0 ? 1 : 0) + gen.solver_cons - x,
+                                   gen.nonzeros,           gen.integer_var_count,
+                                   gen.nonlinear_nonzeros, gen.nonlinear_rows,
+                                   gen.nonlinear_vars,     gen.model_class};
   for (std::int32_t k = 0; k < 8; ++k) {
     const std::int32_t code = -(k + 1);
     const double value = figures[k];
@@ -831,8 +843,9 @@ bool prepare(std::int32_t* ws, TVKTYPE& env, std::int32_t count) {
     const std::int32_t n = set_count(env);
     for (std::int32_t s = 1; s <= n; ++s) {
       if (env.trace_level >= 2)
-        trace(env, 2, "FOR SUBM: " + fmt_i(-1, 4) + " ALLOCATING SET IN GENERATOR: " + fmt_i(s, 8) + " " +
-                          std::string(trim_name(name_cell(ws, env, env.compiler.tables.names[NK_SET].names_id, s))));
+        trace(env, 2,
+              "FOR SUBM: " + fmt_i(-1, 4) + " ALLOCATING SET IN GENERATOR: " + fmt_i(s, 8) + " " +
+                  std::string(trim_name(name_cell(ws, env, env.compiler.tables.names[NK_SET].names_id, s))));
       std::int32_t st = 0;
       GENERATE_SET(ws, env, s, st);
       if (st != 0) return false;
@@ -857,8 +870,9 @@ bool prepare(std::int32_t* ws, TVKTYPE& env, std::int32_t count) {
   if (env.trace_level >= 2) {
     PRINT_BLANK_LINES(env, env.io.output_unit, 1);
     const GeneratedTables& g = gen.tables;
-    trace(env, 2, "  SET HASH COLLISIONS=" + fmt_i(g.hash_collisions, 10) + "   TOTAL LOOKUPS=" +
-                      fmt_i(g.hash_lookups, 12) + "   SET REHASHSES=" + fmt_i(g.hash_rehashes, 6));
+    trace(env, 2,
+          "  SET HASH COLLISIONS=" + fmt_i(g.hash_collisions, 10) + "   TOTAL LOOKUPS=" + fmt_i(g.hash_lookups, 12) +
+              "   SET REHASHSES=" + fmt_i(g.hash_rehashes, 6));
     PRINT_BLANK_LINES(env, env.io.output_unit, 1);
   }
   if (icell(env, prm::CHKDUP) == 1) {
@@ -1024,8 +1038,9 @@ bool generate(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int
   std::int32_t nerr = 0;
   RowFailure failure;
   if (!analyse_model(ws, env, count, submodels, view, failure, nerr)) return false;
-  trace(env, 2, "BACK FROM STRUCTURAL ANALYZER, NERR:" + fmt_i(nerr, 6) + "   FIXED VARIABLE COUNT:" +
-                    fmt_i(gen.tables.nfixed, 10));
+  trace(env, 2,
+        "BACK FROM STRUCTURAL ANALYZER, NERR:" + fmt_i(nerr, 6) +
+            "   FIXED VARIABLE COUNT:" + fmt_i(gen.tables.nfixed, 10));
   if (stopped(ws, env)) return false;
   // The stochastic declarations that name rows find them now.
   if (nerr == 0 && has_stochastic_data(env)) {
@@ -1096,8 +1111,7 @@ std::int32_t MODEL_CLASS_OF(std::int32_t quadratic_nonzeros, std::int32_t cone_n
   return integers < 1 ? family - 2 : integers >= variables ? family - 1 : family;
 }
 
-std::int32_t GENERATE_MODEL(std::int32_t* ws, TVKTYPE& env, std::int32_t& count,
-                            const std::int32_t* submodels) {
+std::int32_t GENERATE_MODEL(std::int32_t* ws, TVKTYPE& env, std::int32_t& count, const std::int32_t* submodels) {
   bool ok = false;
   // The progress callback serves the loading only.
   auto unregister = [&] {
@@ -1143,9 +1157,8 @@ std::int32_t NEEDTOGENERATE(std::int32_t* ws, TVKTYPE& env) {
   return FALSE_VALUE;
 }
 
-std::int32_t COMPILE_AND_GENERATE(std::int32_t* ws, TVKTYPE& env, std::int32_t count,
-                                  const std::int32_t* submodels, bool compiled,
-                                  std::int32_t& skipped, std::int32_t compile_argument) {
+std::int32_t COMPILE_AND_GENERATE(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int32_t* submodels,
+                                  bool compiled, std::int32_t& skipped, std::int32_t compile_argument) {
   if (CHECK_MODEL(ws, env, true) != 0) return TRUE_VALUE;
   if (NEEDTOGENERATE(ws, env) == FALSE_VALUE) {
     trace(env, 2, "MODELS COMPARE ... SKIPPING MODEL GENERATION...");

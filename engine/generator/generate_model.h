@@ -22,15 +22,13 @@ void SLIDE_VECTORS(std::int32_t* ws, TVKTYPE& env);
 // Generates the model (count 0: the model itself; k > 0 also the k listed
 // submodels; negative: no set generation) and loads it into the solver
 // library. TRUE (-1) on success, FALSE (0) after a printed message.
-std::int32_t GENERATE_MODEL(std::int32_t* ws, TVKTYPE& env, std::int32_t& count,
-                            const std::int32_t* submodels);
+std::int32_t GENERATE_MODEL(std::int32_t* ws, TVKTYPE& env, std::int32_t& count, const std::int32_t* submodels);
 
 // Compiles (unless `compiled`) and generates when NEEDTOGENERATE says so;
 // `skipped` -1 when nothing had to be done, 0 when generation ran. TRUE on
 // success.
-std::int32_t COMPILE_AND_GENERATE(std::int32_t* ws, TVKTYPE& env, std::int32_t count,
-                                  const std::int32_t* submodels, bool compiled,
-                                  std::int32_t& skipped, std::int32_t compile_argument);
+std::int32_t COMPILE_AND_GENERATE(std::int32_t* ws, TVKTYPE& env, std::int32_t count, const std::int32_t* submodels,
+                                  bool compiled, std::int32_t& skipped, std::int32_t compile_argument);
 
 // The model class (1 LP .. 9 MINLP) of a loaded model from the solver
 // library's counts: its quadratic terms, its cone nonzeros (the variables of

@@ -43,7 +43,8 @@ ModelView::ModelView(std::int32_t* w, TVKTYPE& e) : ws(w), env(e) {
   }
   const std::int32_t na = t.names[NK_ATTRIBUTE].count;
   attribute_set.assign(static_cast<std::size_t>(na) + 1, 0);
-  for (std::int32_t a = 1; a <= na; ++a) attribute_set[static_cast<std::size_t>(a)] = int_entry(ws, env, t.idownr_id, a);
+  for (std::int32_t a = 1; a <= na; ++a)
+    attribute_set[static_cast<std::size_t>(a)] = int_entry(ws, env, t.idownr_id, a);
   variables = t.vars.count;
   words_per_double = env.constants.words_per_double > 0 ? env.constants.words_per_double : 2;
   code_words_ = t.instruction_count;
@@ -174,7 +175,8 @@ const ComponentIndex* ModelView::component_index(std::int32_t set, std::int32_t 
     tuple_of(set, m, tuple.data());
     ++ix.start[static_cast<std::size_t>(tuple[static_cast<std::size_t>(component)])];
   }
-  for (std::int32_t k = 1; k <= distinct; ++k) ix.start[static_cast<std::size_t>(k)] += ix.start[static_cast<std::size_t>(k - 1)];
+  for (std::int32_t k = 1; k <= distinct; ++k)
+    ix.start[static_cast<std::size_t>(k)] += ix.start[static_cast<std::size_t>(k - 1)];
   ix.members.resize(static_cast<std::size_t>(v.count));
   std::vector<std::int32_t> next(ix.start.begin(), ix.start.end() - 1);
   for (std::int32_t m = 1; m <= v.count; ++m) {
@@ -204,7 +206,7 @@ void ModelView::study_loop(std::int32_t setup, std::int32_t frame_base) {
   std::vector<CondNode> nodes;
   std::vector<std::int32_t> stack;
   std::int32_t p = setup + 5;
-  for (; p <= code_words_ && word(p) != op::ENDCND; ) {
+  for (; p <= code_words_ && word(p) != op::ENDCND;) {
     const std::int32_t c = word(p);
     CondNode n;
     n.op = c;
@@ -357,7 +359,8 @@ void ModelView::study_element(std::int32_t p, const std::vector<std::int32_t>& l
     // of that parent in the loop.
     for (std::size_t l = loop_sets.size(); l-- > 0 && e.of_loop_base < 0;) {
       const std::int32_t ls = loop_sets[l];
-      if (ls < 1 || ls >= static_cast<std::int32_t>(sets.size()) || sets[static_cast<std::size_t>(ls)].primitive) continue;
+      if (ls < 1 || ls >= static_cast<std::int32_t>(sets.size()) || sets[static_cast<std::size_t>(ls)].primitive)
+        continue;
       const SetView& lv = sets[static_cast<std::size_t>(ls)];
       std::int64_t stride = 1;
       for (std::int32_t k = lv.parent_count - 1; k >= 0; --k) {
@@ -473,7 +476,8 @@ void ModelView::study(std::int32_t first, std::int32_t last) {
     } else if (c == op::SETUP) {
       const std::int32_t s = word(p + 1);
       const std::int32_t slots = s >= 1 && s < static_cast<std::int32_t>(sets.size())
-                                     ? std::max(sets[static_cast<std::size_t>(s)].dim, 1) : 1;
+                                     ? std::max(sets[static_cast<std::size_t>(s)].dim, 1)
+                                     : 1;
       study_loop(p, depth);
       loop_slots.push_back(slots);
       loop_sets.push_back(s);

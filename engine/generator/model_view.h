@@ -21,18 +21,18 @@ namespace tv {
 inline constexpr int SET_COMPONENT_LIMIT = 48;
 
 struct SetView {
-  std::int32_t dim = 1;            // primitive components, 1 for a primitive set
+  std::int32_t dim = 1;  // primitive components, 1 for a primitive set
   bool primitive = true;
-  bool dense = true;               // members are every combination (mixed radix)
+  bool dense = true;  // members are every combination (mixed radix)
   std::int32_t count = 0;
   const std::int32_t* store = nullptr;    // member tuples (derived sets)
   const std::int32_t* buckets = nullptr;  // hash buckets (sparse sets)
   std::int32_t bucket_count = 0;
   std::int32_t component_count[SET_COMPONENT_LIMIT] = {};  // members of each component
   std::int32_t component_set[SET_COMPONENT_LIMIT] = {};    // the primitive set of each
-  std::int32_t first_var = 0;      // INANTR
-  std::int32_t attributes = 0;     // attributes defined on the set
-  std::int32_t first_attribute = 0;  // LASTUB
+  std::int32_t first_var = 0;                              // INANTR
+  std::int32_t attributes = 0;                             // attributes defined on the set
+  std::int32_t first_attribute = 0;                        // LASTUB
   // The immediate parents; product: 1 when the members are every
   // combination of the parents' members in order (the last varying
   // fastest), -1 when not, 0 not looked at yet.
@@ -46,11 +46,11 @@ struct SetView {
 // primitive parent), the current member of an open loop over the parent, or
 // looked up from the parent's components.
 struct SiteFactor {
-  std::int32_t set = 0;           // the parent
-  std::int32_t first = 0;         // its first component among the site's slots
+  std::int32_t set = 0;    // the parent
+  std::int32_t first = 0;  // its first component among the site's slots
   std::int32_t dim = 1;
-  std::int32_t count = 0;         // the parent's members
-  std::int32_t loop_base = -1;    // frame base of the loop over the parent, -1 none
+  std::int32_t count = 0;       // the parent's members
+  std::int32_t loop_base = -1;  // frame base of the loop over the parent, -1 none
   bool primitive = true;
 };
 
@@ -65,8 +65,8 @@ struct ComponentIndex {
 // (the value an outer index or a constant): the loop runs over the members
 // with that component only.
 struct LoopRestriction {
-  std::int32_t component = 0;      // 0-based component of the loop's set
-  std::int32_t outer_position = 0; // frame position of the value (0: the constant)
+  std::int32_t component = 0;       // 0-based component of the loop's set
+  std::int32_t outer_position = 0;  // frame position of the value (0: the constant)
   double constant = 0.0;
   const ComponentIndex* index = nullptr;  // for a derived set
   // When that equality is the whole condition, every member the loop runs
@@ -86,9 +86,9 @@ struct ElementSite {
   std::int32_t attribute = 0;
   std::int32_t set = 0;
   std::int32_t dim = 0;
-  std::int32_t pushs = 0;       // position of the PUSHS
-  std::int32_t end = 0;         // its last operand word
-  std::int32_t own_base = -1;   // frame base of the loop whose member it is, -1 none
+  std::int32_t pushs = 0;      // position of the PUSHS
+  std::int32_t end = 0;        // its last operand word
+  std::int32_t own_base = -1;  // frame base of the loop whose member it is, -1 none
   // The site's set is the parent `of_parent` (0-based) of the set of the loop
   // at frame base of_loop_base (a product): the member is that digit of the
   // loop's member (divided by of_stride, modulo of_count).
@@ -113,7 +113,7 @@ struct ElementSite {
 struct SumKernel {
   std::int32_t site = 0;    // the first (or only) site (ModelView::site)
   std::int32_t second = 0;  // a second site multiplied, 0 none
-  bool number = false;                  // a number multiplied (number_first: before the site)
+  bool number = false;      // a number multiplied (number_first: before the site)
   bool number_first = false;
   double value = 0.0;
 };
@@ -124,9 +124,9 @@ class ModelView {
 
   std::int32_t* ws;
   TVKTYPE& env;
-  mutable std::vector<SetView> sets;    // 1-based (their stores follow the workspace)
+  mutable std::vector<SetView> sets;        // 1-based (their stores follow the workspace)
   std::vector<std::int32_t> attribute_set;  // 1-based
-  mutable const double* values = nullptr;  // 1-based through value(v)
+  mutable const double* values = nullptr;   // 1-based through value(v)
   std::int32_t variables = 0;
   std::int32_t words_per_double = 2;
   // Columns from this one on are the random variables of a stochastic model
@@ -222,13 +222,13 @@ class ModelView {
   bool by_position_ = false;
   mutable const std::int32_t* position_ = nullptr;
   std::int32_t column_base_ = 0, column_count_ = 0;
-  std::vector<std::int32_t> endrow_;   // per position
+  std::vector<std::int32_t> endrow_;       // per position
   std::vector<std::int32_t> restriction_;  // per position: 1-based index into restrictions_
   std::vector<LoopRestriction> restrictions_;
-  std::vector<std::uint8_t> sum_loop_;  // per position
+  std::vector<std::uint8_t> sum_loop_;   // per position
   std::vector<std::uint8_t> plain_row_;  // per position
   std::vector<std::int32_t> row_line_;   // per position
-  std::vector<std::int32_t> element_;   // per position: 1-based index into elements_
+  std::vector<std::int32_t> element_;    // per position: 1-based index into elements_
   std::vector<ElementSite> elements_;
   std::vector<SumKernel> kernels_;
   std::unordered_map<std::int32_t, std::int32_t> kernel_at_;  // GETNEXT position -> kernels_

@@ -129,7 +129,8 @@ void GENERATE_POSD_ROWS(std::int32_t* ws, TVKTYPE& env, const ModelView& view, s
     const std::int32_t n = matrix_size(view, a);
     const std::int32_t set = set_of(view, a);
     const std::int32_t members = matrix_set(view, a).count;
-    if (!room.make(static_cast<std::int64_t>(s.code_count) + 3LL * members + 3, static_cast<std::int64_t>(s.row_count) + 1)) {
+    if (!room.make(static_cast<std::int64_t>(s.code_count) + 3LL * members + 3,
+                   static_cast<std::int64_t>(s.row_count) + 1)) {
       status = HEAP_SHORT;
       return;
     }

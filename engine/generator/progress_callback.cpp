@@ -10,13 +10,13 @@ namespace tv {
 namespace {
 
 // Elements of the status record (1-based in the host's view).
-constexpr int INTERRUPT = 5;           // element 6: the host's interrupt request
-constexpr int LOADED_ROWS = 6;         // element 7
-constexpr int LOADED_VARS = 7;         // element 8
-constexpr int INTEGER_VARS = 8;        // element 9
-constexpr int LOADED_NONZEROS = 9;     // element 10
-constexpr int LOCATION_KIND = 10;      // element 11
-constexpr int PROGRESS_VALUE = 4;      // real element 21
+constexpr int INTERRUPT = 5;        // element 6: the host's interrupt request
+constexpr int LOADED_ROWS = 6;      // element 7
+constexpr int LOADED_VARS = 7;      // element 8
+constexpr int INTEGER_VARS = 8;     // element 9
+constexpr int LOADED_NONZEROS = 9;  // element 10
+constexpr int LOCATION_KIND = 10;   // element 11
+constexpr int PROGRESS_VALUE = 4;   // real element 21
 
 std::int32_t location_kind(int location) {
   switch (location) {
@@ -48,8 +48,8 @@ int PROGRESS_CB(pxModel model, int location, void* user) {
   record[INTEGER_VARS] = env.generator.integer_var_count;
   double progress = 0.0;
   if (PXGETCALLBACKINFO_F(cell, at, PX_DINFO_LOAD_PROGRESS, &progress) == 0) values[PROGRESS_VALUE] = progress;
-  const std::int32_t position =
-      static_cast<std::int32_t>(values[PROGRESS_VALUE] + (values[PROGRESS_VALUE] != 0.0 ? 0.01 : 0.0));
+  const std::int32_t position = static_cast<std::int32_t>(values[PROGRESS_VALUE] +
+                                                          (values[PROGRESS_VALUE] != 0.0 ? 0.01 : 0.0));
   host().PXBUPDT(&position);
   const std::int32_t kind = location_kind(location);
   record[LOCATION_KIND] = stochastic ? 2 : kind;

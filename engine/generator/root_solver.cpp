@@ -165,8 +165,7 @@ double FLOOR_INT(double x) {
   return r > x ? r - 1.0 : r;
 }
 
-void EVAL_ROW(std::int32_t* ws, TVKTYPE& env, std::int32_t row, double& value, std::int32_t& status,
-              double& aux) {
+void EVAL_ROW(std::int32_t* ws, TVKTYPE& env, std::int32_t row, double& value, std::int32_t& status, double& aux) {
   const GeneratedTables& g = env.generator.tables;
   if (row < 1 || row > g.numcon) internal_stop("EVALUATION OF A ROW THAT DOES NOT EXIST");
   const std::int32_t* starts = block_words(ws, env, g.row_int_id[RT_FRAME_START]);
@@ -185,8 +184,7 @@ void EVAL_ROW(std::int32_t* ws, TVKTYPE& env, std::int32_t row, double& value, s
   std::int32_t frame[FRAME_LIMIT];
   if (n > 0) std::copy_n(block_words(ws, env, g.frame_values_id) + (from - 1), n, frame);
   std::int32_t stop = 0, st = 0;
-  EVALEXP(ws, env, env.compiler.tables.code_block_id, begrow + 1, EVAL_TO_END, frame, n, 0, 0, stop, st, aux,
-          value);
+  EVALEXP(ws, env, env.compiler.tables.code_block_id, begrow + 1, EVAL_TO_END, frame, n, 0, 0, stop, st, aux, value);
   status = st > 0 ? st : 0;
 }
 
@@ -322,8 +320,8 @@ bool unit_coefficient_root(const RowFunction& row, const VariableRange& range, d
 // evaluated into search.p[0]; points outside the range (by more than the
 // tolerance) or where the row fails count as unusable and steer the search
 // back. trial is left at the last point tried.
-bool searched_root(const RowFunction& row, const VariableRange& range, double tolerance, bool trace,
-                   RootSearch& search, double x0, double& root, double& trial) {
+bool searched_root(const RowFunction& row, const VariableRange& range, double tolerance, bool trace, RootSearch& search,
+                   double x0, double& root, double& trial) {
   double x1 = GROWTH * x0 + STEP;
   if (std::fabs(x1 - x0) <= SAME_POINT) x1 = x0 + STEP;
   trial = x1;
@@ -413,8 +411,7 @@ void SECSLV(std::int32_t* ws, TVKTYPE& env, std::int32_t row, std::int32_t varia
   const double x = found ? root : trial;
   RootPoint last;
   f.eval(x, last);
-  reinterpret_cast<double*>(block_words(ws, env, env.generator.tables.row_real_id[RT_RESIDUAL]))[row - 1] =
-      last.f;
+  reinterpret_cast<double*>(block_words(ws, env, env.generator.tables.row_real_id[RT_RESIDUAL]))[row - 1] = last.f;
   if (trace)
     PRINT_LINE(env, env.io.output_unit,
                " EXIT SECSLV, NOSOLN, X, F(X):" + fmt_i(result, 4) + fmt_g(x, 24, 15) + fmt_g(last.f, 24, 15));

@@ -14,8 +14,7 @@ namespace tv {
 // 8 when the row's frame holds more than 60 values; otherwise the row
 // evaluator's status (5: the value is the offending value of the failure).
 // aux is the evaluator's auxiliary value.
-void EVAL_ROW(std::int32_t* ws, TVKTYPE& env, std::int32_t row, double& value, std::int32_t& status,
-              double& aux);
+void EVAL_ROW(std::int32_t* ws, TVKTYPE& env, std::int32_t row, double& value, std::int32_t& status, double& aux);
 
 // The integer nearest x (halves away from zero), the smallest integer not
 // below x and the largest not above it; beyond +-2147483640 the bound.
@@ -39,7 +38,7 @@ struct RootSearch {
   std::int32_t phase = 0;          // 0..4; negative: the search failed
   bool started = false;
   bool converged = false;
-  double x = 0.0;                  // the next trial, or the root once converged
+  double x = 0.0;  // the next trial, or the root once converged
 };
 
 // One step: from the newest point (and on the first call, points 0 and 1),

@@ -55,9 +55,8 @@ class RowBuffer {
     if (want < n) want = n;
     std::size_t bytes = (want * sizeof(T) + PAGE - 1) / PAGE * PAGE;
     if (bytes < MIN_BYTES) bytes = MIN_BYTES;
-    void* p = data_ == nullptr
-                  ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-                  : mremap(data_, capacity_ * sizeof(T), bytes, MREMAP_MAYMOVE);
+    void* p = data_ == nullptr ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                               : mremap(data_, capacity_ * sizeof(T), bytes, MREMAP_MAYMOVE);
     if (p == MAP_FAILED) throw std::bad_alloc();
     // Large pages where the system gives them: fewer faults as rows come.
     if (bytes >= HUGE) madvise(p, bytes, MADV_HUGEPAGE);

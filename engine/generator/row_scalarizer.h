@@ -37,9 +37,9 @@ inline constexpr std::int32_t SET_NAME = 13;   // a set where a value is needed
 inline constexpr std::int32_t CODE = 14;       // an instruction with no scalar form
 inline constexpr std::int32_t TEXT = 15;       // a text where a number is needed
 inline constexpr std::int32_t DATE = 16;
-inline constexpr std::int32_t SUBSCRIPT = 17;  // an attribute subscript outside its set
+inline constexpr std::int32_t SUBSCRIPT = 17;    // an attribute subscript outside its set
 inline constexpr std::int32_t DECLARATION = 18;  // a variable-domain function misused
-inline constexpr std::int32_t UNKNOWN = 19;    // a condition on a value not known yet
+inline constexpr std::int32_t UNKNOWN = 19;      // a condition on a value not known yet
 // Not a failure: the row's top-level sum is long enough to be cut into
 // pieces (RowResult::split_setup, split_count); nothing of the row is kept.
 inline constexpr std::int32_t SPLIT = 99;
@@ -47,10 +47,10 @@ inline constexpr std::int32_t SPLIT = 99;
 
 // The solver library's instruction codes the scalarizer writes itself.
 namespace sc {
-inline constexpr std::int32_t PLUS = PX_INS_PLUS, MINUS = PX_INS_MINUS, MULTIPLY = PX_INS_MULTIPLY,
-                              MIN = PX_INS_MIN, MAX = PX_INS_MAX, PUSHNUM = PX_INS_PUSHNUM,
-                              PUSHVAR = PX_INS_PUSHVAR, MARKER = PX_INS_USER_MARKER, PUSHRNDV = PX_INS_PUSHRNDV,
-                              USER = PX_INS_USER, MULTINV = PX_INS_MULTINV, POSD = PX_INS_EP_POSD;
+inline constexpr std::int32_t PLUS = PX_INS_PLUS, MINUS = PX_INS_MINUS, MULTIPLY = PX_INS_MULTIPLY, MIN = PX_INS_MIN,
+                              MAX = PX_INS_MAX, PUSHNUM = PX_INS_PUSHNUM, PUSHVAR = PX_INS_PUSHVAR,
+                              MARKER = PX_INS_USER_MARKER, PUSHRNDV = PX_INS_PUSHRNDV, USER = PX_INS_USER,
+                              MULTINV = PX_INS_MULTINV, POSD = PX_INS_EP_POSD;
 inline constexpr std::int32_t ROW_OPEN = -101, MAX_CLOSE = -200, POWER_FN = -201;
 }  // namespace sc
 
@@ -58,13 +58,13 @@ inline constexpr std::int32_t ROW_OPEN = -101, MAX_CLOSE = -200, POWER_FN = -201
 std::int32_t scalar_code(std::int32_t opcode);
 
 struct RowResult {
-  std::int32_t convexity = 0;  // 1 convex, 2 concave
-  std::int32_t line = 0;       // the model line reached
-  std::int32_t position = 0;   // the instruction position of a failure
-  std::int32_t variable = 0;   // the variable a failure names
+  std::int32_t convexity = 0;    // 1 convex, 2 concave
+  std::int32_t line = 0;         // the model line reached
+  std::int32_t position = 0;     // the instruction position of a failure
+  std::int32_t variable = 0;     // the variable a failure names
   std::int32_t split_setup = 0;  // SPLIT: the sum's SETUP and its member count
   std::int32_t split_count = 0;
-  bool dirty = false;          // constants were dropped from the code
+  bool dirty = false;  // constants were dropped from the code
   // A piece (SumPiece): it wrote below its start (it cannot stand alone),
   // and whether its sum ended as code.
   bool broken = false;
@@ -99,8 +99,8 @@ struct SumPiece {
 // counted from base) in the order the words refer to them, keeping only
 // those referred to; returns their count. The constants are rewritten in
 // place.
-std::int32_t compact_code_constants(std::int32_t* code, std::size_t words, double* constants,
-                                    std::size_t count, std::int32_t base);
+std::int32_t compact_code_constants(std::int32_t* code, std::size_t words, double* constants, std::size_t count,
+                                    std::int32_t base);
 
 class RowRunner {
  public:
@@ -115,9 +115,8 @@ class RowRunner {
   // row with status SPLIT (0: never); `piece` scalarizes one piece of it
   // (whose constants are then not compacted: RowResult::dirty).
   std::int32_t scalarize(std::int32_t begrow, const std::int32_t* frame, std::int32_t frame_len,
-                         RowBuffer<std::int32_t>& code, RowBuffer<double>& constants,
-                         std::int32_t base, RowResult& result, std::int32_t split_minimum = 0,
-                         const SumPiece* piece = nullptr);
+                         RowBuffer<std::int32_t>& code, RowBuffer<double>& constants, std::int32_t base,
+                         RowResult& result, std::int32_t split_minimum = 0, const SumPiece* piece = nullptr);
 
   // The rows of positions first..last (one expression), as the structural
   // analysis defines them: the loops and conditions run, and so does the body
@@ -128,16 +127,14 @@ class RowRunner {
   // to `declaration` with its opcode and its arguments (machine slots 1..n).
   // A condition or subscript on a value not known yet ends the run with
   // UNKNOWN (the variable in RowResult::unknown).
-  using RowSink = std::function<std::int32_t(std::int32_t begrow, std::int32_t type,
-                                             const std::int32_t* frame, std::int32_t n,
-                                             const std::int32_t* vars, std::int32_t nvars)>;
+  using RowSink = std::function<std::int32_t(std::int32_t begrow, std::int32_t type, const std::int32_t* frame,
+                                             std::int32_t n, const std::int32_t* vars, std::int32_t nvars)>;
   using DeclarationSink = std::function<std::int32_t(std::int32_t opcode, Machine& m, std::int32_t n)>;
   // With `range`, only the members from..to-1 of the expression's first set
   // loop run (RowResult::broken: the expression does more than that loop, so
   // its ranges cannot stand alone).
-  std::int32_t define(std::int32_t first, std::int32_t last, const RowSink& row,
-                      const DeclarationSink& declaration, RowResult& result,
-                      const SumPiece* range = nullptr);
+  std::int32_t define(std::int32_t first, std::int32_t last, const RowSink& row, const DeclarationSink& declaration,
+                      RowResult& result, const SumPiece* range = nullptr);
   // While defining, a row statement that is no equality and whose body is
   // plain (ModelView::plain_row) goes to the row sink without running its
   // body: no variables (RowResult::skipped counts them).
@@ -163,11 +160,11 @@ class RowRunner {
   struct Loop {
     std::int32_t set, slots, dim, base;
     std::int32_t next, count;
-    std::int32_t member;       // the current member
+    std::int32_t member;              // the current member
     std::int32_t skip_from, skip_to;  // a condition every member meets (LoopRestriction)
-    const std::int32_t* list;  // restricted members, or null: 1..count
-    std::int32_t single;       // a restricted primitive loop's one member, 0 none
-    std::int32_t pending;      // @MAX (+) / @MIN (-) operands waiting
+    const std::int32_t* list;         // restricted members, or null: 1..count
+    std::int32_t single;              // a restricted primitive loop's one member, 0 none
+    std::int32_t pending;             // @MAX (+) / @MIN (-) operands waiting
   };
 
   std::int32_t run(std::int32_t ip, std::int32_t last, bool defining);
@@ -176,8 +173,7 @@ class RowRunner {
   [[gnu::always_inline]] inline std::int32_t push_text(std::int32_t& ip, std::int32_t length);
   [[gnu::always_inline]] inline std::int32_t branch_unless(std::int32_t& ip, std::int32_t offset);
   [[gnu::always_inline]] inline std::int32_t other_operator(std::int32_t opc, std::int32_t w1, bool has_operand,
-                                                            bool defining, std::int32_t statement_sp,
-                                                            std::int32_t& ip);
+                                                            bool defining, std::int32_t statement_sp, std::int32_t& ip);
   [[gnu::always_inline]] inline std::int32_t end_statement(std::int32_t type, std::int32_t statement_sp);
   [[gnu::always_inline]] inline std::int32_t end_expression();
   [[gnu::always_inline]] inline std::int32_t push_infinity(std::int32_t& ip, std::int32_t last);

@@ -28,11 +28,19 @@ struct Operator {
 };
 
 constexpr Operator BINARY[] = {
-    {PX_INS_PLUS, " +", P_ADD}, {PX_INS_MINUS, " -", P_ADD}, {PX_INS_MULTIPLY, " *", P_MUL},
-    {PX_INS_DIVIDE, " /", P_MUL}, {PX_INS_POWER, " ^", P_POW}, {PX_INS_EQUAL, " #EQ#", P_COMPARE},
-    {PX_INS_NOTEQUAL, " #NE#", P_COMPARE}, {PX_INS_LTOREQ, " #LE#", P_COMPARE},
-    {PX_INS_GTOREQ, " #GE#", P_COMPARE}, {PX_INS_LTHAN, " #LT#", P_COMPARE},
-    {PX_INS_GTHAN, " #GT#", P_COMPARE}, {PX_INS_AND, " #AND#", P_OR}, {PX_INS_OR, " #OR#", P_OR},
+    {PX_INS_PLUS, " +", P_ADD},
+    {PX_INS_MINUS, " -", P_ADD},
+    {PX_INS_MULTIPLY, " *", P_MUL},
+    {PX_INS_DIVIDE, " /", P_MUL},
+    {PX_INS_POWER, " ^", P_POW},
+    {PX_INS_EQUAL, " #EQ#", P_COMPARE},
+    {PX_INS_NOTEQUAL, " #NE#", P_COMPARE},
+    {PX_INS_LTOREQ, " #LE#", P_COMPARE},
+    {PX_INS_GTOREQ, " #GE#", P_COMPARE},
+    {PX_INS_LTHAN, " #LT#", P_COMPARE},
+    {PX_INS_GTHAN, " #GT#", P_COMPARE},
+    {PX_INS_AND, " #AND#", P_OR},
+    {PX_INS_OR, " #OR#", P_OR},
 };
 constexpr std::int32_t NOT_CODE = PX_INS_NOT, NEGATE_CODE = PX_INS_NEGATE, POWER_CODE = PX_INS_POWER;
 
@@ -147,9 +155,7 @@ struct Unparser {
     return false;
   }
 
-  bool number(double x) {
-    return push(" " + EXACT_REAL_TEXT(x), x < 0.0 ? P_SIGNED : P_ATOM);
-  }
+  bool number(double x) { return push(" " + EXACT_REAL_TEXT(x), x < 0.0 ? P_SIGNED : P_ATOM); }
 
   bool run(const std::int32_t* code, const double* constants, std::int32_t start, std::int32_t length) {
     const std::int32_t end = start + length;

@@ -19,8 +19,8 @@ enum RowTextStatus : std::int32_t {
   ROW_TEXT_OK = 0,
   ROW_TEXT_NO_MEMORY = 1,
   ROW_TEXT_NO_HEAP = 2,
-  ROW_TEXT_BAD_CODE = 3,     // an instruction code it cannot write (MSG_INT1 holds it)
-  ROW_TEXT_QUERY = 4,        // a solver-library query failed
+  ROW_TEXT_BAD_CODE = 3,  // an instruction code it cannot write (MSG_INT1 holds it)
+  ROW_TEXT_QUERY = 4,     // a solver-library query failed
   ROW_TEXT_STACK_FULL = 5,
 };
 

@@ -229,8 +229,9 @@ void LOADNAMES(std::int32_t* ws, TVKTYPE& env, std::int32_t mode, std::int32_t& 
   std::vector<char*> pointers;
   for (std::string& n : names) pointers.push_back(n.data());
   if (int rc = PXLOADNAMEDATA_VARNAMES_F(model, pointers.data()); rc != 0) return failed(rc);
-  const std::string objective =
-      mode == 1 ? "ROBJ" : gen.objective_row != 0 ? clean(row_name(ws, env, gen.objective_row)) : "<Dummy_Objective>";
+  const std::string objective = mode == 1                ? "ROBJ"
+                                : gen.objective_row != 0 ? clean(row_name(ws, env, gen.objective_row))
+                                                         : "<Dummy_Objective>";
   if (int rc = PXLOADNAMEDATA_OBJNAME_F(model, objective.c_str()); rc != 0) return failed(rc);
   names.clear();
   if (x == 1) names.push_back(mode == 1 ? "R1" : "<Dummy_Constraint>");

@@ -52,8 +52,8 @@ std::int32_t* row_table(std::int32_t* ws, const TVKTYPE& env, RowIntTable t) {
 
 // The frame of row r: its values and their count (the second half of a
 // named row's entries).
-const std::int32_t* frame_of(const std::int32_t* starts, const std::int32_t* halves,
-                             const std::int32_t* values, std::int32_t r, std::int32_t& length) {
+const std::int32_t* frame_of(const std::int32_t* starts, const std::int32_t* halves, const std::int32_t* values,
+                             std::int32_t r, std::int32_t& length) {
   const std::int32_t a = starts[r - 1], b = starts[r];
   length = b - a;
   const std::int32_t* f = values != nullptr ? values + (a - 1) : nullptr;
@@ -76,9 +76,17 @@ void relocate(const std::int32_t* from, std::int32_t n, std::int32_t* to, std::i
     to[p] = w;
     if (p + 1 >= n) break;
     switch (w) {
-      case sc::PUSHNUM: to[p + 1] = from[p + 1] + offset; ++p; break;
-      case sc::PUSHVAR: case sc::PUSHRNDV: case sc::MARKER: case sc::MAX: case sc::MIN:
-      case sc::USER: case sc::MULTINV:
+      case sc::PUSHNUM:
+        to[p + 1] = from[p + 1] + offset;
+        ++p;
+        break;
+      case sc::PUSHVAR:
+      case sc::PUSHRNDV:
+      case sc::MARKER:
+      case sc::MAX:
+      case sc::MIN:
+      case sc::USER:
+      case sc::MULTINV:
         to[p + 1] = from[p + 1];
         ++p;
         break;
@@ -103,8 +111,8 @@ void SET_SCALAR_MODEL_KEPT(bool on) { g_scalar_model_kept = on; }
 void RELEASE_LOADED_SCALAR_MODEL(TVKTYPE& env) {
   if (g_scalar_model_kept) return;
   ScalarModel& s = env.generator.scalar;
-  for (std::int64_t* cell : {&s.constants, &s.code, &s.row_start, &s.row_length, &s.row_type, &s.var_type,
-                             &s.lower, &s.upper})
+  for (std::int64_t* cell :
+       {&s.constants, &s.code, &s.row_start, &s.row_length, &s.row_type, &s.var_type, &s.lower, &s.upper})
     CMEM_RELEASE(*cell);
   s.code_count = s.code_capacity = s.constant_count = s.constant_capacity = 0;
 }
@@ -288,9 +296,7 @@ void swap_objective_first(std::int32_t* ws, TVKTYPE& env) {
 namespace {
 
 // The run status of a stop code (CHECK_STOP).
-std::int32_t stop_status(std::int32_t code) {
-  return code == STOP_INTERRUPT ? 9 : code == STOP_TIME_LIMIT ? 10 : 11;
-}
+std::int32_t stop_status(std::int32_t code) { return code == STOP_INTERRUPT ? 9 : code == STOP_TIME_LIMIT ? 10 : 11; }
 
 bool by_row(const LongRow& x, const LongRow& y) { return x.k < y.k; }
 
@@ -301,13 +307,20 @@ bool by_row(const LongRow& x, const LongRow& y) { return x.k < y.k; }
 class ModelScalarizer {
  public:
   ModelScalarizer(std::int32_t* ws, TVKTYPE& env, const ModelView& view)
-      : ws_(ws), env_(env), view_(view), gen_(env.generator), f_(gen_.tables.nfixed),
-        n_(gen_.tables.numcon - f_), threads_(THREAD_COUNT(env)),
+      : ws_(ws),
+        env_(env),
+        view_(view),
+        gen_(env.generator),
+        f_(gen_.tables.nfixed),
+        n_(gen_.tables.numcon - f_),
+        threads_(THREAD_COUNT(env)),
         arenas_(static_cast<std::size_t>(threads_)),
         code_len_(static_cast<std::size_t>(std::max(n_, 0))),
         const_len_(static_cast<std::size_t>(std::max(n_, 0))),
-        order_(row_table(ws, env, RT_ORDER)), starts_(row_table(ws, env, RT_FRAME_START)),
-        halves_(row_table(ws, env, RT_FRAME_HALF)), code_at_(row_table(ws, env, RT_CODE)),
+        order_(row_table(ws, env, RT_ORDER)),
+        starts_(row_table(ws, env, RT_FRAME_START)),
+        halves_(row_table(ws, env, RT_FRAME_HALF)),
+        code_at_(row_table(ws, env, RT_CODE)),
         values_(gen_.tables.frame_values_id > 0 ? block_words(ws, env, gen_.tables.frame_values_id) : nullptr),
         random_(row_table(ws, env, RT_RANDOM)) {
     // Written only where it differs: without random variables its pages
@@ -384,8 +397,7 @@ class ModelScalarizer {
 };
 
 // Rows k0..k1-1 on thread t, one after another into one chunk of its arena.
-void ModelScalarizer::scalarize_block(int t, RowRunner& runner, std::int32_t k0, std::int32_t k1,
-                                      std::int32_t& own_rows) {
+void ModelScalarizer::scalarize_block(int t, RowRunner& runner, std::int32_t k0, std::int32_t k1, std::int32_t& own_rows) {
   Arena& arena = arenas_[static_cast<std::size_t>(t)];
   Chunk& c = arena.for_block();
   thread_blocks_[static_cast<std::size_t>(t)].push_back(Block{k0, k1, &c, c.code.size(), c.constants.size()});
@@ -414,8 +426,7 @@ void ModelScalarizer::scalarize_block(int t, RowRunner& runner, std::int32_t k0,
       for (std::int32_t p = 0; p < std::min(length, 5); ++p) shown += " " + std::to_string(row_frame[p]);
 #pragma omp critical(generator_trace)
       {
-        PRINT_LINE(env_, env_.io.output_unit,
-                   "LOADING FRAME FOR ROW, FRAME LENGTH =" + fmt_i(r, 10) + fmt_i(length, 6));
+        PRINT_LINE(env_, env_.io.output_unit, "LOADING FRAME FOR ROW, FRAME LENGTH =" + fmt_i(r, 10) + fmt_i(length, 6));
         PRINT_LINE(env_, env_.io.output_unit, shown);
       }
       if (t == 0) host().PRINTB();
@@ -730,10 +741,9 @@ void ModelScalarizer::place_rows() {
     std::size_t bi = static_cast<std::size_t>(
         std::lower_bound(blocks_.begin(), blocks_.end(), k0, [](const Block& b, std::int32_t k) { return b.k0 < k; }) -
         blocks_.begin());
-    std::size_t li = static_cast<std::size_t>(
-        std::lower_bound(long_rows_.begin(), long_rows_.end(), k0,
-                         [](const LongRow& l, std::int32_t k) { return l.k < k; }) -
-        long_rows_.begin());
+    std::size_t li = static_cast<std::size_t>(std::lower_bound(long_rows_.begin(), long_rows_.end(), k0,
+                                                               [](const LongRow& l, std::int32_t k) { return l.k < k; }) -
+                                              long_rows_.begin());
     for (std::int32_t k = k0; k < k1; ++k) {
       while (bi < blocks_.size() && blocks_[bi].k0 == k) {
         block_code_[bi] = w;
@@ -832,8 +842,7 @@ void trace_time(TVKTYPE& env, const char* what, double since) {
 
 }  // namespace
 
-void SCALARIZEMODEL_P(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int32_t& status,
-                      RowFailure& failure) {
+void SCALARIZEMODEL_P(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int32_t& status, RowFailure& failure) {
   status = 0;
   ScalarModel& s = env.generator.scalar;
   if (env.host.use_cmem == 0) {
@@ -988,8 +997,7 @@ void release_all_but_variable_types(TVKTYPE& env) {
 
 }  // namespace
 
-void GENERATE_LP(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int32_t& status,
-                 RowFailure& failure) {
+void GENERATE_LP(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int32_t& status, RowFailure& failure) {
   status = 0;
   GeneratorState& gen = env.generator;
   ScalarModel& s = gen.scalar;

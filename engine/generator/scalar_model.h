@@ -35,8 +35,7 @@ struct RowFailure {
   std::int32_t position = 0;
   std::int32_t variable = 0;
 };
-void SCALARIZEMODEL_P(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int32_t& status,
-                      RowFailure& failure);
+void SCALARIZEMODEL_P(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int32_t& status, RowFailure& failure);
 // With more than one thread a row whose top-level sum has split_minimum
 // members or more is scalarized in pieces of piece_members members on every
 // thread (by default 32768 and 16384; tests make them small). The model is
@@ -57,8 +56,7 @@ void SET_SCALAR_MODEL_KEPT(bool on);
 // failed (PX_ERROR_CODE, PX_ROUTINE_NAME); 8 a row is not linear (its name in
 // PX_ROUTINE_NAME); 9, 10, 11 a stop; 16 a row that does not evaluate; else a
 // row's status.
-void GENERATE_LP(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int32_t& status,
-                 RowFailure& failure);
+void GENERATE_LP(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int32_t& status, RowFailure& failure);
 
 // The solver's number of each row position (0 the objective), built once the
 // model is loaded. status 1 when the heap is short.

@@ -50,9 +50,8 @@ bool poll(std::int32_t* ws, TVKTYPE& env, std::int32_t c, std::int32_t& status) 
 }
 
 // The membership condition of set c for one candidate tuple (the index frame).
-bool condition_value(std::int32_t* ws, TVKTYPE& env, std::int32_t c, std::int32_t first,
-                     std::int32_t last, const std::vector<std::int32_t>& tuple, double& value,
-                     std::int32_t& status) {
+bool condition_value(std::int32_t* ws, TVKTYPE& env, std::int32_t c, std::int32_t first, std::int32_t last,
+                     const std::vector<std::int32_t>& tuple, double& value, std::int32_t& status) {
   std::int32_t stop = 0, st = 0;
   double aux = 0.0;
   EVALEXP(ws, env, env.compiler.tables.condition_code.id, first, last, tuple.data(),
@@ -62,15 +61,25 @@ bool condition_value(std::int32_t* ws, TVKTYPE& env, std::int32_t c, std::int32_
     // is the generator's own failure, and a set not generated yet (the
     // evaluator has reported it) adds only the condition's message.
     using M = Msg;
-    static constexpr Msg MESSAGE[19] = {
-        M::GeneratorOutOfMemory /* 0: not an error */, M::UndefinedArithmetic,
-        M::AttributeSubscriptOutOfRange, M::TextArgumentExpected, M::NumericArgumentExpected,
-        M::UndefinedArithmetic, M::TextHandlesExhausted,
-        M::GeneratorOutOfMemory /* LIST_FULL */, M::ValueStackOverflow,
-        M::GeneratorOutOfMemory /* SET_NOT_READY: none */, M::SetSubscriptOutOfRange,
-        M::RowInstanceNotFound, M::ReferenceArgumentExpected, M::DualsDisabled,
-        M::RangeOnSubstitutedRow, M::StringArithmeticUnsupported, M::FormatMisused,
-        M::SystemMemoryShort, M::InMisused};
+    static constexpr Msg MESSAGE[19] = {M::GeneratorOutOfMemory /* 0: not an error */,
+                                        M::UndefinedArithmetic,
+                                        M::AttributeSubscriptOutOfRange,
+                                        M::TextArgumentExpected,
+                                        M::NumericArgumentExpected,
+                                        M::UndefinedArithmetic,
+                                        M::TextHandlesExhausted,
+                                        M::GeneratorOutOfMemory /* LIST_FULL */,
+                                        M::ValueStackOverflow,
+                                        M::GeneratorOutOfMemory /* SET_NOT_READY: none */,
+                                        M::SetSubscriptOutOfRange,
+                                        M::RowInstanceNotFound,
+                                        M::ReferenceArgumentExpected,
+                                        M::DualsDisabled,
+                                        M::RangeOnSubstitutedRow,
+                                        M::StringArithmeticUnsupported,
+                                        M::FormatMisused,
+                                        M::SystemMemoryShort,
+                                        M::InMisused};
     static_assert(message_number(MESSAGE[8]) == 85 && message_number(MESSAGE[18]) == 52);
     if (st == eval_status::LIST_FULL) {
       out_of_memory(ws, env, c, status);
@@ -172,8 +181,9 @@ bool build_at_once(std::int32_t* ws, TVKTYPE& env, std::int32_t c, const Parents
         for (std::int64_t i = 0; i < n; ++i) {
           parents.tuple(i0 + i, frame + 1);
           double value = 0.0;
-          verdict[static_cast<std::size_t>(i)] =
-              !condition->evaluate(m, model, frame, 0, value) ? 2 : value == 0.0 || value != value ? 0 : 1;
+          verdict[static_cast<std::size_t>(i)] = !condition->evaluate(m, model, frame, 0, value) ? 2
+                                                 : value == 0.0 || value != value                ? 0
+                                                                                                 : 1;
         }
       }
     }
@@ -239,10 +249,10 @@ bool build_derived_set(std::int32_t* ws, TVKTYPE& env, std::int32_t c, std::int3
   // A set built from nothing, without a condition or with one the fast
   // numeric code covers, takes its members at once.
   FastExpression fast;
-  const bool at_once =
-      !empty && member_count(ws, env, c) == 0 &&
-      (!conditional || fast.compile(ws, env, model_tables(ws, env), block_words(ws, env, t.condition_code.id),
-                                    cond_first, cond_last, SET_DIMENSION(ws, env, c), 0, 0, FastMode::Condition));
+  const bool at_once = !empty && member_count(ws, env, c) == 0 &&
+                       (!conditional ||
+                        fast.compile(ws, env, model_tables(ws, env), block_words(ws, env, t.condition_code.id),
+                                     cond_first, cond_last, SET_DIMENSION(ws, env, c), 0, 0, FastMode::Condition));
   if (at_once) {
     bool built = false;
     try {
@@ -258,7 +268,8 @@ bool build_derived_set(std::int32_t* ws, TVKTYPE& env, std::int32_t c, std::int3
       const std::int32_t* code = block_words(ws, env, t.condition_code.id);
       for (std::int32_t p = cond_first; p <= cond_last;) {
         if (code[p - 1] == op::LINEMARK && p < cond_last) env.executor.current_line = code[p];
-        const std::int64_t w = instruction_words(code - 1, p, env.constants.words_per_double > 0 ? env.constants.words_per_double : 2);
+        const std::int64_t w = instruction_words(
+            code - 1, p, env.constants.words_per_double > 0 ? env.constants.words_per_double : 2);
         p += w > 0 ? static_cast<std::int32_t>(w) : 1;
       }
     }
@@ -299,7 +310,8 @@ bool build_derived_set(std::int32_t* ws, TVKTYPE& env, std::int32_t c, std::int3
       }
       std::int32_t k = np - 1;
       while (k >= 0) {
-        if (++counter[static_cast<std::size_t>(k)] <= member_count(ws, env, parents[static_cast<std::size_t>(k)])) break;
+        if (++counter[static_cast<std::size_t>(k)] <= member_count(ws, env, parents[static_cast<std::size_t>(k)]))
+          break;
         counter[static_cast<std::size_t>(k)] = 1;
         --k;
       }

@@ -68,8 +68,7 @@ struct LoadedLp {
 // fails.
 bool read_lp(Reader& r, const HandleCell& model, LoadedLp& lp, std::int32_t& status) {
   std::int32_t cone_nz = 0, a = 0, b = 0, c = 0;
-  if (library_failure(r.env,
-                      PXGETDIMENSIONS_F(model, lp.vars, lp.cons, lp.nz, lp.qc, cone_nz, lp.nl, lp.nl_obj, a, b, c),
+  if (library_failure(r.env, PXGETDIMENSIONS_F(model, lp.vars, lp.cons, lp.nz, lp.qc, cone_nz, lp.nl, lp.nl_obj, a, b, c),
                       "PXgetDimensions", status))
     return false;
   const std::int32_t vars = lp.vars, cons = lp.cons;
@@ -110,8 +109,7 @@ bool read_lp(Reader& r, const HandleCell& model, LoadedLp& lp, std::int32_t& sta
 void set_types_and_bounds(Reader& r, const LoadedLp& lp, std::int32_t objective, std::int32_t objective_type) {
   std::int32_t* types = r.ints(SMB_ROW_TYPES);
   types[0] = objective == 0 ? 1 : objective_type / -2;
-  for (std::int32_t i = 0; i < lp.cons; ++i)
-    types[i + 1] = lp.row_type[i] == 'L' ? 1 : lp.row_type[i] == 'G' ? -1 : 0;
+  for (std::int32_t i = 0; i < lp.cons; ++i) types[i + 1] = lp.row_type[i] == 'L' ? 1 : lp.row_type[i] == 'G' ? -1 : 0;
   const double inf = r.env.constants.infinity;
   double* lower = r.reals(SMB_LOWER);
   double* upper = r.reals(SMB_UPPER);
@@ -152,8 +150,8 @@ bool nonlinear_structure(Reader& r, const HandleCell& model, const LoadedLp& lp,
     const auto qc = static_cast<std::size_t>(lp.qc);
     std::vector<std::int32_t> row(qc), var1(qc), var2(qc);
     std::vector<double> coef(qc);
-    if (library_failure(r.env, PXGETQCDATA_F(model, row.data(), var1.data(), var2.data(), coef.data()),
-                        "PXgetQCData", status))
+    if (library_failure(r.env, PXGETQCDATA_F(model, row.data(), var1.data(), var2.data(), coef.data()), "PXgetQCData",
+                        status))
       return false;
     std::int32_t* quadratic = r.ints(SMB_QUADRATIC_ROWS);
     for (std::size_t k = 0; k < qc; ++k) {
@@ -191,8 +189,7 @@ bool nonlinear_structure(Reader& r, const HandleCell& model, const LoadedLp& lp,
 // coefficients in the library's order, then a marker per row in which it
 // occurs nonlinearly. Where each column's entries start (1-based), then the
 // columns filled in parallel. False (status 1) when memory is short.
-bool column_entries(Reader& r, const LoadedLp& lp, const NonlinearRows& nonlinear, bool maximize,
-                    std::int32_t& status) {
+bool column_entries(Reader& r, const LoadedLp& lp, const NonlinearRows& nonlinear, bool maximize, std::int32_t& status) {
   const std::int32_t vars = lp.vars;
   const bool has_nonlinear = lp.has_nonlinear();
   auto nonlinear_in_objective = [&](std::int32_t j) {

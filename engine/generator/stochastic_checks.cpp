@@ -154,7 +154,8 @@ std::int32_t Checks::tables() {
   for (std::int32_t k = 1; k <= n; ++k) {
     const auto kind = static_cast<std::int32_t>(definition_data(ws_, env_, k)[0]);
     if (kind != dist_kind::OUTCOME_TABLE && kind != dist_kind::ATTRIBUTE_TABLE) continue;
-    statuses[static_cast<std::size_t>(k)] = definition_outcomes(ws_, env_, view_, k, streams, outcomes[static_cast<std::size_t>(k)]);
+    statuses[static_cast<std::size_t>(k)] = definition_outcomes(ws_, env_, view_, k, streams,
+                                                                outcomes[static_cast<std::size_t>(k)]);
     const std::int32_t st = statuses[static_cast<std::size_t>(k)];
     if (st == check_status::OUTCOME_COUNT || st == check_status::DECLARATION) return fail(st);
   }

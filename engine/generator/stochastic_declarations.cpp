@@ -86,7 +86,9 @@ class Declaration {
     const Slot& s = arg(k);
     return s.tag == tag::SCALAR && s.ref >= 1 && s.ref <= view_.variables && view_.column_of(s.ref) >= 0 ? s.ref : 0;
   }
-  std::int32_t& stage_cell(std::int32_t v) { return int_entry(ws_, env_, env_.compiler.tables.vars.stoc_id[VT_STAGE], v); }
+  std::int32_t& stage_cell(std::int32_t v) {
+    return int_entry(ws_, env_, env_.compiler.tables.vars.stoc_id[VT_STAGE], v);
+  }
   std::int32_t& binding_cell(std::int32_t v) {
     return int_entry(ws_, env_, env_.compiler.tables.vars.stoc_id[VT_STAGE3], v);
   }
@@ -141,7 +143,8 @@ std::int32_t Declaration::apply() {
   data_.declared = 1;
   const std::int32_t opcode = d_.opcode;
   switch (opcode) {
-    case op::SPSTGVAR: case op::SPSTGRNDV: return stage_declaration();
+    case op::SPSTGVAR:
+    case op::SPSTGRNDV: return stage_declaration();
     case op::SPSTGROW: return row_stage();
     case op::SPTABLESHAPE: return table_shape();
     case op::SPTABLEOUTC: return table_outcomes();
@@ -149,7 +152,9 @@ std::int32_t Declaration::apply() {
     case op::SPTABLERNDV: return table_randoms();
     case op::SPDISTTABLE: return attribute_table();
     case op::SPSAMPSIZE: return sample_size();
-    case op::SPCORRPEARSO: case op::SPCORRKENDAL: case op::SPCORRSPEARM: return correlation();
+    case op::SPCORRPEARSO:
+    case op::SPCORRKENDAL:
+    case op::SPCORRSPEARM: return correlation();
     case op::SPCHANCE: return chance();
     default: {
       const std::int32_t kind = kind_of_opcode(opcode);
@@ -191,7 +196,8 @@ std::int32_t Declaration::table_shape() {
     return fail(sp_status::DISTRIBUTION);
   if (const std::int32_t st = new_name(data_.definitions, d_.text, sp_status::NAME_IN_USE); st != 0) return st;
   // kind, random variables, outcomes, values given so far
-  if (add_definition(d_.text, {dist_kind::OUTCOME_TABLE, static_cast<double>(randoms), static_cast<double>(outcomes), 0.0}) == 0)
+  if (add_definition(d_.text,
+                     {dist_kind::OUTCOME_TABLE, static_cast<double>(randoms), static_cast<double>(outcomes), 0.0}) == 0)
     return row_status::WORKSPACE;
   return row_status::OK;
 }
@@ -271,7 +277,8 @@ std::int32_t Declaration::parametric(std::int32_t kind) {
   }
   if (k.family != NO_FAMILY) {
     double median = 0.0;
-    const DistStatus st = EVAL_DISTRIBUTION(static_cast<Family>(k.family), DistFunction::Inverse, data.data() + 1, 0.5, median);
+    const DistStatus st = EVAL_DISTRIBUTION(static_cast<Family>(k.family), DistFunction::Inverse, data.data() + 1, 0.5,
+                                            median);
     if (st == DistStatus::BadParameter) {
       env_.run_error.msg_real[0] = data[1];
       return fail(sp_status::PARAMETER);
@@ -311,8 +318,8 @@ std::int32_t Declaration::attribute_table() {
   }
   if (randoms.empty()) return fail(sp_status::DISTRIBUTION);
   const std::string name = "@SPDISTTABLE_" + std::to_string(data_.definitions.count + 1);
-  const std::int32_t definition = add_definition(
-      name, {dist_kind::ATTRIBUTE_TABLE, static_cast<double>(arg(1).ref), d_.n == 3 ? static_cast<double>(arg(3).ref) : 0.0});
+  const std::int32_t definition = add_definition(name, {dist_kind::ATTRIBUTE_TABLE, static_cast<double>(arg(1).ref),
+                                                        d_.n == 3 ? static_cast<double>(arg(3).ref) : 0.0});
   if (definition == 0) return row_status::WORKSPACE;
   const std::int32_t instance = add_instance(name, definition);
   if (instance == 0) return row_status::WORKSPACE;
@@ -376,9 +383,9 @@ std::int32_t Declaration::chance() {
   std::string sense;
   for (char ch : d_.text2)
     if (ch != ' ') sense.push_back(ch);
-  const std::int32_t code = sense == ">=" || sense == "=>" || sense == ">" ? 1
+  const std::int32_t code = sense == ">=" || sense == "=>" || sense == ">"   ? 1
                             : sense == "<=" || sense == "=<" || sense == "<" ? -1
-                                                                           : 0;
+                                                                             : 0;
   const double p = arg(3).value;
   if (code == 0 || !(p >= 0.0 && p <= 1.0)) return fail(sp_status::CHANCE_USAGE);
   if (find(data_.chance_sets, d_.text) != 0) return fail(sp_status::CHANCE_IN_USE);
@@ -444,8 +451,7 @@ std::int32_t kind_of_opcode(std::int32_t opcode) {
   return 0;
 }
 
-std::int32_t APPLY_SP_DECLARATION(std::int32_t* ws, TVKTYPE& env, const ModelView& view,
-                                  const DeferredDeclaration& decl) {
+std::int32_t APPLY_SP_DECLARATION(std::int32_t* ws, TVKTYPE& env, const ModelView& view, const DeferredDeclaration& decl) {
   return Declaration(ws, env, view, decl).apply();
 }
 

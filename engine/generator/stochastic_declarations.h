@@ -19,39 +19,37 @@ namespace tv {
 // Statuses of the analysis for a misused stochastic declaration (the
 // driver's table gives each its message).
 namespace sp_status {
-inline constexpr std::int32_t STAGE_USAGE = 85;        // @SPSTGVAR/@SPSTGRNDV/@SPSTGROW misused, or no such row
-inline constexpr std::int32_t STAGE_VALUE = 86;        // a stage that is no integer >= 0 (>= 1 for a random variable)
-inline constexpr std::int32_t REPEATED = 87;           // a stage or sample size given twice
-inline constexpr std::int32_t DISTRIBUTION = 88;       // a distribution declaration misused
-inline constexpr std::int32_t NAME_LENGTH = 89;        // a name longer than 64
-inline constexpr std::int32_t NAME_IN_USE = 90;        // insert text 2: the name
-inline constexpr std::int32_t PARAMETER = 91;          // insert real 1: the parameter
-inline constexpr std::int32_t OUTCOME_USAGE = 92;      // @SPTABLEOUTC misused
-inline constexpr std::int32_t TABLE_UNDEFINED = 93;    // insert text 2: the table
-inline constexpr std::int32_t OUTCOME_COUNT = 94;      // more outcome values than the shape holds
-inline constexpr std::int32_t RANDOM_USAGE = 95;       // @SPTABLERNDV misused
-inline constexpr std::int32_t NOT_RANDOM = 97;         // a variable bound to a distribution is not random
-inline constexpr std::int32_t REBOUND = 98;            // a random variable bound twice
-inline constexpr std::int32_t INSTANCE_USAGE = 99;     // @SPTABLEINST misused
-inline constexpr std::int32_t SAMPLE_SIZE = 100;       // @SPSAMPSIZE misused
-inline constexpr std::int32_t CORRELATION = 101;       // inserts: the coefficient, both variables
-inline constexpr std::int32_t CORRELATION_MIXED = 107; // two correlation types in one model
-inline constexpr std::int32_t CHANCE_USAGE = 116;      // @SPCHANCE misused, or no such row
-inline constexpr std::int32_t CHANCE_IN_USE = 117;     // a chance-constrained set declared twice
-inline constexpr std::int32_t CHANCE_UNDEFINED = 118;  // a row put in a set not declared
+inline constexpr std::int32_t STAGE_USAGE = 85;         // @SPSTGVAR/@SPSTGRNDV/@SPSTGROW misused, or no such row
+inline constexpr std::int32_t STAGE_VALUE = 86;         // a stage that is no integer >= 0 (>= 1 for a random variable)
+inline constexpr std::int32_t REPEATED = 87;            // a stage or sample size given twice
+inline constexpr std::int32_t DISTRIBUTION = 88;        // a distribution declaration misused
+inline constexpr std::int32_t NAME_LENGTH = 89;         // a name longer than 64
+inline constexpr std::int32_t NAME_IN_USE = 90;         // insert text 2: the name
+inline constexpr std::int32_t PARAMETER = 91;           // insert real 1: the parameter
+inline constexpr std::int32_t OUTCOME_USAGE = 92;       // @SPTABLEOUTC misused
+inline constexpr std::int32_t TABLE_UNDEFINED = 93;     // insert text 2: the table
+inline constexpr std::int32_t OUTCOME_COUNT = 94;       // more outcome values than the shape holds
+inline constexpr std::int32_t RANDOM_USAGE = 95;        // @SPTABLERNDV misused
+inline constexpr std::int32_t NOT_RANDOM = 97;          // a variable bound to a distribution is not random
+inline constexpr std::int32_t REBOUND = 98;             // a random variable bound twice
+inline constexpr std::int32_t INSTANCE_USAGE = 99;      // @SPTABLEINST misused
+inline constexpr std::int32_t SAMPLE_SIZE = 100;        // @SPSAMPSIZE misused
+inline constexpr std::int32_t CORRELATION = 101;        // inserts: the coefficient, both variables
+inline constexpr std::int32_t CORRELATION_MIXED = 107;  // two correlation types in one model
+inline constexpr std::int32_t CHANCE_USAGE = 116;       // @SPCHANCE misused, or no such row
+inline constexpr std::int32_t CHANCE_IN_USE = 117;      // a chance-constrained set declared twice
+inline constexpr std::int32_t CHANCE_UNDEFINED = 118;   // a row put in a set not declared
 }  // namespace sp_status
 
 // The opcodes of the stochastic declarations (@SPSTGVAR .. @SPDISTSMST,
 // @SPDISTTABLE, @SPCHANCE).
 constexpr bool is_stochastic_declaration(std::int32_t opcode) {
-  return opcode == op::SPDISTTABLE || opcode == op::SPCHANCE ||
-         (opcode >= op::SPDISTSMST && opcode <= op::SPSTGVAR);
+  return opcode == op::SPDISTTABLE || opcode == op::SPCHANCE || (opcode >= op::SPDISTSMST && opcode <= op::SPSTGVAR);
 }
 
 // One stochastic declaration with its arguments: 0 done, a row status
 // (row_status::WORKSPACE), or minus an sp_status (its inserts set).
-std::int32_t APPLY_SP_DECLARATION(std::int32_t* ws, TVKTYPE& env, const ModelView& view,
-                                  const DeferredDeclaration& decl);
+std::int32_t APPLY_SP_DECLARATION(std::int32_t* ws, TVKTYPE& env, const ModelView& view, const DeferredDeclaration& decl);
 
 // The stochastic declarations that calculation sections and procedures ran
 // while the model was compiled (GeneratorState::stochastic_calc), applied

@@ -20,8 +20,9 @@ using namespace sp_detail;
 
 namespace {
 
-const char* const RULE = "   ---------------------------------------"
-                         "-------------------------";
+const char* const RULE =
+    "   ---------------------------------------"
+    "-------------------------";
 
 // A name in a field of the width, blank padded.
 std::string field(std::string s, std::size_t width) {
@@ -96,9 +97,9 @@ void Dump::definitions() {
     const std::string name = definition_name(ws_, env_, k);
     if (kind == dist_kind::OUTCOME_TABLE) {
       const auto c = static_cast<std::int32_t>(def[1]);
-      line("    DIST:" + fmt_i(k, 3) + "   TYPE:" + fmt_i(kind, 3) + "   DIM:" + fmt_i(c, 3) + "   SCENES:" +
-           fmt_i(static_cast<std::int64_t>(def[2]), 3) + "   DECLARED:" +
-           fmt_i(static_cast<std::int64_t>(def[3]) / (c + 1), 3));
+      line("    DIST:" + fmt_i(k, 3) + "   TYPE:" + fmt_i(kind, 3) + "   DIM:" + fmt_i(c, 3) +
+           "   SCENES:" + fmt_i(static_cast<std::int64_t>(def[2]), 3) +
+           "   DECLARED:" + fmt_i(static_cast<std::int64_t>(def[3]) / (c + 1), 3));
       line("    NAME: " + field(name, 40));
       line("   SCENARIOS:");
       line("   PROB, X(1),...,X(N):");
@@ -116,7 +117,8 @@ void Dump::definitions() {
                         : std::string("   PROB ATTR: EQUI-PROBABLE"));
     } else {
       const DistributionKind* d = distribution_kind(kind);
-      std::string text = "    DIST:" + fmt_i(k, 3) + "   TYPE: " + field(d != nullptr ? d->name : "?", 16) + "   PARAMS: ";
+      std::string text = "    DIST:" + fmt_i(k, 3) + "   TYPE: " + field(d != nullptr ? d->name : "?", 16) +
+                         "   PARAMS: ";
       for (std::size_t j = 1; j < def.size(); ++j) text += real(def[j]);
       line(text);
       line("    NAME: " + field(name, 40));
@@ -161,7 +163,7 @@ void Dump::correlations() {
   if (data_.correlation_coef.count <= 0) return;
   blank();
   const std::int32_t t = data_.correlation_type;
-  line(t < 2   ? "   CORRELATION TYPE: PEARSON"
+  line(t < 2    ? "   CORRELATION TYPE: PEARSON"
        : t == 2 ? "   CORRELATION TYPE: KENDALL"
        : t == 3 ? "   CORRELATION TYPE: SPEARMAN"
                 : "   CORRELATION TYPE: UNKNOWN");
@@ -182,9 +184,8 @@ void Dump::chance_sets() {
     blank();
     const std::int32_t sense = int_list(ws_, env_, data_.chance_sense)[s - 1];
     const double* values = double_list(ws_, env_, data_.chance_values);
-    line("   CCP SET NAME: " + object_name(ws_, env_, ObjectKind::ChanceSet, s) + "   DIR: " +
-         (sense > 0 ? ">=" : "<=") + "   PROB: " + shortest_real(values[2 * (s - 1)]) + "   OBJWGT: " +
-         shortest_real(values[2 * (s - 1) + 1]));
+    line("   CCP SET NAME: " + object_name(ws_, env_, ObjectKind::ChanceSet, s) + "   DIR: " + (sense > 0 ? ">=" : "<=") +
+         "   PROB: " + shortest_real(values[2 * (s - 1)]) + "   OBJWGT: " + shortest_real(values[2 * (s - 1) + 1]));
     line("   " + std::string(64, '-'));
     for (std::int32_t k = 0; k < data_.chance_rows.count / 2; ++k) {
       const std::int32_t* pairs = int_list(ws_, env_, data_.chance_rows);

@@ -34,7 +34,8 @@ std::vector<double> definition_data(std::int32_t* ws, const TVKTYPE& env, std::i
 
 std::string definition_name(std::int32_t* ws, const TVKTYPE& env, std::int32_t definition) {
   const NameTable& t = env.generator.stochastic.definitions;
-  return definition >= 1 && definition <= t.count ? std::string(name_cell(ws, env, t.names_id, definition)) : std::string();
+  return definition >= 1 && definition <= t.count ? std::string(name_cell(ws, env, t.names_id, definition))
+                                                  : std::string();
 }
 
 std::string instance_name(std::int32_t* ws, const TVKTYPE& env, std::int32_t instance) {
@@ -75,7 +76,8 @@ std::vector<std::vector<std::int32_t>> instance_randoms(std::int32_t* ws, const 
   const std::int32_t* pairs = int_list(ws, env, d.bindings);
   for (std::int32_t k = 0; k < d.bindings.count / 2; ++k) {
     const std::int32_t instance = pairs[2 * k];
-    if (instance >= 1 && instance <= d.instances.count) out[static_cast<std::size_t>(instance)].push_back(pairs[2 * k + 1]);
+    if (instance >= 1 && instance <= d.instances.count)
+      out[static_cast<std::size_t>(instance)].push_back(pairs[2 * k + 1]);
   }
   return out;
 }
@@ -86,7 +88,8 @@ OutcomeStreams outcome_streams(std::int32_t* ws, const TVKTYPE& env) {
   const std::int32_t* table = int_list(ws, env, d.outcome_table);
   const double* value = double_list(ws, env, d.outcome_value);
   for (std::int32_t k = 0; k < d.outcome_table.count; ++k)
-    if (table[k] >= 1 && table[k] <= d.definitions.count) streams[static_cast<std::size_t>(table[k])].push_back(value[k]);
+    if (table[k] >= 1 && table[k] <= d.definitions.count)
+      streams[static_cast<std::size_t>(table[k])].push_back(value[k]);
   return streams;
 }
 
@@ -182,8 +185,7 @@ class Handover {
   }
   // The solver library's 0-based constraint index of a row.
   std::int32_t solver_row(std::int32_t r) const {
-    return row_position()[r - 1] - gen_.tables.nfixed - 1 - (gen_.objective_row != 0 ? 1 : 0) +
-           gen_.scalar.dummy_row;
+    return row_position()[r - 1] - gen_.tables.nfixed - 1 - (gen_.objective_row != 0 ? 1 : 0) + gen_.scalar.dummy_row;
   }
   bool order_chance_rows();
   void defaults();
@@ -211,7 +213,8 @@ bool Handover::order_chance_rows() {
   std::vector<std::int32_t> start(static_cast<std::size_t>(sets) + 2, 0);
   const std::int32_t* pairs = int_list(ws_, env_, data_.chance_rows);
   for (std::int32_t k = 0; k < rows; ++k) ++start[static_cast<std::size_t>(pairs[2 * k + 1]) + 1];
-  for (std::int32_t s = 1; s <= sets + 1; ++s) start[static_cast<std::size_t>(s)] += start[static_cast<std::size_t>(s) - 1];
+  for (std::int32_t s = 1; s <= sets + 1; ++s)
+    start[static_cast<std::size_t>(s)] += start[static_cast<std::size_t>(s) - 1];
   std::vector<std::int32_t> sorted(2 * static_cast<std::size_t>(rows)), solver(static_cast<std::size_t>(rows));
   std::vector<std::int32_t> next(start.begin(), start.end());
   for (std::int32_t k = 0; k < rows; ++k) {
@@ -278,7 +281,8 @@ bool Handover::stages_to_library() {
   if (gen_.scalar.dummy_row != 0) stages.push_back(0);
   // One entry per column, and the end mark for a reader that looks for it.
   stages.push_back(STAGE_LIST_END);
-  if (int rc = PXLOADVARIABLESTAGES_F(model, stages.data()); rc != 0) return failure(ws_, env_, rc, "PXloadVariableStages");
+  if (int rc = PXLOADVARIABLESTAGES_F(model, stages.data()); rc != 0)
+    return failure(ws_, env_, rc, "PXloadVariableStages");
   stages.clear();
   if (gen_.scalar.dummy_row != 0) stages.push_back(0);
   const std::int32_t* rows = row_order();
@@ -302,7 +306,8 @@ bool Handover::stages_to_library() {
   const std::int32_t randoms = data_.random_count;
   std::vector<std::int32_t> codes;
   std::vector<double> values;
-  const double* value = reinterpret_cast<const double*>(block_words(ws_, env_, env_.compiler.tables.vars.real_id[VT_VALUE]));
+  const double* value = reinterpret_cast<const double*>(
+      block_words(ws_, env_, env_.compiler.tables.vars.real_id[VT_VALUE]));
   for (std::int32_t p = f + columns + 1; p <= f + columns + randoms; ++p) {
     const std::int32_t v = order[p - 1];
     codes.push_back(var_stage(ws_, env_, v));
@@ -333,7 +338,8 @@ bool Handover::stages_from_library() {
     second[v - 1] = s == UNSET_MARK ? 1 : 0;
   }
   std::vector<std::int32_t> stages(static_cast<std::size_t>(columns + gen_.scalar.dummy_row) + 1, 0);
-  if (int rc = PXGETVARIABLESTAGES_F(model, stages.data()); rc != 0) return failure(ws_, env_, rc, "PXgetVariableStages");
+  if (int rc = PXGETVARIABLESTAGES_F(model, stages.data()); rc != 0)
+    return failure(ws_, env_, rc, "PXgetVariableStages");
   const std::int32_t* order = var_order();
   for (std::int32_t k = 0; k < columns; ++k) var_stage(ws_, env_, order[f + k]) = stages[static_cast<std::size_t>(k)];
   const std::int32_t constraints = gen_.explicit_rows - (gen_.objective_row != 0 ? 1 : 0) + gen_.scalar.dummy_row;
@@ -497,8 +503,8 @@ bool Handover::run() {
     if (gen_.model_class == 1 || gen_.model_class == 4 || gen_.model_class == 7) gen_.model_class += 2;
   }
   if (icell(env_, prm::SPERRC) >= 1 && SP_STRUCTURE_CHECK(ws_, env_, view_) != 0) return false;
-  if (!stages_to_library() || !stages_from_library() || !distributions() || !correlations() ||
-      !chance_constraints() || !sample_sizes())
+  if (!stages_to_library() || !stages_from_library() || !distributions() || !correlations() || !chance_constraints() ||
+      !sample_sizes())
     return false;
   data_.handed_over = 1;
   return true;

@@ -14,25 +14,25 @@ namespace tv {
 
 // Statuses of SP_STRUCTURE_CHECK (the message of each in report_check).
 namespace check_status {
-inline constexpr std::int32_t EMPTY_TABLE = 1;            // 304: an outcome table without outcomes
-inline constexpr std::int32_t PROBABILITIES = 2;          // 303: probabilities do not sum to 1
-inline constexpr std::int32_t STAGE_NO_RANDOM = 3;        // 305
-inline constexpr std::int32_t RANDOM_COUNT = 4;           // 298
-inline constexpr std::int32_t TWO_STAGES = 5;             // 307
-inline constexpr std::int32_t CORRELATED_NON_RANDOM = 6;  // 311
-inline constexpr std::int32_t UNBOUND_RANDOM = 7;         // 323
-inline constexpr std::int32_t ATTRIBUTE_STAGES = 8;       // 324
-inline constexpr std::int32_t NOT_CONSTANT = 9;           // 325
-inline constexpr std::int32_t NO_RECOURSE = 10;           // 334
-inline constexpr std::int32_t CHANCE_STAGES = 11;         // 336
-inline constexpr std::int32_t CHANCE_EMPTY = 12;          // 337
-inline constexpr std::int32_t CHANCE_NO_RANDOM = 13;      // 340
-inline constexpr std::int32_t CHANCE_OBJECTIVE = 14;      // 341
-inline constexpr std::int32_t ASSUME_LINEAR = 15;         // 342
-inline constexpr std::int32_t RANDOM_OUTSIDE_CHANCE = 16; // 344
-inline constexpr std::int32_t TWO_CHANCE_SETS = 17;       // 345
-inline constexpr std::int32_t OUTCOME_COUNT = 18;         // 296: the outcomes given differ from the shape
-inline constexpr std::int32_t DECLARATION = 19;           // 290: an attribute table of no usable shape
+inline constexpr std::int32_t EMPTY_TABLE = 1;             // 304: an outcome table without outcomes
+inline constexpr std::int32_t PROBABILITIES = 2;           // 303: probabilities do not sum to 1
+inline constexpr std::int32_t STAGE_NO_RANDOM = 3;         // 305
+inline constexpr std::int32_t RANDOM_COUNT = 4;            // 298
+inline constexpr std::int32_t TWO_STAGES = 5;              // 307
+inline constexpr std::int32_t CORRELATED_NON_RANDOM = 6;   // 311
+inline constexpr std::int32_t UNBOUND_RANDOM = 7;          // 323
+inline constexpr std::int32_t ATTRIBUTE_STAGES = 8;        // 324
+inline constexpr std::int32_t NOT_CONSTANT = 9;            // 325
+inline constexpr std::int32_t NO_RECOURSE = 10;            // 334
+inline constexpr std::int32_t CHANCE_STAGES = 11;          // 336
+inline constexpr std::int32_t CHANCE_EMPTY = 12;           // 337
+inline constexpr std::int32_t CHANCE_NO_RANDOM = 13;       // 340
+inline constexpr std::int32_t CHANCE_OBJECTIVE = 14;       // 341
+inline constexpr std::int32_t ASSUME_LINEAR = 15;          // 342
+inline constexpr std::int32_t RANDOM_OUTSIDE_CHANCE = 16;  // 344
+inline constexpr std::int32_t TWO_CHANCE_SETS = 17;        // 345
+inline constexpr std::int32_t OUTCOME_COUNT = 18;          // 296: the outcomes given differ from the shape
+inline constexpr std::int32_t DECLARATION = 19;            // 290: an attribute table of no usable shape
 }  // namespace check_status
 
 // Prints the message of a check status (its inserts set by the check).

@@ -458,7 +458,8 @@ std::int32_t Analyzer::declare(const std::vector<ExprRun>& parts) {
   for (const ExprRun& x : parts) {
     total += static_cast<std::int64_t>(x.declarations.size());
     for (const DeferredDeclaration& d : x.declarations) {
-      const bool one_kind = (d.opcode == op::BIN || d.opcode == op::GIN || d.opcode == op::FREE) && (kind == 0 || kind == d.opcode);
+      const bool one_kind = (d.opcode == op::BIN || d.opcode == op::GIN || d.opcode == op::FREE) &&
+                            (kind == 0 || kind == d.opcode);
       commute = commute && one_kind;
       kind = d.opcode;
     }
@@ -515,10 +516,12 @@ std::int32_t Analyzer::merge_expression(std::int32_t e, std::vector<ExprRun>& pa
   host().WINDOZ();
   if (env_.trace_level >= 1) {
     std::int64_t defined = 0;
-    for (size_t k = 0; k < std::min(end + 1, parts.size()); ++k) defined += static_cast<std::int64_t>(parts[k].begrow.size());
+    for (size_t k = 0; k < std::min(end + 1, parts.size()); ++k)
+      defined += static_cast<std::int64_t>(parts[k].begrow.size());
     trace(env_, 1, "PERFORM SYM EXEC FOR EXP:" + fmt_i(e, 8));
-    trace(env_, 1, "BACK FROM XECUTES_P, NEXP, NERR2, NUMDEF=" + fmt_i(e, 8) + fmt_i(end < parts.size() ? last->status : 0, 8) +
-                       fmt_i(defined, 8));
+    trace(env_, 1,
+          "BACK FROM XECUTES_P, NEXP, NERR2, NUMDEF=" + fmt_i(e, 8) + fmt_i(end < parts.size() ? last->status : 0, 8) +
+              fmt_i(defined, 8));
   }
   if (end < parts.size() && last->status != 0) {
     // The rows defined so far stay; the failure names the row it lies in.
@@ -563,7 +566,8 @@ std::int32_t Analyzer::merge_expression(std::int32_t e, std::vector<ExprRun>& pa
   if (const std::int32_t st = append_rows(e, parts.data(), parts.size()); st != 0) return st;
   if (env_.trace_level >= 1) {
     const std::int32_t* start = analysis::rows(ws_, env_, RT_FRAME_START);
-    const std::int32_t* values = gen.tables.frame_values_id > 0 ? block_words(ws_, env_, gen.tables.frame_values_id) : nullptr;
+    const std::int32_t* values = gen.tables.frame_values_id > 0 ? block_words(ws_, env_, gen.tables.frame_values_id)
+                                                                : nullptr;
     for (std::int32_t r = first_new; r <= gen.tables.numcon; ++r) {
       trace(env_, 1, "FRAME FOR NEWLY DEFINED ROW: " + fmt_i(r - first_new + 1, 8));
       for (std::int32_t k = start[r - 1]; k < start[r]; ++k) trace(env_, 1, fmt_i(values[k - 1], 12));
@@ -591,12 +595,16 @@ void Analyzer::classify(std::int32_t from) {
     if (env_.trace_level >= 2) {
       trace(env_, 2, "   I, NRTYPE( I):" + fmt_i(r, 10) + fmt_i(type[r - 1], 10));
       trace(env_, 2, "   NUMBER OF VARS IN THE ROW:" + fmt_i(start[r] - start[r - 1], 10));
-      trace(env_, 2, std::string(n == 0 ? "   INEQUALITY:" : n == 1 ? "   SINGLETON EQUALITY:" : "   NON-SINGLETON EQUALITY:") +
-                         fmt_i(counter, 10));
+      trace(env_, 2,
+            std::string(n == 0   ? "   INEQUALITY:"
+                        : n == 1 ? "   SINGLETON EQUALITY:"
+                                 : "   NON-SINGLETON EQUALITY:") +
+                fmt_i(counter, 10));
     }
   }
-  trace(env_, 1, "EQUALITIES, SNF EQ, INEQUALITIES:" + fmt_i(equalities_ + singletons_, 10) + fmt_i(singletons_, 10) +
-                     fmt_i(inequalities_, 10));
+  trace(env_, 1,
+        "EQUALITIES, SNF EQ, INEQUALITIES:" + fmt_i(equalities_ + singletons_, 10) + fmt_i(singletons_, 10) +
+            fmt_i(inequalities_, 10));
 }
 
 // A fixed variable is a constant in the expressions of the next passes.
@@ -685,7 +693,8 @@ std::int32_t Analyzer::list_skipped_rows() {
     const std::vector<std::int32_t>& list = lists[static_cast<size_t>(c)];
     std::copy(list.begin(), list.end(), out + at);
     const std::vector<std::int32_t>& end = ends[static_cast<size_t>(c)];
-    for (size_t k = 0; k < end.size(); ++k) start[c * CHUNK + static_cast<std::int32_t>(k) + 1] = static_cast<std::int32_t>(1 + at + end[k]);
+    for (size_t k = 0; k < end.size(); ++k)
+      start[c * CHUNK + static_cast<std::int32_t>(k) + 1] = static_cast<std::int32_t>(1 + at + end[k]);
     at += static_cast<std::int64_t>(list.size());
   }
   g.row_vars_count = static_cast<std::int32_t>(total);
@@ -779,8 +788,9 @@ std::int32_t Analyzer::passes() {
     if (const std::int32_t st = analysis::check_stop(env_); st != 0) return st;
     analysis::status_figure(env_, -2, g.numcon);
     if (env_.trace_level >= 1) {
-      trace(env_, 1, " NUMBER OF NEW ROWS DEFINED:" + fmt_i(g.numcon - before, 10) + "   TOTAL ROWS DEFINED:" +
-                         fmt_i(g.numcon, 10));
+      trace(env_, 1,
+            " NUMBER OF NEW ROWS DEFINED:" + fmt_i(g.numcon - before, 10) +
+                "   TOTAL ROWS DEFINED:" + fmt_i(g.numcon, 10));
       trace(env_, 1, " INDEX OF OBJECTIVE (0 IF NONE) =" + fmt_i(gen.objective_row, 10));
     }
     if (g.numcon == before && unfinished_ && only_warnings_) {
@@ -919,8 +929,7 @@ std::int32_t Analyzer::run(std::int32_t count, const std::int32_t* submodels) {
 }  // namespace
 
 std::int32_t STRUCK_P(std::int32_t* ws, TVKTYPE& env, ModelView& view, std::int32_t count,
-                      const std::int32_t* submodels, const AnalysisHooks& hooks, RowFailure& failure,
-                      bool skip_plain) {
+                      const std::int32_t* submodels, const AnalysisHooks& hooks, RowFailure& failure, bool skip_plain) {
   Analyzer a(ws, env, view, hooks, failure, skip_plain);
   return a.run(count, submodels);
 }

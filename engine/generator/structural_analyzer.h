@@ -23,8 +23,8 @@ namespace tv {
 // Statuses of the analysis (the generator driver prints the message of each).
 namespace analysis_status {
 inline constexpr std::int32_t OK = 0;
-inline constexpr std::int32_t WORKSPACE = 1;       // first insert: 3 graph, 4 edge growth, 5 ordering
-inline constexpr std::int32_t ILL_DEFINED = 2;     // an unfinished expression and nothing new
+inline constexpr std::int32_t WORKSPACE = 1;             // first insert: 3 graph, 4 edge growth, 5 ordering
+inline constexpr std::int32_t ILL_DEFINED = 2;           // an unfinished expression and nothing new
 inline constexpr std::int32_t ILL_DEFINED_UNNAMED = 10;  // as 2, no variable named
 inline constexpr std::int32_t INTERRUPT = 12;
 inline constexpr std::int32_t POSD_MARKS = 14;
@@ -32,9 +32,9 @@ inline constexpr std::int32_t SECOND_OBJECTIVE = 17;
 inline constexpr std::int32_t HEAP = 21;
 inline constexpr std::int32_t TIME_LIMIT = 34;
 inline constexpr std::int32_t THIRD_STOP = 35;
-inline constexpr std::int32_t NO_ROOT = 39;         // inserts: row, variable, failed evaluations
-inline constexpr std::int32_t NON_UNIQUE = 41;      // the pairs in NONUNIQUE_ROOTS
-inline constexpr std::int32_t WARN_UNRESOLVED = 40;    // a @WARN condition on variables no row fixes
+inline constexpr std::int32_t NO_ROOT = 39;             // inserts: row, variable, failed evaluations
+inline constexpr std::int32_t NON_UNIQUE = 41;          // the pairs in NONUNIQUE_ROOTS
+inline constexpr std::int32_t WARN_UNRESOLVED = 40;     // a @WARN condition on variables no row fixes
 inline constexpr std::int32_t BLOCK_ROW_UNKNOWN = 123;  // @BLOCKROW names no generated row
 inline constexpr std::int32_t BLOCK_ROW_MISUSED = 124;  // @BLOCKROW( block, row) given other arguments
 inline constexpr std::int32_t ROW_VARS_FULL = 127;
@@ -48,12 +48,12 @@ inline constexpr std::int32_t ROW_FAILURE = 1000;
 inline constexpr int DECLARATION_ARGS = 4;
 struct DeferredDeclaration {
   std::int32_t opcode = 0;
-  std::int32_t n = 0;     // arguments given (the first DECLARATION_ARGS in args)
-  std::int32_t line = 0;  // the model line
+  std::int32_t n = 0;                    // arguments given (the first DECLARATION_ARGS in args)
+  std::int32_t line = 0;                 // the model line
   Slot args[DECLARATION_ARGS + 1] = {};  // 1-based
-  std::string text;       // the text of the first text argument
-  std::string text2;      // the text of the second text argument
-  std::vector<Slot> more;  // the arguments after the first DECLARATION_ARGS
+  std::string text;                      // the text of the first text argument
+  std::string text2;                     // the text of the second text argument
+  std::vector<Slot> more;                // the arguments after the first DECLARATION_ARGS
   // A row argument (a ROW slot): the row object, then the member numbers
   // of its subscripts.
   std::vector<std::int32_t> row;
@@ -79,8 +79,7 @@ struct AnalysisHooks {
 // rows run once at the end for the fixed variables they use (the variables
 // each row keeps).
 std::int32_t STRUCK_P(std::int32_t* ws, TVKTYPE& env, ModelView& view, std::int32_t count,
-                      const std::int32_t* submodels, const AnalysisHooks& hooks, RowFailure& failure,
-                      bool skip_plain);
+                      const std::int32_t* submodels, const AnalysisHooks& hooks, RowFailure& failure, bool skip_plain);
 
 // The kind of row `row` for variable `variable` (SCAN_ROW_TERMS).
 std::int32_t ROW_KIND_FOR(std::int32_t* ws, TVKTYPE& env, std::int32_t row, std::int32_t variable);

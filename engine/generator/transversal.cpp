@@ -95,8 +95,8 @@ Blocks STRONG_COMPONENTS(const Graph& g) {
   const std::int32_t n = g.nodes;
   Blocks b;
   b.order.assign(static_cast<std::size_t>(n), 0);
-  std::vector<std::int32_t> number(static_cast<std::size_t>(n) + 1, 0), low(static_cast<std::size_t>(n) + 1, 0),
-      stack, frames, next_edge(static_cast<std::size_t>(n) + 1, 0);
+  std::vector<std::int32_t> number(static_cast<std::size_t>(n) + 1, 0), low(static_cast<std::size_t>(n) + 1, 0), stack,
+      frames, next_edge(static_cast<std::size_t>(n) + 1, 0);
   std::vector<char> on_stack(static_cast<std::size_t>(n) + 1, 0);
   std::int32_t counter = 0, position = 0;
   auto enter = [&](std::int32_t v) {
@@ -116,7 +116,8 @@ Blocks STRONG_COMPONENTS(const Graph& g) {
         const std::int32_t w = g.edges[k++];
         if (number[static_cast<std::size_t>(w)] == 0) enter(w);
         else if (on_stack[static_cast<std::size_t>(w)])
-          low[static_cast<std::size_t>(v)] = std::min(low[static_cast<std::size_t>(v)], number[static_cast<std::size_t>(w)]);
+          low[static_cast<std::size_t>(v)] = std::min(low[static_cast<std::size_t>(v)],
+                                                      number[static_cast<std::size_t>(w)]);
         continue;
       }
       frames.pop_back();
@@ -147,7 +148,9 @@ void BLOCK_REORDER(const Graph& g, Blocks& b) {
   // Marks: 2 a node a multi-node block needs (its own nodes among them), 1 a
   // single node that depends on one, -1 a single node already placed.
   std::vector<std::int32_t> mark(static_cast<std::size_t>(n) + 1, 0);
-  auto size = [&](std::int32_t k) { return b.block_start[static_cast<std::size_t>(k) + 1] - b.block_start[static_cast<std::size_t>(k)]; };
+  auto size = [&](std::int32_t k) {
+    return b.block_start[static_cast<std::size_t>(k) + 1] - b.block_start[static_cast<std::size_t>(k)];
+  };
   auto node_at = [&](std::int32_t p) { return b.order[static_cast<std::size_t>(p)]; };
   std::vector<std::int32_t> order(static_cast<std::size_t>(n), 0), starts;
   std::vector<std::int32_t> back_order;  // single nodes after everything, in reverse

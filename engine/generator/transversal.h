@@ -18,7 +18,7 @@ struct Incidence {
   std::int32_t variables = 0;
   std::int32_t rows = 0;
   const std::int32_t* entries = nullptr;
-  const std::int32_t* start = nullptr;   // 0-based offsets into entries
+  const std::int32_t* start = nullptr;  // 0-based offsets into entries
   const std::int32_t* length = nullptr;
 };
 
@@ -26,10 +26,10 @@ struct Transversal {
   // Per variable (1-based; entry 0 unused): the position it is assigned to,
   // 0 for none.
   std::vector<std::int32_t> assignment;
-  std::int32_t pairs = 0;    // A
-  bool unclassed = false;    // the eligibility test could not class some variable
-  bool stopped = false;      // a stop was requested (pairs 0)
-  bool overlong = false;     // an augmenting path grew too long (pairs 0)
+  std::int32_t pairs = 0;  // A
+  bool unclassed = false;  // the eligibility test could not class some variable
+  bool stopped = false;    // a stop was requested (pairs 0)
+  bool overlong = false;   // an augmenting path grew too long (pairs 0)
 };
 
 // Eligibility of variable v for position p: 1 eligible, 0 not, -1 not

@@ -38,8 +38,7 @@ TV_API void FREELIBRARY(TVKTYPE* env);
 
 // Workspace blocks.
 TV_API void INTMEM(int32_t* ws, TVKTYPE* env);
-TV_API void SETBLK(const int32_t* type, int64_t* size, int32_t* ws, TVKTYPE* env, int32_t* id,
-                   int32_t* err);
+TV_API void SETBLK(const int32_t* type, int64_t* size, int32_t* ws, TVKTYPE* env, int32_t* id, int32_t* err);
 TV_API void RLSBLK(TVKTYPE* env, int32_t* id);
 TV_API void RLSCOMPANDGEN(int32_t* ws, TVKTYPE* env);
 TV_API void RLSGENERATED(int32_t* ws, TVKTYPE* env);
@@ -51,18 +50,15 @@ TV_API void GETBLKADDR(int32_t* ws, TVKTYPE* env, const int32_t* id, int64_t* ad
 // one LF) unless the stored text is the same; GTLINE appends line *n and CR
 // LF after *position characters of the buffer and advances *position.
 TV_API void LOADMODEL(int32_t* ws, TVKTYPE* env, const char* text, int len, const int32_t* count);
-TV_API void GTLINE(int32_t* ws, TVKTYPE* env, const int32_t* n, int32_t* position, char* buffer,
-                   int len);
+TV_API void GTLINE(int32_t* ws, TVKTYPE* env, const int32_t* n, int32_t* position, char* buffer, int len);
 TV_API int GETTITLE(int32_t* ws, TVKTYPE* env, char* buffer, int len);
-TV_API void GTSCLR(int32_t* ws, TVKTYPE* env, const int32_t* index, char* buffer, int len,
-                   int32_t* length);
-TV_API void GTROWN(int32_t* ws, TVKTYPE* env, const int32_t* index, char* buffer, int len,
-                   int32_t* length);
+TV_API void GTSCLR(int32_t* ws, TVKTYPE* env, const int32_t* index, char* buffer, int len, int32_t* length);
+TV_API void GTROWN(int32_t* ws, TVKTYPE* env, const int32_t* index, char* buffer, int len, int32_t* length);
 // The class code of a scalar, -1 when the name is no scalar.
 TV_API int32_t GETSCALARCLASS(int32_t* ws, TVKTYPE* env, const char* name, int len);
 // Pointer names of the callable host: the desktop build has none.
-TV_API int GETPTRNAMES(int64_t* host_handle, const void* a, const void* b, const void* c,
-                       int32_t* count1, int32_t* count2);
+TV_API int GETPTRNAMES(int64_t* host_handle, const void* a, const void* b, const void* c, int32_t* count1,
+                       int32_t* count2);
 // The checks of the RANGE command, then the range report.
 TV_API void DORANGE(int32_t* ws, TVKTYPE* env);
 
@@ -79,39 +75,36 @@ TV_API void COMMND(int32_t* ws, TVKTYPE* env, const int64_t* host_handle);
 
 // Parameters and configuration.
 TV_API void DEFPARAM(TVKTYPE* env);
-TV_API void GETCONFIG(TVKTYPE* env, const char* dir1, int len1, const char* dir2, int len2,
-                      const int32_t* dirlen, int32_t* found, int32_t* status);
+TV_API void GETCONFIG(TVKTYPE* env, const char* dir1, int len1, const char* dir2, int len2, const int32_t* dirlen,
+                      int32_t* found, int32_t* status);
 // Writes the configuration file: status 0 written, -1 no place accepted it.
-TV_API void PUTCONFIG(TVKTYPE* env, const char* dir1, int len1, const char* dir2, int len2,
-                      const int32_t* dirlen, int32_t* status);
+TV_API void PUTCONFIG(TVKTYPE* env, const char* dir1, int len1, const char* dir2, int len2, const int32_t* dirlen,
+                      int32_t* status);
 // The configuration file's location, NUL-terminated (a blank when there is none).
 TV_API void GETCFGLOC(TVKTYPE* env, char* buffer, int len);
 // The options exchange: RETTOLS fills entries 0..133 of each array (kind 1
 // integer, 2 double, 0 special; current, default, minimum and maximum values,
 // -1 for no maximum) and sets count to 134; RECTOLS takes count current values
 // back without bound checks.
-TV_API void RETTOLS(TVKTYPE* env, int32_t* count, int32_t* kind, double* cur_d, double* def_d,
-                    double* min_d, double* max_d, int32_t* cur_i, int32_t* def_i, int32_t* min_i,
-                    int32_t* max_i);
-TV_API void RECTOLS(TVKTYPE* env, const int32_t* count, const double* cur_d,
-                    const int32_t* cur_i);
+TV_API void RETTOLS(TVKTYPE* env, int32_t* count, int32_t* kind, double* cur_d, double* def_d, double* min_d,
+                    double* max_d, int32_t* cur_i, int32_t* def_i, int32_t* min_i, int32_t* max_i);
+TV_API void RECTOLS(TVKTYPE* env, const int32_t* count, const double* cur_d, const int32_t* cur_i);
 
 // Numbered access to engine state: direction 1 sets, any other gets.
-TV_API int LINKTOTARV(int32_t* ws, TVKTYPE* env, const int32_t* direction, const int32_t* item,
-                      double* dvalue, int32_t* ivalue);
+TV_API int LINKTOTARV(int32_t* ws, TVKTYPE* env, const int32_t* direction, const int32_t* item, double* dvalue,
+                      int32_t* ivalue);
 
 // Model text for the host. LOOK2 lists lines first..last on the output unit
 // (the text is not read); GETMODEL needs a buffer of GETMODELSIZE bytes and
 // writes no more than len of them.
-TV_API void LOOK2(int32_t* ws, TVKTYPE* env, const int32_t* first, const int32_t* last,
-                  const int32_t* allowance, const char* text, int len, const int32_t* wrapper,
-                  const int32_t* cut_long, const int32_t* numbers, const int32_t* indent);
+TV_API void LOOK2(int32_t* ws, TVKTYPE* env, const int32_t* first, const int32_t* last, const int32_t* allowance,
+                  const char* text, int len, const int32_t* wrapper, const int32_t* cut_long, const int32_t* numbers,
+                  const int32_t* indent);
 TV_API void GETMODELSIZE(int32_t* ws, TVKTYPE* env, int32_t* size);
 TV_API void GETMODEL(int32_t* ws, TVKTYPE* env, char* buffer, int len);
 // The name of set i (attribute i) and its length; at most 64 characters and
 // never more than len; length 0 and the buffer untouched for an unknown i.
-TV_API void GETSETNAME(int32_t* ws, TVKTYPE* env, const int32_t* i, char* buffer, int len,
-                       int32_t* length);
+TV_API void GETSETNAME(int32_t* ws, TVKTYPE* env, const int32_t* i, char* buffer, int len, int32_t* length);
 TV_API void GTATTR(int32_t* ws, TVKTYPE* env, const int32_t* i, char* buffer, int len, int32_t* length);
 
 // The solve driver: every action on a model by mode (0 solve and report, 4
@@ -119,9 +112,9 @@ TV_API void GTATTR(int32_t* ws, TVKTYPE* env, const int32_t* i, char* buffer, in
 // submodels from list (0: the whole model); file is the file name of the
 // modes that write one; bit 0 of run_flags starts the run clock anew.
 // The result: -1 when the model was compiled and generated, 0 otherwise.
-TV_API int32_t SOLVER(int32_t* ws, TVKTYPE* env, const int32_t* mode, const int32_t* count,
-                      const int32_t* list, const int32_t* outline, const int32_t* argument,
-                      const char* file, int len, const int32_t* run_flags);
+TV_API int32_t SOLVER(int32_t* ws, TVKTYPE* env, const int32_t* mode, const int32_t* count, const int32_t* list,
+                      const int32_t* outline, const int32_t* argument, const char* file, int len,
+                      const int32_t* run_flags);
 // The result summary of the last solve; ENDRUN: the summary, the solution
 // report and the output operations of the current solution.
 TV_API void RESULTSUMMARY(int32_t* ws, TVKTYPE* env);
@@ -143,8 +136,8 @@ TV_API int32_t GETMULTIMIPTRADEOFFS(int32_t* ws, TVKTYPE* env, const char* name,
 // bit 0 of *warnings prints the advisory messages; *chart_skip is for the
 // stochastic report.
 TV_API void OUTSOL(int32_t* ws, TVKTYPE* env, const int32_t* show_all, const char* caption, int len,
-                   const int32_t* caption_length, const char* pattern, int len2,
-                   const int32_t* pattern_length, const int32_t* warnings, const int32_t* chart_skip);
+                   const int32_t* caption_length, const char* pattern, int len2, const int32_t* pattern_length,
+                   const int32_t* warnings, const int32_t* chart_skip);
 
 // The database user id and password every data-source connection passes:
 // *mode 1 keeps the two NUL-terminated texts (each cut to 127 characters),
@@ -158,37 +151,36 @@ TV_API void DBUSER(TVKTYPE* env, const int32_t* mode, char* user, int len, char*
 // characters available and goes out as those the list needs (status 2 /
 // overflow 1 when it did not fit). Bit 0 of *flags: nonzero entries only.
 TV_API int32_t GETROWLENGTH(int32_t* ws, TVKTYPE* env, const char* name, int len, int32_t* object);
-TV_API void GETROWNAMES(int32_t* ws, TVKTYPE* env, const int32_t* object, const int64_t* address,
-                        int32_t* capacity, const int32_t* flags, int32_t* count, int32_t* status);
-TV_API void GETROWVALUES(int32_t* ws, TVKTYPE* env, const int32_t* object, const int32_t* flags,
-                         int32_t* count, double* values, int32_t* status);
+TV_API void GETROWNAMES(int32_t* ws, TVKTYPE* env, const int32_t* object, const int64_t* address, int32_t* capacity,
+                        const int32_t* flags, int32_t* count, int32_t* status);
+TV_API void GETROWVALUES(int32_t* ws, TVKTYPE* env, const int32_t* object, const int32_t* flags, int32_t* count,
+                         double* values, int32_t* status);
 TV_API int32_t GETATTRLENGTH(int32_t* ws, TVKTYPE* env, const char* name, int len, int32_t* attribute);
 // 1 when the names were written; 0 (count 0) for an unknown attribute or no solution.
 TV_API int32_t GETATTRNAMES(int32_t* ws, TVKTYPE* env, const int32_t* attribute, const int64_t* address,
                             int32_t* capacity, const int32_t* flags, int32_t* count, int32_t* overflow);
 // *status 1 (count 0) for an unknown attribute or no solution.
-TV_API void GETATTRVALUES(int32_t* ws, TVKTYPE* env, const int32_t* attribute, const int32_t* flags,
-                          int32_t* count, double* values, int32_t* status);
+TV_API void GETATTRVALUES(int32_t* ws, TVKTYPE* env, const int32_t* attribute, const int32_t* flags, int32_t* count,
+                          double* values, int32_t* status);
 
 // Sets and attributes by name and index.
 TV_API int32_t GETSETINDEX(int32_t* ws, TVKTYPE* env, const char* name, int len);
 TV_API int32_t GETSETLENGTH(int32_t* ws, TVKTYPE* env, const int32_t* set);
 // The member's name, NUL-terminated, in at most *capacity bytes; *capacity
 // out and the result: its length.
-TV_API int32_t GETSETMEMBERNAME(int32_t* ws, TVKTYPE* env, const int32_t* set, const int32_t* member,
-                                int32_t* capacity, char* text, int len);
-TV_API int32_t GETINDEXSET(int32_t* ws, TVKTYPE* env, const char* name, int len, const int32_t* capacity,
-                           char* text, int len2, int32_t* dimension, int32_t* count);
+TV_API int32_t GETSETMEMBERNAME(int32_t* ws, TVKTYPE* env, const int32_t* set, const int32_t* member, int32_t* capacity,
+                                char* text, int len);
+TV_API int32_t GETINDEXSET(int32_t* ws, TVKTYPE* env, const char* name, int len, const int32_t* capacity, char* text,
+                           int len2, int32_t* dimension, int32_t* count);
 TV_API int32_t GETATTRINDEX(int32_t* ws, TVKTYPE* env, const char* name, int len);
 TV_API int32_t GETATTRSET(int32_t* ws, TVKTYPE* env, const char* name, int len);
-TV_API void GETNODELABELS(int32_t* ws, TVKTYPE* env, const int32_t* kind, const int32_t* sets,
-                          const int32_t* capacity, char* text, int len, int32_t* count);
+TV_API void GETNODELABELS(int32_t* ws, TVKTYPE* env, const int32_t* kind, const int32_t* sets, const int32_t* capacity,
+                          char* text, int len, int32_t* count);
 // 0 done; 1 no scalar or attribute of that name; 2 no usable solution.
 TV_API int32_t GETVARPRIMAL(TVKTYPE* env, const char* name, int len, double* values);
-TV_API int32_t GETHISTOGRAM(TVKTYPE* env, const int32_t* n_sample, double* sample, double* weight,
-                            const double* low, const double* high, int32_t* n_bins, int32_t* counts,
-                            double* frequencies, double* bin_low, double* bin_high, double* bin_center,
-                            double* reserved);
+TV_API int32_t GETHISTOGRAM(TVKTYPE* env, const int32_t* n_sample, double* sample, double* weight, const double* low,
+                            const double* high, int32_t* n_bins, int32_t* counts, double* frequencies, double* bin_low,
+                            double* bin_high, double* bin_center, double* reserved);
 // Seconds of the current run.
 TV_API double CLOCKGETRUNTIME(TVKTYPE* env);
 
@@ -197,16 +189,13 @@ TV_API double CLOCKGETRUNTIME(TVKTYPE* env);
 // GETBLKADDR, released with RLSBLK): cell kinds (0 text, 1 number) and cell
 // indices (rows x columns, row by row), cell texts, values, column titles
 // and the title positions; then the rows, columns, text bytes and values.
-TV_API void ATTRTABLEREPORT(int32_t* ws, TVKTYPE* env, const char* name, int len, int32_t* capacity,
-                            int32_t* results);
-TV_API void SETTABLEREPORT(int32_t* ws, TVKTYPE* env, const char* text, int len, int32_t* capacity,
-                           int32_t* results);
-TV_API int32_t SETLISTREPORT(int32_t* ws, TVKTYPE* env, const int32_t* kind, const int32_t* flag,
-                             int32_t* results, int32_t* capacity, const char* name, int len);
-TV_API int32_t BUILDLISTTABLE(int32_t* ws, TVKTYPE* env, const int32_t* kind, const char* name, int len,
-                              int32_t* kinds, int32_t* index, int32_t* texts, int32_t* values,
-                              int32_t* titles, int32_t* title_at, int32_t* rows, int32_t* columns,
-                              int32_t* text_bytes, int32_t* value_count);
+TV_API void ATTRTABLEREPORT(int32_t* ws, TVKTYPE* env, const char* name, int len, int32_t* capacity, int32_t* results);
+TV_API void SETTABLEREPORT(int32_t* ws, TVKTYPE* env, const char* text, int len, int32_t* capacity, int32_t* results);
+TV_API int32_t SETLISTREPORT(int32_t* ws, TVKTYPE* env, const int32_t* kind, const int32_t* flag, int32_t* results,
+                             int32_t* capacity, const char* name, int len);
+TV_API int32_t BUILDLISTTABLE(int32_t* ws, TVKTYPE* env, const int32_t* kind, const char* name, int len, int32_t* kinds,
+                              int32_t* index, int32_t* texts, int32_t* values, int32_t* titles, int32_t* title_at,
+                              int32_t* rows, int32_t* columns, int32_t* text_bytes, int32_t* value_count);
 
 // The matrix picture for a host that draws it: GETPERM orders the columns
 // and rows (method 1 lower-triangular, 2..5 in blocks) into four new blocks
@@ -220,16 +209,15 @@ TV_API void GETPERM(int32_t* ws, TVKTYPE* env, const int32_t* method, const int3
 // 68 less one entries) and column (item 67 entries) of the last block
 // ordering, 0 the linking part; status 0, 2 a library failure.
 TV_API void GETPERMBLOCKS(int32_t* ws, TVKTYPE* env, int32_t* row_block, int32_t* column_block, int32_t* status);
-TV_API void GETNOPT(int32_t* ws, TVKTYPE* env, const int32_t* kind, int32_t* text_id, int32_t* end_id,
-                    int32_t* count, int32_t* longest, int32_t* status);
+TV_API void GETNOPT(int32_t* ws, TVKTYPE* env, const int32_t* kind, int32_t* text_id, int32_t* end_id, int32_t* count,
+                    int32_t* longest, int32_t* status);
 // The model debugger: *from_model -1 for a calculation section's @DEBUG
 // with *count submodels from list; a host passes 0 and no submodels.
-TV_API void DODEBUG(int32_t* ws, TVKTYPE* env, const int32_t* from_model, const int32_t* list,
-                    const int32_t* count);
+TV_API void DODEBUG(int32_t* ws, TVKTYPE* env, const int32_t* from_model, const int32_t* list, const int32_t* count);
 // Imports a model file (kind 1 MPS, 2 MPI, 3 LP; format 1 fixed MPS, 0 free)
 // as the model text; status 0 installed, else the reason (a message says it).
-TV_API void LOADMPFILE(int32_t* ws, TVKTYPE* env, const char* file, int len, const int32_t* kind,
-                       const int32_t* format, int32_t* status);
+TV_API void LOADMPFILE(int32_t* ws, TVKTYPE* env, const char* file, int len, const int32_t* kind, const int32_t* format,
+                       int32_t* status);
 
 // Compiles the current model text when it changed since the last
 // compilation: -1 when the model is ready, 0 after a reported failure.
@@ -245,11 +233,10 @@ TV_API int32_t COMPILE(int32_t* ws, TVKTYPE* env, const int32_t* outline_mode);
 // at least 256 bytes; len is not read). For an *i out of range the codes are
 // -1 and the name is empty. DELETEOUTLINE releases the outline.
 TV_API int32_t GETOUTLOBJCOUNT(TVKTYPE* env);
-TV_API void GETOUTLOBJ(int32_t* ws, TVKTYPE* env, const int32_t* i, int32_t* kind, int32_t* level,
-                       int32_t* line, char* text, int len);
+TV_API void GETOUTLOBJ(int32_t* ws, TVKTYPE* env, const int32_t* i, int32_t* kind, int32_t* level, int32_t* line,
+                       char* text, int len);
 TV_API int32_t GETOBJVWCOUNT(TVKTYPE* env);
-TV_API void GETOBJVWOBJ(int32_t* ws, TVKTYPE* env, const int32_t* i, int32_t* kind, int32_t* level,
-                        char* text, int len);
+TV_API void GETOBJVWOBJ(int32_t* ws, TVKTYPE* env, const int32_t* i, int32_t* kind, int32_t* level, char* text, int len);
 TV_API void DELETEOUTLINE(int32_t* ws, TVKTYPE* env);
 
 // -1 while the engine reads a line that must not be shown as it is typed (a

@@ -13,8 +13,8 @@ constexpr std::int32_t TRACE_READERS = 6;
 constexpr int TRACE_TEXT_MIN = 60;
 
 void trace(TVKTYPE& env, std::string_view text, int cursor, int end, char c) {
-  std::string shown(text.substr(0, std::min<std::size_t>(text.size(),
-                                                         static_cast<std::size_t>(std::max(end, TRACE_TEXT_MIN)))));
+  std::string shown(
+      text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(std::max(end, TRACE_TEXT_MIN)))));
   for (char& ch : shown)
     if (ch == '\0') ch = 'o';
   const std::int64_t unit = env.io.output_unit;
@@ -38,8 +38,7 @@ std::int32_t line_mark_number(const char* mark) {
   return static_cast<std::int32_t>(u);
 }
 
-char NEXT_CHAR(TVKTYPE& env, char comment, std::string_view text, int& cursor, int end,
-               int line_tracking) {
+char NEXT_CHAR(TVKTYPE& env, char comment, std::string_view text, int& cursor, int end, int line_tracking) {
   end = std::min(end, static_cast<int>(text.size()));
   int p = std::clamp(cursor, 0, std::max(end, 0));
   // The common case at once: the next byte is itself the character.
@@ -62,7 +61,8 @@ char NEXT_CHAR(TVKTYPE& env, char comment, std::string_view text, int& cursor, i
     const char b = text[static_cast<std::size_t>(p - 1)];
     if (b == '\0') {
       // A line mark: its line number, then the text goes on after the mark.
-      if (line_tracking >= 0 && p + 4 <= end) env.compiler.buffer_line = line_mark_number(&text[static_cast<std::size_t>(p - 1)]);
+      if (line_tracking >= 0 && p + 4 <= end)
+        env.compiler.buffer_line = line_mark_number(&text[static_cast<std::size_t>(p - 1)]);
       p += LINE_MARK_LEN - 1;
       continue;
     }

@@ -22,7 +22,6 @@ std::int32_t line_mark_number(const char* mark);
 // line (when line_tracking is 0 or more). The cursor is left on the character
 // returned; at the end of the text it is left on the end and a blank is
 // returned.
-char NEXT_CHAR(TVKTYPE& env, char comment, std::string_view text, int& cursor, int end,
-               int line_tracking);
+char NEXT_CHAR(TVKTYPE& env, char comment, std::string_view text, int& cursor, int end, int line_tracking);
 
 }  // namespace tv

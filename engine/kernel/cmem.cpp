@@ -52,9 +52,7 @@ void CMEM_ARRAY(std::int32_t type, std::int32_t& n, std::int64_t& pointer, std::
   n = err == 0 ? static_cast<std::int32_t>(rounded) : 0;
 }
 
-void CAP_DOUBLE(std::int32_t& capacity) {
-  capacity = capacity > CAP_LIMIT / 2 ? CAP_LIMIT : 2 * capacity;
-}
+void CAP_DOUBLE(std::int32_t& capacity) { capacity = capacity > CAP_LIMIT / 2 ? CAP_LIMIT : 2 * capacity; }
 
 bool CAP_GROW(std::int32_t& capacity, std::int32_t need) {
   constexpr std::int64_t step = CAP_LIMIT / 16;

@@ -74,7 +74,10 @@ void show_prompt(TVKTYPE& env, std::string_view prompt, int pairs, bool& answere
     host().READCL(last, 808);
     bool empty = true;
     for (const char* p = last; *p && *p != '\r' && *p != '\n'; ++p)
-      if (*p != ' ') { empty = false; break; }
+      if (*p != ' ') {
+        empty = false;
+        break;
+      }
     if (empty) host().TEXTOUTF(text, 1, &zero, &one);
   } else {
     host().TEXTOUTF(text, 1, &one, &one);
@@ -120,15 +123,15 @@ Fetch fetch_line(TVKTYPE& env, std::string_view prompt, int pairs, bool& filled)
     io.input_cursor = 0;
     // Unit 0 is the host's console too, also when the host has given its
     // console another code.
-    if (io.input_unit == io.host_console_code || io.input_unit == MEMTEXT_UNIT ||
-        io.input_unit == 0) {
+    if (io.input_unit == io.host_console_code || io.input_unit == MEMTEXT_UNIT || io.input_unit == 0) {
       char buf[INPUT_LINE_CAPACITY + 8];
       std::memset(buf, ' ', sizeof buf);
       std::int32_t count = 0, quit = 0;
       // Once the host has closed, every further line is its QUIT, until the
       // command loop is entered again.
       if (env.host.host_quit) quit = 1;
-      else if (adapter != nullptr) quit = adapter->host_line(env, prompt, pairs, buf, INPUT_LINE_CAPACITY + 2, count) ? 0 : 1;
+      else if (adapter != nullptr)
+        quit = adapter->host_line(env, prompt, pairs, buf, INPUT_LINE_CAPACITY + 2, count) ? 0 : 1;
       else host().EVENTLOOP(buf, 1, &count, &quit);
       if (quit) {
         env.text.input_line.set("QUIT");
@@ -212,8 +215,7 @@ void READ_CMDLINE(TVKTYPE& env, std::string_view prompt, int pairs, int scan) {
     }
     if (end == 0) return;
     // Echo.
-    if ((io.batch_flag > 0 || icell(env, prm::ECHOIN) > 0) && env.host.output_suppressed <= 0 &&
-        !io.secret_input) {
+    if ((io.batch_flag > 0 || icell(env, prm::ECHOIN) > 0) && env.host.output_suppressed <= 0 && !io.secret_input) {
       std::string echo;
       std::string_view typed(env.text.input_echo.c, static_cast<std::size_t>(end));
       // A password typed after its command word on a command line is not shown.

@@ -17,8 +17,7 @@ std::int64_t floor_div(std::int64_t a, std::int64_t b) {
 
 // Days before the first of each month, counting from March (index 1), and one
 // past the year's end.
-constexpr std::int32_t MONTH_OFFSET[14] = {0,   0,   31,  61,  92,  122, 153,
-                                           184, 214, 245, 275, 306, 337, 365};
+constexpr std::int32_t MONTH_OFFSET[14] = {0, 0, 31, 61, 92, 122, 153, 184, 214, 245, 275, 306, 337, 365};
 constexpr std::int32_t MONTH_DAYS[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr double SECONDS_PER_DAY = 86400.0;
 constexpr double FIVE_DECIMALS = 100000.0;
@@ -55,9 +54,7 @@ void civil_from_days(std::int64_t z, std::int64_t& y, std::int32_t& m, std::int3
   y = yoe + era * 400 + (m <= 2 ? 1 : 0);
 }
 
-std::int64_t base_days(const TVKTYPE& env) {
-  return days_from_civil(icell(env, prm::BASEYR), 1, 1);
-}
+std::int64_t base_days(const TVKTYPE& env) { return days_from_civil(icell(env, prm::BASEYR), 1, 1); }
 
 // Monday 0 .. Sunday 6, as the library counts; 1 January 1970 was a Thursday.
 std::int32_t weekday_from_zero(std::int64_t days_since_1970) {
@@ -136,12 +133,11 @@ void NORMALIZE_DATE_FIELDS(DateFields& f) {
   }
 }
 
-bool YMDHMS_TO_STM(const TVKTYPE& env, std::int32_t year, std::int32_t month,
-                   std::int32_t day, std::int32_t hour, std::int32_t minute, double second,
-                   double& result) {
+bool YMDHMS_TO_STM(const TVKTYPE& env, std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t hour,
+                   std::int32_t minute, double second, double& result) {
   result = STM_FAILURE;
-  if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 ||
-      minute > 59 || !(second >= 0.0 && second < 60.0))
+  if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
+      !(second >= 0.0 && second < 60.0))
     return false;
   DateFields f;
   f.year = year;
@@ -152,8 +148,7 @@ bool YMDHMS_TO_STM(const TVKTYPE& env, std::int32_t year, std::int32_t month,
   f.second = second;
   NORMALIZE_DATE_FIELDS(f);
   const std::int64_t days = days_from_civil(f.year, f.month, f.day) - base_days(env);
-  result = static_cast<double>(days) * SECONDS_PER_DAY + f.hour * 3600.0 + f.minute * 60.0 +
-           f.second;
+  result = static_cast<double>(days) * SECONDS_PER_DAY + f.hour * 3600.0 + f.minute * 60.0 + f.second;
   return true;
 }
 

@@ -39,9 +39,8 @@ void NORMALIZE_DATE_FIELDS(DateFields& f);
 
 // Standard time of the fields; false (result STM_FAILURE) when a field is out
 // of range: month 1-12, day 1-31, hour 0-23, minute 0-59, 0 <= second < 60.
-bool YMDHMS_TO_STM(const TVKTYPE& env, std::int32_t year, std::int32_t month,
-                   std::int32_t day, std::int32_t hour, std::int32_t minute, double second,
-                   double& result);
+bool YMDHMS_TO_STM(const TVKTYPE& env, std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t hour,
+                   std::int32_t minute, double second, double& result);
 // Calendar fields of a standard time (every field 1 when it fails).
 bool STM_TO_YMDHMS(const TVKTYPE& env, double stm, DateFields& fields);
 // Standard time of the current date and time.

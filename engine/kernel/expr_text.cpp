@@ -24,8 +24,7 @@ void ExprTextStack::SHOW_TEXT_STACK() {
   PRINT_BLANK_LINES(env_, unit, 1);
   PRINT_LONG_LINE(env_, unit, " SHOW STACK, NOBJS= " + std::to_string(count()));
   char handle[32];
-  std::snprintf(handle, sizeof handle, "%p",
-                count() >= 2 ? static_cast<const void*>(object(2).data()) : nullptr);
+  std::snprintf(handle, sizeof handle, "%p", count() >= 2 ? static_cast<const void*>(object(2).data()) : nullptr);
   PRINT_LONG_LINE(env_, unit, std::string(" SHOW STACK, nobjhand(2)= ") + handle);
   for (std::int32_t k = count(); k >= 1; --k) {
     PRINT_LONG_LINE(env_, unit, "   OBJECT #:" + std::to_string(k));

@@ -154,9 +154,7 @@ int FPUT_LINE(const char* text, std::int64_t unit) {
   return 0;
 }
 
-int FPUT_TEXT(const char* text, std::int64_t unit) {
-  return std::fputs(text, as_file(unit)) < 0 ? -1 : 0;
-}
+int FPUT_TEXT(const char* text, std::int64_t unit) { return std::fputs(text, as_file(unit)) < 0 ? -1 : 0; }
 
 bool FILE_EXISTS(const char* name) {
   struct stat st;

@@ -41,11 +41,10 @@ std::string_view nonfinite_text(double v) {
 }
 
 std::string fmt_i(std::int64_t v, int w, int m) {
-  const unsigned long long mag =
-      v < 0 ? static_cast<unsigned long long>(-(v + 1)) + 1ull : static_cast<unsigned long long>(v);
+  const unsigned long long mag = v < 0 ? static_cast<unsigned long long>(-(v + 1)) + 1ull
+                                       : static_cast<unsigned long long>(v);
   std::string digits = std::to_string(mag);
-  if (m > 0 && static_cast<int>(digits.size()) < m)
-    digits.insert(0, static_cast<std::size_t>(m) - digits.size(), '0');
+  if (m > 0 && static_cast<int>(digits.size()) < m) digits.insert(0, static_cast<std::size_t>(m) - digits.size(), '0');
   return fit(v < 0 ? "-" + digits : digits, w);
 }
 
@@ -95,8 +94,7 @@ std::string fmt_g(double v, int w, int d, int e) {
   const int n = e > 0 ? e + 2 : 4;
   if (std::isnan(v) || std::isinf(v)) return fmt_f(v, w, d);
   const double a = std::fabs(v);
-  if (a == 0.0)
-    return fmt_f(v, w - n, d > 0 ? d - 1 : 0) + std::string(static_cast<std::size_t>(n), ' ');
+  if (a == 0.0) return fmt_f(v, w - n, d > 0 ? d - 1 : 0) + std::string(static_cast<std::size_t>(n), ' ');
   // Decide by the value rounded to d significant digits.
   std::string digits;
   int x = 0;

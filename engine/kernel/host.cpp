@@ -24,10 +24,10 @@ std::once_flag g_bound;
 std::atomic<bool> g_ready{false};
 
 void bind_by_name() {
-#define TV_HOST_BIND(name, params, args)                                                 \
-  {                                                                                      \
-    void* sym = dlsym(RTLD_DEFAULT, #name);                                              \
-    g_host.name = sym ? reinterpret_cast<int(*) params>(sym) : &missing_##name;          \
+#define TV_HOST_BIND(name, params, args)                                        \
+  {                                                                             \
+    void* sym = dlsym(RTLD_DEFAULT, #name);                                     \
+    g_host.name = sym ? reinterpret_cast<int(*) params>(sym) : &missing_##name; \
   }
   TV_HOST_SERVICES(TV_HOST_BIND)
 #undef TV_HOST_BIND

@@ -32,8 +32,7 @@ struct HostAdapter {
   void (*capture_line)(TVKTYPE& env, std::string_view text, bool line_end);
   // The next line of the console input level: false when the host has
   // closed; else count characters in line (at most capacity).
-  bool (*host_line)(TVKTYPE& env, std::string_view prompt, int pairs, char* line, int capacity,
-                    std::int32_t& count);
+  bool (*host_line)(TVKTYPE& env, std::string_view prompt, int pairs, char* line, int capacity, std::int32_t& count);
   // The value of a '?' entry: 0 when given, 1 when the user gave none.
   int (*ask_value)(TVKTYPE& env, const char* name, std::int32_t kind, double& value);
   // A set's member text for a pointer of the host: 0 when it was taken.

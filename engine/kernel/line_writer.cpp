@@ -53,8 +53,7 @@ void write(TVKTYPE& env, std::int64_t unit, std::string_view text, bool line_end
   if (adapter != nullptr && env.host.outcapture_flag > 0) adapter->capture_line(env, line.buf, line_end);
   // A host output file (DVRTOUT, @DIVERT) stands in for the console: what is
   // written to the screen goes into that file.
-  const bool screen_is_file = env.io.screen_unit != 0 &&
-                              env.io.screen_unit != env.io.host_console_code &&
+  const bool screen_is_file = env.io.screen_unit != 0 && env.io.screen_unit != env.io.host_console_code &&
                               env.io.screen_unit != MEMTEXT_UNIT;
   const bool console = (unit == env.io.screen_unit && !screen_is_file) || unit == env.io.host_console_code;
   if (console && adapter != nullptr) {
@@ -84,17 +83,13 @@ bool CLOSE_WRITTEN_FILE(TVKTYPE& env, std::int64_t& unit) {
   return closed_well && !failed_before;
 }
 
-void PRINT_LINE(TVKTYPE& env, std::int64_t unit, std::string_view text) {
-  write(env, unit, text, true);
-}
+void PRINT_LINE(TVKTYPE& env, std::int64_t unit, std::string_view text) { write(env, unit, text, true); }
 
 void PRINT_TEXT(TVKTYPE& env, std::int64_t unit, std::string_view text, bool line_end) {
   write(env, unit, text, line_end);
 }
 
-void PRINT_TEXT_KEEP(TVKTYPE& env, std::int64_t unit, std::string_view text) {
-  write(env, unit, text, false, false);
-}
+void PRINT_TEXT_KEEP(TVKTYPE& env, std::int64_t unit, std::string_view text) { write(env, unit, text, false, false); }
 
 void PRINT_BLANK_LINES(TVKTYPE& env, std::int64_t unit, int count) {
   env.text.output_line.blank();

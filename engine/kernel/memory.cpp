@@ -47,7 +47,8 @@ void link_between(BlockTable& t, std::int32_t id, std::int32_t lower) {
 
 void unlink(BlockTable& t, std::int32_t id) {
   const std::int32_t p = t.prev[id], n = t.next[id];
-  if (p > 0) t.next[p] = n; else t.first = n;
+  if (p > 0) t.next[p] = n;
+  else t.first = n;
   if (n > 0) t.prev[n] = p;
 }
 
@@ -74,8 +75,7 @@ void return_pages(const std::int32_t* ws, std::int64_t from, std::int64_t words)
   if (hi > lo) madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_DONTNEED);
 }
 
-void getblk(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& env,
-            std::int32_t& id, std::int32_t& err);
+void getblk(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& env, std::int32_t& id, std::int32_t& err);
 void rlsblk(TVKTYPE& env, std::int32_t& id);
 void cmpact(std::int32_t* ws, TVKTYPE& env);
 
@@ -114,8 +114,7 @@ void LAYOUT_BLOCKS(std::int32_t* ws, TVKTYPE& env) {
   t.compacted = 1;
 }
 
-void SETBLK(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& env,
-            std::int32_t& id, std::int32_t& err) {
+void SETBLK(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& env, std::int32_t& id, std::int32_t& err) {
   check_type(type);
   std::lock_guard<std::mutex> lock(g_block_table_lock);
   if (size <= 0) {
@@ -150,7 +149,10 @@ void SETBLK(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& en
     std::int32_t upper = TOP_SENTINEL, lower = t.prev[upper];
     bool found = false;
     while (lower > 0) {
-      if (t.start[upper] - t.start[lower] - t.length[lower] > w) { found = true; break; }
+      if (t.start[upper] - t.start[lower] - t.length[lower] > w) {
+        found = true;
+        break;
+      }
       upper = lower;
       lower = t.prev[upper];
     }
@@ -204,8 +206,7 @@ void SETBLK(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& en
   report_memory(t);
 }
 
-void GETBLK(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& env,
-            std::int32_t& id, std::int32_t& err) {
+void GETBLK(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& env, std::int32_t& id, std::int32_t& err) {
   check_type(type);
   std::lock_guard<std::mutex> lock(g_block_table_lock);
   getblk(type, size, ws, env, id, err);
@@ -224,8 +225,7 @@ void CMPACT(std::int32_t* ws, TVKTYPE& env) {
 
 namespace {
 
-void getblk(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& env,
-            std::int32_t& id, std::int32_t& err) {
+void getblk(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& env, std::int32_t& id, std::int32_t& err) {
   BlockTable& t = env.blocks;
   if (t.free * 4 < 8) {
     err = MEM_EXHAUSTED;
@@ -262,7 +262,10 @@ void getblk(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& en
     std::int64_t last = 0;
     bool placed = false;
     for (std::int32_t next = t.next[prev]; next > 0; next = t.next[prev]) {
-      if (t.start[next] - last - 1 >= w) { placed = true; break; }
+      if (t.start[next] - last - 1 >= w) {
+        placed = true;
+        break;
+      }
       prev = next;
       last = t.start[next] + t.length[next] - 1;
     }
@@ -318,8 +321,7 @@ void cmpact(std::int32_t* ws, TVKTYPE& env) {
 
 }  // namespace
 
-void MOVBLK(std::int32_t* ws, TVKTYPE& env, std::int64_t to, std::int64_t from,
-            std::int64_t length) {
+void MOVBLK(std::int32_t* ws, TVKTYPE& env, std::int64_t to, std::int64_t from, std::int64_t length) {
   if (length <= 0 || to == from) return;
   // Work in 8-byte units: blocks start at odd word positions and hold an even
   // number of words.
@@ -342,15 +344,13 @@ void MOVBLK(std::int32_t* ws, TVKTYPE& env, std::int64_t to, std::int64_t from,
   }
 }
 
-void SHIFTUP(std::int32_t* ws, std::int64_t target_end, std::int64_t source_end,
-             std::int64_t count) {
+void SHIFTUP(std::int32_t* ws, std::int64_t target_end, std::int64_t source_end, std::int64_t count) {
   if (count <= 0) return;
   std::memmove(ws + (target_end - count), ws + (source_end - count),
                static_cast<std::size_t>(count) * sizeof(std::int32_t));
 }
 
-void COPY_BLK(std::int32_t* ws, TVKTYPE& env, std::int32_t source, std::int32_t& target,
-              std::int32_t& err) {
+void COPY_BLK(std::int32_t* ws, TVKTYPE& env, std::int32_t source, std::int32_t& target, std::int32_t& err) {
   err = MEM_OK;
   if (source == 0) return;
   std::int64_t size = env.blocks.length[source];
@@ -369,9 +369,7 @@ void COPY_BLK(std::int32_t* ws, TVKTYPE& env, std::int32_t source, std::int32_t&
 void MEM_REPORT(TVKTYPE& env) {
   const BlockTable& t = env.blocks;
   const std::int64_t unit = env.io.output_unit;
-  auto line = [&](const char* label, std::string field) {
-    PRINT_LINE(env, unit, std::string(label) + field);
-  };
+  auto line = [&](const char* label, std::string field) { PRINT_LINE(env, unit, std::string(label) + field); };
   PRINT_BLANK_LINES(env, unit, 1);
   line("  Total generator memory      ", fmt_i(t.total * 4, 16));
   line("  Peak generator memory usage ", fmt_i((t.total - t.free_min) * 4, 16));

@@ -26,7 +26,7 @@ inline constexpr std::int32_t BLOCK_ELEMENT_SIZE[9] = {2, 1, 4, 2, 4, 4, 8, 8, 8
 // Statuses of the allocating routines.
 enum MemStatus : std::int32_t {
   MEM_OK = 0,
-  MEM_PARTIAL = 1,    // all remaining words granted; the size holds what was granted
+  MEM_PARTIAL = 1,  // all remaining words granted; the size holds what was granted
   MEM_EXHAUSTED = 2,
   MEM_NO_ID = 3,
 };
@@ -39,29 +39,20 @@ inline constexpr int TOP_SENTINEL = 2;
 void LAYOUT_BLOCKS(std::int32_t* ws, TVKTYPE& env);
 // Allocates (id <= 0), resizes or releases (size <= 0) a block; size is in
 // elements and is written back rounded (or as granted).
-void SETBLK(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& env,
-            std::int32_t& id, std::int32_t& err);
-void GETBLK(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& env,
-            std::int32_t& id, std::int32_t& err);
+void SETBLK(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& env, std::int32_t& id, std::int32_t& err);
+void GETBLK(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& env, std::int32_t& id, std::int32_t& err);
 // Releases a block and sets the caller's id variable to 0; nothing when id < 1.
 void RLSBLK(TVKTYPE& env, std::int32_t& id);
 void CMPACT(std::int32_t* ws, TVKTYPE& env);
-void MOVBLK(std::int32_t* ws, TVKTYPE& env, std::int64_t to, std::int64_t from,
-            std::int64_t length);
-void SHIFTUP(std::int32_t* ws, std::int64_t target_end, std::int64_t source_end,
-             std::int64_t count);
-void COPY_BLK(std::int32_t* ws, TVKTYPE& env, std::int32_t source, std::int32_t& target,
-              std::int32_t& err);
+void MOVBLK(std::int32_t* ws, TVKTYPE& env, std::int64_t to, std::int64_t from, std::int64_t length);
+void SHIFTUP(std::int32_t* ws, std::int64_t target_end, std::int64_t source_end, std::int64_t count);
+void COPY_BLK(std::int32_t* ws, TVKTYPE& env, std::int32_t source, std::int32_t& target, std::int32_t& err);
 void MEM_REPORT(TVKTYPE& env);
 
 // The workspace whose base the block table keeps in entry 0.
-inline std::int32_t* workspace(const TVKTYPE& env) {
-  return reinterpret_cast<std::int32_t*>(env.blocks.start[0]);
-}
+inline std::int32_t* workspace(const TVKTYPE& env) { return reinterpret_cast<std::int32_t*>(env.blocks.start[0]); }
 // Word position of the first word of block id.
-inline std::int64_t block_start(const TVKTYPE& env, std::int32_t id) {
-  return env.blocks.start[id];
-}
+inline std::int64_t block_start(const TVKTYPE& env, std::int32_t id) { return env.blocks.start[id]; }
 // Address of the first word of block id (valid until the next allocation).
 inline std::int32_t* block_words(std::int32_t* ws, const TVKTYPE& env, std::int32_t id) {
   return ws + (env.blocks.start[id] - 1);

@@ -64,7 +64,8 @@ constexpr MessageEntry CATALOGUE[] = {
      "  Range lengths must be identical when importing\n"
      "  derived sets."},
     {Msg::OutputNameUnknown, E::Position, false, "  Unrecognized name in an output function."},
-    {Msg::PrimitiveMemberInvalid, E::Position, false, "  Attempt to import invalid primitive set element name: {T2:132}"},
+    {Msg::PrimitiveMemberInvalid, E::Position, false,
+     "  Attempt to import invalid primitive set element name: {T2:132}"},
     {Msg::NameInUse, E::Position, false,
      "  Name already in use: {T2:64}\n"
      "   Choose a different name."},
@@ -240,7 +241,8 @@ constexpr MessageEntry CATALOGUE[] = {
     {Msg::RangeReportDisabled, E::Plain, false, "  Range reports not possible when range analysis is disabled."},
     {Msg::DebugNeedsInfeasibleModel, E::Plain, false, "  Models must be either infeasible or unbounded to be debugged."},
     {Msg::NullSetAttributeInitialized, E::Position, false, "  Attempt to initialize an attribute of a null set."},
-    {Msg::UserFunctionUnsupported, E::Position, false, "  The @USER() function is not currently supported on this platform."},
+    {Msg::UserFunctionUnsupported, E::Position, false,
+     "  The @USER() function is not currently supported on this platform."},
     {Msg::VariableNameUnknown, E::Plain, false,
      "  The following variable name was not recognized:\n"
      "    {T2:132}"},
@@ -534,7 +536,8 @@ constexpr MessageEntry CATALOGUE[] = {
     {Msg::DebugFeasibleModel, E::Plain, false, "  Model was found to be feasible and cannot be debugged."},
     {Msg::SemicontinuousDuplicates, E::Plain, false, "  Duplicate variables were found in the semi-continuous set."},
     {Msg::SemicontinuousBoundsOutOfRange, E::Plain, false, "  Bounds out of range on a semi-continuous variable."},
-    {Msg::SetLabelTooLong, E::Line, false, "  @SPCHANCE, @SOS, or @CARD set label exceeds length limit of:           64"},
+    {Msg::SetLabelTooLong, E::Line, false,
+     "  @SPCHANCE, @SOS, or @CARD set label exceeds length limit of:           64"},
     {Msg::SetLabelReused, E::Line, false, "  Variable set label used to represent more than one set type."},
     {Msg::SosLabelExpected, E::Line, false,
      "  The first argument to @SOS/@CARD must be a string, representing\n"
@@ -565,7 +568,8 @@ constexpr MessageEntry CATALOGUE[] = {
      "    {SET:1}"},
     {Msg::CalcIoSyntax, E::Position, false, "  Invalid syntax for a CALC section I/O operation."},
     {Msg::IoOutsideSections, E::Position, false, "  I/O operations may only appear in CALC, DATA and INIT sections."},
-    {Msg::SetInitializedOutsideSections, E::Position, false, "  Sets may only be initialized in SETS and DATA sections."},
+    {Msg::SetInitializedOutsideSections, E::Position, false,
+     "  Sets may only be initialized in SETS and DATA sections."},
     {Msg::PointerMixesTypes, E::Position, false,
      "  Text and numeric objects can't be combined in a\n"
      "  single @POINTER operation."},
@@ -785,8 +789,7 @@ static_assert(std::size(CATALOGUE) == CATALOGUE_SIZE, "catalogue size");
 constexpr bool sorted_by_number() {
   for (std::size_t i = 1; i < std::size(CATALOGUE); ++i)
     if (CATALOGUE[i - 1].number() >= CATALOGUE[i].number()) return false;
-  return CATALOGUE[0].number() == 0 &&
-         CATALOGUE[std::size(CATALOGUE) - 1].number() == LAST_CATALOGUE_NUMBER;
+  return CATALOGUE[0].number() == 0 && CATALOGUE[std::size(CATALOGUE) - 1].number() == LAST_CATALOGUE_NUMBER;
 }
 static_assert(sorted_by_number(), "catalogue entries sorted by number");
 

@@ -52,8 +52,7 @@ struct MessageEntry {
 const MessageEntry* find_message(int number);
 bool is_retired_message(int number);
 // Writes the body lines of an entry, its inserts filled in, to the unit.
-void write_message_body(std::int32_t* ws, TVKTYPE& env, std::int64_t unit,
-                        const MessageEntry& entry);
+void write_message_body(std::int32_t* ws, TVKTYPE& env, std::int64_t unit, const MessageEntry& entry);
 
 inline constexpr int LAST_CATALOGUE_NUMBER = 364;
 inline constexpr int SOLVER_FAILURE_BASE = message_number(Msg::OptimizerFailure);

@@ -47,9 +47,8 @@ bool object_kind(std::string_view name, ObjectKind& kind) {
   static constexpr struct {
     std::string_view name;
     ObjectKind kind;
-  } KINDS[] = {{"SET", ObjectKind::Set},   {"ROW", ObjectKind::Row},
-               {"VAR", ObjectKind::Variable}, {"ATTR", ObjectKind::Attribute},
-               {"SOS", ObjectKind::SosSet}, {"CHANCE", ObjectKind::ChanceSet}};
+  } KINDS[] = {{"SET", ObjectKind::Set},        {"ROW", ObjectKind::Row},    {"VAR", ObjectKind::Variable},
+               {"ATTR", ObjectKind::Attribute}, {"SOS", ObjectKind::SosSet}, {"CHANCE", ObjectKind::ChanceSet}};
   for (const auto& k : KINDS)
     if (k.name == name) {
       kind = k.kind;
@@ -77,9 +76,7 @@ class BodyWriter {
     if (k >= lines_.size()) internal_stop("MESSAGE LINE OUT OF RANGE");
     return fill_inserts(lines_[k]);
   }
-  void put(const std::string& text) {
-    PRINT_LINE(env_, unit_, std::string_view(text).substr(0, MESSAGE_LINE_LEN));
-  }
+  void put(const std::string& text) { PRINT_LINE(env_, unit_, std::string_view(text).substr(0, MESSAGE_LINE_LEN)); }
   // Writes template line k (a {POS} line writes the position marker).
   void write(std::size_t k) {
     if (k < lines_.size() && lines_[k] == "{POS}") {
@@ -166,10 +163,8 @@ std::string BodyWriter::insert(std::string_view key, int a, int b) {
   if (key == "INF") return fmt_e(env.constants.infinity, 12, 4, 3);
   if (key == "INFG" || key == "TRUNC") {
     char buf[32];
-    if (key == "INFG")
-      std::snprintf(buf, sizeof buf, "%.3g", env.constants.infinity);
-    else
-      std::snprintf(buf, sizeof buf, "%d", env.host.truncated_count);
+    if (key == "INFG") std::snprintf(buf, sizeof buf, "%.3g", env.constants.infinity);
+    else std::snprintf(buf, sizeof buf, "%d", env.host.truncated_count);
     return buf;
   }
   if (key == "INPUT") {
@@ -207,16 +202,12 @@ void write_parameter_value_invalid(BodyWriter& w) {
   const ParamDef& d = PARAM_DEFS[p];
   if (d.type == ParamType::Double) {
     w.write(1);
-    if (d.dmax == -1.0 || d.dmax >= w.env().constants.infinity)
-      w.put("    " + free_real(d.dmin) + " to +inf.");
-    else
-      w.put("    " + free_real(d.dmin) + " to " + free_real(d.dmax));
+    if (d.dmax == -1.0 || d.dmax >= w.env().constants.infinity) w.put("    " + free_real(d.dmin) + " to +inf.");
+    else w.put("    " + free_real(d.dmin) + " to " + free_real(d.dmax));
   } else if (d.type == ParamType::Int) {
     w.write(2);
-    if (d.imax == -1)
-      w.put(" " + free_int(d.imin) + " to +inf.");
-    else
-      w.put(" " + free_int(d.imin) + " to " + free_int(d.imax));
+    if (d.imax == -1) w.put(" " + free_int(d.imin) + " to +inf.");
+    else w.put(" " + free_int(d.imin) + " to " + free_int(d.imax));
   }
 }
 
@@ -362,13 +353,10 @@ void write_custom(BodyWriter& w, Msg id) {
 
 }  // namespace
 
-void write_message_body(std::int32_t* ws, TVKTYPE& env, std::int64_t unit,
-                        const MessageEntry& entry) {
+void write_message_body(std::int32_t* ws, TVKTYPE& env, std::int64_t unit, const MessageEntry& entry) {
   BodyWriter w(ws, env, unit, entry);
-  if (entry.custom)
-    write_custom(w, entry.id);
-  else
-    w.write_all();
+  if (entry.custom) write_custom(w, entry.id);
+  else w.write_all();
 }
 
 }  // namespace tv

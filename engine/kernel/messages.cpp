@@ -40,9 +40,7 @@ MsgEnding write_body(std::int32_t* ws, TVKTYPE& env, std::int64_t unit, int numb
 
 void write_ending(std::int32_t* ws, TVKTYPE& env, std::int64_t unit, MsgEnding ending) {
   switch (ending) {
-    case MsgEnding::Plain:
-      PRINT_BLANK_LINES(env, unit, 1);
-      break;
+    case MsgEnding::Plain: PRINT_BLANK_LINES(env, unit, 1); break;
     case MsgEnding::Position:
       if (env.host.compiling >= 1) {
         PRINT_BLANK_LINES(env, unit, 1);
@@ -51,8 +49,8 @@ void write_ending(std::int32_t* ws, TVKTYPE& env, std::int64_t unit, MsgEnding e
       PRINT_BLANK_LINES(env, unit, 1);
       break;
     case MsgEnding::Line:
-      if (env.host.hidden_state == 0 && env.host.error_line_known == 1 &&
-          env.host.error_line >= 1 && env.host.error_line <= env.model.line_count) {
+      if (env.host.hidden_state == 0 && env.host.error_line_known == 1 && env.host.error_line >= 1 &&
+          env.host.error_line <= env.model.line_count) {
         PRINT_BLANK_LINES(env, unit, 1);
         write_line(env, unit, "  The error occurred on or near the following line:");
         std::int32_t& linlen = icell(env, prm::LINLEN);
@@ -75,8 +73,7 @@ void write_ending(std::int32_t* ws, TVKTYPE& env, std::int64_t unit, MsgEnding e
 }
 
 // One copy of the message on one unit.
-void write_pass(std::int32_t* ws, TVKTYPE& env, std::int64_t unit, int number, bool first,
-                bool& recording) {
+void write_pass(std::int32_t* ws, TVKTYPE& env, std::int64_t unit, int number, bool first, bool& recording) {
   env.host.captured_message_number = number;
   ERRHDR(env, unit, number);
   host().PRINTB();
@@ -115,8 +112,7 @@ void ERRMSH(std::int32_t* ws, TVKTYPE& env, Msg message) {
   bool recording = false;
   try {
     write_pass(ws, env, screen, number, true, recording);
-    if (env.io.output_unit != screen)
-      write_pass(ws, env, env.io.output_unit, number, false, recording);
+    if (env.io.output_unit != screen) write_pass(ws, env, env.io.output_unit, number, false, recording);
   } catch (...) {
     // A stop inside a message body (a part not built yet, a failed check):
     // end the host's recording and put the flags back before it goes on.

@@ -35,8 +35,6 @@ inline std::string_view model_line(std::int32_t* ws, const TVKTYPE& env, int n) 
 }
 
 // The characters stored, line ends not counted.
-inline std::int64_t model_characters(std::int32_t* ws, const TVKTYPE& env) {
-  return model_next_free(ws, env) - 1;
-}
+inline std::int64_t model_characters(std::int32_t* ws, const TVKTYPE& env) { return model_next_free(ws, env) - 1; }
 
 }  // namespace tv

@@ -52,7 +52,7 @@ int parse_double(const TVKTYPE& env, At at, int end, int& position, double& valu
       continue;
     }
     if (c == '.' && !in_exponent) {
-      if (point) break;  // a second point ends the number before it
+      if (point) break;                                  // a second point ends the number before it
       if (p < end && at(p + 1) == '.') return NUM_NONE;  // the range operator
       point = true;
       text[length++] = '.';
@@ -101,14 +101,13 @@ int parse_double(const TVKTYPE& env, At at, int end, int& position, double& valu
 
 }  // namespace
 
-int PARSE_DOUBLE(const TVKTYPE& env, std::string_view text, int& position, double& value,
-                 bool no_exponent) {
+int PARSE_DOUBLE(const TVKTYPE& env, std::string_view text, int& position, double& value, bool no_exponent) {
   auto at = [&](int p) { return text[static_cast<std::size_t>(p - 1)]; };
   return parse_double(env, at, static_cast<int>(text.size()), position, value, no_exponent);
 }
 
-int PARSE_DOUBLE_WS(const TVKTYPE& env, std::string_view text, const void* bytes, int& position,
-                    int end, int no_exponent, bool from_bytes, double& value) {
+int PARSE_DOUBLE_WS(const TVKTYPE& env, std::string_view text, const void* bytes, int& position, int end,
+                    int no_exponent, bool from_bytes, double& value) {
   if (!from_bytes) {
     end = std::min(end, static_cast<int>(text.size()));
     auto at = [&](int p) { return text[static_cast<std::size_t>(p - 1)]; };

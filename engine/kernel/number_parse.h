@@ -22,15 +22,14 @@ inline constexpr std::int32_t PARSE_INT_LIMIT = 2147483640;
 
 // One unsigned decimal number; text[0] is position 1, end the last position.
 // no_exponent: the plain row syntax, in which a number has no exponent part.
-int PARSE_DOUBLE(const TVKTYPE& env, std::string_view text, int& position, double& value,
-                 bool no_exponent);
+int PARSE_DOUBLE(const TVKTYPE& env, std::string_view text, int& position, double& value, bool no_exponent);
 // As above, the exponent allowed unless the model-syntax flag is positive.
 int PARSE_DOUBLE(const TVKTYPE& env, std::string_view text, int& position, double& value);
 // The same number syntax over the first `end` characters of the text, or,
 // when from_bytes is set, over the bytes of a workspace array (read through
 // GET1), where no_exponent above 0 switches the exponent part off.
-int PARSE_DOUBLE_WS(const TVKTYPE& env, std::string_view text, const void* bytes, int& position,
-                    int end, int no_exponent, bool from_bytes, double& value);
+int PARSE_DOUBLE_WS(const TVKTYPE& env, std::string_view text, const void* bytes, int& position, int end,
+                    int no_exponent, bool from_bytes, double& value);
 // One unsigned decimal integer of at most 2147483640.
 int PARSE_INT(std::string_view text, int& position, std::int32_t& value);
 

@@ -59,8 +59,8 @@ int PARAM_INDEX(std::string_view keyword) {
   return 0;
 }
 
-SetParamStatus SET_PARAM_BY_NAME(std::int32_t* ws, TVKTYPE& env, std::string_view keyword,
-                                 std::int32_t ivalue, double dvalue) {
+SetParamStatus SET_PARAM_BY_NAME(std::int32_t* ws, TVKTYPE& env, std::string_view keyword, std::int32_t ivalue,
+                                 double dvalue) {
   if (keyword.substr(0, 6) == "DEFAUL") {
     DEFPARAM(env);
     return SetParamStatus::Set;
@@ -123,10 +123,8 @@ void SAVE_GEN_PARAMS(TVKTYPE& env) {
   PARAMS_FROM_CELLS(env);
   for (int k = 0; k < GEN_PARAM_COUNT; ++k) {
     const int p = GEN_PARAMS[k];
-    if (PARAM_DEFS[p].type == ParamType::Double)
-      env.params.gen_saved_d[k] = env.params.dvalue[p];
-    else
-      env.params.gen_saved_i[k] = env.params.ivalue[p];
+    if (PARAM_DEFS[p].type == ParamType::Double) env.params.gen_saved_d[k] = env.params.dvalue[p];
+    else env.params.gen_saved_i[k] = env.params.ivalue[p];
   }
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::int32_t MODULUS = 2147483647;  // 2^31 - 1
 constexpr std::int32_t STATE_MAX = 2147483646;
-constexpr double SEED_SCALE = 2147483648.0;    // 2^31
+constexpr double SEED_SCALE = 2147483648.0;  // 2^31
 constexpr double RESULT_SCALE = 4.656612873077393e-10;
 constexpr double STEP_SCALE = 4.656612875e-10;
 
@@ -46,8 +46,8 @@ double RANDOM_STEP(std::int32_t& state) {
   return static_cast<double>(state) * STEP_SCALE;
 }
 
-std::int32_t STRATIFIED_SAMPLE(std::int32_t n, std::int32_t d, double* points,
-                               std::int32_t& state, std::int32_t* counts, double* values) {
+std::int32_t STRATIFIED_SAMPLE(std::int32_t n, std::int32_t d, double* points, std::int32_t& state,
+                               std::int32_t* counts, double* values) {
   if (n <= 0 || d <= 0) return 0;
   std::int32_t remaining = n;
   std::int32_t written = 0;
@@ -72,8 +72,8 @@ std::int32_t STRATIFIED_SAMPLE(std::int32_t n, std::int32_t d, double* points,
         }
       }
       if (counts[1] > 2) {
-        const std::int64_t alt = m / (counts[0] * static_cast<std::int64_t>(counts[1])) *
-                                 (counts[0] + 2) * (counts[1] - 1);
+        const std::int64_t alt = m / (counts[0] * static_cast<std::int64_t>(counts[1])) * (counts[0] + 2) *
+                                 (counts[1] - 1);
         if (alt > m && alt <= remaining) {
           counts[0] += 2;
           counts[1] -= 1;

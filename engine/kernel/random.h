@@ -17,7 +17,7 @@ double RANDOM_STEP(std::int32_t& state);
 // n points of dimension d stored point after point into points (n * d values
 // in (0, 1)); every dimension's values are stratified over equal cells.
 // counts holds d integers and values n doubles of work space. Returns 0.
-std::int32_t STRATIFIED_SAMPLE(std::int32_t n, std::int32_t d, double* points,
-                               std::int32_t& state, std::int32_t* counts, double* values);
+std::int32_t STRATIFIED_SAMPLE(std::int32_t n, std::int32_t d, double* points, std::int32_t& state,
+                               std::int32_t* counts, double* values);
 
 }  // namespace tv

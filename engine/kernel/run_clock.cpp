@@ -111,14 +111,11 @@ std::int32_t CLOCK_HSEC() {
   std::tm tm{};
   time_t t = ts.tv_sec;
   localtime_r(&t, &tm);
-  const std::int64_t ms = tm.tm_hour * 3600000LL + tm.tm_min * 60000LL + tm.tm_sec * 1000LL +
-                          ts.tv_nsec / 1000000;
+  const std::int64_t ms = tm.tm_hour * 3600000LL + tm.tm_min * 60000LL + tm.tm_sec * 1000LL + ts.tv_nsec / 1000000;
   return static_cast<std::int32_t>(ms / 10);
 }
 
-double CLOCK_SECONDS() {
-  return static_cast<double>(static_cast<float>(CLOCK_HSEC()) * 0.01f);
-}
+double CLOCK_SECONDS() { return static_cast<double>(static_cast<float>(CLOCK_HSEC()) * 0.01f); }
 
 std::int32_t TODAY_DAY_NUMBER() {
   time_t t = std::time(nullptr);

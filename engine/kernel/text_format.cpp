@@ -10,7 +10,7 @@
 namespace tv {
 namespace {
 
-constexpr int MAX_FIELD_DIGITS = 3;  // widths and precisions below 1000 ...
+constexpr int MAX_FIELD_DIGITS = 3;               // widths and precisions below 1000 ...
 constexpr int MAX_FIELD = FORMAT_RESULT_LEN - 1;  // ... and below 800
 
 // One checked conversion of a user's format: the text before it, the

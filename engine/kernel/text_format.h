@@ -41,8 +41,7 @@ bool TEXT_FORMAT(char* result, std::string_view format, std::string_view text);
 // text := text, a blank and n in decimal.
 void APPEND_INT(std::string& text, std::int32_t n);
 // The release: four version numbers and the release date shown in the banner.
-inline constexpr int VERSION_MAJOR = 15, VERSION_MINOR = 0, VERSION_RELEASE = 1,
-                     VERSION_BUILD = 0;
+inline constexpr int VERSION_MAJOR = 15, VERSION_MINOR = 0, VERSION_RELEASE = 1, VERSION_BUILD = 0;
 // text := "text a.b.c.d (date)".
 void VERSION_TEXT(std::string& text, int a, int b, int c, int d, std::string_view date);
 // The note on numbers of the model that were cut to the infinity value.

@@ -69,9 +69,8 @@ char NEXT_CHAR_NO_LF(std::string_view text, int end, int& position) {
   return text[static_cast<std::size_t>(p - 1)];
 }
 
-char STORED_TEXT_CHAR(std::int32_t* ws, const TVKTYPE& env, std::int32_t text_id,
-                      const std::int32_t* line_ends, std::int32_t last_line, std::int32_t& line,
-                      std::int32_t& position) {
+char STORED_TEXT_CHAR(std::int32_t* ws, const TVKTYPE& env, std::int32_t text_id, const std::int32_t* line_ends,
+                      std::int32_t last_line, std::int32_t& line, std::int32_t& position) {
   if (line < 1) line = 1;
   if (line > last_line) return '\0';
   if (position + 1 >= line_ends[line - 1]) {
@@ -82,9 +81,8 @@ char STORED_TEXT_CHAR(std::int32_t* ws, const TVKTYPE& env, std::int32_t text_id
   return reinterpret_cast<const char*>(block_words(ws, env, text_id))[position - 1];
 }
 
-bool COMPARE_STORED_TEXT(std::int32_t* ws, const TVKTYPE& env, std::string_view text, int end,
-                         std::int32_t text_id, const std::int32_t* line_ends,
-                         std::int32_t last_line) {
+bool COMPARE_STORED_TEXT(std::int32_t* ws, const TVKTYPE& env, std::string_view text, int end, std::int32_t text_id,
+                         const std::int32_t* line_ends, std::int32_t last_line) {
   int mem_pos = 0;
   std::int32_t line = 1, stored_pos = 0;
   bool passed_over = false;

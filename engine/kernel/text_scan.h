@@ -34,16 +34,14 @@ char NEXT_CHAR_NO_LF(std::string_view text, int end, int& position);
 // position after line j (lines 1..last_line). Each call returns the next
 // byte, a carriage return at each line end (line advances) and NUL after the
 // last line; position counts the bytes consumed.
-char STORED_TEXT_CHAR(std::int32_t* ws, const TVKTYPE& env, std::int32_t text_id,
-                      const std::int32_t* line_ends, std::int32_t last_line, std::int32_t& line,
-                      std::int32_t& position);
+char STORED_TEXT_CHAR(std::int32_t* ws, const TVKTYPE& env, std::int32_t text_id, const std::int32_t* line_ends,
+                      std::int32_t last_line, std::int32_t& line, std::int32_t& position);
 
 // True when the text (positions 1..end, line feeds ignored) equals the
 // stored text (a carriage return at each line end); a single final line end
 // on only one side does not make them differ.
-bool COMPARE_STORED_TEXT(std::int32_t* ws, const TVKTYPE& env, std::string_view text, int end,
-                         std::int32_t text_id, const std::int32_t* line_ends,
-                         std::int32_t last_line);
+bool COMPARE_STORED_TEXT(std::int32_t* ws, const TVKTYPE& env, std::string_view text, int end, std::int32_t text_id,
+                         const std::int32_t* line_ends, std::int32_t last_line);
 
 // Makes the first `length` characters of the text (capacity characters in
 // all) a legal name in place: leading blanks dropped (the text moves left,

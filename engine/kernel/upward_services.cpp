@@ -20,9 +20,7 @@ namespace {
 void list_model_lines_missing(std::int32_t*, TVKTYPE&, int, int, const LookOptions&) {
   unfilled("the listing of model lines (LOOK2)");
 }
-bool takes_secret_argument_missing(std::string_view) {
-  unfilled("the command table (secret arguments)");
-}
+bool takes_secret_argument_missing(std::string_view) { unfilled("the command table (secret arguments)"); }
 void run_calc_code_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t, std::int32_t&) {
   unfilled("calculation sections (RUN_XECUTES_P)");
 }
@@ -36,8 +34,7 @@ void solver_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::int32_t, const s
                     std::string_view, std::int32_t&) {
   unfilled("the solve driver (SOLVER)");
 }
-void solution_report_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::string_view, std::string_view,
-                             std::int32_t) {
+void solution_report_missing(std::int32_t*, TVKTYPE&, std::int32_t, std::string_view, std::string_view, std::int32_t) {
   unfilled("the solution report (OUTSOL)");
 }
 void fixed_var_report_missing(std::int32_t*, TVKTYPE&) { unfilled("the fixed-variable report (FIXED_VAR_REPORT)"); }

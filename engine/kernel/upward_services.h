@@ -25,17 +25,15 @@ struct UpwardServices {
   // --- of the reports
   // LOOK2: lists model lines first..last on OUTPUT_UNIT. Called by the
   // message writer for the model line near an error.
-  void (*list_model_lines)(std::int32_t* ws, TVKTYPE& env, int first, int last,
-                           const LookOptions& options);
+  void (*list_model_lines)(std::int32_t* ws, TVKTYPE& env, int first, int last, const LookOptions& options);
 
   // OUTSOL: the solution report of the current solution on OUTPUT_UNIT.
   // show_all bit 0: every variable and row (else the NONZ form); a caption
   // (empty: none) replaces the title and the column headers; the pattern
   // (empty: all) selects names; warnings bit 0 prints the advisory messages.
   // Called by the solve driver after a solve and by the executor's @SOLU.
-  void (*solution_report)(std::int32_t* ws, TVKTYPE& env, std::int32_t show_all,
-                          std::string_view caption, std::string_view pattern,
-                          std::int32_t warnings);
+  void (*solution_report)(std::int32_t* ws, TVKTYPE& env, std::int32_t show_all, std::string_view caption,
+                          std::string_view pattern, std::int32_t warnings);
   // FORMULATION_REPORT: the generated model written back as model text on
   // OUTPUT_UNIT (nonlinear_only: the nonlinear rows alone). Called by the
   // solve driver.
@@ -65,8 +63,8 @@ struct UpwardServices {
   // (other kinds); minus the engine's infinity for a figure that is not
   // available. status 0, else the scenario loader's. Called by the
   // executor's @SPMEAN, @SPSTDDEV, @SPMIN, @SPMAX.
-  void (*scenario_stats)(std::int32_t* ws, TVKTYPE& env, std::int32_t kind, std::int32_t object,
-                         double figures[4], std::int32_t& status);
+  void (*scenario_stats)(std::int32_t* ws, TVKTYPE& env, std::int32_t kind, std::int32_t object, double figures[4],
+                         std::int32_t& status);
 
   // --- of the binding layer
   // The solver library's text for an error code (of the engine's library
@@ -100,8 +98,7 @@ struct UpwardServices {
   // RUN_XECUTES_P: runs the compiled code first..last in execute mode, as a
   // calculation section; status 0, or the run's failure. Called by the
   // compile driver for each statement of a calculation section.
-  void (*run_calc_code)(std::int32_t* ws, TVKTYPE& env, std::int32_t first, std::int32_t last,
-                        std::int32_t& status);
+  void (*run_calc_code)(std::int32_t* ws, TVKTYPE& env, std::int32_t first, std::int32_t last, std::int32_t& status);
 
   // --- of the generator
   // GENERATE_SET: generates the members of a derived set, its parents
@@ -110,8 +107,7 @@ struct UpwardServices {
   void (*generate_set)(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int32_t& status);
   // EVAL_ROW: the value of one generated row at the current variable values.
   // Called by the executor.
-  void (*eval_row)(std::int32_t* ws, TVKTYPE& env, std::int32_t row, double& value,
-                   std::int32_t& status);
+  void (*eval_row)(std::int32_t* ws, TVKTYPE& env, std::int32_t row, double& value, std::int32_t& status);
 
   // --- of the solver
   // SOLVER: the solve driver in a mode on n submodels (n = 0: the whole
@@ -119,12 +115,10 @@ struct UpwardServices {
   // otherwise); file is the file name of the statements that write one
   // (empty otherwise). Called by the executor's run statements (@SOLVE,
   // @GEN, ...).
-  void (*solver)(std::int32_t* ws, TVKTYPE& env, std::int32_t mode, std::int32_t count,
-                 const std::int32_t* submodels, std::int32_t argument, std::string_view file,
-                 std::int32_t& status);
+  void (*solver)(std::int32_t* ws, TVKTYPE& env, std::int32_t mode, std::int32_t count, const std::int32_t* submodels,
+                 std::int32_t argument, std::string_view file, std::int32_t& status);
   // DODEBUG: the model debugger. Called by the executor's @DEBUG.
-  void (*dodebug)(std::int32_t* ws, TVKTYPE& env, std::int32_t mode, std::int32_t count,
-                  const std::int32_t* submodels);
+  void (*dodebug)(std::int32_t* ws, TVKTYPE& env, std::int32_t mode, std::int32_t count, const std::int32_t* submodels);
   // The range report of RANGE once its checks have passed (TSTOPT's warning
   // and DORANGE_REPORT). Called by the kernel's DORANGE.
   void (*range_report)(std::int32_t* ws, TVKTYPE& env);
@@ -134,8 +128,7 @@ struct UpwardServices {
   // read there is the current one; the entry starts as a routine that
   // leaves it as it is, and the solve driver fills it with the solution
   // accessor.
-  void (*get_var_solution)(std::int32_t* ws, TVKTYPE& env, std::int32_t variable,
-                           double& value);
+  void (*get_var_solution)(std::int32_t* ws, TVKTYPE& env, std::int32_t variable, double& value);
   // MAPSOLVERROW: the model row behind the 0-based row of the solver
   // library's model that the last solve reported a numerical error in (-1
   // the objective); 0 when no solve named one. Called by the message writer

@@ -156,8 +156,7 @@ void DORANGE(std::int32_t* ws, TVKTYPE& env) {
   if (CHECK_MODEL(ws, env, true) != 0) return;
   const GeneratorState& g = env.generator;
   std::optional<Msg> refusal;
-  if (env.solver.solution_count1 <= 0 && env.solver.solution_count2 <= 0)
-    refusal = Msg::SolutionUndefined;
+  if (env.solver.solution_count1 <= 0 && env.solver.solution_count2 <= 0) refusal = Msg::SolutionUndefined;
   else if (g.integer_var_count > 0) refusal = Msg::RangeAnalysisOnIntegerModel;
   else if (g.quadratic > 0) refusal = Msg::RangeAnalysisOnQuadratic;
   else if (icell(env, prm::DUALCO) != RANGES_ON) refusal = Msg::RangeReportDisabled;

@@ -200,7 +200,8 @@ std::int32_t add_tuple_component(MemberTable& t, std::int32_t j, bool first_row,
   SET_HASH_ADD_MEMBER(ws, env, set, tuple.data(), st);
   tuple.clear();
   switch (st) {
-    case 0: case 5: break;
+    case 0:
+    case 5: break;
     case 1: return 1;
     case 2: return 4;
     case 3: return 3;
@@ -208,7 +209,8 @@ std::int32_t add_tuple_component(MemberTable& t, std::int32_t j, bool first_row,
   }
   // A member added to a dense set breaks its odometer order: it is sparse
   // from now on.
-  if (set_entry(ws, env, ST_INXNTR, set) == 0 && set_entry(ws, env, ST_ITSDNS, set) < 0) set_entry(ws, env, ST_ITSDNS, set) = 0;
+  if (set_entry(ws, env, ST_INXNTR, set) == 0 && set_entry(ws, env, ST_ITSDNS, set) < 0)
+    set_entry(ws, env, ST_ITSDNS, set) = 0;
   return 0;
 }
 
@@ -237,9 +239,8 @@ std::int32_t store_attribute_value(MemberTable& t, std::int32_t j, std::int32_t 
 }  // namespace
 
 void SET_ADD_MEMBER_NAMES(std::int32_t* ws, TVKTYPE& env, std::int32_t object_id, std::int32_t stride_id,
-                          std::int32_t kind_id, std::int32_t second_id, std::int32_t names_id,
-                          std::int32_t values_id, std::int32_t rows, std::int32_t columns, std::int32_t mode,
-                          std::int32_t& status) {
+                          std::int32_t kind_id, std::int32_t second_id, std::int32_t names_id, std::int32_t values_id,
+                          std::int32_t rows, std::int32_t columns, std::int32_t mode, std::int32_t& status) {
   status = 0;
   if (rows <= 0 || columns <= 0) return;
   MemberTable t{ws, env, object_id, stride_id, kind_id, second_id, names_id, values_id};

@@ -59,8 +59,7 @@ inline constexpr std::int32_t TABLE_TUPLE_COMPONENT = 5;  // one component of a 
 // generated while adding a tuple; 4 the tuple is a member already. Rows
 // loaded before a failure stay loaded.
 void SET_ADD_MEMBER_NAMES(std::int32_t* ws, TVKTYPE& env, std::int32_t object_id, std::int32_t stride_id,
-                          std::int32_t kind_id, std::int32_t second_id, std::int32_t names_id,
-                          std::int32_t values_id, std::int32_t rows, std::int32_t columns, std::int32_t mode,
-                          std::int32_t& status);
+                          std::int32_t kind_id, std::int32_t second_id, std::int32_t names_id, std::int32_t values_id,
+                          std::int32_t rows, std::int32_t columns, std::int32_t mode, std::int32_t& status);
 
 }  // namespace tv

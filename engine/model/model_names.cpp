@@ -26,8 +26,8 @@ std::int32_t deliver(const std::string& text, char* name, std::int32_t capacity)
 }
 
 // "( M1, M2)" for the member indices of the primitive sets.
-std::string subscripts(std::int32_t* ws, const TVKTYPE& env, const std::int32_t* sets,
-                       const std::int32_t* indices, std::int32_t n) {
+std::string subscripts(std::int32_t* ws, const TVKTYPE& env, const std::int32_t* sets, const std::int32_t* indices,
+                       std::int32_t n) {
   std::string out = "( ";
   for (std::int32_t i = 0; i < n; ++i) {
     if (i > 0) out += ", ";
@@ -60,8 +60,8 @@ std::string_view member_name(std::int32_t* ws, const TVKTYPE& env, std::int32_t 
   return name_cell(ws, env, members.names_id, cell);
 }
 
-void MEMBER_INDICES(std::int32_t* ws, const TVKTYPE& env, std::int32_t k, std::int32_t m,
-                    std::int32_t& dimension, std::int32_t* indices) {
+void MEMBER_INDICES(std::int32_t* ws, const TVKTYPE& env, std::int32_t k, std::int32_t m, std::int32_t& dimension,
+                    std::int32_t* indices) {
   const std::int32_t n = OBJ_NDIM(ws, env, k);
   if (n < 1 || n > INDEX_SCOPE_LIMIT) {
     dimension = -1;
@@ -84,8 +84,7 @@ void MEMBER_INDICES(std::int32_t* ws, const TVKTYPE& env, std::int32_t k, std::i
   }
 }
 
-std::int32_t VAR_NAME(std::int32_t* ws, const TVKTYPE& env, std::int32_t v, char* name,
-                      std::int32_t capacity) {
+std::int32_t VAR_NAME(std::int32_t* ws, const TVKTYPE& env, std::int32_t v, char* name, std::int32_t capacity) {
   const CompiledTables& c = env.compiler.tables;
   const std::int32_t scalars = c.names[NK_SCALAR].count;
   if (v < 1) return deliver({}, name, capacity);
@@ -113,15 +112,16 @@ std::int32_t VAR_NAME(std::int32_t* ws, const TVKTYPE& env, std::int32_t v, char
     }
     return deliver(text + subscripts(ws, env, sets, indices, std::max(0, dimension)), name, capacity);
   }
-  if (v > c.vars.count) return deliver(NUMBERED_NAME("_C", env.generator.var_name_width, v - c.vars.count), name, capacity);
+  if (v > c.vars.count)
+    return deliver(NUMBERED_NAME("_C", env.generator.var_name_width, v - c.vars.count), name, capacity);
   return deliver({}, name, capacity);
 }
 
-std::int32_t ROW_NAME(std::int32_t* ws, const TVKTYPE& env, std::int32_t r, char* name,
-                      std::int32_t capacity) {
+std::int32_t ROW_NAME(std::int32_t* ws, const TVKTYPE& env, std::int32_t r, char* name, std::int32_t capacity) {
   const CompiledTables& c = env.compiler.tables;
   if (r < 1) return 0;
-  if (r > c.row_count) return deliver(NUMBERED_NAME("_R", env.generator.row_name_width, r - c.row_count), name, capacity);
+  if (r > c.row_count)
+    return deliver(NUMBERED_NAME("_R", env.generator.row_name_width, r - c.row_count), name, capacity);
   const std::int32_t number = int_entry(ws, env, c.row_name_id, r);
   if (number <= 0) return deliver(DBL_TO_TEXT(r), name, capacity);
   std::string text(name_cell(ws, env, c.names[NK_ROW].names_id, number));

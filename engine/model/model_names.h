@@ -17,8 +17,8 @@ std::int32_t OBJ_NDIM1(std::int32_t* ws, const TVKTYPE& env, std::int32_t k);
 // The member indices of member m of set k in each primitive parent; the
 // dimension out is -1 (indices untouched) when the set's dimension is 0 or
 // above 48. m must lie in 1..member count.
-void MEMBER_INDICES(std::int32_t* ws, const TVKTYPE& env, std::int32_t k, std::int32_t m,
-                    std::int32_t& dimension, std::int32_t* indices);
+void MEMBER_INDICES(std::int32_t* ws, const TVKTYPE& env, std::int32_t k, std::int32_t m, std::int32_t& dimension,
+                    std::int32_t* indices);
 
 // The member count of set k (0 while it has none).
 std::int32_t member_count(std::int32_t* ws, const TVKTYPE& env, std::int32_t k);
@@ -27,10 +27,8 @@ std::string_view member_name(std::int32_t* ws, const TVKTYPE& env, std::int32_t 
 
 // The name of variable v written into the buffer, which is blank-filled
 // first; cut at its capacity. Returns the characters written.
-std::int32_t VAR_NAME(std::int32_t* ws, const TVKTYPE& env, std::int32_t v, char* name,
-                      std::int32_t capacity);
+std::int32_t VAR_NAME(std::int32_t* ws, const TVKTYPE& env, std::int32_t v, char* name, std::int32_t capacity);
 // The name of row r; blanks fill the buffer after it.
-std::int32_t ROW_NAME(std::int32_t* ws, const TVKTYPE& env, std::int32_t r, char* name,
-                      std::int32_t capacity);
+std::int32_t ROW_NAME(std::int32_t* ws, const TVKTYPE& env, std::int32_t r, char* name, std::int32_t capacity);
 
 }  // namespace tv

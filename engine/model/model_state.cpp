@@ -80,8 +80,8 @@ void release_set_data(TVKTYPE& env) {
 
 void release_scalar_model(TVKTYPE& env) {
   ScalarModel& s = env.generator.scalar;
-  for (std::int64_t* cell : {&s.constants, &s.code, &s.row_start, &s.row_length, &s.row_type, &s.var_type,
-                             &s.lower, &s.upper, &s.row_map})
+  for (std::int64_t* cell :
+       {&s.constants, &s.code, &s.row_start, &s.row_length, &s.row_type, &s.var_type, &s.lower, &s.upper, &s.row_map})
     CMEM_RELEASE(*cell);
   s = ScalarModel{};
 }
@@ -122,9 +122,8 @@ void RLSGENERATED(std::int32_t* ws, TVKTYPE& env) {
   RLSBLK(env, gen.var_position_id);
   gen.var_order_count = 0;
   // The blocks of the generated model: its declarations.
-  for (GenList* l : {&gen.declarations.semic_vars, &gen.declarations.semic_bounds,
-                     &gen.declarations.sos_members, &gen.declarations.sos_type,
-                     &gen.declarations.sos_card, &gen.declarations.priorities}) {
+  for (GenList* l : {&gen.declarations.semic_vars, &gen.declarations.semic_bounds, &gen.declarations.sos_members,
+                     &gen.declarations.sos_type, &gen.declarations.sos_card, &gen.declarations.priorities}) {
     RLSBLK(env, l->id);
     *l = GenList{};
   }
@@ -217,8 +216,8 @@ void RLSCOMPANDGEN(std::int32_t* ws, TVKTYPE& env) {
   // The compiler's own lists, the compile copy of the text and the output
   // operations of the data sections.
   CompileCells& cells = env.compiler.cells;
-  for (WordList* l : {&cells.submodel_ranges, &cells.procedure_index, &cells.posd_list, &cells.row_dimension,
-                      &cells.text_literals}) {
+  for (WordList* l :
+       {&cells.submodel_ranges, &cells.procedure_index, &cells.posd_list, &cells.row_dimension, &cells.text_literals}) {
     RLSBLK(env, l->id);
     *l = WordList{};
   }

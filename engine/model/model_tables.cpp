@@ -20,8 +20,7 @@ constexpr std::int32_t SET_GROWTH = 32;
 constexpr std::int32_t WORDS_PER_NAME = NAME_WIDTH / 8;
 
 // Sizes one block to `entries` elements; 0 or less releases it.
-std::int32_t size_block(std::int32_t* ws, TVKTYPE& env, std::int32_t type, std::int32_t& id,
-                        std::int64_t entries) {
+std::int32_t size_block(std::int32_t* ws, TVKTYPE& env, std::int32_t type, std::int32_t& id, std::int64_t entries) {
   if (entries <= 0) {
     RLSBLK(env, id);
     return MEM_OK;
@@ -76,8 +75,8 @@ struct VarInit {
 
 VarInit var_init(const TVKTYPE& env) {
   VarInit init;
-  init.reals[VT_DEFAULT_BOUND] =
-      UPPER_STORED(icell(env, prm::NONNEG) == 1 ? env.constants.infinity : -env.constants.infinity);
+  init.reals[VT_DEFAULT_BOUND] = UPPER_STORED(icell(env, prm::NONNEG) == 1 ? env.constants.infinity
+                                                                           : -env.constants.infinity);
   return init;
 }
 
@@ -111,11 +110,12 @@ void init_vars(std::int32_t* ws, const TVKTYPE& env, const VarIds& ids, std::int
 
 // Copies count entries of every table from position `from` of one group to
 // position `to` of another (or the same) group.
-void copy_vars(std::int32_t* ws, const TVKTYPE& env, const VarIds& src, std::int32_t from,
-               const VarIds& dst, std::int32_t to, std::int32_t count) {
+void copy_vars(std::int32_t* ws, const TVKTYPE& env, const VarIds& src, std::int32_t from, const VarIds& dst,
+               std::int32_t to, std::int32_t count) {
   auto copy = [&](std::int32_t s, std::int32_t d, std::size_t bytes) {
     if (s <= 0 || d <= 0 || count <= 0) return;
-    const char* a = reinterpret_cast<const char*>(block_words(ws, env, s)) + (from - 1) * static_cast<std::int64_t>(bytes);
+    const char* a = reinterpret_cast<const char*>(block_words(ws, env, s)) +
+                    (from - 1) * static_cast<std::int64_t>(bytes);
     char* b = reinterpret_cast<char*>(block_words(ws, env, d)) + (to - 1) * static_cast<std::int64_t>(bytes);
     std::memmove(b, a, bytes * static_cast<std::size_t>(count));
   };
@@ -143,8 +143,7 @@ void release_var_group(TVKTYPE& env, VarIds& ids) {
 }
 
 // Adds `shift` to every entry above `threshold` of a list of variable numbers.
-void shift_list(std::int32_t* ws, const TVKTYPE& env, const IntList& list, std::int32_t threshold,
-                std::int32_t shift) {
+void shift_list(std::int32_t* ws, const TVKTYPE& env, const IntList& list, std::int32_t threshold, std::int32_t shift) {
   if (list.id <= 0) return;
   std::int32_t* w = block_words(ws, env, list.id);
   for (std::int32_t k = 0; k < list.count; ++k)
@@ -231,8 +230,8 @@ void REBUILD_VARS(std::int32_t* ws, TVKTYPE& env, std::int32_t n, std::int32_t& 
     old_extent[static_cast<std::size_t>(s)] = std::max(0, next - first);
     top += attribute_elements(ws, env, s);
   }
-  const std::int64_t capacity =
-      std::max<std::int64_t>(static_cast<std::int64_t>(v.capacity) + std::max(0, n), v.bottom_count + top);
+  const std::int64_t capacity = std::max<std::int64_t>(static_cast<std::int64_t>(v.capacity) + std::max(0, n),
+                                                       v.bottom_count + top);
   if (capacity > CAP_LIMIT) {
     err = 1;
     return;

@@ -12,9 +12,8 @@
 namespace tv {
 namespace {
 
-constexpr NameKind SEARCH_ORDER[] = {NK_SET,      NK_INDEX, NK_ATTRIBUTE,    NK_SCALAR,
-                                     NK_ROW,      NK_SUBMODEL, NK_SOS,       NK_DISTRIBUTION,
-                                     NK_INSTANCE, NK_CHANCE, NK_PROCEDURE};
+constexpr NameKind SEARCH_ORDER[] = {NK_SET, NK_INDEX,        NK_ATTRIBUTE, NK_SCALAR, NK_ROW,      NK_SUBMODEL,
+                                     NK_SOS, NK_DISTRIBUTION, NK_INSTANCE,  NK_CHANCE, NK_PROCEDURE};
 
 bool name_char(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; }
 
@@ -75,11 +74,10 @@ std::int32_t LOOKUP_NAME_REF(std::int32_t* ws, TVKTYPE& env, std::string_view te
     if (member.empty() || member.size() > NAME_WIDTH || p >= t.size()) return 0;
     if (t[p] != (i + 1 < d ? ',' : ')')) return 0;
     ++p;
-    const std::int32_t parent =
-        primitive ? set : int_entry(ws, env, c.ndxstb.id, set_entry(ws, env, ST_LXSTUB, set) + i);
+    const std::int32_t parent = primitive ? set : int_entry(ws, env, c.ndxstb.id, set_entry(ws, env, ST_LXSTUB, set) + i);
     const std::int32_t first = set_entry(ws, env, ST_INXNTR, parent);
-    const std::int32_t found =
-        NAMETAB_FIND_IN(ws, env, c.members, member, first, first + member_count(ws, env, parent) - 1);
+    const std::int32_t found = NAMETAB_FIND_IN(ws, env, c.members, member, first,
+                                               first + member_count(ws, env, parent) - 1);
     if (found <= 0) return 0;
     indices[i] = found - first + 1;
   }
@@ -88,8 +86,7 @@ std::int32_t LOOKUP_NAME_REF(std::int32_t* ws, TVKTYPE& env, std::string_view te
   return element < 0 ? 0 : element;
 }
 
-int COMPARE_TUPLES(const std::int32_t* a, std::int64_t ia, const std::int32_t* b, std::int64_t ib,
-                   std::int32_t n) {
+int COMPARE_TUPLES(const std::int32_t* a, std::int64_t ia, const std::int32_t* b, std::int64_t ib, std::int32_t n) {
   for (std::int32_t k = 0; k < n; ++k) {
     if (a[ia + k] > b[ib + k]) return 1;
     if (a[ia + k] < b[ib + k]) return -1;

@@ -30,7 +30,6 @@ std::int32_t LOOKUP_NAME_REF(std::int32_t* ws, TVKTYPE& env, std::string_view te
 
 // 1, -1 or 0: the first of a[ia + k], b[ib + k] (k = 0 .. n-1, offsets from
 // the arrays' first elements) that differ decides, as signed integers.
-int COMPARE_TUPLES(const std::int32_t* a, std::int64_t ia, const std::int32_t* b, std::int64_t ib,
-                   std::int32_t n);
+int COMPARE_TUPLES(const std::int32_t* a, std::int64_t ia, const std::int32_t* b, std::int64_t ib, std::int32_t n);
 
 }  // namespace tv

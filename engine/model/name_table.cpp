@@ -70,8 +70,8 @@ std::int32_t empty_slot(const std::int32_t* slots, std::int32_t size, std::int32
   return 0;
 }
 
-std::int32_t find(std::int32_t* ws, const TVKTYPE& env, const NameTable& t, std::string_view name,
-                  std::int32_t low, std::int32_t high) {
+std::int32_t find(std::int32_t* ws, const TVKTYPE& env, const NameTable& t, std::string_view name, std::int32_t low,
+                  std::int32_t high) {
   if (t.hash_id <= 0 || t.hash_size <= 0) return 0;
   const std::string_view q = query(name);
   const std::int32_t* slots = block_words(ws, env, t.hash_id);
@@ -82,8 +82,7 @@ std::int32_t find(std::int32_t* ws, const TVKTYPE& env, const NameTable& t, std:
     const std::int32_t* slot = slots + SLOT_WORDS * (h - 1);
     const std::int32_t k = slot[0];
     if (k == 0) return -h;
-    if (slot[1] == check && k >= low && k <= high &&
-        cell_equals(names + static_cast<std::int64_t>(k - 1) * NAME_WIDTH, q))
+    if (slot[1] == check && k >= low && k <= high && cell_equals(names + static_cast<std::int64_t>(k - 1) * NAME_WIDTH, q))
       return k;
     h = h == t.hash_size ? 1 : h + 1;
   }
@@ -91,8 +90,8 @@ std::int32_t find(std::int32_t* ws, const TVKTYPE& env, const NameTable& t, std:
 }
 
 void write_cell(char* cell, std::string_view text, std::int32_t length, std::int32_t width) {
-  const std::size_t n = std::min({static_cast<std::size_t>(std::max(0, length)), text.size(),
-                                  static_cast<std::size_t>(width)});
+  const std::size_t n = std::min(
+      {static_cast<std::size_t>(std::max(0, length)), text.size(), static_cast<std::size_t>(width)});
   std::memcpy(cell, text.data(), n);
   std::memset(cell + n, ' ', static_cast<std::size_t>(width) - n);
 }
@@ -158,8 +157,7 @@ void NAMETAB_REHASH(std::int32_t* ws, TVKTYPE& env, NameTable& t, std::int32_t& 
   t.hash_size = size;
 }
 
-void NAMETAB_ADD(std::int32_t* ws, TVKTYPE& env, NameTable& t, std::string_view name,
-                 std::int32_t& err) {
+void NAMETAB_ADD(std::int32_t* ws, TVKTYPE& env, NameTable& t, std::string_view name, std::int32_t& err) {
   err = 0;
   if (t.count >= t.capacity) {
     const std::int32_t capacity = std::max(MIN_NAMES, 2 * t.capacity);
@@ -187,13 +185,12 @@ void NAMETAB_ADD(std::int32_t* ws, TVKTYPE& env, NameTable& t, std::string_view 
   slots[SLOT_WORDS * (h - 1) + 1] = check;
 }
 
-std::int32_t NAMETAB_FIND(std::int32_t* ws, const TVKTYPE& env, const NameTable& t,
-                          std::string_view name) {
+std::int32_t NAMETAB_FIND(std::int32_t* ws, const TVKTYPE& env, const NameTable& t, std::string_view name) {
   return find(ws, env, t, name, 1, t.count);
 }
 
-std::int32_t NAMETAB_FIND_IN(std::int32_t* ws, const TVKTYPE& env, const NameTable& t,
-                             std::string_view name, std::int32_t low, std::int32_t high) {
+std::int32_t NAMETAB_FIND_IN(std::int32_t* ws, const TVKTYPE& env, const NameTable& t, std::string_view name,
+                             std::int32_t low, std::int32_t high) {
   return find(ws, env, t, name, low, high);
 }
 
@@ -211,8 +208,7 @@ std::int32_t name_length(const char* cell, std::int32_t width) {
   return n;
 }
 
-std::int32_t GET_NAME_W(const char* first, std::int32_t i, std::int32_t width, char* buffer,
-                        std::int32_t capacity) {
+std::int32_t GET_NAME_W(const char* first, std::int32_t i, std::int32_t width, char* buffer, std::int32_t capacity) {
   const char* cell = first + static_cast<std::int64_t>(i - 1) * width;
   const std::int32_t n = std::min(width, capacity);
   std::memcpy(buffer, cell, static_cast<std::size_t>(std::max(0, n)));
@@ -224,20 +220,19 @@ void PUT_NAME(char* first, std::int32_t i, std::string_view text, std::int32_t l
   write_cell(first + static_cast<std::int64_t>(i - 1) * NAME_WIDTH, text, length, NAME_WIDTH);
 }
 
-void PUT_NAME_W(char* buffer, std::int32_t capacity, std::int32_t i, std::string_view text,
-                std::int32_t length, std::int32_t width) {
+void PUT_NAME_W(char* buffer, std::int32_t capacity, std::int32_t i, std::string_view text, std::int32_t length,
+                std::int32_t width) {
   const std::int64_t start = static_cast<std::int64_t>(i - 1) * width;
   if (start < 0 || start + width > capacity) internal_stop("NAME CELL OUTSIDE ITS BUFFER");
   write_cell(buffer + start, text, length, width);
 }
 
-std::int32_t GET_NAME(std::int32_t* ws, const TVKTYPE& env, std::int32_t names_id, std::int32_t i,
-                      char* buffer, std::int32_t capacity) {
+std::int32_t GET_NAME(std::int32_t* ws, const TVKTYPE& env, std::int32_t names_id, std::int32_t i, char* buffer,
+                      std::int32_t capacity) {
   return GET_NAME_W(names_base(ws, env, names_id), i, NAME_WIDTH, buffer, capacity);
 }
 
-std::string_view name_cell(std::int32_t* ws, const TVKTYPE& env, std::int32_t names_id,
-                           std::int32_t i) {
+std::string_view name_cell(std::int32_t* ws, const TVKTYPE& env, std::int32_t names_id, std::int32_t i) {
   const char* cell = names_base(ws, env, names_id) + static_cast<std::int64_t>(i - 1) * NAME_WIDTH;
   return {cell, static_cast<std::size_t>(name_length(cell, NAME_WIDTH))};
 }

@@ -107,7 +107,9 @@ void copy_name(std::int32_t* ws, const TVKTYPE& env, const OutlineList& l, std::
   const std::int32_t first = i > 1 ? word(ws, env, l.name_end_id, i - 1) : 0;
   const std::int32_t last = word(ws, env, l.name_end_id, i);
   const std::int32_t n = std::min(last - first, BROWSER_NAME_LIMIT);
-  if (n > 0) std::memcpy(text, reinterpret_cast<const char*>(block_words(ws, env, l.text_id)) + first, static_cast<std::size_t>(n));
+  if (n > 0)
+    std::memcpy(text, reinterpret_cast<const char*>(block_words(ws, env, l.text_id)) + first,
+                static_cast<std::size_t>(n));
   text[std::max(n, 0)] = '\0';
 }
 
@@ -123,8 +125,7 @@ std::string set_text(std::int32_t* ws, const TVKTYPE& env, std::int32_t s) {
   if (end <= first) return text;
   text += "( ";
   for (std::int32_t k = first; k < end; ++k) {
-    const std::string parent =
-        name_of(ws, env, NK_SET, word(ws, env, env.compiler.tables.parent_list.id, k));
+    const std::string parent = name_of(ws, env, NK_SET, word(ws, env, env.compiler.tables.parent_list.id, k));
     const std::string piece = (k > first ? ", " : "") + parent;
     if (text.size() + piece.size() > PARENT_TEXT_LIMIT) return text;
     text += piece;
@@ -138,8 +139,8 @@ std::int32_t add_view(std::int32_t* ws, TVKTYPE& env, std::int32_t kind, std::in
 
 }  // namespace
 
-std::int32_t OUTLINE_ADD(std::int32_t* ws, TVKTYPE& env, std::int32_t kind, std::int32_t level,
-                         std::int32_t line, std::string_view name) {
+std::int32_t OUTLINE_ADD(std::int32_t* ws, TVKTYPE& env, std::int32_t kind, std::int32_t level, std::int32_t line,
+                         std::string_view name) {
   return add_entry(ws, env, outline(env), true, kind, level, line, name);
 }
 
@@ -162,8 +163,7 @@ void DELETEOUTLINE(std::int32_t* ws, TVKTYPE& env) {
   release(env, outline(env));
 }
 
-std::int32_t OBJVIEW_ADD(std::int32_t* ws, TVKTYPE& env, std::int32_t kind, std::int32_t level,
-                         std::string_view name) {
+std::int32_t OBJVIEW_ADD(std::int32_t* ws, TVKTYPE& env, std::int32_t kind, std::int32_t level, std::string_view name) {
   return add_entry(ws, env, objview(env), false, kind, level, 0, name);
 }
 

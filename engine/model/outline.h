@@ -41,8 +41,8 @@ inline constexpr std::int32_t BROWSER_NAME_LIMIT = 255;
 // The outline. OUTLINE_ADD appends an entry (status 0, 1 when a block cannot
 // grow); ADDOBJTOOUTLINE appends text to the name of the last entry (status
 // 1 also when there is none).
-std::int32_t OUTLINE_ADD(std::int32_t* ws, TVKTYPE& env, std::int32_t kind, std::int32_t level,
-                         std::int32_t line, std::string_view name);
+std::int32_t OUTLINE_ADD(std::int32_t* ws, TVKTYPE& env, std::int32_t kind, std::int32_t level, std::int32_t line,
+                         std::string_view name);
 std::int32_t ADDOBJTOOUTLINE(std::int32_t* ws, TVKTYPE& env, std::string_view text);
 // Sizes the outline's blocks to what they hold.
 void TRIM_OUTLINE(std::int32_t* ws, TVKTYPE& env);
@@ -50,8 +50,7 @@ void TRIM_OUTLINE(std::int32_t* ws, TVKTYPE& env);
 void DELETEOUTLINE(std::int32_t* ws, TVKTYPE& env);
 
 // The object view.
-std::int32_t OBJVIEW_ADD(std::int32_t* ws, TVKTYPE& env, std::int32_t kind, std::int32_t level,
-                         std::string_view name);
+std::int32_t OBJVIEW_ADD(std::int32_t* ws, TVKTYPE& env, std::int32_t kind, std::int32_t level, std::string_view name);
 void CLEAR_OBJVIEW(std::int32_t* ws, TVKTYPE& env);
 void TRIM_OBJVIEW(std::int32_t* ws, TVKTYPE& env);
 // Rebuilds the object view from the model tables: status 0, 1 when a block
@@ -62,11 +61,11 @@ std::int32_t BUILD_OBJVIEW(std::int32_t* ws, TVKTYPE& env);
 // characters and NUL-terminated (text holds at least 256 bytes); for an i
 // out of range the codes are -1 and the text is empty.
 std::int32_t GETOUTLOBJCOUNT(const TVKTYPE& env);
-void GETOUTLOBJ(std::int32_t* ws, const TVKTYPE& env, std::int32_t i, std::int32_t& kind,
-                std::int32_t& level, std::int32_t& extra, char* text);
+void GETOUTLOBJ(std::int32_t* ws, const TVKTYPE& env, std::int32_t i, std::int32_t& kind, std::int32_t& level,
+                std::int32_t& extra, char* text);
 std::int32_t GETOBJVWCOUNT(const TVKTYPE& env);
-void GETOBJVWOBJ(std::int32_t* ws, const TVKTYPE& env, std::int32_t i, std::int32_t& kind,
-                 std::int32_t& level, char* text);
+void GETOBJVWOBJ(std::int32_t* ws, const TVKTYPE& env, std::int32_t i, std::int32_t& kind, std::int32_t& level,
+                 char* text);
 
 // A diagnostic listing of the outline on the output unit; a level that jumps
 // by more than one shows "INVALID OUTLINE" in the host's message box.
@@ -76,7 +75,7 @@ void DUMP_OUTLINE(std::int32_t* ws, TVKTYPE& env, std::string_view tag);
 // set over one parent its parent's member name, over several parents
 // "(m1,m2,..)". At most `capacity` characters; capacity out holds those
 // written. status 1 (nothing written) for a set or member out of range, else 0.
-void MEMBER_TEXT(std::int32_t* ws, const TVKTYPE& env, std::int32_t set, std::int32_t member,
-                 char* text, std::int32_t& capacity, std::int32_t& status);
+void MEMBER_TEXT(std::int32_t* ws, const TVKTYPE& env, std::int32_t set, std::int32_t member, char* text,
+                 std::int32_t& capacity, std::int32_t& status);
 
 }  // namespace tv

@@ -15,8 +15,7 @@ namespace {
 // Hosts whose output mode asks for no heading before the prompts.
 bool heading_wanted(const TVKTYPE& env) {
   const std::int32_t mode = env.host.output_mode;
-  return env.io.input_unit == env.io.host_console_code && mode != 7 && mode != 8 && mode != 13 &&
-         mode != 14;
+  return env.io.input_unit == env.io.host_console_code && mode != 7 && mode != 8 && mode != 13 && mode != 14;
 }
 
 bool missing(const TVKTYPE& env, double value) { return std::fabs(value) >= env.constants.infinity; }
@@ -28,7 +27,8 @@ int prompt_for(TVKTYPE& env, QmarkTables& tables, std::int32_t var, std::int32_t
   name.resize(std::min<std::size_t>(name.size(), static_cast<std::size_t>(std::max(0, icell(env, prm::LINLEN) - 2))));
   double value = 0;
   std::int32_t status = 0;
-  if (const HostAdapter* adapter = host_adapter(); adapter != nullptr) status = adapter->ask_value(env, name.c_str(), kind, value);
+  if (const HostAdapter* adapter = host_adapter(); adapter != nullptr)
+    status = adapter->ask_value(env, name.c_str(), kind, value);
   else host().GETRTIC(name.c_str(), 1, &kind, &value, &status);
   tables.set_value(var, value);
   return status;
@@ -59,9 +59,7 @@ class ModelQmarkTables : public QmarkTables {
 
  private:
   const VariableTables& vars() const { return env_.compiler.tables.vars; }
-  double* values() const {
-    return reinterpret_cast<double*>(block_words(ws_, env_, vars().real_id[VT_VALUE]));
-  }
+  double* values() const { return reinterpret_cast<double*>(block_words(ws_, env_, vars().real_id[VT_VALUE])); }
   std::int32_t* ws_;
   TVKTYPE& env_;
   const IntList& list_;
@@ -74,8 +72,9 @@ int ask_qmark_values(TVKTYPE& env, QmarkTables& tables, QmarkWhich which) {
   if (heading_wanted(env)) {
     const std::int64_t unit = env.io.screen_unit;
     PRINT_BLANK_LINES(env, unit, 1);
-    PRINT_LINE(env, unit, data ? " Please input data values for the following variables:"
-                               : " Please input starting values for the following variables:");
+    PRINT_LINE(env, unit,
+               data ? " Please input data values for the following variables:"
+                    : " Please input starting values for the following variables:");
     PRINT_BLANK_LINES(env, unit, 1);
   }
   const std::int32_t offset = tables.number_offset();

@@ -14,10 +14,10 @@ namespace tv {
 // Statuses of GATHER_ROWS.
 enum GatherStatus : std::int32_t {
   GATHER_OK = 0,
-  GATHER_BAD_OBJECT = 1,    // the index is no row object
+  GATHER_BAD_OBJECT = 1,  // the index is no row object
   GATHER_NO_MEMORY = 2,
   GATHER_TOO_MANY_INDICES = 3,  // the object's rows carry more than 32 index components
-  GATHER_SUBSTITUTED = 4,   // done, but a row was substituted out (its ranges are 0)
+  GATHER_SUBSTITUTED = 4,       // done, but a row was substituted out (its ranges are 0)
 };
 
 struct RowGather {

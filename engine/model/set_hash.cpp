@@ -15,8 +15,7 @@ bool SET_IS_PRIMITIVE(std::int32_t* ws, const TVKTYPE& env, std::int32_t set) {
   return set_entry(ws, env, ST_LXSTUB, set + 1) == set_entry(ws, env, ST_LXSTUB, set);
 }
 
-bool SET_HASH_FIND(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std::int32_t* tuple,
-                   std::int32_t& out) {
+bool SET_HASH_FIND(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std::int32_t* tuple, std::int32_t& out) {
   GeneratedTables& g = env.generator.tables;
   out = -1;
   if (g.set_hash_id[SH_IHSMNMEMS] <= 0) return false;

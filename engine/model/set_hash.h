@@ -15,7 +15,6 @@ bool SET_IS_PRIMITIVE(std::int32_t* ws, const TVKTYPE& env, std::int32_t set);
 // member number; else false with out = the first empty bucket on the tuple's
 // probe path, or -1 when the set has neither members nor buckets, or when
 // every bucket was probed.
-bool SET_HASH_FIND(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std::int32_t* tuple,
-                   std::int32_t& out);
+bool SET_HASH_FIND(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std::int32_t* tuple, std::int32_t& out);
 
 }  // namespace tv

@@ -22,9 +22,7 @@ namespace {
 constexpr std::int32_t FIRST_CAPACITY = 100;
 constexpr std::int32_t MIN_VAR_GROWTH = 256;
 
-std::int32_t dimension(std::int32_t* ws, const TVKTYPE& env, std::int32_t s) {
-  return SET_DIMENSION(ws, env, s);
-}
+std::int32_t dimension(std::int32_t* ws, const TVKTYPE& env, std::int32_t s) { return SET_DIMENSION(ws, env, s); }
 
 std::int32_t* member_store(std::int32_t* ws, const TVKTYPE& env, std::int32_t set) {
   return block_words(ws, env, hash_entry(ws, env, SH_IHSMLIST, set));
@@ -79,8 +77,7 @@ bool grow_hash(std::int32_t* ws, TVKTYPE& env, std::int32_t set) {
 
 // Resizes the per-set block whose id stands in hash table t (the id is
 // copied out first: the table itself may move).
-bool resize_set_block(std::int32_t* ws, TVKTYPE& env, SetHashTable t, std::int32_t set,
-                      std::int64_t words) {
+bool resize_set_block(std::int32_t* ws, TVKTYPE& env, SetHashTable t, std::int32_t set, std::int64_t words) {
   std::int32_t id = hash_entry(ws, env, t, set);
   std::int32_t err = 0;
   SETBLK(BT_INT, words, ws, env, id, err);
@@ -115,8 +112,8 @@ bool SET_TUPLE_VALID(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std
   return true;
 }
 
-void SET_HASH_ADD_MEMBER(std::int32_t* ws, TVKTYPE& env, std::int32_t set,
-                         const std::int32_t* tuple, std::int32_t& status) {
+void SET_HASH_ADD_MEMBER(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std::int32_t* tuple,
+                         std::int32_t& status) {
   status = 0;
   if (SET_IS_PRIMITIVE(ws, env, set)) {
     status = 5;
@@ -141,8 +138,8 @@ void SET_HASH_ADD_MEMBER(std::int32_t* ws, TVKTYPE& env, std::int32_t set,
   }
   std::int32_t out = 0;
   if (SET_HASH_FIND(ws, env, set, tuple, out)) {
-    const std::string text = member_text(ws, env, set, member_store(ws, env, set) +
-                                                          static_cast<std::ptrdiff_t>(dimension(ws, env, set)) * (out - 1));
+    const std::string text = member_text(
+        ws, env, set, member_store(ws, env, set) + static_cast<std::ptrdiff_t>(dimension(ws, env, set)) * (out - 1));
     env.text.msg_text2.set(text);
     env.run_error.msg_int[0] = env.run_error.msg_int[2] = static_cast<std::int32_t>(text.size());
     env.run_error.msg_int[1] = set;
@@ -160,8 +157,7 @@ bool SET_HASH_COMPLETE(std::int32_t* ws, TVKTYPE& env, std::int32_t set) {
   return grow_hash(ws, env, set);
 }
 
-void SET_HASH_APPEND(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std::int32_t* tuple,
-                     std::int32_t& status) {
+void SET_HASH_APPEND(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std::int32_t* tuple, std::int32_t& status) {
   status = 0;
   if (SET_IS_PRIMITIVE(ws, env, set)) {
     status = 5;

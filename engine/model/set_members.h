@@ -15,12 +15,11 @@ namespace tv {
 // 2 the tuple is a member already (its text in MSG_TEXT2, its length in
 // MSG_INT1 and MSG_INT3, the set in MSG_INT2); 3 a parent set could not be
 // generated; 4 a component lies outside its parent; 5 the set is primitive.
-void SET_HASH_ADD_MEMBER(std::int32_t* ws, TVKTYPE& env, std::int32_t set,
-                         const std::int32_t* tuple, std::int32_t& status);
+void SET_HASH_ADD_MEMBER(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std::int32_t* tuple,
+                         std::int32_t& status);
 // Appends the tuple without hash, duplicate or range test (dense sets).
 // status 0, 1 (no workspace) or 5 (primitive set).
-void SET_HASH_APPEND(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std::int32_t* tuple,
-                     std::int32_t& status);
+void SET_HASH_APPEND(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std::int32_t* tuple, std::int32_t& status);
 // Members known to be valid and distinct (a derived set built from its
 // parents' product), added at once in their order: the first `appended` as
 // SET_HASH_APPEND would add them (the set still dense), the others as
@@ -49,7 +48,6 @@ void GENERATE_PARENT_SETS(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std:
 
 // Resizes the per-set block whose id stands in hash table t to the given
 // words; false when the workspace is short.
-bool resize_set_block(std::int32_t* ws, TVKTYPE& env, SetHashTable t, std::int32_t set,
-                      std::int64_t words);
+bool resize_set_block(std::int32_t* ws, TVKTYPE& env, SetHashTable t, std::int32_t set, std::int64_t words);
 
 }  // namespace tv

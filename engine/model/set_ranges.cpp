@@ -10,8 +10,7 @@ namespace tv {
 namespace {
 
 constexpr const char* WEEKDAYS[7] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
-constexpr const char* MONTHS[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                    "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+constexpr const char* MONTHS[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 constexpr std::int64_t INT_LIMIT = std::numeric_limits<std::int32_t>::max();
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -27,9 +26,9 @@ struct Range {
   Kind kind = Kind::Invalid;
   std::int64_t count = 0;
   std::int64_t bytes = 0;
-  int from = 0, to = 0;          // weekday or month positions, letters
+  int from = 0, to = 0;              // weekday or month positions, letters
   std::int64_t first = 0, last = 0;  // months counted from year 0, or the numbers
-  std::size_t prefix = 0;        // length of the common prefix of numbered members
+  std::size_t prefix = 0;            // length of the common prefix of numbered members
 };
 
 // A month-year text: a month name and four digits. Months counted from year 0.

@@ -10,9 +10,7 @@ namespace tv {
 
 namespace {
 
-bool ranges_on(const TVKTYPE& env) {
-  return icell(env, prm::DUALCO) == 2 && env.generator.integer_var_count <= 0;
-}
+bool ranges_on(const TVKTYPE& env) { return icell(env, prm::DUALCO) == 2 && env.generator.integer_var_count <= 0; }
 
 std::int32_t from_gather(std::int32_t status) {
   switch (status) {
@@ -48,8 +46,8 @@ std::int32_t variable_form_value(std::int32_t* ws, const TVKTYPE& env, std::int3
   }
 }
 
-std::int32_t row_form_value(std::int32_t*, const TVKTYPE& env, const RowGather& g, std::int32_t k,
-                            std::int32_t which, bool substituted, double& x) {
+std::int32_t row_form_value(std::int32_t*, const TVKTYPE& env, const RowGather& g, std::int32_t k, std::int32_t which,
+                            bool substituted, double& x) {
   const auto i = static_cast<std::size_t>(k);
   switch (which) {
     case 0: x = g.slack[i]; return SOLUTION_OK;

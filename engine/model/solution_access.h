@@ -15,11 +15,11 @@ namespace tv {
 
 enum SolutionValueStatus : std::int32_t {
   SOLUTION_OK = 0,
-  SOLUTION_DUALS_OFF = 1,    // a reduced cost or dual price while DUALCO is 0
-  SOLUTION_RANGES_OFF = 2,   // a range while range analysis is off (DUALCO not 2, or integers)
-  SOLUTION_SUBSTITUTED = 3,  // a range of a row object one of whose rows was substituted out
-  SOLUTION_BAD_OBJECT = 4,   // the row object's index is out of range (GATHER_BAD_OBJECT)
-  SOLUTION_NO_MEMORY = 5,    // the rows could not be gathered (GATHER_NO_MEMORY)
+  SOLUTION_DUALS_OFF = 1,         // a reduced cost or dual price while DUALCO is 0
+  SOLUTION_RANGES_OFF = 2,        // a range while range analysis is off (DUALCO not 2, or integers)
+  SOLUTION_SUBSTITUTED = 3,       // a range of a row object one of whose rows was substituted out
+  SOLUTION_BAD_OBJECT = 4,        // the row object's index is out of range (GATHER_BAD_OBJECT)
+  SOLUTION_NO_MEMORY = 5,         // the rows could not be gathered (GATHER_NO_MEMORY)
   SOLUTION_TOO_MANY_INDICES = 6,  // GATHER_TOO_MANY_INDICES
 };
 

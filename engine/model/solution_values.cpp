@@ -15,8 +15,8 @@ void SNAP_TO_ZERO(const TVKTYPE& env, double& x) {
 
 bool solution_loaded(const TVKTYPE& env) { return (env.solver.primal_available & 1) != 0; }
 
-void GET_VAR_SOLUTION(std::int32_t* ws, const TVKTYPE& env, std::int32_t variable, double& value,
-                      double& reduced_cost, std::int32_t flags) {
+void GET_VAR_SOLUTION(std::int32_t* ws, const TVKTYPE& env, std::int32_t variable, double& value, double& reduced_cost,
+                      std::int32_t flags) {
   const VariableTables& v = env.compiler.tables.vars;
   value = reinterpret_cast<const double*>(block_words(ws, env, v.real_id[VT_VALUE]))[variable - 1];
   if (value == VAR_VALUE_UNSET) value = 0.0;
@@ -37,9 +37,9 @@ void GET_ROW_SOLUTION(std::int32_t* ws, const TVKTYPE& env, std::int32_t row, do
   slack = stored ? reinterpret_cast<const double*>(block_words(ws, env, s.row_value_id))[row - 1] : 0.0;
   if ((flags & 1) != 0) SNAP_TO_ZERO(env, slack);
   const GeneratedTables& g = env.generator.tables;
-  const std::int32_t type =
-      g.row_int_id[RT_TYPE] > 0 && row >= 1 && row <= g.numcon ? block_words(ws, env, g.row_int_id[RT_TYPE])[row - 1]
-                                                             : 1;
+  const std::int32_t type = g.row_int_id[RT_TYPE] > 0 && row >= 1 && row <= g.numcon
+                                ? block_words(ws, env, g.row_int_id[RT_TYPE])[row - 1]
+                                : 1;
   if (solution_loaded(env)) {
     if (type == 0 && slack != 0.0) slack = -std::fabs(slack);
     else if (type == -1) slack = -slack;
@@ -62,8 +62,8 @@ const double* read_back(std::int32_t* ws, const TVKTYPE& env, SolverModelBlock b
   return id > 0 ? reinterpret_cast<const double*>(block_words(ws, env, id)) : nullptr;
 }
 
-std::int32_t snapped(const TVKTYPE& env, std::int32_t flags, std::int32_t result, double& current,
-                     double& increase, double& decrease) {
+std::int32_t snapped(const TVKTYPE& env, std::int32_t flags, std::int32_t result, double& current, double& increase,
+                     double& decrease) {
   if ((flags & 1) != 0) {
     SNAP_TO_ZERO(env, current);
     SNAP_TO_ZERO(env, increase);
@@ -74,8 +74,8 @@ std::int32_t snapped(const TVKTYPE& env, std::int32_t flags, std::int32_t result
 
 }  // namespace
 
-std::int32_t GETVARRANGE(std::int32_t* ws, const TVKTYPE& env, std::int32_t v, std::int32_t flags,
-                         double& current, double& increase, double& decrease) {
+std::int32_t GETVARRANGE(std::int32_t* ws, const TVKTYPE& env, std::int32_t v, std::int32_t flags, double& current,
+                         double& increase, double& decrease) {
   const SolverState& s = env.solver;
   increase = decrease = RANGE_UNLIMITED;
   const std::int32_t j = SOLVER_COLUMN(ws, env, v);
@@ -92,8 +92,7 @@ std::int32_t GETVARRANGE(std::int32_t* ws, const TVKTYPE& env, std::int32_t v, s
   return snapped(env, flags, 0, current, increase, decrease);
 }
 
-std::int32_t ROW_RANGE_BOUNDS(std::int32_t* ws, const TVKTYPE& env, std::int32_t r, double& increase,
-                              double& decrease) {
+std::int32_t ROW_RANGE_BOUNDS(std::int32_t* ws, const TVKTYPE& env, std::int32_t r, double& increase, double& decrease) {
   const SolverState& s = env.solver;
   increase = decrease = RANGE_UNLIMITED;
   const std::int32_t i = SOLVER_ROW(ws, env, r);
@@ -103,14 +102,13 @@ std::int32_t ROW_RANGE_BOUNDS(std::int32_t* ws, const TVKTYPE& env, std::int32_t
   return i;
 }
 
-std::int32_t GETROWRANGE(std::int32_t* ws, const TVKTYPE& env, std::int32_t r, std::int32_t flags,
-                         double& current, double& increase, double& decrease) {
+std::int32_t GETROWRANGE(std::int32_t* ws, const TVKTYPE& env, std::int32_t r, std::int32_t flags, double& current,
+                         double& increase, double& decrease) {
   const std::int32_t i = ROW_RANGE_BOUNDS(ws, env, r, increase, decrease);
   if (i < 0) return 2;
   char type = ' ', nonlinear = 0;
   double rhs = 0.0;
-  if (PXGETCONSTRAINTDATAI_F(env.run.px_model, i, &type, &nonlinear, rhs) == 0 &&
-      nonlinear != 0) {
+  if (PXGETCONSTRAINTDATAI_F(env.run.px_model, i, &type, &nonlinear, rhs) == 0 && nonlinear != 0) {
     current = 0.0;
     return snapped(env, flags, 1, current, increase, decrease);
   }

@@ -16,11 +16,11 @@ namespace tv {
 void SNAP_TO_ZERO(const TVKTYPE& env, double& x);
 
 // Bit 0 of flags: snap both values to zero.
-void GET_VAR_SOLUTION(std::int32_t* ws, const TVKTYPE& env, std::int32_t variable, double& value,
-                      double& reduced_cost, std::int32_t flags);
+void GET_VAR_SOLUTION(std::int32_t* ws, const TVKTYPE& env, std::int32_t variable, double& value, double& reduced_cost,
+                      std::int32_t flags);
 // The slack or surplus and the dual price of generated row `row` (1-based).
-void GET_ROW_SOLUTION(std::int32_t* ws, const TVKTYPE& env, std::int32_t row, double& slack,
-                      double& dual, std::int32_t flags);
+void GET_ROW_SOLUTION(std::int32_t* ws, const TVKTYPE& env, std::int32_t row, double& slack, double& dual,
+                      std::int32_t flags);
 
 // The ranges of the current solution (DUALCO 2): the current objective
 // coefficient of engine variable v (GETVARRANGE) or right-hand side of
@@ -29,16 +29,15 @@ void GET_ROW_SOLUTION(std::int32_t* ws, const TVKTYPE& env, std::int32_t row, do
 // nonlinear variable or row (current 0); 2 when the variable or row is not
 // part of the generated model or no ranges were fetched (increase and
 // decrease 1e30, current untouched). Bit 0 of flags snaps to zero.
-std::int32_t GETVARRANGE(std::int32_t* ws, const TVKTYPE& env, std::int32_t v, std::int32_t flags,
-                         double& current, double& increase, double& decrease);
-std::int32_t GETROWRANGE(std::int32_t* ws, const TVKTYPE& env, std::int32_t r, std::int32_t flags,
-                         double& current, double& increase, double& decrease);
+std::int32_t GETVARRANGE(std::int32_t* ws, const TVKTYPE& env, std::int32_t v, std::int32_t flags, double& current,
+                         double& increase, double& decrease);
+std::int32_t GETROWRANGE(std::int32_t* ws, const TVKTYPE& env, std::int32_t r, std::int32_t flags, double& current,
+                         double& increase, double& decrease);
 inline constexpr double RANGE_UNLIMITED = 1e30;
 // The increase and decrease of GETROWRANGE alone, unsnapped: the library's
 // constraint of row r, or -1 (both 1e30) when it has none or no ranges
 // were fetched.
-std::int32_t ROW_RANGE_BOUNDS(std::int32_t* ws, const TVKTYPE& env, std::int32_t r, double& increase,
-                              double& decrease);
+std::int32_t ROW_RANGE_BOUNDS(std::int32_t* ws, const TVKTYPE& env, std::int32_t r, double& increase, double& decrease);
 
 // True (bit 0) once a solve has ended without error (SOLUTION_LOADED).
 bool solution_loaded(const TVKTYPE& env);

@@ -43,8 +43,8 @@ void RESET_STOCDATA(TVKTYPE& env) {
   for (std::int32_t& id : env.compiler.tables.vars.stoc_id) RLSBLK(env, id);
   for (std::int32_t& id : env.generator.tables.row_stoc_id) RLSBLK(env, id);
   ScenarioStore& store = d.store;
-  for (std::int32_t* id : {&store.values_id, &store.parts_id, &store.rv_mean_id, &store.rv_stddev_id,
-                           &store.rv_min_id, &store.rv_max_id})
+  for (std::int32_t* id :
+       {&store.values_id, &store.parts_id, &store.rv_mean_id, &store.rv_stddev_id, &store.rv_min_id, &store.rv_max_id})
     RLSBLK(env, *id);
   store = ScenarioStore{};
   d.current_scenario = d.selected_scenario = 0;
@@ -94,10 +94,10 @@ bool TRIM_STOCDATA(std::int32_t* ws, TVKTYPE& env) {
   const struct {
     GenList* list;
     std::int32_t type;
-  } lists[] = {{&d.def_start, BT_INT},        {&d.def_data, BT_DOUBLE},         {&d.outcome_table, BT_INT},
-               {&d.outcome_value, BT_DOUBLE}, {&d.instance_def, BT_INT},        {&d.bindings, BT_INT},
-               {&d.binding_line, BT_INT},     {&d.correlation_vars, BT_INT},    {&d.correlation_coef, BT_DOUBLE},
-               {&d.sample_sizes, BT_INT},     {&d.chance_sense, BT_INT},        {&d.chance_values, BT_DOUBLE},
+  } lists[] = {{&d.def_start, BT_INT},        {&d.def_data, BT_DOUBLE},      {&d.outcome_table, BT_INT},
+               {&d.outcome_value, BT_DOUBLE}, {&d.instance_def, BT_INT},     {&d.bindings, BT_INT},
+               {&d.binding_line, BT_INT},     {&d.correlation_vars, BT_INT}, {&d.correlation_coef, BT_DOUBLE},
+               {&d.sample_sizes, BT_INT},     {&d.chance_sense, BT_INT},     {&d.chance_values, BT_DOUBLE},
                {&d.chance_rows, BT_INT},      {&d.row_declarations, BT_INT}};
   for (const auto& l : lists) {
     if (l.list->id <= 0 || l.list->capacity <= l.list->count + 1) continue;
@@ -110,9 +110,7 @@ bool TRIM_STOCDATA(std::int32_t* ws, TVKTYPE& env) {
   return true;
 }
 
-bool has_stochastic_data(const TVKTYPE& env) {
-  return is_stochastic(env) || env.generator.stochastic.declared != 0;
-}
+bool has_stochastic_data(const TVKTYPE& env) { return is_stochastic(env) || env.generator.stochastic.declared != 0; }
 
 bool grow_gen_list(std::int32_t* ws, TVKTYPE& env, GenList& list, std::int32_t type, std::int32_t need) {
   if (static_cast<std::int64_t>(list.count) + need <= list.capacity) return true;
@@ -168,8 +166,8 @@ bool RECORD_CALC_DECLARATION(std::int32_t* ws, TVKTYPE& env, const RecordedDecla
   if (!grow_gen_list(ws, env, list.words, BT_INT, static_cast<std::int32_t>(size))) return false;
   std::int32_t* w = block_words(ws, env, list.words.id) + list.words.count;
   *w++ = static_cast<std::int32_t>(size);
-  for (std::int32_t x : {d.opcode, d.line, n, row, static_cast<std::int32_t>(d.text.size()),
-                         static_cast<std::int32_t>(d.text2.size())})
+  for (std::int32_t x :
+       {d.opcode, d.line, n, row, static_cast<std::int32_t>(d.text.size()), static_cast<std::int32_t>(d.text2.size())})
     *w++ = x;
   for (const RecordedArgument& a : d.args) {
     *w++ = a.tag;

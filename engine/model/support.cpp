@@ -26,8 +26,9 @@ std::int32_t SET_MEMBER_INDEX(std::int32_t* ws, TVKTYPE& env, std::int32_t set, 
   std::int32_t tuple[INDEX_SCOPE_LIMIT];
   for (std::int32_t i = 0; i < dims; ++i) {
     const double r = std::round(indices[i]);
-    const std::int32_t parent = n < 1 ? set : int_entry(ws, env, env.compiler.tables.ndxstb.id,
-                                                        set_entry(ws, env, ST_LXSTUB, set) + i);
+    const std::int32_t parent = n < 1 ? set
+                                      : int_entry(ws, env, env.compiler.tables.ndxstb.id,
+                                                  set_entry(ws, env, ST_LXSTUB, set) + i);
     if (!(r >= 1 && r <= member_count(ws, env, parent))) return -1;
     tuple[i] = static_cast<std::int32_t>(r);
   }
@@ -36,7 +37,8 @@ std::int32_t SET_MEMBER_INDEX(std::int32_t* ws, TVKTYPE& env, std::int32_t set, 
     // A dense set: the members are numbered in odometer order, last index fastest.
     std::int64_t number = 0;
     for (std::int32_t i = 0; i < n; ++i) {
-      const std::int32_t parent = int_entry(ws, env, env.compiler.tables.ndxstb.id, set_entry(ws, env, ST_LXSTUB, set) + i);
+      const std::int32_t parent = int_entry(ws, env, env.compiler.tables.ndxstb.id,
+                                            set_entry(ws, env, ST_LXSTUB, set) + i);
       number = number * member_count(ws, env, parent) + (tuple[i] - 1);
     }
     return static_cast<std::int32_t>(number + 1);

@@ -33,7 +33,8 @@ std::int32_t& var_type(std::int32_t* ws, const TVKTYPE& env, std::int32_t v) {
 }
 
 bool all_digits(const std::string& s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)) != 0; });
+  return !s.empty() &&
+         std::all_of(s.begin(), s.end(), [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)) != 0; });
 }
 
 // Grows a workspace block of element type `type` to hold n elements.
@@ -51,8 +52,7 @@ bool grow_block(std::int32_t* ws, TVKTYPE& env, std::int32_t type, std::int32_t&
 
 }  // namespace
 
-std::int32_t find_primitive_member(std::int32_t* ws, const TVKTYPE& env, std::int32_t p,
-                                   std::string_view name) {
+std::int32_t find_primitive_member(std::int32_t* ws, const TVKTYPE& env, std::int32_t p, std::string_view name) {
   const NameTable& members = env.compiler.tables.members;
   const std::int32_t n = member_count(ws, env, p);
   const std::int32_t first = set_entry(ws, env, ST_INXNTR, p);
@@ -61,8 +61,7 @@ std::int32_t find_primitive_member(std::int32_t* ws, const TVKTYPE& env, std::in
   return k > 0 ? k - first + 1 : 0;
 }
 
-void ADD_PRIMITIVE_MEMBER(std::int32_t* ws, TVKTYPE& env, std::int32_t p, std::string_view name,
-                          std::int32_t& status) {
+void ADD_PRIMITIVE_MEMBER(std::int32_t* ws, TVKTYPE& env, std::int32_t p, std::string_view name, std::int32_t& status) {
   status = 0;
   if (find_primitive_member(ws, env, p, name) > 0) {
     status = MEMBER_DUPLICATE;
@@ -79,8 +78,8 @@ void ADD_PRIMITIVE_MEMBER(std::int32_t* ws, TVKTYPE& env, std::int32_t p, std::s
   hash_entry(ws, env, SH_IHSMNMEMS, p) += 1;
 }
 
-void ADD_MEMBER_RANGE(std::int32_t* ws, TVKTYPE& env, std::int32_t p, std::string first,
-                      std::string last, std::int32_t& status, std::string& duplicate) {
+void ADD_MEMBER_RANGE(std::int32_t* ws, TVKTYPE& env, std::int32_t p, std::string first, std::string last,
+                      std::int32_t& status, std::string& duplicate) {
   status = 0;
   if (all_digits(first) && first != "1") {
     status = 1;
@@ -112,8 +111,7 @@ bool scalar_value(std::int32_t* ws, const TVKTYPE& env, std::int32_t k, double& 
   return value != VAR_VALUE_UNSET && std::fabs(value) < env.constants.infinity;
 }
 
-std::int32_t attribute_variable(std::int32_t* ws, const TVKTYPE& env, std::int32_t a,
-                                std::int32_t m) {
+std::int32_t attribute_variable(std::int32_t* ws, const TVKTYPE& env, std::int32_t a, std::int32_t m) {
   const CompiledTables& t = env.compiler.tables;
   const std::int32_t s = int_entry(ws, env, t.idownr_id, a);
   const std::int32_t first = set_entry(ws, env, ST_INANTR, s);
@@ -122,8 +120,7 @@ std::int32_t attribute_variable(std::int32_t* ws, const TVKTYPE& env, std::int32
   return first + (m - 1) * attrs + (a - set_entry(ws, env, ST_LASTUB, s));
 }
 
-std::int32_t object_variable_count(std::int32_t* ws, const TVKTYPE& env, std::int32_t object,
-                                   std::int32_t kind) {
+std::int32_t object_variable_count(std::int32_t* ws, const TVKTYPE& env, std::int32_t object, std::int32_t kind) {
   if (kind <= 3) return 1;
   return member_count(ws, env, int_entry(ws, env, env.compiler.tables.idownr_id, object));
 }
@@ -134,8 +131,8 @@ void note_duplicate_member(TVKTYPE& env, std::int32_t set, std::string_view memb
   env.run_error.msg_int[2] = set;
 }
 
-std::string tuple_text(std::int32_t* ws, const TVKTYPE& env, const std::int32_t* sets,
-                       const std::int32_t* tuple, std::int32_t d) {
+std::string tuple_text(std::int32_t* ws, const TVKTYPE& env, const std::int32_t* sets, const std::int32_t* tuple,
+                       std::int32_t d) {
   std::string text;
   for (std::int32_t k = 0; k < d; ++k) {
     if (k > 0) text += ' ';
@@ -144,8 +141,8 @@ std::string tuple_text(std::int32_t* ws, const TVKTYPE& env, const std::int32_t*
   return text;
 }
 
-void assign_set_members(std::int32_t* ws, TVKTYPE& env, std::int32_t set,
-                        const std::vector<std::string>& names, std::int32_t& status) {
+void assign_set_members(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std::vector<std::string>& names,
+                        std::int32_t& status) {
   status = 0;
   if (member_count(ws, env, set) > 0) {
     status = 2;
@@ -205,17 +202,16 @@ void assign_set_members(std::int32_t* ws, TVKTYPE& env, std::int32_t set,
   }
 }
 
-void ASSIGN_SET_MEMBERS(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int32_t names_id,
-                        std::int32_t first, std::int32_t count, std::int32_t& status) {
+void ASSIGN_SET_MEMBERS(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int32_t names_id, std::int32_t first,
+                        std::int32_t count, std::int32_t& status) {
   std::vector<std::string> names;
   names.reserve(static_cast<std::size_t>(std::max(count, 0)));
   for (std::int32_t k = 0; k < count; ++k) names.emplace_back(name_cell(ws, env, names_id, first + k));
   assign_set_members(ws, env, set, names, status);
 }
 
-void STORE_VAR_VALUES(std::int32_t* ws, TVKTYPE& env, const double* values,
-                      const std::int32_t* objects, const std::int32_t* kinds, std::int32_t count,
-                      std::int32_t mode, std::int32_t& status) {
+void STORE_VAR_VALUES(std::int32_t* ws, TVKTYPE& env, const double* values, const std::int32_t* objects,
+                      const std::int32_t* kinds, std::int32_t count, std::int32_t mode, std::int32_t& status) {
   status = 0;
   std::int64_t next = 0;
   auto store = [&](std::int32_t v) {
@@ -261,10 +257,9 @@ void STORE_VAR_VALUES(std::int32_t* ws, TVKTYPE& env, const double* values,
   }
 }
 
-void READ_TEXT_VALUES(std::int32_t* ws, TVKTYPE& env, std::string_view file_name,
-                      std::int32_t fields, std::int32_t expected, const std::int32_t* field_kinds,
-                      std::int32_t& numbers_id, std::int32_t& texts_id, std::int32_t& total,
-                      std::int32_t& status) {
+void READ_TEXT_VALUES(std::int32_t* ws, TVKTYPE& env, std::string_view file_name, std::int32_t fields,
+                      std::int32_t expected, const std::int32_t* field_kinds, std::int32_t& numbers_id,
+                      std::int32_t& texts_id, std::int32_t& total, std::int32_t& status) {
   status = 0;
   total = 0;
   const std::string name(trim_right(file_name));
@@ -350,8 +345,7 @@ void READ_TEXT_VALUES(std::int32_t* ws, TVKTYPE& env, std::string_view file_name
   }
 }
 
-void POINTER_SET_MEMBERS(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int32_t pointer,
-                         std::int32_t& status) {
+void POINTER_SET_MEMBERS(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int32_t pointer, std::int32_t& status) {
   status = 0;
   if (set < 1 || set > set_count(env)) {
     status = 1;
@@ -396,8 +390,7 @@ bool DOUBLE_TO_INT_EXACT(double value, std::int32_t& result) {
   return true;
 }
 
-std::string GET_TERM_TEXT(std::int32_t* ws, const TVKTYPE& env, std::int32_t block,
-                          std::int32_t start) {
+std::string GET_TERM_TEXT(std::int32_t* ws, const TVKTYPE& env, std::int32_t block, std::int32_t start) {
   std::string out;
   if (block <= 0) return out;
   const char* bytes = reinterpret_cast<const char*>(block_words(ws, env, block));

@@ -40,7 +40,8 @@ void FIXED_VAR_REPORT(std::int32_t* ws, TVKTYPE& env) {
   PRINT_LINE(env, unit, lead + "Fixed Variable Report");
   PRINT_LINE(env, unit, lead + "---------------------");
   PRINT_BLANK_LINES(env, unit, 1);
-  PRINT_LINE(env, unit, " " + blanks(half - 8) + "Variable" + blanks(half - 7) + "Key Row" + blanks(digits + 4) + "Value");
+  PRINT_LINE(env, unit,
+             " " + blanks(half - 8) + "Variable" + blanks(half - 7) + "Key Row" + blanks(digits + 4) + "Value");
   // The value's four columns past the line width hold a number's exponent.
   const std::int32_t saved = linlen;
   linlen = width + 4;

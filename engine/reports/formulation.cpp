@@ -73,7 +73,8 @@ struct Report {
     if (!library(PXGETSEMICONTDATA_COUNT_F(model, n), "PXgetSemiContData") || n <= 0) return true;
     std::vector<std::int32_t> var(static_cast<std::size_t>(n));
     std::vector<double> lower(static_cast<std::size_t>(n)), upper(static_cast<std::size_t>(n));
-    if (!library(PXGETSEMICONTDATA_F(model, n, var.data(), lower.data(), upper.data()), "PXgetSemiContData")) return false;
+    if (!library(PXGETSEMICONTDATA_F(model, n, var.data(), lower.data(), upper.data()), "PXgetSemiContData"))
+      return false;
     for (std::int32_t k = 0; k < n; ++k) {
       const auto i = static_cast<std::size_t>(k);
       const std::string l = bound_text(lower[i]), u = bound_text(upper[i]);
@@ -90,8 +91,9 @@ struct Report {
     if (!library(PXGETSETSDATA_COUNT_F(model, sets, members), "PXgetSetsData") || sets <= 0) return true;
     std::vector<std::int32_t> type(static_cast<std::size_t>(sets)), card(type.size()), start(type.size() + 1),
         count(type.size()), member(static_cast<std::size_t>(std::max(members, 1)));
-    if (!library(PXGETSETSDATA_F(model, sets, members, type.data(), card.data(), start.data(), count.data(), member.data()),
-                 "PXgetSetsData"))
+    if (!library(
+            PXGETSETSDATA_F(model, sets, members, type.data(), card.data(), start.data(), count.data(), member.data()),
+            "PXgetSetsData"))
       return false;
     for (std::int32_t k = 0; k < sets; ++k) {
       const auto i = static_cast<std::size_t>(k);
@@ -99,9 +101,9 @@ struct Report {
       for (std::int32_t m = 0; m < count[i]; ++m) {
         const std::string_view v = names.column(member[static_cast<std::size_t>(start[i] + m)]);
         if (type[i] >= 1 && type[i] <= 3)
-          out.add("@SOS" + std::to_string(type[i]) + "( '" + name + "', " + std::string(v) + "); ", name.size() + v.size(), 22);
-        else
-          out.add("@CARD( '" + name + "', " + std::string(v) + "); ", name.size() + v.size(), 22);
+          out.add("@SOS" + std::to_string(type[i]) + "( '" + name + "', " + std::string(v) + "); ",
+                  name.size() + v.size(), 22);
+        else out.add("@CARD( '" + name + "', " + std::string(v) + "); ", name.size() + v.size(), 22);
       }
       if (type[i] >= 4) out.add("@CARD( '" + name + "', " + magnitude_text(card[i]) + "); ", 0, 0);
     }

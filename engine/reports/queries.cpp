@@ -30,7 +30,8 @@ bool kept(const TVKTYPE& env, std::int32_t flags, double x) {
 // Appends a name and its NUL within the buffer; counts every character.
 void append_name(std::span<char> out, std::int32_t& used, std::string_view name) {
   for (std::size_t k = 0; k <= name.size(); ++k, ++used)
-    if (used >= 0 && static_cast<std::size_t>(used) < out.size()) out[static_cast<std::size_t>(used)] = k < name.size() ? name[k] : '\0';
+    if (used >= 0 && static_cast<std::size_t>(used) < out.size())
+      out[static_cast<std::size_t>(used)] = k < name.size() ? name[k] : '\0';
 }
 
 bool attribute_known(const TVKTYPE& env, std::int32_t a) {
@@ -50,8 +51,8 @@ std::int32_t GETROWLENGTH(std::int32_t* ws, TVKTYPE& env, std::string_view name,
   return g.count();
 }
 
-void GETROWNAMES(std::int32_t* ws, TVKTYPE& env, std::int32_t object, std::span<char> names,
-                 std::int32_t& needed, std::int32_t flags, std::int32_t& count, std::int32_t& status) {
+void GETROWNAMES(std::int32_t* ws, TVKTYPE& env, std::int32_t object, std::span<char> names, std::int32_t& needed,
+                 std::int32_t flags, std::int32_t& count, std::int32_t& status) {
   count = 0;
   RowGather g;
   const std::int32_t st = GATHER_ROWS(ws, env, object, g);
@@ -71,8 +72,8 @@ void GETROWNAMES(std::int32_t* ws, TVKTYPE& env, std::int32_t object, std::span<
   needed = used;
 }
 
-void GETROWVALUES(std::int32_t* ws, TVKTYPE& env, std::int32_t object, std::int32_t flags,
-                  std::int32_t& count, double* values, std::int32_t& status) {
+void GETROWVALUES(std::int32_t* ws, TVKTYPE& env, std::int32_t object, std::int32_t flags, std::int32_t& count,
+                  double* values, std::int32_t& status) {
   count = 0;
   RowGather g;
   const std::int32_t st = GATHER_ROWS(ws, env, object, g);
@@ -118,8 +119,8 @@ std::int32_t GETATTRNAMES(std::int32_t* ws, TVKTYPE& env, std::int32_t attribute
   return 1;
 }
 
-void GETATTRVALUES(std::int32_t* ws, TVKTYPE& env, std::int32_t attribute, std::int32_t flags,
-                   std::int32_t& count, double* values, std::int32_t& status) {
+void GETATTRVALUES(std::int32_t* ws, TVKTYPE& env, std::int32_t attribute, std::int32_t flags, std::int32_t& count,
+                   double* values, std::int32_t& status) {
   count = 0;
   status = 1;
   if (!attribute_known(env, attribute) || !solution_loaded(env)) return;
@@ -205,8 +206,8 @@ std::int32_t GETATTRSET(std::int32_t* ws, TVKTYPE& env, std::string_view name) {
   return ref.kind == NK_ATTRIBUTE ? attribute_set(ws, env, ref.index) : 0;
 }
 
-void GETNODELABELS(std::int32_t* ws, TVKTYPE& env, std::int32_t kind, const std::int32_t* sets,
-                   std::span<char> text, std::int32_t& count) {
+void GETNODELABELS(std::int32_t* ws, TVKTYPE& env, std::int32_t kind, const std::int32_t* sets, std::span<char> text,
+                   std::int32_t& count) {
   count = 0;
   const std::int32_t checked = kind == 6 ? 4 : 1;
   std::int32_t parent = -1;
@@ -252,7 +253,8 @@ std::int32_t GETVARPRIMAL(TVKTYPE& env, std::string_view name, double* values) {
     return 0;
   }
   const std::int32_t m = member_count(ws, env, attribute_set(ws, env, ref.index));
-  for (std::int32_t j = 1; j <= m; ++j) GET_VAR_SOLUTION(ws, env, attribute_variable(ws, env, ref.index, j), values[j - 1], cost, 0);
+  for (std::int32_t j = 1; j <= m; ++j)
+    GET_VAR_SOLUTION(ws, env, attribute_variable(ws, env, ref.index, j), values[j - 1], cost, 0);
   return 0;
 }
 

@@ -228,8 +228,7 @@ bool row_is_nonlinear(std::int32_t* ws, const TVKTYPE& env, std::int32_t i) {
   return i == 1 ? objective_nonlinear(ws, env) : library_row_nonlinear(env, i - 2);
 }
 
-void PRINT_ROW_FORMULATION(std::int32_t* ws, TVKTYPE& env, std::int32_t i, FormulationNames& names,
-                           std::int32_t& status) {
+void PRINT_ROW_FORMULATION(std::int32_t* ws, TVKTYPE& env, std::int32_t i, FormulationNames& names, std::int32_t& status) {
   const GeneratorState& g = env.generator;
   if (i < 1 || i > g.solver_cons + 1) return;
   status = row_is_nonlinear(ws, env, i) ? write_nonlinear_row(ws, env, i, names) : write_linear_row(ws, env, i, names);
@@ -237,7 +236,7 @@ void PRINT_ROW_FORMULATION(std::int32_t* ws, TVKTYPE& env, std::int32_t i, Formu
 
 void report_row_status(std::int32_t* ws, TVKTYPE& env, std::int32_t status) {
   static constexpr Msg MESSAGES[] = {Msg::GeneratorOutOfMemory, Msg::GeneratorOutOfMemory, Msg::ApiError,
-                                     Msg::SystemMemoryShort, Msg::MpiCodeUnsupported, Msg::ValueStackOverflow};
+                                     Msg::SystemMemoryShort,    Msg::MpiCodeUnsupported,   Msg::ValueStackOverflow};
   if (status >= 1 && status <= 5) ERRMSH(ws, env, MESSAGES[status]);
 }
 

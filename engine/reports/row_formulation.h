@@ -16,11 +16,11 @@ namespace tv {
 // Statuses of PRINT_ROW_FORMULATION.
 enum RowFormulationStatus : std::int32_t {
   ROW_FORM_OK = 0,
-  ROW_FORM_NO_MEMORY = 1,    // message 0
-  ROW_FORM_LIBRARY = 2,      // message 191 (PX_ERROR_CODE and PX_ROUTINE_NAME set)
-  ROW_FORM_NO_HEAP = 3,      // message 175
-  ROW_FORM_BAD_CODE = 4,     // message 327
-  ROW_FORM_STACK_FULL = 5,   // message 85
+  ROW_FORM_NO_MEMORY = 1,   // message 0
+  ROW_FORM_LIBRARY = 2,     // message 191 (PX_ERROR_CODE and PX_ROUTINE_NAME set)
+  ROW_FORM_NO_HEAP = 3,     // message 175
+  ROW_FORM_BAD_CODE = 4,    // message 327
+  ROW_FORM_STACK_FULL = 5,  // message 85
 };
 
 // The names of the generated model as model text writes them: legal names
@@ -49,8 +49,7 @@ class FormulationNames {
 
 // Writes generated row i (1 the objective, i >= 2 library constraint i - 2)
 // on OUTPUT_UNIT. A row outside the generated rows writes nothing.
-void PRINT_ROW_FORMULATION(std::int32_t* ws, TVKTYPE& env, std::int32_t i, FormulationNames& names,
-                           std::int32_t& status);
+void PRINT_ROW_FORMULATION(std::int32_t* ws, TVKTYPE& env, std::int32_t i, FormulationNames& names, std::int32_t& status);
 // True when generated row i is not linear.
 bool row_is_nonlinear(std::int32_t* ws, const TVKTYPE& env, std::int32_t i);
 

@@ -54,10 +54,13 @@ struct Report {
 
   bool variables() {
     bool ok = true;
-    for_each_variable(out, warnings, [&](std::int32_t v, std::int64_t examined) {
-      variable_line(v);
-      return !out.poll(examined);
-    }, ok);
+    for_each_variable(
+        out, warnings,
+        [&](std::int32_t v, std::int64_t examined) {
+          variable_line(v);
+          return !out.poll(examined);
+        },
+        ok);
     return ok;
   }
 
@@ -113,8 +116,8 @@ struct Report {
 
 }  // namespace
 
-void OUTSOL(std::int32_t* ws, TVKTYPE& env, std::int32_t show_all, std::string_view caption,
-            std::string_view pattern, std::int32_t warnings) {
+void OUTSOL(std::int32_t* ws, TVKTYPE& env, std::int32_t show_all, std::string_view caption, std::string_view pattern,
+            std::int32_t warnings) {
   OUTSOL_CHARTS(ws, env, show_all, caption, pattern, warnings, 0);
 }
 
@@ -177,8 +180,8 @@ void MODEL_STATS_LINES(std::int32_t* ws, TVKTYPE& env, std::int64_t unit) {
   const bool stochastic = state >= 0;
   if (stochastic)
     line("  Stochastic Model Class:" + std::string(state == 0   ? "             CHANCE-CONSTRAINED"
-                                                  : state == 1 ? "        SINGLE-STAGE STOCHASTIC"
-                                                               : "         MULTI-STAGE STOCHASTIC"));
+                                                   : state == 1 ? "        SINGLE-STAGE STOCHASTIC"
+                                                                : "         MULTI-STAGE STOCHASTIC"));
   const std::string label = stochastic ? "  Deteq Model Class:" : "  Model Class:";
   const std::size_t pad = 48 - label.size();
   if (env.generator.posd_rows >= 1) line(label + std::string(pad - 5, ' ') + cls + "/POSD");

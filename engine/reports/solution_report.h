@@ -16,8 +16,8 @@ namespace tv {
 // none) replaces the title and both column headers and leaves value-only
 // lines. The pattern (empty: all) selects names (data/name_patterns.h).
 // warnings bit 0 prints the advisory messages (92, 66, 88, 193, 196).
-void OUTSOL(std::int32_t* ws, TVKTYPE& env, std::int32_t show_all, std::string_view caption,
-            std::string_view pattern, std::int32_t warnings);
+void OUTSOL(std::int32_t* ws, TVKTYPE& env, std::int32_t show_all, std::string_view caption, std::string_view pattern,
+            std::int32_t warnings);
 // The same with chart_skip: bit 0 leaves the ordinary variables out of the
 // stochastic report's stage 0 listing (the desktop program's charts).
 void OUTSOL_CHARTS(std::int32_t* ws, TVKTYPE& env, std::int32_t show_all, std::string_view caption,

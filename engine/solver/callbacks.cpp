@@ -57,8 +57,7 @@ void stochastic_phase(TVKTYPE& env, pxModel model, int location, const char* box
     std::int32_t count = 0;
     std::int32_t range = 2147483640;
     if (PXGETSTOCINFO_F(cell, 13221, 0, &scenarios) == 0 &&
-        PXGETCALLBACKINFO_F(cell, location, PX_IINFO_NUM_VARS, &count) == 0 &&
-        scenarios * count < 2147483640.0)
+        PXGETCALLBACKINFO_F(cell, location, PX_IINFO_NUM_VARS, &count) == 0 && scenarios * count < 2147483640.0)
       range = static_cast<std::int32_t>(scenarios * count);
     post_box(env, range, box_text);
   } else if (location == 18) {
@@ -133,20 +132,32 @@ int SOLVE_PROGRESS_CB(pxModel model, int location, void* data) {
       s.status_values[status_item::OBJECTIVE] = s.status_values[status_item::BEST_BOUND];
     if (env.compiler.tables.stochastic >= 0) {
       switch (location) {
-        case 17: case 18: stochastic_phase(env, model, location, " Generating deterministic equivalent ..."); break;
+        case 17:
+        case 18: stochastic_phase(env, model, location, " Generating deterministic equivalent ..."); break;
         case 19: {
           stochastic_phase(env, model, location, "");
           const char text[] = "Solving ...";
           host().SETPANE0LOCK2(&env, text, static_cast<int>(sizeof text - 1));
           break;
         }
-        case 22: s.stochastic_phase = -1; post_box(env, 0, " Running wait-and-see solver ..."); break;
-        case 24: s.stochastic_phase = -1; post_box(env, 0, " Running benchmark solver ..."); break;
-        case 23: case 25: s.stochastic_phase = 0; host().PXBREMV(); break;
+        case 22:
+          s.stochastic_phase = -1;
+          post_box(env, 0, " Running wait-and-see solver ...");
+          break;
+        case 24:
+          s.stochastic_phase = -1;
+          post_box(env, 0, " Running benchmark solver ...");
+          break;
+        case 23:
+        case 25:
+          s.stochastic_phase = 0;
+          host().PXBREMV();
+          break;
         default: break;
       }
     }
-    if (s.status_record[status_item::STATUS] == PX_STATUS_LOADED) s.status_record[status_item::STATUS] = PX_STATUS_UNKNOWN2;
+    if (s.status_record[status_item::STATUS] == PX_STATUS_LOADED)
+      s.status_record[status_item::STATUS] = PX_STATUS_UNKNOWN2;
     NZELKUPC_RELAY(env);
     return concurrent_stop_raised(env) ? -1 : -s.status_record[status_item::INTERRUPT];
   });

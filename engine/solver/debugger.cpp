@@ -134,8 +134,10 @@ bool print_rows(Printer& p, std::int32_t sufficient, std::int32_t count, const s
     std::vector<std::string> text;
     const std::int32_t st = writer.row(i, legal(name), text);
     if (st != TEXT_OK) {
-      ERRMSH(ws, env, st == TEXT_LIBRARY ? Msg::ApiError : st == TEXT_CODE ? Msg::MpiCodeUnsupported
-                                                                           : Msg::ValueStackOverflow);
+      ERRMSH(ws, env,
+             st == TEXT_LIBRARY ? Msg::ApiError
+             : st == TEXT_CODE  ? Msg::MpiCodeUnsupported
+                                : Msg::ValueStackOverflow);
       return false;
     }
     for (const std::string& t : text) p.line("  " + t);
@@ -243,7 +245,8 @@ void DODEBUG(std::int32_t* ws, TVKTYPE& env, bool from_model, const std::int32_t
 
   const std::int64_t model = env.run.px_model;
   std::int32_t cols = 0, cons = 0;
-  if (const int rc = PXGETDIMENSIONS_COUNT_F(model, cols, cons); rc != 0) return API_FAILURE(ws, env, rc, "PXgetDimensions");
+  if (const int rc = PXGETDIMENSIONS_COUNT_F(model, cols, cons); rc != 0)
+    return API_FAILURE(ws, env, rc, "PXgetDimensions");
   std::vector<std::int32_t> rows(static_cast<std::size_t>(cons) + 1), columns(static_cast<std::size_t>(cols) + 1),
       bound_type(columns.size());
   set_progress_callback(model, SOLVE_PROGRESS_CB, env);

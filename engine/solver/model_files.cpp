@@ -28,7 +28,7 @@ void write_stochastic_files(std::int32_t* ws, TVKTYPE& env, const std::string& n
                             const char* routine) {
   const std::size_t dot = name.find_last_of('.'), slash = name.find_last_of('/');
   const std::string base = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? name.substr(0, dot)
-                                                                                                    : name;
+                                                                                                   : name;
   const std::string names[4] = {base + (format == MODEL_FILE_MPS ? ".SMPS" : ".SMPI"), base + ".CORE", base + ".TIME",
                                 base + ".STOC"};
   ReplacingFile master(names[0]), core(names[1]), time(names[2]), stoc(names[3]);
@@ -64,7 +64,8 @@ void write_stochastic_files(std::int32_t* ws, TVKTYPE& env, const std::string& n
 void WRITE_MODEL_FILE(std::int32_t* ws, TVKTYPE& env, std::string_view file, std::int32_t format) {
   if (CHECK_MODEL(ws, env, true) != 0) return;
   const GeneratorState& gen = env.generator;
-  if (gen.explicit_vars < 1 && gen.tables.numcon - gen.tables.nfixed < 1) return ERRMSH(ws, env, Msg::ModelEntirelyFixed);
+  if (gen.explicit_vars < 1 && gen.tables.numcon - gen.tables.nfixed < 1)
+    return ERRMSH(ws, env, Msg::ModelEntirelyFixed);
   {
     const std::int32_t item = 0;
     const double value = 1.0;

@@ -260,9 +260,7 @@ class Tally {
   // Threads for a pass over the rows: every thread for a large linear model
   // (a nonlinear one passes over its nonlinear occurrences row by row); the
   // figures are the same on any count.
-  int row_threads() const {
-    return !any_nonlinear_ && nonz_ >= (1 << 20) && rows_ >= 64 ? THREAD_COUNT(env_) : 1;
-  }
+  int row_threads() const { return !any_nonlinear_ && nonz_ >= (1 << 20) && rows_ >= 64 ? THREAD_COUNT(env_) : 1; }
 
   // What one thread finds in its rows.
   struct Part {
@@ -443,8 +441,8 @@ void STATS_REPORT(TVKTYPE& env, const ModelTally& t) {
                  ", Obj= " + objective + " Single cols=" + fmt_i(t.singles, 8));
   } else {
     PRINT_BLANK_LINES(env, env.io.output_unit, 1);
-    out(env, "  Rows=" + fmt_i(rows - (has_objective(env) ? 0 : 1), 8) + " Vars=" + fmt_i(vars, 8) +
-                 "  ( all are linear)");
+    out(env,
+        "  Rows=" + fmt_i(rows - (has_objective(env) ? 0 : 1), 8) + " Vars=" + fmt_i(vars, 8) + "  ( all are linear)");
     out(env, "  Integer vars=" + fmt_i(integers, 8) + " Binary vars=" + fmt_i(binaries, 8));
     out(env, "  Nonzeros=" + fmt_i(nonzeros, 9) + " Const nonz=" + fmt_i(t.constraint_nonzeros, 9) + "(" +
                  fmt_i(t.unit_entries, 9) + " are +- 1)" + " Density=" + fmt_f(density, 6, 3));
@@ -496,14 +494,11 @@ void POST_MODEL_STATS(TVKTYPE& env, std::int32_t& status) {
   if (integers >= vars) cls -= 1;
   else if (integers == 0) cls -= 2;
   const std::int32_t dummy = env.generator.scalar.dummy_row;
-  const double figures[8] = {static_cast<double>(vars - dummy),
-                             static_cast<double>(cons - dummy),
-                             static_cast<double>(nonz + qc + obj_nz),
-                             static_cast<double>(integers),
-                             static_cast<double>(nl + nl_obj + qc),
-                             static_cast<double>((nl_obj > 0 ? 1 : 0) + nl_cons),
-                             static_cast<double>(nl_vars + qc_vars),
-                             static_cast<double>(cls)};
+  const double figures[8] = {
+      static_cast<double>(vars - dummy),       static_cast<double>(cons - dummy),
+      static_cast<double>(nonz + qc + obj_nz), static_cast<double>(integers),
+      static_cast<double>(nl + nl_obj + qc),   static_cast<double>((nl_obj > 0 ? 1 : 0) + nl_cons),
+      static_cast<double>(nl_vars + qc_vars),  static_cast<double>(cls)};
   RESET_SOLVESTATS(env);
   // Forced, all eight: the generation posted its own figures a moment ago,
   // and a figure held back by the update interval would show the user's

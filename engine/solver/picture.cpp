@@ -199,8 +199,7 @@ void PICTURE_CELLS(std::int32_t* ws, TVKTYPE& env, std::int32_t& starts_id, std:
   Dimensions dim;
   if (dimensions(env, dim) != 0 || g.solver_model_id[SMB_STARTS] <= 0) dim = {};
   const std::int32_t rows = dim.cons + 1;
-  const std::int32_t entries =
-      dim.cols > 0 ? block_words(ws, env, g.solver_model_id[SMB_STARTS])[dim.cols] - 1 : 0;
+  const std::int32_t entries = dim.cols > 0 ? block_words(ws, env, g.solver_model_id[SMB_STARTS])[dim.cols] - 1 : 0;
   if (!int_block(ws, env, starts_id, rows + 1) || !int_block(ws, env, columns_id, entries) ||
       !int_block(ws, env, entries_id, entries)) {
     RLSBLK(env, starts_id);
@@ -245,7 +244,7 @@ struct PictureGrid {
   std::int32_t col_text, col_end, row_text, row_end, columns, entries;
   std::int32_t col_longest = 0, bw = 0;  // the longest column name; the width of the row names
   bool has_objective = false, maximize = false;
-  std::vector<std::int32_t> display{};  // the display rows: read-back rows (0 the objective)
+  std::vector<std::int32_t> display{};    // the display rows: read-back rows (0 the objective)
   std::vector<std::int32_t> position{};   // per column: its display position
   std::vector<std::int32_t> column_at{};  // per display position: its column
   const std::int32_t *start = nullptr, *code = nullptr, *types = nullptr;
@@ -259,7 +258,9 @@ struct PictureGrid {
   }
   // A read-back row's name: the objective is the names' first when present.
   std::string row_name(std::int32_t k) const { return text_of(row_text, row_end, has_objective ? k : k - 1); }
-  std::string column_name(std::int32_t at) const { return text_of(col_text, col_end, column_at[static_cast<std::size_t>(at)]); }
+  std::string column_name(std::int32_t at) const {
+    return text_of(col_text, col_end, column_at[static_cast<std::size_t>(at)]);
+  }
 };
 
 // The display order: read-back rows (0 the objective, i + 1 constraint i),
@@ -275,8 +276,10 @@ void order_grid(const TVKTYPE& env, const Dimensions& dim, const std::int32_t* r
   }
   grid.position.resize(static_cast<std::size_t>(dim.cols));
   grid.column_at.resize(static_cast<std::size_t>(dim.cols));
-  for (std::int32_t j = 0; j < dim.cols; ++j) grid.position[static_cast<std::size_t>(j)] = col_order != nullptr ? col_order[j] : j;
-  for (std::int32_t j = 0; j < dim.cols; ++j) grid.column_at[static_cast<std::size_t>(grid.position[static_cast<std::size_t>(j)])] = j;
+  for (std::int32_t j = 0; j < dim.cols; ++j)
+    grid.position[static_cast<std::size_t>(j)] = col_order != nullptr ? col_order[j] : j;
+  for (std::int32_t j = 0; j < dim.cols; ++j)
+    grid.column_at[static_cast<std::size_t>(grid.position[static_cast<std::size_t>(j)])] = j;
 }
 
 // The column names of display positions first .. first + p - 1, written
@@ -302,7 +305,8 @@ std::string picture_row(const PictureGrid& grid, std::size_t v, std::int32_t fir
   const std::int32_t k = grid.display[v];
   const std::int32_t number = static_cast<std::int32_t>(v) + 1;
   std::string name = grid.row_name(k);
-  if (static_cast<std::int32_t>(name.size()) < grid.bw) name.insert(0, static_cast<std::size_t>(grid.bw) - name.size(), ' ');
+  if (static_cast<std::int32_t>(name.size()) < grid.bw)
+    name.insert(0, static_cast<std::size_t>(grid.bw) - name.size(), ' ');
   std::string cells(static_cast<std::size_t>(2 * p + 1), ' ');  // one place before the first column
   const std::int32_t step = number % 3 == 0 ? 3 : 6;
   for (std::int32_t q = 0; q < 2 * p; q += step) cells[static_cast<std::size_t>(q) + 1] = '\'';
@@ -367,7 +371,8 @@ void PICTURE_REPORT(std::int32_t* ws, TVKTYPE& env, std::int32_t method, std::in
   grid.col_longest = col_longest;
   grid.bw = std::min(row_longest, linlen / 2);
   grid.has_objective = g.objective_row != 0;
-  order_grid(env, dim, method >= 1 ? block_words(ws, env, b) : nullptr, method >= 1 ? block_words(ws, env, c) : nullptr, grid);
+  order_grid(env, dim, method >= 1 ? block_words(ws, env, b) : nullptr, method >= 1 ? block_words(ws, env, c) : nullptr,
+             grid);
   grid.start = block_words(ws, env, starts);
   grid.value = g.solver_model_id[SMB_VALUES] > 0
                    ? reinterpret_cast<const double*>(block_words(ws, env, g.solver_model_id[SMB_VALUES]))

@@ -46,8 +46,7 @@ void print(TVKTYPE& env, const std::string& text) { PRINT_LINE(env, env.io.outpu
 // value's column.
 void headings(TVKTYPE& env, const Widths& w, const char* first, std::int32_t first_pad, const char* current,
               std::int32_t current_pad) {
-  print(env, " " + blanks(w.o + w.u - 5) + "Current" + blanks(w.o - 8) + "Allowable" + blanks(w.o - 8) +
-                 "Allowable");
+  print(env, " " + blanks(w.o + w.u - 5) + "Current" + blanks(w.o - 8) + "Allowable" + blanks(w.o - 8) + "Allowable");
   print(env, " " + (w.u >= first_pad + 1 ? blanks(w.u - first_pad) : std::string()) + first +
                  blanks(w.o - current_pad) + current + blanks(w.o - 7) + "Increase" + blanks(w.o - 7) + "Decrease");
 }
@@ -102,8 +101,10 @@ void GET_RANGES(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
     }
   }
   // Nothing computed stays unlimited.
-  for (std::int32_t id : {s.range_cost_inc_id, s.range_cost_dec_id}) std::fill_n(reals(ws, env, id), std::max(cols, 1), RANGE_UNLIMITED);
-  for (std::int32_t id : {s.range_rhs_inc_id, s.range_rhs_dec_id}) std::fill_n(reals(ws, env, id), cons + 1, RANGE_UNLIMITED);
+  for (std::int32_t id : {s.range_cost_inc_id, s.range_cost_dec_id})
+    std::fill_n(reals(ws, env, id), std::max(cols, 1), RANGE_UNLIMITED);
+  for (std::int32_t id : {s.range_rhs_inc_id, s.range_rhs_dec_id})
+    std::fill_n(reals(ws, env, id), cons + 1, RANGE_UNLIMITED);
   s.range_columns = cols;
   s.range_rows = cons;
   int rc = 0;
@@ -118,8 +119,7 @@ void GET_RANGES(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
   } else if (env.generator.quadratic < 1) {
     std::int32_t kind = 0;
     rc = PXGETNLPRANGES_F(model, &kind, 1, reals(ws, env, s.range_rhs_dec_id), reals(ws, env, s.range_rhs_inc_id), 1,
-                          reals(ws, env, s.range_cost_dec_id), reals(ws, env, s.range_cost_inc_id), 0, nullptr,
-                          nullptr);
+                          reals(ws, env, s.range_cost_dec_id), reals(ws, env, s.range_cost_inc_id), 0, nullptr, nullptr);
     routine = "PXgetNLPRanges";
   }
   if (rc != 0) {
@@ -136,7 +136,8 @@ void RANGE_LINE(std::int32_t* ws, TVKTYPE& env, std::int32_t name_width, std::in
   if (index > 0) VAR_NAME(ws, env, index, name.data(), name_width);
   else ROW_NAME(ws, env, -index, name.data(), name_width);
   const std::size_t end = name.find_last_not_of(' ');
-  name = end == std::string::npos ? blanks(name_width) : blanks(name_width - static_cast<std::int32_t>(end) - 1) + name.substr(0, end + 1);
+  name = end == std::string::npos ? blanks(name_width)
+                                  : blanks(name_width - static_cast<std::int32_t>(end) - 1) + name.substr(0, end + 1);
   const std::int32_t c = icell(env, prm::PRECIS) + 10;
   std::string line = "  " + name + blanks(4);
   append_value(env, line, current, c, nonlinear ? "NONLINEAR" : nullptr);

@@ -20,9 +20,9 @@ namespace tv {
 
 namespace {
 
-constexpr std::string_view STATUS_NAMES[15] = {
-    "   UNKNOWN", "   OPTIMAL", " BASIC_OPT", "INFEASIBLE", " UNBOUNDED", "  FEASIBLE", "  INFORUNB", "  NEAR_OPT",
-    " LOCAL_OPT", "LCL_INFEAS", "    CUTOFF", "   NUM_ERR", "   UNKNOWN", "  UNLOADED", "    LOADED"};
+constexpr std::string_view STATUS_NAMES[15] = {"   UNKNOWN", "   OPTIMAL", " BASIC_OPT", "INFEASIBLE", " UNBOUNDED",
+                                               "  FEASIBLE", "  INFORUNB", "  NEAR_OPT", " LOCAL_OPT", "LCL_INFEAS",
+                                               "    CUTOFF", "   NUM_ERR", "   UNKNOWN", "  UNLOADED", "    LOADED"};
 constexpr std::string_view CLASS_NAMES[13] = {"   . . .", "      LP", "    PILP", "    MILP", "      QP",
                                               "    PIQP", "    MIQP", "     NLP", "   PINLP", "   MINLP",
                                               "    CONE", "  PICONE", "  MICONE"};
@@ -53,9 +53,7 @@ struct Summary {
   void print(const std::string& text) {
     if (printed) line(env, text);
   }
-  void value_line(std::string_view label, double x) {
-    print(" " + padded(label, 31) + fmtnum(env, x, 28, true));
-  }
+  void value_line(std::string_view label, double x) { print(" " + padded(label, 31) + fmtnum(env, x, 28, true)); }
 
   void objective_line() {
     if (!has_objective(env)) return;
@@ -232,8 +230,8 @@ std::string report_number_text(double value, int digits, bool* fixed) {
     // One conversion gives the digits rounded to `digits` significant ones
     // and the exponent of the rounded number: 10^exponent <= N.
     char buf[48];
-    const std::to_chars_result r =
-        std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value), std::chars_format::scientific, digits - 1);
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value),
+                                                 std::chars_format::scientific, digits - 1);
     *r.ptr = '\0';
     char mantissa[20];
     int n = 0;
@@ -295,8 +293,7 @@ std::string fmtnum(const TVKTYPE& env, double value, int width, bool align) {
   return s;
 }
 
-void USER_MODEL_COUNTS(const TVKTYPE& env, std::int32_t& constraints, std::int32_t& variables,
-                       std::int32_t& integers) {
+void USER_MODEL_COUNTS(const TVKTYPE& env, std::int32_t& constraints, std::int32_t& variables, std::int32_t& integers) {
   constraints = variables = integers = 0;
   const GeneratorState& g = env.generator;
   if (env.compiler.tables.stochastic >= 0 || (g.solver_vars < 1 && g.solver_cons < 1)) return;

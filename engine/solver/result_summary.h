@@ -32,8 +32,7 @@ std::string fmtnum(const TVKTYPE& env, double value, int width, bool align);
 
 // The constraints, variables and integer variables that generation added
 // to the user's model (linearization components and other engine-made rows).
-void USER_MODEL_COUNTS(const TVKTYPE& env, std::int32_t& constraints, std::int32_t& variables,
-                       std::int32_t& integers);
+void USER_MODEL_COUNTS(const TVKTYPE& env, std::int32_t& constraints, std::int32_t& variables, std::int32_t& integers);
 
 // Prints the summary of the last solve on the output unit (nothing at
 // TERSEO 3; only the numbered messages at TERSEO 2).

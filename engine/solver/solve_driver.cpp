@@ -79,11 +79,16 @@ bool compile_and_generate_mode(std::int32_t mode) {
 
 bool submodel_family(std::int32_t mode) {
   switch (mode) {
-    case SUB_GEN: case SUB_PICTURE: case SUB_MPI: case SUB_DETEQ: case SUB_DUAL: case SUB_MPS:
-    case SUB_SCENARIO: case SUB_STATISTICS: case FIXED_VARS:
-      return true;
-    default:
-      return false;
+    case SUB_GEN:
+    case SUB_PICTURE:
+    case SUB_MPI:
+    case SUB_DETEQ:
+    case SUB_DUAL:
+    case SUB_MPS:
+    case SUB_SCENARIO:
+    case SUB_STATISTICS:
+    case FIXED_VARS: return true;
+    default: return false;
   }
 }
 
@@ -118,7 +123,6 @@ void record_nested_extents(TVKTYPE& env) {
   x[2] = env.data.output.ends.count;
   x[3] = env.generator.tables.numcon;
 }
-
 
 // A parameter cell set to a value while it lives, put back at its end
 // (also when the scope is left by an exception).
@@ -437,8 +441,13 @@ struct Run {
       case SCENARIO:
         if (has_generated_model(env)) GEN_SCENARIO_MODEL(ws, env, argument);
         return;
-      case GENERATE: case COMPILE_ONLY: case GENERATED_ONLY: case GENERATE_25: case GENERATE_27: return;
-      case FORMULATION: case NONLINEAR_ROWS:
+      case GENERATE:
+      case COMPILE_ONLY:
+      case GENERATED_ONLY:
+      case GENERATE_25:
+      case GENERATE_27: return;
+      case FORMULATION:
+      case NONLINEAR_ROWS:
         if (has_generated_model(env)) upward().formulation_report(ws, env, mode == NONLINEAR_ROWS);
         return;
       default: break;
@@ -482,9 +491,8 @@ struct Run {
 
 }  // namespace
 
-std::int32_t SOLVER(std::int32_t* ws, TVKTYPE& env, std::int32_t mode, std::int32_t count,
-                    const std::int32_t* submodels, std::int32_t outline, std::int32_t argument,
-                    std::string_view file, std::int32_t run_flags) {
+std::int32_t SOLVER(std::int32_t* ws, TVKTYPE& env, std::int32_t mode, std::int32_t count, const std::int32_t* submodels,
+                    std::int32_t outline, std::int32_t argument, std::string_view file, std::int32_t run_flags) {
   if ((run_flags & RUN_CLOCK_RESTART) != 0) RUNCLOCK_START(env);
   else RUNCLOCK_CONTINUE(env);
   for (std::int32_t i = 0; i < count; ++i)

@@ -52,9 +52,10 @@ void api_failure(std::int32_t* ws, TVKTYPE& env, int rc, const char* routine) {
 
 void stop_message(std::int32_t* ws, TVKTYPE& env) {
   const std::int32_t code = env.host.stop_code;
-  ERRMSH(ws, env, code == STOP_INTERRUPT    ? Msg::UserInterrupt
-                  : code == STOP_TIME_LIMIT ? Msg::SolverTimeLimit
-                                            : Msg::SolverIterationLimit);
+  ERRMSH(ws, env,
+         code == STOP_INTERRUPT    ? Msg::UserInterrupt
+         : code == STOP_TIME_LIMIT ? Msg::SolverTimeLimit
+                                   : Msg::SolverIterationLimit);
 }
 
 std::int64_t address_of(void* p) { return reinterpret_cast<std::int64_t>(p); }
@@ -100,8 +101,11 @@ bool all_integer(TVKTYPE& env, std::int64_t model, std::int32_t& rc) {
 void choose_method(std::int32_t* ws, TVKTYPE& env) {
   SolverState& s = env.solver;
   const bool ints = has_integers(env), nonlinear = has_nonlinear_vars(env);
-  if (!ints) s.solve_method = env.compiler.tables.stochastic == 0 ? solve_method::BRANCH_AND_BOUND : solve_method::CONTINUOUS;
-  else s.solve_method = icell(env, prm::BNPBLK) != 0 && !nonlinear ? solve_method::BRANCH_AND_PRICE : solve_method::BRANCH_AND_BOUND;
+  if (!ints)
+    s.solve_method = env.compiler.tables.stochastic == 0 ? solve_method::BRANCH_AND_BOUND : solve_method::CONTINUOUS;
+  else
+    s.solve_method = icell(env, prm::BNPBLK) != 0 && !nonlinear ? solve_method::BRANCH_AND_PRICE
+                                                                : solve_method::BRANCH_AND_BOUND;
   if (!nonlinear) return;
   if (icell(env, prm::GLOBAL) >= 1) {
     s.solve_method = solve_method::GLOBAL;
@@ -197,7 +201,8 @@ bool concurrent_solve(std::int32_t* ws, TVKTYPE& env, std::int32_t& rc) {
     const char* name = concurrent_method_name(w.method, false);
     if (w.method == 3 && has_primal_two) {
       std::int32_t last = PX_METHOD_BARRIER;
-      if (info_int(w.copy, PX_IINFO_METHOD, last) == 0 && last != PX_METHOD_BARRIER) name = concurrent_method_name(4, true);
+      if (info_int(w.copy, PX_IINFO_METHOD, last) == 0 && last != PX_METHOD_BARRIER)
+        name = concurrent_method_name(4, true);
     }
     s.winner_name.set(name);
   }
@@ -288,7 +293,8 @@ bool read_back(std::int32_t* ws, TVKTYPE& env, std::int32_t sense) {
 
   // Rows: the library's slacks and duals to the engine rows.
   std::vector<double> slacks(static_cast<std::size_t>(cons) + 1, 0.0), duals(static_cast<std::size_t>(cons) + 1, 0.0);
-  if ((ints ? PXGETMIPSLACKS_F(model, slacks.data()) : PXGETSLACKS_F(model, slacks.data())) != 0) s.primal_available = 0;
+  if ((ints ? PXGETMIPSLACKS_F(model, slacks.data()) : PXGETSLACKS_F(model, slacks.data())) != 0)
+    s.primal_available = 0;
   bool row_duals = false;
   if (want_duals && s.duals_available != 0) {
     if (ints) {
@@ -462,16 +468,20 @@ std::int32_t GET_SOLVE_INFO(TVKTYPE& env) {
   switch (kind) {
     case 12: cls = 10; break;
     case 17: integer_class(11, 12); break;
-    case 11: case 20:
+    case 11:
+    case 20:
       cls = 4;
       if (kind == 20) env.solver.convex_model = -1;
       break;
-    case 16: case 22:
+    case 16:
+    case 22:
       integer_class(5, 6);
       if (kind == 22) env.solver.convex_model = -1;
       break;
-    case 14: case 21: cls = 7; break;
-    case 19: case 23: integer_class(8, 9); break;
+    case 14:
+    case 21: cls = 7; break;
+    case 19:
+    case 23: integer_class(8, 9); break;
     default: break;
   }
   env.solver.status_record[status_item::CLASS] = cls;
@@ -658,8 +668,8 @@ bool set_up_library(std::int32_t* ws, TVKTYPE& env) {
   const std::int64_t m = env.run.px_model, data = address_of(&env);
   // A build whose host follows the incumbents registers its own.
   const HostAdapter* adapter = host_adapter();
-  const pxSolutionCallback incumbent =
-      adapter != nullptr && adapter->new_solution != nullptr ? adapter->new_solution : NEW_SOLUTION_CB;
+  const pxSolutionCallback incumbent = adapter != nullptr && adapter->new_solution != nullptr ? adapter->new_solution
+                                                                                              : NEW_SOLUTION_CB;
   int rc = register_progress(env, m, SOLVE_PROGRESS_CB);
   if (rc == 0) rc = PXSETMIPCALLBACK_F(m, function_address(incumbent), data);
   if (rc == 0) rc = PXSETGOPCALLBACK_F(m, function_address(incumbent), data);
@@ -728,8 +738,7 @@ void solve_stochastic_model(std::int32_t* ws, TVKTYPE& env) {
 // concurrent race (LCORES), an integer one by branch and bound (or price),
 // the next of the K best, or the global solver. False when the concurrent
 // race could not start (its message given).
-bool run_solve(std::int32_t* ws, TVKTYPE& env, bool ints, std::int32_t& rc, std::int32_t& status,
-               const char*& routine) {
+bool run_solve(std::int32_t* ws, TVKTYPE& env, bool ints, std::int32_t& rc, std::int32_t& status, const char*& routine) {
   const SolverState& s = env.solver;
   const bool nonlinear = has_nonlinear_vars(env);
   routine = "PXsolve";
@@ -767,9 +776,9 @@ bool integer_solve_results(std::int32_t* ws, TVKTYPE& env) {
   SolverState& s = env.solver;
   register_progress(env, env.run.px_model, nullptr);
   double f[25] = {};
-  if (PXGETCURRENTMIPSOLUTIONINFO_F(env.run.px_model, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9],
-                                    f[10], f[11], f[12], f[13], f[14], f[15], f[16], f[17], f[18], f[19], f[20],
-                                    f[21], f[22], f[23], f[24]) == 0) {
+  if (PXGETCURRENTMIPSOLUTIONINFO_F(env.run.px_model, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10],
+                                    f[11], f[12], f[13], f[14], f[15], f[16], f[17], f[18], f[19], f[20], f[21], f[22],
+                                    f[23], f[24]) == 0) {
     s.objective = f[0];
     s.bound = f[1];
   }

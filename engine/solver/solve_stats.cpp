@@ -14,8 +14,8 @@ namespace {
 double not_available(const TVKTYPE& env) { return -env.constants.infinity; }
 
 // Stochastic information items of the solver library.
-constexpr std::int32_t SP_EV = 13201, SP_EVPI = 13202, SP_INFEASIBILITY = 13203, SP_STATUS = 13218,
-                       SP_CAUSE = 13286, SP_EVMU = 13287, SP_WS = 13288, SP_EM = 13289;
+constexpr std::int32_t SP_EV = 13201, SP_EVPI = 13202, SP_INFEASIBILITY = 13203, SP_STATUS = 13218, SP_CAUSE = 13286,
+                       SP_EVMU = 13287, SP_WS = 13288, SP_EM = 13289;
 constexpr double SP_FIGURE_LIMIT = 1e29;
 
 bool stochastic_model(const TVKTYPE& env) { return env.compiler.tables.stochastic >= 0; }
@@ -61,9 +61,7 @@ void stochastic_figures(TVKTYPE& env) {
 bool has_integers(const TVKTYPE& env) { return env.generator.integer_var_count > 0; }
 bool has_objective(const TVKTYPE& env) { return env.generator.objective_row > 0; }
 bool has_nonlinear_vars(const TVKTYPE& env) { return env.generator.nonlinear_vars > 0; }
-bool model_is_empty(const TVKTYPE& env) {
-  return env.generator.explicit_vars < 1 && env.generator.explicit_rows < 1;
-}
+bool model_is_empty(const TVKTYPE& env) { return env.generator.explicit_vars < 1 && env.generator.explicit_rows < 1; }
 
 std::int32_t objective_type(std::int32_t* ws, const TVKTYPE& env) {
   const std::int32_t r = env.generator.objective_row;
@@ -169,8 +167,7 @@ void GET_SOLVE_STATS(TVKTYPE& env) {
       double a = 0.0, b = 0.0;
       if (info_double(model, PX_DINFO_MIP_PINFEAS, a) == 0 && info_double(model, PX_DINFO_MIP_INTPINFEAS, b) == 0)
         s.infeasibility = a + b;
-      else
-        s.infeasibility = na;
+      else s.infeasibility = na;
     } else if (info_double(model, PX_DINFO_PINFEAS, s.infeasibility) != 0) {
       s.infeasibility = na;
     }

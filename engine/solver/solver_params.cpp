@@ -79,11 +79,10 @@ std::int32_t multistart_cell(const TVKTYPE& env) {
 }
 
 std::int32_t cut_mask(const TVKTYPE& env, bool with_basis_cuts) {
-  return 2 * ic(env, prm::GUBCTS) + 4 * ic(env, prm::FLWCTS) + 8 * ic(env, prm::LFTCTS) +
-         16 * ic(env, prm::PLOCTS) + 32 * ic(env, prm::DISCTS) + 64 * ic(env, prm::KNPCTS) +
-         128 * ic(env, prm::LATCTS) + 256 * ic(env, prm::GOMCTS) + 512 * ic(env, prm::COFCTS) +
-         1024 * ic(env, prm::GCDCTS) + 2048 * ic(env, prm::OBJCTS) +
-         (with_basis_cuts ? 4096 * ic(env, prm::BASCTS) : 0) + 16384;
+  return 2 * ic(env, prm::GUBCTS) + 4 * ic(env, prm::FLWCTS) + 8 * ic(env, prm::LFTCTS) + 16 * ic(env, prm::PLOCTS) +
+         32 * ic(env, prm::DISCTS) + 64 * ic(env, prm::KNPCTS) + 128 * ic(env, prm::LATCTS) +
+         256 * ic(env, prm::GOMCTS) + 512 * ic(env, prm::COFCTS) + 1024 * ic(env, prm::GCDCTS) +
+         2048 * ic(env, prm::OBJCTS) + (with_basis_cuts ? 4096 * ic(env, prm::BASCTS) : 0) + 16384;
 }
 
 namespace {
@@ -137,10 +136,10 @@ void method_params(Push& push, const TVKTYPE& env) {
   push.both_int(PX_PARAM_NLP_SLP_DIRECTION, ic(env, prm::NSLPDR));
   push.both_int(PX_PARAM_SELECTIVE_EVALUATION, ic(env, prm::SELCON));
   const std::int32_t probing = ic(env, prm::PRBLVL);
-  push.both_int(PX_PARAM_MIP_PROBING_LEVEL, probing == 0                             ? 1022
-                                            : probing == 1                           ? 0
+  push.both_int(PX_PARAM_MIP_PROBING_LEVEL, probing == 0                      ? 1022
+                                            : probing == 1                    ? 0
                                             : (1 << (probing + 4)) - 2 > 2046 ? 2046
-                                                                                     : (1 << (probing + 4)) - 2);
+                                                                              : (1 << (probing + 4)) - 2);
   push.both_int(PX_PARAM_PRESOLVE, ic(env, prm::REDUCE) != 0 ? 126 : 0);
   push.both_int(PX_PARAM_LP_SCALING, ic(env, prm::SCALEM));
   const std::int32_t primal = ic(env, prm::PRIMPR);
@@ -301,8 +300,8 @@ void LOAD_START_POINT(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
     if (env.trace_level > 0) {
       char name[TEXT_LEN];
       const std::int32_t n = VAR_NAME(ws, env, v, name, TEXT_LEN);
-      PRINT_LINE(env, env.io.output_unit, " PASSING POINT: " + std::string(name, static_cast<std::size_t>(n)) + " " +
-                                              DBL_TO_TEXT(values.back()));
+      PRINT_LINE(env, env.io.output_unit,
+                 " PASSING POINT: " + std::string(name, static_cast<std::size_t>(n)) + " " + DBL_TO_TEXT(values.back()));
     }
   }
   if (extra > 0 && mode >= 1 && mode <= 4) {
@@ -317,7 +316,8 @@ void LOAD_START_POINT(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
   switch (mode) {
     case 1: rc = PXLOADVARSTARTPOINT_F(model, values.data()); break;
     case 2: rc = PXLOADMIPVARSTARTPOINT_F(model, values.data()); break;
-    case 3: case 5: rc = PXLOADVARSTARTPOINTPARTIAL_F(model, n, indices.data(), values.data()); break;
+    case 3:
+    case 5: rc = PXLOADVARSTARTPOINTPARTIAL_F(model, n, indices.data(), values.data()); break;
     default: rc = PXLOADMIPVARSTARTPOINTPARTIAL_F(model, n, indices.data(), values.data()); break;
   }
   if (rc != 0) {
@@ -335,8 +335,7 @@ void LOAD_BLOCK_STRUCTURE(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) 
     env.text.msg_text1.set("PXloadBlockStructure");
     status = 2;
   };
-  if (const int rc = PXGETDIMENSIONS_COUNT_F(env.run.px_model, vars, cons); rc != 0)
-    return failed(rc);
+  if (const int rc = PXGETDIMENSIONS_COUNT_F(env.run.px_model, vars, cons); rc != 0) return failed(rc);
   std::vector<std::int32_t> row_block(static_cast<std::size_t>(cons) + 1, 0);
   std::vector<std::int32_t> col_block(static_cast<std::size_t>(std::max(vars, 1)), 0);
   const GeneratedTables& t = env.generator.tables;
@@ -354,9 +353,9 @@ void LOAD_BLOCK_STRUCTURE(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) 
       if (env.trace_level > 1) {
         char name[TEXT_LEN];
         const std::int32_t n = ROW_NAME(ws, env, r, name, TEXT_LEN);
-        PRINT_LINE(env, env.io.output_unit, " ASSIGN ROW: " + std::string(name, static_cast<std::size_t>(n)) +
-                                                " TO BLOCK: " + std::to_string(blk) +
-                                                " API ROW INDEX: " + std::to_string(index));
+        PRINT_LINE(env, env.io.output_unit,
+                   " ASSIGN ROW: " + std::string(name, static_cast<std::size_t>(n)) +
+                       " TO BLOCK: " + std::to_string(blk) + " API ROW INDEX: " + std::to_string(index));
       }
       ++index;
     }

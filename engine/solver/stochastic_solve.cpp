@@ -48,9 +48,9 @@ void deteq_sizes(TVKTYPE& env) {
   struct Items {
     std::int32_t item[3];
   };
-  static constexpr Items SINGLE[7] = {{{13312, 0, 0}}, {{13327, 13318, 0}}, {{13320, 13321, 0}}, {{13313, 0, 0}},
+  static constexpr Items SINGLE[7] = {{{13312, 0, 0}},     {{13327, 13318, 0}}, {{13320, 13321, 0}},    {{13313, 0, 0}},
                                       {{13326, 13314, 0}}, {{13319, 13328, 0}}, {{13323, 13324, 13325}}};
-  static constexpr Items MULTI[7] = {{{13234, 0, 0}}, {{13292, 13256, 0}}, {{13260, 13261, 0}}, {{13236, 0, 0}},
+  static constexpr Items MULTI[7] = {{{13234, 0, 0}},     {{13292, 13256, 0}}, {{13260, 13261, 0}},    {{13236, 0, 0}},
                                      {{13293, 13252, 0}}, {{13259, 13329, 0}}, {{13263, 13264, 13265}}};
   const Items* items = multistage ? MULTI : SINGLE;
   for (int k = 0; k < 7; ++k) {
@@ -84,9 +84,9 @@ bool SOLVE_STOCHASTIC(std::int32_t* ws, TVKTYPE& env) {
   set_parameter(env, PX_PARAM_SP_SOLVER_METHOD, method, flags);
   set_parameter(env, PX_PARAM_SP_RESERVED_6604, 0, flags);
   double count = 0.0;
-  const std::int32_t scenarios =
-      PXGETSTOCINFO_F(model, SP_SCENARIOS, 0, &count) == 0 && count < 2147483647.0 ? static_cast<std::int32_t>(count)
-                                                                                   : INT_MIN;
+  const std::int32_t scenarios = PXGETSTOCINFO_F(model, SP_SCENARIOS, 0, &count) == 0 && count < 2147483647.0
+                                     ? static_cast<std::int32_t>(count)
+                                     : INT_MIN;
   if (scenarios < 2) {
     ERRMSH(ws, env, Msg::StochasticNeedsTwoScenarios);
     return false;
@@ -128,9 +128,10 @@ bool SOLVE_STOCHASTIC(std::int32_t* ws, TVKTYPE& env) {
     if (SET_STOP_FROM_STATUS(env, rc) == STOP_NONE) CHECK_STOP(env);
     if (env.host.stop_code != STOP_NONE) {
       const std::int32_t code = env.host.stop_code;
-      ERRMSH(ws, env, code == STOP_INTERRUPT    ? Msg::UserInterrupt
-                      : code == STOP_TIME_LIMIT ? Msg::SolverTimeLimit
-                                                : Msg::SolverIterationLimit);
+      ERRMSH(ws, env,
+             code == STOP_INTERRUPT    ? Msg::UserInterrupt
+             : code == STOP_TIME_LIMIT ? Msg::SolverTimeLimit
+                                       : Msg::SolverIterationLimit);
     } else if (rc != 0) {
       api_failure(ws, env, rc, "PXsolveSP");
       put_back();

@@ -120,13 +120,14 @@ std::int32_t GEN_VECTOR_MODEL(std::int32_t* ws, TVKTYPE& env) {
   lp.vars = vars;
   lp.cons = cons;
   if (!read_lp(ws, env, model, nz, lp)) return FALSE_VALUE;
-  const std::vector<double>& obj = lp.obj, &lower = lp.lower, &upper = lp.upper, &rhs = lp.rhs, &values = lp.values;
-  const std::vector<char>& var_type = lp.var_type, &row_type = lp.row_type;
-  const std::vector<std::int32_t>& col_start = lp.col_start, &row_index = lp.row_index;
+  const std::vector<double>&obj = lp.obj, &lower = lp.lower, &upper = lp.upper, &rhs = lp.rhs, &values = lp.values;
+  const std::vector<char>&var_type = lp.var_type, &row_type = lp.row_type;
+  const std::vector<std::int32_t>&col_start = lp.col_start, &row_index = lp.row_index;
   std::string buffer(static_cast<std::size_t>(std::max({var_chars, con_chars, 0})) + 1024, '\0');
   auto library_name = [&](bool column, std::int32_t k, std::string& out) {
     buffer.assign(buffer.size(), '\0');
-    const int got = column ? PXGETVARIABLENAMEJ_F(model, k, buffer.data()) : PXGETCONSTRAINTNAMEI_F(model, k, buffer.data());
+    const int got = column ? PXGETVARIABLENAMEJ_F(model, k, buffer.data())
+                           : PXGETCONSTRAINTNAMEI_F(model, k, buffer.data());
     if (got != 0) {
       API_FAILURE(ws, env, got, column ? "PXgetVariableNameJ" : "PXgetConstraintNameI");
       return false;
@@ -158,8 +159,8 @@ std::int32_t GEN_VECTOR_MODEL(std::int32_t* ws, TVKTYPE& env) {
                      static_cast<std::size_t>(env.model.title_len)) +
          ";");
   blank();
-  for (const char* text : {" SETS:", "    COL: OBJ, SLB, SUB, TYPEC, X;", "    ROW: RHS, TYPER;",
-                           "    NONZ( ROW, COL): COEF;", " ENDSETS"})
+  for (const char* text :
+       {" SETS:", "    COL: OBJ, SLB, SUB, TYPEC, X;", "    ROW: RHS, TYPER;", "    NONZ( ROW, COL): COEF;", " ENDSETS"})
     line(text);
   blank();
   line(" DATA:");
@@ -185,7 +186,8 @@ std::int32_t GEN_VECTOR_MODEL(std::int32_t* ws, TVKTYPE& env) {
     row_names[static_cast<std::size_t>(i)] = legal_rows(name);
     const char t = row_type[static_cast<std::size_t>(i)];
     const char* code = t == 'L' ? "1" : t == 'G' ? "-1" : "0";
-    line("       " + row_names[static_cast<std::size_t>(i)] + ", " + number(rhs[static_cast<std::size_t>(i)]) + ", " + code);
+    line("       " + row_names[static_cast<std::size_t>(i)] + ", " + number(rhs[static_cast<std::size_t>(i)]) + ", " +
+         code);
     advance();
   }
   line("    ;");

@@ -105,8 +105,7 @@ OpenStatus open_workbook(TVKTYPE& env, const std::string& name) {
   // Switching workbooks saves the one written to before: done here, so that
   // a failure is reported as what it is, not as the new one not opening.
   std::string active;
-  if (ACTIVE_WORKBOOK(env, active) && active != name && !end_spreadsheet_link(env))
-    env.data.workbook_unsaved = 1;
+  if (ACTIVE_WORKBOOK(env, active) && active != name && !end_spreadsheet_link(env)) env.data.workbook_unsaved = 1;
   env.text.msg_text1.set(name);
   if (XLXINIT(&env.data.spreadsheet_handle) == 0) return OpenStatus::LinkFailed;
   return (XLXOPENFILE(&env.data.spreadsheet_handle, name.c_str()) & 1) != 0 ? OpenStatus::Open : OpenStatus::NotOpen;

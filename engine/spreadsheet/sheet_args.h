@@ -14,8 +14,7 @@
 namespace tv::sheet {
 
 // Item classes (IO_ITEM_KIND) and set forms of an object list.
-inline constexpr std::int32_t CLASS_SCALAR = 0, CLASS_ATTRIBUTE = 4, CLASS_ROW = 8, CLASS_SET = 12,
-                              CLASS_NUMBER = 26;
+inline constexpr std::int32_t CLASS_SCALAR = 0, CLASS_ATTRIBUTE = 4, CLASS_ROW = 8, CLASS_SET = 12, CLASS_NUMBER = 26;
 inline constexpr std::int32_t FORM_PRIMITIVE = 4, FORM_DERIVED = 5;
 
 struct IoItem {
@@ -29,13 +28,13 @@ struct IoItem {
 enum ArgStatus : std::int32_t {
   ARGS_OK = 0,
   ARGS_NO_MEMORY = 1,
-  ARGS_COUNT_WRONG = 2,     // the number of literals fits no accepted count
-  ARGS_NO_WORKBOOK = 4,     // none named and none active
-  ARGS_NO_DEFAULT = 5,      // a default range for an item known by number
-  ARGS_LINK_FAILED = 6,     // link not ready, range query or build failed
-  ARGS_OPEN_FAILED = 7,     // the workbook did not open (name in MSG_TEXT1)
-  ARGS_NO_RANGE = 8,        // no such range (name in MSG_TEXT2)
-  ARGS_COLUMNS_WRONG = 9,   // the range's columns are not the items (MSG_TEXT2, MSG_INT2)
+  ARGS_COUNT_WRONG = 2,    // the number of literals fits no accepted count
+  ARGS_NO_WORKBOOK = 4,    // none named and none active
+  ARGS_NO_DEFAULT = 5,     // a default range for an item known by number
+  ARGS_LINK_FAILED = 6,    // link not ready, range query or build failed
+  ARGS_OPEN_FAILED = 7,    // the workbook did not open (name in MSG_TEXT1)
+  ARGS_NO_RANGE = 8,       // no such range (name in MSG_TEXT2)
+  ARGS_COLUMNS_WRONG = 9,  // the range's columns are not the items (MSG_TEXT2, MSG_INT2)
 };
 
 // A derived set of dimension d becomes d entries (j-th primitive parent,

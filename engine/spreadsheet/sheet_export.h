@@ -21,9 +21,21 @@ struct ExportPair {
 
 // Statuses of EXPORTX (each with its message, printed when `report` holds).
 enum ExportStatus : std::int32_t {
-  EX_OK = 0, EX_OPEN = 1, EX_UNKNOWN = 2, EX_MEMORY = 3, EX_LINK = 6, EX_DUALS = 8, EX_SUBSTITUTED = 9,
-  EX_UNEXPECTED = 10, EX_RANGES = 11, EX_RANGE_VALUES = 15, EX_PUT = 16, EX_TOO_SMALL = 17, EX_NO_RANGE = 18,
-  EX_AREAS = 19, EX_SYSTEM_MEMORY = 20,
+  EX_OK = 0,
+  EX_OPEN = 1,
+  EX_UNKNOWN = 2,
+  EX_MEMORY = 3,
+  EX_LINK = 6,
+  EX_DUALS = 8,
+  EX_SUBSTITUTED = 9,
+  EX_UNEXPECTED = 10,
+  EX_RANGES = 11,
+  EX_RANGE_VALUES = 15,
+  EX_PUT = 16,
+  EX_TOO_SMALL = 17,
+  EX_NO_RANGE = 18,
+  EX_AREAS = 19,
+  EX_SYSTEM_MEMORY = 20,
 };
 Msg export_message(std::int32_t status);
 

@@ -20,12 +20,12 @@ struct WordList {
 // the end of its name in the text block, where the names stand back to back.
 struct OutlineList {
   std::int32_t count;
-  std::int32_t capacity;       // entries the per-entry blocks hold
-  std::int32_t kind_id;        // type 2 blocks, `capacity` entries each
+  std::int32_t capacity;  // entries the per-entry blocks hold
+  std::int32_t kind_id;   // type 2 blocks, `capacity` entries each
   std::int32_t level_id;
-  std::int32_t extra_id;       // the outline only
-  std::int32_t name_end_id;    // 1-based position of the name's last character
-  std::int32_t text_id;        // type 1 block of name characters
+  std::int32_t extra_id;     // the outline only
+  std::int32_t name_end_id;  // 1-based position of the name's last character
+  std::int32_t text_id;      // type 1 block of name characters
   std::int32_t text_capacity;
 };
 
@@ -41,14 +41,14 @@ struct OutlineState {
 
 struct CompileCells {
   // The compile driver.
-  std::int32_t expr_capacity;   // entries the expression table can hold
-  std::int32_t calc_running;    // 1 while a calculation section runs
-  std::int32_t outline_block;   // the two outline cells of a compilation
+  std::int32_t expr_capacity;  // entries the expression table can hold
+  std::int32_t calc_running;   // 1 while a calculation section runs
+  std::int32_t outline_block;  // the two outline cells of a compilation
   std::int32_t outline_entry;
-  std::int32_t saved_text_id;   // the compile copy of the model text
+  std::int32_t saved_text_id;  // the compile copy of the model text
   std::int64_t saved_text_len;
-  std::int32_t compiled;        // the last compilation succeeded
-  std::int32_t compilations;    // compilations begun since start-up
+  std::int32_t compiled;      // the last compilation succeeded
+  std::int32_t compilations;  // compilations begun since start-up
   // Sections between statements.
   std::int32_t data_section;         // 0 none, 1 DATA, 2 INIT
   std::int32_t sets_section;         // 1 inside a SETS section

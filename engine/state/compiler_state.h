@@ -114,9 +114,9 @@ inline constexpr int VT_UPPER = VT_DEFAULT_BOUND;
 // (@GIN, @BIN), 0 a continuous one.
 inline constexpr std::int32_t VAR_TYPE_INTEGER = 1;
 enum VarStocTable : int {  // only while the model is stochastic (stochastic >= 0)
-  VT_STAGE,   // new entries 2147483640: no stage assigned
-  VT_STAGE2,  // new entries 0
-  VT_STAGE3,  // new entries 0
+  VT_STAGE,                // new entries 2147483640: no stage assigned
+  VT_STAGE2,               // new entries 0
+  VT_STAGE3,               // new entries 0
   VAR_STOC_TABLES
 };
 // The single-precision number nearest 1.2345679, widened: a value not set.
@@ -156,9 +156,9 @@ struct CompiledTables {
 
   // SET_TABLE.
   std::int32_t set_table_id[SET_TABLE_COUNT];  // type 2 blocks; see SetTable
-  IntList ndxstb;          // NDXSTB: primitive parents of every set, set after set
-  IntList parent_list;     // the parents as declared, set after set
-  IntList condition_code;  // compiled membership conditions, set after set
+  IntList ndxstb;                              // NDXSTB: primitive parents of every set, set after set
+  IntList parent_list;                         // the parents as declared, set after set
+  IntList condition_code;                      // compiled membership conditions, set after set
 
   // ATTR_TABLE: the attribute names are names[NK_ATTRIBUTE]; the defining
   // set of each attribute (IDOWNR) holds that table's capacity entries.

@@ -49,9 +49,9 @@ enum RowRealTable : int {
   ROW_REAL_TABLES
 };
 enum RowStocTable : int {  // only while the model has stages (stochastic >= 0)
-  RT_STAGE,      // ROW_STAGE: new entries 2147483640 (no stage yet)
-  RT_STAGE_SET,  // ROW_STAGE_SET: 1 once a stage is assigned; new entries 0
-  RT_STAGE3,     // a third code per row; new entries 0
+  RT_STAGE,                // ROW_STAGE: new entries 2147483640 (no stage yet)
+  RT_STAGE_SET,            // ROW_STAGE_SET: 1 once a stage is assigned; new entries 0
+  RT_STAGE3,               // a third code per row; new entries 0
   ROW_STOC_TABLES
 };
 
@@ -94,22 +94,22 @@ struct ScalarModel {
   std::int32_t constant_count;
   std::int32_t code_capacity;
   std::int32_t code_count;
-  std::int32_t objective_sense;      // 1 minimize, -1 maximize
-  std::int32_t constant_base;        // added to every constant operand as it is emitted
-  std::int64_t constants;            // doubles
-  std::int64_t code;                 // 32-bit instruction words
-  std::int64_t row_start;            // 32-bit, per solver row
-  std::int64_t row_length;           // 32-bit, per solver row
-  std::int64_t row_type;             // bytes 'G', 'L', 'E'
-  std::int64_t var_type;             // VTYPE_ARRAY: bytes 'C', 'I', 'B'; 0 when every one is 'C'
-  std::int64_t lower;                // doubles per variable; 0 when every one is 0
-  std::int64_t upper;                // doubles per variable
-  std::int64_t row_map;              // 32-bit, per row position: the solver's row (0 the objective)
+  std::int32_t objective_sense;  // 1 minimize, -1 maximize
+  std::int32_t constant_base;    // added to every constant operand as it is emitted
+  std::int64_t constants;        // doubles
+  std::int64_t code;             // 32-bit instruction words
+  std::int64_t row_start;        // 32-bit, per solver row
+  std::int64_t row_length;       // 32-bit, per solver row
+  std::int64_t row_type;         // bytes 'G', 'L', 'E'
+  std::int64_t var_type;         // VTYPE_ARRAY: bytes 'C', 'I', 'B'; 0 when every one is 'C'
+  std::int64_t lower;            // doubles per variable; 0 when every one is 0
+  std::int64_t upper;            // doubles per variable
+  std::int64_t row_map;          // 32-bit, per row position: the solver's row (0 the objective)
   std::int32_t objective_start;
   std::int32_t objective_length;
-  std::int32_t row_count;            // solver rows held (the dummy row and the constraints)
-  std::int32_t var_count;            // variables described (v + 1 entries)
-  std::int32_t dummy_row;            // 1 when the model got the dummy equality row
+  std::int32_t row_count;  // solver rows held (the dummy row and the constraints)
+  std::int32_t var_count;  // variables described (v + 1 entries)
+  std::int32_t dummy_row;  // 1 when the model got the dummy equality row
 };
 
 // Rows declared convex (1) or concave (2): two heap arrays with one count.
@@ -122,12 +122,12 @@ struct ConvexRows {
 
 // The declarations of variable domains gathered while the rows are defined.
 struct Declarations {
-  GenList semic_vars;     // @SEMIC: the variables (4-byte)
-  GenList semic_bounds;   // their lower and upper bounds, two doubles each
-  GenList sos_members;    // @SOS1..3, @CARD: (set, variable) pairs (4-byte)
-  GenList sos_type;       // per SOS set: its type 1..4 (4-byte)
-  GenList sos_card;       // per SOS set: its cardinality, -1 none (4-byte)
-  GenList priorities;     // @PRIORITY: (variable, priority) pairs (4-byte)
+  GenList semic_vars;    // @SEMIC: the variables (4-byte)
+  GenList semic_bounds;  // their lower and upper bounds, two doubles each
+  GenList sos_members;   // @SOS1..3, @CARD: (set, variable) pairs (4-byte)
+  GenList sos_type;      // per SOS set: its type 1..4 (4-byte)
+  GenList sos_card;      // per SOS set: its cardinality, -1 none (4-byte)
+  GenList priorities;    // @PRIORITY: (variable, priority) pairs (4-byte)
 };
 
 // The model loaded in the solver library read back column by column, one
@@ -176,7 +176,7 @@ struct GeneratorState {
   std::int32_t model_class;
   std::int32_t row_print_width;
   std::int32_t var_print_width;
-  std::int32_t empty_columns;      // valid once the loaded model is read back
+  std::int32_t empty_columns;  // valid once the loaded model is read back
   // The generation copy of the model text (NEEDTOGENERATE compares with it).
   std::int32_t saved_text_id;
   std::int64_t saved_text_len;
@@ -197,10 +197,10 @@ struct GeneratorState {
   std::int32_t solver_model_id[SOLVER_MODEL_BLOCKS];
   std::int32_t read_back_due;
   std::int32_t matrix_columns;
-  std::int32_t matrix_rows;        // including the extra rows below
-  std::int32_t posd_rows;          // extra rows of semidefinite terms
-  std::int32_t extra_rows;         // further extra rows
-  std::int32_t global_count;       // the generated model's count for the global solver
+  std::int32_t matrix_rows;   // including the extra rows below
+  std::int32_t posd_rows;     // extra rows of semidefinite terms
+  std::int32_t extra_rows;    // further extra rows
+  std::int32_t global_count;  // the generated model's count for the global solver
   // Rows whose fixed variable had no unique root: (row, variable) pairs of
   // 4-byte integers in one block, and their count.
   std::int32_t nonunique_roots_id;

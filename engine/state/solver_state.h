@@ -13,20 +13,20 @@ inline constexpr int STATUS_RECORD_REALS = 6;
 // Elements of the status record that the host's status window follows
 // (0-based positions of the integer and the real part).
 namespace status_item {
-inline constexpr int STATUS = 0;         // solution status (library code)
-inline constexpr int FINAL = 1;          // 1 while the figures of a finished solve are sent
-inline constexpr int METHOD = 2;         // SOLVE_METHOD
-inline constexpr int ITERATIONS = 3;     // total solver iterations, never decreasing
-inline constexpr int STEPS = 4;          // extended solver steps, -1 when not applicable
-inline constexpr int INTERRUPT = 5;      // written by the host: nonzero asks the library to stop
-inline constexpr int GEN_ROWS = 6;       // generator figures during loading (7..10)
+inline constexpr int STATUS = 0;      // solution status (library code)
+inline constexpr int FINAL = 1;       // 1 while the figures of a finished solve are sent
+inline constexpr int METHOD = 2;      // SOLVE_METHOD
+inline constexpr int ITERATIONS = 3;  // total solver iterations, never decreasing
+inline constexpr int STEPS = 4;       // extended solver steps, -1 when not applicable
+inline constexpr int INTERRUPT = 5;   // written by the host: nonzero asks the library to stop
+inline constexpr int GEN_ROWS = 6;    // generator figures during loading (7..10)
 inline constexpr int GEN_VARS = 7;
 inline constexpr int GEN_COUNTER = 8;
 inline constexpr int GEN_NONZEROS = 9;
-inline constexpr int LOCATION = 10;      // 1 generation, 2 solving, 3 finished
-inline constexpr int FURTHER = 11;       // a further solver figure, -1 when not applicable
-inline constexpr int COMPLETE = 12;      // 1 once the solution has been read back
-inline constexpr int CLASS = 14;         // MODEL_CLASS shown by the window
+inline constexpr int LOCATION = 10;  // 1 generation, 2 solving, 3 finished
+inline constexpr int FURTHER = 11;   // a further solver figure, -1 when not applicable
+inline constexpr int COMPLETE = 12;  // 1 once the solution has been read back
+inline constexpr int CLASS = 14;     // MODEL_CLASS shown by the window
 // The real part.
 inline constexpr int INFEASIBILITY = 0;
 inline constexpr int OBJECTIVE = 1;
@@ -37,8 +37,8 @@ inline constexpr int GEN_PROGRESS = 4;
 
 // Solve methods (SOLVE_METHOD).
 namespace solve_method {
-inline constexpr std::int32_t GLOBAL = 1, MULTISTART = 2, BRANCH_AND_BOUND = 3, CONTINUOUS = 4,
-                              DEBUGGER = 5, BRANCH_AND_PRICE = 7;
+inline constexpr std::int32_t GLOBAL = 1, MULTISTART = 2, BRANCH_AND_BOUND = 3, CONTINUOUS = 4, DEBUGGER = 5,
+                              BRANCH_AND_PRICE = 7;
 }  // namespace solve_method
 
 // The blocks of the stored alternative solutions (STOREMULTISOL): per
@@ -75,7 +75,7 @@ struct SolverState {
   std::int32_t stored_id[STORED_SOLUTION_BLOCKS];
   std::int32_t stored_vars;
   std::int32_t stored_rows;
-  std::int32_t solve_depth;            // nesting of the solve driver
+  std::int32_t solve_depth;  // nesting of the solve driver
   // Raised for every submodel statement of a calculation section that has
   // generated (and for SOLVE solved) a model during the run's compilation.
   std::int32_t submodel_solves;
@@ -96,13 +96,13 @@ struct SolverState {
   std::int32_t convex_model;      // logical: the quadratic model was found convex
   std::int32_t multistart_best_step;
   std::int32_t multistart_runs;
-  std::int32_t loaded_blocks;     // blocks of the structure loaded for branch and price
-  std::int32_t stochastic_phase;  // -1 while the library runs its wait-and-see solve
-  std::int32_t concurrent_stop;   // raised by the first concurrent core that finishes
-  std::int32_t solving;           // -1 while a solve call runs
-  std::int32_t numeric_row_named; // logical: message 69 names a row of the solver library
-  std::int32_t resolving;         // 1 during the re-solve of an "infeasible or unbounded" answer
-  FixedText<32> winner_name;      // the concurrent method that returned first, blank when none
+  std::int32_t loaded_blocks;      // blocks of the structure loaded for branch and price
+  std::int32_t stochastic_phase;   // -1 while the library runs its wait-and-see solve
+  std::int32_t concurrent_stop;    // raised by the first concurrent core that finishes
+  std::int32_t solving;            // -1 while a solve call runs
+  std::int32_t numeric_row_named;  // logical: message 69 names a row of the solver library
+  std::int32_t resolving;          // 1 during the re-solve of an "infeasible or unbounded" answer
+  FixedText<32> winner_name;       // the concurrent method that returned first, blank when none
   // The solution blocks (8-byte reals, 1-based): reduced costs per engine
   // variable, row activities (slack or surplus) and dual prices per
   // generated row. The values themselves are the variable tables' current

@@ -30,10 +30,10 @@ struct GenList {
 
 // Kinds of distribution definitions: the first number of a definition's data.
 namespace dist_kind {
-inline constexpr std::int32_t ATTRIBUTE_TABLE = 0;  // @SPDISTTABLE: outcome attribute [, probabilities]
-inline constexpr std::int32_t OUTCOME_TABLE = 1;    // @SPTABLESHAPE with @SPTABLEOUTC outcomes
-inline constexpr std::int32_t FIRST_PARAMETRIC = 2; // @SPDISTNORM ..
-inline constexpr std::int32_t LAST_PARAMETRIC = 27; // @SPDISTSMST
+inline constexpr std::int32_t ATTRIBUTE_TABLE = 0;   // @SPDISTTABLE: outcome attribute [, probabilities]
+inline constexpr std::int32_t OUTCOME_TABLE = 1;     // @SPTABLESHAPE with @SPTABLEOUTC outcomes
+inline constexpr std::int32_t FIRST_PARAMETRIC = 2;  // @SPDISTNORM ..
+inline constexpr std::int32_t LAST_PARAMETRIC = 27;  // @SPDISTSMST
 }  // namespace dist_kind
 
 // Correlation types.

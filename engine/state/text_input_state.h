@@ -6,7 +6,7 @@
 
 namespace tv {
 
-inline constexpr int INCLUDE_SLOTS = 256;       // the open-file table's slots
+inline constexpr int INCLUDE_SLOTS = 256;  // the open-file table's slots
 inline constexpr int INCLUDE_LINE_CAPACITY = 808;
 
 struct TextInputState {

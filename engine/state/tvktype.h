@@ -21,11 +21,11 @@
 
 namespace tv {
 
-inline constexpr int BLOCK_ID_LIMIT = 100000;   // ids 1..NMAX; 1 and 2 are sentinels
+inline constexpr int BLOCK_ID_LIMIT = 100000;  // ids 1..NMAX; 1 and 2 are sentinels
 inline constexpr int INPUT_LINE_CAPACITY = 800;
-inline constexpr int TEXT_LEN = 800;            // the usual text buffer
+inline constexpr int TEXT_LEN = 800;  // the usual text buffer
 inline constexpr int OUTPUT_LINE_LEN = 802;
-inline constexpr int STACK_LIMIT = 10;          // take and divert levels
+inline constexpr int STACK_LIMIT = 10;  // take and divert levels
 inline constexpr int FILE_TABLE_SLOTS = 256;
 inline constexpr std::int64_t MEMTEXT_UNIT = -32000;
 inline constexpr double ENGINE_INFINITY = 1e307;
@@ -41,8 +41,8 @@ inline double UPPER_OF(double stored) { return UPPER_STORED(stored); }
 // Region 1: model header (model text and the main model tables).
 struct ModelHeader {
   std::int32_t line_count;
-  std::int32_t line_table_id;   // 4-byte entries: start of each line, then one past the end
-  std::int32_t text_id;         // 1-byte block: the characters of all lines
+  std::int32_t line_table_id;  // 4-byte entries: start of each line, then one past the end
+  std::int32_t text_id;        // 1-byte block: the characters of all lines
   std::int64_t text_size;
   std::int32_t line_table_cap;
   std::int32_t title_id;
@@ -51,7 +51,7 @@ struct ModelHeader {
 
 // Region 2: the workspace block table (memory manager).
 struct BlockTable {
-  std::int64_t start[BLOCK_ID_LIMIT + 1];   // entry 0: the workspace base address
+  std::int64_t start[BLOCK_ID_LIMIT + 1];  // entry 0: the workspace base address
   std::int64_t total;
   std::int64_t free_min;
   std::int64_t free;
@@ -70,8 +70,8 @@ struct BlockTable {
 
 // Region 4: input and output units and the command input line state.
 struct IoUnits {
-  std::int32_t input_end;       // last non-blank position of the input line, 0 = empty
-  std::int32_t input_cursor;    // position of the current token
+  std::int32_t input_end;     // last non-blank position of the input line, 0 = empty
+  std::int32_t input_cursor;  // position of the current token
   std::int32_t host_console_code;
   std::int32_t page_line_count;
   std::int32_t batch_flag;
@@ -82,7 +82,7 @@ struct IoUnits {
   std::int32_t divert_limit;
   std::int64_t input_unit;
   std::int64_t output_unit;
-  std::int64_t take_stack[STACK_LIMIT + 1];    // 1-based levels
+  std::int64_t take_stack[STACK_LIMIT + 1];  // 1-based levels
   // 1 where the level is a take file of its own (TAKE), 0 where it is an
   // in-memory level whose entry holds the unit that was current before it.
   std::int32_t take_is_file[STACK_LIMIT + 1];
@@ -150,11 +150,11 @@ struct RunErrorRecord {
 
 // Region 10: run state.
 struct RunState {
-  double start_seconds;     // time of day at INIT
-  std::int32_t start_day;   // day number at INIT
-  std::int64_t px_env;      // solver-library environment handle, 0 when none
-  std::int64_t px_model;    // solver-library model handle, 0 when none
-  std::int64_t user_module; // user function library handle
+  double start_seconds;      // time of day at INIT
+  std::int32_t start_day;    // day number at INIT
+  std::int64_t px_env;       // solver-library environment handle, 0 when none
+  std::int64_t px_model;     // solver-library model handle, 0 when none
+  std::int64_t user_module;  // user function library handle
   std::int64_t user_function;
   std::int32_t solver_log_flag;
   FixedText<TEXT_LEN> solver_log_path;
@@ -175,12 +175,12 @@ struct HostExchange {
   std::int32_t print_once_count;
   std::int32_t truncated_count;
   std::int32_t output_suppressed;
-  std::int32_t use_cmem;            // logical
-  std::int32_t model_syntax;        // 0 modelling language, 1 plain row syntax
-  std::int32_t model_syntax_forced; // the first switch to 1 has adjusted TERSEO and DUALCO
+  std::int32_t use_cmem;             // logical
+  std::int32_t model_syntax;         // 0 modelling language, 1 plain row syntax
+  std::int32_t model_syntax_forced;  // the first switch to 1 has adjusted TERSEO and DUALCO
   std::int32_t stop_code;
-  std::int32_t stability;           // logical: -1 while a command runs
-  std::int32_t user_question;       // @USER asks through the host dialog
+  std::int32_t stability;      // logical: -1 while a command runs
+  std::int32_t user_question;  // @USER asks through the host dialog
   std::int32_t error_line;
   std::int32_t error_line_known;
   std::int32_t compiling;
@@ -207,15 +207,15 @@ struct TextBuffers {
 
 // Region 13: prompts and special characters.
 struct Prompts {
-  char question[2];   // "? "
-  char colon[2];      // ": "
-  char colon2[2];     // second copy of ": "
-  char current[2];    // the prompt of the next command line
-  char bracket;       // ']'
-  char star;          // '*'
-  char comment;       // '!'
+  char question[2];  // "? "
+  char colon[2];     // ": "
+  char colon2[2];    // second copy of ": "
+  char current[2];   // the prompt of the next command line
+  char bracket;      // ']'
+  char star;         // '*'
+  char comment;      // '!'
   char cr, lf, nul, tilde;
-  FixedText<32> cnf_file_name;    // "TARVO.CNF", NUL-terminated
+  FixedText<32> cnf_file_name;  // "TARVO.CNF", NUL-terminated
   FixedText<TEXT_LEN> cnf_location;
 };
 
@@ -229,25 +229,25 @@ struct RunClock {
 }  // namespace tv
 
 struct TVKTYPE {
-  tv::ModelHeader model;            // 1
-  tv::BlockTable blocks;            // 2
-  std::int32_t trace_level;         // 3
-  tv::IoUnits io;                   // 4
-  tv::FileTable files;              // 5
-  tv::CompilerState compiler;       // 6 and the compiler's tables
-  tv::Parameters params;            // 7, 8
-  tv::ModelConstants constants;     // 9
+  tv::ModelHeader model;         // 1
+  tv::BlockTable blocks;         // 2
+  std::int32_t trace_level;      // 3
+  tv::IoUnits io;                // 4
+  tv::FileTable files;           // 5
+  tv::CompilerState compiler;    // 6 and the compiler's tables
+  tv::Parameters params;         // 7, 8
+  tv::ModelConstants constants;  // 9
   tv::ExecutorState executor;
   tv::GeneratorState generator;
-  tv::RunErrorRecord run_error;     // 10
+  tv::RunErrorRecord run_error;  // 10
   tv::RunState run;
   tv::SolverState solver;
   tv::DataState data;
   tv::ReportsState reports;
-  tv::HostExchange host;            // 11
-  tv::TextBuffers text;             // 12
-  tv::Prompts prompts;              // 13
-  tv::RunClock clock;               // 14
+  tv::HostExchange host;                    // 11
+  tv::TextBuffers text;                     // 12
+  tv::Prompts prompts;                      // 13
+  tv::RunClock clock;                       // 14
   tv::FixedText<tv::TEXT_LEN> xsolvr_path;  // 15
 };
 

@@ -34,14 +34,14 @@ typedef struct TVDenv TVDenv;
 
 enum {
   TVD_OK = 0,
-  TVD_ERR_MEMORY = 1,      /* no memory for the environment or its workspace */
-  TVD_ERR_BUSY = 2,        /* the environment is running a script */
-  TVD_ERR_ARGUMENT = 4,    /* a null or invalid argument, an empty script */
-  TVD_ERR_FILE = 5,        /* the log file cannot be opened */
-  TVD_ERR_STOPPED = 6,     /* an internal stop ended the script (its text was written) */
-  TVD_ERR_NAME = 7,        /* no scalar variable or attribute of that name */
-  TVD_ERR_NO_VALUES = 8,   /* the variable has no values now */
-  TVD_ERR_TOO_SHORT = 9    /* the array is too short (*count: the values there are) */
+  TVD_ERR_MEMORY = 1,    /* no memory for the environment or its workspace */
+  TVD_ERR_BUSY = 2,      /* the environment is running a script */
+  TVD_ERR_ARGUMENT = 4,  /* a null or invalid argument, an empty script */
+  TVD_ERR_FILE = 5,      /* the log file cannot be opened */
+  TVD_ERR_STOPPED = 6,   /* an internal stop ended the script (its text was written) */
+  TVD_ERR_NAME = 7,      /* no scalar variable or attribute of that name */
+  TVD_ERR_NO_VALUES = 8, /* the variable has no values now */
+  TVD_ERR_TOO_SHORT = 9  /* the array is too short (*count: the values there are) */
 };
 
 /* A new environment, or NULL when it cannot be had. */
@@ -90,15 +90,15 @@ TVD_API int TVDsetCallbackError(TVDenv* env, TVDerrorCallback callback, void* us
 /* The latest figures of the run, as the solver callback sees them: items 0
  * to 8 write an int, 9 to 12 a double. */
 enum {
-  TVD_INFO_STATE = 0,          /* the solver's state (its status code) */
-  TVD_INFO_MODEL_CLASS = 1,    /* the model class (LP 1, PILP 2, MILP 3, ...) */
-  TVD_INFO_SOLVER_TYPE = 2,    /* 1 global, 2 multistart, 3 branch and bound, ... */
+  TVD_INFO_STATE = 0,       /* the solver's state (its status code) */
+  TVD_INFO_MODEL_CLASS = 1, /* the model class (LP 1, PILP 2, MILP 3, ...) */
+  TVD_INFO_SOLVER_TYPE = 2, /* 1 global, 2 multistart, 3 branch and bound, ... */
   TVD_INFO_ITERATIONS = 3,
-  TVD_INFO_STEPS = 4,          /* branches, global steps; -1 when not applicable */
-  TVD_INFO_ACTIVE = 5,         /* active nodes; -1 when not applicable */
-  TVD_INFO_VARIABLES = 6,      /* the generated model's variables */
-  TVD_INFO_CONSTRAINTS = 7,    /* its constraints */
-  TVD_INFO_NONZEROS = 8,       /* its nonzeros */
+  TVD_INFO_STEPS = 4,       /* branches, global steps; -1 when not applicable */
+  TVD_INFO_ACTIVE = 5,      /* active nodes; -1 when not applicable */
+  TVD_INFO_VARIABLES = 6,   /* the generated model's variables */
+  TVD_INFO_CONSTRAINTS = 7, /* its constraints */
+  TVD_INFO_NONZEROS = 8,    /* its nonzeros */
   TVD_INFO_OBJECTIVE = 9,
   TVD_INFO_INFEASIBILITY = 10,
   TVD_INFO_BEST_OBJECTIVE = 11,
@@ -108,8 +108,7 @@ TVD_API int TVDgetCallbackInfo(TVDenv* env, int item, void* value);
 /* The values of a scalar variable (one) or an attribute (one per member) of
  * the current solution, or of the incumbent during an integer solve, into
  * values[0 .. capacity-1]; *count: the number of values. */
-TVD_API int TVDgetCallbackVarPrimal(TVDenv* env, const char* name, double* values, int capacity,
-                                    int* count);
+TVD_API int TVDgetCallbackVarPrimal(TVDenv* env, const char* name, double* values, int capacity, int* count);
 
 #ifdef __cplusplus
 }

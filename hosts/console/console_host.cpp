@@ -17,8 +17,8 @@
 namespace console {
 namespace {
 
-std::string g_out;          // output not yet flushed
-std::string g_recording;    // a numbered message being recorded
+std::string g_out;        // output not yet flushed
+std::string g_recording;  // a numbered message being recorded
 bool g_recording_on = false;
 std::deque<std::string> g_pending;  // lines handed out before standard input
 volatile std::sig_atomic_t g_interrupt = 0;
@@ -135,10 +135,8 @@ int RECORD(TVKTYPE*, const int32_t* on) {
 int EBOX(const int32_t* number) {
   if (!error_dialogs_on()) return 1;
   char header[64];
-  if (*number >= -9999 && *number <= 99999)
-    std::snprintf(header, sizeof header, "\n [Error Code:%5d]\n\n", *number);
-  else
-    std::snprintf(header, sizeof header, "\n [Error Code:*****]\n\n");
+  if (*number >= -9999 && *number <= 99999) std::snprintf(header, sizeof header, "\n [Error Code:%5d]\n\n", *number);
+  else std::snprintf(header, sizeof header, "\n [Error Code:*****]\n\n");
   g_out.append(header);
   g_out.append(g_recording);
   flush();
@@ -228,10 +226,8 @@ int GETRTIC(const char* name, int, const int32_t* kind, double* value, int32_t* 
 }
 
 int PAWS(TVKTYPE*, const char* text, int, const int32_t* text_len) {
-  if (*text_len < 1)
-    emit("Tarvo has encountered a pause commmand.  Please press the Resume button to proceed.");
-  else
-    emit(std::string_view(text, static_cast<std::size_t>(*text_len)));
+  if (*text_len < 1) emit("Tarvo has encountered a pause commmand.  Please press the Resume button to proceed.");
+  else emit(std::string_view(text, static_cast<std::size_t>(*text_len)));
   emit("\n");
   flush();
   wait_for_enter();

@@ -14,9 +14,9 @@ namespace pelka::backend {
 inline constexpr double CONE_INF = 1e20;
 
 struct ConeProblem {
-  std::int32_t n = 0;                 // variables y
-  std::vector<double> b;              // n
-  std::vector<double> lower, upper;   // n; beyond +-CONE_INF: none
+  std::int32_t n = 0;                // variables y
+  std::vector<double> b;             // n
+  std::vector<double> lower, upper;  // n; beyond +-CONE_INF: none
   // Linear rows k: lp_c[k] - sum_t lp_val[t] y[lp_var[t]] >= 0 for t in
   // lp_start[k] .. lp_start[k+1]-1.
   std::vector<double> lp_c;
@@ -24,7 +24,7 @@ struct ConeProblem {
   std::vector<std::int32_t> lp_var;
   std::vector<double> lp_val;
   struct Entry {
-    std::int32_t matrix;  // 0 the constant C, i + 1 the matrix of y_i
+    std::int32_t matrix;    // 0 the constant C, i + 1 the matrix of y_i
     std::int32_t row, col;  // row >= col
     double value;
   };
@@ -52,7 +52,17 @@ class ConeObserver {
   virtual int progress(const ConeIterate& figures) = 0;  // nonzero stops
 };
 
-enum class ConeOutcome { optimal, infeasible, unbounded, iteration_limit, time_limit, interrupted, failed, out_of_memory, error };
+enum class ConeOutcome {
+  optimal,
+  infeasible,
+  unbounded,
+  iteration_limit,
+  time_limit,
+  interrupted,
+  failed,
+  out_of_memory,
+  error
+};
 
 struct ConeResult {
   ConeOutcome outcome = ConeOutcome::failed;
@@ -64,8 +74,7 @@ struct ConeResult {
 class ConeBackend {
  public:
   virtual ~ConeBackend() = default;
-  virtual ConeResult solve(const ConeProblem& problem, const ConeSettings& settings,
-                           ConeObserver* observer) noexcept = 0;
+  virtual ConeResult solve(const ConeProblem& problem, const ConeSettings& settings, ConeObserver* observer) noexcept = 0;
 };
 
 std::unique_ptr<ConeBackend> make_dsdp_backend();

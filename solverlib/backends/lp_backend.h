@@ -14,7 +14,7 @@ inline constexpr double INF = 1e300;  // bounds at or beyond are infinite
 struct LpProblem {
   std::int32_t n_rows = 0;
   std::int32_t n_cols = 0;
-  std::vector<double> obj;                  // n_cols
+  std::vector<double> obj;                   // n_cols
   std::vector<double> col_lower, col_upper;  // n_cols
   std::vector<double> row_lower, row_upper;  // n_rows
   std::vector<std::int64_t> col_start;       // n_cols + 1
@@ -32,7 +32,7 @@ enum class Method { choice, primal, dual, barrier };
 
 struct LpSettings {
   Method method = Method::choice;
-  bool crossover = true;      // barrier: cross over to a basic solution
+  bool crossover = true;  // barrier: cross over to a basic solution
   bool presolve = true;
   bool scaling = true;
   std::int64_t iteration_limit = -1;  // -1: none
@@ -57,21 +57,21 @@ class LpObserver {
 };
 
 enum class Outcome {
-  optimal,           // a basic optimal solution (or interior, without crossover)
+  optimal,  // a basic optimal solution (or interior, without crossover)
   infeasible,
   unbounded,
   infeasible_or_unbounded,
   iteration_limit,
   time_limit,
   interrupted,
-  failed,            // the solver gave up (numerical trouble)
-  out_of_memory,     // an allocation failed: no solution
-  error              // the solver or our code stopped on an error: no solution
+  failed,         // the solver gave up (numerical trouble)
+  out_of_memory,  // an allocation failed: no solution
+  error           // the solver or our code stopped on an error: no solution
 };
 
 struct LpResult {
   Outcome outcome = Outcome::failed;
-  bool basic = true;            // the solution is a vertex
+  bool basic = true;  // the solution is a vertex
   bool primal_feasible = false;
   Method method_used = Method::dual;
   std::int64_t iterations = 0;          // as CLP counts them (simplex, crossover)
@@ -99,8 +99,7 @@ struct LpRanges {
 
 // An optimal basis from the basis given (or from scratch when none is
 // given), and its ranges. Outcome::optimal when the ranges were filled.
-Outcome lp_ranges(const LpProblem& problem, const LpSettings& settings,
-                  const std::vector<std::uint8_t>& col_status,
+Outcome lp_ranges(const LpProblem& problem, const LpSettings& settings, const std::vector<std::uint8_t>& col_status,
                   const std::vector<std::uint8_t>& row_status, LpRanges& ranges) noexcept;
 
 // A backend throws nothing: an exception of the solver's or of ours (the
@@ -109,8 +108,7 @@ Outcome lp_ranges(const LpProblem& problem, const LpSettings& settings,
 class LpBackend {
  public:
   virtual ~LpBackend() = default;
-  virtual LpResult solve(const LpProblem& problem, const LpSettings& settings,
-                         LpObserver* observer) noexcept = 0;
+  virtual LpResult solve(const LpProblem& problem, const LpSettings& settings, LpObserver* observer) noexcept = 0;
 };
 
 std::unique_ptr<LpBackend> make_clp_backend();

@@ -19,17 +19,17 @@ struct MinlpSettings {
   double integrality_tolerance = 1e-6;
   double absolute_gap = 0.0;
   double relative_gap = 1e-6;
-  double cutoff = NLP_INF;            // only solutions better than this (of the minimisation)
-  int node_selection = 0;             // 0 the solver's, 1 depth first, 2 worst bound, 3 best bound
+  double cutoff = NLP_INF;  // only solutions better than this (of the minimisation)
+  int node_selection = 0;   // 0 the solver's, 1 depth first, 2 worst bound, 3 best bound
 };
 
 struct MinlpFigures {
   std::int64_t iterations = 0;
   std::int64_t nodes = 0;
   bool has_solution = false;
-  double objective = 0.0;  // of the best solution so far (minimisation)
+  double objective = 0.0;     // of the best solution so far (minimisation)
   const double* x = nullptr;  // its values (n), while the call lasts
-  double bound = 0.0;      // best bound so far
+  double bound = 0.0;         // best bound so far
 };
 
 class MinlpObserver {
@@ -65,8 +65,8 @@ class MinlpBackend {
  public:
   virtual ~MinlpBackend() = default;
   // var_type: 'C', 'I', 'B' per variable.
-  virtual MinlpResult solve(NlpFunctions& problem, const std::vector<char>& var_type,
-                            const MinlpSettings& settings, MinlpObserver* observer) noexcept = 0;
+  virtual MinlpResult solve(NlpFunctions& problem, const std::vector<char>& var_type, const MinlpSettings& settings,
+                            MinlpObserver* observer) noexcept = 0;
 };
 
 std::unique_ptr<MinlpBackend> make_bonmin_backend();

@@ -32,15 +32,14 @@ class NlpFunctions {
   virtual bool eval_grad_f(const double* x, double* grad) = 0;
   virtual bool eval_g(const double* x, double* g) = 0;
   virtual bool eval_jac(const double* x, double* values) = 0;
-  virtual bool eval_hess(const double* x, double obj_factor, const double* lambda,
-                         double* values) = 0;
+  virtual bool eval_hess(const double* x, double obj_factor, const double* lambda, double* values) = 0;
 };
 
 struct NlpSettings {
-  std::int64_t iteration_limit = -1;  // -1: none
-  double time_limit = -1.0;           // seconds of wall time, -1: none
-  double tolerance = 1e-8;            // optimality (scaled)
-  double constraint_tolerance = 1e-6; // absolute violation of the rows
+  std::int64_t iteration_limit = -1;   // -1: none
+  double time_limit = -1.0;            // seconds of wall time, -1: none
+  double tolerance = 1e-8;             // optimality (scaled)
+  double constraint_tolerance = 1e-6;  // absolute violation of the rows
   // A convex QP with linear rows: the solver's predictor-corrector for
   // such programs, constant derivatives, and no stop at an "acceptable"
   // point short of the tolerance; the bounds are kept exactly (not
@@ -63,9 +62,9 @@ class NlpObserver {
 };
 
 enum class NlpOutcome {
-  optimal,           // a local optimum (or a point that satisfies the tolerances loosely)
-  infeasible,        // the solver converged to a point of locally least infeasibility
-  unbounded,         // the iterates diverged
+  optimal,     // a local optimum (or a point that satisfies the tolerances loosely)
+  infeasible,  // the solver converged to a point of locally least infeasibility
+  unbounded,   // the iterates diverged
   iteration_limit,
   time_limit,
   interrupted,
@@ -77,12 +76,12 @@ enum class NlpOutcome {
 
 struct NlpResult {
   NlpOutcome outcome = NlpOutcome::failed;
-  std::vector<double> x;          // n, within the bounds
-  std::vector<double> lambda;     // m: multipliers of the rows (L = f + lambda g)
-  std::vector<double> z_lower;    // n: multipliers of the lower bounds (>= 0)
-  std::vector<double> z_upper;    // n: multipliers of the upper bounds (>= 0)
-  double objective = 0.0;         // f(x)
-  double infeasibility = 0.0;     // largest violation of the rows at x
+  std::vector<double> x;        // n, within the bounds
+  std::vector<double> lambda;   // m: multipliers of the rows (L = f + lambda g)
+  std::vector<double> z_lower;  // n: multipliers of the lower bounds (>= 0)
+  std::vector<double> z_upper;  // n: multipliers of the upper bounds (>= 0)
+  double objective = 0.0;       // f(x)
+  double infeasibility = 0.0;   // largest violation of the rows at x
   std::int64_t iterations = 0;
 };
 
@@ -90,8 +89,7 @@ struct NlpResult {
 class NlpBackend {
  public:
   virtual ~NlpBackend() = default;
-  virtual NlpResult solve(NlpFunctions& problem, const NlpSettings& settings,
-                          NlpObserver* observer) noexcept = 0;
+  virtual NlpResult solve(NlpFunctions& problem, const NlpSettings& settings, NlpObserver* observer) noexcept = 0;
 };
 
 std::unique_ptr<NlpBackend> make_ipopt_backend();

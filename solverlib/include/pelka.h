@@ -36,8 +36,7 @@ PX_API int PXgetErrorMessage(pxEnv env, int code, char* text);
 /* Creates an environment. status receives the status; product_code and
  * product_name (NUL-terminated, may be empty) are recorded; message
  * receives a NUL-terminated creation message (at least 256 characters). */
-PX_API pxEnv PXcreateEnvProdCode(int* status, const int* product_code, const char* product_name,
-                                 char* message);
+PX_API pxEnv PXcreateEnvProdCode(int* status, const int* product_code, const char* product_name, char* message);
 /* Deletes the environment and every model of it; clears the cell. */
 PX_API int PXdeleteEnv(pxEnv* env_cell);
 /* A new empty model of the environment; it starts with the environment's
@@ -94,11 +93,10 @@ PX_API int PXsetXSolverLibrary(pxEnv env, int solver, const char* path);
  * The rows are analysed at once (linear, quadratic or nonlinear), on the
  * threads of parameter 1048 when it was set (else OpenMP's default); the
  * result does not depend on the thread count. */
-PX_API int PXloadNLPCode(pxModel model, int n_cons, int n_objs, int n_vars, int n_numbers,
-                         const int* obj_sense, const double* numbers, const int* code,
-                         const int* row_start, int n_code_words, const int* row_property,
-                         const int* row_length, const double* start_point, const int* obj_start,
-                         const int* obj_length, const char* row_type, const char* var_type,
+PX_API int PXloadNLPCode(pxModel model, int n_cons, int n_objs, int n_vars, int n_numbers, const int* obj_sense,
+                         const double* numbers, const int* code, const int* row_start, int n_code_words,
+                         const int* row_property, const int* row_length, const double* start_point,
+                         const int* obj_start, const int* obj_length, const char* row_type, const char* var_type,
                          const double* lower, const double* upper);
 /* The row-wise family: a linear program handed over row by row.
  * PXloadLPInstRowWise starts it (the hints are expected totals of numbers
@@ -108,29 +106,24 @@ PX_API int PXloadNLPCode(pxModel model, int n_cons, int n_objs, int n_vars, int 
  * PXbuildLRWModel ends it. A nonlinear row gives PXERR_NONLINEAR_ROW, a row
  * that does not evaluate PXERR_NUMERIC_ERROR; row_index (optional) receives
  * the row's index. */
-PX_API int PXloadLPInstRowWise(pxModel model, int n_cons, int n_objs, int n_vars,
-                               const char* var_type, int numbers_hint, int code_hint,
-                               const double* lower, const double* upper);
+PX_API int PXloadLPInstRowWise(pxModel model, int n_cons, int n_objs, int n_vars, const char* var_type,
+                               int numbers_hint, int code_hint, const double* lower, const double* upper);
 PX_API int PXaddLRWNumbers(pxModel model, int count, const double* values, int* first_index);
-PX_API int PXaddLRWobjective(pxModel model, int sense, int length, const int* code,
-                             int* row_index);
-PX_API int PXaddLRWconstraint(pxModel model, char sense, int length, const int* code,
-                              int* row_index);
+PX_API int PXaddLRWobjective(pxModel model, int sense, int length, const int* code, int* row_index);
+PX_API int PXaddLRWconstraint(pxModel model, char sense, int length, const int* code, int* row_index);
 PX_API int PXbuildLRWModel(pxModel model);
 /* Names: any argument may be null; arrays hold one NUL-terminated name per
  * row, variable or cone. */
-PX_API int PXloadNameData(pxModel model, const char* title, const char* obj_name,
-                          const char* rhs_name, const char* range_name, const char* bound_name,
-                          char* const* row_names, char* const* var_names,
-                          char* const* cone_names);
+PX_API int PXloadNameData(pxModel model, const char* title, const char* obj_name, const char* rhs_name,
+                          const char* range_name, const char* bound_name, char* const* row_names,
+                          char* const* var_names, char* const* cone_names);
 /* Special ordered and cardinality sets: per set its type (one byte: 1, 2, 3
  * SOS1..SOS3, 4 cardinality) and cardinality (optional); set_start has
  * n_sets + 1 entries, the 0-based first member of each set in set_members
  * and, last, the member count; set_members holds 0-based variables. */
-PX_API int PXloadSETSData(pxModel model, int n_sets, const char* set_type, const int* set_card,
-                          const int* set_start, const int* set_members);
-PX_API int PXloadSemiContData(pxModel model, int n, const int* var, const double* lower,
-                              const double* upper);
+PX_API int PXloadSETSData(pxModel model, int n_sets, const char* set_type, const int* set_card, const int* set_start,
+                          const int* set_members);
+PX_API int PXloadSemiContData(pxModel model, int n, const int* var, const double* lower, const double* upper);
 /* Constraint properties: 0 none, 3 convex, 4 concave, 5 and 6 cone rows,
  * -100 unknown. */
 PX_API int PXsetConstraintProperty(pxModel model, int row, int property);
@@ -138,11 +131,9 @@ PX_API int PXgetConstraintProperty(pxModel model, int row, int* property);
 PX_API int PXloadVarStartPoint(pxModel model, const double* values);
 PX_API int PXloadMIPVarStartPoint(pxModel model, const double* values);
 PX_API int PXloadVarStartPointPartial(pxModel model, int n, const int* var, const double* values);
-PX_API int PXloadMIPVarStartPointPartial(pxModel model, int n, const int* var,
-                                        const double* values);
+PX_API int PXloadMIPVarStartPointPartial(pxModel model, int n, const int* var, const double* values);
 PX_API int PXloadVarPriorities(pxModel model, const int* priority);
-PX_API int PXloadBlockStructure(pxModel model, int n_blocks, const int* row_block,
-                                const int* col_block, int type);
+PX_API int PXloadBlockStructure(pxModel model, int n_blocks, const int* row_block, const int* col_block, int type);
 
 /* ---------------------------------------------------------- stochastic data */
 /* The stochastic data of a model whose last n_params columns are its random
@@ -154,16 +145,14 @@ PX_API int PXloadConstraintStages(pxModel model, const int* stages);
  * with its stage code (-stage - 1) and its current value. */
 PX_API int PXloadStocParData(pxModel model, int n_params, const int* stages, const double* values);
 PX_API int PXloadSampleSizes(pxModel model, const int* sizes);
-PX_API int PXaddDiscreteBlocks(pxModel model, int stage, int n_realizations,
-                               const double* probability, const int* start, const int* rows,
-                               const int* cols, const int* params, const double* values,
-                               int mode);
-PX_API int PXaddParamDistIndep(pxModel model, int distribution, int n_params, int param_index,
-                               int stage, int kind, const double* params, int mode);
-PX_API int PXloadCorrelationMatrix(pxModel model, int flag, int type, int n, const int* i,
-                                   const int* j, const double* values);
-PX_API int PXaddChanceConstraint(pxModel model, int sense, int n_rows, const int* rows,
-                                 double probability, double weight);
+PX_API int PXaddDiscreteBlocks(pxModel model, int stage, int n_realizations, const double* probability, const int* start,
+                               const int* rows, const int* cols, const int* params, const double* values, int mode);
+PX_API int PXaddParamDistIndep(pxModel model, int distribution, int n_params, int param_index, int stage, int kind,
+                               const double* params, int mode);
+PX_API int PXloadCorrelationMatrix(pxModel model, int flag, int type, int n, const int* i, const int* j,
+                                   const double* values);
+PX_API int PXaddChanceConstraint(pxModel model, int sense, int n_rows, const int* rows, double probability,
+                                 double weight);
 
 /* ---------------------------------------------------------------- solving */
 /* Every solve: status gets the solution status. Iteration and time limits
@@ -264,17 +253,17 @@ PX_API int PXgetMIPSlacks(pxModel model, double* slacks);
  * value and row activity lies. When that solve found no duals (it failed,
  * or a semidefinite program has none to give) the call writes nothing and
  * gives PXERR_NO_SOLUTION. */
-PX_API int PXgetDualMIPsolution(pxModel model, double* primal, double* dual,
-                                double* reduced_costs, int* col_status, int* row_status);
+PX_API int PXgetDualMIPsolution(pxModel model, double* primal, double* dual, double* reduced_costs, int* col_status,
+                                int* row_status);
 /* Figures of the current MIP solution, after a search or inside a callback
  * while it runs: objective, bound, branches, LP iterations, open nodes,
  * row infeasibility, integrality infeasibility, relative gap; the other 17
  * are 0. */
-PX_API int PXgetCurrentMIPSolutionInfo(
-    pxModel model, double* objective, double* bound, double* f3, double* f4, double* f5,
-    double* f6, double* f7, double* f8, double* f9, double* f10, double* f11, double* f12,
-    double* f13, double* f14, double* f15, double* f16, double* f17, double* f18, double* f19,
-    double* f20, double* f21, double* f22, double* f23, double* f24, double* f25);
+PX_API int PXgetCurrentMIPSolutionInfo(pxModel model, double* objective, double* bound, double* f3, double* f4,
+                                       double* f5, double* f6, double* f7, double* f8, double* f9, double* f10,
+                                       double* f11, double* f12, double* f13, double* f14, double* f15, double* f16,
+                                       double* f17, double* f18, double* f19, double* f20, double* f21, double* f22,
+                                       double* f23, double* f24, double* f25);
 PX_API int PXgetInfo(pxModel model, int item, void* result);
 
 /* ---------------------------------------------------------- model queries */
@@ -288,51 +277,44 @@ PX_API int PXgetInfo(pxModel model, int item, void* result);
  * PXgetConeDatai and PXgetConeNamei answer PXERR_NOT_SUPPORTED for them
  * (their code, PXgetInstruct, is their whole content). Second-order cones
  * are quadratic rows. */
-PX_API int PXgetDimensions(pxModel model, int* n_vars, int* n_cons, int* n_cones, int* n_nonz,
-                           int* n_qc_nonz, int* n_cone_nonz, int* n_nlp_nonz,
-                           int* n_nlp_obj_nonz, int* var_name_len, int* con_name_len,
+PX_API int PXgetDimensions(pxModel model, int* n_vars, int* n_cons, int* n_cones, int* n_nonz, int* n_qc_nonz,
+                           int* n_cone_nonz, int* n_nlp_nonz, int* n_nlp_obj_nonz, int* var_name_len, int* con_name_len,
                            int* cone_name_len);
 /* The linear part of the model: objective sense, constant and
  * coefficients; right-hand sides and row types; the matrix column-wise
  * (col_start has n_vars + 1 entries); bounds. */
-PX_API int PXgetLPData(pxModel model, int* obj_sense, double* obj_const, double* obj,
-                       double* rhs, char* row_type, int* col_start, int* col_length,
-                       double* values, int* row_index, double* lower, double* upper);
+PX_API int PXgetLPData(pxModel model, int* obj_sense, double* obj_const, double* obj, double* rhs, char* row_type,
+                       int* col_start, int* col_length, double* values, int* row_index, double* lower, double* upper);
 /* The range of every constraint, 0 for one that is not ranged: a ranged
  * row lies between its right-hand side and the right-hand side plus the
  * range's magnitude ("G", and "E" with a positive range) or minus it ("L",
  * and "E" with a negative range). */
 PX_API int PXgetConstraintRangeData(pxModel model, double* range);
-PX_API int PXgetLPConstraintDatai(pxModel model, int row, char* row_type, double* rhs,
-                                  int* nnz, int* var, double* values);
+PX_API int PXgetLPConstraintDatai(pxModel model, int row, char* row_type, double* rhs, int* nnz, int* var,
+                                  double* values);
 /* One constraint: its type, 1 in nonlinear when it is not linear, and the
  * right-hand side of its linear form (0 for a nonlinear row). */
-PX_API int PXgetConstraintDatai(pxModel model, int row, char* row_type, char* nonlinear,
-                                double* rhs);
+PX_API int PXgetConstraintDatai(pxModel model, int row, char* row_type, char* nonlinear, double* rhs);
 /* Quadratic terms: per term its row (-1 the objective), its two variables
  * (var1 <= var2) and its coefficient in the row. */
 PX_API int PXgetQCData(pxModel model, int* row, int* var1, int* var2, double* coef);
-PX_API int PXgetQCDatai(pxModel model, int row, int* n_terms, int* var1, int* var2,
-                        double* coef);
+PX_API int PXgetQCDatai(pxModel model, int row, int* n_terms, int* var1, int* var2, double* coef);
 /* The nonlinear structure, column by column: for variable j the rows in
  * which it occurs nonlinearly are row_index[col_start[j] ..
  * col_start[j] + col_nnz[j] - 1]; the variables that occur nonlinearly
  * anywhere; the variables of the nonlinear part of the objective; the
  * nonlinear constraints, and one flag byte per constraint. Quadratic and
  * semidefinite rows are not part of it. */
-PX_API int PXgetNLPData(pxModel model, int* col_start, int* row_index, int* col_nnz,
-                        int* n_nlp_vars, int* nlp_vars, int* n_obj_vars, int* obj_vars,
-                        int* n_nlp_cons, char* con_nonlinear);
-PX_API int PXgetNLPObjectiveData(pxModel model, int* n_obj_vars, int* obj_vars,
-                                 char* var_in_objective);
+PX_API int PXgetNLPData(pxModel model, int* col_start, int* row_index, int* col_nnz, int* n_nlp_vars, int* nlp_vars,
+                        int* n_obj_vars, int* obj_vars, int* n_nlp_cons, char* con_nonlinear);
+PX_API int PXgetNLPObjectiveData(pxModel model, int* n_obj_vars, int* obj_vars, char* var_in_objective);
 /* The model as instruction code (see PXloadNLPCode for each array): the
  * code of each row that is not linear as it was loaded, with its own
  * constants, and each linear row written out from its coefficients; the
  * sizes come from PXgetDimensions and info items 11019, 11020, 11061. */
-PX_API int PXgetInstruct(pxModel model, int* obj_sense, char* row_type, char* var_type,
-                         int* code, double* numbers, double* start_point, int* obj_start,
-                         int* obj_length, int* row_start, int* row_length, double* lower,
-                         double* upper);
+PX_API int PXgetInstruct(pxModel model, int* obj_sense, char* row_type, char* var_type, int* code, double* numbers,
+                         double* start_point, int* obj_start, int* obj_length, int* row_start, int* row_length,
+                         double* lower, double* upper);
 PX_API int PXgetConeDatai(pxModel model, int cone, char* cone_type, int* nnz, int* vars);
 PX_API int PXgetConeNamei(pxModel model, int cone, char* name);
 PX_API int PXgetVarType(pxModel model, char* var_type);
@@ -341,30 +323,25 @@ PX_API int PXgetConstraintNamei(pxModel model, int row, char* name);
 /* Every name: the title, objective, right-hand-side, range and bound names,
  * then the row and variable names as NUL-terminated texts side by side in
  * the text buffers, with the start of each in the address arrays. */
-PX_API int PXgetNameData(pxModel model, char* title, char* obj_name, char* rhs_name,
-                         char* range_name, char* bound_name, char** row_name_addr,
-                         char* row_name_text, char** var_name_addr, char* var_name_text);
-PX_API int PXgetSETSData(pxModel model, int* n_sets, int* n_members, int* set_type,
-                         int* set_card, int* set_start, int* set_count, int* set_members);
+PX_API int PXgetNameData(pxModel model, char* title, char* obj_name, char* rhs_name, char* range_name, char* bound_name,
+                         char** row_name_addr, char* row_name_text, char** var_name_addr, char* var_name_text);
+PX_API int PXgetSETSData(pxModel model, int* n_sets, int* n_members, int* set_type, int* set_card, int* set_start,
+                         int* set_count, int* set_members);
 PX_API int PXgetSemiContData(pxModel model, int* n, int* var, double* lower, double* upper);
-PX_API int PXgetBlockStructure(pxModel model, int* n_blocks, int* row_block, int* col_block,
-                               int* type);
+PX_API int PXgetBlockStructure(pxModel model, int* n_blocks, int* row_block, int* col_block, int* type);
 
 /* ------------------------------------------------------ stochastic queries */
 PX_API int PXgetVariableStages(pxModel model, int* stages);
 PX_API int PXgetConstraintStages(pxModel model, int* stages);
 PX_API int PXgetStocParData(pxModel model, int* stages, double* values);
-PX_API int PXgetCorrelationMatrix(pxModel model, int flag, int type, int* n, int* i, int* j,
-                                  double* values);
+PX_API int PXgetCorrelationMatrix(pxModel model, int flag, int type, int* n, int* i, int* j, double* values);
 PX_API int PXgetStocInfo(pxModel model, int item, int index, void* result);
-PX_API int PXgetStocParOutcomes(pxModel model, int scenario, double* values,
-                                double* probability);
-PX_API int PXgetChanceConstraint(pxModel model, int set, char* sense, int* n_rows, int* rows,
-                                 double* probability, double* weight);
+PX_API int PXgetStocParOutcomes(pxModel model, int scenario, double* values, double* probability);
+PX_API int PXgetChanceConstraint(pxModel model, int set, char* sense, int* n_rows, int* rows, double* probability,
+                                 double* weight);
 PX_API int PXgetStocCCPInfo(pxModel model, int query, int scenario, int set, void* result);
-PX_API int PXgetHistogram(pxModel model, int n_sample, const double* sample,
-                          const double* weight, double low, double high, int* n_bins,
-                          int* counts, double* probabilities, double* value_low,
+PX_API int PXgetHistogram(pxModel model, int n_sample, const double* sample, const double* weight, double low,
+                          double high, int* n_bins, int* counts, double* probabilities, double* value_low,
                           double* value_high, double* left_edge, double* right_edge);
 PX_API pxModel PXgetDeteqModel(pxModel model, int kind, int* status);
 PX_API pxModel PXgetDeteqModelPtr(pxModel model, int kind, int* status);
@@ -377,8 +354,7 @@ PX_API pxModel PXgetScenarioModel(pxModel model, int scenario, int* status);
  * objective in the opposite sense. PXERR_NOT_SUPPORTED for integer,
  * quadratic or nonlinear models. */
 PX_API int PXgetDualModel(pxModel model, pxModel dual);
-PX_API int PXgetScenarioPrimalSolution(pxModel model, int scenario, double* primal,
-                                       double* objective);
+PX_API int PXgetScenarioPrimalSolution(pxModel model, int scenario, double* primal, double* objective);
 PX_API int PXgetScenarioDualSolution(pxModel model, int scenario, double* dual);
 PX_API int PXgetScenarioReducedCost(pxModel model, int scenario, double* reduced_costs);
 PX_API int PXwriteScenarioSolutionFile(pxModel model, int scenario, const char* file);
@@ -398,8 +374,8 @@ PX_API int PXgetConstraintRanges(pxModel model, double* decrease, double* increa
  * coefficients; c is reserved and must be null. kind receives 1 for the
  * ranges of a linear model, 2 for those of a linearisation, 0 when none
  * were computed (all 1e30). */
-PX_API int PXgetNLPRanges(pxModel model, int* kind, double* a_dec, double* a_inc,
-                          double* b_dec, double* b_inc, double* c_dec, double* c_inc);
+PX_API int PXgetNLPRanges(pxModel model, int* kind, double* a_dec, double* a_inc, double* b_dec, double* b_inc,
+                          double* c_dec, double* c_inc);
 /* Irreducible infeasible set of a linear model (its continuous relaxation
  * when it has integers; a nonlinear model: PXERR_NOT_SUPPORTED): rows and
  * column bounds that together are infeasible, and feasible without any
@@ -412,8 +388,8 @@ PX_API int PXgetNLPRanges(pxModel model, int* kind, double* a_dec, double* a_inc
  * PXERR_TIME_LIMIT or PXERR_ITERATION_LIMIT; PXgetIIS then gives the set
  * found so far. Before a search PXgetIIS gives PXERR_NO_SOLUTION. */
 PX_API int PXfindIIS(pxModel model, int level);
-PX_API int PXgetIIS(pxModel model, int* n_suf_rows, int* n_iis_rows, int* rows,
-                    int* n_suf_cols, int* n_iis_cols, int* cols, int* bound_type);
+PX_API int PXgetIIS(pxModel model, int* n_suf_rows, int* n_iis_rows, int* rows, int* n_suf_cols, int* n_iis_cols,
+                    int* cols, int* bound_type);
 /* Irreducible unbounded set: the columns along which the objective falls
  * without limit, such that with any one of them bounded no such direction
  * is left; the sufficient ones (bounding one of them alone makes the whole
@@ -432,10 +408,9 @@ PX_API int PXgetIUS(pxModel model, int* n_suf, int* n_ius, int* cols);
  * linking rows or columns two). Blocks come in order, the linking part
  * last; the structure found becomes the model's (PXgetBlockStructure: the
  * blocks + 1, block 0 the linking rows and columns). */
-PX_API int PXfindLtf(pxModel model, int* col_order, int* row_order, int* col_position,
-                     int* row_position);
-PX_API int PXdisplayBlockStructure(pxModel model, int* n_blocks, int* col_order,
-                                   int* row_order, int* col_position, int* row_position);
+PX_API int PXfindLtf(pxModel model, int* col_order, int* row_order, int* col_position, int* row_position);
+PX_API int PXdisplayBlockStructure(pxModel model, int* n_blocks, int* col_order, int* row_order, int* col_position,
+                                   int* row_position);
 
 /* ------------------------------------------------------------------ files */
 /* Readers take plain or gzip-compressed files. A file that cannot be
@@ -466,10 +441,8 @@ PX_API int PXreadLPFile(pxModel model, const char* file);
  * names of the syntax and kept apart, the objective's constant is the
  * coefficient of a variable fixed at 1. */
 PX_API int PXwritePELKAFile(pxModel model, const char* file);
-PX_API int PXwriteSMPSFile(pxModel model, const char* core, const char* time,
-                           const char* stoc, int format);
-PX_API int PXwriteSMPIFile(pxModel model, const char* core, const char* time,
-                           const char* stoc);
+PX_API int PXwriteSMPSFile(pxModel model, const char* core, const char* time, const char* stoc, int format);
+PX_API int PXwriteSMPIFile(pxModel model, const char* core, const char* time, const char* stoc);
 
 /* --------------------------------------------------------------- sampling */
 PX_API pxSampler PXsampCreate(pxEnv env, int distribution, int* status);
@@ -482,16 +455,13 @@ PX_API int PXsampEvalDistr(pxSampler sampler, int function, double x, double* re
 PX_API int PXdateIsLeapYear(int year); /* 1 for a leap year, else 0 */
 PX_API int PXdateSetBaseDate(int year, int month, int day);
 /* The seconds from the first date and time to the second. */
-PX_API int PXdateDiffSecs(int year1, int month1, int day1, int hour1, int minute1,
-                          double second1, int year2, int month2, int day2, int hour2,
-                          int minute2, double second2, double* seconds);
+PX_API int PXdateDiffSecs(int year1, int month1, int day1, int hour1, int minute1, double second1, int year2,
+                          int month2, int day2, int hour2, int minute2, double second2, double* seconds);
 /* The date and time that lies the given seconds after the date given;
  * the weekday counts from 0 for Sunday. */
-PX_API int PXdateYmdhms(double seconds, int year, int month, int day, int hour, int minute,
-                        double second, int* out_year, int* out_month, int* out_day,
-                        int* out_hour, int* out_minute, double* out_second, int* weekday);
-PX_API int PXdateToday(int* year, int* month, int* day, int* hour, int* minute, double* second,
-                       int* weekday);
+PX_API int PXdateYmdhms(double seconds, int year, int month, int day, int hour, int minute, double second, int* out_year,
+                        int* out_month, int* out_day, int* out_hour, int* out_minute, double* out_second, int* weekday);
+PX_API int PXdateToday(int* year, int* month, int* day, int* hour, int* minute, double* second, int* weekday);
 #ifdef __cplusplus
 }
 #endif

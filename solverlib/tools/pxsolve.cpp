@@ -21,10 +21,9 @@
 namespace {
 
 const char* status_name(int status) {
-  static const char* const NAMES[] = {"UNKNOWN",  "OPTIMAL",   "BASIC_OPT", "INFEASIBLE",
-                                      "UNBOUNDED", "FEASIBLE", "INFORUNB",  "NEAR_OPT",
-                                      "LOCAL_OPT", "LCL_INFEAS", "CUTOFF",  "NUM_ERR",
-                                      "UNKNOWN",  "UNLOADED",  "LOADED"};
+  static const char* const NAMES[] = {"UNKNOWN",  "OPTIMAL",  "BASIC_OPT", "INFEASIBLE", "UNBOUNDED",
+                                      "FEASIBLE", "INFORUNB", "NEAR_OPT",  "LOCAL_OPT",  "LCL_INFEAS",
+                                      "CUTOFF",   "NUM_ERR",  "UNKNOWN",   "UNLOADED",   "LOADED"};
   return status >= 0 && status <= 14 ? NAMES[status] : "UNKNOWN";
 }
 

@@ -50,10 +50,9 @@ struct Program {
     std::vector<char> types(static_cast<std::size_t>(n_vars), 'C');
     std::vector<double> lo(static_cast<std::size_t>(n_vars), 0.0), up(static_cast<std::size_t>(n_vars), 1e30);
     std::vector<char> rows(row_types, row_types + n_cons);
-    return tv::PXLOADNLPCODE_F(model, n_cons, n_objs, n_vars, n_numbers, &sense, numbers.data(),
-                               code.data(), start.data() + 1, words, no, nullptr,
-                               length.data() + 1, no, nullptr, start.data(), length.data(),
-                               rows.data(), types.data(), lo.data(), up.data());
+    return tv::PXLOADNLPCODE_F(model, n_cons, n_objs, n_vars, n_numbers, &sense, numbers.data(), code.data(),
+                               start.data() + 1, words, no, nullptr, length.data() + 1, no, nullptr, start.data(),
+                               length.data(), rows.data(), types.data(), lo.data(), up.data());
   }
 };
 
@@ -86,12 +85,10 @@ TEST(Binding, ModelsLoadAndSolveThroughCellsAndAddressCells) {
   auto address = [](auto* array) { return reinterpret_cast<std::int64_t>(array); };
   const i32 no = 0;
   // max x + y s.t. x + y <= 2 with x <= 3.
-  ASSERT_EQ(tv::PXLOADNLPCODEPTR_F(second, n_cons, n_objs, n_vars, n_numbers, &sense,
-                                   address(p.numbers.data()), address(p.code.data()),
-                                   address(p.start.data() + 1), words, no, nullptr,
-                                   address(p.length.data() + 1), no, 0, p.start.data(),
-                                   p.length.data(), address(row_type), address(var_type),
-                                   address(lower), address(upper)),
+  ASSERT_EQ(tv::PXLOADNLPCODEPTR_F(second, n_cons, n_objs, n_vars, n_numbers, &sense, address(p.numbers.data()),
+                                   address(p.code.data()), address(p.start.data() + 1), words, no, nullptr,
+                                   address(p.length.data() + 1), no, 0, p.start.data(), p.length.data(),
+                                   address(row_type), address(var_type), address(lower), address(upper)),
             0);
   ASSERT_EQ(tv::PXOPTIMIZE_F(second, dual, status), 0);
   ASSERT_EQ(tv::PXGETINFO_F(second, item, &objective), 0);
@@ -154,9 +151,7 @@ TEST(Binding, NameDataOfAModelWithoutRowsLeavesTheRowBufferAlone) {
   char title[64], obj[64], rhs[64], rng[64], bnd[64];
   char row_text[16] = "untouched", var_text[64];
   i32 row_end[1] = {-7}, var_end[2] = {0, 0};
-  ASSERT_EQ(tv::PXGETNAMEDATA_F(c.model, title, obj, rhs, rng, bnd, row_end, row_text, var_end,
-                                var_text),
-            0);
+  ASSERT_EQ(tv::PXGETNAMEDATA_F(c.model, title, obj, rhs, rng, bnd, row_end, row_text, var_end, var_text), 0);
   EXPECT_EQ(std::string(var_text, 6), "ALPHAB");
   EXPECT_EQ(var_end[0], 5);
   EXPECT_EQ(var_end[1], 6);
@@ -253,11 +248,8 @@ TEST(Binding, OptionalArraysAndUntouchedCells) {
   char set_types[] = {2, 4};
   i32 cards[] = {-1, 1}, starts[] = {0, 2, 3}, members[] = {0, 1, 1};
   ASSERT_EQ(tv::PXLOADSETSDATA_F(c.model, two, set_types, cards, starts, members), 0);
-  i32 n_sets = 0, n_members = 0, types_out[2] = {0, 0}, cards_out[2], starts_out[3], counts[2],
-      members_out[3];
-  ASSERT_EQ(tv::PXGETSETSDATA_F(c.model, n_sets, n_members, types_out, cards_out, starts_out,
-                                counts, members_out),
-            0);
+  i32 n_sets = 0, n_members = 0, types_out[2] = {0, 0}, cards_out[2], starts_out[3], counts[2], members_out[3];
+  ASSERT_EQ(tv::PXGETSETSDATA_F(c.model, n_sets, n_members, types_out, cards_out, starts_out, counts, members_out), 0);
   EXPECT_EQ(n_sets, 2);
   EXPECT_EQ(n_members, 3);
   EXPECT_EQ(types_out[0], 2);

@@ -36,9 +36,8 @@ TEST(Binding, TheInfeasibleSetOfAnInfeasibleModel) {
   ASSERT_TRUE(m.generated) << host().output;
   tv::i32 suf_rows = -1, iis_rows = -1, suf_cols = -1, iis_cols = -1;
   std::vector<tv::i32> rows(8), cols(8), types(8);
-  ASSERT_EQ(tv::PXFINDIIS_F(m.model(), suf_rows, iis_rows, rows.data(), suf_cols, iis_cols, cols.data(),
-                            types.data(), 1),
-            0);
+  ASSERT_EQ(
+      tv::PXFINDIIS_F(m.model(), suf_rows, iis_rows, rows.data(), suf_cols, iis_cols, cols.data(), types.data(), 1), 0);
   // The two rows that contradict each other, and no more.
   EXPECT_EQ(iis_rows, 2);
   EXPECT_EQ(iis_cols, 0);

@@ -14,14 +14,14 @@
 
 static int failures = 0;
 
-#define CHECK(cond, ...)                                                  \
-  do {                                                                    \
-    if (!(cond)) {                                                        \
-      ++failures;                                                         \
+#define CHECK(cond, ...)                                                 \
+  do {                                                                   \
+    if (!(cond)) {                                                       \
+      ++failures;                                                        \
       fprintf(stderr, "%s:%d: failed: %s: ", __FILE__, __LINE__, #cond); \
-      fprintf(stderr, __VA_ARGS__);                                       \
-      fputc('\n', stderr);                                                \
-    }                                                                     \
+      fprintf(stderr, __VA_ARGS__);                                      \
+      fputc('\n', stderr);                                               \
+    }                                                                    \
   } while (0)
 
 /* The messages an environment handed over. */
@@ -119,8 +119,7 @@ static void test_plan_through_pointers_then_second_script(void) {
   char* out = run_quietly(env, script, &status);
   CHECK(status == TVD_OK, "status %d", status);
   CHECK(m.count == 0, "%d messages, first %d", m.count, m.codes[0]);
-  CHECK(z == 300 && make[0] == 40 && make[1] == 30 && make[2] == 30, "z %g make %g %g %g", z, make[0], make[1],
-        make[2]);
+  CHECK(z == 300 && make[0] == 40 && make[1] == 30 && make[2] == 30, "z %g make %g %g %g", z, make[0], make[1], make[2]);
   CHECK(count_of(out, "Global optimal solution found.") >= 1, "%s", out);
   /* The command prompt (one pair) is never written. */
   CHECK(strstr(out, "\n: ") == NULL && strncmp(out, ": ", 2) != 0, "%s", out);
@@ -149,8 +148,8 @@ static void test_messages_reach_the_error_callback(void) {
   CHECK(status == TVD_OK && m.count == 1 && m.codes[0] == 117, "status %d count %d", status, m.count);
   /* The lines of the message, each ended by CR LF (a blank line as one
    * blank), as they were written after the header. */
-  CHECK(strcmp(m.texts[0], "  Invalid command: NOSUCH\r\n  Type 'COM' to see valid commands.\r\n \r\n") == 0,
-        "[%s]", m.texts[0]);
+  CHECK(strcmp(m.texts[0], "  Invalid command: NOSUCH\r\n  Type 'COM' to see valid commands.\r\n \r\n") == 0, "[%s]",
+        m.texts[0]);
   CHECK(strstr(out, "\n [Error Code:  117]\n\n  Invalid command: NOSUCH\n") != NULL, "%s", out);
   free(out);
   /* A message about a model line: the line and the marker come too. */
@@ -183,8 +182,7 @@ static void test_pauses_and_questions_read_the_next_line(void) {
   int n = 0;
   TVDsetPointer(env, &x, 1, &n);
   m.count = 0;
-  out = run_quietly(env, "MODEL:\nMAX = X;\nX <= B;\nDATA:\n B = ?;\n @POINTER(1) = X;\nENDDATA\nEND\nGO\n7\n",
-                    &status);
+  out = run_quietly(env, "MODEL:\nMAX = X;\nX <= B;\nDATA:\n B = ?;\n @POINTER(1) = X;\nENDDATA\nEND\nGO\n7\n", &status);
   CHECK(m.count == 0 && x == 7, "count %d x %g [%s]", m.count, x, out);
   free(out);
 
@@ -227,8 +225,7 @@ static void test_pointers_never_reach_outside_their_areas(void) {
   int status = 0;
   char* out = run_quietly(env, script, &status);
   /* The refusal ends the output operations. */
-  CHECK(m.count == 2 && m.codes[0] == 107 && m.codes[1] == 134, "count %d codes %d %d", m.count, m.codes[0],
-        m.codes[1]);
+  CHECK(m.count == 2 && m.codes[0] == 107 && m.codes[1] == 134, "count %d codes %d %d", m.count, m.codes[0], m.codes[1]);
   CHECK(make[0] == 0 && make[2] == -1 && z == 0, "make %g %g z %g", make[0], make[2], z);
   free(out);
   free(script);
@@ -266,8 +263,8 @@ static void test_pointers_never_reach_outside_their_areas(void) {
   m.count = 0;
   out = run_quietly(env, text, &status);
   CHECK(strcmp(listed, "NORTH\nSOUTH\nEAST\n") == 0, "[%s]", listed);
-  CHECK(strcmp(small, "keep") == 0 && m.count == 2 && m.codes[0] == 107 && m.codes[1] == 134, "[%s] count %d",
-        small, m.count);
+  CHECK(strcmp(small, "keep") == 0 && m.count == 2 && m.codes[0] == 107 && m.codes[1] == 134, "[%s] count %d", small,
+        m.count);
   free(out);
   snprintf(text, sizeof text, "MODEL:\nMAX = X;\nX <= B;\nDATA:\n B = @POINTER(%d);\nENDDATA\nEND\nGO\n", numbers_n);
   m.count = 0;
@@ -442,8 +439,7 @@ static void test_two_environments_on_two_threads(void) {
     for (int k = 0; k < 2; ++k) {
       const Transport* a = &alone[k];
       const Transport* b = &together[k];
-      CHECK(b->status == TVD_OK && b->total == a->total, "round %d env %d: %g, alone %g", round, k, b->total,
-            a->total);
+      CHECK(b->status == TVD_OK && b->total == a->total, "round %d env %d: %g, alone %g", round, k, b->total, a->total);
       CHECK(memcmp(a->ship, b->ship, sizeof a->ship) == 0, "round %d env %d: another plan", round, k);
       CHECK(b->messages.count == 1 && strstr(b->messages.texts[0], b->bad_command) != NULL,
             "round %d env %d: %d messages", round, k, b->messages.count);

@@ -21,8 +21,8 @@ TEST(CustomSolverParameters, ListKeeping) {
   tv::APISET_CLEAR(env);  // an empty list: nothing changes
   EXPECT_EQ(env.params.apiset_changed, 0);
 
-  e.run({"APISET 35 INT 100", "APISET 7 DOUBLE -2.5", "APISET 35 INT 200",
-         "APISET 8 DOUBLE 5000000000.25", "APISET 9 DOUBLE 1e400"});
+  e.run({"APISET 35 INT 100", "APISET 7 DOUBLE -2.5", "APISET 35 INT 200", "APISET 8 DOUBLE 5000000000.25",
+         "APISET 9 DOUBLE 1e400"});
   ASSERT_EQ(env.params.apiset_count, 4);
   EXPECT_EQ(env.params.apiset_changed, -1);
   const tv::ApiParam first = tv::apiset_entry(e.ws(), env, 0);

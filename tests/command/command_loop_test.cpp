@@ -19,9 +19,7 @@ struct Loop : ::testing::Test {
     tv::icell(e.env(), tv::prm::ERRDLG) = 0;
   }
   std::string run(const std::vector<std::string>& lines) { return e.run(lines); }
-  static bool has(const std::string& out, const std::string& text) {
-    return out.find(text) != std::string::npos;
-  }
+  static bool has(const std::string& out, const std::string& text) { return out.find(text) != std::string::npos; }
 };
 
 TEST_F(Loop, FullNamesAndUniquePrefixes) {

@@ -72,8 +72,7 @@ TEST_F(ConfigTest, ReadsLinesByTheirKeyword) {
        [](TVKTYPE& env) {
          for (int p = 1; p <= tv::PARAM_COUNT; ++p) EXPECT_EQ(tv::PARAM_MARK(env, p), ' ') << p;
        }},
-      {"keyword in lower case", "itrlim=  5\n", 0,
-       [](TVKTYPE& env) { EXPECT_EQ(tv::icell(env, prm::ITRLIM), 0); }},
+      {"keyword in lower case", "itrlim=  5\n", 0, [](TVKTYPE& env) { EXPECT_EQ(tv::icell(env, prm::ITRLIM), 0); }},
       {"no value: a bad line, and the next line still applies", "ITRLIM=\nTIMLIM=  60\n", 1,
        [](TVKTYPE& env) {
          EXPECT_EQ(tv::icell(env, prm::ITRLIM), 0);
@@ -81,8 +80,7 @@ TEST_F(ConfigTest, ReadsLinesByTheirKeyword) {
        }},
       {"letters for a number", "ITRLIM=  abc\nTIMLIM=  60\n", 1,
        [](TVKTYPE& env) { EXPECT_EQ(tv::icell(env, prm::TIMLIM), 60); }},
-      {"a real for an integer", "ITRLIM=  5.5\n", 1,
-       [](TVKTYPE& env) { EXPECT_EQ(tv::icell(env, prm::ITRLIM), 0); }},
+      {"a real for an integer", "ITRLIM=  5.5\n", 1, [](TVKTYPE& env) { EXPECT_EQ(tv::icell(env, prm::ITRLIM), 0); }},
       {"out of range", "LINLEN=  10\nTIMLIM=  60\n", 1,
        [](TVKTYPE& env) {
          EXPECT_EQ(tv::icell(env, prm::LINLEN), 85);
@@ -254,8 +252,7 @@ TEST_F(ConfigTest, NumbersInTheCLocale) {
   if (comma == static_cast<locale_t>(0)) {
     const std::string loc = path("locales");
     fs::create_directories(loc);
-    const std::string cmd =
-        "localedef -i de_DE -f UTF-8 '" + loc + "/de_DE.UTF-8' >/dev/null 2>&1";
+    const std::string cmd = "localedef -i de_DE -f UTF-8 '" + loc + "/de_DE.UTF-8' >/dev/null 2>&1";
     if (std::system(cmd.c_str()) == 0) {
       ::setenv("LOCPATH", loc.c_str(), 1);
       comma = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
@@ -275,8 +272,7 @@ TEST_F(ConfigTest, NumbersInTheCLocale) {
   tv::READ_CONFIG_FILE(back.env(), path("work/TARVO.CNF"), found, status);
   uselocale(saved);
   freelocale(comma);
-  EXPECT_EQ(read("work/TARVO.CNF"),
-            std::string(HEADER) + "ILFTOL=  0.25000000E-04\nRCTLIM=  0.50000000    \n");
+  EXPECT_EQ(read("work/TARVO.CNF"), std::string(HEADER) + "ILFTOL=  0.25000000E-04\nRCTLIM=  0.50000000    \n");
   EXPECT_EQ(status, 0);
   EXPECT_EQ(tv::dcell(back.env(), prm::ILFTOL), 2.5e-5);
   EXPECT_EQ(tv::dcell(back.env(), prm::RCTLIM), 0.5);
@@ -302,8 +298,7 @@ TEST_F(ConfigTest, ConsoleStartReadsTheFile) {
   const std::string out = tvtest::host().output;
   std::free(env);
   EXPECT_NE(out.find("  The parameter value is not valid."), std::string::npos);
-  EXPECT_NE(out.find("   One or more errors occurred while reading configuration file."),
-            std::string::npos);
+  EXPECT_NE(out.find("   One or more errors occurred while reading configuration file."), std::string::npos);
   EXPECT_NE(out.find(" Current value for parameter ITRLIM is: 250"), std::string::npos);
 }
 

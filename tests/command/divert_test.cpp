@@ -12,9 +12,7 @@
 namespace {
 
 // The messages shown since the last check, by the host's error dialog.
-int shown(int number) {
-  return tvtest::host().count("EBOX " + std::to_string(number));
-}
+int shown(int number) { return tvtest::host().count("EBOX " + std::to_string(number)); }
 
 int occurrences(const std::string& text, const std::string& what) {
   int n = 0;

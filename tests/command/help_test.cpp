@@ -70,9 +70,9 @@ TEST(Help, EveryTextHasItsFrame) {
 
 TEST(Help, CommandsWithoutTextGetTheDefault) {
   const Lines expected = {"", "", " No help available on this command", ""};
-  for (int code : std::initializer_list<int>{tv::cmd::TRACE, tv::cmd::CLRMEM, tv::cmd::HMODEL, tv::cmd::INT, tv::cmd::SUB,
-                   tv::cmd::VECTOR, tv::cmd::SCENE, tv::cmd::HEXT, tv::cmd::SLPF, tv::cmd::SOLVERLOG,
-                   tv::cmd::SOLVERPAR, 71, 500})
+  for (int code : std::initializer_list<int>{tv::cmd::TRACE, tv::cmd::CLRMEM, tv::cmd::HMODEL, tv::cmd::INT,
+                                             tv::cmd::SUB, tv::cmd::VECTOR, tv::cmd::SCENE, tv::cmd::HEXT,
+                                             tv::cmd::SLPF, tv::cmd::SOLVERLOG, tv::cmd::SOLVERPAR, 71, 500})
     EXPECT_EQ(help_output(code), expected) << code;
   // Every command with a text of its own, and only those, is in the table.
   int own = 0;
@@ -84,8 +84,7 @@ TEST(Help, LinesFitTheirWidths) {
   std::vector<std::string> all;
   for (const tv::HelpText& t : tv::help_texts())
     for (std::string_view l : tv::help_lines(t.text)) all.emplace_back(l);
-  for (std::string_view m : {tv::help_marker::LINE_RANGE, tv::help_marker::SOLUTION_REPORT,
-                             tv::help_marker::MPI_FORMAT})
+  for (std::string_view m : {tv::help_marker::LINE_RANGE, tv::help_marker::SOLUTION_REPORT, tv::help_marker::MPI_FORMAT})
     for (std::string_view l : tv::help_lines(tv::help_passage(m))) all.emplace_back(l);
   const std::vector<std::string> model = tv::model_help_lines();
   all.insert(all.end(), model.begin(), model.end());
@@ -103,10 +102,14 @@ TEST(Help, LinesFitTheirWidths) {
 
 TEST(Help, ModelTextListsTheFunctionsByCategory) {
   const Lines out = help_output(tv::cmd::MODEL, 64);
-  const std::string headings[] = {"Charting", "Date, Time and Calendar", "Distributions", "External Files",
-                                  "Financial", "Mathematical", "Probabilty", "Programming", "Report",
-                                  "Set Handling", "Set Looping", "Stochastic", "Trigonometric",
-                                  "Variable Domain", "Other"};
+  const std::string headings[] = {"Charting",      "Date, Time and Calendar",
+                                  "Distributions", "External Files",
+                                  "Financial",     "Mathematical",
+                                  "Probabilty",    "Programming",
+                                  "Report",        "Set Handling",
+                                  "Set Looping",   "Stochastic",
+                                  "Trigonometric", "Variable Domain",
+                                  "Other"};
   const int counts[] = {13, 9, 72, 5, 2, 20, 7, 20, 13, 5, 5, 39, 14, 9, 6};
   std::size_t at = 0;
   for (std::size_t h = 0; h < std::size(headings); ++h) {
@@ -209,8 +212,8 @@ TEST(Help, GeneralText) {
 TEST(Help, SetTextShowsTheWidthInForceAndGoesToTheDivertFile) {
   tvtest::Engine e;
   tvtest::TempDir dir;
-  const std::string out =
-      tvtest::run_lines(e, {"WIDTH 70", "DIV " + dir.path() + "/divert.txt", "HELP SET DEFAULT", "RVRT"});
+  const std::string out = tvtest::run_lines(
+      e, {"WIDTH 70", "DIV " + dir.path() + "/divert.txt", "HELP SET DEFAULT", "RVRT"});
   const std::string diverted = dir.read("divert.txt");
   for (const std::string& text : {out, diverted}) {
     EXPECT_NE(text.find(" SET command:\n"), std::string::npos);

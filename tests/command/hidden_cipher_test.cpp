@@ -72,8 +72,8 @@ TEST(HiddenCipher, RefusesDamagedOrCraftedDigits) {
   const std::string good = hide(std::string(70, 'm'), "pw", key);
   std::string lower = good;
   for (char& ch : lower) ch = static_cast<char>(std::tolower(ch));
-  std::vector<std::string> bad = {"", "0", good.substr(0, good.size() - 2), good.substr(0, 16),
-                                  good + "0", lower, "GG" + good.substr(2)};
+  std::vector<std::string> bad = {
+      "", "0", good.substr(0, good.size() - 2), good.substr(0, 16), good + "0", lower, "GG" + good.substr(2)};
   // The placement index out of range, and a password block with no password.
   Bytes inner(120, 7);
   inner[116] = 0xFF;

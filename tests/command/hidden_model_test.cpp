@@ -56,8 +56,7 @@ void make_extension(const std::string& path) {
 }
 
 // A model of more than 64 characters, blank lines included.
-const Lines MODEL = {"MAX = 20 * X + 30 * Y;", "", "  X < 50; ! the first bound;", "Y < 60;",
-                     "X + 2 * Y < 120;", ""};
+const Lines MODEL = {"MAX = 20 * X + 30 * Y;", "", "  X < 50; ! the first bound;", "Y < 60;", "X + 2 * Y < 120;", ""};
 
 Lines with_model(const Lines& after) {
   Lines input{"MODEL:"};
@@ -163,8 +162,8 @@ TEST_F(HiddenModel, SaveNeedsSixtyFourCharacters) {
   const std::string path = temp_file("short.tvk");
   for (int length : {63, 64}) {
     tvtest::Engine e;
-    run(e, {"MODEL:", std::string(static_cast<std::size_t>(length - 10), 'x'), "0123456789", "END", "HIDE",
-            "pw", "pw", "SAVE " + path});
+    run(e, {"MODEL:", std::string(static_cast<std::size_t>(length - 10), 'x'), "0123456789", "END", "HIDE", "pw", "pw",
+            "SAVE " + path});
     EXPECT_EQ(has_message(115), length == 63);
     EXPECT_EQ(read_file(path).empty(), length == 63) << "nothing is written";
   }

@@ -14,9 +14,9 @@ namespace {
 // the command loop returns, instead of asking again for ever; the loop can be
 // entered again afterwards.
 TEST(HostClose, DialoguesEndAndTheLoopReturns) {
-  const std::vector<std::string> lines[] = {
-      {"SET"}, {"SET 0"}, {"SET ITRLIM"}, {"SET ITRLIM abc"}, {"SET XSOLVR"}, {"SET XSOLVR 2"},
-      {"APISET 5"}, {"APISET 0"}, {"APISET 5 X"}, {"APISET 5 INT"}, {"APISET 5 INT 2.5"}};
+  const std::vector<std::string> lines[] = {{"SET"},        {"SET 0"},        {"SET ITRLIM"},      {"SET ITRLIM abc"},
+                                            {"SET XSOLVR"}, {"SET XSOLVR 2"}, {"APISET 5"},        {"APISET 0"},
+                                            {"APISET 5 X"}, {"APISET 5 INT"}, {"APISET 5 INT 2.5"}};
   for (const auto& l : lines) {
     SCOPED_TRACE(l.front());
     tvtest::Engine e;
@@ -35,8 +35,8 @@ TEST(HostClose, ItsQuitAnswersNoPrompt) {
   const fs::path cwd = fs::current_path();
   fs::current_path(dir.path());
   dir.write("QUIT", "TRACE 4\n");
-  const std::vector<std::string> lines[] = {
-      {"TAKE"}, {"DIV"}, {"MODEL:", "MAX = X;", "END", "SAVE"}, {"PAGE"}, {"WIDTH"}, {"TRACE"}};
+  const std::vector<std::string> lines[] = {{"TAKE"}, {"DIV"},   {"MODEL:", "MAX = X;", "END", "SAVE"},
+                                            {"PAGE"}, {"WIDTH"}, {"TRACE"}};
   for (const auto& l : lines) {
     SCOPED_TRACE(l.back());
     tvtest::host().reset();

@@ -38,14 +38,10 @@ TEST(ModelEntry, StoresLinesAsTypedUntilEnd) {
   };
   const Case cases[] = {
       {"the command word alone stores nothing", {"MODEL:", "max = x;", "END"}, {"max = x;"}},
-      {"text after the word stores the whole line",
-       {"MODEL: max = x;", "x < 3;", "end"},
-       {"MODEL: max = x;", "x < 3;"}},
+      {"text after the word stores the whole line", {"MODEL: max = x;", "x < 3;", "end"}, {"MODEL: max = x;", "x < 3;"}},
       {"the word without colon, then text", {"model x < 1;", "E N D"}, {"model x < 1;"}},
       {"blank lines are kept", {"MODEL:", "a;", "", "b;", "END"}, {"a;", "", "b;"}},
-      {"END followed by more is text",
-       {"MODEL:", "END;", "ENDX", "END  X", " end "},
-       {"END;", "ENDX", "END  X"}},
+      {"END followed by more is text", {"MODEL:", "END;", "ENDX", "END  X", " end "}, {"END;", "ENDX", "END  X"}},
       {"line numbers as LOOK lists them are dropped",
        {"MODEL:", "  12]  x < 3;", "7]", "3 ] y;", "12 x;", "4]y;", "END"},
        {"  x < 3;", "", "3 ] y;", "12 x;", "y;"}},
@@ -136,7 +132,8 @@ TEST(ModelEntry, ANulByteIsRefusedAtItsLine) {
       } else if (std::string(way) == "typed") {
         out = run(e, {"MODEL:", model[0], model[1], model[2], "END", "GO"});
       } else {
-        const std::string file = dir.write("model.tvf", "MODEL:\n" + model[0] + "\n" + model[1] + "\n" + model[2] + "\nEND\n");
+        const std::string file = dir.write("model.tvf",
+                                           "MODEL:\n" + model[0] + "\n" + model[1] + "\n" + model[2] + "\nEND\n");
         out = run(e, {"TAKE " + file, "GO"});
       }
       EXPECT_EQ(tvtest::host().count("EBOX 11"), 1) << way << ": " << place << "\n" << out;
@@ -160,10 +157,7 @@ TEST(ModelEdit, DeleteRanges) {
     Lines expected;
   };
   const Case cases[] = {
-      {"DEL 2", {"a", "c", "d", "e"}},
-      {"DEL 2 4", {"a", "e"}},
-      {"DEL 4,5", {"a", "b", "c"}},
-      {"DEL ALL", {}},
+      {"DEL 2", {"a", "c", "d", "e"}},   {"DEL 2 4", {"a", "e"}}, {"DEL 4,5", {"a", "b", "c"}}, {"DEL ALL", {}},
       {"DEL 1-1", {"b", "c", "d", "e"}},
   };
   for (const Case& c : cases) {
@@ -243,15 +237,12 @@ TEST(ModelEdit, AlterStringForms) {
     int message;  // 0: none
   };
   const Case cases[] = {
-      {{"ALT 1 2", "\"a\"b\""}, {"bb", "bx"}, 0},
-      {{"ALT 2", "'x''"}, {"ab", "a"}, 0},             // an empty new string deletes
-      {{"ALT 1 'a b'"}, {"ab", "ax"}, 61},             // no closing delimiter
-      {{"ALT 1 ''b'"}, {"ab", "ax"}, 61},              // empty old string
-      {{"ALT 1 \"\"b\""}, {"ab", "ax"}, 348},          // matches before every character
-      {{"ALT 1 \"\"\""}, {"ab", "ax"}, 348},
-      {{"ALT 1 x'a'b'"}, {"ab", "ax"}, 61},
-      {{"ALT 1", ""}, {"ab", "ax"}, 61},
-      {{"ALT 1 'ab''"}, {"ab", "ax"}, 348},            // a line left empty
+      {{"ALT 1 2", "\"a\"b\""}, {"bb", "bx"}, 0}, {{"ALT 2", "'x''"}, {"ab", "a"}, 0},  // an empty new string deletes
+      {{"ALT 1 'a b'"}, {"ab", "ax"}, 61},                                              // no closing delimiter
+      {{"ALT 1 ''b'"}, {"ab", "ax"}, 61},                                               // empty old string
+      {{"ALT 1 \"\"b\""}, {"ab", "ax"}, 348},  // matches before every character
+      {{"ALT 1 \"\"\""}, {"ab", "ax"}, 348},      {{"ALT 1 x'a'b'"}, {"ab", "ax"}, 61},
+      {{"ALT 1", ""}, {"ab", "ax"}, 61},          {{"ALT 1 'ab''"}, {"ab", "ax"}, 348},  // a line left empty
       {{"ALT 2 2 'X'Y'"}, {"ab", "aY"}, 0},
   };
   for (const Case& c : cases) {
@@ -276,8 +267,8 @@ TEST(ModelEdit, AlterStopsAtTheFailingLine) {
 TEST(ModelEdit, AlterListsOnTheScreenWhileOutputIsDiverted) {
   tvtest::Engine e;
   tvtest::TempDir dir;
-  const std::string out = run(e, {"MODEL:", "ab", "ax", "END", "DIV " + dir.path() + "/divert.txt",
-                                  "ALT 1 'a'c'", "LOOK 1", "ALT 2 'ax''", "LOOK 2", "RVRT"});
+  const std::string out = run(e, {"MODEL:", "ab", "ax", "END", "DIV " + dir.path() + "/divert.txt", "ALT 1 'a'c'",
+                                  "LOOK 1", "ALT 2 'ax''", "LOOK 2", "RVRT"});
   auto count = [](const std::string& text, const std::string& what) {
     int n = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;

@@ -32,9 +32,9 @@ TEST_F(Lookup, SearchOrder) {
   m.add_name(tv::NK_ATTRIBUTE, "WH");  // a set and an attribute of one name: the set wins
   m.add_name(tv::NK_PROCEDURE, "P1");
   const Case cases[] = {
-      {"WH", tv::NK_SET, 1},        {"COST", tv::NK_ATTRIBUTE, 2}, {"Z", tv::NK_SCALAR, 1},
-      {"BAL", tv::NK_ROW, 1},       {"P1", tv::NK_PROCEDURE, 1},   {"COST MORE", tv::NK_ATTRIBUTE, 2},
-      {"NONE", tv::NK_UNKNOWN, 0},  {"CO", tv::NK_UNKNOWN, 0},
+      {"WH", tv::NK_SET, 1},       {"COST", tv::NK_ATTRIBUTE, 2}, {"Z", tv::NK_SCALAR, 1},
+      {"BAL", tv::NK_ROW, 1},      {"P1", tv::NK_PROCEDURE, 1},   {"COST MORE", tv::NK_ATTRIBUTE, 2},
+      {"NONE", tv::NK_UNKNOWN, 0}, {"CO", tv::NK_UNKNOWN, 0},
   };
   for (const Case& c : cases) {
     const tv::NameRef r = find(c.name);

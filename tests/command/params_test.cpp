@@ -26,14 +26,14 @@ struct SetCase {
 TEST(Parameters, BoundsBySetParamByName) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const SetCase cases[] = {
-      {"ITRLIM", 2147483640, 0, SetParamStatus::Set},        // no maximum: the cap
+      {"ITRLIM", 2147483640, 0, SetParamStatus::Set},  // no maximum: the cap
       {"ITRLIM", 2147483641, 0, SetParamStatus::OutOfRange},
       {"ITRLIM", -1, 0, SetParamStatus::OutOfRange},
       {"LINLEN", 800, 0, SetParamStatus::Set},
       {"LINLEN", 63, 0, SetParamStatus::OutOfRange},
-      {"NTHRDS", -1, 0, SetParamStatus::Set},                 // OMP_NUM_THREADS
+      {"NTHRDS", -1, 0, SetParamStatus::Set},  // OMP_NUM_THREADS
       {"NTHRDS", -2, 0, SetParamStatus::OutOfRange},
-      {"ILFTOL", 0, 1e307, SetParamStatus::Set},               // the engine's infinity
+      {"ILFTOL", 0, 1e307, SetParamStatus::Set},  // the engine's infinity
       {"ILFTOL", 0, 2e307, SetParamStatus::OutOfRange},
       {"ILFTOL", 0, nan, SetParamStatus::OutOfRange},
       {"ILFTOL", 0, 1e-17, SetParamStatus::OutOfRange},

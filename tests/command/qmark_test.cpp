@@ -54,8 +54,8 @@ TEST(QmarkValues, AsksForEveryMissingDataValue) {
   EXPECT_EQ(t.values[1], 7.5);
   EXPECT_EQ(t.values[2], 5.0);
   EXPECT_EQ(t.values[3], -1.0);
-  EXPECT_EQ(prompts(), (std::vector<std::string>{"GETRTIC 1 COST(WAREHOUSE_NUMBER_1)",
-                                                 "GETRTIC 1 COST(WAREHOUSE_NUMBER_3)"}));
+  EXPECT_EQ(prompts(),
+            (std::vector<std::string>{"GETRTIC 1 COST(WAREHOUSE_NUMBER_1)", "GETRTIC 1 COST(WAREHOUSE_NUMBER_3)"}));
   EXPECT_EQ(tvtest::host().output, "\n Please input data values for the following variables:\n\n");
 }
 

@@ -23,8 +23,8 @@ const std::string OLD = "OLD CONTENT\n";
 
 // A model whose text, listing and files all run past the 1 KB the disk takes.
 std::vector<std::string> model(const std::string& extra) {
-  std::vector<std::string> lines = {"MODEL:", "SETS:", " S /1..300/: X;", "ENDSETS", "MAX = @SUM(S(I): I * X(I));",
-                                    "@FOR(S(I): [LIM] X(I) <= I);"};
+  std::vector<std::string> lines = {
+      "MODEL:", "SETS:", " S /1..300/: X;", "ENDSETS", "MAX = @SUM(S(I): I * X(I));", "@FOR(S(I): [LIM] X(I) <= I);"};
   for (int k = 0; k < 20; ++k) lines.push_back("! a comment that makes the model text longer than the disk takes;");
   if (!extra.empty()) lines.push_back(extra);
   lines.push_back("END");
@@ -55,7 +55,8 @@ TEST(ReplacedFiles, AFailedWriteLeavesTheOldFileAndAWholeOneReplacesIt) {
       {"SMPI", "", {"SMPI FILE"}},
       {"DIV", "", {"DIV FILE", "LOOK ALL", "RVRT"}},
       {"@TEXT in a calculation section",
-       "CALC: @TEXT('FILE') = @WRITEFOR(S(I): I, ' a value on a line of its own', @NEWLINE(1)); ENDCALC", {"GO"}},
+       "CALC: @TEXT('FILE') = @WRITEFOR(S(I): I, ' a value on a line of its own', @NEWLINE(1)); ENDCALC",
+       {"GO"}},
       {"@TEXT after the solve", "DATA: @TEXT('FILE') = X; ENDDATA", {"GO"}},
   };
   for (const Case& c : cases) {

@@ -37,8 +37,7 @@ TEST(SetListing, LinesOfTheParameters) {
   lines = listing(e, 64);
   ASSERT_EQ(lines.size(), 2u + 129u + 2u);
   EXPECT_EQ(lines[1 + 9], "  *  9   ITRLIM            5000   Iteration limit (0:no limit)");
-  EXPECT_EQ(lines[1 + 16],
-            "  * 16   HURDLE     0.25000D+01   IP hurdle value (use 'NONE' to disable)");
+  EXPECT_EQ(lines[1 + 16], "  * 16   HURDLE     0.25000D+01   IP hurdle value (use 'NONE' to disable)");
   EXPECT_EQ(lines[1 + 22], "  * 22   LINLEN              64   Terminal page width (0:none)");
   EXPECT_EQ(lines[lines.size() - 2], "");
   EXPECT_EQ(lines.back(), " (*) Tolerance not at default setting.");

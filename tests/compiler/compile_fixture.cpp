@@ -10,8 +10,7 @@
 
 namespace tvtest {
 
-CompiledModel::CompiledModel(const std::vector<std::string>& lines, bool compile_now,
-                             std::int64_t workspace_words)
+CompiledModel::CompiledModel(const std::vector<std::string>& lines, bool compile_now, std::int64_t workspace_words)
     : e_(workspace_words) {
   host().reset();
   tv::RLSCOMPANDGEN(ws(), env());

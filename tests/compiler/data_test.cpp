@@ -84,7 +84,11 @@ TEST(DataSection, QuestionMarksAreMarkedListedAndDataValuesAsked) {
 TEST(DataSection, ErrorsOfDataStatements) {
   // Each error with its message number and a line of its text that shows
   // the inserts.
-  struct Case { std::vector<std::string> text; int message; const char* shows; };
+  struct Case {
+    std::vector<std::string> text;
+    int message;
+    const char* shows;
+  };
   const std::vector<std::string> sets{"SETS:", " S /A B/: X;", " T: Y;", "ENDSETS"};
   auto with = [&](std::vector<std::string> lines) {
     std::vector<std::string> t = sets;
@@ -95,8 +99,8 @@ TEST(DataSection, ErrorsOfDataStatements) {
       // code 19: the required count
       {with({"DATA:", " X = 1 2 3;", "ENDDATA"}), 29, "The required number of values is:           2."},
       {with({"DATA:", " X = 1 2;", " X = 3 4;", "ENDDATA"}), 214, ""},  // code 204: twice
-      {with({"DATA:", " S = C D;", "ENDDATA"}), 154, ""},        // code 144: a set with members
-      {with({"INIT:", " T = C D;", "ENDINIT"}), 153, ""},        // code 143: sets in INIT
+      {with({"DATA:", " S = C D;", "ENDDATA"}), 154, ""},               // code 144: a set with members
+      {with({"INIT:", " T = C D;", "ENDINIT"}), 153, ""},               // code 143: sets in INIT
       {with({"DATA:", " T = C D C;", "ENDDATA"}), 315, "\n    C\n  appears more than once in set:\n    T\n"},
       // code 146: no multiple of the targets
       {with({"DATA:", " T, Y = C 1 D;", "ENDDATA"}), 156,
@@ -181,8 +185,8 @@ TEST(DataSection, OutputStatementsAppendOutputOperations) {
 }
 
 TEST(DataSection, QuasiRandomValuesAreStratifiedOverTheFirstParent) {
-  CompiledModel m({"SETS:", " P /1..4/;", " D /1..2/;", " PD(P, D): U;", "ENDSETS", "DATA:", " U = @QRAND( 5);",
-                   "ENDDATA"});
+  CompiledModel m(
+      {"SETS:", " P /1..4/;", " D /1..2/;", " PD(P, D): U;", "ENDSETS", "DATA:", " U = @QRAND( 5);", "ENDDATA"});
   ASSERT_EQ(m.messages(), "");
   const std::vector<double> u = attribute_values(m, 1);
   ASSERT_EQ(u.size(), 8u);
@@ -201,8 +205,8 @@ TEST(DataSection, QuasiRandomValuesAreStratifiedOverTheFirstParent) {
 }
 
 TEST(DataSection, TablesAreOutputOperationsOfTheirOwnForm) {
-  CompiledModel m({"SETS:", " P /1..4/;", " D /1..2/;", " PD(P, D): U, V;", "ENDSETS", "DATA:",
-                   " @TEXT( 't.txt') = @TABLE( V, D, 3);", "ENDDATA"});
+  CompiledModel m({"SETS:", " P /1..4/;", " D /1..2/;", " PD(P, D): U, V;", "ENDSETS",
+                   "DATA:", " @TEXT( 't.txt') = @TABLE( V, D, 3);", "ENDDATA"});
   ASSERT_EQ(m.messages(), "");
   const tv::OutputOps& o = m.env().data.output;
   ASSERT_EQ(o.ends.count, 1);

@@ -52,10 +52,10 @@ TEST(CompileDriver, DataLinkStatementsOfCalculationCode) {
   ASSERT_EQ(m.messages(), "");
   const tv::WordList& index = m.env().compiler.cells.procedure_index;
   const std::int32_t* w = tv::block_words(m.ws(), m.env(), index.id);
-  EXPECT_EQ(m.listing(m.env().compiler.tables.procedure_list.id, w[0], w[1] - 1),
-            (Code{"BEGROW", "LINEMARK 5", "PUSH STR 7", "TEXT OUTPUT LHS= 1 RHS= 2", "  OBJ= 1 MOD= 4",
-                  "  OBJ= 1 MOD= 12", "ENDROW VT", "BEGROW", "LINEMARK 6", "PUSHV Y", "PUSH STR 6",
-                  "TEXT INPUT LHS= 1 RHS= 1", "ENDROW VT"}));
+  EXPECT_EQ(
+      m.listing(m.env().compiler.tables.procedure_list.id, w[0], w[1] - 1),
+      (Code{"BEGROW", "LINEMARK 5", "PUSH STR 7", "TEXT OUTPUT LHS= 1 RHS= 2", "  OBJ= 1 MOD= 4", "  OBJ= 1 MOD= 12",
+            "ENDROW VT", "BEGROW", "LINEMARK 6", "PUSHV Y", "PUSH STR 6", "TEXT INPUT LHS= 1 RHS= 1", "ENDROW VT"}));
 }
 
 TEST(CompileDriver, SubmodelsRecordTheirExpressionRanges) {
@@ -77,7 +77,10 @@ TEST(CompileDriver, AnOpenSubmodelIsReported) {
 // @WHILE are unterminated (245), an open @FOR a syntax error; closed, each
 // compiles.
 TEST(CompileDriver, ABlockLeftOpenAtTheEndOfItsSectionIsReported) {
-  struct Case { std::vector<std::string> text; int message; };
+  struct Case {
+    std::vector<std::string> text;
+    int message;
+  };
   const Case cases[] = {
       {{"CALC:", " X = 1;", " @IFC( X #EQ# 1:", "  @WRITE( 5);", "ENDCALC"}, 245},
       {{"CALC:", " X = 1;", " @IFC( X #EQ# 1:", "  Y = 2;", " @ELSE", "  Y = 3;", "ENDCALC"}, 245},
@@ -90,7 +93,8 @@ TEST(CompileDriver, ABlockLeftOpenAtTheEndOfItsSectionIsReported) {
   for (const Case& c : cases) {
     CompiledModel m(c.text);
     EXPECT_EQ(m.message_numbers(), c.message == 0 ? std::vector<int>{} : std::vector<int>{c.message})
-        << c.text[c.text.size() - 2] << "\n" << m.messages();
+        << c.text[c.text.size() - 2] << "\n"
+        << m.messages();
   }
 }
 

@@ -15,18 +15,22 @@ TEST(Rows, ObjectiveAndConstraintsHoldLeftMinusRight) {
   CompiledModel m({"MAX = 3 * X + 2 * Y;", "[C1] X + Y <= 4;", "X - Y >= -1;"});
   ASSERT_EQ(m.messages(), "");
   ASSERT_EQ(m.expressions(), 3);
-  EXPECT_EQ(m.expression(1), (Code{"BEGROW", "LINEMARK 1", "PUSHN 3.000000000", "PUSHV X", "MUL",
-                                   "PUSHN 2.000000000", "PUSHV Y", "MUL", "ADD", "ENDROW MX"}));
+  EXPECT_EQ(m.expression(1), (Code{"BEGROW", "LINEMARK 1", "PUSHN 3.000000000", "PUSHV X", "MUL", "PUSHN 2.000000000",
+                                   "PUSHV Y", "MUL", "ADD", "ENDROW MX"}));
   EXPECT_EQ(m.expression(2), (Code{"BEGROW", "ROWNAME C1", "LINEMARK 2", "PUSHV X", "PUSHV Y", "ADD",
                                    "PUSHN 4.000000000", "SUB", "ENDROW LT"}));
-  EXPECT_EQ(m.expression(3), (Code{"BEGROW", "LINEMARK 3", "PUSHV X", "PUSHV Y", "SUB",
-                                   "PUSHN 1.000000000", "NEGATE", "SUB", "ENDROW GT"}));
+  EXPECT_EQ(m.expression(3), (Code{"BEGROW", "LINEMARK 3", "PUSHV X", "PUSHV Y", "SUB", "PUSHN 1.000000000", "NEGATE",
+                                   "SUB", "ENDROW GT"}));
 }
 
 TEST(Rows, EveryRelationGivesItsSenseAndConvexityMark) {
-  struct Case { const char* relation; const char* type; const char* mark; };
-  const Case cases[] = {{"<=", "LT", nullptr}, {"<", "LT", nullptr},  {"=", "EQ", nullptr},
-                        {">=", "GT", nullptr}, {">", "GT", nullptr},  {"<C=", "LT", "CONVEXROW"},
+  struct Case {
+    const char* relation;
+    const char* type;
+    const char* mark;
+  };
+  const Case cases[] = {{"<=", "LT", nullptr},       {"<", "LT", nullptr},       {"=", "EQ", nullptr},
+                        {">=", "GT", nullptr},       {">", "GT", nullptr},       {"<C=", "LT", "CONVEXROW"},
                         {"=C=", "EQ", "QCONVEXROW"}, {">C=", "GT", "CONCAVEROW"}};
   for (const Case& c : cases) {
     CompiledModel m({std::string("X ") + c.relation + " Y;"});
@@ -39,7 +43,10 @@ TEST(Rows, EveryRelationGivesItsSenseAndConvexityMark) {
 }
 
 TEST(Expressions, BinaryOperatorsGroupFromTheLeftByPriority) {
-  struct Case { const char* expression; Code code; };
+  struct Case {
+    const char* expression;
+    Code code;
+  };
   const Case cases[] = {
       {"A - B - C", {"PUSHV A", "PUSHV B", "SUB", "PUSHV C", "SUB"}},
       {"A ^ B ^ C", {"PUSHV A", "PUSHV B", "POW", "PUSHV C", "POW"}},
@@ -64,9 +71,9 @@ TEST(Expressions, BinaryOperatorsGroupFromTheLeftByPriority) {
 TEST(Expressions, UnaryMinusBindsByTheUnarymParameter) {
   // UNARYM 0: the power comes first, -(2^2); UNARYM 1: (-2)^2.
   const Code before_power{"BEGROW", "LINEMARK 1", "PUSHV Z", "PUSHN 2.000000000", "PUSHN 2.000000000",
-                          "POW", "NEGATE", "SUB", "ENDROW EQ"};
-  const Code after_power{"BEGROW", "LINEMARK 1", "PUSHV Z", "PUSHN 2.000000000", "NEGATE",
-                         "PUSHN 2.000000000", "POW", "SUB", "ENDROW EQ"};
+                          "POW",    "NEGATE",     "SUB",     "ENDROW EQ"};
+  const Code after_power{"BEGROW", "LINEMARK 1", "PUSHV Z",  "PUSHN 2.000000000", "NEGATE", "PUSHN 2.000000000",
+                         "POW",    "SUB",        "ENDROW EQ"};
   for (int unarym : {0, 1}) {
     CompiledModel m({"Z = -2 ^ 2;"}, false);
     tv::icell(m.env(), tv::prm::UNARYM) = unarym;
@@ -76,7 +83,10 @@ TEST(Expressions, UnaryMinusBindsByTheUnarymParameter) {
 }
 
 TEST(Expressions, FunctionsPushTheirArgumentsThenTheirInstruction) {
-  struct Case { const char* call; Code code; };
+  struct Case {
+    const char* call;
+    Code code;
+  };
   const Case cases[] = {
       {"@ABS( X)", {"PUSHV X", "ABS"}},
       {"@LOG( X)", {"PUSHV X", "LOG"}},
@@ -108,17 +118,20 @@ TEST(Expressions, FunctionsPushTheirArgumentsThenTheirInstruction) {
 }
 
 TEST(Expressions, CompileErrorsPrintTheirMessageNumber) {
-  struct Case { std::vector<std::string> text; int message; };
+  struct Case {
+    std::vector<std::string> text;
+    int message;
+  };
   const Case cases[] = {
-      {{"X <= Y <= Z;"}, 22},                 // code 12: a second relation
-      {{"X + Y;"}, 15},                       // code 5: no relational operator
-      {{"X + [R] Y <= 1;"}, 11},              // the bracket is no token here
-      {{"X = Y);"}, 207},                     // code 197: nothing open
-      {{"X = @DUAL( Y);"}, 83},               // code 73: not in a model section
-      {{"X = @POW( Y);"}, 23},                // code 13: arguments
+      {{"X <= Y <= Z;"}, 22},     // code 12: a second relation
+      {{"X + Y;"}, 15},           // code 5: no relational operator
+      {{"X + [R] Y <= 1;"}, 11},  // the bracket is no token here
+      {{"X = Y);"}, 207},         // code 197: nothing open
+      {{"X = @DUAL( Y);"}, 83},   // code 73: not in a model section
+      {{"X = @POW( Y);"}, 23},    // code 13: arguments
       {{"X = @ABS( Y, 2);"}, 23},
-      {{"X >= 1;", "@PSMSTINV( 1, 2);"}, 15}, // a function row without a relation
-      {{"X = (Y + 2;"}, 12},                  // code 2 at the end of the text
+      {{"X >= 1;", "@PSMSTINV( 1, 2);"}, 15},  // a function row without a relation
+      {{"X = (Y + 2;"}, 12},                   // code 2 at the end of the text
       // The counts the function library takes: @ROUND( X, N), @NEWLINE( N).
       {{"CALC:", " X = @ROUND( 2.6);"}, 23},
       {{"CALC:", " X = @ROUNDUP( 2.6);"}, 23},
@@ -138,7 +151,10 @@ TEST(Expressions, CompileErrorsPrintTheirMessageNumber) {
 // loop's index.
 TEST(Expressions, AWrittenAttributeOrSetNeedsASubscriptOutsideLoops) {
   const std::vector<std::string> sets = {"SETS:", " C /A B/: DEMAND;", "ENDSETS", "CALC:"};
-  struct Case { std::string statement; int message; };
+  struct Case {
+    std::string statement;
+    int message;
+  };
   const Case cases[] = {
       {"@WRITE( DEMAND);", 21},
       {"@WRITE( 'D ', DEMAND, @NEWLINE(1));", 21},
@@ -181,8 +197,7 @@ TEST(Expressions, AMessageShowsItsModelLine) {
 TEST(Expressions, CommentsRunToTheSemicolonAndLinesAreMarked) {
   CompiledModel m({"! a comment; MIN = X ! another", "  one; + Y;", "", "Y >= 2;"});
   ASSERT_EQ(m.messages(), "");
-  EXPECT_EQ(m.expression(1), (Code{"BEGROW", "LINEMARK 1", "PUSHV X", "LINEMARK 2", "PUSHV Y", "ADD",
-                                   "ENDROW MN"}));
+  EXPECT_EQ(m.expression(1), (Code{"BEGROW", "LINEMARK 1", "PUSHV X", "LINEMARK 2", "PUSHV Y", "ADD", "ENDROW MN"}));
   EXPECT_EQ(m.expression(2)[1], "LINEMARK 4");
 }
 

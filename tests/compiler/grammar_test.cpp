@@ -23,7 +23,10 @@ State next_of(State s, int t) {
 // A state that lists the first token of a family lists every token of it,
 // each leading where the first one does.
 TEST(Grammar, StatesListFunctionFamiliesWhole) {
-  struct Family { const char* name; int first, last; };
+  struct Family {
+    const char* name;
+    int first, last;
+  };
   const Family families[] = {
       {"the distribution functions", 131, 202},
       {"@NORMSINV( .. @STMNOW(", 102, 130},
@@ -35,22 +38,23 @@ TEST(Grammar, StatesListFunctionFamiliesWhole) {
       const State lead = next_of(s, f.first);
       if (lead == State::ByAction) continue;
       for (int t = f.first + 1; t <= f.last; ++t)
-        EXPECT_EQ(state_number(next_of(s, t)), state_number(lead))
-            << f.name << ": token " << t << " in state " << n;
+        EXPECT_EQ(state_number(next_of(s, t)), state_number(lead)) << f.name << ": token " << t << " in state " << n;
     }
   }
   // @INTEGRAL( stands wherever @STMNOW( does.
   for (int n = 1; n <= STATE_COUNT; ++n) {
     if (next_of(state_of(n), 130) != State::ByAction) {
-      EXPECT_EQ(state_number(next_of(state_of(n), 335)), state_number(next_of(state_of(n), 130)))
-          << "state " << n;
+      EXPECT_EQ(state_number(next_of(state_of(n), 335)), state_number(next_of(state_of(n), 130))) << "state " << n;
     }
   }
 }
 
 // Statements whose function was missing from the state they begin in.
 TEST(Grammar, FunctionsCompileInEveryStateThatOpensArguments) {
-  struct Case { std::vector<std::string> text; std::vector<int> messages; };
+  struct Case {
+    std::vector<std::string> text;
+    std::vector<int> messages;
+  };
   const Case cases[] = {
       // After an opening parenthesis and as an argument.
       {{"CALC:", " X = ( @PSMSTCDF( 2, 0.5));", " @WRITE( @PSMSTCDF( 2, 0.5));", "ENDCALC"}, {}},

@@ -18,14 +18,14 @@ void compile_plain(CompiledModel& m) {
 }
 
 TEST(PlainSyntax, TheHostIsAskedWhenTheTextBeginsMaxOrMinWithoutEquals) {
-  struct Case { std::vector<std::string> text; bool asked; };
+  struct Case {
+    std::vector<std::string> text;
+    bool asked;
+  };
   const Case cases[] = {
-      {{"MAX 3 X", "ST", "X <= 1", "END"}, true},
-      {{"min x", "st", "x >= 1", "end"}, true},
-      {{"MAX = X;", "X <= 1;"}, false},
-      {{"MAX= X;"}, false},
-      {{"! only a comment here;"}, true},
-      {{"X <= 1;"}, false},
+      {{"MAX 3 X", "ST", "X <= 1", "END"}, true}, {{"min x", "st", "x >= 1", "end"}, true},
+      {{"MAX = X;", "X <= 1;"}, false},           {{"MAX= X;"}, false},
+      {{"! only a comment here;"}, true},         {{"X <= 1;"}, false},
   };
   for (const Case& c : cases) {
     CompiledModel m(c.text, false);
@@ -41,13 +41,13 @@ TEST(PlainSyntax, RowsCompileAsLeftMinusRight) {
   compile_plain(m);
   ASSERT_EQ(m.messages(), "");
   ASSERT_EQ(m.expressions(), 3);
-  EXPECT_EQ(m.expression(1), (Code{"BEGROW", "LINEMARK 1", "PUSHN 3.000000000", "PUSHV X", "MUL",
-                                   "PUSHN 2.000000000", "PUSHV Y", "MUL", "ADD", "ENDROW MX"}));
+  EXPECT_EQ(m.expression(1), (Code{"BEGROW", "LINEMARK 1", "PUSHN 3.000000000", "PUSHV X", "MUL", "PUSHN 2.000000000",
+                                   "PUSHV Y", "MUL", "ADD", "ENDROW MX"}));
   EXPECT_EQ(m.expression(2), (Code{"BEGROW", "LINEMARK 3", "ROWNAME C1", "PUSHV X", "PUSHV Y", "ADD",
                                    "PUSHN 4.000000000", "SUB", "ENDROW LT"}));
   // A numbered label names no row; a unit coefficient writes no PUSHN.
-  EXPECT_EQ(m.expression(3), (Code{"BEGROW", "LINEMARK 4", "PUSHV X", "PUSHV Y", "SUB", "PUSHN 1.000000000",
-                                   "NEGATE", "SUB", "ENDROW GT"}));
+  EXPECT_EQ(m.expression(3), (Code{"BEGROW", "LINEMARK 4", "PUSHV X", "PUSHV Y", "SUB", "PUSHN 1.000000000", "NEGATE",
+                                   "SUB", "ENDROW GT"}));
   tv::SET_MODEL_SYNTAX(m.env(), 0);
 }
 
@@ -56,14 +56,13 @@ TEST(PlainSyntax, TermsOnTheRightMoveToTheLeftWithTheirSignTurned) {
   CompiledModel m({"MIN X", "ST", "X >= - Y + 3", "END"}, false);
   compile_plain(m);
   ASSERT_EQ(m.messages(), "");
-  EXPECT_EQ(m.expression(2), (Code{"BEGROW", "LINEMARK 3", "PUSHV X", "PUSHV Y", "ADD", "PUSHN 3.000000000",
-                                   "SUB", "ENDROW GT"}));
+  EXPECT_EQ(m.expression(2),
+            (Code{"BEGROW", "LINEMARK 3", "PUSHV X", "PUSHV Y", "ADD", "PUSHN 3.000000000", "SUB", "ENDROW GT"}));
   tv::SET_MODEL_SYNTAX(m.env(), 0);
 }
 
 TEST(PlainSyntax, DeclarationsAfterEnd) {
-  CompiledModel m({"MAX X + 0 Z + Y", "ST", "X + Y <= 4", "END", "INTEGER X", "SUB Y -5", "INT 2",
-                           "FREE Y"}, false);
+  CompiledModel m({"MAX X + 0 Z + Y", "ST", "X + Y <= 4", "END", "INTEGER X", "SUB Y -5", "INT 2", "FREE Y"}, false);
   compile_plain(m);
   ASSERT_EQ(m.messages(), "");
   const Code code = m.code();
@@ -71,18 +70,21 @@ TEST(PlainSyntax, DeclarationsAfterEnd) {
   EXPECT_EQ(m.expression(1), (Code{"BEGROW", "LINEMARK 1", "PUSHV X", "PUSHV Y", "ADD", "ENDROW MX"}));
   EXPECT_EQ(m.expression(3), (Code{"BEGROW", "LINEMARK 5", "PUSHV X", "BIN", "ENDROW VT"}));
   EXPECT_EQ(m.expression(4), (Code{"BEGROW", "LINEMARK 6", "PUSHV Y", "PUSHN -5.000000000", "SUBND", "ENDROW VT"}));
-  EXPECT_EQ(m.expression(5), (Code{"BEGROW", "LINEMARK 7", "PUSHV X", "BIN", "ENDROW VT", "PUSHV Y", "BIN",
-                                   "ENDROW VT"}));
+  EXPECT_EQ(m.expression(5),
+            (Code{"BEGROW", "LINEMARK 7", "PUSHV X", "BIN", "ENDROW VT", "PUSHV Y", "BIN", "ENDROW VT"}));
   EXPECT_EQ(m.expression(6), (Code{"BEGROW", "LINEMARK 8", "PUSHV Y", "FREE", "ENDROW VT"}));
   tv::SET_MODEL_SYNTAX(m.env(), 0);
 }
 
 TEST(PlainSyntax, ErrorsOfThePlainSyntax) {
-  struct Case { std::vector<std::string> text; int message; };
+  struct Case {
+    std::vector<std::string> text;
+    int message;
+  };
   const Case cases[] = {
       {{"MAX X", "ST", "C1) X <= 1", "C1) X >= 0", "END"}, 37},  // code 27: a label repeated
       {{"MAX X <= 3", "ST", "END"}, 22},                         // code 12: a relation in the objective
-      {{"MAX X", "ST", "X <= 1", "END", "INT 3"}, 11},            // code 1: more than the variables
+      {{"MAX X", "ST", "X <= 1", "END", "INT 3"}, 11},           // code 1: more than the variables
       {{"MAX X", "ST", "X <= <= 1", "END"}, 11},
       {{"MAX X", "ST", std::string(65, 'Y') + " <= 1", "END"}, 291},  // a name too long
   };

@@ -52,8 +52,11 @@ TEST(ModelText, IncludeFilesAreReadInSectionsUpToTheTilde) {
   tvtest::TempDir dir;
   // Three sections; the last line has no line end.
   const std::string file = dir.write("part.txt", "1 2\r\n~ 3  4\n~\n5 ! comment;6");
-  const std::vector<std::string> text{"SETS:", " A /@FILE( '" + file + "')/;", " B /@file(" + file + ")/;",
-                                      " C /@FILE(\"" + file + "\")/;", " D /@FILE('" + file + "')/;",
+  const std::vector<std::string> text{"SETS:",
+                                      " A /@FILE( '" + file + "')/;",
+                                      " B /@file(" + file + ")/;",
+                                      " C /@FILE(\"" + file + "\")/;",
+                                      " D /@FILE('" + file + "')/;",
                                       "ENDSETS"};
   CompiledModel m(text);
   ASSERT_EQ(m.messages(), "");
@@ -93,7 +96,11 @@ tv::Symbol scan(CompiledModel& m, std::vector<std::int32_t> list, tv::ScanOption
 }
 
 TEST(Tokenizer, TheListOrderDecidesAndBlanksArePassedOver) {
-  struct Case { const char* text; std::vector<std::int32_t> list; std::int32_t index; };
+  struct Case {
+    const char* text;
+    std::vector<std::int32_t> list;
+    std::int32_t index;
+  };
   const Case cases[] = {
       {"<= 1", {tv::tok::REL_LE, tv::tok::REL_LT}, 1},
       {"<= 1", {tv::tok::REL_LT, tv::tok::REL_LE}, 1},  // "<" matches first and leaves "="

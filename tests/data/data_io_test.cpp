@@ -43,10 +43,9 @@ TEST(TextInput, CalculationAndDataSectionsReadTheirValues) {
   const std::string four = dir.write("four.txt", "1 2\n3 4\n");
   const std::string eight = dir.write("eight.txt", "1, 10\n2, 20\n3, 30\n4, 40\n");
   Engine e;
-  const std::string out = e.run(with_sets({"DATA:", " X, Y = @TEXT('" + eight + "');", "ENDDATA", "CALC:",
-                                            " @WRITE(X(4), ' ', Y(4), @NEWLINE(1));", " X = @TEXT('" + four + "');",
-                                            " Z = @TEXT('" + four.substr(0, four.size() - 8) + "one.txt');",
-                                            "ENDCALC"}));
+  const std::string out = e.run(with_sets(
+      {"DATA:", " X, Y = @TEXT('" + eight + "');", "ENDDATA", "CALC:", " @WRITE(X(4), ' ', Y(4), @NEWLINE(1));",
+       " X = @TEXT('" + four + "');", " Z = @TEXT('" + four.substr(0, four.size() - 8) + "one.txt');", "ENDCALC"}));
   EXPECT_TRUE(has(out, "4 40")) << out;
   // The missing file of the last statement: the values before it stay.
   EXPECT_TRUE(has(out, "[Error Code:   55]")) << out;
@@ -59,7 +58,8 @@ TEST(TextInput, BadFilesAndTargetsGiveTheirMessages) {
     std::string section, statement, file, message, detail;
   };
   const std::vector<Case> cases = {
-      {"DATA", "X, Y = @TEXT('F');", "1 2 3 4 5 6 7", "[Error Code:   29]", "required number of values is:           8."},
+      {"DATA", "X, Y = @TEXT('F');", "1 2 3 4 5 6 7", "[Error Code:   29]",
+       "required number of values is:           8."},
       {"DATA", "X, Y = @TEXT('F');", "1 2 3 4 5 6 7 8 9", "[Error Code:   59]", "Number of values needed:            8"},
       {"CALC", "X = @TEXT('F');", "1 2 3", "[Error Code:   29]", "required number of values is:           4."},
       {"DATA", "X, Z = @TEXT('F');", "1 2 3 4 5", "[Error Code:   16]", "same parent set"},
@@ -86,9 +86,9 @@ TEST(TextOutput, CalculationWriteListsGoToTheFile) {
   const std::string f = "'" + dir.path() + "/out.txt'";
   Engine e;
   const std::string out = e.run(with_sets({"CALC:", " @FOR(S(i): X(i) = i);", " @TEXT(" + f + ") = S, X;",
-                                            " @TEXT(" + f + ", 'a') = @WRITE('total ', @SUM(S: X), @NEWLINE(1));",
-                                            " @TEXT(" + f + ") = @WRITEFOR(S(i) | i #GT# 2: S(i), ' ', X(i), @NEWLINE(1));",
-                                            " @WRITE('on the screen', @NEWLINE(1));", "ENDCALC"}));
+                                           " @TEXT(" + f + ", 'a') = @WRITE('total ', @SUM(S: X), @NEWLINE(1));",
+                                           " @TEXT(" + f + ") = @WRITEFOR(S(i) | i #GT# 2: S(i), ' ', X(i), @NEWLINE(1));",
+                                           " @WRITE('on the screen', @NEWLINE(1));", "ENDCALC"}));
   EXPECT_FALSE(has(out, "Error Code")) << out;
   EXPECT_TRUE(has(out, "on the screen")) << out;
   EXPECT_EQ(dir.read("out.txt"),
@@ -122,9 +122,8 @@ TEST(PointerData, ValuesComeFromAndGoToTheCallersMemory) {
   host().reset();
   host().pointer_values[1] = {1, 2, 3, 4};
   host().pointer_values[7] = {5, 50, 6, 60, 7, 70, 8, 80};
-  const std::string out = e.run(with_sets({"DATA:", " X, Y = @POINTER(7);", "ENDDATA", "CALC:",
-                                            " @POINTER(2) = X, Y;", " Y = @POINTER(1);", " @POINTER(3) = Y;",
-                                            "ENDCALC"}));
+  const std::string out = e.run(with_sets({"DATA:", " X, Y = @POINTER(7);", "ENDDATA", "CALC:", " @POINTER(2) = X, Y;",
+                                           " Y = @POINTER(1);", " @POINTER(3) = Y;", "ENDCALC"}));
   EXPECT_FALSE(has(out, "Error Code")) << out;
   // One pointer for two objects: member by member, the objects in turn.
   EXPECT_EQ(host().pointer_values[2], (std::vector<double>{5, 50, 6, 60, 7, 70, 8, 80}));
@@ -139,7 +138,7 @@ TEST(PointerData, BadPointersGiveTheirMessages) {
       {"@POINTER(2.5) = X;", "[Error Code:  107]"},
       {"@POINTER(0) = X;", "[Error Code:  107]"},
       {"X = @POINTER(9);", "[Error Code:  144]"},  // the host refuses an area it lacks
-      {"@POINTER(1) = S;", ""},                      // a set alone goes to the set service
+      {"@POINTER(1) = S;", ""},                    // a set alone goes to the set service
       {"@POINTER(1) = X, S;", "[Error Code:  283]"},
   };
   for (const Case& c : cases) {

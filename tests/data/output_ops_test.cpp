@@ -45,10 +45,10 @@ TEST(OutputOps, OneFileInARunTakesEveryOperation) {
   tvtest::TempDir dir;
   const std::string f = dir.path() + "/out.txt";
   Engine e;
-  const std::string out = e.run(solved({"@TEXT(" + quoted(f) + ") = S, Y;",
-                                        "@TEXT(" + quoted(f) + ", 'W') = @WRITE('total ', @SUM(S: Y), @NEWLINE(1));",
-                                        "@TEXT(" + quoted(f) + ") = Y;"},
-                                       {"GO", "GO"}));
+  const std::string out = e.run(solved(
+      {"@TEXT(" + quoted(f) + ") = S, Y;", "@TEXT(" + quoted(f) + ", 'W') = @WRITE('total ', @SUM(S: Y), @NEWLINE(1));",
+       "@TEXT(" + quoted(f) + ") = Y;"},
+      {"GO", "GO"}));
   EXPECT_FALSE(has(out, "Error Code")) << out;
   const std::string text = dir.read("out.txt");
   EXPECT_EQ(count_of(text, "total 10"), 1) << text;
@@ -57,8 +57,8 @@ TEST(OutputOps, OneFileInARunTakesEveryOperation) {
   // A file opened before the output operations, by a calculation section
   // of the same run, is written on as well.
   Engine e2;
-  e2.run({"MODEL:", "SETS:", " S /A B/: Y;", "ENDSETS", "CALC:", " @TEXT(" + quoted(f) + ") = S;", "ENDCALC", "DATA:",
-          " @TEXT(" + quoted(f) + ") = Y;", "ENDDATA", "MAX = @SUM(S: Y);", "@FOR(S: Y <= 1);", "END", "GO"});
+  e2.run({"MODEL:", "SETS:", " S /A B/: Y;", "ENDSETS", "CALC:", " @TEXT(" + quoted(f) + ") = S;", "ENDCALC",
+          "DATA:", " @TEXT(" + quoted(f) + ") = Y;", "ENDDATA", "MAX = @SUM(S: Y);", "@FOR(S: Y <= 1);", "END", "GO"});
   const std::string both = dir.read("out.txt");
   EXPECT_TRUE(has(both, " A\n B\n")) << both;
   EXPECT_TRUE(has(both, "        1.000000\n        1.000000\n")) << both;
@@ -70,8 +70,7 @@ TEST(OutputOps, WriteListsKeepEveryCharacter) {
   tvtest::TempDir dir;
   const std::string f = dir.path() + "/long.txt";
   Engine e;
-  e.run({"MODEL:", "SETS:", " R /1..300/;", "ENDSETS", "DATA:",
-         " @TEXT(" + quoted(f) + ") = @WRITEFOR(R: 'abcd ');",
+  e.run({"MODEL:", "SETS:", " R /1..300/;", "ENDSETS", "DATA:", " @TEXT(" + quoted(f) + ") = @WRITEFOR(R: 'abcd ');",
          " @TEXT(" + quoted(dir.path() + "/numbers.txt") + ") = @WRITE(-0.5, ' ', 2, ' ', 1/3, @NEWLINE(1));",
          "ENDDATA", "MAX = X;", "X <= 1;", "END", "GO"});
   std::string expected;
@@ -103,9 +102,21 @@ TEST(OutputOps, TablesSplitIntoPagesOfColumns) {
 // coefficients and the two rows' right-hand sides, written after the solve
 // with their values, slacks and dual prices.
 std::vector<std::string> ranged(const std::vector<std::string>& outputs) {
-  std::vector<std::string> lines = {"SET DUALCO 2", "MODEL:", "SETS:", " S /A B/: X, P;", " K /1 2/: B;", " KS(K, S): W;", "ENDSETS",
-          "MAX = @SUM(S: P * X);", "@FOR(K(i): [R] @SUM(S(j): W(i, j) * X(j)) <= B(i));", "X(1) <= 3;", "[FX] Z = 1;", "DATA:",
-          " P = 3 2;", " B = 4 9;", " W = 1 1 1 3;"};
+  std::vector<std::string> lines = {"SET DUALCO 2",
+                                    "MODEL:",
+                                    "SETS:",
+                                    " S /A B/: X, P;",
+                                    " K /1 2/: B;",
+                                    " KS(K, S): W;",
+                                    "ENDSETS",
+                                    "MAX = @SUM(S: P * X);",
+                                    "@FOR(K(i): [R] @SUM(S(j): W(i, j) * X(j)) <= B(i));",
+                                    "X(1) <= 3;",
+                                    "[FX] Z = 1;",
+                                    "DATA:",
+                                    " P = 3 2;",
+                                    " B = 4 9;",
+                                    " W = 1 1 1 3;"};
   for (const std::string& o : outputs) lines.push_back(" " + o);
   lines.insert(lines.end(), {"ENDDATA", "END", "GO"});
   return lines;
@@ -127,7 +138,8 @@ std::vector<double> numbers_in(const std::string& text) {
 
 void expect_ranged(const std::vector<double>& got, const std::string& where) {
   ASSERT_EQ(got.size(), RANGED_VALUES.size()) << where;
-  for (std::size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], RANGED_VALUES[k], 1e-6 * std::max(1.0, RANGED_VALUES[k])) << k << where;
+  for (std::size_t k = 0; k < got.size(); ++k)
+    EXPECT_NEAR(got[k], RANGED_VALUES[k], 1e-6 * std::max(1.0, RANGED_VALUES[k])) << k << where;
 }
 
 // Range values of variables and rows reach a text file and the caller's
@@ -162,7 +174,8 @@ TEST(OutputOps, RangesAndRowValuesReachTextAndMemory) {
 TEST(OutputOps, CallersMemoryTakesValuesAndFigures) {
   Engine e;
   host().reset();
-  const std::string out = e.run(solved({"@POINTER(1) = Y;", "@POINTER(2) = @STATUS();", "@POINTER(3) = X, Y;"}, {"GO"}));
+  const std::string out = e.run(
+      solved({"@POINTER(1) = Y;", "@POINTER(2) = @STATUS();", "@POINTER(3) = X, Y;"}, {"GO"}));
   EXPECT_FALSE(has(out, "Error Code")) << out;
   EXPECT_EQ(host().pointer_values[1], (std::vector<double>{1, 2, 3, 4}));
   EXPECT_EQ(host().pointer_values[2], (std::vector<double>{0}));

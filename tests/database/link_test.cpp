@@ -48,8 +48,8 @@ class Link {
     const char* c = columns.c_str();
     int32_t status = 0, returned = 0, available = 0, rows = 0, cap = capacity;
     blank();
-    ODBCGETD(&handle, r.values.data(), &cap, &t, &c, &returned, &available, &rows, "", 1, "", 1, &status,
-             buffer.data(), MESSAGE);
+    ODBCGETD(&handle, r.values.data(), &cap, &t, &c, &returned, &available, &rows, "", 1, "", 1, &status, buffer.data(),
+             MESSAGE);
     r.status = status, r.returned = returned, r.available = available, r.rows = rows;
     r.values.resize(static_cast<std::size_t>(std::max(returned, 0)));
     return r;
@@ -303,8 +303,7 @@ TEST_P(LinkTest, WritesMixedCells) {
   EXPECT_EQ(std::string(message.data(), 47), "The data source has no table named 'lt_nosuch'.");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, LinkTest,
-                         ::testing::Values(Source{"tarvo_lite", false}, Source{"tarvo_pg", true}),
+INSTANTIATE_TEST_SUITE_P(Sources, LinkTest, ::testing::Values(Source{"tarvo_lite", false}, Source{"tarvo_pg", true}),
                          [](const auto& source) { return std::string(source.param.postgres ? "PostgreSQL" : "SQLite"); });
 
 // Connection: credentials apart, a refusal reported without the password,
@@ -312,8 +311,7 @@ INSTANTIATE_TEST_SUITE_P(Sources, LinkTest,
 TEST(LinkConnection, CredentialsAndSwitching) {
   Link link;
   EXPECT_EQ(link.connect("tarvo_pg", PG_USER, "Wrong-Secret-42"), 1);
-  EXPECT_NE(link.message().find("Could not connect to the data source 'tarvo_pg'"), std::string::npos)
-      << link.message();
+  EXPECT_NE(link.message().find("Could not connect to the data source 'tarvo_pg'"), std::string::npos) << link.message();
   EXPECT_NE(link.message().find("password authentication failed"), std::string::npos) << link.message();
   EXPECT_EQ(link.message().find("Wrong-Secret-42"), std::string::npos);
   EXPECT_EQ(link.connect("tarvo_pg", "nobody;DATABASE=postgres", PG_PASSWORD), 1);

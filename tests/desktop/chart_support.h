@@ -22,9 +22,9 @@ struct ChartRequest {
   std::vector<double> values;
   std::vector<std::int32_t> objects;  // 1-based, one per value (empty: all in object 1)
   std::int32_t object_count = 1;
-  std::vector<std::int32_t> bounds;   // series bounds (empty: one series)
+  std::vector<std::int32_t> bounds;  // series bounds (empty: one series)
   std::vector<std::string> legends, labels;
-  std::int32_t bins = -1;             // -1: not sent
+  std::int32_t bins = -1;  // -1: not sent
   double base = 0;
   bool send_base = false;
 };
@@ -135,7 +135,8 @@ inline ChartRequest Sample(const std::string& type) {
     r.y = "Return";
     r.legends = {"Projects"};
   } else if (type == "HISTO") {
-    for (int i = 0; i < 200; ++i) r.values.push_back(50 + 15 * std::sin(i * 1.3) + (i % 11) - 5 + 8 * std::cos(i * 0.37));
+    for (int i = 0; i < 200; ++i)
+      r.values.push_back(50 + 15 * std::sin(i * 1.3) + (i % 11) - 5 + 8 * std::cos(i * 0.37));
     r.bins = 0;
     r.legends = {"Demand"};
   } else if (type == "TORNADO") {

@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
                                     QVariant::fromValue(bounded(0, QList<int>{0}))));
   const QDBusMessage number = doc.call(QStringLiteral("RunScriptRange"), QVariant::fromValue(wrap(7)));
   std::printf("range-number %d\n", number.arguments().value(0).toInt());
-  const QDBusMessage named = doc.call(QStringLiteral("RunScriptRange"), QVariant::fromValue(wrap(QStringLiteral("SCRIPT"))));
+  const QDBusMessage named = doc.call(QStringLiteral("RunScriptRange"),
+                                      QVariant::fromValue(wrap(QStringLiteral("SCRIPT"))));
   std::printf("range-name %d\n", named.arguments().value(0).toInt());
   return 0;
 }

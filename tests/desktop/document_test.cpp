@@ -52,11 +52,17 @@ void close_window(CTextDoc* d) {
 }  // namespace
 
 TEST(DocKinds, PathsAndFilters) {
-  struct Case { const char* path; int kind; };
-  const Case cases[] = {{"a.TV4", 1}, {"a.tv4", 1}, {"m/b.tvk", 11}, {"c.tvr", 0}, {"d.trp", 2}, {"e.qtx", 16}, {"f", 0}};
+  struct Case {
+    const char* path;
+    int kind;
+  };
+  const Case cases[] = {{"a.TV4", 1}, {"a.tv4", 1},  {"m/b.tvk", 11}, {"c.tvr", 0},
+                        {"d.trp", 2}, {"e.qtx", 16}, {"f", 0}};
   for (const Case& c : cases) EXPECT_EQ(GetDocKindFromPath(QString::fromLatin1(c.path)), c.kind) << c.path;
-  EXPECT_EQ(BuildSaveFilter(1), QStringLiteral("Tarvo Models (*.tv4)|*.tv4|Tarvo Text Models (*.tvk)|*.tvk|All Files (*.*)|*.*||"));
-  EXPECT_EQ(BuildSaveFilter(11), QStringLiteral("Tarvo Text Models (*.tvk)|*.tvk|Tarvo Models (*.tv4)|*.tv4|All Files (*.*)|*.*||"));
+  EXPECT_EQ(BuildSaveFilter(1),
+            QStringLiteral("Tarvo Models (*.tv4)|*.tv4|Tarvo Text Models (*.tvk)|*.tvk|All Files (*.*)|*.*||"));
+  EXPECT_EQ(BuildSaveFilter(11),
+            QStringLiteral("Tarvo Text Models (*.tvk)|*.tvk|Tarvo Models (*.tv4)|*.tv4|All Files (*.*)|*.*||"));
   EXPECT_TRUE(BuildSaveFilter(14).startsWith(QStringLiteral("Tarvo Models (*.tv4)")));
   EXPECT_TRUE(BuildSaveFilter(0).startsWith(QStringLiteral("Pelka Models (*.qtx)")));
 }
@@ -132,7 +138,10 @@ TEST(TextDoc, NativeSaveStartsWithTheMarkerAndKeepsFonts) {
 
 TEST(TextDoc, AShortFileWithTheMarkerIsPlainText) {
   CTextDoc* d = new_model("");
-  d->LoadNative(QByteArray("\xEC\x8B\x01\x00" "abcdefghij", 14));
+  d->LoadNative(
+      QByteArray("\xEC\x8B\x01\x00"
+                 "abcdefghij",
+                 14));
   // Read as plain text, which ends at its first NUL.
   EXPECT_EQ(d->GetEditView()->TextLength(), 3);
   d->GetEditView()->SetModified(false);
@@ -145,7 +154,9 @@ TEST(Coloring, KeywordsBlueCommentsGreenStringsPlain) {
   v->RecolorAll();
   v->ColorPendingRange();
   const QString t = v->Text();
-  auto color = [&](const char* what, int extra = 0) { return v->ColorAt(static_cast<int>(t.indexOf(QLatin1String(what))) + extra); };
+  auto color = [&](const char* what, int extra = 0) {
+    return v->ColorAt(static_cast<int>(t.indexOf(QLatin1String(what))) + extra);
+  };
   EXPECT_EQ(color("MODEL"), QColor(0, 0, 255));
   EXPECT_EQ(color("! note"), QColor(0, 175, 0));
   EXPECT_EQ(color("across"), QColor(0, 175, 0));  // a comment runs to its ";" across lines
@@ -240,8 +251,8 @@ TEST(TextDoc, TheModelNamedWithDashOIsOpenAndColouredAfterTheDelay) {
   now = now.addSecs(1);
   g_pApp->ColorPendingViews();
   EXPECT_FALSE(v->ColoringPending());
-  EXPECT_EQ(v->ColorAt(0), QColor(0, 0, 255));                 // MODEL
-  EXPECT_EQ(v->ColorAt(10), QColor(0, 175, 0));                // the comment
+  EXPECT_EQ(v->ColorAt(0), QColor(0, 0, 255));   // MODEL
+  EXPECT_EQ(v->ColorAt(10), QColor(0, 175, 0));  // the comment
   EXPECT_FALSE(v->IsModified());
   g_pApp->LinkSet(62, delay);
   Clock::source() = real_clock;

@@ -139,7 +139,8 @@ TEST(KBest, SelectMakesOneSolutionCurrent) {
   EXPECT_EQ(KBestRun::Current(), "101");
   // The end of the run is reported again, for the chosen solution.
   const QString printed = command->Text().mid(before);
-  EXPECT_TRUE(printed.contains(QLatin1String("Objective value:                              8.000000"))) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(QLatin1String("Objective value:                              8.000000")))
+      << printed.toStdString();
   // And the solution report shows it.
   const std::string report = KBestRun::Report();
   EXPECT_NE(report.find("Z        1.000000"), std::string::npos) << report;
@@ -164,8 +165,10 @@ TEST(KBest, ViewReportsEachChosenSolutionThenTheFirstIsCurrentAgain) {
   EXPECT_EQ(second->Kind(), DocKind::SolutionReport);
   EXPECT_EQ(second->Title(), QStringLiteral("Solution Report - kbest - Solution 2"));
   EXPECT_EQ(third->Title(), QStringLiteral("Solution Report - kbest - Solution 3"));
-  EXPECT_TRUE(second->GetEditView()->Text().contains(QLatin1String("Objective value:                              8.000000")));
-  EXPECT_TRUE(third->GetEditView()->Text().contains(QLatin1String("Objective value:                              7.000000")));
+  EXPECT_TRUE(
+      second->GetEditView()->Text().contains(QLatin1String("Objective value:                              8.000000")));
+  EXPECT_TRUE(
+      third->GetEditView()->Text().contains(QLatin1String("Objective value:                              7.000000")));
   EXPECT_EQ(KBestRun::Current(), "110");
   EXPECT_TRUE(run.dialog->isVisible());
 }
@@ -225,7 +228,10 @@ TEST(KBest, ANewRunIsReadAgainAndAClosedDocumentIsSaid) {
 }
 
 TEST(Scenario, TheIndexMustBeAPositiveInteger) {
-  struct Case { const char* typed; bool accepted; };
+  struct Case {
+    const char* typed;
+    bool accepted;
+  };
   for (const Case& c : {Case{"0", false}, {"-3", false}, {"2x", false}, {"none", false}, {"", false}, {"3", true}}) {
     CScenarioDlg d(g_pApp->MainFrame(), 1);
     d.show();

@@ -266,7 +266,7 @@ TEST(Runs, TheInterruptButtonStopsABranchAndBoundSolve) {
     EXPECT_EQ(text(133), QStringLiteral("100"));  // integers
     EXPECT_EQ(text(136), QStringLiteral("16"));   // constraints
     EXPECT_EQ(text(186), QStringLiteral("B-and-B"));
-    EXPECT_GT(text(140).toInt(), 0);              // iterations
+    EXPECT_GT(text(140).toInt(), 0);                // iterations
     EXPECT_NE(text(143), QStringLiteral(". . ."));  // best objective
     Shot(s, QStringLiteral("desktop-status"));
     since_click.start();
@@ -349,9 +349,11 @@ TEST(Automation, RunScriptReadsAndWritesTheCallersArraysThroughPointers) {
       {"no script", ScriptArg::Integer(5), ScriptArg::Integer(0), {}, {}, 4},
       {"negative count", ScriptArg::Text("STATS\n"), ScriptArg::Integer(-1), {}, {}, 1},
       {"count not a number", ScriptArg::Text("STATS\n"), ScriptArg::Text("many"), {}, {}, 12},
-      {"values not doubles", ScriptArg::Text("STATS\n"), ScriptArg::Integer(1), ScriptArg::Ints(o, 2), ScriptArg::Ints(o, 2), 5},
+      {"values not doubles", ScriptArg::Text("STATS\n"), ScriptArg::Integer(1), ScriptArg::Ints(o, 2),
+       ScriptArg::Ints(o, 2), 5},
       {"offsets not integers", ScriptArg::Text("STATS\n"), ScriptArg::Integer(1), ScriptArg::Reals(v, 2), not_ints, 6},
-      {"too few offsets", ScriptArg::Text("STATS\n"), ScriptArg::Integer(3), ScriptArg::Reals(v, 2), ScriptArg::Ints(o, 2), 7},
+      {"too few offsets", ScriptArg::Text("STATS\n"), ScriptArg::Integer(3), ScriptArg::Reals(v, 2),
+       ScriptArg::Ints(o, 2), 7},
       {"count 0 needs no arrays", ScriptArg::Text("STATS\n"), ScriptArg::Integer(0), {}, {}, 0},
   };
   for (const Case& c : cases)
@@ -372,41 +374,41 @@ TEST(Prompts, TheServicesDialogsAnswerTheEngineAndPasswordsStayOutOfTheLog) {
   const QString out = dir.path() + QStringLiteral("/out.txt");
   QStringList asked;
   {
-  ModalAnswerer answerer([&](QWidget* m) {
-    const int id = m->property(kCtrlId).toInt();
-    asked << QString::number(id) + QLatin1Char(' ') + m->windowTitle();
-    if (id == dlg::RuntimeData) {
-      asked << ById<QLabel>(m, 1125)->text();
-      ById<QLineEdit>(m, 1068)->setText(QStringLiteral("7"));
-      Click(m, 1);
-    } else if (id == dlg::Pause) {
-      asked << ById<QLabel>(m, 1063)->text();
-      Click(m, 1);
-    } else {
-      Click(m, 1);
-    }
-  });
-  const std::string model =
-      "MODEL:\n"
-      "DATA:\n"
-      " P = ?;\n"
-      "ENDDATA\n"
-      "CALC:\n"
-      " @PAUSE( 'Halfway there');\n"
-      "ENDCALC\n"
-      "MAX = P * X;\n"
-      "X <= 3;\n"
-      "END\n"
-      "GO\n"
-      "PAUSE Now the end\n";
-  EXPECT_EQ(run_script(model, out.toStdString()), 0);
-  // The calculation runs before the generator asks for the value.
-  const QStringList expected = {QStringLiteral("1539 Tarvo Pause"), QStringLiteral("Halfway there"),
-                                QStringLiteral("1541 Tarvo Runtime Input"), QStringLiteral("P"),
-                                QStringLiteral("1539 Tarvo Pause"), QStringLiteral("Now the end")};
-  EXPECT_EQ(asked, expected);
-  const std::string output = read_file(out);
-  EXPECT_NE(output.find("Objective value:                              21.00000"), std::string::npos) << output;
+    ModalAnswerer answerer([&](QWidget* m) {
+      const int id = m->property(kCtrlId).toInt();
+      asked << QString::number(id) + QLatin1Char(' ') + m->windowTitle();
+      if (id == dlg::RuntimeData) {
+        asked << ById<QLabel>(m, 1125)->text();
+        ById<QLineEdit>(m, 1068)->setText(QStringLiteral("7"));
+        Click(m, 1);
+      } else if (id == dlg::Pause) {
+        asked << ById<QLabel>(m, 1063)->text();
+        Click(m, 1);
+      } else {
+        Click(m, 1);
+      }
+    });
+    const std::string model =
+        "MODEL:\n"
+        "DATA:\n"
+        " P = ?;\n"
+        "ENDDATA\n"
+        "CALC:\n"
+        " @PAUSE( 'Halfway there');\n"
+        "ENDCALC\n"
+        "MAX = P * X;\n"
+        "X <= 3;\n"
+        "END\n"
+        "GO\n"
+        "PAUSE Now the end\n";
+    EXPECT_EQ(run_script(model, out.toStdString()), 0);
+    // The calculation runs before the generator asks for the value.
+    const QStringList expected = {QStringLiteral("1539 Tarvo Pause"),         QStringLiteral("Halfway there"),
+                                  QStringLiteral("1541 Tarvo Runtime Input"), QStringLiteral("P"),
+                                  QStringLiteral("1539 Tarvo Pause"),         QStringLiteral("Now the end")};
+    EXPECT_EQ(asked, expected);
+    const std::string output = read_file(out);
+    EXPECT_NE(output.find("Objective value:                              21.00000"), std::string::npos) << output;
   }
 
   // Passwords in the log.

@@ -31,10 +31,20 @@ TEST(Keywords, TableLookupUpperCasesAndKeepsItsWidth) {
   KeywordTable t;
   ASSERT_TRUE(t.Build());
   for (int i = 0; i + 1 < KeywordTable::kCount; ++i) ASSERT_LT(std::strcmp(t.Slot(i), t.Slot(i + 1)), 0) << i;
-  struct Case { const char* word; bool keyword; const char* after; };
-  const Case cases[] = {{"@sum", true, "@SUM"}, {"@Sum", true, "@SUM"}, {"SUM", false, "SUM"}, {"min", true, "MIN"},
-                        {"MAX", true, "MAX"}, {"@SPCORRSPEARMAN", true, "@SPCORRSPEARMAN"},
-                        {"@SPCORRSPEARMANX", false, "@SPCORRSPEARMANX"}, {"", false, ""}, {"enddata", true, "ENDDATA"}};
+  struct Case {
+    const char* word;
+    bool keyword;
+    const char* after;
+  };
+  const Case cases[] = {{"@sum", true, "@SUM"},
+                        {"@Sum", true, "@SUM"},
+                        {"SUM", false, "SUM"},
+                        {"min", true, "MIN"},
+                        {"MAX", true, "MAX"},
+                        {"@SPCORRSPEARMAN", true, "@SPCORRSPEARMAN"},
+                        {"@SPCORRSPEARMANX", false, "@SPCORRSPEARMANX"},
+                        {"", false, ""},
+                        {"enddata", true, "ENDDATA"}};
   for (const Case& c : cases) {
     std::string w = c.word;
     EXPECT_EQ(t.IsKeyword(w), c.keyword) << c.word;
@@ -231,12 +241,12 @@ TEST(StatusWindow, ProgressWaitsForTheIntervalUnlessForced) {
     const char* shown;
   };
   const Step steps[] = {
-      {0, 10, 0, 2, "10"},   // the first update after a reset is not held back
-      {1, 20, 0, 2, "10"},   // within the interval: held
-      {0, 30, 1, 2, "30"},   // forced by the engine
-      {0, 40, 0, 3, "40"},   // the solve has finished
-      {1, 50, 0, 2, "40"},   // held again
-      {2, 60, 0, 2, "60"},   // the interval has passed
+      {0, 10, 0, 2, "10"},  // the first update after a reset is not held back
+      {1, 20, 0, 2, "10"},  // within the interval: held
+      {0, 30, 1, 2, "30"},  // forced by the engine
+      {0, 40, 0, 3, "40"},  // the solve has finished
+      {1, 50, 0, 2, "40"},  // held again
+      {2, 60, 0, 2, "60"},  // the interval has passed
   };
   for (const Step& step : steps) {
     now = now.addSecs(step.advance);
@@ -308,8 +318,9 @@ TEST(CommandWindow, TrimmingKeepsTheLastLinesWhole) {
   for (int i = 0; i < 700; ++i) {
     std::string piece = "line " + std::to_string(i);
     if (i % 7 == 0) piece += " " + wide;
-    if (i % 5 != 0) piece += "\r\n";              // some pieces end mid-line
-    if (i % 50 == 0) for (int k = 0; k < 120; ++k) piece += "bulk " + std::to_string(k) + "\r\n";
+    if (i % 5 != 0) piece += "\r\n";  // some pieces end mid-line
+    if (i % 50 == 0)
+      for (int k = 0; k < 120; ++k) piece += "bulk " + std::to_string(k) + "\r\n";
     append(piece);
     if (i % 97 == 0) QCoreApplication::processEvents();  // shown now and then, as the pump does
   }

@@ -140,7 +140,9 @@ SolutionRequest chart_request(const std::string& names, int type) {
 }
 
 std::vector<std::string> legends(const CChartDoc& d) {
-  return std::vector<std::string>(d.m_pLegends.begin(), d.m_pLegends.begin() + std::min<std::size_t>(d.m_pLegends.size(), static_cast<std::size_t>(d.m_nLegends)));
+  return std::vector<std::string>(
+      d.m_pLegends.begin(),
+      d.m_pLegends.begin() + std::min<std::size_t>(d.m_pLegends.size(), static_cast<std::size_t>(d.m_nLegends)));
 }
 
 }  // namespace
@@ -153,7 +155,8 @@ TEST(ChartStatements, EveryChartOfAModelOpensItsWindowTitledByTheModel) {
   d->RunCommand(0);
   const std::vector<CChildFrameChart*> frames = chart_frames();
   ASSERT_EQ(frames.size(), 13u);
-  const int types[] = {BAR, LINE, PIE, RADAR, CURVE, SCATTER, BUBBLE, HISTO, TORNADO, NETARC, NETNODE, SURFACE, CONTOUR};
+  const int types[] = {BAR,   LINE,    PIE,    RADAR,   CURVE,   SCATTER, BUBBLE,
+                       HISTO, TORNADO, NETARC, NETNODE, SURFACE, CONTOUR};
   for (std::size_t i = 0; i < frames.size(); ++i) {
     CChartDoc* doc = frames[i]->Document();
     SCOPED_TRACE(kChartKeywords[types[i]]);
@@ -255,9 +258,10 @@ TEST(SolutionRequest, TheDialogChecksWhatAChartNeeds) {
   QElapsedTimer t;
   t.start();
   while (messages.size() < 3 && t.elapsed() < 5000) QApplication::processEvents();
-  EXPECT_EQ(messages, (QStringList{QStringLiteral("Input a number or 'None' for a lower bound."),
-                                   QStringLiteral("Input a number or 'None' for an upper bound."),
-                                   QStringLiteral("Input a non-negative integer for bin count.  Input 0 to let Tarvo decide.")}));
+  EXPECT_EQ(messages,
+            (QStringList{QStringLiteral("Input a number or 'None' for a lower bound."),
+                         QStringLiteral("Input a number or 'None' for an upper bound."),
+                         QStringLiteral("Input a non-negative integer for bin count.  Input 0 to let Tarvo decide.")}));
   EXPECT_EQ(dialog.result(), 0);
   // Valid: two names compacted and upper-cased, the bounds, the bins to NUMBIN.
   edit(1241)->setText(QStringLiteral("0"));
@@ -277,7 +281,8 @@ TEST(SolutionRequest, TheDialogChecksWhatAChartNeeds) {
   dialog.PrepareNameInsert(dialog.NamesCombo());
   dialog.InsertSelectedName(dialog.NamesCombo(), dialog.NamesCombo()->findText(QStringLiteral("PROFIT")));
   // The name goes in once the list has closed (a posted step).
-  EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.NamesCombo()->currentText().trimmed() == QStringLiteral("MAKE PROFIT"); }, 10000))
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return dialog.NamesCombo()->currentText().trimmed() == QStringLiteral("MAKE PROFIT"); }, 10000))
       << dialog.NamesCombo()->currentText().toStdString();
   EXPECT_EQ(dialog.NamesCombo()->lineEdit()->cursorPosition(), 11);
   close_doc(d);

@@ -104,8 +104,9 @@ std::vector<std::string> tree_lines(COutlineView* v, const QModelIndex& parent =
   OutlineModel* m = v->Model();
   for (int r = 0; r < m->rowCount(parent); ++r) {
     const QModelIndex i = m->index(r, 0, parent);
-    out.push_back(std::string(static_cast<std::size_t>(2 * depth), ' ') + m->data(i, Qt::DisplayRole).toString().toStdString() +
-                  " [" + std::to_string(m->Image(m->EntryOf(i))) + "]");
+    out.push_back(std::string(static_cast<std::size_t>(2 * depth), ' ') +
+                  m->data(i, Qt::DisplayRole).toString().toStdString() + " [" +
+                  std::to_string(m->Image(m->EntryOf(i))) + "]");
     for (const std::string& s : tree_lines(v, i, depth + 1)) out.push_back(s);
   }
   return out;
@@ -145,10 +146,11 @@ TEST(Browser, TheObjectViewAndTheOutlineFromTheEngine) {
   ASSERT_TRUE(d->Frame()->BrowserVisible());
   const std::vector<std::string> objects = tree_lines(v);
   const std::vector<std::string> expected = {
-      "MODEL: [0]",      "  SETS: [1]", "    PRODUCT [6]", "      PROFIT [7]", "      HOURS [7]", "      MAKE [7]",
-      "  ROWS: [17]",    "    LABOR [12]", "    WOOD [12]",   "    <UNNAMED ROWS> [13]"};
+      "MODEL: [0]",     "  SETS: [1]",  "    PRODUCT [6]", "      PROFIT [7]", "      HOURS [7]",
+      "      MAKE [7]", "  ROWS: [17]", "    LABOR [12]",  "    WOOD [12]",    "    <UNNAMED ROWS> [13]"};
   for (const std::string& e : expected)
-    EXPECT_NE(std::find(objects.begin(), objects.end(), e), objects.end()) << e << "\n" << ::testing::PrintToString(objects);
+    EXPECT_NE(std::find(objects.begin(), objects.end(), e), objects.end()) << e << "\n"
+                                                                           << ::testing::PrintToString(objects);
   v->ExpandAll();
   Shot(d->Frame(), QStringLiteral("browser-object-view"));
   // The outline: entries of the model text with their lines; a double
@@ -169,7 +171,8 @@ TEST(Browser, TheObjectViewAndTheOutlineFromTheEngine) {
   v->setCurrentIndex(v->Model()->index(0, 0));
   select_text(v, "[LABOR]") || select_text(v, "LABOR");
   QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, v->visualRect(v->currentIndex()).center());
-  EXPECT_EQ(d->GetEditView()->textCursor().selectionStart(), d->GetEditView()->document()->findBlockByNumber(line - 1).position());
+  EXPECT_EQ(d->GetEditView()->textCursor().selectionStart(),
+            d->GetEditView()->document()->findBlockByNumber(line - 1).position());
   v->ExpandAll();
   Shot(d->Frame(), QStringLiteral("browser-outline"));
   // Close Browser hides the pane; Browser shows it again.
@@ -225,7 +228,8 @@ TEST(Browser, PopupsByKindAndTheirReports) {
   v->setCurrentIndex(QModelIndex());
   v->OnCommand(40155);
   EXPECT_TRUE(frames_of<CChildFrameGrid>().empty());
-  close_doc(g_pApp->MainFrame()->FindActiveChildDocument() != d ? g_pApp->MainFrame()->FindActiveChildDocument() : nullptr);
+  close_doc(g_pApp->MainFrame()->FindActiveChildDocument() != d ? g_pApp->MainFrame()->FindActiveChildDocument()
+                                                                : nullptr);
   close_doc(d);
 }
 
@@ -235,7 +239,8 @@ TEST(Grid, CellsAsTheGridFormatsThem) {
   EXPECT_EQ(FormatGridNumber(1.5, true), QStringLiteral("                 1.5"));
   EXPECT_EQ(FormatGridNumber(123456789.0, false), QStringLiteral("1.2345679E+08"));
   const QFontMetrics fm(QApplication::font());
-  const QString shortened = ShortenText(QStringLiteral("A VERY LONG CELL TEXT"), fm, fm.horizontalAdvance(QStringLiteral("A VERY...")));
+  const QString shortened = ShortenText(QStringLiteral("A VERY LONG CELL TEXT"), fm,
+                                        fm.horizontalAdvance(QStringLiteral("A VERY...")));
   EXPECT_TRUE(shortened.endsWith(QStringLiteral("...")));
   EXPECT_LE(fm.horizontalAdvance(shortened), fm.horizontalAdvance(QStringLiteral("A VERY...")));
   EXPECT_EQ(ShortenText(QStringLiteral("AB"), fm, 200), QStringLiteral("AB"));
@@ -271,8 +276,8 @@ TEST(MatrixPicture, ColoursOrdersAndMessages) {
     const int w = m.width() / 3, h = m.height() / 3;
     return picture.pixelColor(m.left() + column * w + w / 2, m.top() + row * h + 3);
   };
-  EXPECT_EQ(cell(0, 0), QColor(0, 0, 255));  // the maximised objective's 30, sign as in the model
-  EXPECT_EQ(cell(2, 2), QColor(255, 0, 0));  // WOOD: -1 of DESK
+  EXPECT_EQ(cell(0, 0), QColor(0, 0, 255));      // the maximised objective's 30, sign as in the model
+  EXPECT_EQ(cell(2, 2), QColor(255, 0, 0));      // WOOD: -1 of DESK
   EXPECT_EQ(cell(2, 1), QColor(255, 255, 255));  // WOOD has no TABLE
   Shot(pictures[0], QStringLiteral("matrix-picture-plan"));
   // Too small a window.
@@ -364,6 +369,7 @@ TEST(MatrixPicture, LnriseIsBackAfterAFailedGeneration) {
   EXPECT_EQ(g_pApp->LinkGet(73), 0);
   EXPECT_TRUE(frames_of<CChildFrameGraph>().empty());
   g_pApp->LinkSet(73, lnrise);
-  close_doc(g_pApp->MainFrame()->FindActiveChildDocument() != d ? g_pApp->MainFrame()->FindActiveChildDocument() : nullptr);
+  close_doc(g_pApp->MainFrame()->FindActiveChildDocument() != d ? g_pApp->MainFrame()->FindActiveChildDocument()
+                                                                : nullptr);
   close_doc(d);
 }

@@ -50,8 +50,7 @@ Reference from_pmf(std::function<double(int)> pmf, int lo) {
     while (cdf(k) < p - 1e-12) ++k;
     return static_cast<double>(k);
   };
-  return {[pmf](double x) { return x == std::floor(x) ? pmf(static_cast<int>(x)) : 0.0; }, cdf,
-          quantile};
+  return {[pmf](double x) { return x == std::floor(x) ? pmf(static_cast<int>(x)) : 0.0; }, cdf, quantile};
 }
 
 struct FamilyCase {
@@ -70,8 +69,7 @@ std::vector<FamilyCase> cases() {
   const double al = 2.0, be = 3.5;
   auto btbn = [=](int k) {
     auto lbeta = [](double a, double b) { return lgamma(a) + lgamma(b) - lgamma(a + b); };
-    return exp(lgamma(n + 1.0) - lgamma(k + 1.0) - lgamma(n - k + 1.0) +
-               lbeta(k + al, n - k + be) - lbeta(al, be));
+    return exp(lgamma(n + 1.0) - lgamma(k + 1.0) - lgamma(n - k + 1.0) + lbeta(k + al, n - k + be) - lbeta(al, be));
   };
   return {
       {Family::Beta, {2.0, 3.0}, from(bm::beta_distribution<>(2.0, 3.0)), {0.1, 0.4, 0.8}},
@@ -92,11 +90,9 @@ std::vector<FamilyCase> cases() {
       {Family::Weibull, {2.0, 1.5}, from(bm::weibull(1.5, 2.0)), {0.2, 1.5, 4.0}},
       {Family::Binomial, {12.0, 0.35}, from_discrete(bm::binomial_distribution<>(12, 0.35)), {0.0, 4.0, 9.0}},
       {Family::Geometric, {0.3}, from_discrete(bm::geometric_distribution<>(0.3)), {0.0, 2.0, 7.0}},
-      {Family::Hypergeometric, {20.0, 6.0, 8.0},
-       from_discrete(bm::hypergeometric_distribution<>(6, 8, 20)), {0.0, 2.0, 5.0}},
+      {Family::Hypergeometric, {20.0, 6.0, 8.0}, from_discrete(bm::hypergeometric_distribution<>(6, 8, 20)), {0.0, 2.0, 5.0}},
       {Family::Logarithmic, {q}, from_pmf(logr, 1), {1.0, 2.0, 5.0}},
-      {Family::NegativeBinomial, {3.0, 0.4},
-       from_discrete(bm::negative_binomial_distribution<>(3.0, 0.4)), {0.0, 3.0, 10.0}},
+      {Family::NegativeBinomial, {3.0, 0.4}, from_discrete(bm::negative_binomial_distribution<>(3.0, 0.4)), {0.0, 3.0, 10.0}},
       {Family::Poisson, {3.5}, from_discrete(bm::poisson_distribution<>(3.5)), {0.0, 3.0, 8.0}},
       {Family::BetaBinomial, {static_cast<double>(n), al, be}, from_pmf(btbn, 0), {0.0, 3.0, 7.0}},
   };
@@ -110,17 +106,14 @@ TEST(DistributionFamilies, DensityDistributionAndInverseMatchReferences) {
     ASSERT_EQ(static_cast<int>(c.params.size()), family_info(c.family).params) << code;
     for (double x : c.points) {
       double v;
-      ASSERT_EQ(EVAL_DISTRIBUTION(c.family, DistFunction::Density, c.params.data(), x, v),
-                DistStatus::Ok) << code;
+      ASSERT_EQ(EVAL_DISTRIBUTION(c.family, DistFunction::Density, c.params.data(), x, v), DistStatus::Ok) << code;
       EXPECT_NEAR(v, c.ref.pdf(x), 1e-10 * std::fmax(1.0, std::fabs(v))) << code << " pdf " << x;
-      ASSERT_EQ(EVAL_DISTRIBUTION(c.family, DistFunction::Distribution, c.params.data(), x, v),
-                DistStatus::Ok) << code;
+      ASSERT_EQ(EVAL_DISTRIBUTION(c.family, DistFunction::Distribution, c.params.data(), x, v), DistStatus::Ok) << code;
       EXPECT_NEAR(v, c.ref.cdf(x), 1e-10) << code << " cdf " << x;
     }
     for (double p : {0.05, 0.5, 0.93}) {
       double v;
-      ASSERT_EQ(EVAL_DISTRIBUTION(c.family, DistFunction::Inverse, c.params.data(), p, v),
-                DistStatus::Ok) << code;
+      ASSERT_EQ(EVAL_DISTRIBUTION(c.family, DistFunction::Inverse, c.params.data(), p, v), DistStatus::Ok) << code;
       EXPECT_NEAR(v, c.ref.quantile(p), 1e-8 * std::fmax(1.0, std::fabs(v))) << code << " inv " << p;
     }
   }
@@ -142,11 +135,9 @@ TEST(DistributionFamilies, SymmetricStableAgainstItsCharacteristicFunction) {
     const double params[1] = {alpha};
     for (double x : {-2.0, 0.0, 0.7, 3.0}) {
       double v;
-      ASSERT_EQ(EVAL_DISTRIBUTION(Family::SymmetricStable, DistFunction::Density, params, x, v),
-                DistStatus::Ok);
+      ASSERT_EQ(EVAL_DISTRIBUTION(Family::SymmetricStable, DistFunction::Density, params, x, v), DistStatus::Ok);
       EXPECT_NEAR(v, reference(alpha, x, false), 2e-6) << alpha << " pdf " << x;
-      ASSERT_EQ(EVAL_DISTRIBUTION(Family::SymmetricStable, DistFunction::Distribution, params, x, v),
-                DistStatus::Ok);
+      ASSERT_EQ(EVAL_DISTRIBUTION(Family::SymmetricStable, DistFunction::Distribution, params, x, v), DistStatus::Ok);
       EXPECT_NEAR(v, reference(alpha, x, true), 2e-6) << alpha << " cdf " << x;
     }
     double median, p90, back;
@@ -178,8 +169,7 @@ TEST(DistributionFamilies, DomainErrors) {
   };
   for (const Bad& b : bad) {
     double v;
-    EXPECT_EQ(EVAL_DISTRIBUTION(b.f, b.fn, b.params.data(), b.x, v), b.expected)
-        << family_info(b.f).code;
+    EXPECT_EQ(EVAL_DISTRIBUTION(b.f, b.fn, b.params.data(), b.x, v), b.expected) << family_info(b.f).code;
   }
   double v;
   const double unif[2] = {2.0, 5.0};
@@ -206,14 +196,12 @@ TEST(DistributionFamilies, SummedFamiliesFromTheirPeaks) {
   };
   for (const Case& c : cases) {
     double v;
-    ASSERT_EQ(EVAL_DISTRIBUTION(c.f, DistFunction::Distribution, c.params.data(), c.x, v),
-              DistStatus::Ok);
+    ASSERT_EQ(EVAL_DISTRIBUTION(c.f, DistFunction::Distribution, c.params.data(), c.x, v), DistStatus::Ok);
     EXPECT_NEAR(v, c.expected, 1e-11) << family_info(c.f).code << " " << c.x;
   }
   const double big[3] = {2e9, 1e9, 1e9};
   double median;
-  ASSERT_EQ(EVAL_DISTRIBUTION(Family::Hypergeometric, DistFunction::Inverse, big, 0.5, median),
-            DistStatus::Ok);
+  ASSERT_EQ(EVAL_DISTRIBUTION(Family::Hypergeometric, DistFunction::Inverse, big, 0.5, median), DistStatus::Ok);
   EXPECT_EQ(median, 5e8);
 }
 

@@ -25,16 +25,14 @@ struct Eval {
 class Evaluator : public ::testing::Test {
  protected:
   void SetUp() override { tvtest::host().reset(); }
-  Eval eval(const Code& code, std::vector<std::int32_t> frame = {}, std::int32_t stop = 0,
-            std::int32_t last = -1) {
+  Eval eval(const Code& code, std::vector<std::int32_t> frame = {}, std::int32_t stop = 0, std::int32_t last = -1) {
     code.install(engine.ws(), engine.env());
     Eval e{};
     double aux = 1.0;
     e.stopped_at = stop;
     e.free_variable = EVALEXP(engine.ws(), engine.env(), main_code_block(engine.env()), 1,
-                              last < 0 ? code.last() : last, frame.data(),
-                              static_cast<std::int32_t>(frame.size()), 0, 0, e.stopped_at,
-                              e.status, aux, e.result, &model);
+                              last < 0 ? code.last() : last, frame.data(), static_cast<std::int32_t>(frame.size()), 0,
+                              0, e.stopped_at, e.status, aux, e.result, &model);
     EXPECT_EQ(aux, 0.0);
     return e;
   }
@@ -79,8 +77,8 @@ TEST_F(Evaluator, TextEqualityWithWildcards) {
     const char *a, *b;
     double equal;
   };
-  const Case cases[] = {{"ABC", "A*", 1}, {"AB", "a%", 1}, {"ABC", "A%", 0},
-                        {"ABX", "ABY", 0}, {"", "", 1},    {"AB*", "ABCD", 1}};
+  const Case cases[] = {{"ABC", "A*", 1},  {"AB", "a%", 1}, {"ABC", "A%", 0},
+                        {"ABX", "ABY", 0}, {"", "", 1},     {"AB*", "ABCD", 1}};
   for (const Case& c : cases) {
     const Eval e = eval(Code().text(c.a).text(c.b).op(op::CMPEQ));
     EXPECT_EQ(e.status, 0);
@@ -109,7 +107,7 @@ TEST_F(Evaluator, StopsAtTheNextRowAndReportsFreeVariables) {
   EXPECT_EQ(e.result, 7.0);
   EXPECT_FALSE(e.free_variable);
   EXPECT_EQ(e.stopped_at, 7);  // the BEGROW
-  e = eval(c, {}, 0);  // without the stop the BEGROW is passed over
+  e = eval(c, {}, 0);          // without the stop the BEGROW is passed over
   EXPECT_TRUE(e.free_variable);
   EXPECT_EQ(e.result, 7.0);  // the bottom slot
 }

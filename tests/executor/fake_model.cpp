@@ -78,8 +78,7 @@ std::int32_t FakeModel::find_member(std::int32_t s, const std::string& name) {
   return 0;
 }
 
-bool FakeModel::procedure_code(std::int32_t p, std::int32_t& block, std::int32_t& first,
-                               std::int32_t& last) {
+bool FakeModel::procedure_code(std::int32_t p, std::int32_t& block, std::int32_t& first, std::int32_t& last) {
   auto it = procedures.find(p);
   if (it == procedures.end()) return false;
   block = 0;

@@ -23,10 +23,10 @@ class FakeModel : public tv::ModelAccess {
     bool primitive = true;
     bool generated = true;
   };
-  std::vector<double> values;     // variable v at values[v - 1]
+  std::vector<double> values;  // variable v at values[v - 1]
   std::vector<bool> has_value;
   std::vector<std::string> names;
-  std::vector<Set> sets;          // set s at sets[s - 1]
+  std::vector<Set> sets;                                                     // set s at sets[s - 1]
   std::map<std::int32_t, std::pair<std::int32_t, std::int32_t>> attributes;  // a -> set, first var
   std::map<std::int32_t, std::pair<std::int32_t, std::int32_t>> procedures;  // p -> first, last
 
@@ -57,9 +57,7 @@ class FakeModel : public tv::ModelAccess {
   std::int32_t set_count() override { return static_cast<std::int32_t>(sets.size()); }
   std::int32_t set_dimension(std::int32_t s) override { return sets.at(s - 1).dimension; }
   bool set_is_primitive(std::int32_t s) override { return sets.at(s - 1).primitive; }
-  std::int32_t set_size(std::int32_t s) override {
-    return static_cast<std::int32_t>(sets.at(s - 1).members.size());
-  }
+  std::int32_t set_size(std::int32_t s) override { return static_cast<std::int32_t>(sets.at(s - 1).members.size()); }
   bool set_generated(std::int32_t s) override { return sets.at(s - 1).generated; }
   void set_member(std::int32_t s, std::int32_t m, std::int32_t* primitive) override;
   std::int32_t member_index(std::int32_t s, const std::int32_t* primitive) override;
@@ -68,18 +66,22 @@ class FakeModel : public tv::ModelAccess {
   std::int32_t insert_member(std::int32_t s, const std::int32_t* primitive) override;
   std::string variable_name(std::int32_t v) override { return names.at(v - 1); }
   std::string row_name(std::int32_t r) override { return "ROW" + std::to_string(r); }
-  std::string member_name(std::int32_t s, std::int32_t m) override {
-    return sets.at(s - 1).names.at(m - 1);
-  }
-  bool procedure_code(std::int32_t p, std::int32_t& block, std::int32_t& first,
-                      std::int32_t& last) override;
+  std::string member_name(std::int32_t s, std::int32_t m) override { return sets.at(s - 1).names.at(m - 1); }
+  bool procedure_code(std::int32_t p, std::int32_t& block, std::int32_t& first, std::int32_t& last) override;
 };
 
 // Writes compiled code word by word.
 class Code {
  public:
-  Code& op(std::int32_t code) { words.push_back(code); return *this; }
-  Code& op(std::int32_t code, std::int32_t w1) { words.push_back(code); words.push_back(w1); return *this; }
+  Code& op(std::int32_t code) {
+    words.push_back(code);
+    return *this;
+  }
+  Code& op(std::int32_t code, std::int32_t w1) {
+    words.push_back(code);
+    words.push_back(w1);
+    return *this;
+  }
   Code& op(std::int32_t code, std::int32_t w1, std::int32_t w2) {
     words.push_back(code);
     words.push_back(w1);

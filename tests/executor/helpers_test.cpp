@@ -20,9 +20,9 @@ TEST(Helpers, NumberFormatsAreCheckedAndRebuilt) {
   };
   const Case cases[] = {
       {"%8.2f", false, 'f', "   12.35"}, {"%-8.1F", false, 'f', "12.3    "}, {"%+e", false, 'e', "+1.234500e+01"},
-      {"%G", false, 'G', "12.345"},      {"%s", false, -1, nullptr},        {"%s", true, 's', nullptr},
-      {"%123f", false, -1, nullptr},     {"%5.123f", false, -1, nullptr},   {"%d", false, -1, nullptr},
-      {"8.2f", false, -1, nullptr},      {"%8.2f%n", false, -1, nullptr},   {"%*f", false, -1, nullptr},
+      {"%G", false, 'G', "12.345"},      {"%s", false, -1, nullptr},         {"%s", true, 's', nullptr},
+      {"%123f", false, -1, nullptr},     {"%5.123f", false, -1, nullptr},    {"%d", false, -1, nullptr},
+      {"8.2f", false, -1, nullptr},      {"%8.2f%n", false, -1, nullptr},    {"%*f", false, -1, nullptr},
       {"%n", false, -1, nullptr},
   };
   for (const Case& c : cases) {

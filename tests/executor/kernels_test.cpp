@@ -59,12 +59,10 @@ TEST(NormalKernel, FarLowerTailKeepsItsDigits) {
   };
   const Case cases[] = {
       // mpmath; the far tail is the complementary error function
-      {-7.0, 1.279812543885835e-12, 1e-13},
-      {-7.5, 3.1908916729108962e-14, 1e-13},
-      {-7.9, 1.3945171466592683e-15, 1e-13},
-      {-8.0, 6.2209605742717841e-16, 1e-13},
+      {-7.0, 1.279812543885835e-12, 1e-13},  {-7.5, 3.1908916729108962e-14, 1e-13},
+      {-7.9, 1.3945171466592683e-15, 1e-13}, {-8.0, 6.2209605742717841e-16, 1e-13},
       {-9.0, 6.2209605742717841e-16, 1e-13},  // clamped to 8
-      {-6.5, 4.0160005838591178e-11, 5e-3},    // blended
+      {-6.5, 4.0160005838591178e-11, 5e-3},   // blended
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(NORMAL_CDF(c.x), c.expected, c.rel * c.expected) << c.x;
@@ -277,7 +275,7 @@ TEST(FiniteSourceKernel, ExpectedNumberForEveryLoad) {
       {50.0, 10.0, 1000.0, 800.0},
       {900.0, 100.0, 1000.0, 888.88888888888889},
       {40000.0, 150.0, 50000.0, 49812.5},
-      {0.5, 0.5, 4.0, 1.2427184466019417},  // below one server, c as it stands
+      {0.5, 0.5, 4.0, 1.2427184466019417},   // below one server, c as it stands
       {2.0, 2.0, 10.5, 2.4662836577110202},  // the state 11 with weight 1/2
       // servers interpolated: halfway between 2 and 3
       {3.0, 2.5, 10.0, 3.312269826070697},

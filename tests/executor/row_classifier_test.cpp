@@ -20,8 +20,7 @@ class Classifier : public ::testing::Test {
   std::int32_t scan(Code c) {
     c.op(op::ENDROW, 0);
     c.install(engine.ws(), engine.env());
-    return SCAN_ROW_TERMS(engine.ws(), engine.env(), main_code_block(engine.env()), 1, nullptr, 0,
-                          &model);
+    return SCAN_ROW_TERMS(engine.ws(), engine.env(), main_code_block(engine.env()), 1, nullptr, 0, &model);
   }
   tvtest::Engine engine;
   tvtest::FakeModel model;

@@ -128,8 +128,7 @@ TEST(UserFunction, AsksOnceAndKeepsTheAnswer) {
     std::int32_t terse;
     double value;
   };
-  for (const Case& c : {Case{"-2.5", 0, -2.5}, Case{"", 0, 0.0}, Case{"abc", 1, 0.0},
-                        Case{"+4", 1, 4.0}}) {
+  for (const Case& c : {Case{"-2.5", 0, -2.5}, Case{"", 0, 0.0}, Case{"abc", 1, 0.0}, Case{"+4", 1, 4.0}}) {
     tvtest::Engine e;
     e.env().run.user_function = 0;  // no user function library
     tvtest::host().reset();
@@ -161,19 +160,31 @@ TEST(UserFunction, TheLibraryAnswersWithoutQuestions) {
 TEST(Integration, SimpsonOnHalvedPanels) {
   std::int32_t status = -1;
   int calls = 0;
-  auto cubic = [&](double x, std::int32_t&) { ++calls; return x * x * x - 2 * x + 1; };
+  auto cubic = [&](double x, std::int32_t&) {
+    ++calls;
+    return x * x * x - 2 * x + 1;
+  };
   EXPECT_NEAR(SIMPSON_INTEGRAL(cubic, 0.0, 2.0, status), 4.0 - 4.0 + 2.0, 1e-12);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(calls, 5);  // exact after the second pass
   calls = 0;
-  EXPECT_EQ(SIMPSON_INTEGRAL([&](double, std::int32_t&) { ++calls; return 0.0; }, 0.0, 1.0, status), 0.0);
+  EXPECT_EQ(SIMPSON_INTEGRAL(
+                [&](double, std::int32_t&) {
+                  ++calls;
+                  return 0.0;
+                },
+                0.0, 1.0, status),
+            0.0);
   EXPECT_EQ(calls, 5);
   EXPECT_EQ(SIMPSON_INTEGRAL(cubic, 1.0, 1.0, status), 0.0);
   const auto e = [](double x, std::int32_t&) { return std::exp(x); };
   EXPECT_NEAR(SIMPSON_INTEGRAL(e, 0.0, 1.0, status), std::exp(1.0) - 1.0, 1e-9);
   EXPECT_NEAR(SIMPSON_INTEGRAL(e, 1.0, 0.0, status), 1.0 - std::exp(1.0), 1e-9);
   calls = 0;
-  const auto rough = [&](double x, std::int32_t&) { ++calls; return std::sqrt(std::fabs(x - 0.3)); };
+  const auto rough = [&](double x, std::int32_t&) {
+    ++calls;
+    return std::sqrt(std::fabs(x - 0.3));
+  };
   SIMPSON_INTEGRAL(rough, 0.0, 1.0, status);
   EXPECT_LE(calls, 2049);
   const auto failing = [](double x, std::int32_t& st) {

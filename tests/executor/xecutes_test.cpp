@@ -108,11 +108,11 @@ TEST_F(Executor, DomainErrorsOfOperatorsAndFunctions) {
 TEST_F(Executor, TextsJoinCompareAndWrite) {
   Code c;
   c.op(op::BEGROW).op(op::LINEMARK, 1);
-  c.text("A").text("BC").op(op::ADD);                              // "ABC"
-  c.text("AB").text("A%").op(op::CMPEQ);                           // % matches one character
-  c.text("ABCD").text("AB*").op(op::CMPEQ);                        // * matches the rest
-  c.text("").op(op::STRLEN);                                       // 0
-  c.num(2.5).text("%6.2f").op(op::FORMAT);                         // "  2.50"
+  c.text("A").text("BC").op(op::ADD);        // "ABC"
+  c.text("AB").text("A%").op(op::CMPEQ);     // % matches one character
+  c.text("ABCD").text("AB*").op(op::CMPEQ);  // * matches the rest
+  c.text("").op(op::STRLEN);                 // 0
+  c.num(2.5).text("%6.2f").op(op::FORMAT);   // "  2.50"
   c.num(1).op(op::NEWLINE);
   c.op(op::WRITE, 6).op(op::ENDROW, 3);
   const Outcome r = run(c);
@@ -259,8 +259,12 @@ TEST_F(Executor, IntAndFloorGiveOneIntegerPart) {
     double arg, expected;
   };
   const Case cases[] = {
-      {-2.5, -2.0},          {2.9999999999999996, 3.0}, {2147483639.5, 2147483639.0},
-      {2147483645.5, 2147483645.0}, {-2147483645.5, -2147483645.0}, {3e9 + 0.5, 3e9},
+      {-2.5, -2.0},
+      {2.9999999999999996, 3.0},
+      {2147483639.5, 2147483639.0},
+      {2147483645.5, 2147483645.0},
+      {-2147483645.5, -2147483645.0},
+      {3e9 + 0.5, 3e9},
       {-1e300, -1e300},
   };
   for (const Case& c : cases) {
@@ -362,7 +366,7 @@ TEST_F(Executor, SymbolicRunCapturesDomainErrorsAndGoesOn) {
   const Outcome r = run(c, false);
   EXPECT_EQ(r.status, run_status::DOMAIN);
   EXPECT_EQ(r.record.value[0], -5.0);  // the error of the last captured entry
-  const Outcome e = run(c, true);          // for real, the first error ends the run
+  const Outcome e = run(c, true);      // for real, the first error ends the run
   EXPECT_EQ(e.status, run_status::DOMAIN);
   EXPECT_EQ(e.record.value[0], -1.0);
 }
@@ -394,7 +398,7 @@ TEST_F(Executor, SymbolicRunMarksTheVariablesItMeets) {
 TEST_F(Executor, SymbolicRunDefinesRowsWithTheirFramesAndVariables) {
   const std::int32_t s = model.add_primitive_set(3);
   const std::int32_t flow = model.add_attribute(s, "FLOW");  // decision variables
-  const std::int32_t cap = model.add_variable("CAP", 10.0);   // data
+  const std::int32_t cap = model.add_variable("CAP", 10.0);  // data
   // MAX = FLOW(1);  @FOR( S(I): FLOW(I) * CAP <= 5);
   Code c;
   c.op(op::BEGROW).op(op::LINEMARK, 3).num(1).op(op::PUSHS, flow, s).op(op::ENDROW, 2);
@@ -551,8 +555,8 @@ struct SolveCall {
 };
 std::vector<SolveCall> solve_calls;
 std::int32_t stop_after_solve = 0;
-void recording_solver(std::int32_t*, TVKTYPE& env, std::int32_t mode, std::int32_t n,
-                      const std::int32_t* subs, std::int32_t argument, std::string_view file, std::int32_t& status) {
+void recording_solver(std::int32_t*, TVKTYPE& env, std::int32_t mode, std::int32_t n, const std::int32_t* subs,
+                      std::int32_t argument, std::string_view file, std::int32_t& status) {
   solve_calls.push_back({mode, std::vector<std::int32_t>(subs, subs + n), std::string(file), argument});
   env.host.stop_code = stop_after_solve;
   status = 0;

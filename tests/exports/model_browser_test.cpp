@@ -94,22 +94,33 @@ int32_t solve(Engine& e, int32_t outline_request) {
 }
 
 const std::vector<Entry> OUTLINE = {
-    {6, 0, 1, "MODEL:"},          {2, 1, 3, "SETS:"},          {7, 2, 4, "S"},
-    {8, 3, 4, "X"},               {8, 3, 4, "C"},              {7, 2, 5, "T"},
-    {7, 2, 6, "ST( S, T)"},       {16, 3, 6, "<CONDITION>"},   {8, 3, 6, "Y"},
-    {9, 1, 8, "DATA:"},           {10, 1, 11, "INIT:"},        {12, 1, 14, "PROCEDURE P:"},
-    {5, 1, 17, "CALC:"},          {3, 1, 20, "MODEL BLOCK:"},  {14, 2, 20, "<UNNAMED ROW>"},
-    {13, 2, 21, "CAP"},           {14, 2, 22, "<UNNAMED ROW>"}, {4, 1, 23, "SUBMODEL SUB:"},
+    {6, 0, 1, "MODEL:"},
+    {2, 1, 3, "SETS:"},
+    {7, 2, 4, "S"},
+    {8, 3, 4, "X"},
+    {8, 3, 4, "C"},
+    {7, 2, 5, "T"},
+    {7, 2, 6, "ST( S, T)"},
+    {16, 3, 6, "<CONDITION>"},
+    {8, 3, 6, "Y"},
+    {9, 1, 8, "DATA:"},
+    {10, 1, 11, "INIT:"},
+    {12, 1, 14, "PROCEDURE P:"},
+    {5, 1, 17, "CALC:"},
+    {3, 1, 20, "MODEL BLOCK:"},
+    {14, 2, 20, "<UNNAMED ROW>"},
+    {13, 2, 21, "CAP"},
+    {14, 2, 22, "<UNNAMED ROW>"},
+    {4, 1, 23, "SUBMODEL SUB:"},
     {13, 2, 24, "LIM"},
 };
 
 // Generated rows 1 (the objective) and 4 have no name.
 const std::vector<Entry> OBJECT_VIEW = {
-    {1, 0, 0, "MODEL Plan:"}, {2, 1, 0, "SETS:"},  {7, 2, 0, "S"},  {8, 3, 0, "X"},
-    {8, 3, 0, "C"},           {7, 2, 0, "T"},      {7, 2, 0, "ST( S, T)"},
-    {8, 3, 0, "Y"},           {18, 1, 0, "ROWS:"}, {13, 2, 0, "CAP"},
-    {13, 2, 0, "LIM"},        {14, 2, 0, "<UNNAMED ROWS>"}, {13, 3, 0, "1"},
-    {13, 3, 0, "4"},          {17, 1, 0, "SCALARS:"},       {11, 2, 0, "Z"},
+    {1, 0, 0, "MODEL Plan:"}, {2, 1, 0, "SETS:"}, {7, 2, 0, "S"},         {8, 3, 0, "X"},
+    {8, 3, 0, "C"},           {7, 2, 0, "T"},     {7, 2, 0, "ST( S, T)"}, {8, 3, 0, "Y"},
+    {18, 1, 0, "ROWS:"},      {13, 2, 0, "CAP"},  {13, 2, 0, "LIM"},      {14, 2, 0, "<UNNAMED ROWS>"},
+    {13, 3, 0, "1"},          {13, 3, 0, "4"},    {17, 1, 0, "SCALARS:"}, {11, 2, 0, "Z"},
 };
 
 int32_t words_in_use(Engine& e) { return e.get_int(10); }

@@ -113,18 +113,18 @@ TEST(StateAccessor, ItemsByNumber) {
 
   e.set_double(2, 0.25);  // IPTOLR
   EXPECT_EQ(e.get_double(2), 0.25);
-  e.set_int(1, 2);        // TERSEO
+  e.set_int(1, 2);  // TERSEO
   EXPECT_EQ(e.get_int(1), 2);
-  e.set_int(38, 77);      // ITRLIM, seen by the options exchange
+  e.set_int(38, 77);  // ITRLIM, seen by the options exchange
   Tolerances t;
   t.load(e);
   EXPECT_EQ(t.cur_i[ITRLIM - 1], 77);
 
-  EXPECT_EQ(e.get_int(5), 0);   // no model text
+  EXPECT_EQ(e.get_int(5), 0);  // no model text
   EXPECT_EQ(e.get_int(21), 0);
   EXPECT_EQ(e.get_int(30), 0);
   EXPECT_EQ(e.get_int(42), e.get_int(43));
-  e.set_int(28, 41);            // kept for the part that owns it
+  e.set_int(28, 41);  // kept for the part that owns it
   EXPECT_EQ(e.get_int(28), 41);
   e.set_int(72, 1);
   EXPECT_EQ(e.get_int(72), 1);

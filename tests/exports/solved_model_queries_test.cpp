@@ -151,10 +151,10 @@ TEST_F(Solved, ModelTextListReportAndListTable) {
   EXPECT_EQ(SETLISTREPORT(e.ws(), e.env(), &attributes, &flag, results, &capacity, "X", 1), -1);
   EXPECT_NE(host().output.find("X"), std::string::npos) << host().output;
 
-  int32_t kinds = 0, index = 0, texts = 0, values = 0, titles = 0, title_at = 0, rows = 0, columns = 0,
-          text_bytes = 0, value_count = 0;
-  ASSERT_EQ(BUILDLISTTABLE(e.ws(), e.env(), &attributes, "X", 1, &kinds, &index, &texts, &values, &titles,
-                           &title_at, &rows, &columns, &text_bytes, &value_count),
+  int32_t kinds = 0, index = 0, texts = 0, values = 0, titles = 0, title_at = 0, rows = 0, columns = 0, text_bytes = 0,
+          value_count = 0;
+  ASSERT_EQ(BUILDLISTTABLE(e.ws(), e.env(), &attributes, "X", 1, &kinds, &index, &texts, &values, &titles, &title_at,
+                           &rows, &columns, &text_bytes, &value_count),
             -1);
   EXPECT_EQ(rows, 3);
   int64_t at = 0;
@@ -175,9 +175,8 @@ TEST_F(Solved, ModelTextListReportAndListTable) {
 TEST(Browser, TablesAndValues) {
   Engine e;
   host().pointers.clear();
-  e.run({"MODEL:", "SETS:", " R /R1 R2/;", " K /K1 K2 K3/;", " RK(R, K): V;", "ENDSETS", "CALC:",
-         " @FOR(RK(I, J): V(I, J) = 10 * I + J);", "ENDCALC", "MAX = X;", "X <= @SUM(RK: V);", "END",
-         "GO"});
+  e.run({"MODEL:", "SETS:", " R /R1 R2/;", " K /K1 K2 K3/;", " RK(R, K): V;", "ENDSETS",
+         "CALC:", " @FOR(RK(I, J): V(I, J) = 10 * I + J);", "ENDCALC", "MAX = X;", "X <= @SUM(RK: V);", "END", "GO"});
   host().output.clear();
   int32_t results[4] = {};
   int32_t flag = 4;

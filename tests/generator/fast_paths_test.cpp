@@ -111,8 +111,8 @@ TEST(FastPaths, ACalculationThatFailsStopsAtTheSameStatement) {
   // one before; the message is the interpreter's.
   const std::vector<std::string> failing = with(CALCULATIONS, 9,
                                                 " @FOR(L(I, J): C(I, J) = I; D(I, J) = 1 / (I * 200 + J - 30123));");
-  const std::vector<std::string> general = with(CALCULATIONS, 9,
-                                                " @FOR(L(I, J): C(I, J) = I + 0 * @SIZE(S); D(I, J) = 1 / (I * 200 + J - 30123));");
+  const std::vector<std::string> general = with(
+      CALCULATIONS, 9, " @FOR(L(I, J): C(I, J) = I + 0 * @SIZE(S); D(I, J) = 1 / (I * 200 + J - 30123));");
   Model reference(general, 1);
   ASSERT_FALSE(reference.compiled);
   ASSERT_EQ(reference.message_numbers(), std::vector<int>{69});
@@ -141,9 +141,9 @@ const std::vector<std::string> ARCS = {
 TEST(FastPaths, SetConditionsGiveTheMembersOfTheSerialEvaluator) {
   // (F with a condition the fast code does not cover: its members enter one
   // by one.)
-  const std::vector<std::string> general =
-      with(with(ARCS, 3, " A(N, N) | &1 #NE# &2 #AND# @MOD(7 * &1 + 13 * &2, 150) #LT# 9 + 0 * @SIZE(N): X;"), 4,
-           " F(N, A) | 1 + 0 * @SIZE(N): Y;");
+  const std::vector<std::string> general = with(
+      with(ARCS, 3, " A(N, N) | &1 #NE# &2 #AND# @MOD(7 * &1 + 13 * &2, 150) #LT# 9 + 0 * @SIZE(N): X;"), 4,
+      " F(N, A) | 1 + 0 * @SIZE(N): Y;");
   Model reference(general, 1);
   ASSERT_TRUE(reference.compiled) << reference.messages();
   std::int32_t skipped = 0;

@@ -272,8 +272,9 @@ TEST(Generation, SumKernelsWriteTheWordsOfTheirTerms) {
 TEST(Generation, RestrictedLoopsGiveTheRowsOfAScan) {
   const tvtest::KeptScalarModel kept;
   std::vector<std::string> scanned = FLOWS;
-  scanned[12] = "@FOR(K(Q): @FOR(N(M): @SUM(A(I, J) | (I #EQ# M) * 1: X(Q, I, J)) - "
-                "@SUM(A(I, J) | (J #EQ# M) * 1: X(Q, I, J))";
+  scanned[12] =
+      "@FOR(K(Q): @FOR(N(M): @SUM(A(I, J) | (I #EQ# M) * 1: X(Q, I, J)) - "
+      "@SUM(A(I, J) | (J #EQ# M) * 1: X(Q, I, J))";
   CompiledModel a(FLOWS);
   ASSERT_TRUE(generate(a)) << host().output;
   CompiledModel b(scanned);
@@ -356,8 +357,7 @@ TEST(Generation, ANonlinearRowOnTheLinearPathIsNamed) {
     host().calls.clear();
     EXPECT_FALSE(generate(m)) << c.row;
     EXPECT_EQ(host().count("EBOX 235"), 1) << c.row << "\n" << host().output;
-    EXPECT_NE(host().output.find("The nonlinearity was found in row:\n     " + std::string(c.text) + "\n"),
-              std::string::npos)
+    EXPECT_NE(host().output.find("The nonlinearity was found in row:\n     " + std::string(c.text) + "\n"), std::string::npos)
         << host().output;
   }
 }

@@ -84,9 +84,9 @@ TEST(Loading, TheReadBackHoldsTheLoadedModelColumnByColumn) {
   EXPECT_EQ(m.env().generator.solver_model_id[tv::SMB_STARTS], starts_block);
   const tvtest::LoadedLp lp = tvtest::read_loaded_lp(m.model());
   const int vars = lp.vars, cons = lp.cons;
-  const std::vector<double>& obj = lp.obj, &values = lp.values;
+  const std::vector<double>&obj = lp.obj, &values = lp.values;
   const std::vector<char>& types = lp.types;
-  const std::vector<int>& starts = lp.starts, &lengths = lp.lengths, &rows = lp.rows;
+  const std::vector<int>&starts = lp.starts, &lengths = lp.lengths, &rows = lp.rows;
   // Column by column: the objective entry (negated, the model maximizes),
   // then the coefficients with their rows counted from 2.
   std::vector<double> want_values;
@@ -168,8 +168,13 @@ TEST(Loading, NonlinearOccurrencesAreMarkedInTheirColumns) {
 
 // A model of many rows, so that every thread of the row region takes some.
 std::vector<std::string> many_rows() {
-  return {"MODEL:", "SETS:", " S /1..3000/: X;", "ENDSETS", "MIN = @SUM(S(I): X(I));",
-          "@FOR(S(I) | I #GT# 1: [R] X(I) + X(I - 1) >= @MOD(I, 7));", "END"};
+  return {"MODEL:",
+          "SETS:",
+          " S /1..3000/: X;",
+          "ENDSETS",
+          "MIN = @SUM(S(I): X(I));",
+          "@FOR(S(I) | I #GT# 1: [R] X(I) + X(I - 1) >= @MOD(I, 7));",
+          "END"};
 }
 
 TEST(Loading, OnlyTheEngineThreadTouchesTheHostsProgressServices) {
@@ -218,8 +223,8 @@ TEST(Loading, TheEightFiguresComeLastAndCountTheSemicontinuousVariables) {
   const std::vector<std::pair<int, double>> last(f.end() - 8, f.end());
   const tv::GeneratorState& g = m.env().generator;
   EXPECT_EQ(g.integer_var_count, 4);  // three @GIN and one @SEMIC
-  const std::vector<std::pair<int, double>> want = {
-      {-1, 13}, {-2, 8}, {-3, g.nonzeros}, {-4, 4}, {-5, 0}, {-6, 0}, {-7, 0}, {-8, g.model_class}};
+  const std::vector<std::pair<int, double>> want = {{-1, 13}, {-2, 8}, {-3, g.nonzeros}, {-4, 4},
+                                                    {-5, 0},  {-6, 0}, {-7, 0},          {-8, g.model_class}};
   EXPECT_EQ(last, want);
   // Before them: the variables not yet known to be data (a figure the host
   // may skip), down to the explicit ones.
@@ -239,8 +244,8 @@ TEST(Loading, TheEightFiguresComeLastAndCountTheSemicontinuousVariables) {
 // with 0), the index stub list and the attributes with their owners.
 TEST(SetListing, ListsTheSetTableMembersStubsAndAttributes) {
   CompiledModel m({"MODEL:", "SETS:", " S /A B/: W;", " D(S, S);", " E(S, S) | &1 #LT# &2: V;", "ENDSETS",
-                   "MIN = @SUM(E(I, J): V(I, J));", "@FOR(E(I, J): V(I, J) >= W(I));", "DATA:", " W = 1 2;",
-                   "ENDDATA", "END"});
+                   "MIN = @SUM(E(I, J): V(I, J));", "@FOR(E(I, J): V(I, J) >= W(I));", "DATA:", " W = 1 2;", "ENDDATA",
+                   "END"});
   ASSERT_TRUE(m.generate()) << host().output;
   host().output.clear();
   tv::DUMP_SETS(m.ws(), m.env());
@@ -301,7 +306,8 @@ TEST(SetListing, TheResetEmptiesTheSetTableAndReleasesTheScalarModel) {
   tv::RESET_MODEL_DATA(m.ws(), m.env(), status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(tv::set_count(m.env()), 0);
-  for (tv::SetTable t : {tv::ST_LXSTUB, tv::ST_LASTUB, tv::ST_INXNTR}) EXPECT_EQ(tv::set_entry(m.ws(), m.env(), t, 1), 1);
+  for (tv::SetTable t : {tv::ST_LXSTUB, tv::ST_LASTUB, tv::ST_INXNTR})
+    EXPECT_EQ(tv::set_entry(m.ws(), m.env(), t, 1), 1);
   EXPECT_EQ(m.env().generator.scalar.row_map, 0);
   EXPECT_EQ(m.env().generator.var_name_width, 32);
   // The next model compiles and generates from there.

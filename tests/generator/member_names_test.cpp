@@ -37,8 +37,8 @@ TEST(LegalNames, LeadingBlanksDigitsCaseAndOtherCharacters) {
     const char* out;
     bool unchanged;
   } cases[] = {
-      {"  9ab c", true, "_9AB_C", false}, {"ABC", true, "ABC", true},      {"9AB", false, "9AB", true},
-      {"x-1", false, "X_1", false},       {"  OK", false, "OK", true},     {"A.B(1)", true, "A_B_1_", false},
+      {"  9ab c", true, "_9AB_C", false}, {"ABC", true, "ABC", true},  {"9AB", false, "9AB", true},
+      {"x-1", false, "X_1", false},       {"  OK", false, "OK", true}, {"A.B(1)", true, "A_B_1_", false},
   };
   for (const auto& c : cases) {
     bool unchanged = false;
@@ -133,8 +133,8 @@ TEST(MemberNames, TablesFillPrimitiveAndDerivedSetsAndTheirAttributes) {
   const std::int32_t f = attribute_number(m, "F");
   Table t{m};
   // Three plants by name, their capacities and costs as data.
-  ASSERT_EQ(t.load({{tv::TABLE_PRIMITIVE_NAMES, p, p}, {0, 0, cap}, {0, 0, cost}},
-                   {"a", "b-2", "C"}, {10, 1.5, 20, 2.5, 30, 3.5}, 3, 1),
+  ASSERT_EQ(t.load({{tv::TABLE_PRIMITIVE_NAMES, p, p}, {0, 0, cap}, {0, 0, cost}}, {"a", "b-2", "C"},
+                   {10, 1.5, 20, 2.5, 30, 3.5}, 3, 1),
             0);
   EXPECT_EQ(tv::member_count(m.ws(), m.env(), p), 3);
   EXPECT_EQ(tv::member_name(m.ws(), m.env(), p, 2), "B_2");
@@ -182,9 +182,8 @@ TEST(MemberNames, TableFailuresStopWithTheirStatus) {
   Table t{m};
   ASSERT_EQ(t.load({{tv::TABLE_PRIMITIVE_NAMES, p, p}}, {"A", "B"}, {}, 2, 1), 0);
   // A component that is no member of its set: status 2 with the name.
-  EXPECT_EQ(t.load({{tv::TABLE_TUPLE_COMPONENT, l, p}, {tv::TABLE_TUPLE_COMPONENT, l, q}}, {"A", "X", "D", "X"}, {},
-                   2, 1),
-            2);
+  EXPECT_EQ(
+      t.load({{tv::TABLE_TUPLE_COMPONENT, l, p}, {tv::TABLE_TUPLE_COMPONENT, l, q}}, {"A", "X", "D", "X"}, {}, 2, 1), 2);
   EXPECT_EQ(std::string(m.env().text.msg_text2.view()).substr(0, 2), "D ");
   // The rows before the failure stay loaded; a tuple given twice: status 4.
   EXPECT_EQ(tv::member_count(m.ws(), m.env(), l), 1);
@@ -210,8 +209,8 @@ TEST(MemberNames, TheFinderLooksInOnePrimitiveSetOrInAllInSetOrder) {
     const char* name;
     std::int32_t set, position, set_after;
   } cases[] = {
-      {"B", 0, 2, 1},  {"C", 0, 2, 2},    {"B", 2, 1, 2},  {"C", 1, 0, 1}, {"B   ", 2, 1, 2},
-      {"C", -1, 2, -1}, {"Z", 0, 0, 0}, {"B", 3, 0, 3},  {"B", 4, 0, 4},
+      {"B", 0, 2, 1},   {"C", 0, 2, 2}, {"B", 2, 1, 2}, {"C", 1, 0, 1}, {"B   ", 2, 1, 2},
+      {"C", -1, 2, -1}, {"Z", 0, 0, 0}, {"B", 3, 0, 3}, {"B", 4, 0, 4},
   };
   for (const auto& c : cases) {
     std::int32_t set = c.set, position = -1;

@@ -19,14 +19,22 @@ using tvtest::host;
 
 struct Matrix {
   const char* name;
-  const char* set;   // the membership of M(V, V)
-  int triples;       // elements of the block
-  int symmetry;      // symmetry rows
+  const char* set;  // the membership of M(V, V)
+  int triples;      // elements of the block
+  int symmetry;     // symmetry rows
 };
 
 std::vector<std::string> model(const char* set, const char* extra = "") {
-  return {"MODEL:", "SETS:", " V /1..3/;", std::string(" M(V, V)") + set + ": X;", "ENDSETS",
-          "MAX = @SUM(M(I, J): X(I, J));", "@SUM(V(I): X(I, I)) = 1;", extra, "@POSD(X);", "END"};
+  return {"MODEL:",
+          "SETS:",
+          " V /1..3/;",
+          std::string(" M(V, V)") + set + ": X;",
+          "ENDSETS",
+          "MAX = @SUM(M(I, J): X(I, J));",
+          "@SUM(V(I): X(I, I)) = 1;",
+          extra,
+          "@POSD(X);",
+          "END"};
 }
 
 struct Generated {

@@ -41,7 +41,8 @@ TEST(Transversal, MatchesAsManyRowsAsItCan) {
   EXPECT_EQ(t.assignment[2], 1);
   // An ineligible variable is never taken; a row that cannot be classed
   // for a variable says so.
-  t = tv::TRNREC(path.in, [](std::int32_t p, std::int32_t v) { return p == 1 && v == 2 ? -1 : 1; }, never);
+  t = tv::TRNREC(
+      path.in, [](std::int32_t p, std::int32_t v) { return p == 1 && v == 2 ? -1 : 1; }, never);
   EXPECT_EQ(t.pairs, 1);
   EXPECT_TRUE(t.unclassed);
   EXPECT_EQ(t.assignment[2], 0);

@@ -26,9 +26,8 @@ int main(int argc, char** argv) {
   if (argc != 3) return 2;
   std::string class_path = std::string("-Djava.class.path=") + argv[1];
   std::string library_path = std::string("-Djava.library.path=") + argv[2];
-  JavaVMOption options[3] = {{const_cast<char*>("-Xcheck:jni"), nullptr},
-                             {class_path.data(), nullptr},
-                             {library_path.data(), nullptr}};
+  JavaVMOption options[3] = {
+      {const_cast<char*>("-Xcheck:jni"), nullptr}, {class_path.data(), nullptr}, {library_path.data(), nullptr}};
   JavaVMInitArgs args{};
   args.version = JNI_VERSION_1_8;
   args.nOptions = 3;
@@ -49,8 +48,8 @@ int main(int argc, char** argv) {
     env->ExceptionDescribe();
     check(false, what);
   };
-  jobject environment =
-      env->CallStaticObjectMethod(bridge, env->GetStaticMethodID(bridge, "PXcreateEnvTvk", "()Ljava/lang/Object;"));
+  jobject environment = env->CallStaticObjectMethod(
+      bridge, env->GetStaticMethodID(bridge, "PXcreateEnvTvk", "()Ljava/lang/Object;"));
   no_exception("create");
   jobject user = env->NewObject(test, env->GetMethodID(test, "<init>", "()V"));
   no_exception("user data");

@@ -13,8 +13,8 @@ TEST(CmemArray, RoundsToMultiplesOf32) {
   struct Case {
     std::int32_t type, n, rounded;
   };
-  for (const Case c : {Case{tv::BT_DOUBLE, 1, 32}, Case{tv::BT_DOUBLE, 0, 0}, Case{tv::BT_INT, 33, 64},
-                       Case{tv::BT_CHAR, 32, 32}}) {
+  for (const Case c :
+       {Case{tv::BT_DOUBLE, 1, 32}, Case{tv::BT_DOUBLE, 0, 0}, Case{tv::BT_INT, 33, 64}, Case{tv::BT_CHAR, 32, 32}}) {
     std::int64_t p = 0;
     std::int32_t n = c.n, err = -1;
     tv::CMEM_ARRAY(c.type, n, p, err);

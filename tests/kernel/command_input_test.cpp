@@ -66,10 +66,8 @@ TEST(CommandInput, LostCharactersAreReportedWhenTheKeptPartEndsInBlanks) {
     bool reported;
   };
   const Case cases[] = {
-      {kept + "TAIL", false, true},
-      {kept + "      ", false, false},
-      {"TRACE 99   ", false, false},
-      {kept + "TAIL", true, true},  // the host hands over what fills the line
+      {kept + "TAIL", false, true},  {kept + "      ", false, false},
+      {"TRACE 99   ", false, false}, {kept + "TAIL", true, true},  // the host hands over what fills the line
       {"TRACE 99   ", true, false},
   };
   for (const Case& c : cases) {

@@ -89,8 +89,8 @@ TEST(Memory, SizesRoundToWholeEightByteUnits) {
     std::int32_t type;
     std::int64_t size, rounded, words;
   };
-  for (const Case c : {Case{1, 5, 8, 2}, Case{6, 3, 3, 6}, Case{3, 1, 4, 2}, Case{2, 3, 4, 4},
-                       Case{1, 8, 8, 2}, Case{8, 1, 1, 2}}) {
+  for (const Case c :
+       {Case{1, 5, 8, 2}, Case{6, 3, 3, 6}, Case{3, 1, 4, 2}, Case{2, 3, 4, 4}, Case{1, 8, 8, 2}, Case{8, 1, 1, 2}}) {
     Mem m(10000);
     std::int64_t size = c.size;
     std::int32_t id = 0, err = 0;
@@ -105,7 +105,7 @@ TEST(Memory, GrowsInPlaceWhenTheNeighbourLeavesRoom) {
   Mem m(10000);
   std::int32_t a = m.alloc(2, 4), b = m.alloc(2, 8), c = m.alloc(2, 4);
   std::int32_t bb = b;
-  m.release(bb);  // a gap of 8 words above a
+  m.release(bb);           // a gap of 8 words above a
   std::int64_t size = 12;  // exactly a's 4 plus the gap's 8
   const std::int64_t start = m.t().start[a];
   EXPECT_EQ(m.resize(a, 2, size), 0);
@@ -182,13 +182,11 @@ TEST(Memory, MoveIntoAGapAndTheReportFigures) {
   EXPECT_EQ(m.t().start[c], 1);
   EXPECT_EQ(m.t().start[a], 5);
   const std::string after = report();
-  for (const char* line : {"  Peak generator memory usage               72\n",
-                           "  Current generator memory usage            56\n",
-                           "  Current handle usage                       4\n",
-                           "  Total bytes moved                         72\n",
-                           "  Total blocks moved                         3\n",
-                           "  Total heap compacts                        1\n",
-                           "  Fragmentation ratio                    0.000\n"})
+  for (const char* line :
+       {"  Peak generator memory usage               72\n", "  Current generator memory usage            56\n",
+        "  Current handle usage                       4\n", "  Total bytes moved                         72\n",
+        "  Total blocks moved                         3\n", "  Total heap compacts                        1\n",
+        "  Fragmentation ratio                    0.000\n"})
     EXPECT_NE(after.find(line), std::string::npos) << line << after;
 }
 
@@ -360,7 +358,10 @@ TEST(Memory, EightThreadsChangeTheTableTogether) {
           std::int32_t id = 0, err = 0;
           if (rng() % 2) tv::GETBLK(tv::BT_INT, size, m.e.ws(), m.e.env(), id, err);
           else tv::SETBLK(tv::BT_INT, size, m.e.ws(), m.e.env(), id, err);
-          if (err != 0 || id == 0) { ++faults; continue; }
+          if (err != 0 || id == 0) {
+            ++faults;
+            continue;
+          }
           stamp(id, 0, size);
           mine.emplace_back(id, size);
           continue;
@@ -376,7 +377,10 @@ TEST(Memory, EightThreadsChangeTheTableTogether) {
           std::int64_t size = op == 2 ? std::max<std::int64_t>(2, n / 2) : n + 2 + rng() % 64;
           std::int32_t err = 0;
           tv::SETBLK(tv::BT_INT, size, m.e.ws(), m.e.env(), id, err);
-          if (err != 0) { ++faults; continue; }
+          if (err != 0) {
+            ++faults;
+            continue;
+          }
           if (!intact(id, std::min(n, size))) ++faults;
           if (size > n) stamp(id, n, size);
           n = size;

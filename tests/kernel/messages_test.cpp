@@ -35,8 +35,7 @@ TEST_F(Messages, HeaderBodyAndEnding) {
   EXPECT_EQ(message(7), "\n [Error Code:    7]\n\n Unable to open file:\n    model.tvk\n\n");
   env().run_error.msg_int[1] = 64;
   env().run_error.msg_int[2] = 800;
-  EXPECT_EQ(message(106),
-            "\n [Error Code:  106]\n\n  Minimum and maximum values for width are:   64  800\n\n");
+  EXPECT_EQ(message(106), "\n [Error Code:  106]\n\n  Minimum and maximum values for width are:   64  800\n\n");
 }
 
 TEST_F(Messages, GenericTexts) {
@@ -126,8 +125,7 @@ TEST_F(Messages, ApiErrorsReportTheFirstFailureOnly) {
   tv::REPORT_API_ERROR(env(), 0, flags);
   EXPECT_EQ(host().output, "");
   tv::REPORT_API_ERROR(env(), 2009, flags);
-  EXPECT_NE(host().output.find("  The PELKA API returned the following error code:        2009"),
-            std::string::npos);
+  EXPECT_NE(host().output.find("  The PELKA API returned the following error code:        2009"), std::string::npos);
   EXPECT_NE(host().output.find("  PELKA API routine: PXoptimize"), std::string::npos);
   EXPECT_EQ(flags, -1);
   host().output.clear();

@@ -29,12 +29,9 @@ TEST(ScanName, Cases) {
     int position;  // after the call; it starts at 0
   };
   const Case cases[] = {
-      {"  x_1+2", 3, "X_1", 5},
-      {"1ABC", 0, "", 0},
-      {"_a", 2, "_A", 2},
-      {"! a comment; Abc", 3, "ABC", 16},
-      {"   ", 0, "", 0},
-      {std::string(65, 'K'), 64, nullptr, 64},  // the 65th character stays unread
+      {"  x_1+2", 3, "X_1", 5}, {"1ABC", 0, "", 0},
+      {"_a", 2, "_A", 2},       {"! a comment; Abc", 3, "ABC", 16},
+      {"   ", 0, "", 0},        {std::string(65, 'K'), 64, nullptr, 64},  // the 65th character stays unread
   };
   for (const Case& c : cases) {
     int pos = 0;
@@ -93,8 +90,8 @@ TEST(NextChar, CommentsMarksAndTheEnd) {
 
 TEST(FindName, LatestEntryWins) {
   const std::string n64(64, 'M');
-  std::string table = std::string("I") + std::string(63, ' ') + "J" + std::string(63, ' ') + n64 +
-                      "I" + std::string(63, ' ');
+  std::string table = std::string("I") + std::string(63, ' ') + "J" + std::string(63, ' ') + n64 + "I" +
+                      std::string(63, ' ');
   EXPECT_EQ(tv::FIND_NAME("I" + std::string(63, ' '), table.data(), 4, 64), 4);
   EXPECT_EQ(tv::FIND_NAME("J", table.data(), 4, 64), 2);
   EXPECT_EQ(tv::FIND_NAME(n64, table.data(), 4, 64), 3);
@@ -145,8 +142,7 @@ TEST(StoredText, ReadsLinesWithCarriageReturns) {
   Stored s({"ab", "", "c"});
   std::string got;
   std::int32_t line = 1, pos = 0;
-  for (int k = 0; k < 8; ++k)
-    got += tv::STORED_TEXT_CHAR(s.e.ws(), s.e.env(), s.text_id, s.ends.data(), 3, line, pos);
+  for (int k = 0; k < 8; ++k) got += tv::STORED_TEXT_CHAR(s.e.ws(), s.e.env(), s.text_id, s.ends.data(), 3, line, pos);
   EXPECT_EQ(got, "ab\r\rc\r\0\0"s);
 }
 

@@ -28,15 +28,20 @@ TEST(UpwardServices, AnEntryNobodyFilledStopsNamingTheMissingRoutine) {
       {[&] { s.list_model_lines(ws, env, 1, 1, tv::LookOptions{}); },
        "UPWARD SERVICE NOT FILLED: the listing of model lines (LOOK2)"},
       {[&] { s.takes_secret_argument("HIDE"); }, "UPWARD SERVICE NOT FILLED: the command table (secret arguments)"},
-      {[&] { s.run_calc_code(ws, env, 1, 1, status); }, "UPWARD SERVICE NOT FILLED: calculation sections (RUN_XECUTES_P)"},
+      {[&] { s.run_calc_code(ws, env, 1, 1, status); },
+       "UPWARD SERVICE NOT FILLED: calculation sections (RUN_XECUTES_P)"},
       {[&] { s.generate_set(ws, env, 1, status); }, "UPWARD SERVICE NOT FILLED: derived-set generation (GENERATE_SET)"},
       {[&] { s.eval_row(ws, env, 1, value, status); }, "UPWARD SERVICE NOT FILLED: the row evaluator (EVAL_ROW)"},
-      {[&] { s.solver(ws, env, 8, 1, submodels, 0, "", status); }, "UPWARD SERVICE NOT FILLED: the solve driver (SOLVER)"},
+      {[&] { s.solver(ws, env, 8, 1, submodels, 0, "", status); },
+       "UPWARD SERVICE NOT FILLED: the solve driver (SOLVER)"},
       {[&] { s.store_scenarios(ws, env, status); },
        "UPWARD SERVICE NOT FILLED: the scenario solution store (SAVE_SCENARIO_SOLUTIONS)"},
       {[&] { s.select_scenario(ws, env, 1, status); },
        "UPWARD SERVICE NOT FILLED: the scenario solution store (SELECT_SCENARIO_SOLUTION)"},
-      {[&] { double f[4]; s.scenario_stats(ws, env, 1, 1, f, status); },
+      {[&] {
+         double f[4];
+         s.scenario_stats(ws, env, 1, 1, f, status);
+       },
        "UPWARD SERVICE NOT FILLED: the scenario statistics (SCENARIO_STATS)"},
       {[&] { s.dodebug(ws, env, -1, 1, submodels); }, "UPWARD SERVICE NOT FILLED: the model debugger (DODEBUG)"},
       {[&] { s.range_report(ws, env); }, "UPWARD SERVICE NOT FILLED: the range report (DORANGE_REPORT)"},

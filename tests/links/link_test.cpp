@@ -243,8 +243,8 @@ TEST(SpreadsheetLink, AWrittenWorkbookKeepsEveryByteItWasNotAskedToChange) {
   ASSERT_NE(calc, std::string::npos) << workbook;
   workbook.erase(calc + 7, std::strlen(" fullCalcOnLoad=\"1\""));
   EXPECT_EQ(workbook, before->part("xl/workbook.xml"));
-  for (const char* part : {"[Content_Types].xml", "xl/_rels/workbook.xml.rels", "xl/sharedStrings.xml",
-                           "xl/styles.xml", "xl/worksheets/sheet2.xml"})
+  for (const char* part : {"[Content_Types].xml", "xl/_rels/workbook.xml.rels", "xl/sharedStrings.xml", "xl/styles.xml",
+                           "xl/worksheets/sheet2.xml"})
     EXPECT_EQ(after->part(part), before->part(part)) << part;
   // New cells in a row that is there, in an empty row and in a new row: the
   // declaration, the comment and the entity reference stay; A1 reads as

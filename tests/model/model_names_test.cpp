@@ -68,8 +68,12 @@ TEST_F(Names, MemberTexts) {
     int status;
   };
   const Case cases[] = {
-      {slot, 2, 64, "SLOT2", 0}, {links, 6, 64, "(WH2,C3)", 0}, {routes, 1, 64, "(WH2,C3)", 0},
-      {links, 2, 5, "(WH1,", 0}, {0, 1, 64, "", 1},                {99, 1, 64, "", 1},
+      {slot, 2, 64, "SLOT2", 0},
+      {links, 6, 64, "(WH2,C3)", 0},
+      {routes, 1, 64, "(WH2,C3)", 0},
+      {links, 2, 5, "(WH1,", 0},
+      {0, 1, 64, "", 1},
+      {99, 1, 64, "", 1},
       {slot, 4, 64, "", 1},
   };
   for (const Case& c : cases) {

@@ -27,7 +27,9 @@ struct Model {
   void set_real(tv::VarRealTable t, std::int32_t i, double v) {
     tv::PUT8(tv::block_words(e.ws(), env(), c().vars.real_id[t]), i, v);
   }
-  std::int32_t& integer(tv::VarIntTable t, std::int32_t i) { return tv::int_entry(e.ws(), env(), c().vars.int_id[t], i); }
+  std::int32_t& integer(tv::VarIntTable t, std::int32_t i) {
+    return tv::int_entry(e.ws(), env(), c().vars.int_id[t], i);
+  }
   std::int32_t add_vars(std::int32_t n) {
     std::int32_t err = -1;
     tv::ADD_VARS(e.ws(), env(), n, err);

@@ -37,8 +37,8 @@ TEST(HashName, Values) {
 }
 
 TEST(NextPrime, ReturnsPrimes) {
-  const std::int32_t cases[][2] = {{64, 67}, {100, 101}, {404, 409}, {2, 2}, {3, 3}, {9, 11},
-                                   {25, 29}, {49, 53}, {121, 127}, {134, 137}};
+  const std::int32_t cases[][2] = {{64, 67}, {100, 101}, {404, 409}, {2, 2},     {3, 3},
+                                   {9, 11},  {25, 29},   {49, 53},   {121, 127}, {134, 137}};
   for (const auto& c : cases) EXPECT_EQ(tv::NEXT_PRIME(c[0]), c[1]) << c[0];
 }
 

@@ -107,7 +107,11 @@ TEST(SortRows, Texts) {
   std::vector<double> r(4);
   EXPECT_EQ(tv::SORT_ROWS_TEXT(4, 1, packed, r.data()), 1);
   EXPECT_EQ(r, (std::vector<double>{2, 3, 1, 4})) << "lower case after upper case";
-  const char two[] = "X\0" "2\0" "X\0" "1\0";
+  const char two[] =
+      "X\0"
+      "2\0"
+      "X\0"
+      "1\0";
   std::vector<double> r2(2);
   EXPECT_EQ(tv::SORT_ROWS_TEXT(2, 2, two, r2.data()), 1);
   EXPECT_EQ(r2, (std::vector<double>{2, 1}));

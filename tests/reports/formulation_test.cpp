@@ -106,8 +106,9 @@ std::vector<std::string> canonical(const std::string& text) {
 // (Not the variable count: a variable that stands in no row and no
 // declaration leaves no word in the text.)
 std::string solve_figures(const std::string& out) {
-  static const char* const KEYS[] = {"Objective value:", "Model Class:", "Nonlinear variables:", "Integer variables:", "Total constraints:",
-                                     "Nonlinear constraints:", "Total nonzeros:", "Nonlinear nonzeros:"};
+  static const char* const KEYS[] = {
+      "Objective value:",   "Model Class:",           "Nonlinear variables:", "Integer variables:",
+      "Total constraints:", "Nonlinear constraints:", "Total nonzeros:",      "Nonlinear nonzeros:"};
   std::string figures;
   for (const std::string& l : lines_of(out))
     for (const char* k : KEYS)
@@ -229,8 +230,8 @@ TEST(Formulation, LongRowsAndNamesLoseNoCharacter) {
       " @FOR(" + long_set + "(I): C(I) = 1 + I / 7);",
       "ENDCALC",
       "MAX = @SUM(" + long_set + "(I): C(I) * " + long_attr + "(I)) + 2 * @SUM(P: Y) + 3.25;",
-      "[A_ROW_LABEL_THAT_IS_LONG_ENOUGH_TO_MATTER_ON_A_LINE_OF_ITS_OWN] @SUM(" + long_set + "(I): " +
-          long_attr + "(I)) <= 100;",
+      "[A_ROW_LABEL_THAT_IS_LONG_ENOUGH_TO_MATTER_ON_A_LINE_OF_ITS_OWN] @SUM(" + long_set + "(I): " + long_attr +
+          "(I)) <= 100;",
       "@FOR(P(J): [ROWS_OF_P] Y(J) - @SUM(" + long_set + "(I) | I #LE# 3: " + long_attr + "(I)) >= -5);",
       "@FOR(" + long_set + "(I): @BND(0, " + long_attr + "(I), 4));",
       "@GIN(Y(1)); @BIN(Y(3)); @FREE(Y(2)); @BND(-1, Y(2), 3);",
@@ -240,8 +241,7 @@ TEST(Formulation, LongRowsAndNamesLoseNoCharacter) {
   const std::string text = generate(model).text;
   EXPECT_TRUE(has(text, "TITLE The title keeps its semicolon;")) << text;
   EXPECT_TRUE(has(text, "[A_ROW_LABEL_THAT_IS_LONG_ENOUGH_TO_MATTER_ON_A_LINE_OF_ITS_OWN]")) << text;
-  for (int i : {1, 17, 40})
-    EXPECT_TRUE(has(text, long_attr + "_" + std::to_string(i))) << text;
+  for (int i : {1, 17, 40}) EXPECT_TRUE(has(text, long_attr + "_" + std::to_string(i))) << text;
   EXPECT_TRUE(has(text, "3.25")) << text;
 }
 

@@ -144,17 +144,20 @@ TEST(ModelQueries, SetAndAttributeNames) {
     std::string text;
   };
   const Case cases[] = {
-      {true, 1, 66, 10, "WAREHOUSES"}, {true, 2, 300, 64, long_name}, {true, 2, 10, 10, std::string(10, 'L')},
-      {true, 0, 66, 0, ""},            {true, 3, 66, 0, ""},          {false, 1, 66, 8, "CAPACITY"},
-      {false, 2, 66, 4, "COST"},       {false, 3, 66, 0, ""},
+      {true, 1, 66, 10, "WAREHOUSES"},
+      {true, 2, 300, 64, long_name},
+      {true, 2, 10, 10, std::string(10, 'L')},
+      {true, 0, 66, 0, ""},
+      {true, 3, 66, 0, ""},
+      {false, 1, 66, 8, "CAPACITY"},
+      {false, 2, 66, 4, "COST"},
+      {false, 3, 66, 0, ""},
   };
   for (const Case& c : cases) {
     std::fill(std::begin(buf), std::end(buf), '#');
     length = -1;
-    if (c.set)
-      GETSETNAME(e.ws(), &e.env(), &c.i, buf, c.len, &length);
-    else
-      GTATTR(e.ws(), &e.env(), &c.i, buf, c.len, &length);
+    if (c.set) GETSETNAME(e.ws(), &e.env(), &c.i, buf, c.len, &length);
+    else GTATTR(e.ws(), &e.env(), &c.i, buf, c.len, &length);
     EXPECT_EQ(length, c.length) << c.i;
     EXPECT_EQ(std::string(buf, c.text.size()), c.text) << c.i;
     // Never past the buffer, and never past the 64 characters of the cell.

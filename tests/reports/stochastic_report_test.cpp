@@ -481,8 +481,7 @@ TEST(StochasticReport, TraceLevelTwoWritesEachScenariosSolutionFile) {
     Engine e;
     e.go(NEWSVENDOR, {"SET TERSEO 1", "TRACE " + std::to_string(level), "GO"});
     std::filesystem::current_path(cwd);
-    for (const char* f : files)
-      EXPECT_EQ(exists(dir.path() + "/" + f), level == 2) << f << " at trace level " << level;
+    for (const char* f : files) EXPECT_EQ(exists(dir.path() + "/" + f), level == 2) << f << " at trace level " << level;
     EXPECT_TRUE(exists(dir.path() + "/SPMPS.CORE")) << "the developer's dump at trace level " << level;
   }
 }

@@ -85,8 +85,8 @@ Report report_of(const std::string& out) {
 }
 
 TEST(FixedVariables, GoSolvesWithThemFixedAndRecoversTheirRowsDuals) {
-  const std::vector<std::string> model = {"MAX = 3 * A + 2 * B - Z;", "A + B <= 4 + X;", "A <= 2 * Y;",
-                                          "X = 1;", "Y = X + 0.5;", "Z = X * Y;"};
+  const std::vector<std::string> model = {
+      "MAX = 3 * A + 2 * B - Z;", "A + B <= 4 + X;", "A <= 2 * Y;", "X = 1;", "Y = X + 0.5;", "Z = X * Y;"};
   tvtest::Engine reduced;
   const Report fixed = report_of(reduced.run(with_model(model, {"GO"})));
   tvtest::Engine whole;

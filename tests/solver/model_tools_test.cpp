@@ -128,10 +128,10 @@ INSTANTIATE_TEST_SUITE_P(Netlib, NetlibImport, testing::ValuesIn(netlib_instance
 
 // The picture's character of a coefficient, by magnitude.
 TEST(Picture, EachCoefficientGetsItsCharacter) {
-  const std::vector<std::pair<double, char>> cases = {
-      {3, '3'},      {-3, '3'},   {9, '9'},   {3.5, 'A'},  {0.5, 'T'}, {1e6, 'G'}, {5e7, 'G'},  {1e-7, 'Z'},
-      {2e-6, 'Y'},   {2e-5, 'X'}, {2e-4, 'W'}, {2e-3, 'V'}, {0.02, 'U'}, {10, 'B'}, {150, 'C'}, {1500, 'D'},
-      {15000, 'E'}, {2e5, 'F'},  {12, 'B'},  {1.25, 'A'}};
+  const std::vector<std::pair<double, char>> cases = {{3, '3'},    {-3, '3'},    {9, '9'},    {3.5, 'A'},  {0.5, 'T'},
+                                                      {1e6, 'G'},  {5e7, 'G'},   {1e-7, 'Z'}, {2e-6, 'Y'}, {2e-5, 'X'},
+                                                      {2e-4, 'W'}, {2e-3, 'V'},  {0.02, 'U'}, {10, 'B'},   {150, 'C'},
+                                                      {1500, 'D'}, {15000, 'E'}, {2e5, 'F'},  {12, 'B'},   {1.25, 'A'}};
   for (const auto& [value, letter] : cases) EXPECT_EQ(tv::PICTURE_LETTER(value), letter) << value;
 }
 
@@ -152,8 +152,7 @@ TEST(Picture, PanelsFitTheLineWidth) {
   EXPECT_EQ(rows[0].substr(0, 32), "           1: 1 2 3 4 5 6 7 8 9 ") << out;
   EXPECT_EQ(rows[2], "           1: B B B B B B B  MIN") << out;
   EXPECT_EQ(rows[3], "  ROWNAME_10: 1 1 1 1 1 1 1  > 1") << out;
-  EXPECT_NE(out.find("\n              1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3\n"),
-            std::string::npos)
+  EXPECT_NE(out.find("\n              1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3\n"), std::string::npos)
       << out;
 }
 
@@ -166,13 +165,11 @@ TEST(Statistics, HeavyRowsLeaveTheGeneralizedUpperBounds) {
                                    "MAX = @SUM(S(I): X(I));", "@FOR(K(L): @SUM(S(I): X(I)) <= L);",
                                    "@FOR(S(I) | I #LE# 3: X(I) <= 1);", "END", "STATS"});
   EXPECT_NE(out.find("  Rows=      14 Vars=   10000  ( all are linear)\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("  Nonzeros=   110016 Const nonz=   100003(   100003 are +- 1) Density= 0.786\n"),
-            std::string::npos)
+  EXPECT_NE(out.find("  Nonzeros=   110016 Const nonz=   100003(   100003 are +- 1) Density= 0.786\n"), std::string::npos)
       << out;
   EXPECT_NE(out.find("  Smallest and largest elements in abs value=    1.00000        10.0000\n"), std::string::npos)
       << out;
-  EXPECT_NE(out.find("  No. < :      13 No. =:       0 No. > :       0 Obj= MAX, GUBs <=       3\n"),
-            std::string::npos)
+  EXPECT_NE(out.find("  No. < :      13 No. =:       0 No. > :       0 Obj= MAX, GUBs <=       3\n"), std::string::npos)
       << out;
   EXPECT_NE(out.find("  Single cols=       0\n"), std::string::npos) << out;
 }
@@ -183,19 +180,17 @@ TEST(Statistics, ManyThreadsCountAsOne) {
   auto stats = [](const char* threads) {
     // A workspace of 512 MB, its pages touched only where the model lies.
     tvtest::Engine e(std::int64_t{1} << 27);
-    const std::string out =
-        e.run({std::string("SET NTHRDS ") + threads, "MODEL:", "SETS:", " S /1..750/;", " D /1..750/;",
-               " L(S, D): X;", "ENDSETS", "MIN = @SUM(L(I, J): X(I, J));",
-               "@FOR(S(I): @SUM(D(J): (1 + @MOD(I + J, 7)) * X(I, J)) <= 100 * I);",
-               "@FOR(D(J): @SUM(S(I): X(I, J) / (1 + @MOD(J, 3))) >= J);", "@FOR(S(I) | I #LE# 2: X(I, I) <= 4);",
-               "END", "STATS"});
+    const std::string out = e.run({std::string("SET NTHRDS ") + threads, "MODEL:", "SETS:", " S /1..750/;",
+                                   " D /1..750/;", " L(S, D): X;", "ENDSETS", "MIN = @SUM(L(I, J): X(I, J));",
+                                   "@FOR(S(I): @SUM(D(J): (1 + @MOD(I + J, 7)) * X(I, J)) <= 100 * I);",
+                                   "@FOR(D(J): @SUM(S(I): X(I, J) / (1 + @MOD(J, 3))) >= J);",
+                                   "@FOR(S(I) | I #LE# 2: X(I, I) <= 4);", "END", "STATS"});
     const std::size_t at = out.find("  Rows=");
     return at == std::string::npos ? out : out.substr(at, out.find("  Single cols=", at) - at);
   };
   const std::string one = stats("1");
   EXPECT_NE(one.find("Const nonz=  1125002("), std::string::npos) << one;
-  EXPECT_NE(one.find("Smallest and largest elements in abs value=   0.333333        75000.0"), std::string::npos)
-      << one;
+  EXPECT_NE(one.find("Smallest and largest elements in abs value=   0.333333        75000.0"), std::string::npos) << one;
   EXPECT_EQ(stats("4"), one);
 }
 
@@ -250,8 +245,8 @@ TEST(ModelFiles, SubmodelStatementsWriteAndPictureTheSubmodel) {
 
 // The vectorized text keeps bounds, integers and the objective's constant.
 TEST(VectorModel, TheTextTypedAgainSolvesTheSame) {
-  const std::vector<std::string> model = {"MODEL:", "MAX = 3*X + 2*Y + 10 - Z;", "[CAP] X + Y <= 4.5;",
-                                          "Z >= 1;", "@BND(0, X, 2.5);", "@GIN(Y);", "END"};
+  const std::vector<std::string> model = {
+      "MODEL:", "MAX = 3*X + 2*Y + 10 - Z;", "[CAP] X + Y <= 4.5;", "Z >= 1;", "@BND(0, X, 2.5);", "@GIN(Y);", "END"};
   auto lines = model;
   lines.push_back("GO");
   lines.push_back("VECTOR");
@@ -307,8 +302,8 @@ TEST(RangeReport, NetlibRangesAreTheLibrarysAndAgreeWithGlpsol) {
   for (const std::string name : {"afiro", "sc50a", "sc50b", "sc105", "adlittle", "blend", "kb2", "share2b"}) {
     const std::string mps = dir.path() + "/" + name + ".mps", report = dir.path() + "/" + name + ".rng";
     tvtest::Engine e;
-    const std::string out = e.run({"SET TERSEO 1", "SET PRECIS 12", "RMPS " + NETLIB + "/" + name + ".mps.gz",
-                                   "SET DUALCO 2", "GO", "RANGE"});
+    const std::string out = e.run(
+        {"SET TERSEO 1", "SET PRECIS 12", "RMPS " + NETLIB + "/" + name + ".mps.gz", "SET DUALCO 2", "GO", "RANGE"});
     RangeLines vars, rows;
     read_range_report(out, vars, rows);
     ASSERT_FALSE(vars.empty()) << out;

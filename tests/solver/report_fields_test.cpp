@@ -74,10 +74,12 @@ TEST(NumberWriters, InfinitiesAndNaNAreWrittenNotLost) {
       {"shortest", [](double v) { return tv::shortest_real(v); }, false},
       {"exact text", [](double v) { return tv::DBL_TO_TEXT(v); }, false},
       {"exact real", [](double v) { return tv::EXACT_REAL_TEXT(v); }, false},
-      {"format", [](double v) {
+      {"format",
+       [](double v) {
          char out[256];
          return tv::DBL_FORMAT(out, "%12.4f", v) ? std::string(out) : std::string("refused");
-       }, false},
+       },
+       false},
   };
   for (const Writer& w : writers) {
     for (double v : {inf, -inf, nan}) {
@@ -85,8 +87,10 @@ TEST(NumberWriters, InfinitiesAndNaNAreWrittenNotLost) {
       text.erase(0, text.find_first_not_of(' '));
       text.erase(text.find_last_not_of(' ') + 1);
       if (std::isnan(v) && !text.empty() && text[0] == '-') text.erase(0, 1);  // a NaN's sign bit
-      const std::string want = w.engine_forms ? std::string(tv::nonfinite_text(v)) : std::isnan(v) ? "nan"
-                               : v < 0 ? "-inf" : "inf";
+      const std::string want = w.engine_forms  ? std::string(tv::nonfinite_text(v))
+                               : std::isnan(v) ? "nan"
+                               : v < 0         ? "-inf"
+                                               : "inf";
       EXPECT_EQ(text, want) << w.name;
     }
   }
@@ -103,11 +107,10 @@ TEST(NamePatterns, WordsWildcardsAndAttributeMembers) {
     bool matches;
   };
   const Case cases[] = {
-      {"X", "X", true},          {"X", "X( 1, 2)", true},      {"X", "XY", false},
-      {"X*", "XY", true},        {"X*", "X( 1, 2)", true},     {"X*", "X", false},
-      {"X(*)", "X( 1, 2)", true}, {"*Y", "XY( 3)", true},      {"x", "   X( A)", true},
-      {"A B", "B( 2)", true},    {"A B", "C", false},          {" Q", "ANY", true},
-      {"", "ANY", true},         {"LIM(B)", "LIM( B)", true},  {"LIM(B)", "LIM( C)", false},
+      {"X", "X", true},         {"X", "X( 1, 2)", true},     {"X", "XY", false},           {"X*", "XY", true},
+      {"X*", "X( 1, 2)", true}, {"X*", "X", false},          {"X(*)", "X( 1, 2)", true},   {"*Y", "XY( 3)", true},
+      {"x", "   X( A)", true},  {"A B", "B( 2)", true},      {"A B", "C", false},          {" Q", "ANY", true},
+      {"", "ANY", true},        {"LIM(B)", "LIM( B)", true}, {"LIM(B)", "LIM( C)", false},
   };
   for (const Case& c : cases) EXPECT_EQ(tv::NAME_MATCHES(c.pattern, c.name), c.matches) << c.pattern << " / " << c.name;
   EXPECT_TRUE(tv::pattern_has_double_wildcard("A X**"));
@@ -180,7 +183,7 @@ TEST(SolutionValues, SnapsWithinTheCutoff) {
 
 TEST(SolutionValues, StatusCodesOfTheModel) {
   tvtest::Engine e;
-  const std::pair<int, int> cases[] = {{1, 0}, {2, 3}, {3, 1}, {4, 2}, {5, 4}, {6, 5}, {7, 3},
+  const std::pair<int, int> cases[] = {{1, 0}, {2, 3}, {3, 1},  {4, 2},  {5, 4},  {6, 5}, {7, 3},
                                        {8, 6}, {9, 7}, {10, 8}, {11, 9}, {12, 3}, {0, 3}};
   for (const auto& [status, code] : cases) {
     e.env().solver.solution_status = status;

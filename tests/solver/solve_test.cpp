@@ -25,8 +25,8 @@
 
 namespace {
 
-using tvtest::host;
 using tvtest::count_of;
+using tvtest::host;
 using tvtest::objectives;
 using tvtest::with_model;
 
@@ -69,8 +69,9 @@ TEST(SolveDriver, CalcSectionSolvesTwentyTimesInALoop) {
   ASSERT_EQ(obj.size(), 20u);
   for (int k = 1; k <= 20; ++k) {
     EXPECT_EQ(obj[static_cast<std::size_t>(k - 1)], 1.0 + 2.0 * k);
-    EXPECT_NE(out.find("RUN " + std::to_string(k) + " X2 " + std::to_string(k) + " OBJ " + std::to_string(1 + 2 * k) + "\n"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find("RUN " + std::to_string(k) + " X2 " + std::to_string(k) + " OBJ " + std::to_string(1 + 2 * k) + "\n"),
+        std::string::npos)
         << k;
   }
   // The model set TERSEO for the run only.
@@ -81,10 +82,10 @@ TEST(SolveDriver, CalcSectionSolvesTwentyTimesInALoop) {
 // A submodel solves alone: its rows and objective, none of the other's.
 TEST(SolveDriver, SubmodelSolvesAlone) {
   tvtest::Engine e;
-  const std::string out = e.run(with_model(
-      {"SUBMODEL SMALL:", " MAX = X;", " [CX] X <= 3;", "ENDSUBMODEL", "SUBMODEL LARGE:", " MAX = Y;", " [CY] Y <= 5;",
-       "ENDSUBMODEL", "CALC:", " @SOLVE( SMALL);", " @SOLVE( LARGE);", "ENDCALC"},
-      {"GO"}));
+  const std::string out = e.run(
+      with_model({"SUBMODEL SMALL:", " MAX = X;", " [CX] X <= 3;", "ENDSUBMODEL", "SUBMODEL LARGE:", " MAX = Y;",
+                  " [CY] Y <= 5;", "ENDSUBMODEL", "CALC:", " @SOLVE( SMALL);", " @SOLVE( LARGE);", "ENDCALC"},
+                 {"GO"}));
   EXPECT_EQ(objectives(out), (std::vector<double>{3.0, 5.0}));
   const std::size_t second = out.find("Global optimal solution found.", out.find("Global optimal solution found.") + 1);
   ASSERT_NE(second, std::string::npos);
@@ -100,9 +101,9 @@ TEST(SolveDriver, SubmodelSolvesAlone) {
 TEST(SolveDriver, ARunPutsTheParametersBack) {
   tvtest::Engine e;
   tv::icell(e.env(), tv::prm::ITRLIM) = 0;
-  e.run(with_model({"MAX = X;", "X <= 2;", "CALC:", " @SET('ITRLIM', 77);", " @SET('PRECIS', 9);", " @SOLVE();",
-                    "ENDCALC"},
-                   {"GO"}));
+  e.run(with_model(
+      {"MAX = X;", "X <= 2;", "CALC:", " @SET('ITRLIM', 77);", " @SET('PRECIS', 9);", " @SOLVE();", "ENDCALC"},
+      {"GO"}));
   EXPECT_EQ(tv::icell(e.env(), tv::prm::ITRLIM), 0);
   EXPECT_EQ(tv::icell(e.env(), tv::prm::PRECIS), 7);
 }
@@ -217,8 +218,8 @@ TEST(SolvePaths, ConcurrentCoresNameTheFirstFinisher) {
 // With FORCEB a value the model fixed outside its bounds stops the solve.
 TEST(SolvePaths, ForcedBoundsStopAFixedVariableOutsideThem) {
   tvtest::Engine e;
-  const std::string out = e.run(with_model({"MAX = X + A;", "X <= 2;", "CALC:", " A = -3;", "ENDCALC"},
-                                           {"SET FORCEB 1", "GO"}));
+  const std::string out = e.run(
+      with_model({"MAX = X + A;", "X <= 2;", "CALC:", " A = -3;", "ENDCALC"}, {"SET FORCEB 1", "GO"}));
   EXPECT_NE(out.find("The following variable violates its bounds:"), std::string::npos) << out;
   EXPECT_EQ(out.find("Global optimal solution found."), std::string::npos);
 }

@@ -81,9 +81,7 @@ TEST(AnswerCheck, IntegerAnswersMeetRowsIntegralityAndSets) {
   cm.upper[2] = 2.0;
   cm.var_type[0] = 'I';
   cm.objective(PX_MIN, [](CodeBuilder& b) { b.linear({{0, -1.0}, {1, -1.0}, {2, -1.0}}, 0.0); });
-  cm.row('L', [](CodeBuilder& b) {
-    b.var(0).var(1).op(PX_INS_MINUS).op(PX_INS_ABS).num(-1.0).op(PX_INS_PLUS);
-  });
+  cm.row('L', [](CodeBuilder& b) { b.var(0).var(1).op(PX_INS_MINUS).op(PX_INS_ABS).num(-1.0).op(PX_INS_PLUS); });
   cm.row('L', [](CodeBuilder& b) { b.linear({{0, 1.0}, {1, 1.0}, {2, 1.0}}, -4.0); });
   Library lib;
   ASSERT_EQ(cm.load(lib.model), 0);
@@ -115,8 +113,8 @@ TEST(AnswerCheck, IntegerAnswersMeetRowsIntegralityAndSets) {
   }
   const pelka::AnswerCheck off = pelka::check_integer(m, {1, 0, 2}, -2.0, pelka::CheckTolerances{});
   EXPECT_STREQ(off.failed, "the objective does not match its value at x") << off.text();
-  const pelka::AnswerCheck inf =
-      pelka::check_integer(m, {1, 0, 2}, -std::numeric_limits<double>::infinity(), pelka::CheckTolerances{});
+  const pelka::AnswerCheck inf = pelka::check_integer(m, {1, 0, 2}, -std::numeric_limits<double>::infinity(),
+                                                      pelka::CheckTolerances{});
   EXPECT_STREQ(inf.failed, "the objective is not a finite number") << inf.text();
 }
 

@@ -14,8 +14,8 @@ struct Dimensions {
 
 Dimensions dimensions(pxModel m) {
   Dimensions d{};
-  EXPECT_EQ(PXgetDimensions(m, &d.vars, &d.cons, nullptr, &d.nonz, &d.qc, nullptr, &d.nlp,
-                            &d.nlp_obj, nullptr, nullptr, nullptr),
+  EXPECT_EQ(PXgetDimensions(m, &d.vars, &d.cons, nullptr, &d.nonz, &d.qc, nullptr, &d.nlp, &d.nlp_obj, nullptr, nullptr,
+                            nullptr),
             0);
   return d;
 }
@@ -23,7 +23,9 @@ Dimensions dimensions(pxModel m) {
 TEST(Code, LinearRowsInAnyShapeGiveTheirCoefficientsAndRightHandSide) {
   // Each row is 2x - 3y + 4 written another way; as "L" its rhs is -4.
   std::vector<std::function<void(pxtest::CodeBuilder&)>> shapes = {
-      [](auto& b) { b.linear({{0, 2.0}, {1, -3.0}}, 4.0); },
+      [](auto& b) {
+        b.linear({{0, 2.0}, {1, -3.0}}, 4.0);
+      },
       [](auto& b) {  // (x + x) - 3 * y + 4
         b.var(0).var(0).op(PX_INS_PLUS).num(3).var(1).op(PX_INS_MULTIPLY).op(PX_INS_MINUS).num(4).op(PX_INS_PLUS);
       },
@@ -69,8 +71,8 @@ TEST(Code, NameLengthsCountDefaultNamesAndGivenOnes) {
   ASSERT_EQ(cm.load(lib.model), 0);
   int var_chars = 0, row_chars = 0;
   auto lengths = [&] {
-    ASSERT_EQ(PXgetDimensions(lib.model, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                              nullptr, &var_chars, &row_chars, nullptr),
+    ASSERT_EQ(PXgetDimensions(lib.model, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                              &var_chars, &row_chars, nullptr),
               0);
   };
   lengths();
@@ -90,8 +92,11 @@ TEST(Code, QuadraticAndNonlinearRowsGiveTheCountsTheEngineReads) {
   // in y only), x + z >= 0 (linear).
   CodeModel cm;
   cm.variables(3);
-  cm.objective(PX_MIN, [](auto& b) { b.var(0).var(1).op(PX_INS_MULTIPLY).num(2).var(2).op(PX_INS_MULTIPLY).op(PX_INS_PLUS); });
-  cm.row('L', [](auto& b) { b.num(3).var(0).op(PX_INS_MULTIPLY).var(1).op(PX_INS_SIN).op(PX_INS_PLUS).num(1).op(PX_INS_MINUS); });
+  cm.objective(PX_MIN,
+               [](auto& b) { b.var(0).var(1).op(PX_INS_MULTIPLY).num(2).var(2).op(PX_INS_MULTIPLY).op(PX_INS_PLUS); });
+  cm.row('L', [](auto& b) {
+    b.num(3).var(0).op(PX_INS_MULTIPLY).var(1).op(PX_INS_SIN).op(PX_INS_PLUS).num(1).op(PX_INS_MINUS);
+  });
   cm.row('G', [](auto& b) { b.linear({{0, 1.0}, {2, 1.0}}, 0.0); });
   Library lib;
   ASSERT_EQ(cm.load(lib.model), 0);
@@ -100,15 +105,14 @@ TEST(Code, QuadraticAndNonlinearRowsGiveTheCountsTheEngineReads) {
   const Dimensions d = dimensions(lib.model);
   EXPECT_EQ(d.vars, 3);
   EXPECT_EQ(d.cons, 2);
-  EXPECT_EQ(d.nonz, 3);     // 3x in row 0; x, z in row 1
+  EXPECT_EQ(d.nonz, 3);  // 3x in row 0; x, z in row 1
   EXPECT_EQ(d.qc, 0);
   EXPECT_EQ(d.nlp, 1);      // y in row 0
   EXPECT_EQ(d.nlp_obj, 2);  // x, y in the objective
   int col_start[4], rows[8], col_nnz[3], n_nl_vars = 0, nl_vars[3], n_obj = 0, obj_vars[3], n_nl_cons = 0;
   char nonlinear[2] = {9, 9};
-  ASSERT_EQ(PXgetNLPData(lib.model, col_start, rows, col_nnz, &n_nl_vars, nl_vars, &n_obj, obj_vars,
-                         &n_nl_cons, nonlinear),
-            0);
+  ASSERT_EQ(
+      PXgetNLPData(lib.model, col_start, rows, col_nnz, &n_nl_vars, nl_vars, &n_obj, obj_vars, &n_nl_cons, nonlinear), 0);
   EXPECT_EQ(col_nnz[0], 0);
   EXPECT_EQ(col_nnz[1], 1);
   EXPECT_EQ(rows[col_start[1]], 0);
@@ -125,7 +129,8 @@ TEST(Code, QuadraticAndNonlinearRowsGiveTheCountsTheEngineReads) {
   // Without the nonlinear row the model is quadratic: one term x*y.
   CodeModel qp;
   qp.variables(3);
-  qp.objective(PX_MIN, [](auto& b) { b.var(0).var(1).op(PX_INS_MULTIPLY).num(2).var(2).op(PX_INS_MULTIPLY).op(PX_INS_PLUS); });
+  qp.objective(PX_MIN,
+               [](auto& b) { b.var(0).var(1).op(PX_INS_MULTIPLY).num(2).var(2).op(PX_INS_MULTIPLY).op(PX_INS_PLUS); });
   qp.row('G', [](auto& b) { b.var(0).num(2).op(PX_INS_POWER).var(2).op(PX_INS_PLUS); });  // x^2 + z
   Library q;
   ASSERT_EQ(qp.load(q.model), 0);
@@ -203,8 +208,8 @@ TEST(Code, LoadingRejectsCodeThatDoesNotEvaluate) {
     PXgetErrorRowIndex(lib.model, &row);
     EXPECT_EQ(row, 0) << c.what;
     int n = 0;
-    EXPECT_EQ(PXgetDimensions(lib.model, &n, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                              nullptr, nullptr, nullptr, nullptr),
+    EXPECT_EQ(PXgetDimensions(lib.model, &n, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                              nullptr, nullptr),
               PXERR_NO_MODEL_LOADED)
         << c.what;
   }

@@ -27,7 +27,8 @@ struct Row {
 };
 
 Row row_of(const std::string& expression) {
-  const pxtest::ProblemText p = pxtest::parse_problem_text("VAR x1 -inf inf\nVAR x2 -inf inf\nVAR x3 -inf inf\nMIN = " + expression);
+  const pxtest::ProblemText p = pxtest::parse_problem_text("VAR x1 -inf inf\nVAR x2 -inf inf\nVAR x3 -inf inf\nMIN = " +
+                                                           expression);
   Row r;
   r.numbers = p.model.b.numbers;
   r.code.assign(p.model.b.code.begin() + p.model.obj_start,
@@ -78,7 +79,8 @@ TEST(Derivatives, ReverseForwardAndDifferencesAgree) {
         tx[static_cast<std::size_t>(j)].d = 1;
         std::vector<pelka::Tangent> stack;
         pelka::Tangent out;
-        ASSERT_EQ(pelka::evaluate(r.ctx(), r.code.data(), static_cast<std::int64_t>(r.code.size()), tx.data(), out, stack), 0);
+        ASSERT_EQ(
+            pelka::evaluate(r.ctx(), r.code.data(), static_cast<std::int64_t>(r.code.size()), tx.data(), out, stack), 0);
         EXPECT_NEAR(out.d, g[static_cast<std::size_t>(j)], 1e-9 * (1 + std::fabs(out.d))) << e << " d/dx" << j + 1;
         // Central differences.
         const double h = 1e-6;

@@ -22,8 +22,7 @@ int evaluate(const Row& r, const std::vector<double>& x, double& value) {
   ctx.n_numbers = static_cast<std::int64_t>(r.numbers.size());
   ctx.n_vars = static_cast<std::int32_t>(x.size());
   std::vector<double> stack;
-  return pelka::evaluate(ctx, r.code.data(), static_cast<std::int64_t>(r.code.size()), x.data(),
-                         value, stack);
+  return pelka::evaluate(ctx, r.code.data(), static_cast<std::int64_t>(r.code.size()), x.data(), value, stack);
 }
 
 constexpr int N = PX_INS_PUSHNUM, V = PX_INS_PUSHVAR;

@@ -30,10 +30,8 @@ bool inside_coin() {
   for (int i = 0; i < n && !coin; ++i) {
     Dl_info info;
     coin = dladdr(frames[i], &info) != 0 && info.dli_fname != nullptr &&
-           (std::strstr(info.dli_fname, "/libClp") != nullptr ||
-            std::strstr(info.dli_fname, "/libCoin") != nullptr ||
-            std::strstr(info.dli_fname, "/libCbc") != nullptr ||
-            std::strstr(info.dli_fname, "/libCgl") != nullptr ||
+           (std::strstr(info.dli_fname, "/libClp") != nullptr || std::strstr(info.dli_fname, "/libCoin") != nullptr ||
+            std::strstr(info.dli_fname, "/libCbc") != nullptr || std::strstr(info.dli_fname, "/libCgl") != nullptr ||
             std::strstr(info.dli_fname, "/libOsi") != nullptr);
   }
   walking = false;
@@ -41,8 +39,7 @@ bool inside_coin() {
 }
 
 void* allocate(std::size_t n) {
-  if (g_allocations_left.load() >= 0 && !inside_coin() && g_allocations_left.fetch_sub(1) == 0)
-    throw std::bad_alloc();
+  if (g_allocations_left.load() >= 0 && !inside_coin() && g_allocations_left.fetch_sub(1) == 0) throw std::bad_alloc();
   if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
   throw std::bad_alloc();
 }
@@ -101,8 +98,7 @@ CodeModel transportation() {
   });
   for (int i = 0; i < 3; ++i)
     m.row('L', [&](auto& b) { b.linear({{3 * i, 1.0}, {3 * i + 1, 1.0}, {3 * i + 2, 1.0}}, -5.0); });
-  for (int j = 0; j < 3; ++j)
-    m.row('G', [&](auto& b) { b.linear({{j, 1.0}, {j + 3, 1.0}, {j + 6, 1.0}}, -4.0); });
+  for (int j = 0; j < 3; ++j) m.row('G', [&](auto& b) { b.linear({{j, 1.0}, {j + 3, 1.0}, {j + 6, 1.0}}, -4.0); });
   return m;
 }
 
@@ -125,8 +121,8 @@ TEST(Faults, CreationFunctionsAnswerANullHandleAndTheStatus) {
         copy = PXcopyModel(lib.model, &copy_status);
       },
       [&](long k) {
-        for (auto [handle, status] : {std::pair<const void*, int>{env, env_status},
-                                      {model, model_status}, {copy, copy_status}}) {
+        for (auto [handle, status] :
+             {std::pair<const void*, int>{env, env_status}, {model, model_status}, {copy, copy_status}}) {
           if (handle == nullptr) EXPECT_EQ(status, PXERR_OUT_OF_MEMORY) << "allocation " << k;
           else EXPECT_EQ(status, 0) << "allocation " << k;
         }
@@ -149,31 +145,30 @@ TEST(Faults, LoadAndSolveLeaveTheWholeResultOrNone) {
   }
   std::unique_ptr<Library> lib;
   int load_rc = -1, solve_rc = -1, status = -1;
-  const long runs = sweep(
-      [&] { lib = std::make_unique<Library>(); },
-      [&] {
-        load_rc = lp.load(lib->model);
-        solve_rc = load_rc == 0 ? PXoptimize(lib->model, PX_METHOD_DUAL, &status) : -1;
-      },
-      [&](long k) {
-        SCOPED_TRACE("allocation " + std::to_string(k));
-        pxModel m = lib->model;
-        if (load_rc != 0) {
-          EXPECT_EQ(load_rc, PXERR_OUT_OF_MEMORY);
-          EXPECT_EQ(PXoptimize(m, PX_METHOD_DUAL, &status), PXERR_NO_MODEL_LOADED);
-          ASSERT_EQ(lp.load(m), 0);
-        } else if (solve_rc != 0) {
-          EXPECT_EQ(solve_rc, PXERR_OUT_OF_MEMORY);
-          std::vector<double> x(9);
-          EXPECT_EQ(PXgetPrimalSolution(m, x.data()), PXERR_NO_SOLUTION);
-        } else {
-          EXPECT_EQ(status, PX_STATUS_BASIC_OPT);
-          EXPECT_NEAR(objective_of(m), optimum, 1e-9);
-        }
-        // The model takes a solve again as if nothing had happened.
-        EXPECT_EQ(PXoptimize(m, PX_METHOD_DUAL, &status), 0);
-        EXPECT_NEAR(objective_of(m), optimum, 1e-9);
-      });
+  const long runs = sweep([&] { lib = std::make_unique<Library>(); },
+                          [&] {
+                            load_rc = lp.load(lib->model);
+                            solve_rc = load_rc == 0 ? PXoptimize(lib->model, PX_METHOD_DUAL, &status) : -1;
+                          },
+                          [&](long k) {
+                            SCOPED_TRACE("allocation " + std::to_string(k));
+                            pxModel m = lib->model;
+                            if (load_rc != 0) {
+                              EXPECT_EQ(load_rc, PXERR_OUT_OF_MEMORY);
+                              EXPECT_EQ(PXoptimize(m, PX_METHOD_DUAL, &status), PXERR_NO_MODEL_LOADED);
+                              ASSERT_EQ(lp.load(m), 0);
+                            } else if (solve_rc != 0) {
+                              EXPECT_EQ(solve_rc, PXERR_OUT_OF_MEMORY);
+                              std::vector<double> x(9);
+                              EXPECT_EQ(PXgetPrimalSolution(m, x.data()), PXERR_NO_SOLUTION);
+                            } else {
+                              EXPECT_EQ(status, PX_STATUS_BASIC_OPT);
+                              EXPECT_NEAR(objective_of(m), optimum, 1e-9);
+                            }
+                            // The model takes a solve again as if nothing had happened.
+                            EXPECT_EQ(PXoptimize(m, PX_METHOD_DUAL, &status), 0);
+                            EXPECT_NEAR(objective_of(m), optimum, 1e-9);
+                          });
   EXPECT_GT(runs, 20);
 }
 
@@ -186,10 +181,8 @@ TEST(Faults, ARowWiseLoadThatMeetsAFailureIsNeverBuiltShort) {
       [&] {
         pxModel m = lib->model;
         const double lo[] = {0, 0}, up[] = {1e30, 1e30}, numbers[] = {3.0, 1.0, 2.0};
-        const int obj[] = {PX_INS_PUSHVAR, 0, PX_INS_PUSHNUM, 2, PX_INS_PUSHVAR, 1,
-                           PX_INS_MULTIPLY, PX_INS_PLUS};
-        const int row0[] = {PX_INS_PUSHVAR, 0, PX_INS_PUSHVAR, 1, PX_INS_PLUS, PX_INS_PUSHNUM, 0,
-                            PX_INS_MINUS};
+        const int obj[] = {PX_INS_PUSHVAR, 0, PX_INS_PUSHNUM, 2, PX_INS_PUSHVAR, 1, PX_INS_MULTIPLY, PX_INS_PLUS};
+        const int row0[] = {PX_INS_PUSHVAR, 0, PX_INS_PUSHVAR, 1, PX_INS_PLUS, PX_INS_PUSHNUM, 0, PX_INS_MINUS};
         const int row1[] = {PX_INS_PUSHVAR, 1, PX_INS_PUSHNUM, 1, PX_INS_MINUS};
         PXloadLPInstRowWise(m, 2, 1, 2, nullptr, 0, 0, lo, up);
         PXaddLRWNumbers(m, 3, numbers, nullptr);
@@ -206,8 +199,8 @@ TEST(Faults, ARowWiseLoadThatMeetsAFailureIsNeverBuiltShort) {
           return;
         }
         int vars = 0, cons = 0;
-        EXPECT_EQ(PXgetDimensions(lib->model, &vars, &cons, nullptr, nullptr, nullptr, nullptr,
-                                  nullptr, nullptr, nullptr, nullptr, nullptr),
+        EXPECT_EQ(PXgetDimensions(lib->model, &vars, &cons, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                  nullptr, nullptr, nullptr),
                   0);
         EXPECT_EQ(cons, 2);
         EXPECT_EQ(PXoptimize(lib->model, PX_METHOD_DUAL, &status), 0);

@@ -64,8 +64,8 @@ TEST(Files, MpsModelReadsWithNamesAndObjectiveConstant) {
     ASSERT_EQ(PXreadMPSFile(back.model, path.c_str(), format), 0);
     int sense = 0;
     double constant = 0, obj[2];
-    ASSERT_EQ(PXgetLPData(back.model, &sense, &constant, obj, nullptr, nullptr, nullptr, nullptr,
-                          nullptr, nullptr, nullptr, nullptr),
+    ASSERT_EQ(PXgetLPData(back.model, &sense, &constant, obj, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                          nullptr, nullptr),
               0);
     EXPECT_EQ(sense, PX_MAX);
     EXPECT_DOUBLE_EQ(constant, 0.5);
@@ -112,8 +112,8 @@ TEST(Files, BadMpsFilesGiveAnErrorWithTheLine) {
     }
     if (std::string(c.what).find("first field") != std::string::npos) {
       EXPECT_EQ(line, 12) << c.what;
-      EXPECT_NE(std::string(text).find("Text in the first field of an RHS line at line 12:  GARBAGE"),
-                std::string::npos) << text;
+      EXPECT_NE(std::string(text).find("Text in the first field of an RHS line at line 12:  GARBAGE"), std::string::npos)
+          << text;
     }
     int n = 0;
     EXPECT_EQ(PXgetInfo(lib.model, PX_IINFO_NUM_VARS, &n), PXERR_NO_MODEL_LOADED) << c.what;
@@ -184,13 +184,14 @@ TEST(Files, NullAndDeletedHandlesGiveAnErrorStatus) {
 }
 
 TEST(Files, EveryErrorCodeHasAText) {
-  for (int code : {PXERR_OUT_OF_MEMORY, PXERR_UNABLE_TO_OPEN_FILE, PXERR_BAD_FILE,
-                   PXERR_INVALID_INDEX, PXERR_INVALID_PARAMETER, PXERR_INVALID_HANDLE,
-                   PXERR_INVALID_NULL, PXERR_NO_MODEL_LOADED, PXERR_NOT_SUPPORTED,
-                   PXERR_INVALID_INPUT, PXERR_NO_SOLUTION, PXERR_INVALID_INSTRUCTION,
-                   PXERR_ITERATION_LIMIT, PXERR_TIME_LIMIT, PXERR_NOT_CONVEX, PXERR_NUMERIC_ERROR,
-                   PXERR_USER_INTERRUPT, PXERR_FORMAT_NOT_SUPPORTED, PXERR_DUPLICATE_VARIABLES,
-                   PXERR_UNSUPPORTED_FUNCTION, PXERR_BOUNDS_OUT_OF_RANGE, PXERR_NONLINEAR_ROW}) {
+  for (int code : {PXERR_OUT_OF_MEMORY,       PXERR_UNABLE_TO_OPEN_FILE,  PXERR_BAD_FILE,
+                   PXERR_INVALID_INDEX,       PXERR_INVALID_PARAMETER,    PXERR_INVALID_HANDLE,
+                   PXERR_INVALID_NULL,        PXERR_NO_MODEL_LOADED,      PXERR_NOT_SUPPORTED,
+                   PXERR_INVALID_INPUT,       PXERR_NO_SOLUTION,          PXERR_INVALID_INSTRUCTION,
+                   PXERR_ITERATION_LIMIT,     PXERR_TIME_LIMIT,           PXERR_NOT_CONVEX,
+                   PXERR_NUMERIC_ERROR,       PXERR_USER_INTERRUPT,       PXERR_FORMAT_NOT_SUPPORTED,
+                   PXERR_DUPLICATE_VARIABLES, PXERR_UNSUPPORTED_FUNCTION, PXERR_BOUNDS_OUT_OF_RANGE,
+                   PXERR_NONLINEAR_ROW}) {
     char text[1000] = "";
     EXPECT_EQ(PXgetErrorMessage(nullptr, code, text), 0) << code;
     EXPECT_GT(std::strlen(text), 5u) << code;
@@ -231,9 +232,8 @@ TEST(Files, MpiFilesCarryNonlinearModelsWhole) {
     std::vector<double> values(static_cast<std::size_t>(numbers)), lower(3), upper(3);
     std::vector<char> row_type(2), var_type(3);
     int sense = 0, obj_start = 0, obj_length = 0;
-    EXPECT_EQ(PXgetInstruct(m, &sense, row_type.data(), var_type.data(), code.data(), values.data(),
-                            nullptr, &obj_start, &obj_length, row_start.data(), row_length.data(),
-                            lower.data(), upper.data()),
+    EXPECT_EQ(PXgetInstruct(m, &sense, row_type.data(), var_type.data(), code.data(), values.data(), nullptr,
+                            &obj_start, &obj_length, row_start.data(), row_length.data(), lower.data(), upper.data()),
               0);
     return std::make_tuple(code, values, row_type, var_type, lower, upper, sense);
   };
@@ -268,9 +268,7 @@ TEST(Files, MpiFilesCarryNonlinearModelsWhole) {
   Library titled;
   ASSERT_EQ(PXreadMPIFile(titled.model, joined.c_str()), 0);
   char title[64] = "", unused[64];
-  ASSERT_EQ(PXgetNameData(titled.model, title, unused, unused, unused, unused, nullptr, nullptr,
-                          nullptr, nullptr),
-            0);
+  ASSERT_EQ(PXgetNameData(titled.model, title, unused, unused, unused, unused, nullptr, nullptr, nullptr, nullptr), 0);
   EXPECT_STREQ(title, "Two words");
 }
 
@@ -399,16 +397,20 @@ TEST(Files, NumbersKeepTheirPointUnderACommaDecimalLocale) {
     std::function<int(pxModel)> read;
   };
   const Read reads[] = {
-      {"MPS", [](pxModel m) {
+      {"MPS",
+       [](pxModel m) {
          return PXreadMPSFile(m,
-                              write_file("comma.mps", "NAME T\nROWS\n N COST\n L LIM\nCOLUMNS\n X COST 1.5 LIM 0.25\n"
-                                                      "RHS\n RHS LIM 2.75\nBOUNDS\n UP BND X 1.5e400\nENDATA\n")
+                              write_file("comma.mps",
+                                         "NAME T\nROWS\n N COST\n L LIM\nCOLUMNS\n X COST 1.5 LIM 0.25\n"
+                                         "RHS\n RHS LIM 2.75\nBOUNDS\n UP BND X 1.5e400\nENDATA\n")
                                   .c_str(),
                               PX_MPS_FORMAT_FREE);
        }},
-      {"LP", [](pxModel m) {
+      {"LP",
+       [](pxModel m) {
          return PXreadLPFile(
-             m, write_file("comma.lp", "Minimize\n obj: 1.5 x\nSubject To\n c: 0.25 x <= 2.75\nBounds\n x <= 2.5e999\nEnd\n")
+             m, write_file("comma.lp",
+                           "Minimize\n obj: 1.5 x\nSubject To\n c: 0.25 x <= 2.75\nBounds\n x <= 2.5e999\nEnd\n")
                     .c_str());
        }},
   };
@@ -460,8 +462,8 @@ TEST(Files, NumbersKeepTheirPointUnderACommaDecimalLocale) {
   PXgetInfo(back.model, PX_IINFO_NUM_NUMBERS, &numbers);
   std::vector<int> code(static_cast<std::size_t>(words));
   std::vector<double> values(static_cast<std::size_t>(numbers));
-  ASSERT_EQ(PXgetInstruct(back.model, nullptr, nullptr, nullptr, code.data(), values.data(), nullptr, nullptr,
-                          nullptr, nullptr, nullptr, nullptr, nullptr),
+  ASSERT_EQ(PXgetInstruct(back.model, nullptr, nullptr, nullptr, code.data(), values.data(), nullptr, nullptr, nullptr,
+                          nullptr, nullptr, nullptr, nullptr),
             0);
   for (double v : values) number = v == 0.75 ? v : number;
   EXPECT_EQ(number, 0.75);

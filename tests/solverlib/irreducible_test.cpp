@@ -91,9 +91,9 @@ Iis find_iis(const Lp& lp) {
   s.rows.resize(n_rows);
   s.cols.resize(n_bounds);
   s.types.resize(n_bounds);
-  EXPECT_EQ(PXgetIIS(lib.model, &s.suf_rows, &n_rows, s.rows.data(), &s.suf_bounds, &n_bounds, s.cols.data(),
-                     s.types.data()),
-            0);
+  EXPECT_EQ(
+      PXgetIIS(lib.model, &s.suf_rows, &n_rows, s.rows.data(), &s.suf_bounds, &n_bounds, s.cols.data(), s.types.data()),
+      0);
   return s;
 }
 
@@ -118,12 +118,14 @@ void check_iis(const Lp& lp, const Iis& s, const std::string& what) {
   ASSERT_GT(s.rows.size() + s.cols.size(), 0u) << what;
   EXPECT_FALSE(variant(lp, s, true, -1, -1).feasible()) << what << ": the set alone is infeasible";
   for (std::size_t k = 0; k < s.rows.size(); ++k) {
-    EXPECT_TRUE(variant(lp, s, true, static_cast<int>(k), -1).feasible()) << what << ": row " << s.rows[k] << " is needed";
+    EXPECT_TRUE(variant(lp, s, true, static_cast<int>(k), -1).feasible())
+        << what << ": row " << s.rows[k] << " is needed";
     EXPECT_EQ(variant(lp, s, false, static_cast<int>(k), -1).feasible(), static_cast<int>(k) < s.suf_rows)
         << what << ": row " << s.rows[k] << " sufficient";
   }
   for (std::size_t k = 0; k < s.cols.size(); ++k) {
-    EXPECT_TRUE(variant(lp, s, true, -1, static_cast<int>(k)).feasible()) << what << ": bound of " << s.cols[k] << " is needed";
+    EXPECT_TRUE(variant(lp, s, true, -1, static_cast<int>(k)).feasible())
+        << what << ": bound of " << s.cols[k] << " is needed";
     EXPECT_EQ(variant(lp, s, false, -1, static_cast<int>(k)).feasible(), static_cast<int>(k) < s.suf_bounds)
         << what << ": bound of " << s.cols[k] << " sufficient";
   }
@@ -239,7 +241,8 @@ void check_ius(const Lp& lp, const Ius& s, const std::string& what) {
     std::vector<char> more = outside, alone(lp.obj.size(), 0);
     more[s.cols[k]] = alone[s.cols[k]] = 1;
     EXPECT_TRUE(boxed(lp, more).bounded()) << what << ": column " << s.cols[k] << " is needed";
-    EXPECT_EQ(boxed(lp, alone).bounded(), static_cast<int>(k) < s.suf) << what << ": column " << s.cols[k] << " sufficient";
+    EXPECT_EQ(boxed(lp, alone).bounded(), static_cast<int>(k) < s.suf)
+        << what << ": column " << s.cols[k] << " sufficient";
   }
   std::vector<char> all(lp.obj.size(), 0);
   for (int j : s.cols) all[j] = 1;
@@ -285,7 +288,9 @@ TEST(Irreducible, StopsWhenTheCallbackAsksAndKeepsWhatItFound) {
   one.rows = {{'G', {{0, 1}, {1, 1}}, 5}};
   Library lib;
   ASSERT_EQ(one.load(lib.model), 0);
-  ASSERT_EQ(PXsetCallback(lib.model, [](pxModel, int, void*) { return 1; }, nullptr), 0);
+  ASSERT_EQ(PXsetCallback(
+                lib.model, [](pxModel, int, void*) { return 1; }, nullptr),
+            0);
   EXPECT_EQ(PXfindIIS(lib.model, 1), PXERR_USER_INTERRUPT);
   // Nonlinear models are not searched.
   pxtest::CodeModel nl;

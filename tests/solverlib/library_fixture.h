@@ -115,11 +115,10 @@ struct CodeModel {
     var_type.assign(static_cast<std::size_t>(n), 'C');
   }
   int load(pxModel m) const {
-    return PXloadNLPCode(m, static_cast<int>(row_type.size()), 1, n_vars,
-                         static_cast<int>(b.numbers.size()), &sense, b.numbers.data(),
-                         b.code.data(), row_start.data(), static_cast<int>(b.code.size()), nullptr,
-                         row_length.data(), nullptr, &obj_start, &obj_length, row_type.data(),
-                         var_type.data(), lower.data(), upper.data());
+    return PXloadNLPCode(m, static_cast<int>(row_type.size()), 1, n_vars, static_cast<int>(b.numbers.size()), &sense,
+                         b.numbers.data(), b.code.data(), row_start.data(), static_cast<int>(b.code.size()), nullptr,
+                         row_length.data(), nullptr, &obj_start, &obj_length, row_type.data(), var_type.data(),
+                         lower.data(), upper.data());
   }
 };
 
@@ -166,8 +165,8 @@ inline std::string temp_file(const std::string& name) {
 
 }  // namespace pxtest
 
-#define SKIP_WITHOUT_NETLIB()                                                       \
-  do {                                                                              \
-    if (!std::filesystem::exists(pxtest::netlib_dir() + "/VALUES.tsv"))             \
-      GTEST_SKIP() << "test instances not found in " << pxtest::netlib_dir();       \
+#define SKIP_WITHOUT_NETLIB()                                                 \
+  do {                                                                        \
+    if (!std::filesystem::exists(pxtest::netlib_dir() + "/VALUES.tsv"))       \
+      GTEST_SKIP() << "test instances not found in " << pxtest::netlib_dir(); \
   } while (0)

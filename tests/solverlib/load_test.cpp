@@ -70,8 +70,8 @@ Snapshot snapshot(pxModel m) {
   s.nl_obj_vars.resize(vars);
   s.nonlinear_rows.resize(rows);
   int n_nl_vars = 0, n_obj = 0, n_nl_rows = 0;
-  EXPECT_EQ(PXgetNLPData(m, s.nl_col_start.data(), s.nl_row_index.data(), s.nl_col_nnz.data(), &n_nl_vars, s.nl_vars.data(),
-                         &n_obj, s.nl_obj_vars.data(), &n_nl_rows, s.nonlinear_rows.data()),
+  EXPECT_EQ(PXgetNLPData(m, s.nl_col_start.data(), s.nl_row_index.data(), s.nl_col_nnz.data(), &n_nl_vars,
+                         s.nl_vars.data(), &n_obj, s.nl_obj_vars.data(), &n_nl_rows, s.nonlinear_rows.data()),
             0);
   s.nl_vars.resize(static_cast<std::size_t>(n_nl_vars));
   s.nl_obj_vars.resize(static_cast<std::size_t>(n_obj));
@@ -124,7 +124,7 @@ CodeModel large_lp() {
     cm.row("GLEN"[k % 4], [&](CodeBuilder& b) {
       const int v = n * n + k;
       b.op(PX_INS_USER_MARKER, -101);
-      if (k % 3 == 0) b.var(v + 1).var(v).num(2).op(PX_INS_MULTIPLY).op(PX_INS_MINUS);  // unsorted
+      if (k % 3 == 0) b.var(v + 1).var(v).num(2).op(PX_INS_MULTIPLY).op(PX_INS_MINUS);    // unsorted
       else if (k % 3 == 1) b.num(0.5).var(v).op(PX_INS_MULTIPLY).var(v).op(PX_INS_PLUS);  // repeated
       else b.var(v).op(PX_INS_NEGATE).num(k).op(PX_INS_MINUS);
       b.num(k % 11).op(PX_INS_MINUS);
@@ -164,10 +164,13 @@ TEST(Load, OneThreadAndEightGiveTheSameModel) {
   // nonlinear one; the row of a random value keeps its code.
   CodeModel mixed;
   mixed.variables(4);
-  mixed.objective(PX_MIN, [](auto& b) { b.var(0).var(1).op(PX_INS_MULTIPLY).num(2).var(2).op(PX_INS_MULTIPLY).op(PX_INS_PLUS); });
+  mixed.objective(
+      PX_MIN, [](auto& b) { b.var(0).var(1).op(PX_INS_MULTIPLY).num(2).var(2).op(PX_INS_MULTIPLY).op(PX_INS_PLUS); });
   mixed.row('L', [](auto& b) { b.linear({{0, 1.0}, {3, -2.0}}, 1.0); });
   mixed.row('G', [](auto& b) { b.var(0).num(2).op(PX_INS_POWER).var(3).op(PX_INS_PLUS); });
-  mixed.row('E', [](auto& b) { b.num(3).var(1).op(PX_INS_MULTIPLY).var(2).op(PX_INS_SIN).op(PX_INS_PLUS).num(1).op(PX_INS_MINUS); });
+  mixed.row('E', [](auto& b) {
+    b.num(3).var(1).op(PX_INS_MULTIPLY).var(2).op(PX_INS_SIN).op(PX_INS_PLUS).num(1).op(PX_INS_MINUS);
+  });
   mixed.row('L', [](auto& b) { b.var(3).op(PX_INS_PUSHRNDV, 0).op(PX_INS_MULTIPLY).var(2).op(PX_INS_PLUS); });
   Library m1, m8;
   ASSERT_EQ(load_with_threads(mixed, m1.model, 1), 0);
@@ -224,7 +227,9 @@ TEST(Load, RowWiseAndAtOnceGiveTheSameLp) {
   Library at_once, row_wise;
   ASSERT_EQ(cm.load(at_once.model), 0);
   const int rows = static_cast<int>(cm.row_type.size());
-  ASSERT_EQ(PXloadLPInstRowWise(row_wise.model, rows, 1, cm.n_vars, cm.var_type.data(), 0, 0, cm.lower.data(), cm.upper.data()), 0);
+  ASSERT_EQ(PXloadLPInstRowWise(row_wise.model, rows, 1, cm.n_vars, cm.var_type.data(), 0, 0, cm.lower.data(),
+                                cm.upper.data()),
+            0);
   for (int r = -1; r < rows; ++r) {
     const int first = number_start[static_cast<std::size_t>(r + 1)], last = number_start[static_cast<std::size_t>(r + 2)];
     ASSERT_EQ(PXaddLRWNumbers(row_wise.model, last - first, cm.b.numbers.data() + first, nullptr), 0);
@@ -232,7 +237,9 @@ TEST(Load, RowWiseAndAtOnceGiveTheSameLp) {
       ASSERT_EQ(PXaddLRWobjective(row_wise.model, cm.sense, cm.obj_length, cm.b.code.data() + cm.obj_start, nullptr), 0);
     } else {
       const auto k = static_cast<std::size_t>(r);
-      ASSERT_EQ(PXaddLRWconstraint(row_wise.model, cm.row_type[k], cm.row_length[k], cm.b.code.data() + cm.row_start[k], nullptr), 0);
+      ASSERT_EQ(PXaddLRWconstraint(row_wise.model, cm.row_type[k], cm.row_length[k], cm.b.code.data() + cm.row_start[k],
+                                   nullptr),
+                0);
     }
   }
   ASSERT_EQ(PXbuildLRWModel(row_wise.model), 0);
@@ -249,7 +256,9 @@ TEST(Load, TheCodeHandedBackLoadsAsTheModelItCameFrom) {
   cm.variables(3);
   cm.objective(PX_MAX, [](auto& b) { b.linear({{0, 3.0}, {2, -1.0}}, 7.0); });
   cm.row('L', [](auto& b) { b.op(PX_INS_USER_MARKER, -101).var(1).var(0).op(PX_INS_MINUS).num(4).op(PX_INS_MINUS); });
-  cm.row('G', [](auto& b) { b.num(2).var(0).op(PX_INS_MULTIPLY).var(1).op(PX_INS_EXP).op(PX_INS_PLUS).num(5).op(PX_INS_MINUS); });
+  cm.row('G', [](auto& b) {
+    b.num(2).var(0).op(PX_INS_MULTIPLY).var(1).op(PX_INS_EXP).op(PX_INS_PLUS).num(5).op(PX_INS_MINUS);
+  });
   cm.row('E', [](auto& b) { b.num(9); });
   cm.row('L', [](auto& b) { b.var(2).op(PX_INS_PUSHRNDV, 0).op(PX_INS_PLUS); });
   Library first, second;

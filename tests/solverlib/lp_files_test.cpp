@@ -75,7 +75,8 @@ TEST(LpFiles, TheFormsPartsReadAsWritten) {
   int sense = 0;
   double constant = 0, obj[7], rhs[4], lower[7], upper[7];
   char types[4], var_types[7];
-  ASSERT_EQ(PXgetLPData(lib.model, &sense, &constant, obj, rhs, types, nullptr, nullptr, nullptr, nullptr, lower, upper), 0);
+  ASSERT_EQ(
+      PXgetLPData(lib.model, &sense, &constant, obj, rhs, types, nullptr, nullptr, nullptr, nullptr, lower, upper), 0);
   EXPECT_EQ(sense, PX_MAX);
   EXPECT_EQ(constant, -4);
   EXPECT_EQ(obj[0], 3);
@@ -123,7 +124,9 @@ TEST(LpFiles, TheFormsPartsReadAsWritten) {
   // The ranged row holds x - y within [-2, 8]: a model that pushes x - y up
   // stops at 8.
   Library ranged;
-  ASSERT_EQ(PXreadLPFile(ranged.model, write_file("ranged.lp", "max\n x - y\nst\n -2 <= x - y <= 8\nbounds\n x <= 20\nend\n").c_str()), 0);
+  ASSERT_EQ(PXreadLPFile(ranged.model,
+                         write_file("ranged.lp", "max\n x - y\nst\n -2 <= x - y <= 8\nbounds\n x <= 20\nend\n").c_str()),
+            0);
   int status = 0;
   ASSERT_EQ(PXoptimize(ranged.model, PX_METHOD_PRIMAL, &status), 0);
   double objective = 0;
@@ -158,7 +161,8 @@ TEST(LpFiles, ErrorsNameTheirLine) {
       "max\n obj: 2 x + [ x ^ 2 ] / 2 - 3\nst\n c: -1 <= x + y <= 4\n x - y >= -2\nbounds\n y free\n"
       "gen\n y\nsos\n S1:: x:1 y:2\nend\n";
   for (std::size_t cut = 0; cut <= good.size(); ++cut)
-    for (const std::string& text : {good.substr(0, cut), std::string(good).replace(std::min(cut, good.size() - 1), 1, ":")}) {
+    for (const std::string& text :
+         {good.substr(0, cut), std::string(good).replace(std::min(cut, good.size() - 1), 1, ":")}) {
       Library one;
       const int rc = PXreadLPFile(one.model, write_file("cut.lp", text).c_str());
       EXPECT_TRUE(rc == 0 || rc == PXERR_BAD_FILE || rc == PXERR_INVALID_INSTRUCTION) << cut << ": " << rc;

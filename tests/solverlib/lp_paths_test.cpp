@@ -26,8 +26,10 @@ RowLists row_lists(const LpData& d) {
   std::vector<std::vector<std::pair<int, double>>> terms(static_cast<std::size_t>(d.cons) + 1);
   for (int j = 0; j < d.vars; ++j) {
     if (d.obj[static_cast<std::size_t>(j)] != 0.0) terms[0].emplace_back(j, d.obj[static_cast<std::size_t>(j)]);
-    for (int k = d.starts[static_cast<std::size_t>(j)]; k < d.starts[static_cast<std::size_t>(j)] + d.lengths[static_cast<std::size_t>(j)]; ++k)
-      terms[static_cast<std::size_t>(d.rows[static_cast<std::size_t>(k)]) + 1].emplace_back(j, d.values[static_cast<std::size_t>(k)]);
+    for (int k = d.starts[static_cast<std::size_t>(j)];
+         k < d.starts[static_cast<std::size_t>(j)] + d.lengths[static_cast<std::size_t>(j)]; ++k)
+      terms[static_cast<std::size_t>(d.rows[static_cast<std::size_t>(k)]) + 1].emplace_back(
+          j, d.values[static_cast<std::size_t>(k)]);
   }
   RowLists out;
   pxtest::CodeBuilder b;
@@ -47,16 +49,13 @@ int load_at_once(pxModel m, const LpData& d, const RowLists& lists) {
     length.push_back(static_cast<int>(row.size()));
     code.insert(code.end(), row.begin(), row.end());
   }
-  return PXloadNLPCode(m, d.cons, 1, d.vars, static_cast<int>(lists.numbers.size()), &d.sense,
-                       lists.numbers.data(), code.data(), start.data() + 1,
-                       static_cast<int>(code.size()), nullptr, length.data() + 1, nullptr,
-                       start.data(), length.data(), d.types.data(), d.var_types.data(),
-                       d.lower.data(), d.upper.data());
+  return PXloadNLPCode(m, d.cons, 1, d.vars, static_cast<int>(lists.numbers.size()), &d.sense, lists.numbers.data(),
+                       code.data(), start.data() + 1, static_cast<int>(code.size()), nullptr, length.data() + 1, nullptr,
+                       start.data(), length.data(), d.types.data(), d.var_types.data(), d.lower.data(), d.upper.data());
 }
 
 int load_row_wise(pxModel m, const LpData& d, const RowLists& lists) {
-  if (int rc = PXloadLPInstRowWise(m, d.cons, 1, d.vars, d.var_types.data(), 0, 0,
-                                   d.lower.data(), d.upper.data());
+  if (int rc = PXloadLPInstRowWise(m, d.cons, 1, d.vars, d.var_types.data(), 0, 0, d.lower.data(), d.upper.data());
       rc != 0)
     return rc;
   // Every row hands over its own constants before its code, as the
@@ -71,8 +70,7 @@ int load_row_wise(pxModel m, const LpData& d, const RowLists& lists) {
         if (code[w] == PX_INS_PUSHNUM) numbers.push_back(lists.numbers[static_cast<std::size_t>(code[w + 1])]);
         ++w;
       }
-    if (int rc = PXaddLRWNumbers(m, static_cast<int>(numbers.size()), numbers.data(), &first); rc != 0)
-      return rc;
+    if (int rc = PXaddLRWNumbers(m, static_cast<int>(numbers.size()), numbers.data(), &first); rc != 0) return rc;
     base = first;
     int k = 0;
     for (std::size_t w = 0; w < code.size(); ++w)
@@ -138,7 +136,8 @@ TEST(LpPaths, InstructionCodeAndRowWiseMatchTheMpsModel) {
     for (pxModel m : {at_once.model, row_wise.model}) {
       int n_vars = 0, n_cons = 0, nnz = 0, nnz_mps = 0;
       PXgetDimensions(m, &n_vars, &n_cons, nullptr, &nnz, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-      PXgetDimensions(mps.model, nullptr, nullptr, nullptr, &nnz_mps, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+      PXgetDimensions(mps.model, nullptr, nullptr, nullptr, &nnz_mps, nullptr, nullptr, nullptr, nullptr, nullptr,
+                      nullptr, nullptr);
       EXPECT_EQ(nnz, nnz_mps) << file;
       const Solved b = solve(m, PX_METHOD_DUAL, n_vars, n_cons);
       EXPECT_EQ(b.status, a.status) << file;
@@ -158,11 +157,11 @@ TEST(LpPaths, PxsolvePrintsStatusAndObjective) {
     ASSERT_EQ(PXreadMPSFile(fixed.model, (pxtest::netlib_dir() + "/" + file).c_str(), PX_MPS_FORMAT_FIXED), 0);
     const std::string free_file = pxtest::temp_file(file + ".pxsolve.mps");
     ASSERT_EQ(PXwriteMPSFile(fixed.model, free_file.c_str(), PX_MPS_FORMAT_FREE), 0);
-    for (const auto& [path, format] : {std::pair{pxtest::netlib_dir() + "/" + file, "fixed"},
-                                       std::pair{free_file, "free"}})
+    for (const auto& [path, format] :
+         {std::pair{pxtest::netlib_dir() + "/" + file, "fixed"}, std::pair{free_file, "free"}})
       for (int method = 0; method <= 3; ++method) {
-        const std::string command = std::string(PXSOLVE_PATH) + " -m " + std::to_string(method) +
-                                    " -f " + format + " '" + path + "'";
+        const std::string command = std::string(PXSOLVE_PATH) + " -m " + std::to_string(method) + " -f " + format +
+                                    " '" + path + "'";
         std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
         ASSERT_TRUE(pipe);
         char status[64] = "";

@@ -123,8 +123,8 @@ TEST(KBest, FiveKnapsackSolutionsAreEachTheTrueNextBest) {
   const auto feasible = k.feasible();
   std::set<unsigned> found;
   int rows_before = 0;
-  PXgetDimensions(lib.model, nullptr, &rows_before, nullptr, nullptr, nullptr, nullptr, nullptr,
-                  nullptr, nullptr, nullptr, nullptr);
+  PXgetDimensions(lib.model, nullptr, &rows_before, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                  nullptr, nullptr);
   double previous = 1e300;
   for (int s = 1; s <= 5; ++s) {
     int status = -1;
@@ -154,8 +154,8 @@ TEST(KBest, FiveKnapsackSolutionsAreEachTheTrueNextBest) {
   }
   // Four no-good rows were added; the store refuses numbers outside 1..5.
   int rows_after = 0;
-  PXgetDimensions(lib.model, nullptr, &rows_after, nullptr, nullptr, nullptr, nullptr, nullptr,
-                  nullptr, nullptr, nullptr, nullptr);
+  PXgetDimensions(lib.model, nullptr, &rows_after, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                  nullptr, nullptr);
   EXPECT_EQ(rows_after, rows_before + 4);
   double objective = 0;
   EXPECT_EQ(PXgetKBestMIPSolution(lib.model, 0, &objective, nullptr), PXERR_INVALID_INDEX);
@@ -400,10 +400,9 @@ TEST(MipLimits, TimeLimitBranchLimitAndInterruptReportTheBestFound) {
     ASSERT_EQ(PXgetMIPSlacks(lib.model, slacks.data()), 0);
     for (double s : slacks) EXPECT_NEAR(s, 0.0, 1e-6) << c.what;
     double f[25];
-    ASSERT_EQ(PXgetCurrentMIPSolutionInfo(lib.model, &f[0], &f[1], &f[2], &f[3], &f[4], &f[5], &f[6],
-                                          &f[7], &f[8], &f[9], &f[10], &f[11], &f[12], &f[13], &f[14],
-                                          &f[15], &f[16], &f[17], &f[18], &f[19], &f[20], &f[21],
-                                          &f[22], &f[23], &f[24]),
+    ASSERT_EQ(PXgetCurrentMIPSolutionInfo(lib.model, &f[0], &f[1], &f[2], &f[3], &f[4], &f[5], &f[6], &f[7], &f[8],
+                                          &f[9], &f[10], &f[11], &f[12], &f[13], &f[14], &f[15], &f[16], &f[17], &f[18],
+                                          &f[19], &f[20], &f[21], &f[22], &f[23], &f[24]),
               0);
     EXPECT_DOUBLE_EQ(f[0], r.objective);
     EXPECT_DOUBLE_EQ(f[1], bound);
@@ -517,16 +516,16 @@ TEST(ConvexQp, ConvexObjectivesSolveAndOthersAreReportedNotConvex) {
     double a, b, c;  // a x^2 + b y^2 + c x y
     int rc;
   };
-  for (const Case& k : {Case{"concave maximised", PX_MAX, -1, -2, 1, 0},
-                        Case{"semidefinite (x - y)^2", PX_MIN, 1, 1, -2, 0},
-                        // (x + y/3)^2 with its coefficients rounded to seven
-                        // digits: an eigenvalue of -4e-8, within the tolerance.
-                        Case{"semidefinite within the tolerance", PX_MIN, 1, 0.1111111, 0.6666667, 0},
-                        // An eigenvalue of -0.004, a thousandth of the matrix's size.
-                        Case{"indefinite by a thousandth", PX_MIN, 1, 1, 2.004, PXERR_NOT_CONVEX},
-                        Case{"saddle", PX_MIN, 1, -1, 0, PXERR_NOT_CONVEX},
-                        Case{"indefinite cross term", PX_MIN, 1, 1, 3, PXERR_NOT_CONVEX},
-                        Case{"convex maximised", PX_MAX, 1, 1, 0, PXERR_NOT_CONVEX}}) {
+  for (const Case& k :
+       {Case{"concave maximised", PX_MAX, -1, -2, 1, 0}, Case{"semidefinite (x - y)^2", PX_MIN, 1, 1, -2, 0},
+        // (x + y/3)^2 with its coefficients rounded to seven
+        // digits: an eigenvalue of -4e-8, within the tolerance.
+        Case{"semidefinite within the tolerance", PX_MIN, 1, 0.1111111, 0.6666667, 0},
+        // An eigenvalue of -0.004, a thousandth of the matrix's size.
+        Case{"indefinite by a thousandth", PX_MIN, 1, 1, 2.004, PXERR_NOT_CONVEX},
+        Case{"saddle", PX_MIN, 1, -1, 0, PXERR_NOT_CONVEX},
+        Case{"indefinite cross term", PX_MIN, 1, 1, 3, PXERR_NOT_CONVEX},
+        Case{"convex maximised", PX_MAX, 1, 1, 0, PXERR_NOT_CONVEX}}) {
     CodeModel m;
     m.variables(2, -5.0, 5.0);
     m.objective(k.sense, [&](CodeBuilder& b) {
@@ -555,7 +554,10 @@ TEST(ConvexQp, ConvexObjectivesSolveAndOthersAreReportedNotConvex) {
     m.variables(2, 0.0, 5.0);
     m.var_type[0] = 'I';
     m.objective(PX_MIN, [&](CodeBuilder& b) { square(b, 0, 1); });
-    m.row('L', [&](CodeBuilder& b) { square(b, 1, 1); b.num(-4).op(PX_INS_PLUS); });
+    m.row('L', [&](CodeBuilder& b) {
+      square(b, 1, 1);
+      b.num(-4).op(PX_INS_PLUS);
+    });
     Library lib;
     ASSERT_EQ(m.load(lib.model), 0);
     int status = -1;
@@ -719,10 +721,11 @@ TEST(BadInput, CoefficientsBeyondTheSolversReachAreRefused) {
     bool integer;
     int rc, status, row;
   };
-  for (const Case& k : {Case{"integer program, objective", 1e26, 1, true, PXERR_COEFFICIENT_RANGE, PX_STATUS_UNKNOWN2, -1},
-                        Case{"integer program, row", 1, 1e26, true, PXERR_COEFFICIENT_RANGE, PX_STATUS_UNKNOWN2, 0},
-                        Case{"linear program, row", 1, -1e25, false, PXERR_COEFFICIENT_RANGE, PX_STATUS_UNKNOWN2, 0},
-                        Case{"linear program, objective", 1e26, 1, false, 0, PX_STATUS_BASIC_OPT, -1}}) {
+  for (const Case& k :
+       {Case{"integer program, objective", 1e26, 1, true, PXERR_COEFFICIENT_RANGE, PX_STATUS_UNKNOWN2, -1},
+        Case{"integer program, row", 1, 1e26, true, PXERR_COEFFICIENT_RANGE, PX_STATUS_UNKNOWN2, 0},
+        Case{"linear program, row", 1, -1e25, false, PXERR_COEFFICIENT_RANGE, PX_STATUS_UNKNOWN2, 0},
+        Case{"linear program, objective", 1e26, 1, false, 0, PX_STATUS_BASIC_OPT, -1}}) {
     CodeModel m;
     m.variables(2, 0.0, 10.0);
     if (k.integer) m.var_type.assign(2, 'I');
@@ -889,7 +892,8 @@ TEST(MipStrategy, ParametersSetApartFromTheirDefaultsReachTheDriver) {
     double objective = 0;
     PXgetInfo(lib.model, PX_DINFO_MIP_OBJ, &objective);
     EXPECT_DOUBLE_EQ(objective, 3089) << c.what;
-    const std::string setup = log.substr(log.find("MIP: CBC's"), log.find('\n', log.find("MIP: CBC's")) - log.find("MIP: CBC's"));
+    const std::string setup = log.substr(log.find("MIP: CBC's"),
+                                         log.find('\n', log.find("MIP: CBC's")) - log.find("MIP: CBC's"));
     for (const char* o : c.options) EXPECT_NE(setup.find(o), std::string::npos) << c.what << ": " << setup;
     for (const char* o : c.absent) EXPECT_EQ(setup.find(o), std::string::npos) << c.what << ": " << setup;
   }

@@ -69,8 +69,8 @@ TEST(ModelFiles, EveryNetlibInstanceReadsBackAsTheSameModelFromBothMpsFormsAndMp
 }
 
 // A line of the fixed form, each field in its columns.
-std::string fixed_line(const char* f1, const char* f2, const char* f3 = "", const char* f4 = "",
-                       const char* f5 = "", const char* f6 = "") {
+std::string fixed_line(const char* f1, const char* f2, const char* f3 = "", const char* f4 = "", const char* f5 = "",
+                       const char* f6 = "") {
   char buf[128];
   std::snprintf(buf, sizeof buf, " %-2s %-8s  %-8s  %12s   %-8s  %12s", f1, f2, f3, f4, f5, f6);
   std::string line = buf;
@@ -213,8 +213,7 @@ TEST(ModelFiles, NumbersAndBoundsReadBackAsWritten) {
   bad.objective(PX_MIN, [](auto& b) { b.linear({{0, std::numeric_limits<double>::infinity()}}, 0.0); });
   Library inf;
   ASSERT_EQ(bad.load(inf.model), 0);
-  EXPECT_EQ(PXwriteMPSFile(inf.model, pxtest::temp_file("inf.mps").c_str(), PX_MPS_FORMAT_FREE),
-            PXERR_NUMERIC_ERROR);
+  EXPECT_EQ(PXwriteMPSFile(inf.model, pxtest::temp_file("inf.mps").c_str(), PX_MPS_FORMAT_FREE), PXERR_NUMERIC_ERROR);
 }
 
 const char* const SMALL =
@@ -246,8 +245,8 @@ TEST(ModelFiles, DamagedFilesSayWhatIsWrong) {
       {"duplicate objective", std::string(small).replace(small.find("    Y"), 0, "    X         COST         3.0\n"),
        "twice", 7},
       {"inf in the matrix", std::string(small).replace(small.find("2.0"), 3, "inf"), "not finite", 7},
-      {"NUL inside a line", std::string(small).replace(small.find("    X"), small.find("    Y") - small.find("    X"), nul_line),
-       "NUL", 6},
+      {"NUL inside a line",
+       std::string(small).replace(small.find("    X"), small.find("    Y") - small.find("    X"), nul_line), "NUL", 6},
   };
   for (const Case& c : cases) {
     Library lib;
@@ -269,19 +268,19 @@ TEST(ModelFiles, DamagedFilesSayWhatIsWrong) {
   SKIP_WITHOUT_NETLIB();
   const std::string gz = read_text(pxtest::netlib_dir() + "/afiro.mps.gz");
   std::string corrupt = gz;
-  for (std::size_t k = corrupt.size() / 3; k < corrupt.size() / 3 + 40; ++k) corrupt[k] = static_cast<char>(corrupt[k] ^ 0x5a);
-  const std::vector<std::pair<std::string, std::string>> compressed = {
-      {gz.substr(0, gz.size() / 2), "cut short"}, {corrupt, "damaged"}};
+  for (std::size_t k = corrupt.size() / 3; k < corrupt.size() / 3 + 40; ++k)
+    corrupt[k] = static_cast<char>(corrupt[k] ^ 0x5a);
+  const std::vector<std::pair<std::string, std::string>> compressed = {{gz.substr(0, gz.size() / 2), "cut short"},
+                                                                       {corrupt, "damaged"}};
   for (const auto& [bytes, says] : compressed) {
     Library lib;
-    EXPECT_EQ(PXreadMPSFile(lib.model, write_file("broken.mps.gz", bytes).c_str(), PX_MPS_FORMAT_FIXED),
-              PXERR_BAD_FILE);
+    EXPECT_EQ(PXreadMPSFile(lib.model, write_file("broken.mps.gz", bytes).c_str(), PX_MPS_FORMAT_FIXED), PXERR_BAD_FILE);
     const std::string text = file_error(lib.model);
     EXPECT_NE(text.find(says), std::string::npos) << text;
     EXPECT_EQ(text.find("ENDATA"), std::string::npos) << text;
   }
-  for (auto read : {+[](pxModel m, const char* f) { return PXreadMPSFile(m, f, PX_MPS_FORMAT_FIXED); },
-                    +[](pxModel m, const char* f) { return PXreadMPIFile(m, f); }}) {
+  for (auto read : {+[](pxModel m, const char*f) { return PXreadMPSFile(m, f, PX_MPS_FORMAT_FIXED); },
+                    +[](pxModel m, const char*f) { return PXreadMPIFile(m, f); }}) {
     Library lib;
     const std::string folder = pxtest::temp_file("a_folder");
     std::filesystem::create_directories(folder);
@@ -346,9 +345,9 @@ TEST(ModelFiles, TextFormatKeepsTheObjectiveConstantAndDistinctNames) {
 }
 
 TEST(ModelFiles, PxsolveExitsNonZeroUnlessOptimal) {
-  const std::string infeasible = write_file(
-      "infeasible.mps",
-      "NAME X\nROWS\n N  COST\n G  LIM\nCOLUMNS\n    X COST 1 LIM 1\nRHS\n    RHS LIM 5\nBOUNDS\n UP BND X 1\nENDATA\n");
+  const std::string infeasible = write_file("infeasible.mps",
+                                            "NAME X\nROWS\n N  COST\n G  LIM\nCOLUMNS\n    X COST 1 LIM 1\nRHS\n    "
+                                            "RHS LIM 5\nBOUNDS\n UP BND X 1\nENDATA\n");
   // Feasible as an LP (x = 0.5), not with x integer.
   const std::string integer_infeasible = write_file(
       "integer_infeasible.mps",

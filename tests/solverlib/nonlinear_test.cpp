@@ -45,9 +45,9 @@ std::vector<Instance> instances() {
 }
 
 const char* status_name(int s) {
-  static const char* const NAMES[] = {"UNKNOWN",   "OPTIMAL",    "BASIC_OPT", "INFEASIBLE", "UNBOUNDED",
-                                      "FEASIBLE",  "INFORUNB",   "NEAR_OPT",  "LOCAL_OPT",  "LCL_INFEAS",
-                                      "CUTOFF",    "NUM_ERR",    "UNKNOWN",   "UNLOADED",   "LOADED"};
+  static const char* const NAMES[] = {"UNKNOWN",  "OPTIMAL",  "BASIC_OPT", "INFEASIBLE", "UNBOUNDED",
+                                      "FEASIBLE", "INFORUNB", "NEAR_OPT",  "LOCAL_OPT",  "LCL_INFEAS",
+                                      "CUTOFF",   "NUM_ERR",  "UNKNOWN",   "UNLOADED",   "LOADED"};
   return s >= 0 && s <= 14 ? NAMES[s] : "?";
 }
 
@@ -131,9 +131,12 @@ struct StopCase {
 };
 
 const StopCase SOLVERS[] = {
-    {"local", "hs071.txt", "local"},         {"multistart", "camel.txt", "multistart:5"},
-    {"global", "floudas.txt", "global"},     {"integer nonlinear", "synthes1.txt", "mip"},
-    {"cone", "socp_distance.txt", "qp"},     {"semidefinite", "theta_c5.txt", "local"},
+    {"local", "hs071.txt", "local"},
+    {"multistart", "camel.txt", "multistart:5"},
+    {"global", "floudas.txt", "global"},
+    {"integer nonlinear", "synthes1.txt", "mip"},
+    {"cone", "socp_distance.txt", "qp"},
+    {"semidefinite", "theta_c5.txt", "local"},
     {"mixed-integer cone", "micone.txt", "qp"},
 };
 
@@ -478,8 +481,7 @@ TEST(NonlinearIntegers, DualsOfTheIntegerSolutionAreGivenOnlyWhenTheFixedSolveFo
   };
   const Case cases[] = {
       {"mixed-integer cone", "INT x 0 5\nVAR y -inf inf\nMIN = -x - y\nROW x^2 + y^2 <= 2.5\n", 0},
-      {"integer semidefinite",
-       "INT a 0 5\nVAR b -inf inf\nVAR c 0 inf\nMIN = a + c\nROW b = 1\nPOSD 2 a b c\n",
+      {"integer semidefinite", "INT a 0 5\nVAR b -inf inf\nVAR c 0 inf\nMIN = a + c\nROW b = 1\nPOSD 2 a b c\n",
        PXERR_NO_SOLUTION},
   };
   for (const Case& c : cases) {
@@ -522,11 +524,10 @@ TEST(NonlinearCones, SemidefiniteRowsCountAsConeRowsAndSolveAsConvexPrograms) {
   const Case cases[] = {
       {"semidefinite", "@theta_c5.txt", "local", 1, 15, 0, PX_KIND_CONVEX_QP, std::sqrt(5.0)},
       {"semidefinite with a quadratic row",
-       "VAR a 0 inf\nVAR b -inf inf\nVAR c 0 inf\nMIN = a + c\nROW b = 1\nROW a^2 <= 0.81\nPOSD 2 a b c\n", "qp", 1,
-       3, 1, PX_KIND_CONVEX_QP, 0.9 + 1 / 0.9},
-      {"semidefinite with an integer",
-       "INT a 0 5\nVAR b -inf inf\nVAR c 0 inf\nMIN = a + c\nROW b = 1\nPOSD 2 a b c\n", "mip", 1, 3, 0,
-       PX_KIND_CONVEX_IQP, 2},
+       "VAR a 0 inf\nVAR b -inf inf\nVAR c 0 inf\nMIN = a + c\nROW b = 1\nROW a^2 <= 0.81\nPOSD 2 a b c\n", "qp", 1, 3,
+       1, PX_KIND_CONVEX_QP, 0.9 + 1 / 0.9},
+      {"semidefinite with an integer", "INT a 0 5\nVAR b -inf inf\nVAR c 0 inf\nMIN = a + c\nROW b = 1\nPOSD 2 a b c\n",
+       "mip", 1, 3, 0, PX_KIND_CONVEX_IQP, 2},
       {"second-order cone", "@socp_distance.txt", "qp", 0, 0, 3, PX_KIND_CONE, 3 / std::sqrt(2.0)},
       // Every variable fixed by its bounds: the cone solver gets nothing to
       // vary (an interior point finds no room between equal bounds), the
@@ -539,8 +540,8 @@ TEST(NonlinearCones, SemidefiniteRowsCountAsConeRowsAndSolveAsConvexPrograms) {
     if (c.text[0] == '@') load_file(lib, c.text.substr(1));
     else ASSERT_EQ(pxtest::parse_problem_text(c.text).load(lib.model), 0) << c.what;
     int cones = -1, cone_nonz = -1, qc = -1, nlp = -1, nlp_obj = -1, nlp_cons = -1, nlp_vars = -1, obj_vars = -1;
-    ASSERT_EQ(PXgetDimensions(lib.model, nullptr, nullptr, &cones, nullptr, &qc, &cone_nonz, &nlp, &nlp_obj,
-                              nullptr, nullptr, nullptr),
+    ASSERT_EQ(PXgetDimensions(lib.model, nullptr, nullptr, &cones, nullptr, &qc, &cone_nonz, &nlp, &nlp_obj, nullptr,
+                              nullptr, nullptr),
               0);
     EXPECT_EQ(cones, c.cones) << c.what;
     EXPECT_EQ(cone_nonz, c.cone_nonz) << c.what;
@@ -548,12 +549,11 @@ TEST(NonlinearCones, SemidefiniteRowsCountAsConeRowsAndSolveAsConvexPrograms) {
     EXPECT_EQ(nlp + nlp_obj, 0) << c.what;
     ASSERT_EQ(PXgetInfo(lib.model, PX_IINFO_NUM_NLP_CONS, &nlp_cons), 0);
     EXPECT_EQ(nlp_cons, 0) << c.what;
-    ASSERT_EQ(PXgetNLPData(lib.model, nullptr, nullptr, nullptr, &nlp_vars, nullptr, &obj_vars, nullptr, &nlp_cons,
-                           nullptr),
-              0);
+    ASSERT_EQ(
+        PXgetNLPData(lib.model, nullptr, nullptr, nullptr, &nlp_vars, nullptr, &obj_vars, nullptr, &nlp_cons, nullptr),
+        0);
     EXPECT_EQ(nlp_vars + obj_vars + nlp_cons, 0) << c.what;
-    EXPECT_EQ(PXgetConeDatai(lib.model, 0, nullptr, nullptr, nullptr),
-              c.cones > 0 ? PXERR_NOT_SUPPORTED : PXERR_INVALID_INDEX)
+    EXPECT_EQ(PXgetConeDatai(lib.model, 0, nullptr, nullptr, nullptr), c.cones > 0 ? PXERR_NOT_SUPPORTED : PXERR_INVALID_INDEX)
         << c.what;
     int status = -1, kind = -1;
     double objective = 0;

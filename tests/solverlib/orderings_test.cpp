@@ -27,11 +27,13 @@ struct Orders {
 };
 
 void expect_permutations(const Orders& o) {
-  for (const auto& [order, position] : {std::pair{&o.col_order, &o.col_position}, std::pair{&o.row_order, &o.row_position}}) {
+  for (const auto& [order, position] :
+       {std::pair{&o.col_order, &o.col_position}, std::pair{&o.row_order, &o.row_position}}) {
     std::vector<int> sorted = *order;
     std::sort(sorted.begin(), sorted.end());
     for (std::size_t k = 0; k < sorted.size(); ++k) EXPECT_EQ(sorted[k], static_cast<int>(k));
-    for (std::size_t k = 0; k < order->size(); ++k) EXPECT_EQ((*position)[static_cast<std::size_t>((*order)[k])], static_cast<int>(k));
+    for (std::size_t k = 0; k < order->size(); ++k)
+      EXPECT_EQ((*position)[static_cast<std::size_t>((*order)[k])], static_cast<int>(k));
   }
 }
 
@@ -41,7 +43,8 @@ TEST(Orderings, LowerTriangularOrderLeavesNothingAboveTheDiagonalOfATriangularMa
   Library lib;
   ASSERT_EQ(load_rows(lib.model, 4, rows), 0);
   Orders o(4, 4);
-  ASSERT_EQ(PXfindLtf(lib.model, o.col_order.data(), o.row_order.data(), o.col_position.data(), o.row_position.data()), 0);
+  ASSERT_EQ(PXfindLtf(lib.model, o.col_order.data(), o.row_order.data(), o.col_position.data(), o.row_position.data()),
+            0);
   expect_permutations(o);
   for (std::size_t i = 0; i < rows.size(); ++i)
     for (int j : rows[i]) EXPECT_LE(o.col_position[j], o.row_position[i]) << "row " << i << " column " << j;
@@ -55,7 +58,9 @@ TEST(Orderings, LowerTriangularOrderLeavesNothingAboveTheDiagonalOfATriangularMa
   PXgetInfo(net.model, PX_IINFO_NUM_VARS, &n);
   PXgetInfo(net.model, PX_IINFO_NUM_CONS, &m);
   Orders big(n, m);
-  ASSERT_EQ(PXfindLtf(net.model, big.col_order.data(), big.row_order.data(), big.col_position.data(), big.row_position.data()), 0);
+  ASSERT_EQ(
+      PXfindLtf(net.model, big.col_order.data(), big.row_order.data(), big.col_position.data(), big.row_position.data()),
+      0);
   expect_permutations(big);
 }
 
@@ -93,8 +98,10 @@ TEST(Orderings, BlockOrderingsOfEachDecomposition) {
     EXPECT_EQ(col_block, c.col_block) << c.what;
     // Block by block, the linking part last.
     auto rank = [](int b) { return b == 0 ? 1000 : b; };
-    for (int k = 1; k < m; ++k) EXPECT_LE(rank(row_block[o.row_order[k - 1]]), rank(row_block[o.row_order[k]])) << c.what;
-    for (int k = 1; k < c.n_vars; ++k) EXPECT_LE(rank(col_block[o.col_order[k - 1]]), rank(col_block[o.col_order[k]])) << c.what;
+    for (int k = 1; k < m; ++k)
+      EXPECT_LE(rank(row_block[o.row_order[k - 1]]), rank(row_block[o.row_order[k]])) << c.what;
+    for (int k = 1; k < c.n_vars; ++k)
+      EXPECT_LE(rank(col_block[o.col_order[k - 1]]), rank(col_block[o.col_order[k]])) << c.what;
   }
   // The model's own row blocks: a column of two blocks links them.
   Library lib;
@@ -104,8 +111,8 @@ TEST(Orderings, BlockOrderingsOfEachDecomposition) {
   ASSERT_EQ(PXsetModelIntParameter(lib.model, 8016, 5), 0);
   Orders o(4, 3);
   int requested = 0;
-  ASSERT_EQ(PXdisplayBlockStructure(lib.model, &requested, o.col_order.data(), o.row_order.data(), o.col_position.data(),
-                                    o.row_position.data()),
+  ASSERT_EQ(PXdisplayBlockStructure(lib.model, &requested, o.col_order.data(), o.row_order.data(),
+                                    o.col_position.data(), o.row_position.data()),
             0);
   std::vector<int> col_block(4);
   int blocks = 0;
@@ -114,8 +121,8 @@ TEST(Orderings, BlockOrderingsOfEachDecomposition) {
   EXPECT_EQ(col_block, (std::vector<int>{1, 0, 2, 2}));
   EXPECT_EQ(o.col_order.back(), 1);
   ASSERT_EQ(PXsetModelIntParameter(lib.model, 8016, 3), 0);
-  EXPECT_EQ(PXdisplayBlockStructure(lib.model, &requested, o.col_order.data(), o.row_order.data(), o.col_position.data(),
-                                    o.row_position.data()),
+  EXPECT_EQ(PXdisplayBlockStructure(lib.model, &requested, o.col_order.data(), o.row_order.data(),
+                                    o.col_position.data(), o.row_position.data()),
             PXERR_INVALID_PARAMETER);
 }
 

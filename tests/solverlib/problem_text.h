@@ -46,12 +46,10 @@ struct ProblemText {
   int load(pxModel m) const {
     const int n_objs = has_objective ? 1 : 0;
     return PXloadNLPCode(m, static_cast<int>(model.row_type.size()), n_objs, model.n_vars,
-                         static_cast<int>(model.b.numbers.size()), &model.sense,
-                         model.b.numbers.data(), model.b.code.data(), model.row_start.data(),
-                         static_cast<int>(model.b.code.size()), nullptr, model.row_length.data(),
-                         has_start ? start.data() : nullptr, &model.obj_start, &model.obj_length,
-                         model.row_type.data(), model.var_type.data(), model.lower.data(),
-                         model.upper.data());
+                         static_cast<int>(model.b.numbers.size()), &model.sense, model.b.numbers.data(),
+                         model.b.code.data(), model.row_start.data(), static_cast<int>(model.b.code.size()), nullptr,
+                         model.row_length.data(), has_start ? start.data() : nullptr, &model.obj_start, &model.obj_length,
+                         model.row_type.data(), model.var_type.data(), model.lower.data(), model.upper.data());
   }
 };
 
@@ -82,17 +80,25 @@ class ExprParser {
   void sum() {
     product();
     for (;;) {
-      if (eat('+')) { product(); b_.op(PX_INS_PLUS); }
-      else if (eat('-')) { product(); b_.op(PX_INS_MINUS); }
-      else return;
+      if (eat('+')) {
+        product();
+        b_.op(PX_INS_PLUS);
+      } else if (eat('-')) {
+        product();
+        b_.op(PX_INS_MINUS);
+      } else return;
     }
   }
   void product() {
     unary();
     for (;;) {
-      if (eat('*')) { unary(); b_.op(PX_INS_MULTIPLY); }
-      else if (eat('/')) { unary(); b_.op(PX_INS_DIVIDE); }
-      else return;
+      if (eat('*')) {
+        unary();
+        b_.op(PX_INS_MULTIPLY);
+      } else if (eat('/')) {
+        unary();
+        b_.op(PX_INS_DIVIDE);
+      } else return;
     }
   }
   void unary() {
@@ -125,8 +131,7 @@ class ExprParser {
       return;
     }
     std::string word;
-    while (at_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[at_])) || s_[at_] == '_'))
-      word += s_[at_++];
+    while (at_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[at_])) || s_[at_] == '_')) word += s_[at_++];
     if (word.empty()) fail("expected a term");
     if (eat('(')) {
       std::string upper = word;
@@ -206,9 +211,8 @@ inline ProblemText parse_problem(std::istream& in) {
       std::getline(words, rest);
       const auto eq = rest.find('=');
       if (eq == std::string::npos) throw std::runtime_error("objective without =: " + line);
-      m.objective(key == "MIN" ? PX_MIN : PX_MAX, [&](CodeBuilder& b) {
-        detail::ExprParser(rest.substr(eq + 1), p, b).parse();
-      });
+      m.objective(key == "MIN" ? PX_MIN : PX_MAX,
+                  [&](CodeBuilder& b) { detail::ExprParser(rest.substr(eq + 1), p, b).parse(); });
       p.has_objective = true;
     } else if (key == "ROW") {
       std::string rest;
@@ -218,8 +222,10 @@ inline ProblemText parse_problem(std::istream& in) {
       std::size_t width = 2;
       if ((at = rest.find(">=")) != std::string::npos) type = 'G';
       else if ((at = rest.find("<=")) != std::string::npos) type = 'L';
-      else if ((at = rest.find('=')) != std::string::npos) { type = 'E'; width = 1; }
-      else throw std::runtime_error("row without a relation: " + line);
+      else if ((at = rest.find('=')) != std::string::npos) {
+        type = 'E';
+        width = 1;
+      } else throw std::runtime_error("row without a relation: " + line);
       const std::string lhs = rest.substr(0, at), rhs = rest.substr(at + width);
       m.row(type, [&](CodeBuilder& b) {
         detail::ExprParser(lhs, p, b).parse();

@@ -86,8 +86,8 @@ TEST(SolveStatus, InfeasibleAndUnboundedProgramsForEveryMethod) {
   unbounded.objective(PX_MAX, [](auto& b) { b.linear({{0, 1.0}, {1, 1.0}}, 0.0); });
   unbounded.row('L', [](auto& b) { b.linear({{0, 1.0}, {1, -1.0}}, -1.0); });
   for (int method = PX_METHOD_FREE; method <= PX_METHOD_BARRIER; ++method) {
-    for (const auto& [model, expected] : {std::pair{&infeasible, PX_STATUS_INFEASIBLE},
-                                          std::pair{&unbounded, PX_STATUS_UNBOUNDED}}) {
+    for (const auto& [model, expected] :
+         {std::pair{&infeasible, PX_STATUS_INFEASIBLE}, std::pair{&unbounded, PX_STATUS_UNBOUNDED}}) {
       Library lib;
       ASSERT_EQ(model->load(lib.model), 0);
       int status = -1;
@@ -163,8 +163,7 @@ TEST(SolveStatus, CallbackInterruptAndLimitsStopTheSolve) {
     const char* what;
     int param, value, expected_rc;
   };
-  for (const Case& c : {Case{"interrupt", 0, 0, PXERR_USER_INTERRUPT},
-                        Case{"time limit", 1252, 0, PXERR_TIME_LIMIT},
+  for (const Case& c : {Case{"interrupt", 0, 0, PXERR_USER_INTERRUPT}, Case{"time limit", 1252, 0, PXERR_TIME_LIMIT},
                         Case{"iteration limit", 1030, 5, PXERR_ITERATION_LIMIT}}) {
     for (int method : {PX_METHOD_FREE, PX_METHOD_PRIMAL, PX_METHOD_DUAL, PX_METHOD_BARRIER}) {
       Library lib;

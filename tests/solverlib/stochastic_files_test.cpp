@@ -54,7 +54,8 @@ void farmer(pxModel m) {
   };
   crop(0, XW, YW, WW, 200);
   crop(1, XC, YC, WC, 240);
-  cm.row('L', [](CodeBuilder& b) { b.var(WB1).var(WB2).op(PX_INS_PLUS).rv(2).var(XB).op(PX_INS_MULTIPLY).op(PX_INS_MINUS); });
+  cm.row('L',
+         [](CodeBuilder& b) { b.var(WB1).var(WB2).op(PX_INS_PLUS).rv(2).var(XB).op(PX_INS_MULTIPLY).op(PX_INS_MINUS); });
   cm.row('L', [](CodeBuilder& b) { b.linear({{WB1, 1}}, -6000); });
   ASSERT_EQ(cm.load(m), 0);
   load_names(m, {"XW", "XC", "XB", "YW", "YC", "WW", "WC", "WB1", "WB2"}, {"LAND", "WHEAT", "CORN", "BEETS", "QUOTA"});
@@ -139,8 +140,8 @@ double deteq_of_files(pxEnv env, const std::string& core, const std::string& tim
   std::vector<double> obj(n), rhs(m), values(nnz), lower(n), upper(n);
   std::vector<char> type(m);
   std::vector<int> cs(n + 1), cl(n), ri(nnz);
-  EXPECT_EQ(PXgetLPData(c, &sense, &obj_const, obj.data(), rhs.data(), type.data(), cs.data(), cl.data(),
-                        values.data(), ri.data(), lower.data(), upper.data()),
+  EXPECT_EQ(PXgetLPData(c, &sense, &obj_const, obj.data(), rhs.data(), type.data(), cs.data(), cl.data(), values.data(),
+                        ri.data(), lower.data(), upper.data()),
             0);
   std::vector<std::string> col(n), row(m);
   char buf[1024];
@@ -339,7 +340,9 @@ TEST(StochasticFiles, DerivedModelsSolveToTheirFigures) {
   ASSERT_EQ(PXgetVariableNamej(de, 0, name), 0);
   EXPECT_STREQ(name, "XW");
   int n = 0;
-  ASSERT_EQ(PXgetDimensions(de, &n, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(
+      PXgetDimensions(de, &n, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+      0);
   EXPECT_EQ(n, 3 + 3 * 6);
   ASSERT_EQ(PXgetVariableNamej(de, 3, name), 0);
   EXPECT_STREQ(name, "YW_1") << "a copy of the first stage-1 node";

@@ -69,8 +69,8 @@ int add_table(pxModel m, int stage, const std::vector<int>& vars, const std::vec
     }
   }
   start.push_back(static_cast<int>(params.size()));
-  return PXaddDiscreteBlocks(m, -stage - 1, static_cast<int>(prob.size()), prob.data(), start.data(), nullptr,
-                             nullptr, params.data(), flat.data(), 0);
+  return PXaddDiscreteBlocks(m, -stage - 1, static_cast<int>(prob.size()), prob.data(), start.data(), nullptr, nullptr,
+                             params.data(), flat.data(), 0);
 }
 
 double solve_sp(pxModel m) {
@@ -107,9 +107,7 @@ TEST(Stochastic, NewsvendorEqualsItsDeterministicEquivalent) {
   // By hand: Q, S_1 .. S_3.
   CodeModel de;
   de.variables(4);
-  de.objective(PX_MAX, [](CodeBuilder& b) {
-    b.linear({{0, -3.0}, {1, 5 * 0.3}, {2, 5 * 0.4}, {3, 5 * 0.3}}, 0.0);
-  });
+  de.objective(PX_MAX, [](CodeBuilder& b) { b.linear({{0, -3.0}, {1, 5 * 0.3}, {2, 5 * 0.4}, {3, 5 * 0.3}}, 0.0); });
   for (int s = 0; s < 3; ++s) {
     de.row('L', [&](CodeBuilder& b) { b.linear({{s + 1, 1.0}, {0, -1.0}}, 0.0); });
     de.row('L', [&](CodeBuilder& b) { b.linear({{s + 1, 1.0}}, -kDemand[static_cast<std::size_t>(s)]); });
@@ -171,8 +169,7 @@ TEST(Stochastic, FarmerGivesItsPublishedFigures) {
   std::vector<int> stages(9, PX_STAGE_NONE);
   stages[XW] = stages[XC] = stages[XB] = 0;
   load_stages(lib.model, 2, stages, {1, 1, 1});
-  ASSERT_EQ(add_table(lib.model, 1, {0, 1, 2}, {1.0 / 3, 1.0 / 3, 1.0 / 3},
-                      {{3, 3.6, 24}, {2.5, 3, 20}, {2, 2.4, 16}}),
+  ASSERT_EQ(add_table(lib.model, 1, {0, 1, 2}, {1.0 / 3, 1.0 / 3, 1.0 / 3}, {{3, 3.6, 24}, {2.5, 3, 20}, {2, 2.4, 16}}),
             0);
   EXPECT_NEAR(solve_sp(lib.model), -108390, 1e-3);
   EXPECT_NEAR(stoc_double(lib.model, PX_DSINFO_WS), -115405.5556, 1e-3);
@@ -293,7 +290,17 @@ TEST(Stochastic, AQuadraticProgramEqualsItsDeterministicEquivalent) {
   CodeModel cm;
   cm.variables(2);  // x, y
   cm.objective(PX_MIN, [](CodeBuilder& b) {
-    b.var(0).num(3).op(PX_INS_MINUS).var(0).num(3).op(PX_INS_MINUS).op(PX_INS_MULTIPLY).num(2).var(1).op(PX_INS_MULTIPLY).op(PX_INS_PLUS);
+    b.var(0)
+        .num(3)
+        .op(PX_INS_MINUS)
+        .var(0)
+        .num(3)
+        .op(PX_INS_MINUS)
+        .op(PX_INS_MULTIPLY)
+        .num(2)
+        .var(1)
+        .op(PX_INS_MULTIPLY)
+        .op(PX_INS_PLUS);
   });
   cm.row('G', [](CodeBuilder& b) { b.var(1).rv(0).op(PX_INS_MINUS).var(0).op(PX_INS_PLUS); });
   Library lib;
@@ -340,7 +347,8 @@ TEST(Stochastic, ASeedGivesTheSameScenariosOnAnyThreadCount) {
     objectives.push_back(solve_sp(lib.model));
     EXPECT_EQ(stoc_double(lib.model, PX_DSINFO_NUM_SCENARIOS), 200.0);
     std::vector<double> d(200);
-    for (int s = 0; s < 200; ++s) ASSERT_EQ(PXgetStocParOutcomes(lib.model, s, &d[static_cast<std::size_t>(s)], nullptr), 0);
+    for (int s = 0; s < 200; ++s)
+      ASSERT_EQ(PXgetStocParOutcomes(lib.model, s, &d[static_cast<std::size_t>(s)], nullptr), 0);
     demands.push_back(d);
   }
   EXPECT_EQ(objectives[0], objectives[1]);
@@ -483,8 +491,8 @@ struct ChanceCase {
 
 TEST(Stochastic, ChanceConstraintHoldsInItsShareOfTheScenarios) {
   const ChanceCase cases[] = {
-      {PX_MIN, 'G', 0.8, 0.0, 8.0},  {PX_MIN, 'G', 0.55, 0.0, 6.0}, {PX_MIN, 'G', 1.0, 0.0, 10.0},
-      {PX_MIN, 'G', 0.8, 1.0, 0.8},  // x = 0, shortfall 0.8 at price 1
+      {PX_MIN, 'G', 0.8, 0.0, 8.0},   {PX_MIN, 'G', 0.55, 0.0, 6.0},
+      {PX_MIN, 'G', 1.0, 0.0, 10.0},  {PX_MIN, 'G', 0.8, 1.0, 0.8},  // x = 0, shortfall 0.8 at price 1
       {PX_MIN, 'G', 0.8, 100.0, 8.0}, {PX_MAX, 'L', 0.3, 0.0, 4.0},  // x just below 4
   };
   for (const ChanceCase& k : cases) {
@@ -578,9 +586,7 @@ TEST(Stochastic, BadInputGetsItsStatus) {
     CodeModel cm;
     cm.variables(1);
     cm.objective(PX_MIN, [](CodeBuilder& b) { b.linear({{0, 1}}, 0.0); });
-    cm.row('G', [](CodeBuilder& b) {
-      b.var(0).rv(0).op(PX_INS_MINUS).rv(1).op(PX_INS_MINUS).rv(2).op(PX_INS_MINUS);
-    });
+    cm.row('G', [](CodeBuilder& b) { b.var(0).rv(0).op(PX_INS_MINUS).rv(1).op(PX_INS_MINUS).rv(2).op(PX_INS_MINUS); });
     ASSERT_EQ(cm.load(lib.model), 0);
     load_stages(lib.model, 2, {0}, {1, 1, 1});
     const double params[2] = {0, 1};
@@ -652,13 +658,12 @@ TEST(Stochastic, HistogramBinsItsSample) {
   EXPECT_DOUBLE_EQ(lo[3], 3.0);
   EXPECT_DOUBLE_EQ(hi[3], 4.0);
   const double w[8] = {1, 1, 1, 1, 0, 0, 0, 4};
-  ASSERT_EQ(PXgetHistogram(nullptr, 8, x, w, 0, 4, &bins, counts.data(), prob.data(), nullptr, nullptr, nullptr,
-                           nullptr),
-            0);
+  ASSERT_EQ(
+      PXgetHistogram(nullptr, 8, x, w, 0, 4, &bins, counts.data(), prob.data(), nullptr, nullptr, nullptr, nullptr), 0);
   EXPECT_DOUBLE_EQ(prob[3], 0.5);
-  EXPECT_EQ(PXgetHistogram(nullptr, 8, x, nullptr, 3, 1, &bins, counts.data(), nullptr, nullptr, nullptr, nullptr,
-                           nullptr),
-            PXERR_INVALID_INPUT);
+  EXPECT_EQ(
+      PXgetHistogram(nullptr, 8, x, nullptr, 3, 1, &bins, counts.data(), nullptr, nullptr, nullptr, nullptr, nullptr),
+      PXERR_INVALID_INPUT);
 }
 
 TEST(Stochastic, SamplersEvaluateTheirDistribution) {

@@ -17,8 +17,8 @@ struct LoadedLp {
   int sense = 0;
   double constant = 0.0;
   std::vector<double> obj, rhs, values, lower, upper;
-  std::vector<char> types, var_types;  // row types 'L' 'G' 'E'; 'C' 'B' 'I'
-  std::vector<int> starts, lengths, rows;  // the columns: start, length, row of each entry
+  std::vector<char> types, var_types;             // row types 'L' 'G' 'E'; 'C' 'B' 'I'
+  std::vector<int> starts, lengths, rows;         // the columns: start, length, row of each entry
   std::vector<std::string> var_names, row_names;  // when asked for
   bool operator==(const LoadedLp&) const = default;
 };
@@ -26,8 +26,8 @@ struct LoadedLp {
 // Every query must succeed (a failure fails the test).
 inline LoadedLp read_loaded_lp(pxModel model, bool names = false) {
   LoadedLp lp;
-  EXPECT_EQ(PXgetDimensions(model, &lp.vars, &lp.cons, nullptr, &lp.nonz, nullptr, nullptr, nullptr, nullptr,
-                            nullptr, nullptr, nullptr),
+  EXPECT_EQ(PXgetDimensions(model, &lp.vars, &lp.cons, nullptr, &lp.nonz, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            nullptr, nullptr),
             0);
   const auto n = static_cast<std::size_t>(lp.vars), m = static_cast<std::size_t>(lp.cons);
   const auto nz = static_cast<std::size_t>(lp.nonz);
@@ -41,9 +41,8 @@ inline LoadedLp read_loaded_lp(pxModel model, bool names = false) {
   lp.lower.resize(n);
   lp.upper.resize(n);
   lp.var_types.resize(n);
-  EXPECT_EQ(PXgetLPData(model, &lp.sense, &lp.constant, lp.obj.data(), lp.rhs.data(), lp.types.data(),
-                        lp.starts.data(), lp.lengths.data(), lp.values.data(), lp.rows.data(), lp.lower.data(),
-                        lp.upper.data()),
+  EXPECT_EQ(PXgetLPData(model, &lp.sense, &lp.constant, lp.obj.data(), lp.rhs.data(), lp.types.data(), lp.starts.data(),
+                        lp.lengths.data(), lp.values.data(), lp.rows.data(), lp.lower.data(), lp.upper.data()),
             0);
   EXPECT_EQ(PXgetVarType(model, lp.var_types.data()), 0);
   if (!names) return lp;

@@ -70,8 +70,7 @@ int ModelFixture::derived_set(const std::string& name, const std::vector<int>& p
   std::int32_t count = 1;
   if (dense)
     for (int p : parents) count *= members_[static_cast<std::size_t>(p - 1)];
-  else
-    count = static_cast<std::int32_t>(tuples.size());
+  else count = static_cast<std::int32_t>(tuples.size());
   members_.push_back(count);
   itsdns_.push_back(dense ? -1 : 0);
   add_name(tv::NK_SET, name);
@@ -151,7 +150,8 @@ void ModelFixture::number_variables() {
 void ModelFixture::write_tables() {
   tv::CompiledTables& c = e_.env().compiler.tables;
   auto put = [&](tv::SetTable t, const std::vector<std::int32_t>& v) {
-    for (std::size_t k = 0; k < v.size(); ++k) tv::set_entry(e_.ws(), e_.env(), t, static_cast<std::int32_t>(k + 1)) = v[k];
+    for (std::size_t k = 0; k < v.size(); ++k)
+      tv::set_entry(e_.ws(), e_.env(), t, static_cast<std::int32_t>(k + 1)) = v[k];
   };
   put(tv::ST_LXSTUB, lxstub_);
   put(tv::ST_LASTUB, lastub_);

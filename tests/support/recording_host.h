@@ -15,14 +15,14 @@
 namespace tvtest {
 
 struct RecordingHost {
-  std::string output;                // everything written through TEXTOUTF
-  std::vector<std::string> calls;    // service names with their arguments, in order
-  std::deque<std::string> input;     // lines EVENTLOOP and GETRSPC hand out; empty: quit
-  int paws_answer = 0;               // PAWS result
-  int warn_answer = 0;               // WARN stop value
-  bool interrupt = false;            // USERINTERRUPT reports an interrupt
-  int interrupt_polls = 0;           // USERINTERRUPT calls so far
-  int plain_syntax_answer = 0;       // MARKASPELKAMODEL result
+  std::string output;              // everything written through TEXTOUTF
+  std::vector<std::string> calls;  // service names with their arguments, in order
+  std::deque<std::string> input;   // lines EVENTLOOP and GETRSPC hand out; empty: quit
+  int paws_answer = 0;             // PAWS result
+  int warn_answer = 0;             // WARN stop value
+  bool interrupt = false;          // USERINTERRUPT reports an interrupt
+  int interrupt_polls = 0;         // USERINTERRUPT calls so far
+  int plain_syntax_answer = 0;     // MARKASPELKAMODEL result
   // GETRTIC answers in order (value, status); none left: the prompt is cancelled.
   std::deque<std::pair<double, int>> rtic_answers;
   // GETPTRVALS: a pointer of `pointer_values` is a numeric area: the values

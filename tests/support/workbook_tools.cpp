@@ -107,9 +107,8 @@ std::map<std::string, std::vector<std::vector<std::string>>> sheets_as_shown(con
   // Comma-separated, quoted text, UTF-8, cells as shown, every sheet to a
   // file of its own (book-Sheet.csv).
   const std::string filter = "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1";
-  std::vector<std::string> args = {"/usr/bin/soffice", profile,      "--headless", "--norestore",
-                                   "--convert-to",     filter,       "--outdir",   out,
-                                   workbook};
+  std::vector<std::string> args = {"/usr/bin/soffice", profile, "--headless", "--norestore", "--convert-to", filter,
+                                   "--outdir",         out,     workbook};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -3,8 +3,7 @@
  * plus the sum of the values. */
 #include <stdint.h>
 
-__attribute__((visibility("default"))) void MYUSER(const int32_t* count, const double* values,
-                                                    double* result) {
+__attribute__((visibility("default"))) void MYUSER(const int32_t* count, const double* values, double* result) {
   double sum = 0.0;
   for (int32_t k = 0; k < *count; ++k) sum += values[k];
   *result = 100.0 * *count + sum;

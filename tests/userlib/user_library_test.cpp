@@ -56,8 +56,9 @@ namespace {
 TEST(UserLibrary, TheSolverEvaluatesUserFunctionsThroughIt) {
   tvtest::host().reset();
   tvtest::Engine e;
-  const std::vector<std::string> model = {"MODEL:", "MIN = @USER(X, Y) + (X - 1)^2;", "X >= 0.5;", "Y >= 2;",
-                                          "X <= 5;", "Y <= 7;", "END", "SET TERSEO 1", "GO"};
+  const std::vector<std::string> model = {
+      "MODEL:", "MIN = @USER(X, Y) + (X - 1)^2;", "X >= 0.5;", "Y >= 2;", "X <= 5;", "Y <= 7;", "END", "SET TERSEO 1",
+      "GO"};
 #if USER_LIBRARY_CASE == 1
   // 100 x 2 + X + Y + (X - 1)^2 is least at X = 0.5, Y = 2.
   const std::string out = e.run(model);

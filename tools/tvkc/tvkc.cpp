@@ -49,7 +49,8 @@ std::int32_t generate(std::int32_t* ws, TVKTYPE& env) {
     put(" Fixed variables: " + std::to_string(g.tables.nfixed));
     const std::int32_t* vars = tv::block_words(ws, env, g.var_order_id);
     const std::int32_t* rows = tv::block_words(ws, env, g.tables.row_int_id[tv::RT_ORDER]);
-    const auto* values = reinterpret_cast<const double*>(tv::block_words(ws, env, env.compiler.tables.vars.real_id[tv::VT_VALUE]));
+    const auto* values = reinterpret_cast<const double*>(
+        tv::block_words(ws, env, env.compiler.tables.vars.real_id[tv::VT_VALUE]));
     char var[800], row[800];
     for (std::int32_t k = 0; k < g.tables.nfixed; ++k) {
       const std::int32_t nv = tv::VAR_NAME(ws, env, vars[k], var, sizeof var);
@@ -59,8 +60,7 @@ std::int32_t generate(std::int32_t* ws, TVKTYPE& env) {
     }
   }
   put(" Solver model: " + std::to_string(g.solver_vars) + " variables, " + std::to_string(g.solver_cons) +
-      " constraints, " + std::to_string(g.nonzeros) + " nonzeros, " + std::to_string(g.integer_var_count) +
-      " integer");
+      " constraints, " + std::to_string(g.nonzeros) + " nonzeros, " + std::to_string(g.integer_var_count) + " integer");
   put(" Nonlinear rows: " + std::to_string(g.nonlinear_rows) + "  model class: " + std::to_string(g.model_class));
   const std::int64_t unit = env.io.output_unit;
   env.io.output_unit = env.io.screen_unit;

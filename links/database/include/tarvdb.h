@@ -41,9 +41,8 @@ void ODBCINIT(int64_t* handle);
  * none). A connection to the same source with the same credentials is kept;
  * any other open connection is ended first. status 0: connected; 1: not
  * connected, the reason in message. */
-void ODBCDSRC(int64_t* handle, const char* source, int32_t source_length, const char* user,
-              int32_t user_length, const char* password, int32_t password_length,
-              int32_t* status, char* message, int32_t message_length);
+void ODBCDSRC(int64_t* handle, const char* source, int32_t source_length, const char* user, int32_t user_length,
+              const char* password, int32_t password_length, int32_t* status, char* message, int32_t message_length);
 
 /* Reads the listed columns of a table, all its rows, as numbers into values
  * (room for capacity of them). returned: the values read (at most capacity);
@@ -51,17 +50,16 @@ void ODBCDSRC(int64_t* handle, const char* source, int32_t source_length, const 
  * enlarges it and asks again; rows: the table's row count. A column value
  * that is missing (NULL) or no number fails. status 0 or 1 (message). */
 void ODBCGETD(int64_t* handle, double* values, const int32_t* capacity, const char* const* table,
-              const char* const* columns, int32_t* returned, int32_t* available, int32_t* rows,
-              const char* unused1, int32_t unused1_length, const char* unused2,
-              int32_t unused2_length, int32_t* status, char* message, int32_t message_length);
+              const char* const* columns, int32_t* returned, int32_t* available, int32_t* rows, const char* unused1,
+              int32_t unused1_length, const char* unused2, int32_t unused2_length, int32_t* status, char* message,
+              int32_t message_length);
 
 /* As ODBCGETD, the values as texts into cells of width characters each
  * (blank-filled; trailing blanks of the values dropped). A value longer than
  * the width fails. */
-void ODBCGETS(int64_t* handle, char* cells, const int32_t* capacity, const int32_t* width,
-              const char* const* table, const char* const* columns, int32_t* returned,
-              int32_t* available, int32_t* rows, const char* unused1, int32_t unused1_length,
-              const char* unused2, int32_t unused2_length, int32_t* status, char* message,
+void ODBCGETS(int64_t* handle, char* cells, const int32_t* capacity, const int32_t* width, const char* const* table,
+              const char* const* columns, int32_t* returned, int32_t* available, int32_t* rows, const char* unused1,
+              int32_t unused1_length, const char* unused2, int32_t unused2_length, int32_t* status, char* message,
               int32_t message_length);
 
 /* Writes count numbers into the listed columns of the table's first rows
@@ -71,29 +69,26 @@ void ODBCGETS(int64_t* handle, char* cells, const int32_t* capacity, const int32
  * written and written gives the values the table holds (rows x columns), so
  * that the caller reports the table as too small. rows_in_table: the table's
  * row count. status 0 or 1 (message; nothing written). */
-void ODBCPUTD(int64_t* handle, const double* values, const int32_t* count, const char* table,
-              int32_t table_length, const char* columns, int32_t* rows_in_table,
-              int32_t* written, const char* unused1, int32_t unused1_length,
-              const char* unused2, int32_t unused2_length, const int32_t* fill, int32_t* status,
+void ODBCPUTD(int64_t* handle, const double* values, const int32_t* count, const char* table, int32_t table_length,
+              const char* columns, int32_t* rows_in_table, int32_t* written, const char* unused1,
+              int32_t unused1_length, const char* unused2, int32_t unused2_length, const int32_t* fill, int32_t* status,
               char* message, int32_t message_length);
 
 /* As ODBCPUTD, the values as texts in cells of width characters each
  * (trailing blanks dropped). */
-void ODBCPUTS(int64_t* handle, const char* cells, const int32_t* count, const int32_t* width,
-              const char* table, int32_t table_length, const char* columns,
-              int32_t* rows_in_table, int32_t* written, const char* unused1,
-              int32_t unused1_length, const char* unused2, int32_t unused2_length,
-              const int32_t* fill, int32_t* status, char* message, int32_t message_length);
+void ODBCPUTS(int64_t* handle, const char* cells, const int32_t* count, const int32_t* width, const char* table,
+              int32_t table_length, const char* columns, int32_t* rows_in_table, int32_t* written, const char* unused1,
+              int32_t unused1_length, const char* unused2, int32_t unused2_length, const int32_t* fill, int32_t* status,
+              char* message, int32_t message_length);
 
 /* Writes a row-by-row list of cells of mixed kinds into the table's first
  * rows: cell k holds the address of a NUL-terminated text when kinds[k] is
  * 1, else the address of a double. rows_in_table and written as for
  * ODBCPUTD (a table too small is left as it was). Returns 1, or 0 when the
  * call failed (the reason in message; nothing written). */
-int32_t ODBCPUT(int64_t* handle, const char* table, const int32_t* column_count,
-                const char* columns, const int32_t* cell_count, const int32_t* kinds,
-                const void* const* cells, const int32_t* fill, int32_t* rows_in_table,
-                int32_t* written, char* message, int32_t message_length);
+int32_t ODBCPUT(int64_t* handle, const char* table, const int32_t* column_count, const char* columns,
+                const int32_t* cell_count, const int32_t* kinds, const void* const* cells, const int32_t* fill,
+                int32_t* rows_in_table, int32_t* written, char* message, int32_t message_length);
 
 /* Ends the connection and the link's use; the handle becomes 0. Nothing
  * when the handle is 0. */

@@ -188,23 +188,25 @@ void connect(std::int64_t* handle, const char* source, const char* user, const c
 ReadCounts get_numbers(std::int64_t* handle, double* values, std::int32_t capacity, const char* table,
                        const char* columns) {
   std::vector<double> all;
-  const std::int32_t rows = read_rows(link_of(handle), table, columns,
-                                      [&](Statement& s, SQLUSMALLINT c, const Column& col, const Table& t, std::int64_t row) {
-    if (is_numeric_type(col.type)) {
-      // A driver answers NULL also for a stored value that is no number.
-      const std::optional<double> v = s.number(c);
-      if (!v) fail("Row " + row_text(row) + " of table '" + t.name + "' holds no number in column '" + col.name + "'.");
-      all.push_back(*v);
-      return;
-    }
-    const std::optional<std::string> v = s.text(c);
-    if (!v) no_value(t, col, row);
-    double x = 0.0;
-    if (!parse_number(*v, x))
-      fail("The value '" + v->substr(0, 64) + "' in row " + row_text(row) + " of column '" + col.name + "' of table '" +
-           t.name + "' is not a number.");
-    all.push_back(x);
-  });
+  const std::int32_t rows = read_rows(
+      link_of(handle), table, columns,
+      [&](Statement& s, SQLUSMALLINT c, const Column& col, const Table& t, std::int64_t row) {
+        if (is_numeric_type(col.type)) {
+          // A driver answers NULL also for a stored value that is no number.
+          const std::optional<double> v = s.number(c);
+          if (!v)
+            fail("Row " + row_text(row) + " of table '" + t.name + "' holds no number in column '" + col.name + "'.");
+          all.push_back(*v);
+          return;
+        }
+        const std::optional<std::string> v = s.text(c);
+        if (!v) no_value(t, col, row);
+        double x = 0.0;
+        if (!parse_number(*v, x))
+          fail("The value '" + v->substr(0, 64) + "' in row " + row_text(row) + " of column '" + col.name +
+               "' of table '" + t.name + "' is not a number.");
+        all.push_back(x);
+      });
   const ReadCounts r = counted(rows, all.size(), capacity);
   if (r.returned > 0) std::memcpy(values, all.data(), static_cast<std::size_t>(r.returned) * sizeof(double));
   return r;
@@ -214,16 +216,17 @@ ReadCounts get_texts(std::int64_t* handle, char* cells, std::int32_t capacity, s
                      const char* columns) {
   if (width < 1) fail("The width of the name cells is not positive.");
   std::vector<std::string> all;
-  const std::int32_t rows = read_rows(link_of(handle), table, columns,
-                                      [&](Statement& s, SQLUSMALLINT c, const Column& col, const Table& t, std::int64_t row) {
-    std::optional<std::string> v = s.text(c);
-    if (!v) no_value(t, col, row);
-    while (!v->empty() && v->back() == ' ') v->pop_back();
-    if (v->size() > static_cast<std::size_t>(width))
-      fail("The value '" + v->substr(0, 64) + "...' in row " + row_text(row) + " of column '" + col.name +
-           "' of table '" + t.name + "' is longer than " + std::to_string(width) + " characters.");
-    all.push_back(std::move(*v));
-  });
+  const std::int32_t rows = read_rows(
+      link_of(handle), table, columns,
+      [&](Statement& s, SQLUSMALLINT c, const Column& col, const Table& t, std::int64_t row) {
+        std::optional<std::string> v = s.text(c);
+        if (!v) no_value(t, col, row);
+        while (!v->empty() && v->back() == ' ') v->pop_back();
+        if (v->size() > static_cast<std::size_t>(width))
+          fail("The value '" + v->substr(0, 64) + "...' in row " + row_text(row) + " of column '" + col.name +
+               "' of table '" + t.name + "' is longer than " + std::to_string(width) + " characters.");
+        all.push_back(std::move(*v));
+      });
   const ReadCounts r = counted(rows, all.size(), capacity);
   for (std::int32_t k = 0; k < r.returned; ++k) {
     char* cell = cells + static_cast<std::int64_t>(k) * width;

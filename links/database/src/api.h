@@ -22,8 +22,8 @@ struct ReadCounts {
 };
 ReadCounts get_numbers(std::int64_t* handle, double* values, std::int32_t capacity, const char* table,
                        const char* columns);
-ReadCounts get_texts(std::int64_t* handle, char* cells, std::int32_t capacity, std::int32_t width,
-                     const char* table, const char* columns);
+ReadCounts get_texts(std::int64_t* handle, char* cells, std::int32_t capacity, std::int32_t width, const char* table,
+                     const char* columns);
 
 // Counts of a write: the table's rows and the values written (rows x columns
 // of the table when it is too small; nothing is written then).

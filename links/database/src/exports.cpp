@@ -39,10 +39,10 @@ extern "C" TARVDB_EXPORT void ODBCGETS(int64_t* handle, char* cells, const int32
   });
 }
 
-extern "C" TARVDB_EXPORT void ODBCPUTD(int64_t* handle, const double* values, const int32_t* count,
-                                       const char* table, int32_t, const char* columns, int32_t* rows_in_table,
-                                       int32_t* written, const char*, int32_t, const char*, int32_t,
-                                       const int32_t* fill, int32_t* status, char* message, int32_t message_length) {
+extern "C" TARVDB_EXPORT void ODBCPUTD(int64_t* handle, const double* values, const int32_t* count, const char* table,
+                                       int32_t, const char* columns, int32_t* rows_in_table, int32_t* written,
+                                       const char*, int32_t, const char*, int32_t, const int32_t* fill, int32_t* status,
+                                       char* message, int32_t message_length) {
   guarded(status, message, message_length, [&] {
     const api::WriteCounts w = api::put_numbers(handle, values, *count, table, columns, *fill == 1);
     *rows_in_table = w.rows_in_table, *written = w.written;

@@ -181,8 +181,8 @@ Table Link::table(std::string_view name) {
 std::vector<Column> Link::primary_key(const Table& t, const std::string& schema) {
   Statement s = statement();
   const std::string table = t.name;
-  s.check(SQLPrimaryKeys(s.get(), nullptr, 0, schema.empty() ? nullptr : sql_text(schema),
-                         schema.empty() ? 0 : SQL_NTS, sql_text(table), SQL_NTS),
+  s.check(SQLPrimaryKeys(s.get(), nullptr, 0, schema.empty() ? nullptr : sql_text(schema), schema.empty() ? 0 : SQL_NTS,
+                         sql_text(table), SQL_NTS),
           "The data source did not name the primary key of '" + t.name + "'");
   std::vector<std::pair<int, std::string>> parts;
   while (s.fetch()) {
@@ -227,7 +227,8 @@ std::vector<Column> Link::columns(const Table& t, const std::vector<std::string>
     if (n.empty()) fail("A column name of table '" + t.name + "' is empty.");
     const int k = match_name(n, t.columns);
     if (k == -1) fail("The table '" + t.name + "' has no column named '" + n + "'.");
-    if (k == -2) fail("The name '" + n + "' fits several columns of table '" + t.name + "'; give the column's exact name.");
+    if (k == -2)
+      fail("The name '" + n + "' fits several columns of table '" + t.name + "'; give the column's exact name.");
     out.push_back(t.columns[static_cast<std::size_t>(k)]);
   }
   return out;

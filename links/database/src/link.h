@@ -22,12 +22,12 @@ struct Column {
 
 // A table resolved against the catalog.
 struct Table {
-  std::string name;                // as the catalog spells it
-  std::string reference;           // quoted (with its schema): what statements name
-  std::vector<Column> columns;     // every column, in table order
-  std::vector<Column> key;         // the columns that order its rows; empty: none
-  bool row_id = false;             // the key is SQLite's row id
-  std::string read_order;          // " ORDER BY ...", or "" when the rows have no order
+  std::string name;             // as the catalog spells it
+  std::string reference;        // quoted (with its schema): what statements name
+  std::vector<Column> columns;  // every column, in table order
+  std::vector<Column> key;      // the columns that order its rows; empty: none
+  bool row_id = false;          // the key is SQLite's row id
+  std::string read_order;       // " ORDER BY ...", or "" when the rows have no order
 };
 
 enum class Dbms { Other, Sqlite, Postgres };

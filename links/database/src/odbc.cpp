@@ -56,20 +56,24 @@ void check(SQLRETURN rc, const Handle& h, std::string_view what, const std::stri
 
 bool is_numeric_type(SQLSMALLINT type) {
   switch (type) {
-    case SQL_NUMERIC: case SQL_DECIMAL: case SQL_INTEGER: case SQL_SMALLINT: case SQL_FLOAT:
-    case SQL_REAL: case SQL_DOUBLE: case SQL_TINYINT: case SQL_BIGINT: case SQL_BIT:
-      return true;
-    default:
-      return false;
+    case SQL_NUMERIC:
+    case SQL_DECIMAL:
+    case SQL_INTEGER:
+    case SQL_SMALLINT:
+    case SQL_FLOAT:
+    case SQL_REAL:
+    case SQL_DOUBLE:
+    case SQL_TINYINT:
+    case SQL_BIGINT:
+    case SQL_BIT: return true;
+    default: return false;
   }
 }
 
 Statement::Statement(SQLHANDLE connection, const std::string& secret)
     : handle_(SQL_HANDLE_STMT, connection), secret_(secret) {}
 
-void Statement::check(SQLRETURN rc, std::string_view what) const {
-  tvdb::check(rc, handle_, what, secret_);
-}
+void Statement::check(SQLRETURN rc, std::string_view what) const { tvdb::check(rc, handle_, what, secret_); }
 
 void Statement::execute_direct(const std::string& sql) {
   const SQLRETURN rc = SQLExecDirect(get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
@@ -111,8 +115,8 @@ Statement::ColumnInfo Statement::describe(SQLUSMALLINT c) {
   std::array<SQLCHAR, 512> name{};
   SQLSMALLINT length = 0, nullable = 0;
   ColumnInfo info;
-  check(SQLDescribeCol(get(), c, name.data(), static_cast<SQLSMALLINT>(name.size()), &length, &info.type,
-                       &info.size, &info.digits, &nullable),
+  check(SQLDescribeCol(get(), c, name.data(), static_cast<SQLSMALLINT>(name.size()), &length, &info.type, &info.size,
+                       &info.digits, &nullable),
         "The data source did not describe a column");
   info.name = reinterpret_cast<const char*>(name.data());
   return info;
@@ -145,8 +149,7 @@ std::optional<double> Statement::number(SQLUSMALLINT c) {
 
 Statement::Parameter& Statement::parameter() { return parameters_.emplace_back(); }
 
-void Statement::bind_text(SQLUSMALLINT p, std::string_view value, SQLSMALLINT sql_type, SQLULEN size,
-                          SQLSMALLINT digits) {
+void Statement::bind_text(SQLUSMALLINT p, std::string_view value, SQLSMALLINT sql_type, SQLULEN size, SQLSMALLINT digits) {
   Parameter& b = parameter();
   b.text.assign(value);
   b.indicator = static_cast<SQLLEN>(b.text.size());
@@ -167,8 +170,8 @@ void Statement::bind_number(SQLUSMALLINT p, double value) {
 void Statement::bind_null(SQLUSMALLINT p, SQLSMALLINT sql_type, SQLULEN size, SQLSMALLINT digits) {
   Parameter& b = parameter();
   b.indicator = SQL_NULL_DATA;
-  check(SQLBindParameter(get(), p, SQL_PARAM_INPUT, SQL_C_CHAR, sql_type, size > 0 ? size : 1, digits,
-                         b.text.data(), 0, &b.indicator),
+  check(SQLBindParameter(get(), p, SQL_PARAM_INPUT, SQL_C_CHAR, sql_type, size > 0 ? size : 1, digits, b.text.data(), 0,
+                         &b.indicator),
         "The data source refused a value");
 }
 

@@ -81,8 +81,7 @@ class Statement {
 
   // Parameter p (1-based) for the next execution, of the SQL type of the
   // column it goes into; the value is copied and kept until unbind().
-  void bind_text(SQLUSMALLINT p, std::string_view value, SQLSMALLINT sql_type, SQLULEN size,
-                 SQLSMALLINT digits);
+  void bind_text(SQLUSMALLINT p, std::string_view value, SQLSMALLINT sql_type, SQLULEN size, SQLSMALLINT digits);
   void bind_number(SQLUSMALLINT p, double value);
   void bind_null(SQLUSMALLINT p, SQLSMALLINT sql_type, SQLULEN size, SQLSMALLINT digits);
   void unbind();

@@ -4,7 +4,9 @@
 
 #define XLX_EXPORT extern "C" __attribute__((visibility("default")))
 
-XLX_EXPORT int32_t XLXINIT(XlxHandle* h) { return xlx::guarded([&] { return xlx::init(h); }); }
+XLX_EXPORT int32_t XLXINIT(XlxHandle* h) {
+  return xlx::guarded([&] { return xlx::init(h); });
+}
 XLX_EXPORT unsigned char XLXOPENFILE(XlxHandle* h, const char* name) {
   return xlx::guarded([&] { return xlx::open_file(h, name); });
 }
@@ -42,4 +44,6 @@ XLX_EXPORT int32_t XLXGETVALUES(XlxHandle* h, const char* range, double* values,
                                 int32_t* returned, int32_t* cells, int32_t* more) {
   return xlx::guarded([&] { return xlx::get_values(h, range, values, capacity, returned, cells, more); });
 }
-XLX_EXPORT int32_t XLXEXIT(XlxHandle* h) { return xlx::guarded([&] { return xlx::exit_link(h); }); }
+XLX_EXPORT int32_t XLXEXIT(XlxHandle* h) {
+  return xlx::guarded([&] { return xlx::exit_link(h); });
+}

@@ -142,9 +142,7 @@ std::string column_letters(std::int32_t column) {
   return s;
 }
 
-std::string cell_name(std::int32_t row, std::int32_t column) {
-  return column_letters(column) + std::to_string(row);
-}
+std::string cell_name(std::int32_t row, std::int32_t column) { return column_letters(column) + std::to_string(row); }
 
 std::string build_reference(std::string_view sheet, const Area& a) {
   std::string s = "'";

@@ -189,8 +189,7 @@ bool valid_utf8_at(const std::string& s, std::size_t i, std::size_t& len) {
   for (std::size_t k = 1; k < n; ++k)
     if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
   const auto c1 = static_cast<unsigned char>(s[i + 1]);
-  if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 >= 0xA0) || (c == 0xF0 && c1 < 0x90) ||
-      (c == 0xF4 && c1 >= 0x90))
+  if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 >= 0xA0) || (c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 >= 0x90))
     return false;
   len = n;
   return true;
@@ -565,7 +564,8 @@ bool Workbook::writable(std::size_t sheet, const Area& a) {
   Sheet& s = sheets_[sheet];
   if (!load_sheet(s)) return false;
   for (auto it = s.rows.lower_bound(a.row); it != s.rows.end() && it->first < a.row + a.rows; ++it)
-    for (auto c = it->second.cells.lower_bound(a.column); c != it->second.cells.end() && c->first < a.column + a.columns; ++c) {
+    for (auto c = it->second.cells.lower_bound(a.column);
+         c != it->second.cells.end() && c->first < a.column + a.columns; ++c) {
       const pugi::xml_node f = child(c->second, "f");
       if (!f) continue;
       const std::string type = f.attribute("t").value();
@@ -638,7 +638,8 @@ std::optional<std::string> Workbook::spliced_sheet(const Sheet& s) const {
   std::int32_t next_row = 1;
   for (std::size_t k = static_cast<std::size_t>(data) + 1; k < e.size() && e[k].begin < d.end; ++k) {
     if (e[k].parent != data || xml_local(e[k].name) != "row") continue;
-    std::int32_t r = static_cast<std::int32_t>(std::strtol(std::string(attribute_text(text, e[k], "r")).c_str(), nullptr, 10));
+    std::int32_t r = static_cast<std::int32_t>(
+        std::strtol(std::string(attribute_text(text, e[k], "r")).c_str(), nullptr, 10));
     if (r < 1) r = next_row;
     next_row = r + 1;
     OldRow& row = rows[r];
@@ -680,7 +681,8 @@ std::optional<std::string> Workbook::spliced_sheet(const Sheet& s) const {
         continue;
       }
       auto after = old->second.cells.upper_bound(col);
-      const std::size_t at = after == old->second.cells.end() ? row.close_begin : e[static_cast<std::size_t>(after->second)].begin;
+      const std::size_t at = after == old->second.cells.end() ? row.close_begin
+                                                              : e[static_cast<std::size_t>(after->second)].begin;
       edits.push_back({at, at, cell});
       added = true;
     }
@@ -737,7 +739,8 @@ bool Workbook::drop_calc_chain(Package& out) const {
   std::vector<XmlEdit> edits;
   std::vector<std::string> targets;
   for (const XmlSpan& r : *spans) {
-    if (r.parent != 0 || xml_local(r.name) != "Relationship" || !ends_with(attribute_text(rels, r, "Type"), "/calcChain"))
+    if (r.parent != 0 || xml_local(r.name) != "Relationship" ||
+        !ends_with(attribute_text(rels, r, "Type"), "/calcChain"))
       continue;
     targets.push_back(resolve_target(folder, std::string(attribute_text(rels, r, "Target"))));
     edits.push_back({r.begin, r.end, {}});

@@ -186,8 +186,7 @@ void configure_cbc(CbcModel& model, const MipSettings& s) {
   model.setNumberBeforeTrust(s.strong_branching > 0 ? 10 : 0);
   model.setUseElapsedTime(true);
   if (s.time_limit >= 0) model.setMaximumSeconds(s.time_limit);
-  if (s.node_limit >= 0)
-    model.setMaximumNodes(static_cast<int>(std::min<std::int64_t>(s.node_limit, 2147483647)));
+  if (s.node_limit >= 0) model.setMaximumNodes(static_cast<int>(std::min<std::int64_t>(s.node_limit, 2147483647)));
   if (s.first_solution) model.setMaximumSolutions(1);
   model.setAllowableFractionGap(s.relative_gap_delay > 0 ? 0.0 : std::max(0.0, s.relative_gap));
   model.setAllowableGap(std::max(0.0, s.absolute_gap));

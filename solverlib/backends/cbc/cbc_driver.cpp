@@ -73,10 +73,16 @@ std::vector<std::string> driver_arguments(const MipSettings& s) {
     const char* option;
   };
   static constexpr Generator GENERATORS[] = {
-      {GUB, "-cliqueCuts"},           {FLOW, "-flowCoverCuts"},         {FLOW, "-mixedIntegerRoundingCuts"},
-      {LIFT_PROJECT, "-liftAndProjectCuts"}, {PLANT | DISAGGREGATION | COEFFICIENT, "-probingCuts"},
-      {KNAPSACK, "-knapsackCuts"},    {LATTICE, "-twoMirCuts"},         {GOMORY, "-gomoryCuts"},
-      {GCD, "-zeroHalfCuts"},         {BASIS, "-reduceAndSplitCuts"},
+      {GUB, "-cliqueCuts"},
+      {FLOW, "-flowCoverCuts"},
+      {FLOW, "-mixedIntegerRoundingCuts"},
+      {LIFT_PROJECT, "-liftAndProjectCuts"},
+      {PLANT | DISAGGREGATION | COEFFICIENT, "-probingCuts"},
+      {KNAPSACK, "-knapsackCuts"},
+      {LATTICE, "-twoMirCuts"},
+      {GOMORY, "-gomoryCuts"},
+      {GCD, "-zeroHalfCuts"},
+      {BASIS, "-reduceAndSplitCuts"},
   };
   for (const Generator& g : GENERATORS)
     if ((s.cuts_changed & g.bits) != 0) option(g.option, cut_mode(s, g.bits));
@@ -90,7 +96,8 @@ std::vector<std::string> driver_arguments(const MipSettings& s) {
       option("-feasibilityPump", "on");
     }
   }
-  if ((s.changed & changed::STRONG_BRANCHING) != 0) option("-strongBranching", std::to_string(std::max(0, s.strong_branching)));
+  if ((s.changed & changed::STRONG_BRANCHING) != 0)
+    option("-strongBranching", std::to_string(std::max(0, s.strong_branching)));
   if ((s.changed & changed::ROOT_PASSES) != 0) option("-passCuts", std::to_string(std::max(0, s.root_passes)));
   if ((s.changed & changed::TREE_PASSES) != 0) option("-passTreeCuts", std::to_string(std::max(0, s.tree_passes)));
   a.push_back("-solve");

@@ -81,8 +81,8 @@ void load_problem(OsiClpSolverInterface& solver, const MipProblem& mp) {
   std::vector<int> lengths(static_cast<std::size_t>(p.n_cols));
   for (std::int32_t j = 0; j < p.n_cols; ++j)
     lengths[static_cast<std::size_t>(j)] = static_cast<int>(p.col_start[j + 1] - p.col_start[j]);
-  CoinPackedMatrix matrix(true, p.n_rows, p.n_cols, static_cast<CoinBigIndex>(p.values.size()),
-                          p.values.data(), p.row_index.data(), starts.data(), lengths.data());
+  CoinPackedMatrix matrix(true, p.n_rows, p.n_cols, static_cast<CoinBigIndex>(p.values.size()), p.values.data(),
+                          p.row_index.data(), starts.data(), lengths.data());
   auto bound = [](double v) { return v >= INF ? COIN_DBL_MAX : (v <= -INF ? -COIN_DBL_MAX : v); };
   std::vector<double> cl(p.col_lower), cu(p.col_upper), rl(p.row_lower), ru(p.row_upper);
   for (double& v : cl) v = bound(v);

@@ -129,9 +129,9 @@ void load(ClpSimplex& clp, const LpProblem& p, double objective_scale) {
     scaled = p.obj;
     for (double& c : scaled) c *= objective_scale;
   }
-  clp.loadProblem(p.n_cols, p.n_rows, starts.data(), p.row_index.data(), p.values.data(),
-                  p.col_lower.data(), p.col_upper.data(), scaled.empty() ? p.obj.data() : scaled.data(),
-                  p.row_lower.data(), p.row_upper.data());
+  clp.loadProblem(p.n_cols, p.n_rows, starts.data(), p.row_index.data(), p.values.data(), p.col_lower.data(),
+                  p.col_upper.data(), scaled.empty() ? p.obj.data() : scaled.data(), p.row_lower.data(),
+                  p.row_upper.data());
   if (!p.q_start.empty()) {
     std::vector<CoinBigIndex> q_starts(p.q_start.begin(), p.q_start.end());
     std::vector<double> q(p.q_values);
@@ -194,9 +194,7 @@ ClpSolve options_for(const LpSettings& s) {
     case Method::choice:
     case Method::dual: options.setSolveType(ClpSolve::useDual); break;
     case Method::primal: options.setSolveType(ClpSolve::usePrimal); break;
-    case Method::barrier:
-      options.setSolveType(s.crossover ? ClpSolve::useBarrier : ClpSolve::useBarrierNoCross);
-      break;
+    case Method::barrier: options.setSolveType(s.crossover ? ClpSolve::useBarrier : ClpSolve::useBarrierNoCross); break;
   }
   options.setPresolveType(s.presolve ? ClpSolve::presolveOn : ClpSolve::presolveOff);
   // CLP's own Ctrl-C handler would take the host's signal and end the solve
@@ -282,8 +280,7 @@ Outcome recheck_feasibility(ClpSimplex& clp) {
 
 class ClpBackend : public LpBackend {
  public:
-  LpResult solve(const LpProblem& p, const LpSettings& settings,
-                 LpObserver* observer) noexcept override {
+  LpResult solve(const LpProblem& p, const LpSettings& settings, LpObserver* observer) noexcept override {
     LpResult failure;
     try {
       return solve_with_clp(p, settings, observer);
@@ -299,8 +296,7 @@ class ClpBackend : public LpBackend {
   }
 
  private:
-  static std::unique_ptr<ClpSimplex> loaded(const LpProblem& p, const LpSettings& settings,
-                                            double scale) {
+  static std::unique_ptr<ClpSimplex> loaded(const LpProblem& p, const LpSettings& settings, double scale) {
     auto clp = std::make_unique<ClpSimplex>();
     clp->setLogLevel(0);
     clp->messageHandler()->setLogLevel(0);
@@ -315,8 +311,7 @@ class ClpBackend : public LpBackend {
     return clp;
   }
 
-  static LpResult solve_with_clp(const LpProblem& p, const LpSettings& asked,
-                                 LpObserver* observer) {
+  static LpResult solve_with_clp(const LpProblem& p, const LpSettings& asked, LpObserver* observer) {
     LpSettings settings = asked;
     settings.method = method_for(p, asked.method);
     if (!p.q_start.empty()) {
@@ -359,8 +354,8 @@ class ClpBackend : public LpBackend {
       // finds the ray.
       clp.allSlackBasis(true);
       clp.primal();
-      r.outcome = clp.isProvenOptimal()           ? Outcome::optimal
-                  : clp.isProvenDualInfeasible()  ? Outcome::unbounded
+      r.outcome = clp.isProvenOptimal()            ? Outcome::optimal
+                  : clp.isProvenDualInfeasible()   ? Outcome::unbounded
                   : clp.isProvenPrimalInfeasible() ? Outcome::infeasible
                                                    : Outcome::failed;
     }
@@ -385,8 +380,10 @@ class ClpBackend : public LpBackend {
     if (r.outcome == Outcome::optimal && r.basic) {
       r.col_status.resize(static_cast<std::size_t>(p.n_cols));
       r.row_status.resize(static_cast<std::size_t>(p.n_rows));
-      for (int j = 0; j < p.n_cols; ++j) r.col_status[static_cast<std::size_t>(j)] = static_cast<std::uint8_t>(clp.getColumnStatus(j));
-      for (int i = 0; i < p.n_rows; ++i) r.row_status[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(clp.getRowStatus(i));
+      for (int j = 0; j < p.n_cols; ++j)
+        r.col_status[static_cast<std::size_t>(j)] = static_cast<std::uint8_t>(clp.getColumnStatus(j));
+      for (int i = 0; i < p.n_rows; ++i)
+        r.row_status[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(clp.getRowStatus(i));
     }
     for (double& d : r.reduced_cost) d /= state.objective_scale;
     for (double& d : r.row_dual) d /= state.objective_scale;

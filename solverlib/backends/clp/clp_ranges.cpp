@@ -16,8 +16,7 @@ namespace {
 
 double limit(double v) { return std::fabs(v) >= 1e29 || !std::isfinite(v) ? INF : std::max(0.0, v); }
 
-Outcome ranges_with_clp(const LpProblem& p, const LpSettings& settings,
-                        const std::vector<std::uint8_t>& col_status,
+Outcome ranges_with_clp(const LpProblem& p, const LpSettings& settings, const std::vector<std::uint8_t>& col_status,
                         const std::vector<std::uint8_t>& row_status, LpRanges& out) {
   ClpSimplex clp;
   quiet_clp(clp, settings);
@@ -31,8 +30,10 @@ Outcome ranges_with_clp(const LpProblem& p, const LpSettings& settings,
   const int n = p.n_cols, m = p.n_rows;
   if (col_status.size() == static_cast<std::size_t>(n) && row_status.size() == static_cast<std::size_t>(m)) {
     clp.createStatus();
-    for (int j = 0; j < n; ++j) clp.setColumnStatus(j, static_cast<ClpSimplex::Status>(col_status[static_cast<std::size_t>(j)]));
-    for (int i = 0; i < m; ++i) clp.setRowStatus(i, static_cast<ClpSimplex::Status>(row_status[static_cast<std::size_t>(i)]));
+    for (int j = 0; j < n; ++j)
+      clp.setColumnStatus(j, static_cast<ClpSimplex::Status>(col_status[static_cast<std::size_t>(j)]));
+    for (int i = 0; i < m; ++i)
+      clp.setRowStatus(i, static_cast<ClpSimplex::Status>(row_status[static_cast<std::size_t>(i)]));
     clp.primal();
   } else {
     clp.dual();
@@ -77,8 +78,7 @@ Outcome ranges_with_clp(const LpProblem& p, const LpSettings& settings,
 
 }  // namespace
 
-Outcome lp_ranges(const LpProblem& problem, const LpSettings& settings,
-                  const std::vector<std::uint8_t>& col_status,
+Outcome lp_ranges(const LpProblem& problem, const LpSettings& settings, const std::vector<std::uint8_t>& col_status,
                   const std::vector<std::uint8_t>& row_status, LpRanges& ranges) noexcept {
   try {
     return ranges_with_clp(problem, settings, col_status, row_status, ranges);

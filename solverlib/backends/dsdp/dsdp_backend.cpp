@@ -33,8 +33,7 @@ int monitor(DSDP dsdp, void* data) {
   };
   if (m->settings->iteration_limit >= 0 && its >= m->settings->iteration_limit) halt(Stop::iterations);
   else if (m->settings->time_limit >= 0 &&
-           std::chrono::duration<double>(std::chrono::steady_clock::now() - m->started).count() >
-               m->settings->time_limit)
+           std::chrono::duration<double>(std::chrono::steady_clock::now() - m->started).count() > m->settings->time_limit)
     halt(Stop::time);
   else if (m->observer != nullptr) {
     double obj = 0.0;
@@ -130,8 +129,10 @@ class DsdpBackend : public ConeBackend {
         if (DSDPCreateBCone(s.dsdp, &bc) != 0) return;
         BConeAllocateBounds(bc, bounded);
         for (std::int32_t i = 0; i < p.n; ++i) {
-          if (p.lower[static_cast<std::size_t>(i)] > -CONE_INF) BConeSetLowerBound(bc, i + 1, p.lower[static_cast<std::size_t>(i)]);
-          if (p.upper[static_cast<std::size_t>(i)] < CONE_INF) BConeSetUpperBound(bc, i + 1, p.upper[static_cast<std::size_t>(i)]);
+          if (p.lower[static_cast<std::size_t>(i)] > -CONE_INF)
+            BConeSetLowerBound(bc, i + 1, p.lower[static_cast<std::size_t>(i)]);
+          if (p.upper[static_cast<std::size_t>(i)] < CONE_INF)
+            BConeSetUpperBound(bc, i + 1, p.upper[static_cast<std::size_t>(i)]);
         }
       }
       DSDPSetGapTolerance(s.dsdp, settings.gap_tolerance);
@@ -166,7 +167,8 @@ class DsdpBackend : public ConeBackend {
       if (type == DSDP_UNBOUNDED) result.outcome = ConeOutcome::unbounded;
       else if (type == DSDP_INFEASIBLE || (solved == 0 && reason == DSDP_CONVERGED && r > r_tolerance))
         result.outcome = ConeOutcome::infeasible;
-      else if (solved == 0 && (reason == DSDP_CONVERGED || reason == DSDP_UPPERBOUND)) result.outcome = ConeOutcome::optimal;
+      else if (solved == 0 && (reason == DSDP_CONVERGED || reason == DSDP_UPPERBOUND))
+        result.outcome = ConeOutcome::optimal;
       else if (reason == DSDP_MAX_IT) result.outcome = ConeOutcome::iteration_limit;
       else result.outcome = ConeOutcome::failed;
     });

@@ -28,8 +28,8 @@ class Adapter : public TnlpFunctions<Ipopt::TNLP, Adapter> {
   bool evaluation_failed = false;
   bool finalized = false;
 
-  bool get_starting_point(Index, bool init_x, Number* x, bool init_z, Number*, Number*, Index,
-                          bool init_lambda, Number*) override {
+  bool get_starting_point(Index, bool init_x, Number* x, bool init_z, Number*, Number*, Index, bool init_lambda,
+                          Number*) override {
     return guard([&] {
       if (init_x) f_.start(x);
       return !init_z && !init_lambda;
@@ -38,14 +38,12 @@ class Adapter : public TnlpFunctions<Ipopt::TNLP, Adapter> {
   bool eval_grad_f(Index, const Number* x, bool, Number* grad) override {
     return eval([&] { return f_.eval_grad_f(x, grad); });
   }
-  bool intermediate_callback(Ipopt::AlgorithmMode, Index iter, Number obj, Number inf_pr, Number,
-                             Number, Number, Number, Number, Number, Index,
-                             const Ipopt::IpoptData*, Ipopt::IpoptCalculatedQuantities*) override {
+  bool intermediate_callback(Ipopt::AlgorithmMode, Index iter, Number obj, Number inf_pr, Number, Number, Number, Number,
+                             Number, Number, Index, const Ipopt::IpoptData*, Ipopt::IpoptCalculatedQuantities*) override {
     if (stop != Stop::none) return false;
     iterations = iter;
     if (settings_.time_limit >= 0) {
-      const double elapsed =
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+      const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
       if (elapsed > settings_.time_limit) {
         stop = Stop::time;
         return false;
@@ -58,9 +56,9 @@ class Adapter : public TnlpFunctions<Ipopt::TNLP, Adapter> {
     }
     return true;
   }
-  void finalize_solution(Ipopt::SolverReturn, Index n, const Number* x, const Number* z_l,
-                         const Number* z_u, Index m, const Number* g, const Number* lambda,
-                         Number obj, const Ipopt::IpoptData*, Ipopt::IpoptCalculatedQuantities*) override {
+  void finalize_solution(Ipopt::SolverReturn, Index n, const Number* x, const Number* z_l, const Number* z_u, Index m,
+                         const Number* g, const Number* lambda, Number obj, const Ipopt::IpoptData*,
+                         Ipopt::IpoptCalculatedQuantities*) override {
     guard([&] {
       result_.x.assign(x, x + n);
       result_.z_lower.assign(z_l, z_l + n);
@@ -77,8 +75,8 @@ class Adapter : public TnlpFunctions<Ipopt::TNLP, Adapter> {
       }
       for (Index j = 0; j < n; ++j) {
         // Keep the point within its bounds (Ipopt may relax them slightly).
-        result_.x[static_cast<std::size_t>(j)] =
-            std::fmin(std::fmax(x[j], xl[static_cast<std::size_t>(j)]), xu[static_cast<std::size_t>(j)]);
+        result_.x[static_cast<std::size_t>(j)] = std::fmin(std::fmax(x[j], xl[static_cast<std::size_t>(j)]),
+                                                           xu[static_cast<std::size_t>(j)]);
       }
       result_.infeasibility = worst;
       finalized = true;
@@ -146,8 +144,7 @@ NlpOutcome outcome_of(Ipopt::ApplicationReturnStatus s, const Adapter& a) {
 
 class IpoptBackend : public NlpBackend {
  public:
-  NlpResult solve(NlpFunctions& problem, const NlpSettings& settings,
-                  NlpObserver* observer) noexcept override {
+  NlpResult solve(NlpFunctions& problem, const NlpSettings& settings, NlpObserver* observer) noexcept override {
     return run_guarded<NlpResult>(NlpOutcome::out_of_memory, NlpOutcome::error, [&](NlpResult& result) {
       Ipopt::SmartPtr<Adapter> adapter = new Adapter(problem, settings, observer, result);
       Ipopt::SmartPtr<Ipopt::IpoptApplication> app = new Ipopt::IpoptApplication(false);

@@ -22,8 +22,7 @@ class TnlpFunctions : public Base {
 
   explicit TnlpFunctions(NlpFunctions& f) : f_(f) {}
 
-  bool get_nlp_info(Index& n, Index& m, Index& nnz_jac, Index& nnz_h,
-                    Ipopt::TNLP::IndexStyleEnum& style) override {
+  bool get_nlp_info(Index& n, Index& m, Index& nnz_jac, Index& nnz_h, Ipopt::TNLP::IndexStyleEnum& style) override {
     return self().guard([&] {
       n = f_.n();
       m = f_.m();
@@ -62,8 +61,8 @@ class TnlpFunctions : public Base {
     return self().eval([&] { return f_.eval_jac(x, values); });
   }
   // Without values: the structure of the Hessian of the Lagrangian.
-  bool eval_h(Index, const Number* x, bool, Number obj_factor, Index, const Number* lambda, bool, Index,
-              Index* rows, Index* cols, Number* values) override {
+  bool eval_h(Index, const Number* x, bool, Number obj_factor, Index, const Number* lambda, bool, Index, Index* rows,
+              Index* cols, Number* values) override {
     if (values == nullptr)
       return self().guard([&] {
         f_.hessian_structure(rows, cols);

@@ -20,31 +20,30 @@ struct Item {
 };
 
 constexpr Item ITEMS[] = {
-    {PX_IINFO_NUM_CONS, true, Source::model},       {PX_IINFO_NUM_VARS, true, Source::model},
-    {PX_IINFO_NUM_NONZ, true, Source::model},       {PX_IINFO_NUM_BIN, true, Source::model},
-    {PX_IINFO_NUM_INT, true, Source::model},        {PX_IINFO_NUM_CONT, true, Source::model},
-    {PX_IINFO_NUM_QC_NONZ, true, Source::model},    {PX_IINFO_NUM_NLP_NONZ, true, Source::model},
-    {PX_IINFO_NUM_NLP_CONS, true, Source::model},   {PX_IINFO_NUM_CODE_WORDS, true, Source::model},
-    {PX_IINFO_NUM_NUMBERS, true, Source::model},    {PX_IINFO_NUM_OBJS, true, Source::model},
-    {PX_DINFO_POBJ, false, Source::model},          {PX_DINFO_DOBJ, false, Source::model},
-    {PX_DINFO_PINFEAS, false, Source::model},       {PX_DINFO_DINFEAS, false, Source::model},
-    {PX_IINFO_MODEL_STATUS, true, Source::model},   {PX_IINFO_BAR_ITER, true, Source::model},
-    {PX_IINFO_SIM_ITER, true, Source::model},       {PX_IINFO_METHOD, true, Source::model},
-    {PX_IINFO_NUM_CHANCE_SETS, true, Source::model},
-    {PX_IINFO_MIP_STATUS, true, Source::model},     {PX_DINFO_MIP_OBJ, false, Source::model},
-    {PX_DINFO_MIP_BESTBOUND, false, Source::model}, {PX_IINFO_MIP_BRANCHCOUNT, true, Source::model},
-    {PX_IINFO_MIP_ACTIVENODES, true, Source::model}, {PX_IINFO_MIP_LPITER, true, Source::model},
-    {PX_IINFO_MIP_NUM_KBEST, true, Source::model},  {PX_DINFO_MIP_PINFEAS, false, Source::model},
-    {PX_DINFO_MIP_INTPINFEAS, false, Source::model}, {PX_IINFO_SOLVED_KIND, true, Source::model},
-    {PX_IINFO_MS_BEST_START, true, Source::model},  {PX_DINFO_GOP_OBJ, false, Source::model},
-    {PX_DINFO_GOP_BOUND, false, Source::model},     {PX_IINFO_GOP_STATUS, true, Source::model},
-    {PX_IINFO_STEPS, true, Source::model},
-    {PX_DINFO_CUR_OBJ, false, Source::live},        {PX_DINFO_CUR_INFEAS, false, Source::live},
-    {PX_DINFO_CUR_BEST_BOUND, false, Source::live}, {PX_IINFO_CUR_ITER, true, Source::live},
-    {PX_DINFO_CUR_BOUND, false, Source::live},      {PX_IINFO_CUR_STATUS, true, Source::live},
-    {PX_IINFO_CUR_METHOD, true, Source::live},      {PX_IINFO_CUR_STEPS, true, Source::live},
-    {PX_IINFO_CUR_ACTIVE, true, Source::live},      {PX_DINFO_LOAD_PROGRESS, false, Source::live},
-    {PX_IINFO_LOAD_ROWS, true, Source::live},       {PX_IINFO_LOAD_VARS, true, Source::live},
+    {PX_IINFO_NUM_CONS, true, Source::model},        {PX_IINFO_NUM_VARS, true, Source::model},
+    {PX_IINFO_NUM_NONZ, true, Source::model},        {PX_IINFO_NUM_BIN, true, Source::model},
+    {PX_IINFO_NUM_INT, true, Source::model},         {PX_IINFO_NUM_CONT, true, Source::model},
+    {PX_IINFO_NUM_QC_NONZ, true, Source::model},     {PX_IINFO_NUM_NLP_NONZ, true, Source::model},
+    {PX_IINFO_NUM_NLP_CONS, true, Source::model},    {PX_IINFO_NUM_CODE_WORDS, true, Source::model},
+    {PX_IINFO_NUM_NUMBERS, true, Source::model},     {PX_IINFO_NUM_OBJS, true, Source::model},
+    {PX_DINFO_POBJ, false, Source::model},           {PX_DINFO_DOBJ, false, Source::model},
+    {PX_DINFO_PINFEAS, false, Source::model},        {PX_DINFO_DINFEAS, false, Source::model},
+    {PX_IINFO_MODEL_STATUS, true, Source::model},    {PX_IINFO_BAR_ITER, true, Source::model},
+    {PX_IINFO_SIM_ITER, true, Source::model},        {PX_IINFO_METHOD, true, Source::model},
+    {PX_IINFO_NUM_CHANCE_SETS, true, Source::model}, {PX_IINFO_MIP_STATUS, true, Source::model},
+    {PX_DINFO_MIP_OBJ, false, Source::model},        {PX_DINFO_MIP_BESTBOUND, false, Source::model},
+    {PX_IINFO_MIP_BRANCHCOUNT, true, Source::model}, {PX_IINFO_MIP_ACTIVENODES, true, Source::model},
+    {PX_IINFO_MIP_LPITER, true, Source::model},      {PX_IINFO_MIP_NUM_KBEST, true, Source::model},
+    {PX_DINFO_MIP_PINFEAS, false, Source::model},    {PX_DINFO_MIP_INTPINFEAS, false, Source::model},
+    {PX_IINFO_SOLVED_KIND, true, Source::model},     {PX_IINFO_MS_BEST_START, true, Source::model},
+    {PX_DINFO_GOP_OBJ, false, Source::model},        {PX_DINFO_GOP_BOUND, false, Source::model},
+    {PX_IINFO_GOP_STATUS, true, Source::model},      {PX_IINFO_STEPS, true, Source::model},
+    {PX_DINFO_CUR_OBJ, false, Source::live},         {PX_DINFO_CUR_INFEAS, false, Source::live},
+    {PX_DINFO_CUR_BEST_BOUND, false, Source::live},  {PX_IINFO_CUR_ITER, true, Source::live},
+    {PX_DINFO_CUR_BOUND, false, Source::live},       {PX_IINFO_CUR_STATUS, true, Source::live},
+    {PX_IINFO_CUR_METHOD, true, Source::live},       {PX_IINFO_CUR_STEPS, true, Source::live},
+    {PX_IINFO_CUR_ACTIVE, true, Source::live},       {PX_DINFO_LOAD_PROGRESS, false, Source::live},
+    {PX_IINFO_LOAD_ROWS, true, Source::live},        {PX_IINFO_LOAD_VARS, true, Source::live},
     {PX_IINFO_LOAD_NONZ, true, Source::live},
 };
 
@@ -168,27 +167,17 @@ extern "C" int PXgetQuickbackInfo(pxModel handle, int, int item, void* result) {
   return guarded([&] { return info(handle, item, result, true); });
 }
 extern "C" int PXsetCallback(pxModel handle, pxCallback cb, void* data) {
-  return guarded([&] {
-    return register_callback(handle, &CallbackSet::progress, &CallbackSet::progress_data, cb, data);
-  });
+  return guarded([&] { return register_callback(handle, &CallbackSet::progress, &CallbackSet::progress_data, cb, data); });
 }
 extern "C" int PXsetModelLogfunc(pxModel handle, pxLogFunc f, void* data) {
-  return guarded([&] {
-    return register_callback(handle, &CallbackSet::log, &CallbackSet::log_data, f, data);
-  });
+  return guarded([&] { return register_callback(handle, &CallbackSet::log, &CallbackSet::log_data, f, data); });
 }
 extern "C" int PXsetMIPCallback(pxModel handle, pxSolutionCallback cb, void* data) {
-  return guarded([&] {
-    return register_callback(handle, &CallbackSet::mip, &CallbackSet::mip_data, cb, data);
-  });
+  return guarded([&] { return register_callback(handle, &CallbackSet::mip, &CallbackSet::mip_data, cb, data); });
 }
 extern "C" int PXsetGOPCallback(pxModel handle, pxSolutionCallback cb, void* data) {
-  return guarded([&] {
-    return register_callback(handle, &CallbackSet::gop, &CallbackSet::gop_data, cb, data);
-  });
+  return guarded([&] { return register_callback(handle, &CallbackSet::gop, &CallbackSet::gop_data, cb, data); });
 }
 extern "C" int PXsetUsercalc(pxModel handle, pxUsercalc f, void* data) {
-  return guarded([&] {
-    return register_callback(handle, &CallbackSet::usercalc, &CallbackSet::usercalc_data, f, data);
-  });
+  return guarded([&] { return register_callback(handle, &CallbackSet::usercalc, &CallbackSet::usercalc_data, f, data); });
 }

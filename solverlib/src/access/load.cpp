@@ -53,8 +53,8 @@ std::pair<void*, std::size_t> room_for(std::vector<T>& v, std::size_t n) {
 
 // Forgets what the model held and starts a load of n_cons rows with its
 // variables; returns the program to fill.
-Program& begin_load(Model& m, std::int32_t n_cons, std::int32_t n_vars, const char* var_type,
-                    const double* lower, const double* upper, int threads) {
+Program& begin_load(Model& m, std::int32_t n_cons, std::int32_t n_vars, const char* var_type, const double* lower,
+                    const double* upper, int threads) {
   reset_model_data(m);
   m.live = LiveFigures{};
   m.live.load_total = n_cons;
@@ -137,9 +137,11 @@ void keep_code(Program& p, const std::int32_t* code, const double* numbers, cons
     append_own_code(p, code + start, length, numbers);
   };
   for (std::int64_t r = 0; r < rows.n_obj; ++r)
-    if (keep[static_cast<std::size_t>(r)]) copy(rows.obj_start[r], rows.obj_length[r], p.objectives[static_cast<std::size_t>(r)]);
+    if (keep[static_cast<std::size_t>(r)])
+      copy(rows.obj_start[r], rows.obj_length[r], p.objectives[static_cast<std::size_t>(r)]);
   for (std::int64_t i = 0; i < rows.n_rows; ++i)
-    if (keep[static_cast<std::size_t>(rows.n_obj + i)]) copy(rows.row_start[i], rows.row_length[i], p.rows[static_cast<std::size_t>(i)]);
+    if (keep[static_cast<std::size_t>(rows.n_obj + i)])
+      copy(rows.row_start[i], rows.row_length[i], p.rows[static_cast<std::size_t>(i)]);
 }
 
 }  // namespace
@@ -147,16 +149,13 @@ void keep_code(Program& p, const std::int32_t* code, const double* numbers, cons
 
 namespace pelka::api {
 
-int PXloadNLPCode(pxModel handle, int n_cons, int n_objs, int n_vars, int n_numbers,
-                  const int* obj_sense, const double* numbers, const int* code,
-                  const int* row_start, int n_code_words, const int* row_property,
-                  const int* row_length, const double* start_point,
-                  const int* obj_start, const int* obj_length, const char* row_type,
-                  const char* var_type, const double* lower, const double* upper) {
+int PXloadNLPCode(pxModel handle, int n_cons, int n_objs, int n_vars, int n_numbers, const int* obj_sense,
+                  const double* numbers, const int* code, const int* row_start, int n_code_words, const int* row_property,
+                  const int* row_length, const double* start_point, const int* obj_start, const int* obj_length,
+                  const char* row_type, const char* var_type, const double* lower, const double* upper) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
-  if (n_cons < 0 || n_objs < 0 || n_vars < 0 || n_numbers < 0 || n_code_words < 0)
-    return PXERR_INVALID_INPUT;
+  if (n_cons < 0 || n_objs < 0 || n_vars < 0 || n_numbers < 0 || n_code_words < 0) return PXERR_INVALID_INPUT;
   if (n_objs > 1) return PXERR_NOT_SUPPORTED;
   if ((n_objs > 0 && (obj_sense == nullptr || obj_start == nullptr || obj_length == nullptr)) ||
       (n_cons > 0 && (row_start == nullptr || row_length == nullptr || row_type == nullptr)) ||
@@ -171,8 +170,7 @@ int PXloadNLPCode(pxModel handle, int n_cons, int n_objs, int n_vars, int n_numb
   const int threads = load_threads(*m);
   bool bad = false;
 #pragma omp parallel for num_threads(threads) if (threads > 1 && n_cons > 100000) reduction(|| : bad)
-  for (int i = 0; i < n_cons; ++i)
-    bad = bad || !in_code(row_start[i], row_length[i]) || !valid_row_type(row_type[i]);
+  for (int i = 0; i < n_cons; ++i) bad = bad || !in_code(row_start[i], row_length[i]) || !valid_row_type(row_type[i]);
   if (bad) return PXERR_INVALID_INPUT;
   if (int rc = check_variables(n_vars, var_type); rc != 0) return rc;
 
@@ -220,13 +218,11 @@ int PXloadNLPCode(pxModel handle, int n_cons, int n_objs, int n_vars, int n_numb
   return PXERR_NO_ERROR;
 }
 
-int PXloadLPInstRowWise(pxModel handle, int n_cons, int n_objs, int n_vars,
-                        const char* var_type, int numbers_hint, int code_hint,
-                        const double* lower, const double* upper) {
+int PXloadLPInstRowWise(pxModel handle, int n_cons, int n_objs, int n_vars, const char* var_type, int numbers_hint,
+                        int code_hint, const double* lower, const double* upper) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
-  if (n_cons < 0 || n_objs < 0 || n_vars < 0 || numbers_hint < 0 || code_hint < 0)
-    return PXERR_INVALID_INPUT;
+  if (n_cons < 0 || n_objs < 0 || n_vars < 0 || numbers_hint < 0 || code_hint < 0) return PXERR_INVALID_INPUT;
   if (n_objs > 1) return PXERR_NOT_SUPPORTED;
   if (int rc = check_variables(n_vars, var_type); rc != 0) return rc;
   const int threads = load_threads(*m);
@@ -235,8 +231,7 @@ int PXloadLPInstRowWise(pxModel handle, int n_cons, int n_objs, int n_vars,
   // The rows' records, in memory populated at once.
   const auto rows = static_cast<std::size_t>(n_cons);
   m->analysis.con.reserve(rows);
-  prefault_all({room_for(p.rows, rows), room_for(p.row_type, rows),
-                {m->analysis.con.data(), rows * sizeof(RowForm)}},
+  prefault_all({room_for(p.rows, rows), room_for(p.row_type, rows), {m->analysis.con.data(), rows * sizeof(RowForm)}},
                threads);
   m->analysis.lin.reserve(static_cast<std::size_t>(code_hint / 2));  // a term takes two words or more
   m->rowwise.open = true;
@@ -265,8 +260,7 @@ namespace {
 // Recognises one row of the row-wise family into the model's term arena;
 // only a linear row is taken. `keep` tells whether the row's code must be
 // kept (it refers to random values).
-int add_row_wise(Model& m, int length, const int* code, RowForm& form, bool& keep,
-                 std::int32_t error_row) {
+int add_row_wise(Model& m, int length, const int* code, RowForm& form, bool& keep, std::int32_t error_row) {
   if (!m.rowwise.open) return PXERR_NO_MODEL_LOADED;
   if (length < 0) return PXERR_INVALID_INPUT;
   if (length > 0 && code == nullptr) return PXERR_INVALID_NULL;
@@ -296,9 +290,8 @@ int add_row_wise(Model& m, int length, const int* code, RowForm& form, bool& kee
 // Appends a row to its span, kind (sense or type) and analysis lists: to
 // all three, or to none (and its terms dropped) when an allocation fails.
 template <class Kind>
-void append_row(Model& m, std::vector<RowCode>& spans, std::vector<Kind>& kinds, Kind kind,
-                std::vector<RowForm>& forms, const RowForm& form, bool keep, int length,
-                const int* code) {
+void append_row(Model& m, std::vector<RowCode>& spans, std::vector<Kind>& kinds, Kind kind, std::vector<RowForm>& forms,
+                const RowForm& form, bool keep, int length, const int* code) {
   Program& p = m.program;
   const std::size_t rows = spans.size(), words = p.code.size();
   try {
@@ -325,13 +318,11 @@ void append_row(Model& m, std::vector<RowCode>& spans, std::vector<Kind>& kinds,
 
 namespace pelka::api {
 
-int PXaddLRWobjective(pxModel handle, int sense, int length, const int* code,
-                      int* row_index) {
+int PXaddLRWobjective(pxModel handle, int sense, int length, const int* code, int* row_index) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
   if (sense != PX_MIN && sense != PX_MAX) return PXERR_INVALID_INPUT;
-  if (static_cast<int>(m->program.objectives.size()) >= m->rowwise.declared_objs)
-    return PXERR_INVALID_INPUT;
+  if (static_cast<int>(m->program.objectives.size()) >= m->rowwise.declared_objs) return PXERR_INVALID_INPUT;
   RowForm form;
   bool keep = false;
   if (int rc = add_row_wise(*m, length, code, form, keep, -1); rc != 0) return rc;
@@ -341,8 +332,7 @@ int PXaddLRWobjective(pxModel handle, int sense, int length, const int* code,
   return PXERR_NO_ERROR;
 }
 
-int PXaddLRWconstraint(pxModel handle, char sense, int length, const int* code,
-                       int* row_index) {
+int PXaddLRWconstraint(pxModel handle, char sense, int length, const int* code, int* row_index) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
   if (!valid_row_type(sense)) return PXERR_INVALID_INPUT;
@@ -355,8 +345,7 @@ int PXaddLRWconstraint(pxModel handle, char sense, int length, const int* code,
   append_row(*m, p.rows, p.row_type, sense, m->analysis.con, form, keep, length, code);
   m->live.load_nonz += form.lin.count;
   if (row_index != nullptr) *row_index = row;
-  if ((row + 1) % PROGRESS_EVERY == 0 && loading_progress(*m, row + 1) != 0)
-    return PXERR_USER_INTERRUPT;
+  if ((row + 1) % PROGRESS_EVERY == 0 && loading_progress(*m, row + 1) != 0) return PXERR_USER_INTERRUPT;
   return PXERR_NO_ERROR;
 }
 
@@ -381,8 +370,7 @@ int PXbuildLRWModel(pxModel handle) {
 }
 
 int PXloadNameData(pxModel handle, const char* title, const char* obj_name, const char* rhs_name,
-                   const char* range_name, const char* bound_name, char* const* row_names,
-                   char* const* var_names) {
+                   const char* range_name, const char* bound_name, char* const* row_names, char* const* var_names) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
   Names& n = m->names;
@@ -393,13 +381,11 @@ int PXloadNameData(pxModel handle, const char* title, const char* obj_name, cons
   if (bound_name != nullptr) n.bound_name = bound_name;
   if (row_names != nullptr) {
     n.rows.resize(m->program.rows.size());
-    for (std::size_t i = 0; i < n.rows.size(); ++i)
-      n.rows[i] = row_names[i] != nullptr ? row_names[i] : "";
+    for (std::size_t i = 0; i < n.rows.size(); ++i) n.rows[i] = row_names[i] != nullptr ? row_names[i] : "";
   }
   if (var_names != nullptr) {
     n.vars.resize(static_cast<std::size_t>(m->program.n_vars));
-    for (std::size_t j = 0; j < n.vars.size(); ++j)
-      n.vars[j] = var_names[j] != nullptr ? var_names[j] : "";
+    for (std::size_t j = 0; j < n.vars.size(); ++j) n.vars[j] = var_names[j] != nullptr ? var_names[j] : "";
   }
   return PXERR_NO_ERROR;
 }
@@ -447,56 +433,48 @@ int load_start(pxModel handle, int n, const int* var, const double* values) {
 
 namespace pelka::api {
 
-int PXloadVarStartPointPartial(pxModel handle, int n, const int* var,
-                               const double* values) {
+int PXloadVarStartPointPartial(pxModel handle, int n, const int* var, const double* values) {
   if (var == nullptr && n > 0) return PXERR_INVALID_NULL;
-  return n == 0 ? (find_model(handle) ? PXERR_NO_ERROR : PXERR_INVALID_HANDLE)
-                : load_start(handle, n, var, values);
+  return n == 0 ? (find_model(handle) ? PXERR_NO_ERROR : PXERR_INVALID_HANDLE) : load_start(handle, n, var, values);
 }
 
 }  // namespace pelka::api
 
 // The exports, each inside the guard (guard.h).
-extern "C" int PXloadNLPCode(pxModel handle, int n_cons, int n_objs, int n_vars, int n_numbers,
-                             const int* obj_sense, const double* numbers, const int* code,
-                             const int* row_start, int n_code_words, const int* row_property,
-                             const int* row_length, const double* start_point,
-                             const int* obj_start, const int* obj_length, const char* row_type,
-                             const char* var_type, const double* lower, const double* upper) {
+extern "C" int PXloadNLPCode(pxModel handle, int n_cons, int n_objs, int n_vars, int n_numbers, const int* obj_sense,
+                             const double* numbers, const int* code, const int* row_start, int n_code_words,
+                             const int* row_property, const int* row_length, const double* start_point,
+                             const int* obj_start, const int* obj_length, const char* row_type, const char* var_type,
+                             const double* lower, const double* upper) {
   return guarded([&] {
-    return api::PXloadNLPCode(handle, n_cons, n_objs, n_vars, n_numbers, obj_sense, numbers, code,
-                              row_start, n_code_words, row_property, row_length, start_point,
-                              obj_start, obj_length, row_type, var_type, lower, upper);
+    return api::PXloadNLPCode(handle, n_cons, n_objs, n_vars, n_numbers, obj_sense, numbers, code, row_start,
+                              n_code_words, row_property, row_length, start_point, obj_start, obj_length, row_type,
+                              var_type, lower, upper);
   });
 }
-extern "C" int PXloadLPInstRowWise(pxModel handle, int n_cons, int n_objs, int n_vars,
-                                   const char* var_type, int numbers_hint, int code_hint,
-                                   const double* lower, const double* upper) {
+extern "C" int PXloadLPInstRowWise(pxModel handle, int n_cons, int n_objs, int n_vars, const char* var_type,
+                                   int numbers_hint, int code_hint, const double* lower, const double* upper) {
   return guarded([&] {
-    return api::PXloadLPInstRowWise(handle, n_cons, n_objs, n_vars, var_type, numbers_hint,
-                                    code_hint, lower, upper);
+    return api::PXloadLPInstRowWise(handle, n_cons, n_objs, n_vars, var_type, numbers_hint, code_hint, lower, upper);
   });
 }
 extern "C" int PXaddLRWNumbers(pxModel handle, int count, const double* values, int* first_index) {
   return guarded([&] { return api::PXaddLRWNumbers(handle, count, values, first_index); });
 }
-extern "C" int PXaddLRWobjective(pxModel handle, int sense, int length, const int* code,
-                                 int* row_index) {
+extern "C" int PXaddLRWobjective(pxModel handle, int sense, int length, const int* code, int* row_index) {
   return guarded([&] { return api::PXaddLRWobjective(handle, sense, length, code, row_index); });
 }
-extern "C" int PXaddLRWconstraint(pxModel handle, char sense, int length, const int* code,
-                                  int* row_index) {
+extern "C" int PXaddLRWconstraint(pxModel handle, char sense, int length, const int* code, int* row_index) {
   return guarded([&] { return api::PXaddLRWconstraint(handle, sense, length, code, row_index); });
 }
 extern "C" int PXbuildLRWModel(pxModel handle) {
   return guarded([&] { return api::PXbuildLRWModel(handle); });
 }
-extern "C" int PXloadNameData(pxModel handle, const char* title, const char* obj_name,
-                              const char* rhs_name, const char* range_name, const char* bound_name,
-                              char* const* row_names, char* const* var_names, char* const*) {
+extern "C" int PXloadNameData(pxModel handle, const char* title, const char* obj_name, const char* rhs_name,
+                              const char* range_name, const char* bound_name, char* const* row_names,
+                              char* const* var_names, char* const*) {
   return guarded([&] {
-    return api::PXloadNameData(handle, title, obj_name, rhs_name, range_name, bound_name, row_names,
-                               var_names);
+    return api::PXloadNameData(handle, title, obj_name, rhs_name, range_name, bound_name, row_names, var_names);
   });
 }
 extern "C" int PXsetConstraintProperty(pxModel handle, int row, int property) {
@@ -511,11 +489,9 @@ extern "C" int PXloadVarStartPoint(pxModel handle, const double* values) {
 extern "C" int PXloadMIPVarStartPoint(pxModel handle, const double* values) {
   return guarded([&] { return load_start(handle, 0, nullptr, values); });
 }
-extern "C" int PXloadVarStartPointPartial(pxModel handle, int n, const int* var,
-                                          const double* values) {
+extern "C" int PXloadVarStartPointPartial(pxModel handle, int n, const int* var, const double* values) {
   return guarded([&] { return api::PXloadVarStartPointPartial(handle, n, var, values); });
 }
-extern "C" int PXloadMIPVarStartPointPartial(pxModel handle, int n, const int* var,
-                                             const double* values) {
+extern "C" int PXloadMIPVarStartPointPartial(pxModel handle, int n, const int* var, const double* values) {
   return guarded([&] { return PXloadVarStartPointPartial(handle, n, var, values); });
 }

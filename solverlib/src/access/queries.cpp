@@ -26,9 +26,7 @@ std::string row_name(const Model& m, std::int32_t i) {
   return "R" + std::to_string(i + 1);
 }
 
-std::string objective_name(const Model& m) {
-  return m.names.obj_name.empty() ? std::string("OBJ") : m.names.obj_name;
-}
+std::string objective_name(const Model& m) { return m.names.obj_name.empty() ? std::string("OBJ") : m.names.obj_name; }
 
 namespace {
 
@@ -59,13 +57,13 @@ std::int64_t name_chars(const Model& m, bool rows) {
   const std::vector<std::string>& names = rows ? m.names.rows : m.names.vars;
   if (names.empty()) {
     // "R1".."Rn": the numbers of each length at once.
-    for (std::int64_t low = 1, d = 1; low <= n; low *= 10, ++d) total += (std::min<std::int64_t>(n, 10 * low - 1) - low + 1) * (d + 2);
+    for (std::int64_t low = 1, d = 1; low <= n; low *= 10, ++d)
+      total += (std::min<std::int64_t>(n, 10 * low - 1) - low + 1) * (d + 2);
     return total;
   }
   for (std::int32_t k = 0; k < n; ++k) {
     const auto i = static_cast<std::size_t>(k);
-    total += (i < names.size() && !names[i].empty() ? static_cast<std::int64_t>(names[i].size())
-                                                    : 1 + digits(k + 1)) + 1;
+    total += (i < names.size() && !names[i].empty() ? static_cast<std::int64_t>(names[i].size()) : 1 + digits(k + 1)) + 1;
   }
   return total;
 }
@@ -75,15 +73,15 @@ std::int64_t name_chars(const Model& m, bool rows) {
 
 namespace pelka::api {
 
-int PXgetDimensions(pxModel handle, int* n_vars, int* n_cons, int* n_cones, int* n_nonz,
-                    int* n_qc_nonz, int* n_cone_nonz, int* n_nlp_nonz,
-                    int* n_nlp_obj_nonz, int* var_name_len, int* con_name_len,
-                    int* cone_name_len) {
+int PXgetDimensions(pxModel handle, int* n_vars, int* n_cons, int* n_cones, int* n_nonz, int* n_qc_nonz, int* n_cone_nonz,
+                    int* n_nlp_nonz, int* n_nlp_obj_nonz, int* var_name_len, int* con_name_len, int* cone_name_len) {
   int rc;
   Model* m = loaded_model(handle, rc);
   if (m == nullptr) return rc;
   const Analysis& a = m->analysis;
-  auto put = [](int* out, std::int64_t v) { if (out) *out = static_cast<int>(v); };
+  auto put = [](int* out, std::int64_t v) {
+    if (out) *out = static_cast<int>(v);
+  };
   put(n_vars, m->program.n_vars);
   put(n_cons, static_cast<std::int64_t>(m->program.rows.size()));
   put(n_cones, a.sdp_rows);
@@ -98,9 +96,8 @@ int PXgetDimensions(pxModel handle, int* n_vars, int* n_cons, int* n_cones, int*
   return PXERR_NO_ERROR;
 }
 
-int PXgetLPData(pxModel handle, int* obj_sense, double* obj_const, double* obj,
-                double* rhs, char* row_type, int* col_start, int* col_length,
-                double* values, int* row_index, double* lower, double* upper) {
+int PXgetLPData(pxModel handle, int* obj_sense, double* obj_const, double* obj, double* rhs, char* row_type,
+                int* col_start, int* col_length, double* values, int* row_index, double* lower, double* upper) {
   int rc;
   Model* m = loaded_model(handle, rc);
   if (m == nullptr) return rc;
@@ -122,7 +119,9 @@ int PXgetLPData(pxModel handle, int* obj_sense, double* obj_const, double* obj,
     const backend::LpProblem lp = build_lp(*m);
     for (std::int32_t j = 0; j < p.n_vars; ++j) {
       if (col_start) col_start[j] = static_cast<int>(lp.col_start[static_cast<std::size_t>(j)]);
-      if (col_length) col_length[j] = static_cast<int>(lp.col_start[static_cast<std::size_t>(j) + 1] - lp.col_start[static_cast<std::size_t>(j)]);
+      if (col_length)
+        col_length[j] = static_cast<int>(lp.col_start[static_cast<std::size_t>(j) + 1] -
+                                         lp.col_start[static_cast<std::size_t>(j)]);
     }
     if (col_start) col_start[p.n_vars] = static_cast<int>(lp.col_start.back());
     copy_out(values, lp.values);
@@ -143,8 +142,7 @@ int PXgetConstraintRangeData(pxModel handle, double* range) {
   return PXERR_NO_ERROR;
 }
 
-int PXgetLPConstraintDatai(pxModel handle, int row, char* row_type, double* rhs,
-                           int* nnz, int* var, double* values) {
+int PXgetLPConstraintDatai(pxModel handle, int row, char* row_type, double* rhs, int* nnz, int* var, double* values) {
   int rc;
   Model* m = loaded_model(handle, rc);
   if (m == nullptr) return rc;
@@ -160,8 +158,7 @@ int PXgetLPConstraintDatai(pxModel handle, int row, char* row_type, double* rhs,
   return PXERR_NO_ERROR;
 }
 
-int PXgetConstraintDatai(pxModel handle, int row, char* row_type, char* nonlinear,
-                         double* rhs) {
+int PXgetConstraintDatai(pxModel handle, int row, char* row_type, char* nonlinear, double* rhs) {
   int rc;
   Model* m = loaded_model(handle, rc);
   if (m == nullptr) return rc;
@@ -193,8 +190,7 @@ int PXgetQCData(pxModel handle, int* row, int* var1, int* var2, double* coef) {
   return PXERR_NO_ERROR;
 }
 
-int PXgetQCDatai(pxModel handle, int row, int* n_terms, int* var1, int* var2,
-                 double* coef) {
+int PXgetQCDatai(pxModel handle, int row, int* n_terms, int* var1, int* var2, double* coef) {
   int rc;
   Model* m = loaded_model(handle, rc);
   if (m == nullptr) return rc;
@@ -215,9 +211,8 @@ int PXgetQCDatai(pxModel handle, int row, int* n_terms, int* var1, int* var2,
   return PXERR_NO_ERROR;
 }
 
-int PXgetNLPData(pxModel handle, int* col_start, int* row_index, int* col_nnz,
-                 int* n_nlp_vars, int* nlp_vars, int* n_obj_vars, int* obj_vars,
-                 int* n_nlp_cons, char* con_nonlinear) {
+int PXgetNLPData(pxModel handle, int* col_start, int* row_index, int* col_nnz, int* n_nlp_vars, int* nlp_vars,
+                 int* n_obj_vars, int* obj_vars, int* n_nlp_cons, char* con_nonlinear) {
   int rc;
   Model* m = loaded_model(handle, rc);
   if (m == nullptr) return rc;
@@ -262,8 +257,7 @@ int PXgetNLPData(pxModel handle, int* col_start, int* row_index, int* col_nnz,
   return PXERR_NO_ERROR;
 }
 
-int PXgetNLPObjectiveData(pxModel handle, int* n_obj_vars, int* obj_vars,
-                          char* var_in_objective) {
+int PXgetNLPObjectiveData(pxModel handle, int* n_obj_vars, int* obj_vars, char* var_in_objective) {
   int rc;
   Model* m = loaded_model(handle, rc);
   if (m == nullptr) return rc;
@@ -279,16 +273,15 @@ int PXgetNLPObjectiveData(pxModel handle, int* n_obj_vars, int* obj_vars,
   return PXERR_NO_ERROR;
 }
 
-int PXgetInstruct(pxModel handle, int* obj_sense, char* row_type, char* var_type,
-                  int* code, double* numbers, double* start_point, int* obj_start,
-                  int* obj_length, int* row_start, int* row_length, double* lower,
+int PXgetInstruct(pxModel handle, int* obj_sense, char* row_type, char* var_type, int* code, double* numbers,
+                  double* start_point, int* obj_start, int* obj_length, int* row_start, int* row_length, double* lower,
                   double* upper) {
   int rc;
   Model* m = loaded_model(handle, rc);
   if (m == nullptr) return rc;
   Program whole;
-  const Program& p = code || numbers || obj_start || obj_length || row_start || row_length
-                         ? program_with_code(*m, whole) : m->program;
+  const Program& p = code || numbers || obj_start || obj_length || row_start || row_length ? program_with_code(*m, whole)
+                                                                                           : m->program;
   copy_out(obj_sense, p.obj_sense);
   copy_out(row_type, p.row_type);
   copy_out(var_type, p.var_type);
@@ -342,14 +335,15 @@ int PXgetConstraintNamei(pxModel handle, int row, char* name) {
   return PXERR_NO_ERROR;
 }
 
-int PXgetNameData(pxModel handle, char* title, char* obj_name, char* rhs_name,
-                  char* range_name, char* bound_name, char** row_name_addr,
-                  char* row_name_text, char** var_name_addr, char* var_name_text) {
+int PXgetNameData(pxModel handle, char* title, char* obj_name, char* rhs_name, char* range_name, char* bound_name,
+                  char** row_name_addr, char* row_name_text, char** var_name_addr, char* var_name_text) {
   int rc;
   Model* m = loaded_model(handle, rc);
   if (m == nullptr) return rc;
   const Names& n = m->names;
-  auto put = [](char* out, const std::string& s) { if (out) std::memcpy(out, s.c_str(), s.size() + 1); };
+  auto put = [](char* out, const std::string& s) {
+    if (out) std::memcpy(out, s.c_str(), s.size() + 1);
+  };
   put(title, n.title);
   put(obj_name, objective_name(*m));
   put(rhs_name, n.rhs_name.empty() ? std::string("RHS") : n.rhs_name);
@@ -367,8 +361,7 @@ int PXgetNameData(pxModel handle, char* title, char* obj_name, char* rhs_name,
   };
   pack(row_name_addr, row_name_text, static_cast<std::int32_t>(m->program.rows.size()),
        [&](std::int32_t i) { return row_name(*m, i); });
-  pack(var_name_addr, var_name_text, m->program.n_vars,
-       [&](std::int32_t j) { return var_name(*m, j); });
+  pack(var_name_addr, var_name_text, m->program.n_vars, [&](std::int32_t j) { return var_name(*m, j); });
   return PXERR_NO_ERROR;
 }
 
@@ -378,8 +371,7 @@ int PXgetNameData(pxModel handle, char* title, char* obj_name, char* rhs_name,
 
 namespace {
 
-int solution_vector(pxModel handle, double* out, const std::vector<double> Solution::*member,
-                    bool duals) {
+int solution_vector(pxModel handle, double* out, const std::vector<double> Solution::*member, bool duals) {
   int rc;
   Model* m = loaded_model(handle, rc);
   if (m == nullptr) return rc;
@@ -405,65 +397,53 @@ int PXgetSolutionStatus(pxModel handle, int* status) {
 }  // namespace pelka::api
 
 // The exports, each inside the guard (guard.h).
-extern "C" int PXgetDimensions(pxModel handle, int* n_vars, int* n_cons, int* n_cones, int* n_nonz,
-                               int* n_qc_nonz, int* n_cone_nonz, int* n_nlp_nonz,
-                               int* n_nlp_obj_nonz, int* var_name_len, int* con_name_len,
-                               int* cone_name_len) {
+extern "C" int PXgetDimensions(pxModel handle, int* n_vars, int* n_cons, int* n_cones, int* n_nonz, int* n_qc_nonz,
+                               int* n_cone_nonz, int* n_nlp_nonz, int* n_nlp_obj_nonz, int* var_name_len,
+                               int* con_name_len, int* cone_name_len) {
   return guarded([&] {
-    return api::PXgetDimensions(handle, n_vars, n_cons, n_cones, n_nonz, n_qc_nonz, n_cone_nonz,
-                                n_nlp_nonz, n_nlp_obj_nonz, var_name_len, con_name_len,
-                                cone_name_len);
+    return api::PXgetDimensions(handle, n_vars, n_cons, n_cones, n_nonz, n_qc_nonz, n_cone_nonz, n_nlp_nonz,
+                                n_nlp_obj_nonz, var_name_len, con_name_len, cone_name_len);
   });
 }
-extern "C" int PXgetLPData(pxModel handle, int* obj_sense, double* obj_const, double* obj,
-                           double* rhs, char* row_type, int* col_start, int* col_length,
-                           double* values, int* row_index, double* lower, double* upper) {
+extern "C" int PXgetLPData(pxModel handle, int* obj_sense, double* obj_const, double* obj, double* rhs, char* row_type,
+                           int* col_start, int* col_length, double* values, int* row_index, double* lower, double* upper) {
   return guarded([&] {
-    return api::PXgetLPData(handle, obj_sense, obj_const, obj, rhs, row_type, col_start, col_length,
-                            values, row_index, lower, upper);
+    return api::PXgetLPData(handle, obj_sense, obj_const, obj, rhs, row_type, col_start, col_length, values, row_index,
+                            lower, upper);
   });
 }
 extern "C" int PXgetConstraintRangeData(pxModel handle, double* range) {
   return guarded([&] { return api::PXgetConstraintRangeData(handle, range); });
 }
-extern "C" int PXgetLPConstraintDatai(pxModel handle, int row, char* row_type, double* rhs,
-                                      int* nnz, int* var, double* values) {
-  return guarded([&] {
-    return api::PXgetLPConstraintDatai(handle, row, row_type, rhs, nnz, var, values);
-  });
+extern "C" int PXgetLPConstraintDatai(pxModel handle, int row, char* row_type, double* rhs, int* nnz, int* var,
+                                      double* values) {
+  return guarded([&] { return api::PXgetLPConstraintDatai(handle, row, row_type, rhs, nnz, var, values); });
 }
-extern "C" int PXgetConstraintDatai(pxModel handle, int row, char* row_type, char* nonlinear,
-                                    double* rhs) {
+extern "C" int PXgetConstraintDatai(pxModel handle, int row, char* row_type, char* nonlinear, double* rhs) {
   return guarded([&] { return api::PXgetConstraintDatai(handle, row, row_type, nonlinear, rhs); });
 }
 extern "C" int PXgetQCData(pxModel handle, int* row, int* var1, int* var2, double* coef) {
   return guarded([&] { return api::PXgetQCData(handle, row, var1, var2, coef); });
 }
-extern "C" int PXgetQCDatai(pxModel handle, int row, int* n_terms, int* var1, int* var2,
-                            double* coef) {
+extern "C" int PXgetQCDatai(pxModel handle, int row, int* n_terms, int* var1, int* var2, double* coef) {
   return guarded([&] { return api::PXgetQCDatai(handle, row, n_terms, var1, var2, coef); });
 }
-extern "C" int PXgetNLPData(pxModel handle, int* col_start, int* row_index, int* col_nnz,
-                            int* n_nlp_vars, int* nlp_vars, int* n_obj_vars, int* obj_vars,
-                            int* n_nlp_cons, char* con_nonlinear) {
+extern "C" int PXgetNLPData(pxModel handle, int* col_start, int* row_index, int* col_nnz, int* n_nlp_vars,
+                            int* nlp_vars, int* n_obj_vars, int* obj_vars, int* n_nlp_cons, char* con_nonlinear) {
   return guarded([&] {
-    return api::PXgetNLPData(handle, col_start, row_index, col_nnz, n_nlp_vars, nlp_vars,
-                             n_obj_vars, obj_vars, n_nlp_cons, con_nonlinear);
+    return api::PXgetNLPData(handle, col_start, row_index, col_nnz, n_nlp_vars, nlp_vars, n_obj_vars, obj_vars,
+                             n_nlp_cons, con_nonlinear);
   });
 }
-extern "C" int PXgetNLPObjectiveData(pxModel handle, int* n_obj_vars, int* obj_vars,
-                                     char* var_in_objective) {
-  return guarded([&] {
-    return api::PXgetNLPObjectiveData(handle, n_obj_vars, obj_vars, var_in_objective);
-  });
+extern "C" int PXgetNLPObjectiveData(pxModel handle, int* n_obj_vars, int* obj_vars, char* var_in_objective) {
+  return guarded([&] { return api::PXgetNLPObjectiveData(handle, n_obj_vars, obj_vars, var_in_objective); });
 }
-extern "C" int PXgetInstruct(pxModel handle, int* obj_sense, char* row_type, char* var_type,
-                             int* code, double* numbers, double* start_point, int* obj_start,
-                             int* obj_length, int* row_start, int* row_length, double* lower,
-                             double* upper) {
+extern "C" int PXgetInstruct(pxModel handle, int* obj_sense, char* row_type, char* var_type, int* code, double* numbers,
+                             double* start_point, int* obj_start, int* obj_length, int* row_start, int* row_length,
+                             double* lower, double* upper) {
   return guarded([&] {
-    return api::PXgetInstruct(handle, obj_sense, row_type, var_type, code, numbers, start_point,
-                              obj_start, obj_length, row_start, row_length, lower, upper);
+    return api::PXgetInstruct(handle, obj_sense, row_type, var_type, code, numbers, start_point, obj_start, obj_length,
+                              row_start, row_length, lower, upper);
   });
 }
 extern "C" int PXgetVarType(pxModel handle, char* var_type) {
@@ -475,12 +455,12 @@ extern "C" int PXgetVariableNamej(pxModel handle, int var, char* name) {
 extern "C" int PXgetConstraintNamei(pxModel handle, int row, char* name) {
   return guarded([&] { return api::PXgetConstraintNamei(handle, row, name); });
 }
-extern "C" int PXgetNameData(pxModel handle, char* title, char* obj_name, char* rhs_name,
-                             char* range_name, char* bound_name, char** row_name_addr,
-                             char* row_name_text, char** var_name_addr, char* var_name_text) {
+extern "C" int PXgetNameData(pxModel handle, char* title, char* obj_name, char* rhs_name, char* range_name,
+                             char* bound_name, char** row_name_addr, char* row_name_text, char** var_name_addr,
+                             char* var_name_text) {
   return guarded([&] {
-    return api::PXgetNameData(handle, title, obj_name, rhs_name, range_name, bound_name,
-                              row_name_addr, row_name_text, var_name_addr, var_name_text);
+    return api::PXgetNameData(handle, title, obj_name, rhs_name, range_name, bound_name, row_name_addr, row_name_text,
+                              var_name_addr, var_name_text);
   });
 }
 extern "C" int PXgetSolutionStatus(pxModel handle, int* status) {
@@ -496,7 +476,5 @@ extern "C" int PXgetSlacks(pxModel handle, double* slacks) {
   return guarded([&] { return solution_vector(handle, slacks, &Solution::slack, false); });
 }
 extern "C" int PXgetReducedCosts(pxModel handle, double* reduced_costs) {
-  return guarded([&] {
-    return solution_vector(handle, reduced_costs, &Solution::reduced_cost, true);
-  });
+  return guarded([&] { return solution_vector(handle, reduced_costs, &Solution::reduced_cost, true); });
 }

@@ -22,19 +22,17 @@ bool valid_var(const Model& m, int j) { return j >= 0 && j < m.program.n_vars; }
 
 namespace pelka::api {
 
-int PXloadSETSData(pxModel handle, int n_sets, const char* set_type, const int* set_card,
-                   const int* set_start, const int* set_members) {
+int PXloadSETSData(pxModel handle, int n_sets, const char* set_type, const int* set_card, const int* set_start,
+                   const int* set_members) {
   int rc;
   Model* m = loaded(handle, rc);
   if (m == nullptr) return rc;
   if (n_sets < 0) return PXERR_INVALID_INPUT;
-  if (n_sets > 0 && (set_type == nullptr || set_start == nullptr || set_members == nullptr))
-    return PXERR_INVALID_NULL;
+  if (n_sets > 0 && (set_type == nullptr || set_start == nullptr || set_members == nullptr)) return PXERR_INVALID_NULL;
   const auto n = static_cast<std::size_t>(n_sets);
   // Check everything before anything is kept.
   for (std::size_t k = 0; k < n; ++k)
-    if (set_type[k] < 1 || set_type[k] > 4 || (k == 0 && set_start[0] != 0) ||
-        set_start[k] > set_start[k + 1])
+    if (set_type[k] < 1 || set_type[k] > 4 || (k == 0 && set_start[0] != 0) || set_start[k] > set_start[k + 1])
       return PXERR_INVALID_INPUT;
   const int members = n > 0 ? set_start[n] : 0;
   for (int k = 0; k < members; ++k)
@@ -48,8 +46,8 @@ int PXloadSETSData(pxModel handle, int n_sets, const char* set_type, const int* 
   return PXERR_NO_ERROR;
 }
 
-int PXgetSETSData(pxModel handle, int* n_sets, int* n_members, int* set_type,
-                  int* set_card, int* set_start, int* set_count, int* set_members) {
+int PXgetSETSData(pxModel handle, int* n_sets, int* n_members, int* set_type, int* set_card, int* set_start,
+                  int* set_count, int* set_members) {
   int rc;
   Model* m = loaded(handle, rc);
   if (m == nullptr) return rc;
@@ -65,8 +63,7 @@ int PXgetSETSData(pxModel handle, int* n_sets, int* n_members, int* set_type,
   return PXERR_NO_ERROR;
 }
 
-int PXloadSemiContData(pxModel handle, int n, const int* var, const double* lower,
-                       const double* upper) {
+int PXloadSemiContData(pxModel handle, int n, const int* var, const double* lower, const double* upper) {
   int rc;
   Model* m = loaded(handle, rc);
   if (m == nullptr) return rc;
@@ -106,8 +103,7 @@ int PXloadVarPriorities(pxModel handle, const int* priority) {
   return PXERR_NO_ERROR;
 }
 
-int PXloadBlockStructure(pxModel handle, int n_blocks, const int* row_block,
-                         const int* col_block, int type) {
+int PXloadBlockStructure(pxModel handle, int n_blocks, const int* row_block, const int* col_block, int type) {
   int rc;
   Model* m = loaded(handle, rc);
   if (m == nullptr) return rc;
@@ -120,14 +116,12 @@ int PXloadBlockStructure(pxModel handle, int n_blocks, const int* row_block,
   d.n_blocks = n_blocks;
   d.row_block.assign(row_block, row_block + rows);
   d.col_block.clear();
-  if (col_block != nullptr)
-    d.col_block.assign(col_block, col_block + static_cast<std::size_t>(m->program.n_vars));
+  if (col_block != nullptr) d.col_block.assign(col_block, col_block + static_cast<std::size_t>(m->program.n_vars));
   d.block_type = type;
   return PXERR_NO_ERROR;
 }
 
-int PXgetBlockStructure(pxModel handle, int* n_blocks, int* row_block, int* col_block,
-                        int* type) {
+int PXgetBlockStructure(pxModel handle, int* n_blocks, int* row_block, int* col_block, int* type) {
   int rc;
   Model* m = loaded(handle, rc);
   if (m == nullptr) return rc;
@@ -150,19 +144,15 @@ int PXgetBlockStructure(pxModel handle, int* n_blocks, int* row_block, int* col_
 // The exports, each inside the guard (guard.h).
 extern "C" int PXloadSETSData(pxModel handle, int n_sets, const char* set_type, const int* set_card,
                               const int* set_start, const int* set_members) {
+  return guarded([&] { return api::PXloadSETSData(handle, n_sets, set_type, set_card, set_start, set_members); });
+}
+extern "C" int PXgetSETSData(pxModel handle, int* n_sets, int* n_members, int* set_type, int* set_card, int* set_start,
+                             int* set_count, int* set_members) {
   return guarded([&] {
-    return api::PXloadSETSData(handle, n_sets, set_type, set_card, set_start, set_members);
+    return api::PXgetSETSData(handle, n_sets, n_members, set_type, set_card, set_start, set_count, set_members);
   });
 }
-extern "C" int PXgetSETSData(pxModel handle, int* n_sets, int* n_members, int* set_type,
-                             int* set_card, int* set_start, int* set_count, int* set_members) {
-  return guarded([&] {
-    return api::PXgetSETSData(handle, n_sets, n_members, set_type, set_card, set_start, set_count,
-                              set_members);
-  });
-}
-extern "C" int PXloadSemiContData(pxModel handle, int n, const int* var, const double* lower,
-                                  const double* upper) {
+extern "C" int PXloadSemiContData(pxModel handle, int n, const int* var, const double* lower, const double* upper) {
   return guarded([&] { return api::PXloadSemiContData(handle, n, var, lower, upper); });
 }
 extern "C" int PXgetSemiContData(pxModel handle, int* n, int* var, double* lower, double* upper) {
@@ -171,15 +161,9 @@ extern "C" int PXgetSemiContData(pxModel handle, int* n, int* var, double* lower
 extern "C" int PXloadVarPriorities(pxModel handle, const int* priority) {
   return guarded([&] { return api::PXloadVarPriorities(handle, priority); });
 }
-extern "C" int PXloadBlockStructure(pxModel handle, int n_blocks, const int* row_block,
-                                    const int* col_block, int type) {
-  return guarded([&] {
-    return api::PXloadBlockStructure(handle, n_blocks, row_block, col_block, type);
-  });
+extern "C" int PXloadBlockStructure(pxModel handle, int n_blocks, const int* row_block, const int* col_block, int type) {
+  return guarded([&] { return api::PXloadBlockStructure(handle, n_blocks, row_block, col_block, type); });
 }
-extern "C" int PXgetBlockStructure(pxModel handle, int* n_blocks, int* row_block, int* col_block,
-                                   int* type) {
-  return guarded([&] {
-    return api::PXgetBlockStructure(handle, n_blocks, row_block, col_block, type);
-  });
+extern "C" int PXgetBlockStructure(pxModel handle, int* n_blocks, int* row_block, int* col_block, int* type) {
+  return guarded([&] { return api::PXgetBlockStructure(handle, n_blocks, row_block, col_block, type); });
 }

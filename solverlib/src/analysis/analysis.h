@@ -47,8 +47,7 @@ class Recognizer {
   // (room for linear_bound(code, length) terms). Returns 0, or
   // PXERR_INVALID_INSTRUCTION for code that does not evaluate, or
   // PXERR_NUMERIC_ERROR for a constant part outside a function's domain.
-  int recognize(const EvalContext& ctx, const std::int32_t* code, std::int64_t length,
-                LinearTerm* lin, RowResult& out);
+  int recognize(const EvalContext& ctx, const std::int32_t* code, std::int64_t length, LinearTerm* lin, RowResult& out);
 
   // The visitor of walk_row (code_walk.h).
   int depth() const { return static_cast<int>(stack_.size()); }
@@ -94,8 +93,7 @@ class LinearScanner {
   // Recognises a row of the linear shapes into lin (room for
   // linear_bound(code, length) terms); false for any other row, which the
   // full recognizer then takes (and reports, when it does not evaluate).
-  bool scan(const EvalContext& ctx, const std::int32_t* code, std::int64_t length,
-            LinearTerm* lin, RowResult& out);
+  bool scan(const EvalContext& ctx, const std::int32_t* code, std::int64_t length, LinearTerm* lin, RowResult& out);
 
   // The pieces of a long row (analysis.cpp).
   struct Entry {
@@ -103,16 +101,16 @@ class LinearScanner {
     std::int64_t begin, count;  // terms in the buffer
     bool linear;
   };
-  struct UOp {          // an addition to the value below a piece
+  struct UOp {  // an addition to the value below a piece
     double c;
-    std::int32_t op;    // PX_INS_PLUS or PX_INS_MINUS
+    std::int32_t op;  // PX_INS_PLUS or PX_INS_MINUS
     bool linear;
   };
   // Runs code[0 .. length-1] on the stack as it stands (over `below`
   // values that the code may add to but not see: their additions go to
   // uops); false when the code leaves the linear shapes.
-  bool run(const EvalContext& ctx, const std::int32_t* code, std::int64_t length,
-           LinearTerm* lin, std::int64_t& n, bool below, std::vector<UOp>* uops);
+  bool run(const EvalContext& ctx, const std::int32_t* code, std::int64_t length, LinearTerm* lin, std::int64_t& n,
+           bool below, std::vector<UOp>* uops);
   int depth() const { return depth_; }
   const Entry& top() const { return stack_[depth_ - 1]; }
   void clear() { depth_ = 0; }
@@ -126,8 +124,7 @@ class LinearScanner {
 // One thread's recognition of rows: the scanner first, then the recognizer.
 class RowRecognizer {
  public:
-  int recognize(const EvalContext& ctx, const std::int32_t* code, std::int64_t length,
-                LinearTerm* lin, RowResult& out) {
+  int recognize(const EvalContext& ctx, const std::int32_t* code, std::int64_t length, LinearTerm* lin, RowResult& out) {
     if (scanner_.scan(ctx, code, length, lin, out)) return 0;
     return full_.recognize(ctx, code, length, lin, out);
   }
@@ -164,9 +161,9 @@ struct CodeRows {
 // linear, or referring to random values. The result is the same for every
 // thread count. On failure *error_row is the first row that failed (-1 for
 // the objective or a stop).
-int recognise_rows(const EvalContext& ctx, const std::int32_t* code, const CodeRows& rows,
-                   int threads, const RecognitionProgress& progress, Analysis& a,
-                   std::vector<std::uint8_t>& keep, std::int32_t* error_row);
+int recognise_rows(const EvalContext& ctx, const std::int32_t* code, const CodeRows& rows, int threads,
+                   const RecognitionProgress& progress, Analysis& a, std::vector<std::uint8_t>& keep,
+                   std::int32_t* error_row);
 
 // Completes an analysis once every row is recognised: in a model with a
 // nonlinear row, quadratic rows count as nonlinear too; then the counts.
@@ -175,8 +172,7 @@ void finish_analysis(Analysis& analysis, int threads = 1);
 // The analysis of a whole program (every objective, then every row), on
 // one thread. On failure, *error_row receives the row (-1 for the
 // objective).
-int analyse_program(const Program& program, const EvalContext& ctx, Analysis& analysis,
-                    std::int32_t* error_row);
+int analyse_program(const Program& program, const EvalContext& ctx, Analysis& analysis, std::int32_t* error_row);
 
 // The evaluation context of a model's program (no user function).
 EvalContext context_of(const Program& program);

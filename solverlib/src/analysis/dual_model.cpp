@@ -39,7 +39,7 @@ std::string named(const std::vector<std::string>& names, std::size_t k, const ch
 // A column of the dual under construction.
 struct DualColumn {
   double cost;
-  bool lower_side;     // the dual of a lower side (or of an equality when free)
+  bool lower_side;  // the dual of a lower side (or of an equality when free)
   bool free;
   std::int32_t row = -1;  // primal row whose coefficients it carries, or -1
   std::int32_t var = -1;  // primal variable whose bound it prices, or -1
@@ -106,7 +106,8 @@ int dual_of(const LinearModel& p, LinearModel& d) {
     std::vector<std::int64_t> next(row_start.begin(), row_start.end() - 1);
     for (std::size_t j = 0; j < cols; ++j)
       for (std::int64_t k = p.col_start[j]; k < p.col_start[j + 1]; ++k) {
-        const auto at = static_cast<std::size_t>(next[static_cast<std::size_t>(p.row_index[static_cast<std::size_t>(k)])]++);
+        const auto at = static_cast<std::size_t>(
+            next[static_cast<std::size_t>(p.row_index[static_cast<std::size_t>(k)])]++);
         row_col[at] = static_cast<std::int32_t>(j);
         row_val[at] = p.values[static_cast<std::size_t>(k)];
       }

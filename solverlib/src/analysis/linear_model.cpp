@@ -16,8 +16,8 @@ void emit_quadratic(Program& p, const std::vector<QuadTerm>& terms) {
     p.code.push_back(PX_INS_PUSHNUM);
     p.code.push_back(static_cast<std::int32_t>(p.numbers.size()));
     p.numbers.push_back(t.coef);
-    p.code.insert(p.code.end(), {PX_INS_PUSHVAR, t.var1, PX_INS_PUSHVAR, t.var2, PX_INS_MULTIPLY,
-                                 PX_INS_MULTIPLY, PX_INS_PLUS});
+    p.code.insert(p.code.end(),
+                  {PX_INS_PUSHVAR, t.var1, PX_INS_PUSHVAR, t.var2, PX_INS_MULTIPLY, PX_INS_MULTIPLY, PX_INS_PLUS});
   }
 }
 
@@ -34,8 +34,7 @@ void set_linear_model(Model& m, const LinearModel& lp) {
   p.upper = lp.upper;
   p.row_type = lp.row_type;
   p.row_property.assign(static_cast<std::size_t>(lp.n_rows), 0);
-  if (std::any_of(lp.range.begin(), lp.range.end(), [](double r) { return r != 0.0; }))
-    p.row_range = lp.range;
+  if (std::any_of(lp.range.begin(), lp.range.end(), [](double r) { return r != 0.0; })) p.row_range = lp.range;
 
   // The terms go into the analysis' arena row by row, the objective first:
   // a counting sort of the columns, so that each row's terms come in
@@ -46,7 +45,8 @@ void set_linear_model(Model& m, const LinearModel& lp) {
   for (std::size_t j = 0; j < cols; ++j) {
     if (lp.obj[j] != 0.0) ++start[1];
     for (std::int64_t k = lp.col_start[j]; k < lp.col_start[j + 1]; ++k)
-      if (lp.values[static_cast<std::size_t>(k)] != 0.0) ++start[static_cast<std::size_t>(lp.row_index[static_cast<std::size_t>(k)]) + 2];
+      if (lp.values[static_cast<std::size_t>(k)] != 0.0)
+        ++start[static_cast<std::size_t>(lp.row_index[static_cast<std::size_t>(k)]) + 2];
   }
   for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
   a.lin.resize(static_cast<std::size_t>(start.back()));
@@ -56,7 +56,9 @@ void set_linear_model(Model& m, const LinearModel& lp) {
     if (lp.obj[j] != 0.0) a.lin[static_cast<std::size_t>(next[0]++)] = {var, lp.obj[j]};
     for (std::int64_t k = lp.col_start[j]; k < lp.col_start[j + 1]; ++k) {
       const double v = lp.values[static_cast<std::size_t>(k)];
-      if (v != 0.0) a.lin[static_cast<std::size_t>(next[static_cast<std::size_t>(lp.row_index[static_cast<std::size_t>(k)]) + 1]++)] = {var, v};
+      if (v != 0.0)
+        a.lin[static_cast<std::size_t>(next[static_cast<std::size_t>(lp.row_index[static_cast<std::size_t>(k)]) + 1]++)] = {
+            var, v};
     }
   }
   auto add_row = [&](std::size_t slot, double constant, RowForm& f) {
@@ -80,8 +82,7 @@ void set_linear_model(Model& m, const LinearModel& lp) {
   }
   a.con.resize(rows);
   p.rows.resize(rows);
-  for (std::size_t i = 0; i < rows; ++i)
-    add_row(i + 1, lp.rhs[i] == 0.0 ? 0.0 : -lp.rhs[i], a.con[i]);
+  for (std::size_t i = 0; i < rows; ++i) add_row(i + 1, lp.rhs[i] == 0.0 ? 0.0 : -lp.rhs[i], a.con[i]);
   finish_analysis(a);
   m.names = lp.names;
   m.loaded = true;

@@ -14,7 +14,7 @@ struct LinearModel {
   std::int32_t sense = PX_MIN;
   double obj_const = 0.0;
   std::vector<double> obj;
-  std::vector<char> row_type;   // 'G', 'L', 'E', 'N'
+  std::vector<char> row_type;  // 'G', 'L', 'E', 'N'
   std::vector<double> rhs, range;
   std::vector<std::int64_t> col_start;  // n_cols + 1
   std::vector<std::int32_t> row_index;

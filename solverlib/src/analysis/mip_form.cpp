@@ -77,8 +77,10 @@ Affine sum(Affine a, const Affine& b, double sb = 1.0) {
 class Linearizer {
  public:
   Linearizer(RowBuilder& b, int level, double big_m, double delta)
-      : b_(b), logic_(level == LINEARIZE_LOGIC || level == LINEARIZE_CHOICE),
-        big_m_(big_m > 0 ? big_m : 1e5), delta_(delta > 0 ? delta : 1e-6) {}
+      : b_(b),
+        logic_(level == LINEARIZE_LOGIC || level == LINEARIZE_CHOICE),
+        big_m_(big_m > 0 ? big_m : 1e5),
+        delta_(delta > 0 ? delta : 1e-6) {}
 
   // The visitor of walk_row.
   int depth() const { return static_cast<int>(stack_.size()); }
@@ -113,9 +115,7 @@ class Linearizer {
   double m_or_big(double v) const { return finite(v) ? std::max(std::fabs(v), 0.0) : big_m_; }
 
   std::int32_t binary() { return b_.add_col(0.0, 1.0, true); }
-  std::int32_t column(double lo, double hi) {
-    return b_.add_col(finite(lo) ? lo : -INF, finite(hi) ? hi : INF, false);
-  }
+  std::int32_t column(double lo, double hi) { return b_.add_col(finite(lo) ? lo : -INF, finite(hi) ? hi : INF, false); }
   Affine column_value(std::int32_t j, bool boolean = false) {
     Affine a;
     a.terms.push_back({j, 1.0});
@@ -188,10 +188,10 @@ class Linearizer {
     const double lo = finite(e.lo) ? e.lo : -big_m_, hi = finite(e.hi) ? e.hi : big_m_;
     const std::int32_t z = column(std::min(0.0, lo), std::max(0.0, hi));
     const Affine zv = column_value(z);
-    row(sum(zv, *bin, -hi), -INF, 0.0);                               // z <= hi b
-    row(sum(zv, *bin, -lo), 0.0, INF);                                // z >= lo b
-    row(sum(sum(zv, e, -1.0), *bin, -lo), -INF, -lo);                 // z <= e - lo (1 - b)
-    row(sum(sum(zv, e, -1.0), *bin, -hi), -hi, INF);                  // z >= e - hi (1 - b)
+    row(sum(zv, *bin, -hi), -INF, 0.0);                // z <= hi b
+    row(sum(zv, *bin, -lo), 0.0, INF);                 // z >= lo b
+    row(sum(sum(zv, e, -1.0), *bin, -lo), -INF, -lo);  // z <= e - lo (1 - b)
+    row(sum(sum(zv, e, -1.0), *bin, -hi), -hi, INF);   // z >= e - hi (1 - b)
     r = zv;
     return 0;
   }
@@ -230,12 +230,12 @@ class Linearizer {
       pick = sum(pick, yv);
       if (largest) {
         const double m = m_or_big(add_bound(hi, -v.lo));
-        row(sum(zv, v, -1.0), 0.0, INF);                    // z >= v
-        row(sum(sum(zv, v, -1.0), yv, m), -INF, m);         // z <= v + m (1 - y)
+        row(sum(zv, v, -1.0), 0.0, INF);             // z >= v
+        row(sum(sum(zv, v, -1.0), yv, m), -INF, m);  // z <= v + m (1 - y)
       } else {
         const double m = m_or_big(add_bound(v.hi, -lo));
-        row(sum(zv, v, -1.0), -INF, 0.0);                   // z <= v
-        row(sum(sum(zv, v, -1.0), yv, -m), -m, INF);        // z >= v - m (1 - y)
+        row(sum(zv, v, -1.0), -INF, 0.0);             // z <= v
+        row(sum(sum(zv, v, -1.0), yv, -m), -m, INF);  // z >= v - m (1 - y)
       }
     }
     row(pick, 1.0, 1.0);
@@ -249,7 +249,7 @@ class Linearizer {
     const double lo = finite(d.lo) ? d.lo : -big_m_, hi = finite(d.hi) ? d.hi : big_m_;
     const std::int32_t y = binary();
     const Affine yv = column_value(y, true);
-    row(sum(d, yv, -(t - lo)), lo, INF);                   // y = 1: d >= t
+    row(sum(d, yv, -(t - lo)), lo, INF);                    // y = 1: d >= t
     row(sum(d, yv, -(hi - t + delta_)), -INF, t - delta_);  // y = 0: d <= t - delta
     return yv;
   }
@@ -302,8 +302,7 @@ class Linearizer {
 
 // The affine form of a row: its recognised linear part, or its
 // linearisation.
-int affine_of(const Model& m, const RowForm& f, const RowCode& code, int level, RowBuilder& b,
-              Affine& out) {
+int affine_of(const Model& m, const RowForm& f, const RowCode& code, int level, RowBuilder& b, Affine& out) {
   const Analysis& a = m.analysis;
   if (f.kind == RowKind::linear) {
     out = Affine{};
@@ -494,7 +493,9 @@ int build_mip(const Model& m, MipForm& out) {
   const Analysis& a = m.analysis;
   const SideData& side = m.side;
   const int level = int_param(m.params, PX_PARAM_LINEARIZE);
-  const double big_m = double_param(m.params, PX_PARAM_LINEARIZE_BIG_M) > 0 ? double_param(m.params, PX_PARAM_LINEARIZE_BIG_M) : 1e5;
+  const double big_m = double_param(m.params, PX_PARAM_LINEARIZE_BIG_M) > 0
+                           ? double_param(m.params, PX_PARAM_LINEARIZE_BIG_M)
+                           : 1e5;
   out = MipForm{};
   RowBuilder b;
   for (std::int32_t j = 0; j < p.n_vars; ++j) {

@@ -15,14 +15,14 @@ namespace pelka {
 // Linearisation levels (PX_PARAM_LINEARIZE).
 inline constexpr int LINEARIZE_CHOICE = 0;  // the library decides: every form it knows
 inline constexpr int LINEARIZE_NONE = 1;
-inline constexpr int LINEARIZE_MATH = 2;    // ABS, MIN, MAX
-inline constexpr int LINEARIZE_LOGIC = 3;   // and IF, comparisons, AND, OR, NOT
+inline constexpr int LINEARIZE_MATH = 2;   // ABS, MIN, MAX
+inline constexpr int LINEARIZE_LOGIC = 3;  // and IF, comparisons, AND, OR, NOT
 
 struct MipForm {
   backend::MipProblem problem;  // columns: the model's variables first, then the added ones
   double sense = 1.0;           // the model's objective = sense * (problem objective) + obj_const
   double obj_const = 0.0;
-  bool has_objective = false;   // an objective with a variable in it
+  bool has_objective = false;  // an objective with a variable in it
   std::int32_t added_rows = 0, added_cols = 0;
 };
 

@@ -118,8 +118,7 @@ int NlpProblem::build(const Model& m, const EvalContext& ctx, const NlpOptions& 
 
 // The Hessian of the Lagrangian: the union of every function's entries.
 void NlpProblem::build_hessian(const NlpOptions& options) {
-  exact_hessian_ = (options.hessian == HessianChoice::exact ||
-                    (options.hessian == HessianChoice::library && !nonsmooth)) &&
+  exact_hessian_ = (options.hessian == HessianChoice::exact || (options.hessian == HessianChoice::library && !nonsmooth)) &&
                    (options.method == DerivativeMethod::reverse || options.method == DerivativeMethod::forward);
   std::vector<std::int64_t> keys;
   auto key = [&](std::int32_t i, std::int32_t j) {
@@ -148,7 +147,8 @@ void NlpProblem::build_hessian(const NlpOptions& options) {
       f.hess.push_back({i, j, 0, 0.0});
       keys.push_back(key(f.vars[static_cast<std::size_t>(i)], f.vars[static_cast<std::size_t>(j)]));
     }
-    for (int c = 0; c < colours; ++c) f.colour_start[static_cast<std::size_t>(c) + 1] += f.colour_start[static_cast<std::size_t>(c)];
+    for (int c = 0; c < colours; ++c)
+      f.colour_start[static_cast<std::size_t>(c) + 1] += f.colour_start[static_cast<std::size_t>(c)];
     return true;
   };
   if (exact_hessian_) {

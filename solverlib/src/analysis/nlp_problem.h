@@ -30,7 +30,7 @@ enum class HessianChoice { library, exact, quasi_newton };
 struct NlpOptions {
   DerivativeMethod method = DerivativeMethod::reverse;
   HessianChoice hessian = HessianChoice::library;
-  std::size_t hessian_limit = 5'000'000;     // more entries: no exact Hessian
+  std::size_t hessian_limit = 5'000'000;  // more entries: no exact Hessian
 };
 
 class NlpProblem : public backend::NlpFunctions {
@@ -43,13 +43,13 @@ class NlpProblem : public backend::NlpFunctions {
   // The bounds the solver sees; the global solver narrows them.
   std::vector<double> x_lower, x_upper, g_lower, g_upper;
   std::vector<double> start_point;
-  double sense = 1.0;            // 1 minimise, -1 maximise the model's objective
-  std::vector<char> var_type;    // 'C', 'I', 'B'
-  bool nonsmooth = false;        // a row or the objective holds a kink or a jump
+  double sense = 1.0;          // 1 minimise, -1 maximise the model's objective
+  std::vector<char> var_type;  // 'C', 'I', 'B'
+  bool nonsmooth = false;      // a row or the objective holds a kink or a jump
   bool has_objective = false;
   bool uses_user_function = false;
-  std::int32_t error_row = -1;   // the row of the last evaluation error (-1 objective)
-  std::int32_t last_error = 0;   // its code
+  std::int32_t error_row = -1;  // the row of the last evaluation error (-1 objective)
+  std::int32_t last_error = 0;  // its code
 
   // The objective in the model's own sense (constant included) and a row's
   // program value f_i(x) (constant included).
@@ -83,18 +83,18 @@ class NlpProblem : public backend::NlpFunctions {
 
  private:
   struct HessEntry {
-    std::int32_t i, j;     // local indices (tape) or the two terms' variables (quadratic)
-    std::int64_t pos;      // in the Lagrangian's Hessian values
-    double coef;           // quadratic rows: the constant second derivative
+    std::int32_t i, j;  // local indices (tape) or the two terms' variables (quadratic)
+    std::int64_t pos;   // in the Lagrangian's Hessian values
+    double coef;        // quadratic rows: the constant second derivative
   };
   struct Function {
     RowKind kind = RowKind::linear;
     double constant = 0.0;
-    std::vector<std::int32_t> vars;          // the gradient's variables, sorted
-    std::vector<double> lin;                 // per vars: linear coefficient
-    std::vector<QuadTerm> quad;              // var1, var2 as positions in vars
-    RowTape tape;                            // nonlinear functions
-    const std::int32_t* code = nullptr;      // nonlinear: its program, for the other methods
+    std::vector<std::int32_t> vars;      // the gradient's variables, sorted
+    std::vector<double> lin;             // per vars: linear coefficient
+    std::vector<QuadTerm> quad;          // var1, var2 as positions in vars
+    RowTape tape;                        // nonlinear functions
+    const std::int32_t* code = nullptr;  // nonlinear: its program, for the other methods
     std::int64_t length = 0;
     std::vector<HessEntry> hess;             // grouped by the colour of j (tapes)
     std::vector<std::int32_t> colour_start;  // tapes: entries of colour c from colour_start[c]

@@ -82,7 +82,8 @@ Orders lower_triangular(const Pattern& p) {
   using Entry = std::pair<std::int64_t, std::int32_t>;  // columns left, row
   std::priority_queue<Entry, std::vector<Entry>, std::greater<>> next;
   for (std::int32_t i = 0; i < p.rows; ++i) {
-    left[static_cast<std::size_t>(i)] = p.row_start[static_cast<std::size_t>(i) + 1] - p.row_start[static_cast<std::size_t>(i)];
+    left[static_cast<std::size_t>(i)] = p.row_start[static_cast<std::size_t>(i) + 1] -
+                                        p.row_start[static_cast<std::size_t>(i)];
     next.push({left[static_cast<std::size_t>(i)], i});
   }
   while (!next.empty()) {
@@ -97,7 +98,8 @@ Orders lower_triangular(const Pattern& p) {
       if (o.col_position[static_cast<std::size_t>(j)] >= 0) continue;
       o.col_position[static_cast<std::size_t>(j)] = static_cast<std::int32_t>(o.col_order.size());
       o.col_order.push_back(j);
-      for (std::int64_t q = p.col_start[static_cast<std::size_t>(j)]; q < p.col_start[static_cast<std::size_t>(j) + 1]; ++q) {
+      for (std::int64_t q = p.col_start[static_cast<std::size_t>(j)]; q < p.col_start[static_cast<std::size_t>(j) + 1];
+           ++q) {
         const auto other = static_cast<std::size_t>(p.col_rows[static_cast<std::size_t>(q)]);
         if (o.row_position[other] < 0) next.push({--left[other], static_cast<std::int32_t>(other)});
       }
@@ -149,12 +151,14 @@ void blocks_of(std::int32_t n_items, std::int32_t n_elements, const std::vector<
     if (b == 0) b = ++blocks;
     item_block[static_cast<std::size_t>(i)] = b;
   }
-  for (std::int32_t e = 0; e < n_elements; ++e) element_block[static_cast<std::size_t>(e)] = number[static_cast<std::size_t>(uf.find(e))];
+  for (std::int32_t e = 0; e < n_elements; ++e)
+    element_block[static_cast<std::size_t>(e)] = number[static_cast<std::size_t>(uf.find(e))];
 }
 
 // The number of blocks the first k items of the order make, for every k.
-std::vector<std::int32_t> block_counts(std::int32_t n_items, std::int32_t n_elements, const std::vector<std::int64_t>& start,
-                                       const std::vector<std::int32_t>& elements, const std::vector<std::int32_t>& order) {
+std::vector<std::int32_t> block_counts(std::int32_t n_items, std::int32_t n_elements,
+                                       const std::vector<std::int64_t>& start, const std::vector<std::int32_t>& elements,
+                                       const std::vector<std::int32_t>& order) {
   UnionFind uf(static_cast<std::size_t>(n_elements) + static_cast<std::size_t>(n_items));
   std::vector<char> has_item(uf.parent.size(), 0);
   std::vector<std::int32_t> counts{0};
@@ -187,7 +191,9 @@ void merge_blocks(std::vector<std::int32_t>& a, std::vector<std::int32_t>& b, st
   for (std::int32_t x : b) ++size[static_cast<std::size_t>(x)];
   std::vector<std::int32_t> by_size(static_cast<std::size_t>(blocks));
   std::iota(by_size.begin(), by_size.end(), 1);
-  std::stable_sort(by_size.begin(), by_size.end(), [&](std::int32_t x, std::int32_t y) { return size[static_cast<std::size_t>(x)] > size[static_cast<std::size_t>(y)]; });
+  std::stable_sort(by_size.begin(), by_size.end(), [&](std::int32_t x, std::int32_t y) {
+    return size[static_cast<std::size_t>(x)] > size[static_cast<std::size_t>(y)];
+  });
   std::vector<std::int32_t> target(static_cast<std::size_t>(blocks) + 1, 0);
   std::vector<std::int64_t> load(static_cast<std::size_t>(wanted) + 1, 0);
   for (std::int32_t blk : by_size) {
@@ -267,7 +273,8 @@ int block_structure(Model& m, int wanted, Orders& o) {
       col_block.assign(static_cast<std::size_t>(p.cols), 0);
       for (std::int32_t j = 0; j < p.cols; ++j) {
         std::int32_t b = -1;
-        for (std::int64_t q = p.col_start[static_cast<std::size_t>(j)]; q < p.col_start[static_cast<std::size_t>(j) + 1]; ++q) {
+        for (std::int64_t q = p.col_start[static_cast<std::size_t>(j)];
+             q < p.col_start[static_cast<std::size_t>(j) + 1]; ++q) {
           const std::int32_t rb = row_block[static_cast<std::size_t>(p.col_rows[static_cast<std::size_t>(q)])];
           if (rb == 0) continue;
           b = b < 0 || b == rb ? rb : 0;
@@ -276,8 +283,7 @@ int block_structure(Model& m, int wanted, Orders& o) {
       }
       break;
     }
-    default:
-      return PXERR_INVALID_PARAMETER;
+    default: return PXERR_INVALID_PARAMETER;
   }
   order_by_block(row_block, blocks, o.row_order, o.row_position);
   order_by_block(col_block, blocks, o.col_order, o.col_position);
@@ -332,9 +338,8 @@ int PXdisplayBlockStructure(pxModel handle, int* n_blocks, int* col_order, int* 
 extern "C" int PXfindLtf(pxModel handle, int* col_order, int* row_order, int* col_position, int* row_position) {
   return guarded([&] { return api::PXfindLtf(handle, col_order, row_order, col_position, row_position); });
 }
-extern "C" int PXdisplayBlockStructure(pxModel handle, int* n_blocks, int* col_order, int* row_order,
-                                       int* col_position, int* row_position) {
-  return guarded([&] {
-    return api::PXdisplayBlockStructure(handle, n_blocks, col_order, row_order, col_position, row_position);
-  });
+extern "C" int PXdisplayBlockStructure(pxModel handle, int* n_blocks, int* col_order, int* row_order, int* col_position,
+                                       int* row_position) {
+  return guarded(
+      [&] { return api::PXdisplayBlockStructure(handle, n_blocks, col_order, row_order, col_position, row_position); });
 }

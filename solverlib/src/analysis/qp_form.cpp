@@ -103,7 +103,8 @@ Convexity objective_convexity(const Model& m) {
   std::vector<std::int32_t> parent(n);
   std::iota(parent.begin(), parent.end(), 0);
   auto find = [&](std::int32_t j) {
-    while (parent[static_cast<std::size_t>(j)] != j) j = parent[static_cast<std::size_t>(j)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(j)])];
+    while (parent[static_cast<std::size_t>(j)] != j)
+      j = parent[static_cast<std::size_t>(j)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(j)])];
     return j;
   };
   for (const QuadTerm& t : terms) parent[static_cast<std::size_t>(find(t.var1))] = find(t.var2);

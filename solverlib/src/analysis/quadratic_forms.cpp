@@ -22,7 +22,9 @@ DenseQuadratic quadratic_of(const Analysis& a, const RowForm& f) {
   const std::size_t n = d.vars.size();
   if (n > DENSE_LIMIT) return d;
   d.q.assign(n * n, 0.0);
-  auto pos = [&](std::int32_t v) { return static_cast<std::size_t>(std::lower_bound(d.vars.begin(), d.vars.end(), v) - d.vars.begin()); };
+  auto pos = [&](std::int32_t v) {
+    return static_cast<std::size_t>(std::lower_bound(d.vars.begin(), d.vars.end(), v) - d.vars.begin());
+  };
   for (std::int64_t k = 0; k < f.quad.count; ++k) {
     const QuadTerm& t = a.quad[f.quad.begin + k];
     const std::size_t i = pos(t.var1), j = pos(t.var2);
@@ -35,8 +37,7 @@ DenseQuadratic quadratic_of(const Analysis& a, const RowForm& f) {
   return d;
 }
 
-bool symmetric_eigen(const std::vector<double>& q, std::size_t k, std::vector<double>& values,
-                     std::vector<double>& v) {
+bool symmetric_eigen(const std::vector<double>& q, std::size_t k, std::vector<double>& values, std::vector<double>& v) {
   if (k > DENSE_LIMIT || q.size() != k * k) return false;
   std::vector<double> a = q;
   v.assign(k * k, 0.0);

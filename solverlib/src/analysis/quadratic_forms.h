@@ -21,8 +21,7 @@ DenseQuadratic quadratic_of(const Analysis& a, const RowForm& f);
 // The eigenvalues (ascending order not promised) and eigenvectors (columns
 // of v, row-major k x k) of a symmetric matrix. False when it is too large
 // for the dense method.
-bool symmetric_eigen(const std::vector<double>& q, std::size_t k, std::vector<double>& values,
-                     std::vector<double>& v);
+bool symmetric_eigen(const std::vector<double>& q, std::size_t k, std::vector<double>& values, std::vector<double>& v);
 
 // True when x' Q x >= 0 (sign 1) or <= 0 (sign -1) for all x, within a
 // tolerance relative to the matrix's size.

@@ -31,8 +31,8 @@ bool every_row_keeps_code(const Model& m) {
 
 }  // namespace
 
-void emit_linear(std::vector<std::int32_t>& code, std::vector<double>& numbers,
-                 const LinearTerm* terms, std::int64_t count, double constant) {
+void emit_linear(std::vector<std::int32_t>& code, std::vector<double>& numbers, const LinearTerm* terms,
+                 std::int64_t count, double constant) {
   auto push_number = [&](double v) {
     code.push_back(PX_INS_PUSHNUM);
     code.push_back(static_cast<std::int32_t>(numbers.size()));
@@ -73,12 +73,12 @@ const Program& program_with_code(const Model& m, Program& whole) {
     RowCode out{static_cast<std::int64_t>(whole.code.size()), 0};
     if (keeps_code(r))
       whole.code.insert(whole.code.end(), p.code.begin() + r.start, p.code.begin() + r.start + r.length);
-    else
-      emit_linear(whole.code, whole.numbers, m.analysis.lin.data() + f.lin.begin, f.lin.count, f.constant);
+    else emit_linear(whole.code, whole.numbers, m.analysis.lin.data() + f.lin.begin, f.lin.count, f.constant);
     out.length = static_cast<std::int32_t>(static_cast<std::int64_t>(whole.code.size()) - out.start);
     return out;
   };
-  for (std::size_t k = 0; k < p.objectives.size(); ++k) whole.objectives.push_back(add(p.objectives[k], m.analysis.obj[k]));
+  for (std::size_t k = 0; k < p.objectives.size(); ++k)
+    whole.objectives.push_back(add(p.objectives[k], m.analysis.obj[k]));
   whole.rows.reserve(p.rows.size());
   for (std::size_t i = 0; i < p.rows.size(); ++i) whole.rows.push_back(add(p.rows[i], m.analysis.con[i]));
   return whole;
@@ -99,8 +99,8 @@ void program_code_size(const Model& m, std::int64_t& words, std::int64_t& number
   });
 }
 
-int row_value(const Model& m, const RowCode& code, const RowForm& form, const double* x,
-              std::vector<double>& stack, double& value) {
+int row_value(const Model& m, const RowCode& code, const RowForm& form, const double* x, std::vector<double>& stack,
+              double& value) {
   if (keeps_code(code))
     return evaluate(context_of(m.program), m.program.code.data() + code.start, code.length, x, value, stack);
   // In the order of the code emit_linear writes: the terms, then the constant.

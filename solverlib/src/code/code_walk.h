@@ -61,8 +61,7 @@ int walk_row(const EvalContext& ctx, const std::int32_t* code, std::int64_t leng
     int rc = 0;
     switch (op) {
       case PX_INS_NOOP:
-      case PX_INS_USER_MARKER:
-        break;
+      case PX_INS_USER_MARKER: break;
       case PX_INS_EP_POSD:
         for (std::int64_t t = 0; t < code[pos + 2]; ++t) {
           const std::int32_t var = code[pos + 3 + 3 * t];
@@ -90,8 +89,7 @@ int walk_row(const EvalContext& ctx, const std::int32_t* code, std::int64_t leng
         break;
       }
       case PX_INS_PUSHNUM2:
-      case PX_INS_PUSHVAR2:
-        return PXERR_INVALID_INSTRUCTION;  // an index that is no constant
+      case PX_INS_PUSHVAR2: return PXERR_INVALID_INSTRUCTION;  // an index that is no constant
       case PX_INS_PUSHVAR: {
         const std::int32_t j = code[pos + 1];
         if (j < 0 || j >= ctx.n_vars) return PXERR_INVALID_INSTRUCTION;
@@ -109,8 +107,7 @@ int walk_row(const EvalContext& ctx, const std::int32_t* code, std::int64_t leng
         const int n = info->stack_args == -1 ? code[pos + 1] : info->stack_args;
         // MIN, MAX and MULTINV need a value; only a user function may take none.
         const int least = info->stack_args == -1 && op != PX_INS_USER ? 1 : 0;
-        if (info->stack_args == PX_INS_UNDEFINED || n < least || v.depth() < n)
-          return PXERR_INVALID_INSTRUCTION;
+        if (info->stack_args == PX_INS_UNDEFINED || n < least || v.depth() < n) return PXERR_INVALID_INSTRUCTION;
         rc = v.apply(op, n);
         break;
       }

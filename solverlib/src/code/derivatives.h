@@ -35,8 +35,7 @@ bool is_nonsmooth(int op);
 // second derivatives, row-major. A user function is differentiated
 // numerically through the context's usercalc. Returns 0 or the error of
 // the function at a.
-int local_partials(const EvalContext& ctx, int op, const double* a, int n, double& value,
-                   double* grad, double* hess);
+int local_partials(const EvalContext& ctx, int op, const double* a, int n, double& value, double* grad, double* hess);
 
 // A value with one directional derivative.
 struct Tangent {
@@ -85,25 +84,22 @@ class RowTape {
   double constant(std::size_t k) const { return nodes_[k].constant; }
   std::int32_t variable(std::size_t k) const { return vars_[static_cast<std::size_t>(nodes_[k].local)]; }
   std::int32_t n_args(std::size_t k) const { return nodes_[k].n_args; }
-  std::int32_t arg(std::size_t k, std::int32_t i) const {
-    return args_[static_cast<std::size_t>(nodes_[k].first + i)];
-  }
+  std::int32_t arg(std::size_t k, std::int32_t i) const { return args_[static_cast<std::size_t>(nodes_[k].first + i)]; }
 
   // The structure of the row's Hessian: local index pairs (i >= j).
   // False when it would hold more than `limit` entries.
-  bool hessian_pattern(std::vector<std::pair<std::int32_t, std::int32_t>>& pattern,
-                       std::size_t limit) const;
+  bool hessian_pattern(std::vector<std::pair<std::int32_t, std::int32_t>>& pattern, std::size_t limit) const;
 
  private:
   struct Node {
-    std::int32_t op = 0;        // an instruction, or CONST / VAR below
-    std::int32_t first = 0;     // first argument in args_
+    std::int32_t op = 0;     // an instruction, or CONST / VAR below
+    std::int32_t first = 0;  // first argument in args_
     std::int32_t n_args = 0;
-    std::int32_t local = -1;    // VAR: local index
-    std::int32_t slot = 0;      // first of its partials in grad_ (and its block in hess_)
+    std::int32_t local = -1;  // VAR: local index
+    std::int32_t slot = 0;    // first of its partials in grad_ (and its block in hess_)
     std::int32_t hess_slot = -1;
-    bool active = false;        // depends on a variable
-    double constant = 0.0;      // CONST: the value
+    bool active = false;    // depends on a variable
+    double constant = 0.0;  // CONST: the value
   };
   static constexpr std::int32_t CONST = 0;
   static constexpr std::int32_t VAR = -1;

@@ -33,8 +33,7 @@ struct ValueOps<double> {
 template <class T>
 class Evaluation {
  public:
-  Evaluation(const EvalContext& ctx, const T* x, std::vector<T>& stack)
-      : ctx_(ctx), x_(x), stack_(stack) {}
+  Evaluation(const EvalContext& ctx, const T* x, std::vector<T>& stack) : ctx_(ctx), x_(x), stack_(stack) {}
   int depth() const { return static_cast<int>(stack_.size()); }
   int number(double v) { return push(ValueOps<T>::constant(v)); }
   int variable(std::int32_t j) { return push(x_[j]); }
@@ -72,8 +71,8 @@ class Evaluation {
 };
 
 template <class T>
-int evaluate(const EvalContext& ctx, const std::int32_t* code, std::int64_t length, const T* x,
-             T& value, std::vector<T>& stack) {
+int evaluate(const EvalContext& ctx, const std::int32_t* code, std::int64_t length, const T* x, T& value,
+             std::vector<T>& stack) {
   stack.clear();
   Evaluation<T> e(ctx, x, stack);
   if (int rc = walk_row(ctx, code, length, e); rc != 0) return rc;

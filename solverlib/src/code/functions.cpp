@@ -9,9 +9,9 @@
 namespace pelka {
 namespace {
 
-constexpr double BIG = 1e307;                  // the largest value a row may produce
+constexpr double BIG = 1e307;  // the largest value a row may produce
 const double LOG_BIG = std::log(BIG);
-constexpr double LOG_FLOOR = 1e-30;            // smallest argument of a logarithm
+constexpr double LOG_FLOOR = 1e-30;  // smallest argument of a logarithm
 constexpr double PI_VALUE = 3.141592653589793;
 
 int ok(double& out, double v) {
@@ -39,8 +39,7 @@ int power(double base, double expo, double& out) {
     return PXERR_NO_ERROR;
   }
   if (base < 0.0 && expo != std::floor(expo)) return PXERR_NUMERIC_ERROR;
-  if (std::fabs(expo) > 1.0 && expo * std::log(std::fabs(base)) > LOG_BIG)
-    return PXERR_NUMERIC_ERROR;
+  if (std::fabs(expo) > 1.0 && expo * std::log(std::fabs(base)) > LOG_BIG) return PXERR_NUMERIC_ERROR;
   return ok(out, std::pow(base, expo));
 }
 
@@ -87,8 +86,7 @@ int apply_function(int code, const double* a, int n, double& out) {
     case PX_INS_MINUS: return ok(out, a[0] - a[1]);
     case PX_INS_MULTIPLY: return ok(out, a[0] * a[1]);
     case PX_INS_DIVIDE:
-      if (a[1] == 0.0 || (std::fabs(a[1]) < 1.0 && std::fabs(a[0]) > std::fabs(a[1]) * BIG))
-        return PXERR_NUMERIC_ERROR;
+      if (a[1] == 0.0 || (std::fabs(a[1]) < 1.0 && std::fabs(a[0]) > std::fabs(a[1]) * BIG)) return PXERR_NUMERIC_ERROR;
       return ok(out, a[0] / a[1]);
     case PX_INS_POWER: return power(a[0], a[1], out);
     case PX_INS_EQUAL: out = a[0] == a[1]; return 0;
@@ -105,8 +103,7 @@ int apply_function(int code, const double* a, int n, double& out) {
     case PX_INS_NEGATE: return ok(out, -a[0]);
     case PX_INS_ABS: return ok(out, std::fabs(a[0]));
     case PX_INS_SQRT: return a[0] < 0 ? PXERR_NUMERIC_ERROR : ok(out, std::sqrt(a[0]));
-    case PX_INS_LOG10:
-      return a[0] < LOG_FLOOR ? PXERR_NUMERIC_ERROR : ok(out, std::log10(a[0]));
+    case PX_INS_LOG10: return a[0] < LOG_FLOOR ? PXERR_NUMERIC_ERROR : ok(out, std::log10(a[0]));
     case PX_INS_LN: return a[0] < LOG_FLOOR ? PXERR_NUMERIC_ERROR : ok(out, std::log(a[0]));
     case PX_INS_PI: out = PI_VALUE; return 0;
     case PX_INS_SIN: return ok(out, std::sin(a[0]));
@@ -116,22 +113,18 @@ int apply_function(int code, const double* a, int n, double& out) {
       if (a[0] == 0.0 && a[1] == 0.0) return PXERR_NUMERIC_ERROR;
       return ok(out, std::atan2(a[0], a[1]));
     case PX_INS_ATAN: return ok(out, std::atan(a[0]));
-    case PX_INS_ASIN:
-      return std::fabs(a[0]) > 1 ? PXERR_NUMERIC_ERROR : ok(out, std::asin(a[0]));
-    case PX_INS_ACOS:
-      return std::fabs(a[0]) > 1 ? PXERR_NUMERIC_ERROR : ok(out, std::acos(a[0]));
+    case PX_INS_ASIN: return std::fabs(a[0]) > 1 ? PXERR_NUMERIC_ERROR : ok(out, std::asin(a[0]));
+    case PX_INS_ACOS: return std::fabs(a[0]) > 1 ? PXERR_NUMERIC_ERROR : ok(out, std::acos(a[0]));
     case PX_INS_EXP:
       if (a[0] >= LOG_BIG) return PXERR_NUMERIC_ERROR;
       out = a[0] <= -LOG_BIG ? 0.0 : std::exp(a[0]);
       return 0;
-    case PX_INS_MOD:
-      return a[1] == 0.0 ? PXERR_NUMERIC_ERROR : ok(out, std::fmod(a[0], a[1]));
+    case PX_INS_MOD: return a[1] == 0.0 ? PXERR_NUMERIC_ERROR : ok(out, std::fmod(a[0], a[1]));
     case PX_INS_E: out = std::exp(1.0); return 0;
     case PX_INS_TRUE: out = 1.0; return 0;
     case PX_INS_IF: out = a[0] != 0.0 ? a[1] : a[2]; return 0;
     case PX_INS_PSN: out = normal_cdf(a[0]); return 0;
-    case PX_INS_PSL:
-      return ok(out, normal_density(a[0]) - a[0] * normal_cdf(-a[0]));  // the tail kept whole
+    case PX_INS_PSL: return ok(out, normal_density(a[0]) - a[0] * normal_cdf(-a[0]));  // the tail kept whole
     case PX_INS_LGM: return a[0] <= 8e-8 ? PXERR_NUMERIC_ERROR : ok(out, std::lgamma(a[0]));
     case PX_INS_SIGN: out = a[0] > 0 ? 1.0 : (a[0] < 0 ? -1.0 : 0.0); return 0;
     case PX_INS_FLOOR: return ok(out, integer_part(a[0]));
@@ -157,14 +150,16 @@ int apply_function(int code, const double* a, int n, double& out) {
       double cumulative = 0.0;
       for (int k = 1; k < n; ++k) {
         cumulative += a[k];
-        if (cumulative >= a[0]) { out = k; return 0; }
+        if (cumulative >= a[0]) {
+          out = k;
+          return 0;
+        }
       }
       out = n - 1;
       return 0;
     }
     case PX_INS_NORMSDENS: out = normal_density(a[0]); return 0;
-    case PX_INS_NORMSINV:
-      return a[0] < 0 || a[0] > 1 ? PXERR_NUMERIC_ERROR : ok(out, normal_inverse(a[0]));
+    case PX_INS_NORMSINV: return a[0] < 0 || a[0] > 1 ? PXERR_NUMERIC_ERROR : ok(out, normal_inverse(a[0]));
     case PX_INS_NORMINV:
       if (a[0] < 0 || a[0] > 1 || a[2] < 0) return PXERR_NUMERIC_ERROR;
       return ok(out, a[1] + a[2] * normal_inverse(a[0]));
@@ -187,8 +182,7 @@ int apply_function(int code, const double* a, int n, double& out) {
     case PX_INS_TANH: return ok(out, std::tanh(a[0]));
     case PX_INS_ASINH: return ok(out, std::asinh(a[0]));
     case PX_INS_ACOSH: return a[0] < 1 ? PXERR_NUMERIC_ERROR : ok(out, std::acosh(a[0]));
-    case PX_INS_ATANH:
-      return std::fabs(a[0]) >= 1 ? PXERR_NUMERIC_ERROR : ok(out, std::atanh(a[0]));
+    case PX_INS_ATANH: return std::fabs(a[0]) >= 1 ? PXERR_NUMERIC_ERROR : ok(out, std::atanh(a[0]));
     case PX_INS_LOGB:
       if (a[0] <= 0 || a[1] <= 0 || a[1] == 1.0) return PXERR_NUMERIC_ERROR;
       return ok(out, std::log(a[0]) / std::log(a[1]));
@@ -222,8 +216,7 @@ double normal_inverse(double p) {
   // the complementary error function.
   const double q = std::min(p, 1 - p);
   const double y = std::sqrt(-2.0 * std::log(q));
-  double z = y - (2.515517 + y * (0.802853 + y * 0.010328)) /
-                     (1 + y * (1.432788 + y * (0.189269 + y * 0.001308)));
+  double z = y - (2.515517 + y * (0.802853 + y * 0.010328)) / (1 + y * (1.432788 + y * (0.189269 + y * 0.001308)));
   if (p < 0.5) z = -z;
   for (int i = 0; i < 3; ++i) {
     const double d = normal_density(z);

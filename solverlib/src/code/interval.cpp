@@ -46,7 +46,8 @@ Interval add(const Interval& a, const Interval& b) { return widen(real(a.lo) + r
 Interval negate(const Interval& a) { return {-a.hi, -a.lo}; }
 Interval sub(const Interval& a, const Interval& b) { return add(a, negate(b)); }
 Interval scale(const Interval& a, double s) {
-  return s >= 0 ? widen(mul_end(real(a.lo), s), mul_end(real(a.hi), s)) : widen(mul_end(real(a.hi), s), mul_end(real(a.lo), s));
+  return s >= 0 ? widen(mul_end(real(a.lo), s), mul_end(real(a.hi), s))
+                : widen(mul_end(real(a.hi), s), mul_end(real(a.lo), s));
 }
 
 Interval mul(const Interval& a, const Interval& b) {
@@ -258,11 +259,11 @@ int interval_apply(int op, const Interval* a, int n, Interval& out) {
       else out = widen(-turn, std::max(f(real(d.lo)), f(real(d.hi))));
       return 0;
     }
-    case PX_INS_FLOOR: case PX_INS_INT: case PX_INS_TRUNC: case PX_INS_SIGN:
-      out = steps(op, x);
-      return 0;
-    default:
-      return PXERR_UNSUPPORTED_FUNCTION;
+    case PX_INS_FLOOR:
+    case PX_INS_INT:
+    case PX_INS_TRUNC:
+    case PX_INS_SIGN: out = steps(op, x); return 0;
+    default: return PXERR_UNSUPPORTED_FUNCTION;
   }
 }
 
@@ -337,28 +338,33 @@ bool interval_backward(int op, Interval* a, int n, const Interval& r) {
       if (rr.empty()) return false;
       return narrow(a[0], increasing(rr, [](double v) { return v * v; }));
     }
-    default:
-      (void)n;
-      return true;
+    default: (void)n; return true;
   }
 }
 
 Shape shape_of(int op, const Interval& x, double param) {
   const bool pos = x.lo >= 0, neg = x.hi <= 0;
   switch (op) {
-    case PX_INS_EXP: case PX_INS_SQR: case PX_INS_ABS: case PX_INS_COSH: case PX_INS_LNX:
-    case PX_INS_PSL:
-      return Shape::convex;
-    case PX_INS_LN: case PX_INS_LOG10: case PX_INS_SQRT: case PX_INS_ACOSH:
-      return Shape::concave;
-    case PX_INS_SINH: case PX_INS_ASIN: case PX_INS_ATANH:
-      return pos ? Shape::convex : (neg ? Shape::concave : Shape::none);
-    case PX_INS_ATAN: case PX_INS_TANH: case PX_INS_ASINH: case PX_INS_EP_ERF: case PX_INS_PSN:
-      return pos ? Shape::concave : (neg ? Shape::convex : Shape::none);
-    case PX_INS_ACOS:
-      return pos ? Shape::concave : (neg ? Shape::convex : Shape::none);
-    case PX_INS_LOGB:
-      return param > 1 ? Shape::concave : Shape::convex;
+    case PX_INS_EXP:
+    case PX_INS_SQR:
+    case PX_INS_ABS:
+    case PX_INS_COSH:
+    case PX_INS_LNX:
+    case PX_INS_PSL: return Shape::convex;
+    case PX_INS_LN:
+    case PX_INS_LOG10:
+    case PX_INS_SQRT:
+    case PX_INS_ACOSH: return Shape::concave;
+    case PX_INS_SINH:
+    case PX_INS_ASIN:
+    case PX_INS_ATANH: return pos ? Shape::convex : (neg ? Shape::concave : Shape::none);
+    case PX_INS_ATAN:
+    case PX_INS_TANH:
+    case PX_INS_ASINH:
+    case PX_INS_EP_ERF:
+    case PX_INS_PSN: return pos ? Shape::concave : (neg ? Shape::convex : Shape::none);
+    case PX_INS_ACOS: return pos ? Shape::concave : (neg ? Shape::convex : Shape::none);
+    case PX_INS_LOGB: return param > 1 ? Shape::concave : Shape::convex;
     case PX_INS_POWER: {
       const double p = param;
       if (p == 1.0 || p == 0.0) return Shape::linear;
@@ -376,8 +382,7 @@ Shape shape_of(int op, const Interval& x, double param) {
       if (pos && x.lo > 0) return param >= 0 ? Shape::convex : Shape::concave;
       if (neg && x.hi < 0) return param >= 0 ? Shape::concave : Shape::convex;
       return Shape::none;
-    default:
-      return Shape::none;
+    default: return Shape::none;
   }
 }
 

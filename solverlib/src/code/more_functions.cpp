@@ -30,8 +30,7 @@ double quarter_turn(G g) {
   double sum = 0.0;
   for (int p = 0; p < STABLE_PANELS; ++p) {
     const double mid = (p + 0.5) * h;
-    for (int k = 0; k < 4; ++k)
-      sum += W[k] * (g(mid - 0.5 * h * X[k]) + g(mid + 0.5 * h * X[k]));
+    for (int k = 0; k < 4; ++k) sum += W[k] * (g(mid - 0.5 * h * X[k]) + g(mid + 0.5 * h * X[k]));
   }
   return sum * 0.5 * h;
 }

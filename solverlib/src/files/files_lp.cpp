@@ -142,7 +142,8 @@ class LpReader {
         t.kind = Kind::name;
         t.text = std::string(s.substr(i, j - i));
         i = j;
-      } else if ((c == '<' || c == '>' || c == '=') && i + 1 < s.size() && (s[i + 1] == '=' || s[i + 1] == '<' || s[i + 1] == '>')) {
+      } else if ((c == '<' || c == '>' || c == '=') && i + 1 < s.size() &&
+                 (s[i + 1] == '=' || s[i + 1] == '<' || s[i + 1] == '>')) {
         const char d = s[i + 1];
         // <=, =<, >=, =>; == is taken as =.
         t.text = (c == '<' || d == '<') ? "<=" : ((c == '>' || d == '>') ? ">=" : "=");
@@ -405,7 +406,8 @@ class LpReader {
       ++at_;
       return true;
     }
-    if (peek().kind == Kind::op && peek().line == line && (peek().text == "<=" || peek().text == ">=" || peek().text == "=")) {
+    if (peek().kind == Kind::op && peek().line == line &&
+        (peek().text == "<=" || peek().text == ">=" || peek().text == "=")) {
       const char rel = relation(peek().text);
       ++at_;
       double v;
@@ -431,7 +433,8 @@ class LpReader {
   bool sos() {
     while (!section_next()) {
       label();
-      if (peek().kind != Kind::name || !is_op(peek(1), ":") || !is_op(peek(2), ":")) return fail("S1:: or S2:: expected");
+      if (peek().kind != Kind::name || !is_op(peek(1), ":") || !is_op(peek(2), ":"))
+        return fail("S1:: or S2:: expected");
       const std::string kind = lower(peek().text);
       if (kind != "s1" && kind != "s2") return fail("S1:: or S2:: expected");
       at_ += 3;

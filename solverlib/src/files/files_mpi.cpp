@@ -87,7 +87,6 @@ std::string code_word(int code) {
   return info->name;
 }
 
-
 void write_code(std::FILE* out, const Program& p, const RowCode& r) {
   const std::int32_t* code = p.code.data() + r.start;
   int on_line = 0;
@@ -120,7 +119,8 @@ class MpiReader {
         std::size_t j = i;
         while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
         if (j > i) {
-          words_.push_back({std::string(line.substr(i, j - i)), in.line_number(), first ? std::string(line) : std::string()});
+          words_.push_back(
+              {std::string(line.substr(i, j - i)), in.line_number(), first ? std::string(line) : std::string()});
           first = false;
         }
         i = j;
@@ -183,8 +183,7 @@ class MpiReader {
         std::string name, type;
         std::int64_t length, property;
         double range;
-        if (!next(name) || !next(type) || type.size() != 1 || !integer(length) || !number(range) ||
-            !integer(property))
+        if (!next(name) || !next(type) || type.size() != 1 || !integer(length) || !number(range) || !integer(property))
           return fail("Bad row line");
         if (std::string("GLEN").find(type[0]) == std::string::npos) return fail("Bad row type");
         names.rows.push_back(read_name(name));
@@ -339,10 +338,8 @@ void write_mpi(std::FILE* out, const Model& m) {
     write_code(out, p, p.objectives[k]);
   }
   for (std::size_t i = 0; i < p.rows.size(); ++i) {
-    std::fprintf(out, "ROW %s %c %d %s %d\n",
-                 token_name(own_name(m.names.rows, i)).c_str(), p.row_type[i],
-                 p.rows[i].length, number_text(p.row_range.empty() ? 0.0 : p.row_range[i]).c_str(),
-                 p.row_property[i]);
+    std::fprintf(out, "ROW %s %c %d %s %d\n", token_name(own_name(m.names.rows, i)).c_str(), p.row_type[i],
+                 p.rows[i].length, number_text(p.row_range.empty() ? 0.0 : p.row_range[i]).c_str(), p.row_property[i]);
     write_code(out, p, p.rows[i]);
   }
   if (!p.start_point.empty()) {

@@ -66,8 +66,7 @@ int own_names(const Model& m, bool fixed, FileNames& out, std::string& why) {
             (fixed ? " fixed" : " free") + " form of MPS";
       return false;
     };
-    if (rows && !m.names.obj_name.empty() && !take(m.names.obj_name, "objective"))
-      return PXERR_NAMES_NOT_WRITABLE;
+    if (rows && !m.names.obj_name.empty() && !take(m.names.obj_name, "objective")) return PXERR_NAMES_NOT_WRITABLE;
     for (std::size_t k = 0; k < list.size() && k < names.size(); ++k)
       if (!names[k].empty()) {
         if (!take(names[k], rows ? "row" : "column")) return PXERR_NAMES_NOT_WRITABLE;
@@ -115,8 +114,8 @@ bool writable_numbers(const LinearModel& lp) {
   auto numbers = [](const std::vector<double>& v) {
     return std::none_of(v.begin(), v.end(), [](double x) { return std::isnan(x); });
   };
-  return finite(lp.obj) && finite(lp.values) && std::isfinite(lp.obj_const) && numbers(lp.rhs) &&
-         numbers(lp.range) && numbers(lp.lower) && numbers(lp.upper);
+  return finite(lp.obj) && finite(lp.values) && std::isfinite(lp.obj_const) && numbers(lp.rhs) && numbers(lp.range) &&
+         numbers(lp.lower) && numbers(lp.upper);
 }
 
 class MpsWriter {
@@ -141,14 +140,18 @@ class MpsWriter {
       const bool integer = lp_.var_type[static_cast<std::size_t>(j)] != 'C';
       if (integer != integer_block) {
         const std::string name = "MARKER" + std::to_string(marker++);
-        std::fprintf(out_, fixed_ ? "    %-8s  'MARKER'                 %s\n" : " %s 'MARKER' %s\n",
-                     name.c_str(), integer ? "'INTORG'" : "'INTEND'");
+        std::fprintf(out_, fixed_ ? "    %-8s  'MARKER'                 %s\n" : " %s 'MARKER' %s\n", name.c_str(),
+                     integer ? "'INTORG'" : "'INTEND'");
         integer_block = integer;
       }
       const double c = lp_.obj[static_cast<std::size_t>(j)];
       bool any = false;
-      if (c != 0.0) { entry(col(j), names_.obj, c); any = true; }
-      for (std::int64_t k = lp_.col_start[static_cast<std::size_t>(j)]; k < lp_.col_start[static_cast<std::size_t>(j) + 1]; ++k) {
+      if (c != 0.0) {
+        entry(col(j), names_.obj, c);
+        any = true;
+      }
+      for (std::int64_t k = lp_.col_start[static_cast<std::size_t>(j)];
+           k < lp_.col_start[static_cast<std::size_t>(j) + 1]; ++k) {
         entry(col(j), row(lp_.row_index[static_cast<std::size_t>(k)]), lp_.values[static_cast<std::size_t>(k)]);
         any = true;
       }
@@ -186,7 +189,9 @@ class MpsWriter {
   // on past it, with nothing after it.
   void entry(const std::string& a, const std::string& b, double v) {
     const std::string n = number_text(v);
-    if (fixed_) std::fprintf(out_, n.size() <= 12 ? "    %-8s  %-8s  %12s\n" : "    %-8s  %-8s  %s\n", a.c_str(), b.c_str(), n.c_str());
+    if (fixed_)
+      std::fprintf(out_, n.size() <= 12 ? "    %-8s  %-8s  %12s\n" : "    %-8s  %-8s  %s\n", a.c_str(), b.c_str(),
+                   n.c_str());
     else std::fprintf(out_, "    %s %s %s\n", a.c_str(), b.c_str(), n.c_str());
   }
 
@@ -194,7 +199,8 @@ class MpsWriter {
     if (v == nullptr) std::fprintf(out_, " %-2s BND       %s\n", type, col(j).c_str());
     else if (fixed_) {
       const std::string n = number_text(*v);
-      std::fprintf(out_, n.size() <= 12 ? " %-2s BND       %-8s  %12s\n" : " %-2s BND       %-8s  %s\n", type, col(j).c_str(), n.c_str());
+      std::fprintf(out_, n.size() <= 12 ? " %-2s BND       %-8s  %12s\n" : " %-2s BND       %-8s  %s\n", type,
+                   col(j).c_str(), n.c_str());
     } else {
       std::fprintf(out_, " %s BND %s %s\n", type, col(j).c_str(), number_text(*v).c_str());
     }
@@ -204,9 +210,18 @@ class MpsWriter {
     const double lo = finite_or_infinite(lp_.lower[static_cast<std::size_t>(j)]);
     const double up = finite_or_infinite(lp_.upper[static_cast<std::size_t>(j)]);
     const char t = lp_.var_type[static_cast<std::size_t>(j)];
-    if (t == 'B' && lo == 0.0 && up == 1.0) { bound("BV", j, nullptr); return; }
-    if (lo == up) { bound("FX", j, &lo); return; }
-    if (lo <= -PX_INFINITY && up >= PX_INFINITY) { bound("FR", j, nullptr); return; }
+    if (t == 'B' && lo == 0.0 && up == 1.0) {
+      bound("BV", j, nullptr);
+      return;
+    }
+    if (lo == up) {
+      bound("FX", j, &lo);
+      return;
+    }
+    if (lo <= -PX_INFINITY && up >= PX_INFINITY) {
+      bound("FR", j, nullptr);
+      return;
+    }
     if (lo == 0.0 && up < 0.0) {
       // A negative upper bound alone would lower the lower bound to minus
       // infinity: the zero lower bound is given after it.

@@ -110,12 +110,14 @@ class Infix {
   int random(double v) { return number(v); }
   int semidefinite(const std::int32_t*, std::int64_t) { return push("@POSD( ...)"); }
   int apply(int op, int n) {
-    static const struct { int code; const char* text; } OPERATORS[] = {
-        {PX_INS_PLUS, " + "},    {PX_INS_MINUS, " - "},    {PX_INS_MULTIPLY, " * "},
-        {PX_INS_DIVIDE, " / "},  {PX_INS_POWER, " ^ "},    {PX_INS_EQUAL, " #EQ# "},
-        {PX_INS_NOTEQUAL, " #NE# "}, {PX_INS_LTOREQ, " #LE# "}, {PX_INS_GTOREQ, " #GE# "},
-        {PX_INS_LTHAN, " #LT# "}, {PX_INS_GTHAN, " #GT# "}, {PX_INS_AND, " #AND# "},
-        {PX_INS_OR, " #OR# "}};
+    static const struct {
+      int code;
+      const char* text;
+    } OPERATORS[] = {{PX_INS_PLUS, " + "},        {PX_INS_MINUS, " - "},     {PX_INS_MULTIPLY, " * "},
+                     {PX_INS_DIVIDE, " / "},      {PX_INS_POWER, " ^ "},     {PX_INS_EQUAL, " #EQ# "},
+                     {PX_INS_NOTEQUAL, " #NE# "}, {PX_INS_LTOREQ, " #LE# "}, {PX_INS_GTOREQ, " #GE# "},
+                     {PX_INS_LTHAN, " #LT# "},    {PX_INS_GTHAN, " #GT# "},  {PX_INS_AND, " #AND# "},
+                     {PX_INS_OR, " #OR# "}};
     std::vector<std::string> args(stack_.end() - n, stack_.end());
     stack_.resize(stack_.size() - static_cast<std::size_t>(n));
     for (const auto& o : OPERATORS)
@@ -181,8 +183,7 @@ class TextWriter {
   }
 
  private:
-  void row(const std::string& name, const RowCode& code, const RowForm& f, const char* rel,
-           double rhs) {
+  void row(const std::string& name, const RowCode& code, const RowForm& f, const char* rel, double rhs) {
     std::fprintf(out_, "%s) ", name.c_str());
     body(code, f);
     std::fprintf(out_, " %s %s\n", rel, number(rhs).c_str());

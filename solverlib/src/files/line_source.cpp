@@ -61,8 +61,8 @@ bool LineSource::fill() {
   }
   if (end_ == buffer_.size()) {
     if (buffer_.size() >= LONGEST_LINE)
-      return stop(PXERR_BAD_FILE, "    A line longer than " + std::to_string(LONGEST_LINE) +
-                                      " characters at line " + std::to_string(line_number_ + 1));
+      return stop(PXERR_BAD_FILE, "    A line longer than " + std::to_string(LONGEST_LINE) + " characters at line " +
+                                      std::to_string(line_number_ + 1));
     buffer_.resize(buffer_.size() * 2);
   }
   const int got = gzread(in_, buffer_.data() + end_, static_cast<unsigned>(buffer_.size() - end_));
@@ -90,7 +90,8 @@ bool LineSource::next(std::string_view& line) {
   while (true) {
     const void* nl = std::memchr(buffer_.data() + scanned, '\n', end_ - scanned);
     if (nl != nullptr || (at_end_ && end_ > begin_)) {
-      const std::size_t stop_at = nl != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nl) - buffer_.data()) : end_;
+      const std::size_t stop_at = nl != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nl) - buffer_.data())
+                                                : end_;
       std::size_t length = stop_at - begin_;
       const char* start = buffer_.data() + begin_;
       begin_ = nl != nullptr ? stop_at + 1 : end_;

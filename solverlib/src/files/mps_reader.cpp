@@ -98,8 +98,7 @@ bool column_fields(Field line, Fields& out) {
 
 class Reader {
  public:
-  Reader(bool fixed, LinearModel& lp)
-      : fixed_(fixed), lp_(lp), rows_(lp.names.rows), cols_(lp.names.vars) {}
+  Reader(bool fixed, LinearModel& lp) : fixed_(fixed), lp_(lp), rows_(lp.names.rows), cols_(lp.names.vars) {}
 
   MpsError run(const std::string& file) {
     if (source_.open(file) != 0) return {source_.error(), 0, source_.error_text()};
@@ -180,8 +179,7 @@ class Reader {
         else from(2, 1, n - 1);
         return true;
       }
-      default:
-        return fail("Data outside a section");
+      default: return fail("Data outside a section");
     }
   }
 
@@ -196,15 +194,12 @@ class Reader {
         if (f[2] == "'MARKER'") return true;
         return !f[3].empty() && f[4].empty() == f[5].empty();
       case Section::rhs:
-      case Section::ranges:
-        return f[0].empty() && !f[2].empty() && !f[3].empty() && f[4].empty() == f[5].empty();
-      case Section::bounds:
-        return !f[0].empty() && !f[2].empty() && f[4].empty() && f[5].empty();
+      case Section::ranges: return f[0].empty() && !f[2].empty() && !f[3].empty() && f[4].empty() == f[5].empty();
+      case Section::bounds: return !f[0].empty() && !f[2].empty() && f[4].empty() && f[5].empty();
       case Section::quadobj:
       case Section::qmatrix:
         return f[0].empty() && !f[1].empty() && !f[2].empty() && !f[3].empty() && f[4].empty() && f[5].empty();
-      default:
-        return false;
+      default: return false;
     }
   }
 
@@ -229,8 +224,8 @@ class Reader {
     // (A line indented by a tab is not laid out in columns.)
     if (fixed_ && (section_ == Section::rhs || section_ == Section::ranges) && line[0] == ' ' &&
         line.substr(1, 2).find_first_not_of(" \t") != Field::npos)
-      return fail(std::string("Text in the first field of an ") +
-                  (section_ == Section::rhs ? "RHS" : "RANGES") + " line");
+      return fail(std::string("Text in the first field of an ") + (section_ == Section::rhs ? "RHS" : "RANGES") +
+                  " line");
     Fields l;
     if (!(fixed_ && column_fields(line, l) && fits(l)) && !word_fields(line, l)) return false;
     switch (section_) {
@@ -470,7 +465,7 @@ class Reader {
   bool integer_ = false;
   bool objective_seen_ = false;
   NameIndex rows_, cols_;
-  std::vector<std::int32_t> mark_;       // per row: the last column that holds it
+  std::vector<std::int32_t> mark_;          // per row: the last column that holds it
   std::vector<unsigned char> lower_given_;  // per column: a lower bound was given
   int rhs_set_ = 0, range_set_ = 0, bound_set_ = 0;
   MpsError error_;

@@ -8,8 +8,8 @@
 namespace pelka {
 
 struct MpsError {
-  int code = 0;   // 0, PXERR_UNABLE_TO_OPEN_FILE or PXERR_BAD_FILE
-  int line = 0;   // 1-based line of the complaint (0: none)
+  int code = 0;  // 0, PXERR_UNABLE_TO_OPEN_FILE or PXERR_BAD_FILE
+  int line = 0;  // 1-based line of the complaint (0: none)
   std::string text;
 };
 

@@ -108,8 +108,7 @@ void row_figures(const Model& m, const std::vector<double>& x, RowFigures& f) {
 // Bounds of the variables; fills the worst bound violation.
 void check_bounds(const Program& p, const std::vector<double>& x, Worst& worst_col) {
   for (std::size_t j = 0; j < x.size(); ++j)
-    worst_col.take(violation(x[j], p.lower[j], p.upper[j], std::max(1.0, std::fabs(x[j]))),
-                   static_cast<std::int32_t>(j));
+    worst_col.take(violation(x[j], p.lower[j], p.upper[j], std::max(1.0, std::fabs(x[j]))), static_cast<std::int32_t>(j));
 }
 
 // The objective of the linear and quadratic forms at x (constant included)
@@ -243,8 +242,10 @@ AnswerCheck check_continuous(const Model& m, const Solution& s, const CheckToler
       // is positive towards the lower bound.
       const double scale_x = r.scale[i];
       double row_comp = 0.0, row_inf = 0.0;
-      complementarity(y / cost_scale, (r.activity[i] - r.lower[i]) / scale_x, finite_bound(r.lower[i]), row_comp, row_inf);
-      complementarity(-y / cost_scale, (r.upper[i] - r.activity[i]) / scale_x, finite_bound(r.upper[i]), row_comp, row_inf);
+      complementarity(y / cost_scale, (r.activity[i] - r.lower[i]) / scale_x, finite_bound(r.lower[i]), row_comp,
+                      row_inf);
+      complementarity(-y / cost_scale, (r.upper[i] - r.activity[i]) / scale_x, finite_bound(r.upper[i]), row_comp,
+                      row_inf);
       if (std::isnan(y)) row_inf = INFINITY;
       comp.take(row_comp, -1);
       dual_inf.take(row_inf, -1);
@@ -283,7 +284,7 @@ AnswerCheck check_continuous(const Model& m, const Solution& s, const CheckToler
   else if (!c.primal_feasible) c.failed = c.row >= 0 ? "a row is violated" : "a bound is violated";
   else if (c.objective_error > tol.primal) c.failed = "the objective does not match its value at x";
   else if (!dual_ok && c.failed[0] == '\0')
-    c.failed = c.dual_violation > tol.dual  ? "the duals are infeasible"
+    c.failed = c.dual_violation > tol.dual    ? "the duals are infeasible"
                : c.complementarity > tol.dual ? "complementarity does not hold"
                                               : "the duality gap is too large";
   c.passed = c.failed[0] == '\0';
@@ -291,8 +292,7 @@ AnswerCheck check_continuous(const Model& m, const Solution& s, const CheckToler
   return c;
 }
 
-AnswerCheck check_integer(const Model& m, const std::vector<double>& x, double objective,
-                          const CheckTolerances& tol) {
+AnswerCheck check_integer(const Model& m, const std::vector<double>& x, double objective, const CheckTolerances& tol) {
   const Timer timer;
   AnswerCheck c;
   c.integer = true;
@@ -352,12 +352,11 @@ AnswerCheck check_integer(const Model& m, const std::vector<double>& x, double o
           whole.take(std::fabs(v - std::round(v)), side.set_members[static_cast<std::size_t>(q)]);
           sum += v;
         }
-        sets_hold = sets_hold && std::fabs(sum - 1.0) <= tol.integrality * static_cast<double>(std::max<std::size_t>(1, on.size()));
+        sets_hold = sets_hold &&
+                    std::fabs(sum - 1.0) <= tol.integrality * static_cast<double>(std::max<std::size_t>(1, on.size()));
         break;
       }
-      default:
-        sets_hold = sets_hold && static_cast<std::int32_t>(on.size()) <= side.set_card[k];
-        break;
+      default: sets_hold = sets_hold && static_cast<std::int32_t>(on.size()) <= side.set_card[k]; break;
     }
   }
   for (std::size_t k = 0; k < side.semicont_var.size(); ++k) {

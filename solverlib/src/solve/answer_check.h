@@ -61,7 +61,6 @@ AnswerCheck check_continuous(const Model& m, const Solution& s, const CheckToler
 // An integer solution: x per variable of the model, every row evaluated
 // from the model (nonlinear rows that a linearisation rewrote included),
 // its objective as reported.
-AnswerCheck check_integer(const Model& m, const std::vector<double>& x, double objective,
-                          const CheckTolerances& tol);
+AnswerCheck check_integer(const Model& m, const std::vector<double>& x, double objective, const CheckTolerances& tol);
 
 }  // namespace pelka

@@ -23,8 +23,8 @@
 namespace pelka {
 namespace {
 
-using backend::ConeProblem;
 using backend::CONE_INF;
+using backend::ConeProblem;
 
 constexpr double TOL = 1e-9;
 
@@ -56,8 +56,8 @@ double bound_sum(const Lin& l, const Program& p, bool lower) {
 }
 
 // The cone of a quadratic form q(x) + a'x + c <= 0, when it is one.
-bool cone_of(const Model& m, const DenseQuadratic& q, const std::vector<std::pair<std::int32_t, double>>& lin,
-             double c, ConeRow& out) {
+bool cone_of(const Model& m, const DenseQuadratic& q, const std::vector<std::pair<std::int32_t, double>>& lin, double c,
+             ConeRow& out) {
   const std::size_t k = q.size();
   std::vector<double> values, v;
   if (k == 0 || !symmetric_eigen(q.q, k, values, v)) return false;
@@ -189,13 +189,13 @@ bool psd_of_row(const Model& m, std::size_t i, PsdBlock& out) {
 
 // The whole model in cone form over the extended variables.
 struct ConicForm {
-  std::int32_t n = 0;          // extended: the model's variables and the epigraph variable
+  std::int32_t n = 0;  // extended: the model's variables and the epigraph variable
   std::int32_t epigraph = -1;
-  Lin objective;               // minimised
+  Lin objective;  // minimised
   std::vector<double> lower, upper;
   std::vector<char> integer;
-  std::vector<Lin> eq;         // = 0
-  std::vector<Lin> ineq;       // >= 0
+  std::vector<Lin> eq;    // = 0
+  std::vector<Lin> ineq;  // >= 0
   std::vector<ConeRow> cones;
   std::vector<PsdBlock> psd;
 };
@@ -609,12 +609,13 @@ bool branch_on(const Box& box, std::size_t b, const std::vector<double>& x, doub
 // rounded): with the rows' duals from a local solve there, the integers
 // fixed, when the program is one of functions and that solve reaches the
 // same objective; else the point and the slacks of its linear rows.
-void store_cone_solution(Model& m, const ConicForm& form, const std::vector<double>& best_x, double sense,
-                         double best, const SolveLimits& limits, Solution& s) {
+void store_cone_solution(Model& m, const ConicForm& form, const std::vector<double>& best_x, double sense, double best,
+                         const SolveLimits& limits, Solution& s) {
   const Program& p = m.program;
   std::vector<double> x(best_x.begin(), best_x.begin() + p.n_vars);
   for (std::int32_t j = 0; j < p.n_vars; ++j)
-    if (form.integer[static_cast<std::size_t>(j)]) x[static_cast<std::size_t>(j)] = std::round(x[static_cast<std::size_t>(j)]);
+    if (form.integer[static_cast<std::size_t>(j)])
+      x[static_cast<std::size_t>(j)] = std::round(x[static_cast<std::size_t>(j)]);
   NlpProblem nlp;
   const EvalContext ctx = solve_context(m);
   const bool functions = form.psd.empty() && nlp.build(m, ctx, nlp_options_of(m.params)) == 0;
@@ -693,9 +694,18 @@ int solve_conic(Model& m, int* status) {
   double best = CONE_INF, least_dropped = CONE_INF;
   std::vector<double> best_x;
   while (!open.empty()) {
-    if (limits.out_of_time()) { rc = PXERR_TIME_LIMIT; break; }
-    if (limits.iterations >= 0 && iterations >= limits.iterations) { rc = PXERR_ITERATION_LIMIT; break; }
-    if (limits.nodes >= 0 && nodes >= limits.nodes) { rc = PXERR_ITERATION_LIMIT; break; }
+    if (limits.out_of_time()) {
+      rc = PXERR_TIME_LIMIT;
+      break;
+    }
+    if (limits.iterations >= 0 && iterations >= limits.iterations) {
+      rc = PXERR_ITERATION_LIMIT;
+      break;
+    }
+    if (limits.nodes >= 0 && nodes >= limits.nodes) {
+      rc = PXERR_ITERATION_LIMIT;
+      break;
+    }
     // Best bound first.
     auto it = std::min_element(open.begin(), open.end(), [](const Box& a, const Box& b) { return a.bound < b.bound; });
     Box box = std::move(*it);
@@ -730,8 +740,8 @@ int solve_conic(Model& m, int* status) {
     const std::vector<double> x = point_of(form, el, z);
     double value = obj.c;
     for (auto [k, c] : obj.terms) value += c * z[static_cast<std::size_t>(k)];
-    const std::int32_t branch =
-        most_fractional(form, x, std::max(1e-6, double_param(m.params, PX_PARAM_MIP_INTEGRALITY_TOLERANCE)));
+    const std::int32_t branch = most_fractional(
+        form, x, std::max(1e-6, double_param(m.params, PX_PARAM_MIP_INTEGRALITY_TOLERANCE)));
     if (branch < 0) {
       if (value < best) {
         best = value;

@@ -26,7 +26,7 @@
 namespace pelka {
 namespace {
 
-constexpr int REFINE_ROUNDS = 4;        // rounds of tangents at the relaxation's point
+constexpr int REFINE_ROUNDS = 4;  // rounds of tangents at the relaxation's point
 constexpr int TIGHTEN_ROUNDS = 8;
 constexpr double VIOLATION_TOL = 1e-7;
 
@@ -73,12 +73,12 @@ struct Function {
 struct Relaxed {
   std::int32_t fn = 0;
   std::int32_t node = 0;
-  std::int32_t col = 0;             // the auxiliary column of its value
+  std::int32_t col = 0;  // the auxiliary column of its value
   int op = 0;
-  std::vector<Affine> args;         // the arguments' forms
-  std::int32_t uni = -1;            // the one variable argument of a one-argument function
+  std::vector<Affine> args;  // the arguments' forms
+  std::int32_t uni = -1;     // the one variable argument of a one-argument function
   double param = 0.0;
-  bool const_base = false;          // c ^ x
+  bool const_base = false;  // c ^ x
   Shape shape = Shape::none;
 };
 
@@ -163,8 +163,8 @@ class GlobalSolver {
   void relax_node(std::size_t f, std::size_t k, std::vector<Affine>& forms);
   void add_uni_cut(const Relaxed& r, double t, bool below);
   void add_uni_cuts(const Relaxed& r, const Interval& ia);
-  void add_mccormick(const Affine& x, const Interval& ix, const Affine& y, const Interval& iy,
-                     const Affine& w, const Interval& iw);
+  void add_mccormick(const Affine& x, const Interval& ix, const Affine& y, const Interval& iy, const Affine& w,
+                     const Interval& iw);
   double true_value(const Relaxed& r, const std::vector<double>& x);
   int branch_variable(const std::vector<double>& x, const std::vector<Interval>& box, double& at);
   void try_point(std::vector<double> x, const std::vector<Interval>& box);
@@ -252,8 +252,8 @@ int GlobalSolver::setup() {
     if (int rc = make(a.con[i], p.rows[i], rows_[i]); rc != 0) return rc;
     double lo, up;
     // Linear functions are held without their constant, trees with it.
-    row_bounds(p.row_type[i], rows_[i].linear ? rows_[i].constant : 0.0,
-               p.row_range.empty() ? 0.0 : p.row_range[i], lo, up);
+    row_bounds(p.row_type[i], rows_[i].linear ? rows_[i].constant : 0.0, p.row_range.empty() ? 0.0 : p.row_range[i], lo,
+               up);
     rows_[i].lo = lo <= -backend::INF ? -IV_INF : lo;
     rows_[i].up = up >= backend::INF ? IV_INF : up;
   }
@@ -289,7 +289,8 @@ bool GlobalSolver::forward(std::size_t f, const std::vector<Interval>& box) {
     else if (t.is_variable(k)) iv[k] = box[static_cast<std::size_t>(t.variable(k))];
     else {
       args.resize(static_cast<std::size_t>(t.n_args(k)));
-      for (std::int32_t i = 0; i < t.n_args(k); ++i) args[static_cast<std::size_t>(i)] = iv[static_cast<std::size_t>(t.arg(k, i))];
+      for (std::int32_t i = 0; i < t.n_args(k); ++i)
+        args[static_cast<std::size_t>(i)] = iv[static_cast<std::size_t>(t.arg(k, i))];
       if (interval_apply(t.op(k), args.data(), t.n_args(k), iv[k]) != 0) iv[k] = Interval{};
       if (iv[k].empty()) return false;
     }
@@ -309,8 +310,10 @@ bool GlobalSolver::tighten(std::vector<Interval>& box) {
         for (const LinearTerm& t : f.lin) {
           const Interval& x = box[static_cast<std::size_t>(t.var)];
           const double a = t.coef * (t.coef > 0 ? x.lo : x.hi), b = t.coef * (t.coef > 0 ? x.hi : x.lo);
-          if (a <= -IV_INF / 2) ++min_inf; else min_sum += a;
-          if (b >= IV_INF / 2) ++max_inf; else max_sum += b;
+          if (a <= -IV_INF / 2) ++min_inf;
+          else min_sum += a;
+          if (b >= IV_INF / 2) ++max_inf;
+          else max_sum += b;
         }
         for (const LinearTerm& t : f.lin) {
           Interval& x = box[static_cast<std::size_t>(t.var)];
@@ -323,9 +326,12 @@ bool GlobalSolver::tighten(std::vector<Interval>& box) {
           double hi = f.lo > -IV_INF && others_max < IV_INF ? f.lo - others_max : -IV_INF;  // a x >= hi
           Interval ax{hi, lo};
           if (ax.lo <= -IV_INF && ax.hi >= IV_INF) continue;
-          Interval xs = t.coef > 0 ? Interval{ax.lo <= -IV_INF ? -IV_INF : ax.lo / t.coef, ax.hi >= IV_INF ? IV_INF : ax.hi / t.coef}
-                                   : Interval{ax.hi >= IV_INF ? -IV_INF : ax.hi / t.coef, ax.lo <= -IV_INF ? IV_INF : ax.lo / t.coef};
-          const double e = 1e-9 * (1 + std::max(std::fabs(xs.lo < -IV_INF / 2 ? 0 : xs.lo), std::fabs(xs.hi > IV_INF / 2 ? 0 : xs.hi)));
+          Interval xs = t.coef > 0 ? Interval{ax.lo <= -IV_INF ? -IV_INF : ax.lo / t.coef,
+                                              ax.hi >= IV_INF ? IV_INF : ax.hi / t.coef}
+                                   : Interval{ax.hi >= IV_INF ? -IV_INF : ax.hi / t.coef,
+                                              ax.lo <= -IV_INF ? IV_INF : ax.lo / t.coef};
+          const double e = 1e-9 * (1 + std::max(std::fabs(xs.lo < -IV_INF / 2 ? 0 : xs.lo),
+                                                std::fabs(xs.hi > IV_INF / 2 ? 0 : xs.hi)));
           x = meet(x, {xs.lo - e, xs.hi + e});
           if (x.empty()) return false;
         }
@@ -347,7 +353,8 @@ bool GlobalSolver::tighten(std::vector<Interval>& box) {
         }
         if (!t.is_active(k)) continue;
         args.resize(static_cast<std::size_t>(t.n_args(k)));
-        for (std::int32_t a = 0; a < t.n_args(k); ++a) args[static_cast<std::size_t>(a)] = iv[static_cast<std::size_t>(t.arg(k, a))];
+        for (std::int32_t a = 0; a < t.n_args(k); ++a)
+          args[static_cast<std::size_t>(a)] = iv[static_cast<std::size_t>(t.arg(k, a))];
         if (!interval_backward(t.op(k), args.data(), t.n_args(k), iv[k])) return false;
         for (std::int32_t a = 0; a < t.n_args(k); ++a) {
           Interval& target = iv[static_cast<std::size_t>(t.arg(k, a))];
@@ -709,7 +716,8 @@ int GlobalSolver::branch_variable(const std::vector<double>& x, const std::vecto
       todo.pop_back();
       if (fn.tape.is_variable(k)) candidates.push_back(fn.tape.variable(k));
       else if (!fn.tape.is_constant(k))
-        for (std::int32_t i = 0; i < fn.tape.n_args(k); ++i) todo.push_back(static_cast<std::size_t>(fn.tape.arg(k, i)));
+        for (std::int32_t i = 0; i < fn.tape.n_args(k); ++i)
+          todo.push_back(static_cast<std::size_t>(fn.tape.arg(k, i)));
     }
   } else if (x.empty()) {
     for (std::int32_t j = 0; j < n_; ++j) candidates.push_back(j);
@@ -845,7 +853,8 @@ int GlobalSolver::run(int* status) {
   };
   auto least_open = [&] {
     double b = IV_INF;
-    if (depth_first_) for (const Node& nd : depth_first) b = std::min(b, nd.bound);
+    if (depth_first_)
+      for (const Node& nd : depth_first) b = std::min(b, nd.bound);
     else if (!best_first.empty()) b = best_first.top().bound;
     return b;
   };
@@ -928,10 +937,8 @@ int GlobalSolver::finish(int* status) {
       local_solve(best_x_, box);
     }
     if (best_has_duals_)
-      store_point(m_, nlp_, best_x_, best_nlp_.lambda.data(), best_nlp_.z_lower.data(),
-                  best_nlp_.z_upper.data(), s);
-    else
-      store_point(m_, nlp_, best_x_, nullptr, nullptr, nullptr, s);
+      store_point(m_, nlp_, best_x_, best_nlp_.lambda.data(), best_nlp_.z_lower.data(), best_nlp_.z_upper.data(), s);
+    else store_point(m_, nlp_, best_x_, nullptr, nullptr, nullptr, s);
     const bool closed = stop_ == 0 && incumbent_ - lower_ <= gap_target();
     s.status = closed ? PX_STATUS_OPTIMAL : PX_STATUS_FEASIBLE;
     s.bound = sense_ * (closed ? std::max(lower_, incumbent_ - gap_target()) : lower_);

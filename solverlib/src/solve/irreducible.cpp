@@ -55,7 +55,9 @@ class Search : public backend::LpObserver {
  public:
   Search(Model& m, int level) : m_(m), level_(level), settings_(lp_settings(m, PX_METHOD_PRIMAL)) {
     settings_.presolve = true;
-    if (settings_.time_limit >= 0) deadline_ = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(settings_.time_limit));
+    if (settings_.time_limit >= 0)
+      deadline_ = Clock::now() +
+                  std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(settings_.time_limit));
   }
 
   int progress(const backend::LpFigures& f) override {
@@ -89,8 +91,8 @@ class Search : public backend::LpObserver {
   // stopped or the solver could not tell.
   bool infeasible(const LpProblem& lp, bool& known) {
     backend::LpResult r;
-    known = solve(lp, r) && (r.outcome == Outcome::infeasible || r.outcome == Outcome::optimal ||
-                             r.outcome == Outcome::unbounded);
+    known = solve(lp, r) &&
+            (r.outcome == Outcome::infeasible || r.outcome == Outcome::optimal || r.outcome == Outcome::unbounded);
     return known && r.outcome == Outcome::infeasible;
   }
 
@@ -130,7 +132,8 @@ LpProblem subsystem(const LpProblem& p, const std::vector<char>& keep_row, const
     }
   q.col_start.push_back(0);
   for (std::int32_t j = 0; j < p.n_cols; ++j) {
-    for (std::int64_t k = p.col_start[static_cast<std::size_t>(j)]; k < p.col_start[static_cast<std::size_t>(j) + 1]; ++k) {
+    for (std::int64_t k = p.col_start[static_cast<std::size_t>(j)]; k < p.col_start[static_cast<std::size_t>(j) + 1];
+         ++k) {
       const std::int32_t r = new_row[static_cast<std::size_t>(p.row_index[static_cast<std::size_t>(k)])];
       if (r < 0) continue;
       q.row_index.push_back(r);
@@ -145,7 +148,8 @@ LpProblem subsystem(const LpProblem& p, const std::vector<char>& keep_row, const
 struct MemberSet {
   std::vector<char> row, lower, upper;
   explicit MemberSet(const LpProblem& p, bool all)
-      : row(static_cast<std::size_t>(p.n_rows), all), lower(static_cast<std::size_t>(p.n_cols), all),
+      : row(static_cast<std::size_t>(p.n_rows), all),
+        lower(static_cast<std::size_t>(p.n_cols), all),
         upper(static_cast<std::size_t>(p.n_cols), all) {}
   char& at(const Member& m) {
     const auto k = static_cast<std::size_t>(m.index);
@@ -167,7 +171,8 @@ bool finite(double v) { return v > -INF && v < INF; }
 std::vector<Member> all_members(const LpProblem& p) {
   std::vector<Member> out;
   for (std::int32_t i = 0; i < p.n_rows; ++i)
-    if (finite(p.row_lower[static_cast<std::size_t>(i)]) || finite(p.row_upper[static_cast<std::size_t>(i)])) out.push_back({i, 0});
+    if (finite(p.row_lower[static_cast<std::size_t>(i)]) || finite(p.row_upper[static_cast<std::size_t>(i)]))
+      out.push_back({i, 0});
   for (std::int32_t j = 0; j < p.n_cols; ++j) {
     if (finite(p.col_lower[static_cast<std::size_t>(j)])) out.push_back({j, -1});
     if (finite(p.col_upper[static_cast<std::size_t>(j)])) out.push_back({j, 1});
@@ -218,7 +223,8 @@ bool elastic_members(Search& search, const LpProblem& p, std::vector<Member>& ou
   // The elastic columns.
   for (std::int32_t r = 0; r < e.n_rows; ++r)
     for (double sign : {1.0, -1.0}) {
-      if (!finite(sign > 0 ? e.row_lower[static_cast<std::size_t>(r)] : e.row_upper[static_cast<std::size_t>(r)])) continue;
+      if (!finite(sign > 0 ? e.row_lower[static_cast<std::size_t>(r)] : e.row_upper[static_cast<std::size_t>(r)]))
+        continue;
       ++e.n_cols;
       e.obj.push_back(1.0);
       e.col_lower.push_back(0.0);
@@ -387,8 +393,8 @@ int find_ius(Model& m, int level) {
         d.cols.push_back(kept[k]);
         d.suf_cols += pass;
       }
-  search.log(1, "IUS: " + std::to_string(d.cols.size()) + " columns after " + std::to_string(search.solves()) +
-                    " solves");
+  search.log(1,
+             "IUS: " + std::to_string(d.cols.size()) + " columns after " + std::to_string(search.solves()) + " solves");
   return stop;
 }
 
@@ -410,8 +416,8 @@ int PXfindIIS(pxModel handle, int level) {
   return m == nullptr ? rc : find_iis(*m, level);
 }
 
-int PXgetIIS(pxModel handle, int* n_suf_rows, int* n_iis_rows, int* rows, int* n_suf_cols,
-             int* n_iis_cols, int* cols, int* bound_type) {
+int PXgetIIS(pxModel handle, int* n_suf_rows, int* n_iis_rows, int* rows, int* n_suf_cols, int* n_iis_cols, int* cols,
+             int* bound_type) {
   Model* m = find_model(handle);
   if (m == nullptr) return PXERR_INVALID_HANDLE;
   const Diagnosis& d = m->diagnosis;
@@ -449,11 +455,10 @@ int PXgetIUS(pxModel handle, int* n_suf, int* n_ius, int* cols) {
 extern "C" int PXfindIIS(pxModel handle, int level) {
   return guarded([&] { return api::PXfindIIS(handle, level); });
 }
-extern "C" int PXgetIIS(pxModel handle, int* n_suf_rows, int* n_iis_rows, int* rows, int* n_suf_cols,
-                        int* n_iis_cols, int* cols, int* bound_type) {
-  return guarded([&] {
-    return api::PXgetIIS(handle, n_suf_rows, n_iis_rows, rows, n_suf_cols, n_iis_cols, cols, bound_type);
-  });
+extern "C" int PXgetIIS(pxModel handle, int* n_suf_rows, int* n_iis_rows, int* rows, int* n_suf_cols, int* n_iis_cols,
+                        int* cols, int* bound_type) {
+  return guarded(
+      [&] { return api::PXgetIIS(handle, n_suf_rows, n_iis_rows, rows, n_suf_cols, n_iis_cols, cols, bound_type); });
 }
 extern "C" int PXfindIUS(pxModel handle, int level) {
   return guarded([&] { return api::PXfindIUS(handle, level); });

@@ -102,10 +102,8 @@ int solve_minlp(Model& m, int* status) {
     const bool better = duals && nlp.objective_value(x.data(), f0) == 0 && nlp.objective_value(d.x.data(), f1) == 0 &&
                         nlp.sense * f1 <= nlp.sense * f0 + 1e-9 * (1 + std::fabs(f0)) &&
                         d.infeasibility <= settings.nlp.constraint_tolerance;
-    if (duals)
-      store_point(m, nlp, better ? d.x : x, d.lambda.data(), d.z_lower.data(), d.z_upper.data(), s);
-    else
-      store_point(m, nlp, x, nullptr, nullptr, nullptr, s);
+    if (duals) store_point(m, nlp, better ? d.x : x, d.lambda.data(), d.z_lower.data(), d.z_upper.data(), s);
+    else store_point(m, nlp, x, nullptr, nullptr, nullptr, s);
   }
   switch (r.outcome) {
     case MinlpOutcome::optimal:

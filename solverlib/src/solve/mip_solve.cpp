@@ -32,9 +32,7 @@ double default_of(int number) {
   return def != nullptr ? def->default_value : 0.0;
 }
 
-bool changed_int(const ParamMap& p, int number) {
-  return int_param(p, number) != static_cast<int>(default_of(number));
-}
+bool changed_int(const ParamMap& p, int number) { return int_param(p, number) != static_cast<int>(default_of(number)); }
 
 backend::MipSettings mip_settings_of(const ParamMap& p, const MipForm& form, bool hurdle_set) {
   backend::MipSettings s;
@@ -145,8 +143,7 @@ void evaluate_rows(const Model& m, MipState& s) {
   }
   if (!p.objectives.empty()) {
     double f = 0.0;
-    if (row_value(m, p.objectives[0], m.analysis.obj[0], s.x.data(), stack, f) == 0)
-      s.objective = f;
+    if (row_value(m, p.objectives[0], m.analysis.obj[0], s.x.data(), stack, f) == 0) s.objective = f;
   }
   s.integer_infeasibility = 0.0;
   for (std::size_t j = 0; j < s.x.size(); ++j)
@@ -218,7 +215,8 @@ AnswerCheck checked_solution(Model& m, const MipForm& form, const CheckTolerance
   if (c.passed) return c;
   backend::LpSettings settings;
   settings.method = backend::Method::dual;
-  const backend::LpResult r = backend::make_clp_backend()->solve(fixed_integer_lp(form.problem, s.full_x), settings, nullptr);
+  const backend::LpResult r = backend::make_clp_backend()->solve(fixed_integer_lp(form.problem, s.full_x), settings,
+                                                                 nullptr);
   if (r.outcome != backend::Outcome::optimal) return c;
   MipState polished = s;
   polished.full_x = r.x;
@@ -281,9 +279,8 @@ int run_mip(Model& m, int* status) {
     if (status) *status = PX_STATUS_UNKNOWN2;
     return PXERR_USER_INTERRUPT;
   }
-  log_line(m, "MIP: " + std::to_string(form.problem.lp.n_rows) + " rows, " +
-                  std::to_string(form.problem.lp.n_cols) + " columns (" +
-                  std::to_string(form.added_cols) + " added by reformulation)");
+  log_line(m, "MIP: " + std::to_string(form.problem.lp.n_rows) + " rows, " + std::to_string(form.problem.lp.n_cols) +
+                  " columns (" + std::to_string(form.added_cols) + " added by reformulation)");
   const CheckTolerances tolerances = check_tolerances(m.params);
   SolveLimits limits;
   limits.seconds = settings.time_limit;
@@ -650,8 +647,8 @@ int PXgetMIPSlacks(pxModel handle, double* slacks) {
   return PXERR_NO_ERROR;
 }
 
-int PXgetDualMIPsolution(pxModel handle, double* primal, double* dual, double* reduced_costs,
-                         int* col_status, int* row_status) {
+int PXgetDualMIPsolution(pxModel handle, double* primal, double* dual, double* reduced_costs, int* col_status,
+                         int* row_status) {
   Model* m = nullptr;
   if (int rc = solution_of(handle, m); rc != 0) return rc;
   if (!m->mip.duals_done)
@@ -713,20 +710,17 @@ extern "C" int PXgetMIPSolution(pxModel handle, double* objective, double* prima
 extern "C" int PXgetMIPSlacks(pxModel handle, double* slacks) {
   return guarded([&] { return api::PXgetMIPSlacks(handle, slacks); });
 }
-extern "C" int PXgetDualMIPsolution(pxModel handle, double* primal, double* dual,
-                                    double* reduced_costs, int* col_status, int* row_status) {
-  return guarded([&] {
-    return api::PXgetDualMIPsolution(handle, primal, dual, reduced_costs, col_status, row_status);
-  });
+extern "C" int PXgetDualMIPsolution(pxModel handle, double* primal, double* dual, double* reduced_costs,
+                                    int* col_status, int* row_status) {
+  return guarded([&] { return api::PXgetDualMIPsolution(handle, primal, dual, reduced_costs, col_status, row_status); });
 }
-extern "C" int PXgetCurrentMIPSolutionInfo(pxModel h, double* f1, double* f2, double* f3, double* f4,
-                                           double* f5, double* f6, double* f7, double* f8, double* f9,
-                                           double* f10, double* f11, double* f12, double* f13,
-                                           double* f14, double* f15, double* f16, double* f17,
-                                           double* f18, double* f19, double* f20, double* f21,
-                                           double* f22, double* f23, double* f24, double* f25) {
+extern "C" int PXgetCurrentMIPSolutionInfo(pxModel h, double* f1, double* f2, double* f3, double* f4, double* f5,
+                                           double* f6, double* f7, double* f8, double* f9, double* f10, double* f11,
+                                           double* f12, double* f13, double* f14, double* f15, double* f16, double* f17,
+                                           double* f18, double* f19, double* f20, double* f21, double* f22, double* f23,
+                                           double* f24, double* f25) {
   return guarded([&] {
-    return api::PXgetCurrentMIPSolutionInfo(h, {f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13,
+    return api::PXgetCurrentMIPSolutionInfo(h, {f1,  f2,  f3,  f4,  f5,  f6,  f7,  f8,  f9,  f10, f11, f12, f13,
                                                 f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24, f25});
   });
 }

@@ -16,9 +16,7 @@ double SolveLimits::elapsed() const {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
-double SolveLimits::remaining() const {
-  return seconds < 0 ? -1.0 : std::max(0.0, seconds - elapsed());
-}
+double SolveLimits::remaining() const { return seconds < 0 ? -1.0 : std::max(0.0, seconds - elapsed()); }
 
 namespace {
 
@@ -54,9 +52,8 @@ SolveLimits limits_of(const ParamMap& params, SolverClass c) {
   }
   const double it = smaller(own < 0 ? -1 : own, hard);
   l.iterations = it < 0 ? -1 : static_cast<std::int64_t>(it);
-  l.seconds = smaller(time < 0 ? -1 : time, int_param(params, PX_PARAM_ALL_TIME_LIMIT) < 0
-                                               ? -1.0
-                                               : int_param(params, PX_PARAM_ALL_TIME_LIMIT));
+  l.seconds = smaller(time < 0 ? -1 : time,
+                      int_param(params, PX_PARAM_ALL_TIME_LIMIT) < 0 ? -1.0 : int_param(params, PX_PARAM_ALL_TIME_LIMIT));
   return l;
 }
 
@@ -66,7 +63,7 @@ NlpOptions nlp_options_of(const ParamMap& params) {
     case 1: o.method = DerivativeMethod::forward; break;
     case 0:
       o.method = int_param(params, PX_PARAM_DIFFERENCES) == 3 ? DerivativeMethod::central_differences
-                                                             : DerivativeMethod::forward_differences;
+                                                              : DerivativeMethod::forward_differences;
       break;
     default: o.method = DerivativeMethod::reverse; break;
   }
@@ -104,8 +101,8 @@ bool quadratic_only(const Analysis& a) {
   return std::all_of(a.obj.begin(), a.obj.end(), ok) && std::all_of(a.con.begin(), a.con.end(), ok);
 }
 
-void store_point(Model& m, NlpProblem& nlp, const std::vector<double>& x, const double* lambda,
-                 const double* z_lower, const double* z_upper, Solution& s) {
+void store_point(Model& m, NlpProblem& nlp, const std::vector<double>& x, const double* lambda, const double* z_lower,
+                 const double* z_upper, Solution& s) {
   const Program& p = m.program;
   s.primal = x;
   double obj = 0.0;
@@ -207,11 +204,9 @@ int solve_nlp(Model& m, int* status) {
   const int attempts = std::max(1, int_param(m.params, PX_PARAM_MULTISTART));
 
   char line[200];
-  std::snprintf(line, sizeof line, "NLP: %d variables, %d rows, %lld Jacobian nonzeros; %s Hessian%s%s",
-                nlp.n(), nlp.m(), static_cast<long long>(nlp.jacobian_nonzeros()),
-                nlp.hessian_nonzeros() >= 0 ? "exact" : "quasi-Newton",
-                nlp.nonsmooth ? "; nonsmooth functions" : "",
-                attempts > 1 ? "; multistart" : "");
+  std::snprintf(line, sizeof line, "NLP: %d variables, %d rows, %lld Jacobian nonzeros; %s Hessian%s%s", nlp.n(), nlp.m(),
+                static_cast<long long>(nlp.jacobian_nonzeros()), nlp.hessian_nonzeros() >= 0 ? "exact" : "quasi-Newton",
+                nlp.nonsmooth ? "; nonsmooth functions" : "", attempts > 1 ? "; multistart" : "");
   log_line(m, line);
   m.live.status = PX_STATUS_UNKNOWN2;
   if (report_progress(m) != 0) return fail_solve(m, status, PXERR_USER_INTERRUPT, PX_STATUS_UNKNOWN2);
@@ -237,7 +232,8 @@ int solve_nlp(Model& m, int* status) {
     backend::NlpResult r = solver->solve(nlp, settings, &relay);
     used += r.iterations;
     last = r.outcome;
-    if (r.outcome == backend::NlpOutcome::out_of_memory) return fail_solve(m, status, PXERR_OUT_OF_MEMORY, PX_STATUS_UNKNOWN2);
+    if (r.outcome == backend::NlpOutcome::out_of_memory)
+      return fail_solve(m, status, PXERR_OUT_OF_MEMORY, PX_STATUS_UNKNOWN2);
     if (r.outcome == backend::NlpOutcome::error) return fail_solve(m, status, PXERR_INTERNAL_ERROR, PX_STATUS_UNKNOWN2);
     if (r.outcome == backend::NlpOutcome::evaluation_error && r.x.empty() && nlp.last_error == PXERR_UNSUPPORTED_FUNCTION)
       return fail_solve(m, status, PXERR_UNSUPPORTED_FUNCTION, PX_STATUS_UNKNOWN2);

@@ -26,7 +26,7 @@ struct SolveLimits {
   double seconds = -1.0;         // -1: none
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
   double elapsed() const;
-  double remaining() const;      // -1: none
+  double remaining() const;  // -1: none
   bool out_of_time() const { return seconds >= 0 && elapsed() > seconds; }
   // The seconds a solve after the search (the duals at its solution) may
   // take: at most `cap`, and no more than the limit leaves.
@@ -55,18 +55,18 @@ bool quadratic_only(const Analysis& a);
 // The solution of a model from a point of the NLP: values, slacks, the
 // objective, and the duals and reduced costs from the multipliers when
 // given (lambda, z_lower, z_upper as the NLP backend gives them).
-void store_point(Model& m, NlpProblem& nlp, const std::vector<double>& x, const double* lambda,
-                 const double* z_lower, const double* z_upper, Solution& s);
+void store_point(Model& m, NlpProblem& nlp, const std::vector<double>& x, const double* lambda, const double* z_lower,
+                 const double* z_upper, Solution& s);
 
 // Builds the NLP of a model for a solve. False when the solve cannot
 // start; rc is then the solve's result and the model's solution says why.
 bool prepare_nlp(Model& m, NlpProblem& nlp, int* status, int& rc);
 
 // The solvers.
-int solve_nlp(Model& m, int* status);         // local, with multistart
-int solve_minlp(Model& m, int* status);       // integer variables with nonlinear or quadratic rows
-int solve_conic(Model& m, int* status);       // second-order cones and semidefinite blocks
-int solve_global(Model& m, int* status);      // spatial branch and bound
+int solve_nlp(Model& m, int* status);     // local, with multistart
+int solve_minlp(Model& m, int* status);   // integer variables with nonlinear or quadratic rows
+int solve_conic(Model& m, int* status);   // second-order cones and semidefinite blocks
+int solve_global(Model& m, int* status);  // spatial branch and bound
 
 // The answer of a nonlinear, cone or global solve that claims an optimum
 // (or a local one), checked against the model's rows, bounds, integrality

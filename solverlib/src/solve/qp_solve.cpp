@@ -61,11 +61,26 @@ LpAttempt attempt_interior(Model& m, double seconds) {
   out.iterations = r.iterations;
   using backend::NlpOutcome;
   switch (r.outcome) {
-    case NlpOutcome::out_of_memory: out.rc = PXERR_OUT_OF_MEMORY; out.final = true; break;
-    case NlpOutcome::error: out.rc = PXERR_INTERNAL_ERROR; out.final = true; break;
-    case NlpOutcome::iteration_limit: out.rc = PXERR_ITERATION_LIMIT; out.final = true; break;
-    case NlpOutcome::time_limit: out.rc = PXERR_TIME_LIMIT; out.final = true; break;
-    case NlpOutcome::interrupted: out.rc = PXERR_USER_INTERRUPT; out.final = true; break;
+    case NlpOutcome::out_of_memory:
+      out.rc = PXERR_OUT_OF_MEMORY;
+      out.final = true;
+      break;
+    case NlpOutcome::error:
+      out.rc = PXERR_INTERNAL_ERROR;
+      out.final = true;
+      break;
+    case NlpOutcome::iteration_limit:
+      out.rc = PXERR_ITERATION_LIMIT;
+      out.final = true;
+      break;
+    case NlpOutcome::time_limit:
+      out.rc = PXERR_TIME_LIMIT;
+      out.final = true;
+      break;
+    case NlpOutcome::interrupted:
+      out.rc = PXERR_USER_INTERRUPT;
+      out.final = true;
+      break;
     default: break;
   }
   Solution& s = out.solution;

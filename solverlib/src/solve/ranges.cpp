@@ -16,8 +16,8 @@ namespace pelka {
 namespace {
 
 bool solved(const Solution& s) {
-  return s.primal_available && (s.status == PX_STATUS_OPTIMAL || s.status == PX_STATUS_BASIC_OPT ||
-                                s.status == PX_STATUS_LOCAL_OPT);
+  return s.primal_available &&
+         (s.status == PX_STATUS_OPTIMAL || s.status == PX_STATUS_BASIC_OPT || s.status == PX_STATUS_LOCAL_OPT);
 }
 
 double ours(double v) { return v >= backend::INF ? PX_INFINITY : v; }
@@ -105,9 +105,10 @@ int PXgetConstraintRanges(pxModel handle, double* decrease, double* increase) {
   return PXERR_NO_ERROR;
 }
 
-int PXgetNLPRanges(pxModel handle, int* kind, double* rhs_dec, double* rhs_inc, double* obj_dec,
-                   double* obj_inc, double* c_dec, double* c_inc) {
-  if (c_dec != nullptr || c_inc != nullptr) return find_model(handle) == nullptr ? PXERR_INVALID_HANDLE : PXERR_INVALID_INPUT;
+int PXgetNLPRanges(pxModel handle, int* kind, double* rhs_dec, double* rhs_inc, double* obj_dec, double* obj_inc,
+                   double* c_dec, double* c_inc) {
+  if (c_dec != nullptr || c_inc != nullptr)
+    return find_model(handle) == nullptr ? PXERR_INVALID_HANDLE : PXERR_INVALID_INPUT;
   int rc;
   Model* m = ranged_model(handle, rc);
   if (m == nullptr) return rc;
@@ -128,7 +129,7 @@ extern "C" int PXgetObjectiveRanges(pxModel handle, double* decrease, double* in
 extern "C" int PXgetConstraintRanges(pxModel handle, double* decrease, double* increase) {
   return guarded([&] { return api::PXgetConstraintRanges(handle, decrease, increase); });
 }
-extern "C" int PXgetNLPRanges(pxModel handle, int* kind, double* a_dec, double* a_inc, double* b_dec,
-                              double* b_inc, double* c_dec, double* c_inc) {
+extern "C" int PXgetNLPRanges(pxModel handle, int* kind, double* a_dec, double* a_inc, double* b_dec, double* b_inc,
+                              double* c_dec, double* c_inc) {
   return guarded([&] { return api::PXgetNLPRanges(handle, kind, a_dec, a_inc, b_dec, b_inc, c_dec, c_inc); });
 }

@@ -26,15 +26,13 @@ bool has_integers(const Program& p) {
 
 bool is_linear(const Analysis& a) {
   auto linear = [](const RowForm& f) { return f.kind == RowKind::linear; };
-  return std::all_of(a.obj.begin(), a.obj.end(), linear) &&
-         std::all_of(a.con.begin(), a.con.end(), linear);
+  return std::all_of(a.obj.begin(), a.obj.end(), linear) && std::all_of(a.con.begin(), a.con.end(), linear);
 }
 
 // Relays the backend's progress to the model's progress callback.
 class CallbackObserver : public backend::LpObserver {
  public:
-  CallbackObserver(Model& m, double sense, double obj_const)
-      : m_(m), sense_(sense), obj_const_(obj_const) {}
+  CallbackObserver(Model& m, double sense, double obj_const) : m_(m), sense_(sense), obj_const_(obj_const) {}
   int progress(const backend::LpFigures& f) override {
     m_.live.iterations = f.iterations;
     m_.live.objective = sense_ * f.objective + obj_const_;
@@ -90,8 +88,7 @@ void solve_without_variables(Model& m) {
   s.status = PX_STATUS_BASIC_OPT;
   for (std::size_t i = 0; i < p.rows.size(); ++i) {
     double lo, up;
-    row_bounds(p.row_type[i], m.analysis.con[i].constant,
-               p.row_range.empty() ? 0.0 : p.row_range[i], lo, up);
+    row_bounds(p.row_type[i], m.analysis.con[i].constant, p.row_range.empty() ? 0.0 : p.row_range[i], lo, up);
     if (lo > 1e-9 || up < -1e-9) s.status = PX_STATUS_INFEASIBLE;
     s.slack.push_back(p.row_type[i] == 'G' ? -lo : up);
     s.dual.push_back(0.0);
@@ -200,8 +197,7 @@ LpAttempt attempt_lp(Model& m, const backend::LpProblem& lp, const backend::LpSe
   }
   out.optimal = r.outcome == Outcome::optimal;
   // Infeasible and unbounded verdicts stand as the solver gave them.
-  if (r.outcome == Outcome::infeasible || r.outcome == Outcome::unbounded ||
-      r.outcome == Outcome::infeasible_or_unbounded)
+  if (r.outcome == Outcome::infeasible || r.outcome == Outcome::unbounded || r.outcome == Outcome::infeasible_or_unbounded)
     out.final = true;
   out.iterations = r.iterations;
   s.method_used = method_code(r.method_used);
@@ -330,8 +326,8 @@ int solve_lp(Model& m, int method, int* status) {
       settings.method = order[k];
       settings.presolve = false;
       settings.time_limit = limits.remaining();
-      log_line(m, std::string(kept.checked ? "LP: no answer passed the check yet" : "LP: no optimum yet") +
-                      "; the " + method_name(order[k]) + " solves again");
+      log_line(m, std::string(kept.checked ? "LP: no answer passed the check yet" : "LP: no optimum yet") + "; the " +
+                      method_name(order[k]) + " solves again");
     }
     LpAttempt a = attempt_lp(m, lp, settings, false);
     if (a.final || check_attempt(m, a)) return finish_attempt(m, std::move(a), "LP", status);
@@ -374,4 +370,3 @@ extern "C" int PXoptimize(pxModel handle, int method, int* status) {
 extern "C" int PXsolveGOP(pxModel handle, int* status) {
   return guarded([&] { return api::PXsolveGOP(handle, status); });
 }
-

@@ -35,9 +35,9 @@ bool settle_lp(Model& m, const backend::LpProblem& lp, int* status, int& rc);
 
 // One solve by a backend, not yet the model's solution.
 struct LpAttempt {
-  int rc = 0;              // the library status of the call
-  bool optimal = false;    // the solver claims an optimum: the check decides
-  bool final = false;      // an error, a stop, or an infeasible or unbounded verdict
+  int rc = 0;            // the library status of the call
+  bool optimal = false;  // the solver claims an optimum: the check decides
+  bool final = false;    // an error, a stop, or an infeasible or unbounded verdict
   Solution solution;
   std::int64_t iterations = 0;
   bool checked = false;

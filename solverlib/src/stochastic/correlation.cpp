@@ -23,11 +23,14 @@ double score_correlation(int type, double r) {
 std::vector<double> ranks(const double* x, std::int64_t n, std::int64_t stride) {
   std::vector<std::int64_t> order(static_cast<std::size_t>(n));
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](std::int64_t a, std::int64_t b) { return x[a * stride] < x[b * stride]; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::int64_t a, std::int64_t b) { return x[a * stride] < x[b * stride]; });
   std::vector<double> r(static_cast<std::size_t>(n));
   for (std::int64_t i = 0; i < n;) {
     std::int64_t e = i;
-    while (e + 1 < n && x[order[static_cast<std::size_t>(e + 1)] * stride] == x[order[static_cast<std::size_t>(i)] * stride]) ++e;
+    while (e + 1 < n &&
+           x[order[static_cast<std::size_t>(e + 1)] * stride] == x[order[static_cast<std::size_t>(i)] * stride])
+      ++e;
     const double mean = 0.5 * static_cast<double>(i + e) + 1.0;
     for (std::int64_t k = i; k <= e; ++k) r[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])] = mean;
     i = e + 1;

@@ -25,8 +25,7 @@ TargetMatrix target_matrix(const Correlation& c);
 // The correlation of x and y (n values each, x[i * stride]) by measure
 // (PX_CORR_*): Pearson's r, Spearman's rho (Pearson's r of the ranks, ties
 // at their mean rank), Kendall's tau-b.
-double measure_correlation(int type, const double* x, const double* y, std::int64_t n,
-                           std::int64_t stride);
+double measure_correlation(int type, const double* x, const double* y, std::int64_t n, std::int64_t stride);
 
 // Symmetric k x k matrix a (row-major): its eigenvalues (ascending) and
 // eigenvectors (columns of v), by Jacobi rotations.

@@ -19,7 +19,7 @@ namespace pelka::stoc {
 // `affine` is false for a row that is not of that shape.
 struct ParamRow {
   struct Term {
-    std::int32_t var;     // decision column
+    std::int32_t var;  // decision column
     double a;
     std::int32_t b_begin, b_count;  // into b
   };
@@ -31,7 +31,7 @@ struct ParamRow {
   std::vector<double> cww;
   std::vector<Term> x;
   std::vector<std::pair<std::int32_t, double>> b;  // (random variable, coefficient)
-  std::vector<QuadTerm> q;  // decision x decision
+  std::vector<QuadTerm> q;                         // decision x decision
 
   double constant(const double* w) const;
   double coefficient(const Term& t, const double* w) const;
@@ -56,8 +56,8 @@ int param_model(const Model& m, const Input& in, ParamModel& out);
 // core column or row takes the core's name with the number of its node
 // (of its scenario in a single-stage program) where its level has several,
 // the chance sets' columns and rows Z, V, U and CC names.
-int build_deteq(const Model& core, const Input& in, const ParamModel& pm, const Tree& tree, Model& de,
-                Layout& layout, bool split = false, bool names = false);
+int build_deteq(const Model& core, const Input& in, const ParamModel& pm, const Tree& tree, Model& de, Layout& layout,
+                bool split = false, bool names = false);
 
 // The values of a split DE's columns in the compact layout: a node's
 // copy from its first scenario, or (sum) the sum over its scenarios.

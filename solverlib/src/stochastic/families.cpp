@@ -95,9 +95,7 @@ Wilcoxon wilcoxon(const double* p) {
 }
 
 // The symmetric stable Paretian law with location and scale.
-bool paretian_valid(const double* p) {
-  return stable_valid(p) && p[1] == 0.0 && p[2] > 0 && std::isfinite(p[3]);
-}
+bool paretian_valid(const double* p) { return stable_valid(p) && p[1] == 0.0 && p[2] > 0 && std::isfinite(p[3]); }
 
 }  // namespace
 

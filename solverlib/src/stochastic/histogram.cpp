@@ -11,9 +11,8 @@ using namespace pelka;
 namespace pelka::api {
 namespace {
 
-int PXgetHistogram(pxModel handle, int n, const double* x, const double* w, double low, double high,
-                   int* n_bins, int* counts, double* prob, double* vmin, double* vmax, double* left,
-                   double* right) {
+int PXgetHistogram(pxModel handle, int n, const double* x, const double* w, double low, double high, int* n_bins,
+                   int* counts, double* prob, double* vmin, double* vmax, double* left, double* right) {
   // The histogram needs no model; a handle given must be a live one.
   if (handle != nullptr && find_model(handle) == nullptr) return PXERR_INVALID_HANDLE;
   if (n_bins == nullptr) return PXERR_INVALID_NULL;
@@ -68,8 +67,8 @@ int PXgetHistogram(pxModel handle, int n, const double* x, const double* w, doub
 }  // namespace pelka::api
 
 // The export, inside the guard (guard.h).
-extern "C" int PXgetHistogram(pxModel h, int n, const double* x, const double* w, double low, double high,
-                              int* n_bins, int* counts, double* prob, double* vmin, double* vmax, double* left,
-                              double* right) {
-  return guarded([&] { return api::PXgetHistogram(h, n, x, w, low, high, n_bins, counts, prob, vmin, vmax, left, right); });
+extern "C" int PXgetHistogram(pxModel h, int n, const double* x, const double* w, double low, double high, int* n_bins,
+                              int* counts, double* prob, double* vmin, double* vmax, double* left, double* right) {
+  return guarded(
+      [&] { return api::PXgetHistogram(h, n, x, w, low, high, n_bins, counts, prob, vmin, vmax, left, right); });
 }

@@ -99,8 +99,8 @@ int PXloadStocParData(pxModel handle, int n_params, const int* stages, const dou
   return ensure_stages(*m, *d);
 }
 
-int PXaddDiscreteBlocks(pxModel handle, int stage, int n, const double* prob, const int* start,
-                        const int* params, const double* values) {
+int PXaddDiscreteBlocks(pxModel handle, int stage, int n, const double* prob, const int* start, const int* params,
+                        const double* values) {
   Model* m;
   StocData* d;
   if (int rc = with_params(handle, m, d); rc != 0) return rc;
@@ -130,7 +130,8 @@ int PXaddDiscreteBlocks(pxModel handle, int stage, int n, const double* prob, co
     for (int e = start[o]; e < start[o + 1]; ++e) {
       const auto it = std::find(b.vars.begin(), b.vars.end(), params[e]);
       if (it == b.vars.end() || !std::isfinite(values[e])) return PXERR_INVALID_INPUT;
-      b.values[static_cast<std::size_t>(o) * static_cast<std::size_t>(c) + static_cast<std::size_t>(it - b.vars.begin())] = values[e];
+      b.values[static_cast<std::size_t>(o) * static_cast<std::size_t>(c) + static_cast<std::size_t>(it - b.vars.begin())] =
+          values[e];
     }
   }
   if (std::fabs(sum - 1.0) > PROBABILITY_TOLERANCE) return PXERR_STOC_BAD_PROBABILITY;
@@ -165,8 +166,7 @@ int PXaddParamDistIndep(pxModel handle, int code, int n_dp, int var, const doubl
   return 0;
 }
 
-int PXloadCorrelationMatrix(pxModel handle, int n_used, int type, int n, const int* i, const int* j,
-                            const double* r) {
+int PXloadCorrelationMatrix(pxModel handle, int n_used, int type, int n, const int* i, const int* j, const double* r) {
   Model* m;
   StocData* d;
   if (int rc = with_params(handle, m, d); rc != 0) return rc;
@@ -232,7 +232,9 @@ int PXloadSampleSizes(pxModel handle, const int* sizes) {
   // A stage whose random variables are sampled needs two points at least.
   const std::int32_t fallback = std::max(int_param_of(*m, PX_PARAM_SP_SAMPLE_SIZE), 1);
   for (std::int32_t t = 0; t < in.n_stages; ++t) {
-    const std::int32_t size = in.sample_size[static_cast<std::size_t>(t)] > 0 ? in.sample_size[static_cast<std::size_t>(t)] : fallback;
+    const std::int32_t size = in.sample_size[static_cast<std::size_t>(t)] > 0
+                                  ? in.sample_size[static_cast<std::size_t>(t)]
+                                  : fallback;
     bool sampled = false;
     for (const ParamDist& pd : in.dists) sampled = sampled || in.rv_stage[static_cast<std::size_t>(pd.var)] == t;
     if (sampled && size < 2) return PXERR_STOC_SAMPLE_SIZE;
@@ -273,8 +275,7 @@ int PXgetStocParData(pxModel handle, int* stages, double* values) {
   return 0;
 }
 
-int PXgetChanceConstraint(pxModel handle, int set, char* sense, int* n_rows, int* rows, double* p,
-                          double* weight) {
+int PXgetChanceConstraint(pxModel handle, int set, char* sense, int* n_rows, int* rows, double* p, double* weight) {
   Model* m;
   StocData* d;
   if (int rc = data_of(handle, m, d); rc != 0) return rc;
@@ -308,8 +309,8 @@ extern "C" int PXloadStocParData(pxModel h, int n, const int* stages, const doub
 extern "C" int PXloadSampleSizes(pxModel h, const int* sizes) {
   return guarded([&] { return api::PXloadSampleSizes(h, sizes); });
 }
-extern "C" int PXaddDiscreteBlocks(pxModel h, int stage, int n, const double* prob, const int* start,
-                                   const int*, const int*, const int* params, const double* values, int) {
+extern "C" int PXaddDiscreteBlocks(pxModel h, int stage, int n, const double* prob, const int* start, const int*,
+                                   const int*, const int* params, const double* values, int) {
   return guarded([&] { return api::PXaddDiscreteBlocks(h, stage, n, prob, start, params, values); });
 }
 extern "C" int PXaddParamDistIndep(pxModel h, int code, int n_dp, int var, int, int, const double* dp, int) {
@@ -331,7 +332,6 @@ extern "C" int PXgetConstraintStages(pxModel h, int* stages) {
 extern "C" int PXgetStocParData(pxModel h, int* stages, double* values) {
   return guarded([&] { return api::PXgetStocParData(h, stages, values); });
 }
-extern "C" int PXgetChanceConstraint(pxModel h, int set, char* sense, int* n_rows, int* rows, double* p,
-                                     double* w) {
+extern "C" int PXgetChanceConstraint(pxModel h, int set, char* sense, int* n_rows, int* rows, double* p, double* w) {
   return guarded([&] { return api::PXgetChanceConstraint(h, set, sense, n_rows, rows, p, w); });
 }

@@ -16,8 +16,7 @@ inline std::uint64_t mix64(std::uint64_t x) {
 }
 
 // A key for one stream of numbers, from the seed and up to three labels.
-inline std::uint64_t stream_key(std::uint64_t seed, std::uint64_t a, std::uint64_t b = 0,
-                                std::uint64_t c = 0) {
+inline std::uint64_t stream_key(std::uint64_t seed, std::uint64_t a, std::uint64_t b = 0, std::uint64_t c = 0) {
   std::uint64_t k = mix64(seed ^ 0x5851f42d4c957f2dULL);
   k = mix64(k ^ a);
   k = mix64(k ^ (b * 0xd1b54a32d192ed03ULL));

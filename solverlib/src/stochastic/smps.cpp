@@ -139,23 +139,28 @@ struct FileNames {
   SetNames names;
 
   const std::string& col(std::int32_t j) const {
-    const std::int64_t c = layout.kind == 2 ? j : layout.col_offset[static_cast<std::size_t>(in.var_stage_final[static_cast<std::size_t>(j)])] + layout.col_place[static_cast<std::size_t>(j)];
+    const std::int64_t c =
+        layout.kind == 2 ? j
+                         : layout.col_offset[static_cast<std::size_t>(in.var_stage_final[static_cast<std::size_t>(j)])] +
+                               layout.col_place[static_cast<std::size_t>(j)];
     return names.cols[static_cast<std::size_t>(c)];
   }
   const std::string& row(std::int32_t i) const {
     if (i < 0) return names.obj;
-    const std::int64_t r = layout.kind == 2 ? (layout.random_place[static_cast<std::size_t>(i)] < 0 ? layout.row_place[static_cast<std::size_t>(i)]
-                                                                                                     : layout.row_offset[0] + layout.random_place[static_cast<std::size_t>(i)])
-                                            : layout.row_offset[static_cast<std::size_t>(in.row_stage_final[static_cast<std::size_t>(i)])] +
-                                                  layout.row_place[static_cast<std::size_t>(i)];
+    const std::int64_t r =
+        layout.kind == 2 ? (layout.random_place[static_cast<std::size_t>(i)] < 0
+                                ? layout.row_place[static_cast<std::size_t>(i)]
+                                : layout.row_offset[0] + layout.random_place[static_cast<std::size_t>(i)])
+                         : layout.row_offset[static_cast<std::size_t>(in.row_stage_final[static_cast<std::size_t>(i)])] +
+                               layout.row_place[static_cast<std::size_t>(i)];
     return names.rows[static_cast<std::size_t>(r)];
   }
 };
 
 // The core file: the first scenario's model, its columns and rows by
 // stage, under the names the files can hold (left in out).
-int write_core(const Model& m, const Input& in, const ParamModel& pm, const Tree& tree, const char* core_file,
-               bool mpi, int format, FileNames& out) {
+int write_core(const Model& m, const Input& in, const ParamModel& pm, const Tree& tree, const char* core_file, bool mpi,
+               int format, FileNames& out) {
   Model& first = new_model(*env_of(m));
   struct Drop {
     std::uint64_t id;
@@ -164,7 +169,8 @@ int write_core(const Model& m, const Input& in, const ParamModel& pm, const Tree
   first.params = m.params;
   Input plain = in;
   plain.chance.clear();
-  if (int rc = build_deteq(m, plain, pm, path_tree_of(tree, 0, false), first, out.layout, false, true); rc != 0) return rc;
+  if (int rc = build_deteq(m, plain, pm, path_tree_of(tree, 0, false), first, out.layout, false, true); rc != 0)
+    return rc;
   if (int rc = choose(first, !mpi && format == PX_MPS_FORMAT_FIXED, out.names); rc != 0) return rc;
   first.names.vars = out.names.cols;
   first.names.rows = out.names.rows;
@@ -173,7 +179,9 @@ int write_core(const Model& m, const Input& in, const ParamModel& pm, const Tree
 }
 
 std::string period(std::int32_t t) { return "PERIOD" + std::to_string(t + 1); }
-std::string file_title(const Model& m) { return m.names.title.empty() ? std::string("MODEL") : m.names.title.substr(0, 40); }
+std::string file_title(const Model& m) {
+  return m.names.title.empty() ? std::string("MODEL") : m.names.title.substr(0, 40);
+}
 
 // The time file: the first column and row of each stage in the core's
 // order (PERIODS IMPLICIT), or every column and row with its stage when a
@@ -186,8 +194,12 @@ std::string time_text(const Model& m, const Input& in, const ParamModel& pm, con
   std::vector<std::string> stage_col(static_cast<std::size_t>(n_stages)), stage_row(static_cast<std::size_t>(n_stages));
   if (layout.kind == 1) {
     for (std::int32_t t = 0; t < n_stages; ++t) {
-      if (!layout.cols_of[static_cast<std::size_t>(t)].empty()) stage_col[static_cast<std::size_t>(t)] = names.cols[static_cast<std::size_t>(layout.col_offset[static_cast<std::size_t>(t)])];
-      if (!layout.rows_of[static_cast<std::size_t>(t)].empty()) stage_row[static_cast<std::size_t>(t)] = names.rows[static_cast<std::size_t>(layout.row_offset[static_cast<std::size_t>(t)])];
+      if (!layout.cols_of[static_cast<std::size_t>(t)].empty())
+        stage_col[static_cast<std::size_t>(t)] =
+            names.cols[static_cast<std::size_t>(layout.col_offset[static_cast<std::size_t>(t)])];
+      if (!layout.rows_of[static_cast<std::size_t>(t)].empty())
+        stage_row[static_cast<std::size_t>(t)] =
+            names.rows[static_cast<std::size_t>(layout.row_offset[static_cast<std::size_t>(t)])];
     }
   } else {
     if (!names.cols.empty()) stage_col[0] = names.cols[0];
@@ -195,7 +207,8 @@ std::string time_text(const Model& m, const Input& in, const ParamModel& pm, con
   }
   bool implicit = true;
   for (std::int32_t t = 0; t < n_stages; ++t)
-    implicit = implicit && !stage_col[static_cast<std::size_t>(t)].empty() && !stage_row[static_cast<std::size_t>(t)].empty();
+    implicit = implicit && !stage_col[static_cast<std::size_t>(t)].empty() &&
+               !stage_row[static_cast<std::size_t>(t)].empty();
   if (implicit) {
     time += "PERIODS       IMPLICIT\n";
     for (std::int32_t t = 0; t < n_stages; ++t)
@@ -243,7 +256,8 @@ std::string stoc_text(const Model& m, const Input& in, const ParamModel& pm, con
           stoc += line({"RHS", fn.row(e.row), number_text(-r.constant(w.data()) + 0.0)});
         } else {
           for (const ParamRow::Term& x : r.x)
-            if (x.var == e.col) stoc += line({fn.col(e.col), fn.row(e.row), number_text(r.coefficient(x, w.data()) + 0.0)});
+            if (x.var == e.col)
+              stoc += line({fn.col(e.col), fn.row(e.row), number_text(r.coefficient(x, w.data()) + 0.0)});
         }
       }
     }
@@ -260,8 +274,7 @@ std::string stoc_text(const Model& m, const Input& in, const ParamModel& pm, con
   return stoc + "ENDATA\n";
 }
 
-int write_set(pxModel handle, const char* core_file, const char* time_file, const char* stoc_file, bool mpi,
-              int format) {
+int write_set(pxModel handle, const char* core_file, const char* time_file, const char* stoc_file, bool mpi, int format) {
   Model* m;
   StocData* d;
   if (int rc = data_of(handle, m, d); rc != 0) return rc;

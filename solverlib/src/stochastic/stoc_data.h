@@ -72,8 +72,8 @@ struct Input {
 struct StageOutcomes {
   std::vector<std::int32_t> vars;  // the stage's random variables
   std::int64_t count = 1;
-  std::vector<double> prob;        // per outcome
-  std::vector<double> values;      // outcome-major: values[o * vars.size() + i]
+  std::vector<double> prob;    // per outcome
+  std::vector<double> values;  // outcome-major: values[o * vars.size() + i]
   // The sampled random variables of the stage, their sample size, and
   // each sample point's values (point-major), for the correlation measures.
   std::vector<std::int32_t> sampled;
@@ -116,7 +116,7 @@ struct Layout {
   std::int32_t kind = 1;  // 1 multistage, 2 single stage
   bool split = false;
   std::vector<std::vector<std::int32_t>> cols_of, rows_of;  // per stage: core columns, rows
-  std::vector<std::int32_t> col_place, row_place;          // core column (row): its place in its stage
+  std::vector<std::int32_t> col_place, row_place;           // core column (row): its place in its stage
   std::vector<std::int64_t> col_offset, row_offset;
   // Single stage: the rows with random variables, per scenario at
   // row_offset[0] + s * per_scenario_rows + their place (rows_of[0] holds

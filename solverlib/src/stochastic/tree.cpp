@@ -37,7 +37,9 @@ struct StagePlan {
 };
 
 std::int64_t sample_size(const Model& m, const Input& in, std::int32_t t) {
-  const std::int32_t given = t < static_cast<std::int32_t>(in.sample_size.size()) ? in.sample_size[static_cast<std::size_t>(t)] : 0;
+  const std::int32_t given = t < static_cast<std::int32_t>(in.sample_size.size())
+                                 ? in.sample_size[static_cast<std::size_t>(t)]
+                                 : 0;
   return given > 0 ? given : std::max(int_param_of(m, PX_PARAM_SP_SAMPLE_SIZE), 1);
 }
 
@@ -48,7 +50,8 @@ std::vector<StagePlan> plan_stages(const Model& m, const Input& in) {
   for (std::size_t k = 0; k < in.rv_stage.size(); ++k)
     plans[static_cast<std::size_t>(in.rv_stage[k])].vars.push_back(static_cast<std::int32_t>(k));
   for (std::size_t d = 0; d < in.dists.size(); ++d)
-    plans[static_cast<std::size_t>(in.rv_stage[static_cast<std::size_t>(in.dists[d].var)])].sampled_dists.push_back(static_cast<std::int32_t>(d));
+    plans[static_cast<std::size_t>(in.rv_stage[static_cast<std::size_t>(in.dists[d].var)])].sampled_dists.push_back(
+        static_cast<std::int32_t>(d));
   // Tables are enumerated unless the parameters ask for sampling them, or
   // their scenarios would pass the limit.
   bool sample_tables = int_param_of(m, PX_PARAM_SP_SAMPLE_CONTINUOUS) == 0;
@@ -62,7 +65,8 @@ std::vector<StagePlan> plan_stages(const Model& m, const Input& in) {
           if (sampled_tables || correlated_var(in, b) >= 0) any_sampled = true;
           else c *= static_cast<double>(b.prob.size());
         }
-      for (const ParamDist& pd : in.dists) any_sampled = any_sampled || in.rv_stage[static_cast<std::size_t>(pd.var)] == t;
+      for (const ParamDist& pd : in.dists)
+        any_sampled = any_sampled || in.rv_stage[static_cast<std::size_t>(pd.var)] == t;
       total *= c * (any_sampled ? static_cast<double>(sample_size(m, in, t)) : 1.0);
     }
     return total;
@@ -79,7 +83,8 @@ std::vector<StagePlan> plan_stages(const Model& m, const Input& in) {
   for (std::size_t t = 0; t < plans.size(); ++t) {
     StagePlan& p = plans[t];
     if (!p.sampled_blocks.empty() || !p.sampled_dists.empty()) p.n = sample_size(m, in, static_cast<std::int32_t>(t));
-    for (const std::int32_t b : p.tables) p.combos *= static_cast<double>(in.blocks[static_cast<std::size_t>(b)].prob.size());
+    for (const std::int32_t b : p.tables)
+      p.combos *= static_cast<double>(in.blocks[static_cast<std::size_t>(b)].prob.size());
   }
   return plans;
 }
@@ -107,18 +112,19 @@ bool cholesky(const std::vector<double>& a, std::size_t k, std::vector<double>& 
 // variable's strata ordered as its column of scores.
 std::vector<std::vector<std::int64_t>> induced_strata(std::uint64_t seed, std::int32_t stage,
                                                       const std::vector<std::int32_t>& vars,
-                                                      const std::vector<double>& factor, std::int64_t n,
-                                                      int threads) {
+                                                      const std::vector<double>& factor, std::int64_t n, int threads) {
   const auto k = vars.size();
   const auto nk = static_cast<std::size_t>(n) * k;
   std::vector<double> s(nk);
   std::vector<Permutation> perm;
-  for (const std::int32_t v : vars) perm.emplace_back(stream_key(seed, static_cast<std::uint64_t>(stage), static_cast<std::uint64_t>(v), SCORES), static_cast<std::uint64_t>(n));
+  for (const std::int32_t v : vars)
+    perm.emplace_back(stream_key(seed, static_cast<std::uint64_t>(stage), static_cast<std::uint64_t>(v), SCORES),
+                      static_cast<std::uint64_t>(n));
 #pragma omp parallel for num_threads(threads) if (parallel(n)) schedule(dynamic, 512)
   for (std::int64_t i = 0; i < n; ++i)
     for (std::size_t a = 0; a < k; ++a)
-      s[static_cast<std::size_t>(i) * k + a] =
-          normal_inverse((static_cast<double>(perm[a](static_cast<std::uint64_t>(i))) + 1.0) / (static_cast<double>(n) + 1.0));
+      s[static_cast<std::size_t>(i) * k + a] = normal_inverse(
+          (static_cast<double>(perm[a](static_cast<std::uint64_t>(i))) + 1.0) / (static_cast<double>(n) + 1.0));
   // The scores' own correlation E (their mean is 0: each column holds the
   // same symmetric scores), summed in fixed chunks.
   const std::int64_t chunks = (n + SUM_CHUNK - 1) / SUM_CHUNK;
@@ -209,8 +215,11 @@ std::vector<SampledItem> sampled_items(const Input& in, const StagePlan& plan) {
     items.push_back({d, -1, v, static_cast<std::uint64_t>(v), {}});
   }
   for (const std::int32_t b : plan.sampled_blocks)
-    items.push_back({-1, b, correlated_var(in, in.blocks[static_cast<std::size_t>(b)]),
-                     static_cast<std::uint64_t>(in.n_params + b), {}});
+    items.push_back({-1,
+                     b,
+                     correlated_var(in, in.blocks[static_cast<std::size_t>(b)]),
+                     static_cast<std::uint64_t>(in.n_params + b),
+                     {}});
   return items;
 }
 
@@ -253,7 +262,8 @@ class StratifiedUniform {
         perm_(stream_key(seed, static_cast<std::uint64_t>(stage), it.label, STRATA), static_cast<std::uint64_t>(n)),
         n_(n) {}
   double operator()(std::int64_t i) const {
-    const std::int64_t r = strata_.empty() ? static_cast<std::int64_t>(perm_(static_cast<std::uint64_t>(i))) : strata_[static_cast<std::size_t>(i)];
+    const std::int64_t r = strata_.empty() ? static_cast<std::int64_t>(perm_(static_cast<std::uint64_t>(i)))
+                                           : strata_[static_cast<std::size_t>(i)];
     return (static_cast<double>(r) + uniform(jitter_, static_cast<std::uint64_t>(r))) / static_cast<double>(n_);
   }
 
@@ -289,14 +299,16 @@ void sample_table(const Block& b, std::int32_t key, const StratifiedUniform& u_o
   std::iota(order.begin(), order.end(), std::size_t{0});
   if (key >= 0) {
     const auto kp = static_cast<std::size_t>(std::find(b.vars.begin(), b.vars.end(), key) - b.vars.begin());
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return b.values[x * c + kp] < b.values[y * c + kp]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t x, std::size_t y) { return b.values[x * c + kp] < b.values[y * c + kp]; });
   }
   std::vector<double> cum(order.size());
   double sum = 0.0;
   for (std::size_t o = 0; o < order.size(); ++o) cum[o] = sum += b.prob[order[o]];
 #pragma omp parallel for num_threads(threads) if (parallel(n)) schedule(dynamic, 512)
   for (std::int64_t i = 0; i < n; ++i) {
-    const auto pos = std::min<std::size_t>(static_cast<std::size_t>(std::lower_bound(cum.begin(), cum.end(), u_of(i)) - cum.begin()), cum.size() - 1);
+    const auto pos = std::min<std::size_t>(
+        static_cast<std::size_t>(std::lower_bound(cum.begin(), cum.end(), u_of(i)) - cum.begin()), cum.size() - 1);
     const std::size_t idx = order[pos];
     for (std::size_t e = 0; e < c; ++e) samples[static_cast<std::size_t>(i) * ns + column + e] = b.values[idx * c + e];
   }
@@ -326,7 +338,8 @@ int sample_points(const Input& in, const std::vector<SampledItem>& items, std::u
     const StratifiedUniform u_of(it, seed, stage, n);
     if (it.dist < 0) {
       sample_table(in.blocks[static_cast<std::size_t>(it.block)], it.key, u_of, n, ns, first[a], threads, out.samples);
-    } else if (int rc = sample_distribution(in.dists[static_cast<std::size_t>(it.dist)], u_of, n, ns, first[a], threads, out.samples);
+    } else if (int rc = sample_distribution(in.dists[static_cast<std::size_t>(it.dist)], u_of, n, ns, first[a], threads,
+                                            out.samples);
                rc != 0) {
       return rc;
     }
@@ -369,8 +382,8 @@ void combine_outcomes(const Input& in, const StagePlan& plan, std::int64_t n, do
 // A stage's outcomes: its sampled items drawn by Latin hypercube (the
 // correlated ones in the order the target correlation induces), combined
 // with its enumerated tables.
-int sample_stage(const Model& m, const Input& in, std::int32_t stage, const StagePlan& plan,
-                 const TargetMatrix* target, StageOutcomes& out) {
+int sample_stage(const Model& m, const Input& in, std::int32_t stage, const StagePlan& plan, const TargetMatrix* target,
+                 StageOutcomes& out) {
   const std::uint64_t seed = static_cast<std::uint64_t>(static_cast<std::uint32_t>(int_param_of(m, PX_PARAM_SP_SEED)));
   const int threads = threads_of(m);
   out.vars = plan.vars;
@@ -420,7 +433,8 @@ int build_tree(const Model& m, const Input& in, Tree& tree) {
   tree.single_stage = in.n_stages == 1;
   tree.stages.resize(plans.size());
   for (std::size_t t = 0; t < plans.size(); ++t)
-    if (int rc = sample_stage(m, in, static_cast<std::int32_t>(t), plans[t], target.get(), tree.stages[t]); rc != 0) return rc;
+    if (int rc = sample_stage(m, in, static_cast<std::int32_t>(t), plans[t], target.get(), tree.stages[t]); rc != 0)
+      return rc;
   const std::size_t levels = plans.size();
   tree.nodes.resize(levels);
   tree.stride.resize(levels);
@@ -438,7 +452,8 @@ int build_tree(const Model& m, const Input& in, Tree& tree) {
       p.resize(static_cast<std::size_t>(tree.nodes[t]));
       const std::vector<double>& up = tree.node_prob[t - 1];
       for (std::int64_t n = 0; n < tree.nodes[t]; ++n)
-        p[static_cast<std::size_t>(n)] = up[static_cast<std::size_t>(n / so.count)] * so.prob[static_cast<std::size_t>(n % so.count)];
+        p[static_cast<std::size_t>(n)] = up[static_cast<std::size_t>(n / so.count)] *
+                                         so.prob[static_cast<std::size_t>(n % so.count)];
     }
   }
   tree.scenarios = tree.nodes[levels - 1];

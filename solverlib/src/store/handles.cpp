@@ -63,13 +63,9 @@ Model* find_model(pxModel handle) {
 
 Env* find_env(pxEnv handle) { return find_in(&Registry::envs, handle); }
 
-Env* env_of(const Model& model) {
-  return find_env(reinterpret_cast<pxEnv>(static_cast<std::uintptr_t>(model.env_id)));
-}
+Env* env_of(const Model& model) { return find_env(reinterpret_cast<pxEnv>(static_cast<std::uintptr_t>(model.env_id))); }
 
-pxModel handle_of(const Model& model) {
-  return reinterpret_cast<pxModel>(static_cast<std::uintptr_t>(model.id));
-}
+pxModel handle_of(const Model& model) { return reinterpret_cast<pxModel>(static_cast<std::uintptr_t>(model.id)); }
 
 Env& new_env() {
   auto env = std::make_unique<Env>();
@@ -102,9 +98,7 @@ Model& new_model(const Env& env) {
   return register_model(std::move(model));
 }
 
-Model& register_copy(const Model& model) {
-  return register_model(std::make_unique<Model>(model));
-}
+Model& register_copy(const Model& model) { return register_model(std::make_unique<Model>(model)); }
 
 void delete_model(std::uint64_t id) {
   std::unique_ptr<Model> doomed;

@@ -142,20 +142,18 @@ int PXdateSetBaseDate(int year, int month, int day) {
   return PXERR_NO_ERROR;
 }
 
-int PXdateDiffSecs(int y1, int mo1, int d1, int h1, int mi1, double s1, int y2, int mo2,
-                   int d2, int h2, int mi2, double s2, double* seconds) {
+int PXdateDiffSecs(int y1, int mo1, int d1, int h1, int mi1, double s1, int y2, int mo2, int d2, int h2, int mi2,
+                   double s2, double* seconds) {
   if (seconds == nullptr) return PXERR_INVALID_NULL;
   if (!valid_date(y1, mo1, d1) || !valid_date(y2, mo2, d2)) return PXERR_INVALID_INPUT;
   *seconds = seconds_of(y2, mo2, d2, h2, mi2, s2) - seconds_of(y1, mo1, d1, h1, mi1, s1);
   return PXERR_NO_ERROR;
 }
 
-int PXdateYmdhms(double seconds, int y, int mo, int d, int h, int mi, double s,
-                 int* out_y, int* out_mo, int* out_d, int* out_h, int* out_mi,
-                 double* out_s, int* weekday) {
+int PXdateYmdhms(double seconds, int y, int mo, int d, int h, int mi, double s, int* out_y, int* out_mo, int* out_d,
+                 int* out_h, int* out_mi, double* out_s, int* weekday) {
   if (!valid_date(y, mo, d) || !std::isfinite(seconds)) return PXERR_INVALID_INPUT;
-  fields_of(seconds_of(y, mo, d, h, mi, s) + seconds, out_y, out_mo, out_d, out_h, out_mi, out_s,
-            weekday);
+  fields_of(seconds_of(y, mo, d, h, mi, s) + seconds, out_y, out_mo, out_d, out_h, out_mi, out_s, weekday);
   return PXERR_NO_ERROR;
 }
 
@@ -163,8 +161,7 @@ int PXdateToday(int* y, int* mo, int* d, int* h, int* mi, double* s, int* weekda
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   if (localtime_r(&now, &local) == nullptr) return PXERR_INVALID_INPUT;
-  fields_of(seconds_of(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                       local.tm_min, local.tm_sec),
+  fields_of(seconds_of(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec),
             y, mo, d, h, mi, s, weekday);
   return PXERR_NO_ERROR;
 }
@@ -184,18 +181,14 @@ extern "C" int PXdateIsLeapYear(int year) {
 extern "C" int PXdateSetBaseDate(int year, int month, int day) {
   return guarded([&] { return api::PXdateSetBaseDate(year, month, day); });
 }
-extern "C" int PXdateDiffSecs(int y1, int mo1, int d1, int h1, int mi1, double s1, int y2, int mo2,
-                              int d2, int h2, int mi2, double s2, double* seconds) {
-  return guarded([&] {
-    return api::PXdateDiffSecs(y1, mo1, d1, h1, mi1, s1, y2, mo2, d2, h2, mi2, s2, seconds);
-  });
+extern "C" int PXdateDiffSecs(int y1, int mo1, int d1, int h1, int mi1, double s1, int y2, int mo2, int d2, int h2,
+                              int mi2, double s2, double* seconds) {
+  return guarded([&] { return api::PXdateDiffSecs(y1, mo1, d1, h1, mi1, s1, y2, mo2, d2, h2, mi2, s2, seconds); });
 }
-extern "C" int PXdateYmdhms(double seconds, int y, int mo, int d, int h, int mi, double s,
-                            int* out_y, int* out_mo, int* out_d, int* out_h, int* out_mi,
-                            double* out_s, int* weekday) {
+extern "C" int PXdateYmdhms(double seconds, int y, int mo, int d, int h, int mi, double s, int* out_y, int* out_mo,
+                            int* out_d, int* out_h, int* out_mi, double* out_s, int* weekday) {
   return guarded([&] {
-    return api::PXdateYmdhms(seconds, y, mo, d, h, mi, s, out_y, out_mo, out_d, out_h, out_mi,
-                             out_s, weekday);
+    return api::PXdateYmdhms(seconds, y, mo, d, h, mi, s, out_y, out_mo, out_d, out_h, out_mi, out_s, weekday);
   });
 }
 extern "C" int PXdateToday(int* y, int* mo, int* d, int* h, int* mi, double* s, int* weekday) {

@@ -9,8 +9,7 @@ using namespace pelka;
 
 namespace pelka::api {
 
-pxEnv PXcreateEnvProdCode(int* status, const int* product_code, const char* product_name,
-                          char* message) {
+pxEnv PXcreateEnvProdCode(int* status, const int* product_code, const char* product_name, char* message) {
   Env& env = new_env();
   env.product_code = product_code != nullptr ? *product_code : 0;
   env.product_name = product_name != nullptr ? product_name : "";
@@ -78,11 +77,8 @@ int PXgetFileError(pxModel handle, int* line, char* text) {
 }  // namespace pelka::api
 
 // The exports, each inside the guard (guard.h).
-extern "C" pxEnv PXcreateEnvProdCode(int* status, const int* product_code, const char* product_name,
-                                     char* message) {
-  return guarded_create(status, [&] {
-    return api::PXcreateEnvProdCode(status, product_code, product_name, message);
-  });
+extern "C" pxEnv PXcreateEnvProdCode(int* status, const int* product_code, const char* product_name, char* message) {
+  return guarded_create(status, [&] { return api::PXcreateEnvProdCode(status, product_code, product_name, message); });
 }
 extern "C" int PXdeleteEnv(pxEnv* env_cell) {
   return guarded([&] { return api::PXdeleteEnv(env_cell); });

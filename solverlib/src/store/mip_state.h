@@ -39,19 +39,19 @@ class KBestStore {
 };
 
 struct MipState {
-  bool solved = false;           // an integer solve has run
-  bool running = false;          // an integer solve is running (callbacks see live figures)
-  std::int32_t status = 0;       // PX_STATUS_*
+  bool solved = false;      // an integer solve has run
+  bool running = false;     // an integer solve is running (callbacks see live figures)
+  std::int32_t status = 0;  // PX_STATUS_*
   bool has_solution = false;
-  double objective = 0.0;        // of the best solution, in the model's sense
-  double bound = 0.0;            // best possible objective
+  double objective = 0.0;  // of the best solution, in the model's sense
+  double bound = 0.0;      // best possible objective
   std::int64_t branches = 0;
   std::int64_t iterations = 0;
   double row_infeasibility = 0.0;
   double integer_infeasibility = 0.0;
-  std::vector<double> x;         // per variable of the model
-  std::vector<double> full_x;    // per column of the program solved
-  std::vector<double> slack;     // per constraint
+  std::vector<double> x;       // per variable of the model
+  std::vector<double> full_x;  // per column of the program solved
+  std::vector<double> slack;   // per constraint
   // The program solved (after reformulation), for the duals.
   backend::MipProblem problem;
   double sense = 1.0, obj_const = 0.0;

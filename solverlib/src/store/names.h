@@ -7,8 +7,8 @@
 
 namespace pelka {
 
-std::string var_name(const Model& m, std::int32_t j);   // "C1", ... when unnamed
-std::string row_name(const Model& m, std::int32_t i);   // "R1", ... when unnamed
-std::string objective_name(const Model& m);             // "OBJ" when unnamed
+std::string var_name(const Model& m, std::int32_t j);  // "C1", ... when unnamed
+std::string row_name(const Model& m, std::int32_t i);  // "R1", ... when unnamed
+std::string objective_name(const Model& m);            // "OBJ" when unnamed
 
 }  // namespace pelka

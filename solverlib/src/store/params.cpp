@@ -34,8 +34,7 @@ ParamMap default_params() {
   return m;
 }
 
-int set_param(ParamMap& params, int number, bool is_int, double value, bool env,
-              bool stochastic_setter) {
+int set_param(ParamMap& params, int number, bool is_int, double value, bool env, bool stochastic_setter) {
   const ParameterInfo* def = find_param(number);
   if (def == nullptr || (def->type == ParamType::integer) != is_int) return PXERR_INVALID_PARAMETER;
   if (def->scope == ParamScope::stochastic && env) return PXERR_INVALID_PARAMETER;
@@ -43,7 +42,8 @@ int set_param(ParamMap& params, int number, bool is_int, double value, bool env,
   ParamValue& v = params[number];
   v.is_int = is_int;
   v.given = true;
-  if (is_int) v.i = static_cast<int>(value); else v.d = value;
+  if (is_int) v.i = static_cast<int>(value);
+  else v.d = value;
   return PXERR_NO_ERROR;
 }
 

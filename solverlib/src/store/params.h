@@ -14,8 +14,7 @@ ParamMap default_params();
 // Sets a parameter of `params`. `stochastic_setter` says which setter was
 // called; an environment setter (`env` true) accepts only regular
 // parameters, a model setter both kinds.
-int set_param(ParamMap& params, int number, bool is_int, double value, bool env,
-              bool stochastic_setter);
+int set_param(ParamMap& params, int number, bool is_int, double value, bool env, bool stochastic_setter);
 
 int int_param(const ParamMap& params, int number);
 

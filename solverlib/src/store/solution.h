@@ -20,14 +20,14 @@ struct Solution {
   double dual_objective = 0.0;
   double primal_infeasibility = 0.0;
   double dual_infeasibility = 0.0;
-  std::vector<double> primal;         // per variable
-  std::vector<double> reduced_cost;   // per variable: d obj / d x_j
-  std::vector<double> dual;           // per constraint: d obj / d rhs
-  std::vector<double> slack;          // per constraint, see PXgetSlacks
+  std::vector<double> primal;        // per variable
+  std::vector<double> reduced_cost;  // per variable: d obj / d x_j
+  std::vector<double> dual;          // per constraint: d obj / d rhs
+  std::vector<double> slack;         // per constraint, see PXgetSlacks
   // The nonlinear, integer, global and conic solvers.
-  double bound = 0.0;                 // best bound on the objective (integer and global solvers)
-  std::int32_t best_start = 0;        // multistart: the attempt (0-based) that found the solution
-  std::int64_t steps = 0;             // branch-and-bound nodes or multistart attempts
+  double bound = 0.0;           // best bound on the objective (integer and global solvers)
+  std::int32_t best_start = 0;  // multistart: the attempt (0-based) that found the solution
+  std::int64_t steps = 0;       // branch-and-bound nodes or multistart attempts
   // The final basis of an LP solve (backend::BasisStatus per column and
   // per row), empty when the solve ended at none.
   std::vector<std::uint8_t> col_status, row_status;

@@ -84,12 +84,12 @@ struct Program {
   std::vector<RowCode> objectives;
   std::vector<std::int32_t> obj_sense;
   std::vector<RowCode> rows;
-  std::vector<char> row_type;        // 'G', 'L', 'E', 'N'
-  std::vector<double> row_range;     // empty, or per row an MPS range (0: none)
+  std::vector<char> row_type;     // 'G', 'L', 'E', 'N'
+  std::vector<double> row_range;  // empty, or per row an MPS range (0: none)
   std::vector<std::int32_t> row_property;
-  std::vector<char> var_type;        // 'C', 'I', 'B'
+  std::vector<char> var_type;  // 'C', 'I', 'B'
   std::vector<double> lower, upper;
-  std::vector<double> start_point;   // empty: none given
+  std::vector<double> start_point;  // empty: none given
 };
 
 // The linear terms are most of a loaded model.
@@ -124,7 +124,9 @@ struct UninitAllocator : std::allocator<T> {
   }
 };
 template <class T, class U>
-bool operator==(const UninitAllocator<T>&, const UninitAllocator<U>&) { return true; }
+bool operator==(const UninitAllocator<T>&, const UninitAllocator<U>&) {
+  return true;
+}
 
 using TermArena = std::vector<LinearTerm, UninitAllocator<LinearTerm>>;
 
@@ -154,18 +156,18 @@ static_assert(sizeof(RowForm) == 48);
 struct Analysis {
   std::vector<RowForm> obj;  // one per objective
   std::vector<RowForm> con;  // one per constraint
-  TermArena lin;  // a row's terms; unused slots may lie between rows
+  TermArena lin;             // a row's terms; unused slots may lie between rows
   std::vector<QuadTerm> quad;
   std::vector<std::int32_t> nl;
   // Counts the engine reads.
-  std::int64_t con_nonz = 0;       // linear nonzeros of the constraints
-  std::int64_t qc_nonz = 0;        // quadratic terms, objective included
-  std::int64_t nlp_con_nonz = 0;   // nonlinear nonzeros of the constraints
-  std::int64_t nlp_obj_nonz = 0;   // nonlinear nonzeros of the objective
-  std::int32_t nlp_cons = 0;       // nonlinear constraints (semidefinite rows not among them)
-  std::int32_t sdp_rows = 0;       // constraints of semidefinite blocks
-  std::int64_t sdp_nonz = 0;       // their variables
-  bool any_nonlinear = false;      // a nonlinear row, semidefinite rows included
+  std::int64_t con_nonz = 0;      // linear nonzeros of the constraints
+  std::int64_t qc_nonz = 0;       // quadratic terms, objective included
+  std::int64_t nlp_con_nonz = 0;  // nonlinear nonzeros of the constraints
+  std::int64_t nlp_obj_nonz = 0;  // nonlinear nonzeros of the objective
+  std::int32_t nlp_cons = 0;      // nonlinear constraints (semidefinite rows not among them)
+  std::int32_t sdp_rows = 0;      // constraints of semidefinite blocks
+  std::int64_t sdp_nonz = 0;      // their variables
+  bool any_nonlinear = false;     // a nonlinear row, semidefinite rows included
 };
 
 struct Names {
