@@ -28,7 +28,7 @@ struct Word {
 // The none value of a spin that never shows a word for "None".
 inline constexpr std::int32_t kNoSpinNone = -2147483647;
 
-struct FieldSpec {
+struct FieldLayout {
   int id = 0;
   Ctl ctl = Ctl::Check;
   int param = 0;
@@ -48,24 +48,24 @@ struct FieldSpec {
   bool none_at_zero = false;  // real edit: 0 shown as "None"
 };
 
-struct PageSpec {
+struct PageLayout {
   int dialog_id;
   const char* title;
-  std::span<const FieldSpec> fields;
+  std::span<const FieldLayout> fields;
 };
 
 // Dialog ids of the nine pages.
 inline constexpr int kInterfacePage = 158, kGeneralPage = 1542, kLinearPage = 160, kNonlinearPage = 161,
                      kIntegerPage = 162, kPresolvePage = 201, kGlobalPage = 205, kGeneratorPage = 211, kSpPage = 1544;
 
-const PageSpec& InterfacePageSpec();
-const PageSpec& GeneralPageSpec();
-const PageSpec& LinearPageSpec();
-const PageSpec& NonlinearPageSpec();
-const PageSpec& PresolvePageSpec();
-const PageSpec& IntegerPageSpec();
-const PageSpec& GlobalPageSpec();
-const PageSpec& GeneratorPageSpec();
-const PageSpec& SpPageSpec();
+const PageLayout& InterfacePageLayout();
+const PageLayout& GeneralPageLayout();
+const PageLayout& LinearPageLayout();
+const PageLayout& NonlinearPageLayout();
+const PageLayout& PresolvePageLayout();
+const PageLayout& IntegerPageLayout();
+const PageLayout& GlobalPageLayout();
+const PageLayout& GeneratorPageLayout();
+const PageLayout& SpPageLayout();
 
 }  // namespace desk::options

@@ -35,10 +35,10 @@ QString real_text(double v) {
 
 }  // namespace
 
-COptionsPage::COptionsPage(const PageSpec& spec, COptionsPropertySheet& sheet, QWidget* parent)
-    : QWidget(parent), m_spec(spec), m_sheet(sheet) {
-  setProperty(kCtrlId, spec.dialog_id);
-  setObjectName(QString::fromLatin1(spec.title));
+COptionsPage::COptionsPage(const PageLayout& layout, COptionsPropertySheet& sheet, QWidget* parent)
+    : QWidget(parent), m_layout(layout), m_sheet(sheet) {
+  setProperty(kCtrlId, layout.dialog_id);
+  setObjectName(QString::fromLatin1(layout.title));
   Build();
 }
 
@@ -49,7 +49,7 @@ COptionsPage::COptionsPage(const PageSpec& spec, COptionsPropertySheet& sheet, Q
 void COptionsPage::Build() {
   std::vector<const char*> groups;
   std::vector<int> rows;
-  for (const FieldSpec& f : m_spec.fields) {
+  for (const FieldLayout& f : m_layout.fields) {
     auto it = std::find_if(groups.begin(), groups.end(),
                            [&](const char* g) { return QLatin1String(g) == QLatin1String(f.group); });
     if (it == groups.end()) {
@@ -72,7 +72,7 @@ void COptionsPage::Build() {
     auto* box = new QGroupBox(QString::fromLatin1(groups[g]), this);
     auto* grid = new QGridLayout(box);
     int row = 0;
-    for (const FieldSpec& f : m_spec.fields) {
+    for (const FieldLayout& f : m_layout.fields) {
       if (QLatin1String(f.group) != QLatin1String(groups[g])) continue;
       QWidget* control = BuildControl(f, box);
       switch (f.ctl) {
@@ -104,7 +104,7 @@ void COptionsPage::Build() {
   right->addStretch(1);
 }
 
-QWidget* COptionsPage::BuildControl(const FieldSpec& f, QWidget* box) {
+QWidget* COptionsPage::BuildControl(const FieldLayout& f, QWidget* box) {
   QWidget* w = nullptr;
   switch (f.ctl) {
     case Ctl::Check: {
@@ -152,7 +152,7 @@ QWidget* COptionsPage::BuildControl(const FieldSpec& f, QWidget* box) {
 }
 
 void COptionsPage::FillLists() {
-  for (const FieldSpec& f : m_spec.fields) {
+  for (const FieldLayout& f : m_layout.fields) {
     if (f.ctl != Ctl::List) continue;
     auto* c = static_cast<QComboBox*>(m_controls.at(f.id));
     c->clear();
@@ -167,8 +167,8 @@ QWidget* COptionsPage::Control(int id) const {
   return it == m_controls.end() ? nullptr : it->second;
 }
 
-const FieldSpec* COptionsPage::Field(int id) const {
-  for (const FieldSpec& f : m_spec.fields)
+const FieldLayout* COptionsPage::Field(int id) const {
+  for (const FieldLayout& f : m_layout.fields)
     if (f.id == id) return &f;
   return nullptr;
 }
@@ -193,7 +193,7 @@ void COptionsPage::SetModified(bool modified) {
 
 // --- values -----------------------------------------------------------------------------
 
-QString COptionsPage::IntText(const FieldSpec& f, std::int32_t v) const {
+QString COptionsPage::IntText(const FieldLayout& f, std::int32_t v) const {
   if (f.ctl == Ctl::Threads && v == 0) return QStringLiteral("Max Available");
   for (std::size_t k = 0; k < f.words.size(); ++k) {
     const Word& w = f.words[k];
@@ -202,7 +202,7 @@ QString COptionsPage::IntText(const FieldSpec& f, std::int32_t v) const {
   return QString::number(v);
 }
 
-bool COptionsPage::WordValue(const FieldSpec& f, const QString& text, std::int32_t& v) const {
+bool COptionsPage::WordValue(const FieldLayout& f, const QString& text, std::int32_t& v) const {
   const QString t = text.trimmed();
   for (const Word& w : f.words) {
     if (t.compare(QLatin1String(w.text), Qt::CaseInsensitive) == 0) {
@@ -214,8 +214,8 @@ bool COptionsPage::WordValue(const FieldSpec& f, const QString& text, std::int32
 }
 
 std::int32_t COptionsPage::ThreadsFieldValue() const {
-  const FieldSpec* field = nullptr;
-  for (const FieldSpec& f : m_spec.fields)
+  const FieldLayout* field = nullptr;
+  for (const FieldLayout& f : m_layout.fields)
     if (f.ctl == Ctl::Threads) field = &f;
   if (field == nullptr) return -1;
   const QByteArray text = FieldText(field->id).toLatin1();
@@ -234,7 +234,7 @@ std::int32_t COptionsPage::ThreadsFieldValue() const {
   return static_cast<std::int32_t>(candidate);
 }
 
-bool COptionsPage::ReadField(const FieldSpec& f, Value& v) const {
+bool COptionsPage::ReadField(const FieldLayout& f, Value& v) const {
   QWidget* w = m_controls.at(f.id);
   switch (f.ctl) {
     case Ctl::Check: v.i = static_cast<QCheckBox*>(w)->isChecked() ? 1 : 0; return true;
@@ -280,7 +280,7 @@ bool COptionsPage::ReadField(const FieldSpec& f, Value& v) const {
   return false;
 }
 
-void COptionsPage::ShowField(const FieldSpec& f, const CTARVOTolerances& record) {
+void COptionsPage::ShowField(const FieldLayout& f, const CTARVOTolerances& record) {
   QWidget* w = m_controls.at(f.id);
   const std::int32_t iv = record.Int(f.param);
   const double dv = record.Real(f.param);
@@ -307,7 +307,7 @@ void COptionsPage::ShowField(const FieldSpec& f, const CTARVOTolerances& record)
   }
 }
 
-bool COptionsPage::FieldDiffers(const FieldSpec& f, const CTARVOTolerances& record) const {
+bool COptionsPage::FieldDiffers(const FieldLayout& f, const CTARVOTolerances& record) const {
   Value v;
   if (!ReadField(f, v)) return true;
   if (v.keep) return false;
@@ -320,7 +320,7 @@ bool COptionsPage::FieldDiffers(const FieldSpec& f, const CTARVOTolerances& reco
   }
 }
 
-bool COptionsPage::FieldValid(const FieldSpec& f, const CTARVOTolerances& record) const {
+bool COptionsPage::FieldValid(const FieldLayout& f, const CTARVOTolerances& record) const {
   const QString text = FieldText(f.id);
   switch (f.ctl) {
     case Ctl::IntEdit: {
@@ -336,7 +336,7 @@ bool COptionsPage::FieldValid(const FieldSpec& f, const CTARVOTolerances& record
   }
 }
 
-void COptionsPage::StoreField(const FieldSpec& f, const Value& v, CTARVOTolerances& record) const {
+void COptionsPage::StoreField(const FieldLayout& f, const Value& v, CTARVOTolerances& record) const {
   if (v.keep) return;
   switch (f.ctl) {
     case Ctl::RealEdit: record.SetReal(f.param, v.d); break;
@@ -352,7 +352,7 @@ void COptionsPage::StoreField(const FieldSpec& f, const Value& v, CTARVOToleranc
 
 bool COptionsPage::Differs(const CTARVOTolerances& record) const {
   if (record.Count() <= 0) return false;
-  for (const FieldSpec& f : m_spec.fields)
+  for (const FieldLayout& f : m_layout.fields)
     if (FieldDiffers(f, record)) return true;
   return false;
 }
@@ -377,7 +377,7 @@ void COptionsPage::OnChange() {
   UpdateSavedFlag();
   UpdateDefaultFlag();
   ++m_updating;
-  for (const FieldSpec& f : m_spec.fields) {
+  for (const FieldLayout& f : m_layout.fields) {
     if (!f.auto_words) continue;
     const QString text = FieldText(f.id);
     for (const Word& w : f.words)
@@ -390,15 +390,15 @@ void COptionsPage::OnChange() {
 // The checked fields in the page's order; the fields without a place of
 // their own come last, so that no value reaches the engine unchecked.
 QWidget* COptionsPage::Validate(const CTARVOTolerances& record) const {
-  std::vector<const FieldSpec*> order;
-  for (const FieldSpec& f : m_spec.fields)
+  std::vector<const FieldLayout*> order;
+  for (const FieldLayout& f : m_layout.fields)
     if (f.ctl == Ctl::IntEdit || f.ctl == Ctl::RealEdit || f.ctl == Ctl::Threads || f.ctl == Ctl::Hurdle)
       order.push_back(&f);
-  std::stable_sort(order.begin(), order.end(), [](const FieldSpec* a, const FieldSpec* b) {
+  std::stable_sort(order.begin(), order.end(), [](const FieldLayout* a, const FieldLayout* b) {
     const int x = a->order == 0 ? 1000 : a->order, y = b->order == 0 ? 1000 : b->order;
     return x < y;
   });
-  for (const FieldSpec* f : order)
+  for (const FieldLayout* f : order)
     if (!FieldValid(*f, record)) return m_controls.at(f->id);
   return nullptr;
 }
@@ -406,7 +406,7 @@ QWidget* COptionsPage::Validate(const CTARVOTolerances& record) const {
 QWidget* COptionsPage::Apply() {
   CTARVOTolerances record;
   if (QWidget* bad = Validate(record)) return bad;
-  for (const FieldSpec& f : m_spec.fields) {
+  for (const FieldLayout& f : m_layout.fields) {
     Value v;
     if (ReadField(f, v)) StoreField(f, v, record);
   }
@@ -420,7 +420,7 @@ void COptionsPage::InitDialog() {
   ++m_updating;
   FillLists();
   const CTARVOTolerances record;
-  for (const FieldSpec& f : m_spec.fields) ShowField(f, record);
+  for (const FieldLayout& f : m_layout.fields) ShowField(f, record);
   --m_updating;
   UpdateSavedFlag();
   UpdateDefaultFlag();
@@ -431,7 +431,7 @@ void COptionsPage::InitDialog() {
 }
 
 void COptionsPage::SpinStep(int field_id, int delta) {
-  const FieldSpec* f = Field(field_id);
+  const FieldLayout* f = Field(field_id);
   if (f == nullptr || g_pApp == nullptr) return;
   const QString text = FieldText(field_id);
   std::int32_t none_value = f->ctl == Ctl::Threads ? 0 : kNoSpinNone;

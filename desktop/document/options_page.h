@@ -25,10 +25,10 @@ class COptionsPage : public QWidget {
   Q_OBJECT
 
  public:
-  COptionsPage(const PageSpec& spec, COptionsPropertySheet& sheet, QWidget* parent);
+  COptionsPage(const PageLayout& layout, COptionsPropertySheet& sheet, QWidget* parent);
 
-  int DialogId() const { return m_spec.dialog_id; }
-  QString Title() const { return QString::fromLatin1(m_spec.title); }
+  int DialogId() const { return m_layout.dialog_id; }
+  QString Title() const { return QString::fromLatin1(m_layout.title); }
 
   // True when a field differs from the record's current values (a field
   // that does not parse differs).
@@ -68,7 +68,7 @@ class COptionsPage : public QWidget {
   virtual void AfterChange() {}
   // What applying the page does at once on the desktop.
   virtual void AfterApply(const CTARVOTolerances&) {}
-  const FieldSpec* Field(int id) const;
+  const FieldLayout* Field(int id) const;
 
  private:
   struct Value {
@@ -77,18 +77,18 @@ class COptionsPage : public QWidget {
     bool keep = false;  // a list or radio group with nothing chosen keeps the stored value
   };
   void Build();
-  QWidget* BuildControl(const FieldSpec& f, QWidget* box);
+  QWidget* BuildControl(const FieldLayout& f, QWidget* box);
   void FillLists();
-  void ShowField(const FieldSpec& f, const CTARVOTolerances& record);
+  void ShowField(const FieldLayout& f, const CTARVOTolerances& record);
   // The field's value as it would be stored; false when its text does not parse.
-  bool ReadField(const FieldSpec& f, Value& v) const;
-  bool FieldDiffers(const FieldSpec& f, const CTARVOTolerances& record) const;
-  bool FieldValid(const FieldSpec& f, const CTARVOTolerances& record) const;
-  void StoreField(const FieldSpec& f, const Value& v, CTARVOTolerances& record) const;
-  QString IntText(const FieldSpec& f, std::int32_t v) const;
-  bool WordValue(const FieldSpec& f, const QString& text, std::int32_t& v) const;
+  bool ReadField(const FieldLayout& f, Value& v) const;
+  bool FieldDiffers(const FieldLayout& f, const CTARVOTolerances& record) const;
+  bool FieldValid(const FieldLayout& f, const CTARVOTolerances& record) const;
+  void StoreField(const FieldLayout& f, const Value& v, CTARVOTolerances& record) const;
+  QString IntText(const FieldLayout& f, std::int32_t v) const;
+  bool WordValue(const FieldLayout& f, const QString& text, std::int32_t& v) const;
 
-  const PageSpec& m_spec;
+  const PageLayout& m_layout;
   COptionsPropertySheet& m_sheet;
   std::map<int, QWidget*> m_controls;
   std::map<int, QButtonGroup*> m_groups;  // a radio group by its first button's id

@@ -20,7 +20,8 @@ namespace {
 // model window is coloured again with the new settings.
 class COptInterfaceDlg : public COptionsPage {
  public:
-  COptInterfaceDlg(COptionsPropertySheet& sheet, QWidget* parent) : COptionsPage(InterfacePageSpec(), sheet, parent) {}
+  COptInterfaceDlg(COptionsPropertySheet& sheet, QWidget* parent)
+      : COptionsPage(InterfacePageLayout(), sheet, parent) {}
 
  protected:
   void AfterApply(const CTARVOTolerances& record) override {
@@ -38,7 +39,7 @@ class COptInterfaceDlg : public COptionsPage {
 // General Solver: a no-bound text in Threads reads "Max Available".
 class COptGeneralDlg : public COptionsPage {
  public:
-  COptGeneralDlg(COptionsPropertySheet& sheet, QWidget* parent) : COptionsPage(GeneralPageSpec(), sheet, parent) {}
+  COptGeneralDlg(COptionsPropertySheet& sheet, QWidget* parent) : COptionsPage(GeneralPageLayout(), sheet, parent) {}
 
  protected:
   void AfterChange() override {
@@ -50,7 +51,7 @@ class COptGeneralDlg : public COptionsPage {
 // Linear Solver: as many core lists as cores are used.
 class COptLinearDlg : public COptionsPage {
  public:
-  COptLinearDlg(COptionsPropertySheet& sheet, QWidget* parent) : COptionsPage(LinearPageSpec(), sheet, parent) {}
+  COptLinearDlg(COptionsPropertySheet& sheet, QWidget* parent) : COptionsPage(LinearPageLayout(), sheet, parent) {}
 
  protected:
   void AfterChange() override {
@@ -65,7 +66,7 @@ class COptLinearDlg : public COptionsPage {
 // Integer Solver: the block-finding heuristic matters for 2 or more blocks.
 class COptIntegerDlg : public COptionsPage {
  public:
-  COptIntegerDlg(COptionsPropertySheet& sheet, QWidget* parent) : COptionsPage(IntegerPageSpec(), sheet, parent) {}
+  COptIntegerDlg(COptionsPropertySheet& sheet, QWidget* parent) : COptionsPage(IntegerPageLayout(), sheet, parent) {}
 
  protected:
   void AfterChange() override {
@@ -76,8 +77,8 @@ class COptIntegerDlg : public COptionsPage {
   }
 };
 
-COptionsPage* plain(const PageSpec& spec, COptionsPropertySheet& sheet, QWidget* parent) {
-  return new COptionsPage(spec, sheet, parent);
+COptionsPage* plain(const PageLayout& layout, COptionsPropertySheet& sheet, QWidget* parent) {
+  return new COptionsPage(layout, sheet, parent);
 }
 
 }  // namespace
@@ -90,20 +91,20 @@ COptionsPage* MakeGeneralPage(COptionsPropertySheet& sheet, QWidget* parent) {
 }
 COptionsPage* MakeLinearPage(COptionsPropertySheet& sheet, QWidget* parent) { return new COptLinearDlg(sheet, parent); }
 COptionsPage* MakeNonlinearPage(COptionsPropertySheet& sheet, QWidget* parent) {
-  return plain(NonlinearPageSpec(), sheet, parent);
+  return plain(NonlinearPageLayout(), sheet, parent);
 }
 COptionsPage* MakePresolvePage(COptionsPropertySheet& sheet, QWidget* parent) {
-  return plain(PresolvePageSpec(), sheet, parent);
+  return plain(PresolvePageLayout(), sheet, parent);
 }
 COptionsPage* MakeIntegerPage(COptionsPropertySheet& sheet, QWidget* parent) {
   return new COptIntegerDlg(sheet, parent);
 }
 COptionsPage* MakeGlobalPage(COptionsPropertySheet& sheet, QWidget* parent) {
-  return plain(GlobalPageSpec(), sheet, parent);
+  return plain(GlobalPageLayout(), sheet, parent);
 }
 COptionsPage* MakeGeneratorPage(COptionsPropertySheet& sheet, QWidget* parent) {
-  return plain(GeneratorPageSpec(), sheet, parent);
+  return plain(GeneratorPageLayout(), sheet, parent);
 }
-COptionsPage* MakeSpPage(COptionsPropertySheet& sheet, QWidget* parent) { return plain(SpPageSpec(), sheet, parent); }
+COptionsPage* MakeSpPage(COptionsPropertySheet& sheet, QWidget* parent) { return plain(SpPageLayout(), sheet, parent); }
 
 }  // namespace desk::options

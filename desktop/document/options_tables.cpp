@@ -7,8 +7,8 @@
 namespace desk::options {
 namespace {
 
-constexpr FieldSpec check(int id, int param, const char* label, const char* group) {
-  FieldSpec f;
+constexpr FieldLayout check(int id, int param, const char* label, const char* group) {
+  FieldLayout f;
   f.id = id;
   f.ctl = Ctl::Check;
   f.param = param;
@@ -17,18 +17,18 @@ constexpr FieldSpec check(int id, int param, const char* label, const char* grou
   return f;
 }
 
-constexpr FieldSpec list(int id, int param, const char* label, const char* group, std::span<const char* const> items,
-                         int offset = 0) {
-  FieldSpec f = check(id, param, label, group);
+constexpr FieldLayout list(int id, int param, const char* label, const char* group, std::span<const char* const> items,
+                           int offset = 0) {
+  FieldLayout f = check(id, param, label, group);
   f.ctl = Ctl::List;
   f.items = items;
   f.offset = offset;
   return f;
 }
 
-constexpr FieldSpec radio(int param, const char* group, std::span<const char* const> items, std::span<const int> ids,
-                          std::span<const std::int32_t> values) {
-  FieldSpec f = check(ids[0], param, "", group);
+constexpr FieldLayout radio(int param, const char* group, std::span<const char* const> items, std::span<const int> ids,
+                            std::span<const std::int32_t> values) {
+  FieldLayout f = check(ids[0], param, "", group);
   f.ctl = Ctl::Radio;
   f.items = items;
   f.button_ids = ids;
@@ -36,33 +36,33 @@ constexpr FieldSpec radio(int param, const char* group, std::span<const char* co
   return f;
 }
 
-constexpr FieldSpec edit(int id, int param, const char* label, const char* group, int order, int spin = 0) {
-  FieldSpec f = check(id, param, label, group);
+constexpr FieldLayout edit(int id, int param, const char* label, const char* group, int order, int spin = 0) {
+  FieldLayout f = check(id, param, label, group);
   f.ctl = Ctl::IntEdit;
   f.order = order;
   f.spin_id = spin;
   return f;
 }
 
-constexpr FieldSpec real(int id, int param, const char* label, const char* group, int order) {
-  FieldSpec f = edit(id, param, label, group, order);
+constexpr FieldLayout real(int id, int param, const char* label, const char* group, int order) {
+  FieldLayout f = edit(id, param, label, group, order);
   f.ctl = Ctl::RealEdit;
   return f;
 }
 
-constexpr FieldSpec words(FieldSpec f, std::span<const Word> w, bool at_or_below = false, bool auto_words = false) {
+constexpr FieldLayout words(FieldLayout f, std::span<const Word> w, bool at_or_below = false, bool auto_words = false) {
   f.words = w;
   f.words_at_or_below = at_or_below;
   f.auto_words = auto_words;
   return f;
 }
 
-constexpr FieldSpec digits(FieldSpec f) {
+constexpr FieldLayout digits(FieldLayout f) {
   f.digits_only = true;
   return f;
 }
 
-constexpr FieldSpec none_at_zero(FieldSpec f) {
+constexpr FieldLayout none_at_zero(FieldLayout f) {
   f.none_at_zero = true;
   return f;
 }
@@ -79,7 +79,7 @@ constexpr const char* kFileFormats[] = {"tv4 (extended)", "tvk (text only)", "qt
 constexpr int kFileFormatIds[] = {1001, 1002, 1217};
 constexpr std::int32_t kFileFormatValues[] = {1, 0, 2};
 
-constexpr FieldSpec kInterface[] = {
+constexpr FieldLayout kInterface[] = {
     check(1003, prm::ERRDLG, "Errors in Dialogs", "General"),
     check(1105, prm::FILOUT, "Fill Out Ranges", "General"),
     check(1094, prm::SPLASH, "Splash Screen", "General"),
@@ -109,13 +109,13 @@ constexpr const char* kDebugLevels[] = {"1-Min", "2",  "3",  "4",  "5",  "6",  "
 constexpr const char* kStartSolvers[] = {"Solver Decides", "Primal", "Dual", "Barrier"};
 constexpr const char* kDualComputations[] = {"None", "Prices", "Prices & Ranges", "Prices, Opt Only"};
 
-constexpr FieldSpec threads() {
-  FieldSpec f = edit(1072, prm::NTHRDS, "Threads:", "Multithreading:", 3, 1113);
+constexpr FieldLayout threads() {
+  FieldLayout f = edit(1072, prm::NTHRDS, "Threads:", "Multithreading:", 3, 1113);
   f.ctl = Ctl::Threads;
   return f;
 }
 
-constexpr FieldSpec kGeneral[] = {
+constexpr FieldLayout kGeneral[] = {
     threads(),
     list(1171, prm::MTMODE, "Mode:", "Multithreading:", kThreadModes, 1),
     words(edit(1071, prm::ITRLIM, "&Iterations:", "Runtime Limits:", 1, 1110), kNone, true),
@@ -141,7 +141,7 @@ constexpr const char* kCores[] = {"Off", "2", "3", "4"};
 constexpr const char* kCore1[] = {"Primal1", "Dual", "Barrier"};
 constexpr const char* kCoreN[] = {"Primal1", "Dual", "Barrier", "Primal2"};
 
-constexpr FieldSpec kLinear[] = {
+constexpr FieldLayout kLinear[] = {
     list(1159, prm::SOLVEL, "&Method:", "Method", kMethods),
     list(1160, prm::REDUCE, "Model &Reduction:", "Method", kReduction),
     real(1079, prm::ILFTOL, "&Initial Linear Feasibility Tol:", "Tolerances", 2),
@@ -164,7 +164,7 @@ constexpr FieldSpec kLinear[] = {
 constexpr const char* kDerivatives[] = {"Solver Decides", "Backward Analytical", "Forward Analytical",
                                         "Central Differences", "Forward Differences"};
 
-constexpr FieldSpec kNonlinear[] = {
+constexpr FieldLayout kNonlinear[] = {
     real(1099, prm::INFTOL, "&Initial Nonl Feasibility Tol:", "Tolerances", 2),
     real(1100, prm::FNFTOL, "&Final Nonl Feasibility Tol:", "Tolerances", 1),
     real(1074, prm::NOPTOL, "&Nonlinear Optimality Tol:", "Tolerances", 3),
@@ -185,7 +185,7 @@ constexpr const char* kHeuristicCutoff[] = {"Solver Decides", "Time", "Iteration
 constexpr const char* kCutApplication[] = {"Root Only", "All Nodes", "Solver Decides"};
 constexpr const char* kProbing[] = {"Solver Decides", "1 - None", "2 - Lowest", "3", "4", "5", "6", "7 - Highest"};
 
-constexpr FieldSpec kPresolve[] = {
+constexpr FieldLayout kPresolve[] = {
     edit(1186, prm::HEURIS, "Level:", "&Heuristics", 4, 1190),
     list(1196, prm::HEUCUT, "Cutoff Criterion:", "&Heuristics", kHeuristicCutoff),
     edit(1192, prm::HUMNTM, "Min Seconds:", "&Heuristics", 3, 1193),
@@ -215,13 +215,13 @@ constexpr const char* kLpSolvers[] = {"TARVO Decides", "Primal", "Dual", "Barrie
 constexpr const char* kNodeSelection[] = {"TARVO Decides", "Depth First", "Worst Bound", "Best Bound"};
 constexpr const char* kBlockHeuristics[] = {"GP1", "GP2"};
 
-constexpr FieldSpec hurdle() {
-  FieldSpec f = real(1075, prm::HURDLE, "Hurdle:", "&Tolerances:", 1);
+constexpr FieldLayout hurdle() {
+  FieldLayout f = real(1075, prm::HURDLE, "Hurdle:", "&Tolerances:", 1);
   f.ctl = Ctl::Hurdle;
   return f;
 }
 
-constexpr FieldSpec kInteger[] = {
+constexpr FieldLayout kInteger[] = {
     list(1159, prm::BRANDR, "Direction:", "&Branching:", kDirections),
     list(1160, prm::BRANPR, "Priority:", "&Branching:", kPriorities),
     none_at_zero(real(1086, prm::ABSINT, "Absolute Integrality:", "&Integrality:", 5)),
@@ -247,7 +247,7 @@ constexpr const char* kBranching[] = {"Abs Width",   "Local Width",   "Global Wi
 constexpr const char* kBoxSelection[] = {"Depth First", "Worst Bound"};
 constexpr const char* kReformulation[] = {"None", "Low", "Medium", "High"};
 
-constexpr FieldSpec kGlobal[] = {
+constexpr FieldLayout kGlobal[] = {
     check(1207, prm::GLOBAL, "Use Global Solver", "&Global Solver Options"),
     real(1210, prm::GLBVBD, "Value:", "Variable Upper Bound:", 2),
     list(1211, prm::GLBUBD, "Application:", "Variable Upper Bound:", kBoundUse),
@@ -269,7 +269,7 @@ constexpr const char* kRegeneration[] = {"Only when text changes", "When text ch
                                          "Always"};
 constexpr const char* kLinearization[] = {"Solver Decides", "None", "Math Only", "Math and Logical"};
 
-constexpr FieldSpec kGenerator[] = {
+constexpr FieldLayout kGenerator[] = {
     words(edit(1082, prm::MXMEMB, "Generator &Memory Limit (MB):", "Generator", 1, 1109), kNone, true),
     radio(prm::UNARYM, "Unary Minus &Priority:", kUnaryMinus, kUnaryMinusIds, kUnaryMinusValues),
     list(1167, prm::SUBOUT, "Fi&xed Var Reduction:", "Generator", kSubstitution),
@@ -288,13 +288,13 @@ constexpr FieldSpec kGenerator[] = {
 // --- SP Solver ------------------------------------------------------------------------
 constexpr const char* kSpMethods[] = {"Solver Decides", "Deterministic Equivalent", "Nested Benders"};
 
-constexpr FieldSpec scenario_limit() {
-  FieldSpec f = words(edit(1246, prm::SPMAXS, "Max Scenarios Limit:", "Solver", 3, 1247), kNoLimit, false, true);
+constexpr FieldLayout scenario_limit() {
+  FieldLayout f = words(edit(1246, prm::SPMAXS, "Max Scenarios Limit:", "Solver", 3, 1247), kNoLimit, false, true);
   f.none_means = -1;
   return f;
 }
 
-constexpr FieldSpec kSp[] = {
+constexpr FieldLayout kSp[] = {
     edit(1241, prm::SPSMSZ, "Default Sample Size/Stage:", "Sampling", 1, 1242),
     edit(1244, prm::SPSEED, "Random Generator Seed:", "Sampling", 2, 1245),
     check(1243, prm::SPSCON, "Sample Continuous Only", "Sampling"),
@@ -304,7 +304,7 @@ constexpr FieldSpec kSp[] = {
     check(1240, prm::SPEXPV, "Calculate all expected value statistics", "Solver"),
 };
 
-constexpr PageSpec kPages[] = {
+constexpr PageLayout kPages[] = {
     {kInterfacePage, "Interface", kInterface},
     {kGeneralPage, "General Solver", kGeneral},
     {kLinearPage, "Linear Solver", kLinear},
@@ -318,7 +318,7 @@ constexpr PageSpec kPages[] = {
 
 // Every list and radio value the tables show lies within the parameter's
 // range in the engine's table (checked against the engine by the tests).
-constexpr bool unique_ids(std::span<const FieldSpec> fields) {
+constexpr bool unique_ids(std::span<const FieldLayout> fields) {
   for (std::size_t i = 0; i < fields.size(); ++i)
     for (std::size_t j = i + 1; j < fields.size(); ++j)
       if (fields[i].id == fields[j].id) return false;
@@ -331,14 +331,14 @@ static_assert(unique_ids(kInterface) && unique_ids(kGeneral) && unique_ids(kLine
 
 }  // namespace
 
-const PageSpec& InterfacePageSpec() { return kPages[0]; }
-const PageSpec& GeneralPageSpec() { return kPages[1]; }
-const PageSpec& LinearPageSpec() { return kPages[2]; }
-const PageSpec& NonlinearPageSpec() { return kPages[3]; }
-const PageSpec& PresolvePageSpec() { return kPages[4]; }
-const PageSpec& IntegerPageSpec() { return kPages[5]; }
-const PageSpec& GlobalPageSpec() { return kPages[6]; }
-const PageSpec& GeneratorPageSpec() { return kPages[7]; }
-const PageSpec& SpPageSpec() { return kPages[8]; }
+const PageLayout& InterfacePageLayout() { return kPages[0]; }
+const PageLayout& GeneralPageLayout() { return kPages[1]; }
+const PageLayout& LinearPageLayout() { return kPages[2]; }
+const PageLayout& NonlinearPageLayout() { return kPages[3]; }
+const PageLayout& PresolvePageLayout() { return kPages[4]; }
+const PageLayout& IntegerPageLayout() { return kPages[5]; }
+const PageLayout& GlobalPageLayout() { return kPages[6]; }
+const PageLayout& GeneratorPageLayout() { return kPages[7]; }
+const PageLayout& SpPageLayout() { return kPages[8]; }
 
 }  // namespace desk::options

@@ -778,12 +778,12 @@ std::string FormatHover(const std::string& attribute, const HoverFields& f) {
     i = end + 1;
     const std::size_t bar = field.find('|');
     const std::string name = field.substr(0, bar);
-    const std::string spec = bar == std::string::npos ? std::string() : field.substr(bar + 1);
+    const std::string number_format = bar == std::string::npos ? std::string() : field.substr(bar + 1);
     auto number = [&](double v) {
-      if (!spec.empty() && spec[0] == 'g') return format_g(v, std::max(1, std::atoi(spec.c_str() + 1)));
-      if (!spec.empty() && std::isdigit(static_cast<unsigned char>(spec[0]))) {
+      if (!number_format.empty() && number_format[0] == 'g') return format_g(v, std::max(1, std::atoi(number_format.c_str() + 1)));
+      if (!number_format.empty() && std::isdigit(static_cast<unsigned char>(number_format[0]))) {
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%.*f", std::atoi(spec.c_str()), v);
+        std::snprintf(buf, sizeof buf, "%.*f", std::atoi(number_format.c_str()), v);
         return std::string(buf);
       }
       return format_g(v, 6);

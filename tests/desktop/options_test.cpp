@@ -275,17 +275,17 @@ TEST(Tolerances, FieldsAreCheckedAgainstEachParametersOwnBounds) {
 // and every page's list shows its items once, also after Default.
 TEST(OptionsSheet, ListsStayWithinTheParametersRangesAndShowTheirItemsOnce) {
   const CTARVOTolerances r;
-  for (const PageSpec* spec : {&InterfacePageSpec(), &GeneralPageSpec(), &LinearPageSpec(), &NonlinearPageSpec(),
-                               &PresolvePageSpec(), &IntegerPageSpec(), &GlobalPageSpec(), &GeneratorPageSpec(),
-                               &SpPageSpec()}) {
-    for (const FieldSpec& f : spec->fields) {
+  for (const PageLayout* layout : {&InterfacePageLayout(), &GeneralPageLayout(), &LinearPageLayout(), &NonlinearPageLayout(),
+                               &PresolvePageLayout(), &IntegerPageLayout(), &GlobalPageLayout(), &GeneratorPageLayout(),
+                               &SpPageLayout()}) {
+    for (const FieldLayout& f : layout->fields) {
       const std::int32_t lo = r.MinInt(f.param), hi = r.IntUpperLimit(f.param);
       if (f.ctl == Ctl::List) {
-        EXPECT_GE(-f.offset, lo) << spec->title << " " << f.id;
-        EXPECT_LE(static_cast<int>(f.items.size()) - 1 - f.offset, hi) << spec->title << " " << f.id;
+        EXPECT_GE(-f.offset, lo) << layout->title << " " << f.id;
+        EXPECT_LE(static_cast<int>(f.items.size()) - 1 - f.offset, hi) << layout->title << " " << f.id;
       }
-      for (std::int32_t v : f.button_values) EXPECT_TRUE(v >= lo && v <= hi) << spec->title << " " << f.id;
-      EXPECT_EQ(r.Kind(f.param) == kKindReal, f.ctl == Ctl::RealEdit) << spec->title << " " << f.id;
+      for (std::int32_t v : f.button_values) EXPECT_TRUE(v >= lo && v <= hi) << layout->title << " " << f.id;
+      EXPECT_EQ(r.Kind(f.param) == kKindReal, f.ctl == Ctl::RealEdit) << layout->title << " " << f.id;
     }
   }
   EngineParams guard;
@@ -295,12 +295,12 @@ TEST(OptionsSheet, ListsStayWithinTheParametersRangesAndShowTheirItemsOnce) {
   sheet.OnDefault();
   for (COptionsPage* page : sheet.Pages())
     for (QComboBox* c : page->findChildren<QComboBox*>()) {
-      const FieldSpec* f = nullptr;
-      for (const PageSpec* spec : {&InterfacePageSpec(), &GeneralPageSpec(), &LinearPageSpec(), &NonlinearPageSpec(),
-                                   &PresolvePageSpec(), &IntegerPageSpec(), &GlobalPageSpec(), &GeneratorPageSpec(),
-                                   &SpPageSpec()})
-        if (spec->dialog_id == page->DialogId())
-          for (const FieldSpec& g : spec->fields)
+      const FieldLayout* f = nullptr;
+      for (const PageLayout* layout : {&InterfacePageLayout(), &GeneralPageLayout(), &LinearPageLayout(), &NonlinearPageLayout(),
+                                   &PresolvePageLayout(), &IntegerPageLayout(), &GlobalPageLayout(), &GeneratorPageLayout(),
+                                   &SpPageLayout()})
+        if (layout->dialog_id == page->DialogId())
+          for (const FieldLayout& g : layout->fields)
             if (g.id == c->property(kCtrlId).toInt()) f = &g;
       ASSERT_NE(f, nullptr);
       EXPECT_EQ(c->count(), static_cast<int>(f->items.size())) << page->Title().toStdString() << " " << f->id;
