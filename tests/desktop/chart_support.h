@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,16 @@
 #include "views/views.h"
 
 namespace desktest {
+
+// Collects the chart error messages instead of showing them.
+struct ChartErrors {
+  std::vector<std::string> seen;
+  std::function<void(const QString&)> saved;
+  ChartErrors() : saved(desk::CChartDoc::ErrorSink()) {
+    desk::CChartDoc::ErrorSink() = [this](const QString& t) { seen.push_back(t.toStdString()); };
+  }
+  ~ChartErrors() { desk::CChartDoc::ErrorSink() = saved; }
+};
 
 struct ChartRequest {
   std::string type, title, x, y, z;

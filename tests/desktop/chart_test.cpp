@@ -23,16 +23,6 @@ using namespace desktest;
 
 namespace {
 
-// Collects the chart error messages instead of showing them.
-struct ChartErrors {
-  std::vector<std::string> seen;
-  std::function<void(const QString&)> saved;
-  ChartErrors() : saved(CChartDoc::ErrorSink()) {
-    CChartDoc::ErrorSink() = [this](const QString& t) { seen.push_back(t.toStdString()); };
-  }
-  ~ChartErrors() { CChartDoc::ErrorSink() = saved; }
-};
-
 const char* const kTypes[] = {"BAR", "BUBBLE", "CONTOUR", "CURVE", "HISTO", "LINE", "NETARC",
                               "NETNODE", "PIE", "RADAR", "SCATTER", "SURFACE", "TORNADO"};
 

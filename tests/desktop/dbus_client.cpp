@@ -15,21 +15,9 @@
 
 #include <cstdio>
 
-namespace {
+#include "pointer_script.h"
 
-const char* kModel =
-    "MODEL:\n"
-    "SETS:\n"
-    " S /1..3/: C, X;\n"
-    "ENDSETS\n"
-    "DATA:\n"
-    " C = @POINTER(1);\n"
-    " @POINTER(2) = X;\n"
-    "ENDDATA\n"
-    "MAX = @SUM(S: C * X);\n"
-    "@FOR(S(I): X(I) <= I);\n"
-    "END\n"
-    "GO\n";
+namespace {
 
 QDBusVariant wrap(const QVariant& v) { return QDBusVariant(v); }
 
@@ -81,7 +69,8 @@ int main(int argc, char** argv) {
   const QList<double> values = {1, 2, 3, 0, 0, 0};
   // Pointer 1 is the first offset (lower bound 1): C from values 0..2,
   // X into values 3..5.
-  print_script("script", doc.call(QStringLiteral("RunScript"), QVariant::fromValue(wrap(QString::fromLatin1(kModel))),
+  print_script("script", doc.call(QStringLiteral("RunScript"),
+                                  QVariant::fromValue(wrap(QString::fromLatin1(desktest::kPointerScript))),
                                   QVariant::fromValue(wrap(QString())), QVariant::fromValue(wrap(2)),
                                   QVariant::fromValue(wrap(QVariant::fromValue(values))),
                                   QVariant::fromValue(bounded(1, QList<int>{0, 3}))));

@@ -1,11 +1,14 @@
-// Helpers of the desktop tests: answering modal dialogs, finding widgets by
-// their ids, screenshots into the build tree.
+// Helpers of the desktop tests: model windows opened and closed, the child
+// windows open, answering modal dialogs, finding widgets by their ids,
+// screenshots into the build tree.
 #pragma once
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -14,8 +17,15 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "document/doc_kinds.h"
+#include "document/text_doc.h"
+#include "shell/app.h"
+#include "shell/child_frames.h"
 #include "shell/ids.h"
+#include "shell/main_frame.h"
+#include "shell/text_view.h"
 
 // Texts print as text in the tests' messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -29,6 +39,39 @@ inline constexpr const char* kOpenedModel =
 inline QString& OpenedModelPath() {
   static QString path;
   return path;
+}
+
+// A new model window holding the text, titled.
+inline desk::CTextDoc* NewModel(const char* text, const QString& title) {
+  desk::CTextDoc* d = desk::g_pApp->OpenNewWindow(desk::DocKind::TextModel);
+  d->GetEditView()->SetViewText(QString::fromLatin1(text));
+  d->SetBaseTitle(title);
+  d->UpdateTitle();
+  return d;
+}
+
+// Closes a document's window without asking to save it; with `now`, the
+// window is deleted before the call returns.
+inline void CloseDoc(desk::CTextDoc* d, bool now = true) {
+  if (d == nullptr || !desk::g_pApp->IsDocumentOpen(d)) return;
+  d->GetEditView()->SetModified(false);
+  d->Frame()->close();
+  if (now) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The child windows of kind F open now, oldest first.
+template <typename F>
+std::vector<F*> FramesOf() {
+  std::vector<F*> out;
+  for (QMdiSubWindow* w : desk::g_pApp->MainFrame()->MdiArea()->subWindowList(QMdiArea::CreationOrder))
+    if (auto* f = dynamic_cast<F*>(w); f != nullptr && !f->isHidden()) out.push_back(f);
+  return out;
+}
+
+template <typename F>
+void CloseFrames() {
+  for (F* f : FramesOf<F>()) f->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The folder of the screenshots (build tree).

@@ -189,9 +189,7 @@ TEST(KBest, ViewChartsEachChosenSolutionWhenTheRequestIsAChart) {
     if (auto* d = qobject_cast<QDialog*>(m)) d->accept();
   });
   run.Button(kNextBestView)->click();
-  std::vector<CChildFrameChart*> charts;
-  for (QMdiSubWindow* w : g_pApp->MainFrame()->MdiArea()->subWindowList(QMdiArea::CreationOrder))
-    if (auto* f = dynamic_cast<CChildFrameChart*>(w); f != nullptr && !f->isHidden()) charts.push_back(f);
+  const std::vector<CChildFrameChart*> charts = FramesOf<CChildFrameChart>();
   ASSERT_EQ(charts.size(), 2u);
   // Each chart holds its own solution's values: 8 is X and Z, 7 is Y and Z.
   EXPECT_EQ(charts[0]->Document()->m_data, (std::vector<double>{1, 0, 1}));

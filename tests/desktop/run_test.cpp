@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "desktop_test_support.h"
+#include "pointer_script.h"
 #include "document/doc_kinds.h"
 #include "document/text_doc.h"
 #include "shell/app.h"
@@ -58,20 +59,6 @@ const char* kLongRun =
     "MAX = @SUM(S(I): X(I));\n"
     "@FOR(S(I): X(I) <= I);\n"
     "END\n";
-
-CTextDoc* new_model(const char* text, const QString& title) {
-  CTextDoc* d = g_pApp->OpenNewWindow(DocKind::TextModel);
-  d->GetEditView()->SetViewText(QString::fromLatin1(text));
-  d->SetBaseTitle(title);
-  d->UpdateTitle();
-  return d;
-}
-
-void close_doc(CTextDoc* d) {
-  if (d == nullptr || !g_pApp->IsDocumentOpen(d)) return;
-  d->GetEditView()->SetModified(false);
-  d->Frame()->close();
-}
 
 std::string read_file(const QString& path) {
   QFile f(path);
@@ -126,7 +113,7 @@ TEST(Reports, TheSolutionReportWindowHoldsTheConsolesText) {
   const std::string expected = report_part(console.readAllStandardOutput().toStdString());
   ASSERT_NE(expected.find("MAKE( CHAIR)"), std::string::npos) << expected;
 
-  CTextDoc* d = new_model(kPlan, QStringLiteral("PLAN"));
+  CTextDoc* d = NewModel(kPlan, QStringLiteral("PLAN"));
   d->RunCommand(0);
   CTextDoc* report = g_pApp->MainFrame()->FindActiveChildDocument();
   ASSERT_NE(report, nullptr);
@@ -135,8 +122,8 @@ TEST(Reports, TheSolutionReportWindowHoldsTheConsolesText) {
   EXPECT_EQ(report_part(report->GetText()), expected);
   EXPECT_FALSE(report->GetEditView()->IsModified());
   EXPECT_TRUE(g_pApp->IsEngineStable());
-  close_doc(report);
-  close_doc(d);
+  CloseDoc(report, false);
+  CloseDoc(d, false);
 }
 
 // While the calculation loops: the status window shows the run (its title,
@@ -148,7 +135,7 @@ TEST(Runs, ALongRunShowsItsStatusRefusesOtherWorkAndStopsAtTheInterrupt) {
   QDateTime now = QDateTime::currentDateTime();
   const auto real_clock = Clock::source();
   Clock::source() = [&] { return now; };
-  CTextDoc* d = new_model(kLongRun, QStringLiteral("LONGRUN"));
+  CTextDoc* d = NewModel(kLongRun, QStringLiteral("LONGRUN"));
   CStatDlg* s = g_pApp->StatusDialog();
   auto text = [s](int id) { return ById<QLabel>(s, id) != nullptr ? ById<QLabel>(s, id)->text() : QString(); };
   // The answers: the interrupt question (No the first time, then Yes), the error boxes.
@@ -226,8 +213,8 @@ TEST(Runs, ALongRunShowsItsStatusRefusesOtherWorkAndStopsAtTheInterrupt) {
   EXPECT_TRUE(g_pApp->IsEngineStable());
   EXPECT_FALSE(ById<QPushButton>(s, 153)->isEnabled());
   s->SetInterruptRequested(false);
-  if (CTextDoc* report = g_pApp->MainFrame()->FindActiveChildDocument(); report != d) close_doc(report);
-  close_doc(d);
+  if (CTextDoc* report = g_pApp->MainFrame()->FindActiveChildDocument(); report != d) CloseDoc(report, false);
+  CloseDoc(d, false);
 }
 
 // A branch-and-bound solve far longer than the test: the status window
@@ -250,7 +237,7 @@ TEST(Runs, TheInterruptButtonStopsABranchAndBoundSolve) {
       "@FOR(RES(R): @SUM(ITEM(I): W(R, I) * TAKE(I)) <= CAP(R));\n"
       "@FOR(ITEM(I): @BIN(TAKE(I)));\n"
       "END\n";
-  CTextDoc* d = new_model(knapsack, QStringLiteral("KNAPSACK"));
+  CTextDoc* d = NewModel(knapsack, QStringLiteral("KNAPSACK"));
   CStatDlg* s = g_pApp->StatusDialog();
   auto text = [s](int id) { return ById<QLabel>(s, id) != nullptr ? ById<QLabel>(s, id)->text() : QString(); };
   QList<int> errors;
@@ -294,24 +281,12 @@ TEST(Runs, TheInterruptButtonStopsABranchAndBoundSolve) {
   EXPECT_EQ(reported.rfind("  Feasible solution found.", 0), 0u) << reported.substr(0, 400);
   EXPECT_NE(reported.find("Objective bound:"), std::string::npos);
   s->SetInterruptRequested(false);
-  close_doc(report);
-  close_doc(d);
+  CloseDoc(report, false);
+  CloseDoc(d, false);
 }
 
 TEST(Automation, RunScriptReadsAndWritesTheCallersArraysThroughPointers) {
-  const std::string script =
-      "MODEL:\n"
-      "SETS:\n"
-      " S /1..3/: C, X;\n"
-      "ENDSETS\n"
-      "DATA:\n"
-      " C = @POINTER(1);\n"
-      " @POINTER(2) = X;\n"
-      "ENDDATA\n"
-      "MAX = @SUM(S: C * X);\n"
-      "@FOR(S(I): X(I) <= I);\n"
-      "END\n"
-      "GO\n";
+  const std::string script = kPointerScript;
   // The offsets' lower bound 1 makes pointer 1 the first offset.
   double values[7] = {1, 2, 3, 0, 0, 0, -7};
   std::int32_t offsets[2] = {0, 3};
@@ -478,7 +453,7 @@ TEST(Screens, AModelItsReportAndTheCommandWindow) {
     w->close();
   }
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  CTextDoc* d = new_model(transport, QStringLiteral("TRANSPORT"));
+  CTextDoc* d = NewModel(transport, QStringLiteral("TRANSPORT"));
   d->RunCommand(0);
   g_pApp->StatusDialog()->hide();
   CTextDoc* report = frame->FindActiveChildDocument();
@@ -515,8 +490,8 @@ TEST(Screens, AModelItsReportAndTheCommandWindow) {
 // Close All Except This closes every other window (a modified one asks
 // first) and keeps the one it was chosen in.
 TEST(Windows, CloseAllExceptThisKeepsTheActiveWindow) {
-  CTextDoc* keep = new_model("MODEL:\nEND\n", QStringLiteral("KEEP"));
-  CTextDoc* other = new_model("MODEL:\nMAX = X;\nEND\n", QStringLiteral("OTHER"));
+  CTextDoc* keep = NewModel("MODEL:\nEND\n", QStringLiteral("KEEP"));
+  CTextDoc* other = NewModel("MODEL:\nMAX = X;\nEND\n", QStringLiteral("OTHER"));
   other->GetEditView()->SetModified(true);
   int asked = 0;
   ModalAnswerer answerer([&](QWidget* m) {
@@ -531,5 +506,5 @@ TEST(Windows, CloseAllExceptThisKeepsTheActiveWindow) {
   EXPECT_EQ(asked, 1);
   ASSERT_EQ(frame->CountChildWindows(), 1);
   EXPECT_EQ(frame->FindActiveChildDocument(), keep);
-  close_doc(keep);
+  CloseDoc(keep, false);
 }

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart_support.h"
 #include "desktop_test_support.h"
 #include "document/doc_kinds.h"
 #include "document/solution_dialog.h"
@@ -93,43 +94,6 @@ const char* kCharts =
     "R <= 1;\n"
     "END\n";
 
-struct ChartErrors {
-  std::vector<std::string> seen;
-  std::function<void(const QString&)> saved;
-  ChartErrors() : saved(CChartDoc::ErrorSink()) {
-    CChartDoc::ErrorSink() = [this](const QString& t) { seen.push_back(t.toStdString()); };
-  }
-  ~ChartErrors() { CChartDoc::ErrorSink() = saved; }
-};
-
-CTextDoc* new_model(const char* text, const QString& title) {
-  CTextDoc* d = g_pApp->OpenNewWindow(DocKind::TextModel);
-  d->GetEditView()->SetViewText(QString::fromLatin1(text));
-  d->SetBaseTitle(title);
-  d->UpdateTitle();
-  return d;
-}
-
-void close_doc(CTextDoc* d) {
-  if (d == nullptr || !g_pApp->IsDocumentOpen(d)) return;
-  d->GetEditView()->SetModified(false);
-  d->Frame()->close();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// The chart windows open now, oldest first.
-std::vector<CChildFrameChart*> chart_frames() {
-  std::vector<CChildFrameChart*> out;
-  for (QMdiSubWindow* w : g_pApp->MainFrame()->MdiArea()->subWindowList(QMdiArea::CreationOrder))
-    if (auto* f = dynamic_cast<CChildFrameChart*>(w); f != nullptr && !f->isHidden()) out.push_back(f);
-  return out;
-}
-
-void close_charts() {
-  for (CChildFrameChart* f : chart_frames()) f->close();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // A request of the builder's chart path.
 SolutionRequest chart_request(const std::string& names, int type) {
   SolutionRequest r;
@@ -150,10 +114,10 @@ std::vector<std::string> legends(const CChartDoc& d) {
 TEST(ChartStatements, EveryChartOfAModelOpensItsWindowTitledByTheModel) {
   ChartErrors errors;
   QTemporaryDir dir;
-  CTextDoc* d = new_model(kCharts, QStringLiteral("CHARTS"));
+  CTextDoc* d = NewModel(kCharts, QStringLiteral("CHARTS"));
   d->SetPathName(dir.path() + QStringLiteral("/CHARTS.tvk"), false);
   d->RunCommand(0);
-  const std::vector<CChildFrameChart*> frames = chart_frames();
+  const std::vector<CChildFrameChart*> frames = FramesOf<CChildFrameChart>();
   ASSERT_EQ(frames.size(), 13u);
   const int types[] = {BAR,   LINE,    PIE,    RADAR,   CURVE,   SCATTER, BUBBLE,
                        HISTO, TORNADO, NETARC, NETNODE, SURFACE, CONTOUR};
@@ -172,9 +136,9 @@ TEST(ChartStatements, EveryChartOfAModelOpensItsWindowTitledByTheModel) {
   EXPECT_EQ(frames[0]->Document()->m_strTitle, "Bar");
   EXPECT_EQ(frames[11]->Document()->m_data.size(), 7500u);  // a 50 x 50 grid of x, y and z
   EXPECT_TRUE(errors.seen.empty()) << errors.seen.front();
-  close_charts();
-  close_doc(g_pApp->MainFrame()->FindActiveChildDocument());
-  close_doc(d);
+  CloseFrames<CChildFrameChart>();
+  CloseDoc(g_pApp->MainFrame()->FindActiveChildDocument());
+  CloseDoc(d);
 }
 
 TEST(SolutionRequest, NamesAreNormalisedIntoSeries) {
@@ -210,9 +174,9 @@ TEST(SolutionRequest, NamesAreNormalisedIntoSeries) {
 }
 
 TEST(SolutionRequest, TheDialogChecksWhatAChartNeeds) {
-  CTextDoc* d = new_model(kPlan, QStringLiteral("PLAN"));
+  CTextDoc* d = NewModel(kPlan, QStringLiteral("PLAN"));
   d->RunCommand(0);
-  close_doc(g_pApp->MainFrame()->FindActiveChildDocument());
+  CloseDoc(g_pApp->MainFrame()->FindActiveChildDocument());
   SolutionRequest r;
   r.m_strNames = " * ";
   CSolutionDlg dialog(r, g_pApp->MainFrame());
@@ -285,20 +249,20 @@ TEST(SolutionRequest, TheDialogChecksWhatAChartNeeds) {
       [&] { return dialog.NamesCombo()->currentText().trimmed() == QStringLiteral("MAKE PROFIT"); }, 10000))
       << dialog.NamesCombo()->currentText().toStdString();
   EXPECT_EQ(dialog.NamesCombo()->lineEdit()->cursorPosition(), 11);
-  close_doc(d);
+  CloseDoc(d);
 }
 
 TEST(SolutionRequest, TheBuilderChartsTheNamedValues) {
   ChartErrors errors;
-  CTextDoc* d = new_model(kPlan, QStringLiteral("PLAN"));
+  CTextDoc* d = NewModel(kPlan, QStringLiteral("PLAN"));
   d->RunCommand(0);
-  close_doc(g_pApp->MainFrame()->FindActiveChildDocument());
+  CloseDoc(g_pApp->MainFrame()->FindActiveChildDocument());
   CTARVOTolerances before;
   before.Load();
   // One attribute as a bar chart: its values, labelled by the report's names.
   SolutionRequest bar = chart_request("MAKE", BAR);
   BuildSolutionReport(d, bar, 0, nullptr);
-  std::vector<CChildFrameChart*> frames = chart_frames();
+  std::vector<CChildFrameChart*> frames = FramesOf<CChildFrameChart>();
   ASSERT_EQ(frames.size(), 1u);
   CChartDoc* c = frames[0]->Document();
   EXPECT_EQ(c->m_data, (std::vector<double>{25, 17.5, 0}));
@@ -308,48 +272,48 @@ TEST(SolutionRequest, TheBuilderChartsTheNamedValues) {
   EXPECT_EQ(frames[0]->windowTitle(), QStringLiteral("Tarvo Chart - PLAN"));
   c->View()->OnDraw();
   Shot(frames[0], QStringLiteral("chart-solution-bar"));
-  close_charts();
+  CloseFrames<CChildFrameChart>();
   // Two names, ":" and a third: two series of names 0..2 and 2..3.
   SolutionRequest line = chart_request("profit hours : make", LINE);
   BuildSolutionReport(d, line, 0, nullptr);
-  frames = chart_frames();
+  frames = FramesOf<CChildFrameChart>();
   ASSERT_EQ(frames.size(), 1u);
   c = frames[0]->Document();
   EXPECT_EQ(line.m_strNames, "profit hours : make");
   EXPECT_EQ(c->m_pSeriesStart, (std::vector<std::int32_t>{0, 2, 3}));
   EXPECT_EQ(c->m_nObjects, 3);
   EXPECT_EQ(legends(*c), (std::vector<std::string>{" profit hours", " make"}));
-  close_charts();
+  CloseFrames<CChildFrameChart>();
   // A scatter of two names: their names title the axes, the legend pairs them.
   SolutionRequest scatter = chart_request("PROFIT HOURS", SCATTER);
   BuildSolutionReport(d, scatter, 0, nullptr);
-  frames = chart_frames();
+  frames = FramesOf<CChildFrameChart>();
   ASSERT_EQ(frames.size(), 1u);
   c = frames[0]->Document();
   EXPECT_EQ(c->m_strXAxisTitle, "PROFIT");
   EXPECT_EQ(c->m_strYAxisTitle, "HOURS");
   EXPECT_EQ(legends(*c), (std::vector<std::string>{"(PROFIT,HOURS)"}));
-  close_charts();
+  CloseFrames<CChildFrameChart>();
   // A histogram: its legend counts the values.
   SolutionRequest histo = chart_request("PROFIT", HISTO);
   BuildSolutionReport(d, histo, 0, nullptr);
-  frames = chart_frames();
+  frames = FramesOf<CChildFrameChart>();
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(legends(*frames[0]->Document()), (std::vector<std::string>{"Histogram of  PROFIT (N=3)"}));
   frames[0]->Document()->View()->OnDraw();
   EXPECT_NE(frames[0]->Document()->View()->LastChart(), nullptr);
-  close_charts();
+  CloseFrames<CChildFrameChart>();
   // A number charts itself; names that match nothing open no window.
   SolutionRequest number = chart_request("5", PIE);
   BuildSolutionReport(d, number, 0, nullptr);
-  frames = chart_frames();
+  frames = FramesOf<CChildFrameChart>();
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(frames[0]->Document()->m_data, (std::vector<double>{5}));
   frames[0]->Document()->View()->OnDraw();
-  close_charts();
+  CloseFrames<CChildFrameChart>();
   SolutionRequest nothing = chart_request("NOSUCHNAME", BAR);
   BuildSolutionReport(d, nothing, 0, nullptr);
-  EXPECT_TRUE(chart_frames().empty());
+  EXPECT_TRUE(FramesOf<CChildFrameChart>().empty());
   // Every parameter is back; no message came up.
   CTARVOTolerances after;
   after.Load();
@@ -357,13 +321,13 @@ TEST(SolutionRequest, TheBuilderChartsTheNamedValues) {
   EXPECT_TRUE(errors.seen.empty()) << errors.seen.front();
   EXPECT_TRUE(g_pApp->IsEngineStable());
   EXPECT_EQ(g_pApp->ValueList().Count(), 0);
-  close_doc(d);
+  CloseDoc(d);
 }
 
 TEST(SolutionRequest, TheSolutionCommandAsksAndReports) {
-  CTextDoc* d = new_model(kPlan, QStringLiteral("PLAN"));
+  CTextDoc* d = NewModel(kPlan, QStringLiteral("PLAN"));
   d->RunCommand(0);
-  close_doc(g_pApp->MainFrame()->FindActiveChildDocument());
+  CloseDoc(g_pApp->MainFrame()->FindActiveChildDocument());
   // A text report of one name.
   AnswerNextModal([](QWidget* m) {
     if (auto* dlg = qobject_cast<CSolutionDlg*>(m)) {
@@ -377,9 +341,9 @@ TEST(SolutionRequest, TheSolutionCommandAsksAndReports) {
   EXPECT_EQ(report->Kind(), DocKind::SolutionReport);
   EXPECT_NE(report->GetText().find("MAKE( DESK)"), std::string::npos) << report->GetText();
   EXPECT_EQ(report->GetText().find("LABOR"), std::string::npos);
-  close_doc(report);
+  CloseDoc(report);
   EXPECT_EQ(d->SolutionRequestRecord().m_strNames, "MAKE");
-  close_doc(d);
+  CloseDoc(d);
 }
 
 TEST(ChartRequests, TheOlderChartServicesFillARequest) {
@@ -407,7 +371,7 @@ TEST(ChartRequests, TheOlderChartServicesFillARequest) {
   EXPECT_EQ(CHARTTEMPLATESTRING(&h, "NOSUCHNAME", 1), 1);
   // Nothing matches: no window, a true result.
   EXPECT_EQ(CHARTDISPLAY(&h), g_pApp->OutputDoc() != nullptr ? 1 : 0);
-  EXPECT_TRUE(chart_frames().empty());
+  EXPECT_TRUE(FramesOf<CChildFrameChart>().empty());
   EXPECT_EQ(CHARTDELETE(&h), 1);
   std::int64_t none = 0;
   EXPECT_EQ(CHARTDELETE(&none), 1);
@@ -432,16 +396,16 @@ TEST(ChartRequests, TheChartStatementChartsTheSolution) {
       "ENDCALC\n"
       "END\n";
   g_pApp->OpenCommandWindow(false);
-  CTextDoc* d = new_model(model, QStringLiteral("PLANC"));
+  CTextDoc* d = NewModel(model, QStringLiteral("PLANC"));
   d->RunCommand(0);
-  const std::vector<CChildFrameChart*> frames = chart_frames();
+  const std::vector<CChildFrameChart*> frames = FramesOf<CChildFrameChart>();
   ASSERT_EQ(frames.size(), 1u);
   CChartDoc* c = frames[0]->Document();
   EXPECT_EQ(c->m_nChartType, BAR);
   EXPECT_EQ(c->m_strTitle, "The plan");
   EXPECT_EQ(c->m_data, (std::vector<double>{10, 10, 10}));
   EXPECT_EQ(legends(*c), (std::vector<std::string>{"CHAIR", "TABLE", "DESK"}));
-  close_charts();
-  close_doc(g_pApp->MainFrame()->FindActiveChildDocument());
-  close_doc(d);
+  CloseFrames<CChildFrameChart>();
+  CloseDoc(g_pApp->MainFrame()->FindActiveChildDocument());
+  CloseDoc(d);
 }

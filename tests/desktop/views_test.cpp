@@ -67,35 +67,6 @@ const char* kTwoTransports =
     "@FOR(DST(J): [DEM2] @SUM(SRC(I): -MOVE(I, J)) <= -DEMAND(J));\n"
     "END\n";
 
-CTextDoc* new_model(const char* text, const QString& title) {
-  CTextDoc* d = g_pApp->OpenNewWindow(DocKind::TextModel);
-  d->GetEditView()->SetViewText(QString::fromLatin1(text));
-  d->SetBaseTitle(title);
-  d->UpdateTitle();
-  return d;
-}
-
-void close_doc(CTextDoc* d) {
-  if (d == nullptr || !g_pApp->IsDocumentOpen(d)) return;
-  d->GetEditView()->SetModified(false);
-  d->Frame()->close();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-template <typename F>
-std::vector<F*> frames_of() {
-  std::vector<F*> out;
-  for (QMdiSubWindow* w : g_pApp->MainFrame()->MdiArea()->subWindowList(QMdiArea::CreationOrder))
-    if (auto* f = dynamic_cast<F*>(w); f != nullptr && !f->isHidden()) out.push_back(f);
-  return out;
-}
-
-template <typename F>
-void close_frames() {
-  for (F* f : frames_of<F>()) f->close();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 COutlineView* browser_of(CTextDoc* d) { return qobject_cast<COutlineView*>(d->Frame()->BrowserPane()); }
 
 // The tree as lines of indentation and text.
@@ -141,7 +112,7 @@ bool select_text(COutlineView* v, const std::string& text, const QModelIndex& pa
 }  // namespace
 
 TEST(Browser, TheObjectViewAndTheOutlineFromTheEngine) {
-  CTextDoc* d = new_model(kPlan, QStringLiteral("PLAN"));
+  CTextDoc* d = NewModel(kPlan, QStringLiteral("PLAN"));
   COutlineView* v = open_browser(d);
   ASSERT_TRUE(d->Frame()->BrowserVisible());
   const std::vector<std::string> objects = tree_lines(v);
@@ -178,14 +149,14 @@ TEST(Browser, TheObjectViewAndTheOutlineFromTheEngine) {
   // Close Browser hides the pane; Browser shows it again.
   v->OnCommand(40088);
   EXPECT_FALSE(d->Frame()->BrowserVisible());
-  close_doc(d);
+  CloseDoc(d);
 }
 
 TEST(Browser, PopupsByKindAndTheirReports) {
-  CTextDoc* d = new_model(kPlan, QStringLiteral("PLAN"));
+  CTextDoc* d = NewModel(kPlan, QStringLiteral("PLAN"));
   COutlineView* v = open_browser(d);
   d->RunCommand(0);
-  close_doc(g_pApp->MainFrame()->FindActiveChildDocument());
+  CloseDoc(g_pApp->MainFrame()->FindActiveChildDocument());
   g_pApp->MainFrame()->MdiArea()->setActiveSubWindow(d->Frame());
   auto items = [&](int kind) {
     std::unique_ptr<QMenu> m(v->PopupFor(kind));
@@ -208,11 +179,11 @@ TEST(Browser, PopupsByKindAndTheirReports) {
   EXPECT_NE(report->GetText().find("CHAIR"), std::string::npos) << report->GetText();
   EXPECT_EQ(g_pApp->LinkGet(16), linlen);
   EXPECT_EQ(g_pApp->LinkGet(35), stawin);
-  close_doc(report);
+  CloseDoc(report);
   // A grid of an attribute's values.
   ASSERT_TRUE(select_text(v, "MAKE"));
   v->OnCommand(40159);
-  const std::vector<CChildFrameGrid*> grids = frames_of<CChildFrameGrid>();
+  const std::vector<CChildFrameGrid*> grids = FramesOf<CChildFrameGrid>();
   ASSERT_EQ(grids.size(), 1u);
   CRowListDoc* g = grids[0]->Document();
   EXPECT_EQ(grids[0]->windowTitle(), QStringLiteral("Grid Report - MAKE"));
@@ -223,14 +194,14 @@ TEST(Browser, PopupsByKindAndTheirReports) {
   grids[0]->resize(700, 300);
   Shot(grids[0], QStringLiteral("grid-report"));
   EXPECT_TRUE(g_pApp->IsEngineStable());
-  close_frames<CChildFrameGrid>();
+  CloseFrames<CChildFrameGrid>();
   // A kind without reports, or no selection: nothing.
   v->setCurrentIndex(QModelIndex());
   v->OnCommand(40155);
-  EXPECT_TRUE(frames_of<CChildFrameGrid>().empty());
-  close_doc(g_pApp->MainFrame()->FindActiveChildDocument() != d ? g_pApp->MainFrame()->FindActiveChildDocument()
-                                                                : nullptr);
-  close_doc(d);
+  EXPECT_TRUE(FramesOf<CChildFrameGrid>().empty());
+  CloseDoc(g_pApp->MainFrame()->FindActiveChildDocument() != d ? g_pApp->MainFrame()->FindActiveChildDocument()
+                                                               : nullptr);
+  CloseDoc(d);
 }
 
 TEST(Grid, CellsAsTheGridFormatsThem) {
@@ -258,9 +229,9 @@ TEST(Grid, CellsAsTheGridFormatsThem) {
 }
 
 TEST(MatrixPicture, ColoursOrdersAndMessages) {
-  CTextDoc* d = new_model(kPlan, QStringLiteral("PLAN"));
+  CTextDoc* d = NewModel(kPlan, QStringLiteral("PLAN"));
   views::ShowMatrixPicture(*d, 0);
-  std::vector<CChildFrameGraph*> pictures = frames_of<CChildFrameGraph>();
+  std::vector<CChildFrameGraph*> pictures = FramesOf<CChildFrameGraph>();
   ASSERT_EQ(pictures.size(), 1u);
   CGraphicView* view = pictures[0]->View();
   EXPECT_EQ(pictures[0]->windowTitle(), QStringLiteral("Tarvo Matrix Picture - PLAN (Unpermuted)"));
@@ -317,12 +288,12 @@ TEST(MatrixPicture, ColoursOrdersAndMessages) {
   EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
   view->OnEditCopy();
   EXPECT_EQ(QGuiApplication::clipboard()->image().size(), view->size());
-  close_frames<CChildFrameGraph>();
-  close_doc(d);
+  CloseFrames<CChildFrameGraph>();
+  CloseDoc(d);
 }
 
 TEST(MatrixPicture, BlocksAndTheirCount) {
-  CTextDoc* d = new_model(kTwoTransports, QStringLiteral("TWO"));
+  CTextDoc* d = NewModel(kTwoTransports, QStringLiteral("TWO"));
   AnswerNextModal([](QWidget* m) {
     if (auto* b = qobject_cast<CBlocksDlg*>(m)) {
       ById<QLineEdit>(b, 1241)->setText(QStringLiteral("2"));
@@ -330,7 +301,7 @@ TEST(MatrixPicture, BlocksAndTheirCount) {
     }
   });
   views::ShowMatrixPicture(*d, 2);
-  std::vector<CChildFrameGraph*> pictures = frames_of<CChildFrameGraph>();
+  std::vector<CChildFrameGraph*> pictures = FramesOf<CChildFrameGraph>();
   ASSERT_EQ(pictures.size(), 1u);
   CGraphicView* view = pictures[0]->View();
   EXPECT_EQ(view->BlocksWanted(), 2);
@@ -343,7 +314,7 @@ TEST(MatrixPicture, BlocksAndTheirCount) {
   Shot(pictures[0], QStringLiteral("matrix-picture-blocks"));
   view->SetMode(0);
   Shot(pictures[0], QStringLiteral("matrix-picture-unpermuted"));
-  close_frames<CChildFrameGraph>();
+  CloseFrames<CChildFrameGraph>();
   // The block count dialog refuses less than 1.
   CBlocksDlg dialog(4, g_pApp->MainFrame());
   QString message;
@@ -357,19 +328,19 @@ TEST(MatrixPicture, BlocksAndTheirCount) {
   dialog.accept();
   EXPECT_EQ(message, QStringLiteral("Invalid block value (must be greater than 0)."));
   EXPECT_EQ(dialog.result(), 0);
-  close_doc(d);
+  CloseDoc(d);
 }
 
 TEST(MatrixPicture, LnriseIsBackAfterAFailedGeneration) {
   const std::int32_t lnrise = g_pApp->LinkGet(73);
   g_pApp->LinkSet(73, 0);
-  CTextDoc* d = new_model("MODEL:\nMAX = X +;\nEND\n", QStringLiteral("BROKEN"));
+  CTextDoc* d = NewModel("MODEL:\nMAX = X +;\nEND\n", QStringLiteral("BROKEN"));
   ModalAnswerer answerer([](QWidget* m) { m->close(); });
   views::ShowMatrixPicture(*d, 0);
   EXPECT_EQ(g_pApp->LinkGet(73), 0);
-  EXPECT_TRUE(frames_of<CChildFrameGraph>().empty());
+  EXPECT_TRUE(FramesOf<CChildFrameGraph>().empty());
   g_pApp->LinkSet(73, lnrise);
-  close_doc(g_pApp->MainFrame()->FindActiveChildDocument() != d ? g_pApp->MainFrame()->FindActiveChildDocument()
-                                                                : nullptr);
-  close_doc(d);
+  CloseDoc(g_pApp->MainFrame()->FindActiveChildDocument() != d ? g_pApp->MainFrame()->FindActiveChildDocument()
+                                                               : nullptr);
+  CloseDoc(d);
 }

@@ -20,12 +20,16 @@
 #include "reports/scenario_store.h"
 #include "reports/stochastic_sections.h"
 #include "support/recording_host.h"
+#include "support/stochastic_models.h"
 #include "support/temp_files.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
+using tvtest::FARMER;
 using tvtest::host;
+using tvtest::NEWSVENDOR;
+using tvtest::THREE_STAGES;
 
 struct Engine : tvtest::Engine {
   Engine() { tv::icell(env(), tv::prm::ERRDLG) = 0; }
@@ -47,14 +51,7 @@ bool has_message(int number) { return host().count("EBOX " + std::to_string(numb
 // The objective of an ordinary model (NaN when none was found).
 double optimum(const Lines& model) {
   Engine e;
-  const std::string out = e.go(model, {"SET TERSEO 1", "GO"});
-  const std::regex re("Objective value: +([-0-9.E+]+)");
-  std::smatch m;
-  if (!std::regex_search(out, m, re)) {
-    ADD_FAILURE() << out;
-    return std::nan("");
-  }
-  return e.env().solver.objective;
+  return tvtest::solve(e, model);
 }
 
 // The numbers after "NAME=" in what a calculation section wrote.
@@ -67,26 +64,8 @@ double written(const std::string& out, const std::string& name) {
   return std::stod(out.substr(at + name.size() + 1));
 }
 
-// The newsvendor: buy at 4 before the demand is known, sell at 10, return
-// what is left for 1. Its scenarios' demands and probabilities.
+// The newsvendor's scenarios' demands and probabilities.
 const double DEMANDS[] = {60, 100, 140}, PROBS[] = {0.3, 0.5, 0.2};
-const Lines NEWSVENDOR = {"SETS:",
-                          " SCEN /1..3/: PROB, DEM;",
-                          "ENDSETS",
-                          "DATA:",
-                          " PROB = 0.3 0.5 0.2;",
-                          " DEM = 60 100 140;",
-                          "ENDDATA",
-                          "MAX = 10*SOLD - 4*BUY + LEFT;",
-                          "[SUP] SOLD <= BUY;",
-                          "[CAPD] SOLD <= DEMAND;",
-                          "[INV] LEFT = BUY - SOLD;",
-                          "@SPSTGVAR(0, BUY);",
-                          "@SPSTGRNDV(1, DEMAND);",
-                          "@SPTABLESHAPE('DTAB', 3, 1);",
-                          "@FOR(SCEN(s): @SPTABLEOUTC('DTAB', PROB(s), DEM(s)));",
-                          "@SPTABLEINST('DTAB', 'DI');",
-                          "@SPTABLERNDV('DI', DEMAND);"};
 // One outcome of the demand as an ordinary model; with `buy` the first
 // decision is taken as given.
 Lines newsvendor_alone(double demand, const std::string& buy = {}) {
@@ -96,30 +75,8 @@ Lines newsvendor_alone(double demand, const std::string& buy = {}) {
   return m;
 }
 
-// The farmer: acres now, purchases and sales once the yields are known;
-// three equally likely yields.
+// The farmer's three equally likely yields.
 const double YIELDS[3][3] = {{3, 3.6, 24}, {2.5, 3, 20}, {2, 2.4, 16}};
-const Lines FARMER = {
-    "SETS:",
-    " CROP /WHEAT CORN BEETS/: COST, ACRES, YIELD;",
-    " SCEN /1..3/;",
-    " OUTC(SCEN, CROP): Y;",
-    "ENDSETS",
-    "DATA:",
-    " COST = 150 230 260;",
-    " Y = 3 3.6 24  2.5 3 20  2 2.4 16;",
-    "ENDDATA",
-    "MIN = @SUM(CROP(c): COST(c) * ACRES(c)) + 238*BUYW - 170*SELLW + 210*BUYC - 150*SELLC - 36*SELLB - 10*EXTRAB;",
-    "[LAND] @SUM(CROP(c): ACRES(c)) <= 500;",
-    "[FEEDW] YIELD(1) * ACRES(1) + BUYW - SELLW >= 200;",
-    "[FEEDC] YIELD(2) * ACRES(2) + BUYC - SELLC >= 240;",
-    "[BEETS] SELLB + EXTRAB <= YIELD(3) * ACRES(3);",
-    "[QUOTA] SELLB <= 6000;",
-    "@FOR(CROP(c): @SPSTGVAR(0, ACRES(c)); @SPSTGRNDV(1, YIELD(c)));",
-    "@SPTABLESHAPE('YIELDS', 3, 3);",
-    "@FOR(SCEN(s): @SPTABLEOUTC('YIELDS', 1/3); @FOR(CROP(c): @SPTABLEOUTC('YIELDS', Y(s, c))));",
-    "@SPTABLEINST('YIELDS', 'Y1');",
-    "@FOR(CROP(c): @SPTABLERNDV('Y1', YIELD(c)));"};
 Lines farmer_alone(const double* y, const std::vector<double>& acres = {}) {
   auto n = [](double x) { return std::to_string(x); };
   Lines m = {"MIN = 150*AW + 230*AC + 260*AB + 238*BUYW - 170*SELLW + 210*BUYC - 150*SELLC - 36*SELLB - 10*EXTRAB;",
@@ -132,18 +89,6 @@ Lines farmer_alone(const double* y, const std::vector<double>& acres = {}) {
     m.insert(m.end(), {"AW = " + n(acres[0]) + ";", "AC = " + n(acres[1]) + ";", "AB = " + n(acres[2]) + ";"});
   return m;
 }
-
-// Three stages: buy now, learn the first demand, buy more and carry stock,
-// learn the second demand.
-const Lines THREE_STAGES = {"MIN = X0 + 0.1*I1 + 5*S1 + 2*X1 + 5*S2 + 0.5*I2;",
-                            "[BAL1] I1 - S1 = X0 - D1;",
-                            "[BAL2] I2 - S2 = I1 + X1 - D2;",
-                            "@SPSTGVAR(0, X0); @SPSTGVAR(1, X1); @SPSTGVAR(1, I1); @SPSTGVAR(1, S1);",
-                            "@SPSTGRNDV(1, D1); @SPSTGRNDV(2, D2);",
-                            "@SPTABLESHAPE('T1', 2, 1); @SPTABLEOUTC('T1', 0.5, 1, 0.5, 3);",
-                            "@SPTABLESHAPE('T2', 2, 1); @SPTABLEOUTC('T2', 0.4, 1); @SPTABLEOUTC('T2', 0.6, 4);",
-                            "@SPTABLEINST('T1', 'I1'); @SPTABLERNDV('I1', D1);",
-                            "@SPTABLEINST('T2', 'I2'); @SPTABLERNDV('I2', D2);"};
 
 // EV is the deterministic equivalent's objective; WS the expectation of the
 // scenarios solved alone; EM the expectation of the scenarios solved with
@@ -365,20 +310,6 @@ TEST(StochasticReport, TheFormulationCompilesBackToTheSameModel) {
                          "@SPSAMPSIZE(1, 20);",
                          "@SPCHANCE('SERVICE', '>=', 0.8, 100);",
                          "@SPCHANCE('SERVICE', MEET);"};
-  const Lines by_attributes = {"SETS:",
-                               " SCEN /1..3/: PROB, DEM;",
-                               "ENDSETS",
-                               "DATA:",
-                               " PROB = 0.3 0.5 0.2;",
-                               " DEM = 60 100 140;",
-                               "ENDDATA",
-                               "MAX = 10*SOLD - 4*BUY + LEFT;",
-                               "[SUP] SOLD <= BUY;",
-                               "[CAPD] SOLD <= DEMAND;",
-                               "[INV] LEFT = BUY - SOLD;",
-                               "@SPSTGVAR(0, BUY);",
-                               "@SPSTGRNDV(1, DEMAND);",
-                               "@SPDISTTABLE(DEM, DEMAND, PROB);"};
   const struct {
     const char* name;
     const Lines& model;
@@ -386,7 +317,7 @@ TEST(StochasticReport, TheFormulationCompilesBackToTheSameModel) {
                {"three stages", THREE_STAGES},
                {"sampled", sampled},
                {"service level", service},
-               {"attribute table", by_attributes}};
+               {"attribute table", tvtest::NEWSVENDOR_BY_ATTRIBUTES}};
   for (const auto& c : cases) {
     Engine e;
     e.go(c.model, {"SET TERSEO 1", "GO"});

@@ -13,19 +13,17 @@
 #include "solve_helpers.h"
 #include "support/model_helpers.h"
 #include "support/recording_host.h"
+#include "support/stochastic_models.h"
 
 namespace {
 
 using tvtest::host;
+using tvtest::joined;
+using tvtest::NEWSVENDOR_ROWS;
 using tvtest::with_model;
 using Lines = std::vector<std::string>;
 
-// A newsvendor: buy at 4 before the demand is known, sell at 10, return
-// what is left for 1.
-const Lines NEWSVENDOR = {"SETS:", " SCEN /1..3/: PROB, DEM;", "ENDSETS",
-                          "DATA:", " PROB = 0.3 0.5 0.2;", " DEM = 60 100 140;", "ENDDATA",
-                          "MAX = 10*SOLD - 4*BUY + LEFT;", "[SUP] SOLD <= BUY;", "[CAPD] SOLD <= DEMAND;",
-                          "[INV] LEFT = BUY - SOLD;"};
+// The newsvendor's rows (NEWSVENDOR_ROWS) with its declarations:
 const Lines BY_TABLE = {"@SPSTGVAR(0, BUY);", "@SPSTGRNDV(1, DEMAND);", "@SPSTGROW(1, CAPD);",
                         "@SPTABLESHAPE('DTAB', 3, 1);",
                         "@FOR(SCEN(s): @SPTABLEOUTC('DTAB', PROB(s), DEM(s)));", "@SPTABLEINST('DTAB', 'DI');",
@@ -51,10 +49,6 @@ const Lines SERVICE_LEVEL = {"@SPSTGVAR(0, BUY);", "@SPSTGRNDV(1, DEMAND);", "@S
                              "@SPSAMPSIZE(1, 20);", "@SPCHANCE('SERVICE', '>=', 0.8);",
                              "@SPCHANCE('SERVICE', MEET);"};
 
-Lines joined(Lines a, const Lines& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 Lines in_calc(const Lines& declarations) { return joined(joined({"CALC:"}, declarations), {"ENDCALC"}); }
 Lines in_procedure(const Lines& declarations) {
   return joined(joined({"PROCEDURE DECLARE:"}, declarations), {"ENDPROCEDURE", "CALC:", " DECLARE;", "ENDCALC"});
@@ -74,10 +68,10 @@ TEST(StochasticCalc, DeclarationsRunByCalculationsSolveAndReportAsInTheModelSect
     const char* name;
     const Lines& model;
     const Lines& declarations;
-  } cases[] = {{"outcome table, row stage", NEWSVENDOR, BY_TABLE},
-               {"table over attributes", NEWSVENDOR, BY_ATTRIBUTES},
+  } cases[] = {{"outcome table, row stage", NEWSVENDOR_ROWS, BY_TABLE},
+               {"table over attributes", NEWSVENDOR_ROWS, BY_ATTRIBUTES},
                {"attribute elements, rows over a set", FARMER, PLANTING},
-               {"normal distribution, sample size", NEWSVENDOR, SAMPLED},
+               {"normal distribution, sample size", NEWSVENDOR_ROWS, SAMPLED},
                {"chance-constrained set", SERVICE, SERVICE_LEVEL}};
   for (const auto& c : cases) {
     const std::string in_model = go(joined(c.model, c.declarations));
@@ -90,7 +84,7 @@ TEST(StochasticCalc, DeclarationsRunByCalculationsSolveAndReportAsInTheModelSect
             std::string::npos);
   // The calculation section may come before the rows (the variables it
   // names first come first, as in a model section).
-  const Lines data(NEWSVENDOR.begin(), NEWSVENDOR.begin() + 7), rows(NEWSVENDOR.begin() + 7, NEWSVENDOR.end());
+  const Lines data(NEWSVENDOR_ROWS.begin(), NEWSVENDOR_ROWS.begin() + 7), rows(NEWSVENDOR_ROWS.begin() + 7, NEWSVENDOR_ROWS.end());
   EXPECT_EQ(go(joined(joined(data, in_calc(BY_ATTRIBUTES)), rows)), go(joined(joined(data, BY_ATTRIBUTES), rows)));
 }
 
@@ -114,10 +108,10 @@ TEST(StochasticCalc, MisusedDeclarationsGiveTheModelSectionsMessages) {
   for (const auto& c : cases) {
     const Lines declarations = joined({c.declaration}, good);
     tvtest::Engine a;
-    const std::string model_out = tvtest::run_lines(a, with_model(joined(NEWSVENDOR, declarations), {"GO"}));
+    const std::string model_out = tvtest::run_lines(a, with_model(joined(NEWSVENDOR_ROWS, declarations), {"GO"}));
     EXPECT_TRUE(tvtest::has_message(c.message)) << c.declaration << "\n" << model_out;
     tvtest::Engine b;
-    const std::string calc_out = tvtest::run_lines(b, with_model(joined(NEWSVENDOR, in_calc(declarations)), {"GO"}));
+    const std::string calc_out = tvtest::run_lines(b, with_model(joined(NEWSVENDOR_ROWS, in_calc(declarations)), {"GO"}));
     EXPECT_TRUE(tvtest::has_message(c.message)) << c.declaration << "\n" << calc_out;
     EXPECT_TRUE(tvtest::objectives(calc_out).empty()) << c.declaration;
   }
@@ -125,7 +119,7 @@ TEST(StochasticCalc, MisusedDeclarationsGiveTheModelSectionsMessages) {
 
 TEST(StochasticCalc, CalculationDeclarationsLastForEveryGenerationAndGoWithTheModel) {
   tvtest::Engine e;
-  const Lines model = joined(NEWSVENDOR, in_calc(BY_TABLE));
+  const Lines model = joined(NEWSVENDOR_ROWS, in_calc(BY_TABLE));
   const std::string first = tvtest::run_lines(e, with_model(model, {"GO"}));
   ASSERT_EQ(tvtest::objectives(first).size(), 1u) << first;
   const double ev = e.env().generator.stochastic.ev;
@@ -138,7 +132,7 @@ TEST(StochasticCalc, CalculationDeclarationsLastForEveryGenerationAndGoWithTheMo
   EXPECT_EQ(e.env().generator.stochastic.ev, ev);
   EXPECT_EQ(e.env().compiler.tables.stochastic, 1);
   // A new model has none of them.
-  const std::string plain = tvtest::run_lines(e, with_model(NEWSVENDOR, {"GO"}));
+  const std::string plain = tvtest::run_lines(e, with_model(NEWSVENDOR_ROWS, {"GO"}));
   EXPECT_EQ(e.env().generator.stochastic_calc.count, 0);
   EXPECT_EQ(e.env().compiler.tables.stochastic, -1) << plain;
 }

@@ -16,63 +16,27 @@
 #include "solve_helpers.h"
 #include "support/model_helpers.h"
 #include "support/recording_host.h"
+#include "support/stochastic_models.h"
 #include "support/temp_files.h"
 
 namespace {
 
+using tvtest::FARMER;
 using tvtest::host;
+using tvtest::NEWSVENDOR;
+using tvtest::NEWSVENDOR_BY_ATTRIBUTES;
+using tvtest::solve;
+using tvtest::THREE_STAGES;
 using tvtest::with_model;
 using Lines = std::vector<std::string>;
 
-// The objective of the model after GO (the expected objective of a
-// stochastic one), from the figures the summary prints; NaN when the solve
-// found none.
-double solve(tvtest::Engine& e, const Lines& model, const Lines& before = {}) {
-  Lines commands = before;
-  commands.insert(commands.begin(), "SET TERSEO 1");
-  commands.push_back("GO");
-  const std::string out = tvtest::run_lines(e, with_model(model, commands));
-  const std::vector<double> obj = tvtest::objectives(out);
-  if (obj.empty()) {
-    ADD_FAILURE() << out;
-    return std::nan("");
-  }
-  return e.env().compiler.tables.stochastic >= 0 ? e.env().generator.stochastic.ev : e.env().solver.objective;
-}
-
-// A two-stage newsvendor: buy at 4 before the demand is known, sell at 10,
-// return what is left for 1.
-const Lines NEWSVENDOR = {
-    "SETS:", " SCEN /1..3/: PROB, DEM;", "ENDSETS",
-    "DATA:", " PROB = 0.3 0.5 0.2;", " DEM = 60 100 140;", "ENDDATA",
-    "MAX = 10*SOLD - 4*BUY + LEFT;",
-    "[SUP] SOLD <= BUY;", "[CAPD] SOLD <= DEMAND;", "[INV] LEFT = BUY - SOLD;",
-    "@SPSTGVAR(0, BUY);", "@SPSTGRNDV(1, DEMAND);",
-    "@SPTABLESHAPE('DTAB', 3, 1);", "@FOR(SCEN(s): @SPTABLEOUTC('DTAB', PROB(s), DEM(s)));",
-    "@SPTABLEINST('DTAB', 'DI');", "@SPTABLERNDV('DI', DEMAND);"};
+// The deterministic equivalents of the shared models, written out by hand.
 const Lines NEWSVENDOR_DETEQ = {
     "SETS:", " SCEN /1..3/: PROB, DEM, SOLD, LEFT;", "ENDSETS",
     "DATA:", " PROB = 0.3 0.5 0.2;", " DEM = 60 100 140;", "ENDDATA",
     "MAX = @SUM(SCEN(s): PROB(s) * (10*SOLD(s) + LEFT(s))) - 4*BUY;",
     "@FOR(SCEN(s): SOLD(s) <= BUY; SOLD(s) <= DEM(s); LEFT(s) = BUY - SOLD(s));"};
 
-// The farmer's planting: acres first, then, when the yields are known,
-// purchases and sales; three equally likely yield scenarios.
-const Lines FARMER = {
-    "SETS:", " CROP /WHEAT CORN BEETS/: COST, ACRES, YIELD;", " SCEN /1..3/;",
-    " OUTC(SCEN, CROP): Y;", "ENDSETS",
-    "DATA:", " COST = 150 230 260;", " Y = 3 3.6 24  2.5 3 20  2 2.4 16;", "ENDDATA",
-    "MIN = @SUM(CROP(c): COST(c) * ACRES(c)) + 238*BUYW - 170*SELLW + 210*BUYC - 150*SELLC - 36*SELLB - 10*EXTRAB;",
-    "[LAND] @SUM(CROP(c): ACRES(c)) <= 500;",
-    "[FEEDW] YIELD(1) * ACRES(1) + BUYW - SELLW >= 200;",
-    "[FEEDC] YIELD(2) * ACRES(2) + BUYC - SELLC >= 240;",
-    "[BEETS] SELLB + EXTRAB <= YIELD(3) * ACRES(3);",
-    "[QUOTA] SELLB <= 6000;",
-    "@FOR(CROP(c): @SPSTGVAR(0, ACRES(c)); @SPSTGRNDV(1, YIELD(c)));",
-    "@SPTABLESHAPE('YIELDS', 3, 3);",
-    "@FOR(SCEN(s): @SPTABLEOUTC('YIELDS', 1/3); @FOR(CROP(c): @SPTABLEOUTC('YIELDS', Y(s, c))));",
-    "@SPTABLEINST('YIELDS', 'Y1');",
-    "@FOR(CROP(c): @SPTABLERNDV('Y1', YIELD(c)));"};
 const Lines FARMER_DETEQ = {
     "SETS:", " CROP /WHEAT CORN BEETS/: COST, ACRES;", " SCEN /1..3/: BUYW, SELLW, BUYC, SELLC, SELLB, EXTRAB;",
     " OUTC(SCEN, CROP): Y;", "ENDSETS",
@@ -87,14 +51,6 @@ const Lines FARMER_DETEQ = {
 // Three stages: buy now at 1, learn the first demand, buy more at 2 and
 // carry stock (0.1), learn the second demand; a shortage costs 5 and stock
 // left at the end 0.5. Two equally likely demands in each stage.
-const Lines THREE_STAGE = {
-    "MIN = X0 + 0.1*I1 + 5*S1 + 2*X1 + 5*S2 + 0.5*I2;",
-    "[BAL1] I1 - S1 = X0 - D1;", "[BAL2] I2 - S2 = I1 + X1 - D2;",
-    "@SPSTGVAR(0, X0);", "@SPSTGVAR(1, X1);", "@SPSTGVAR(1, I1);", "@SPSTGVAR(1, S1);",
-    "@SPSTGRNDV(1, D1);", "@SPSTGRNDV(2, D2);",
-    "@SPTABLESHAPE('T1', 2, 1);", "@SPTABLEOUTC('T1', 0.5, 1, 0.5, 3);",
-    "@SPTABLESHAPE('T2', 2, 1);", "@SPTABLEOUTC('T2', 0.4, 1);", "@SPTABLEOUTC('T2', 0.6, 4);",
-    "@SPTABLEINST('T1', 'I1'); @SPTABLERNDV('I1', D1);", "@SPTABLEINST('T2', 'I2'); @SPTABLERNDV('I2', D2);"};
 const Lines THREE_STAGE_DETEQ = {
     "SETS:", " FIRST /1..2/: P1, DA, I1, S1, X1;", " SECOND /1..2/: P2, DB;", " PATH(FIRST, SECOND): I2, S2;",
     "ENDSETS",
@@ -103,15 +59,13 @@ const Lines THREE_STAGE_DETEQ = {
     "@SUM(SECOND(b): P2(b) * (5*S2(a, b) + 0.5*I2(a, b)))));",
     "@FOR(FIRST(a): I1(a) - S1(a) = X0 - DA(a);", " @FOR(SECOND(b): I2(a, b) - S2(a, b) = I1(a) + X1(a) - DB(b)));"};
 
-// The same distributions as tables over attributes: the demand's outcomes
-// and probabilities; the yields of every crop per scenario (a whole
-// attribute of random variables), equally likely.
+// The farmer's yields as a table over an attribute: the yields of every crop
+// per scenario (a whole attribute of random variables), equally likely.
 Lines replaced(const Lines& model, std::size_t from, const Lines& with) {
   Lines out(model.begin(), model.begin() + static_cast<std::ptrdiff_t>(from));
   out.insert(out.end(), with.begin(), with.end());
   return out;
 }
-const Lines NEWSVENDOR_BY_ATTRIBUTES = replaced(NEWSVENDOR, 13, {"@SPDISTTABLE(DEM, DEMAND, PROB);"});
 const Lines FARMER_BY_ATTRIBUTES = replaced(FARMER, 16, {"@SPDISTTABLE(Y, YIELD);"});
 
 TEST(StochasticSolve, ObjectivesEqualTheirDeterministicEquivalents) {
@@ -123,7 +77,7 @@ TEST(StochasticSolve, ObjectivesEqualTheirDeterministicEquivalents) {
                {"newsvendor by attributes", NEWSVENDOR_BY_ATTRIBUTES, NEWSVENDOR_DETEQ},
                {"farmer", FARMER, FARMER_DETEQ},
                {"farmer by attributes", FARMER_BY_ATTRIBUTES, FARMER_DETEQ},
-               {"three stages", THREE_STAGE, THREE_STAGE_DETEQ}};
+               {"three stages", THREE_STAGES, THREE_STAGE_DETEQ}};
   for (const auto& c : cases) {
     tvtest::Engine a, b;
     const double sp = solve(a, c.stochastic), de = solve(b, c.deteq);
