@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "data/name_patterns.h"
+#include "generator/generate_model.h"
 #include "kernel/host.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
@@ -15,6 +16,8 @@
 #include "model/name_lookup.h"
 #include "model/solution_values.h"
 #include "model/value_storage.h"
+#include "pelka_constants.h"
+#include "reports/solution_report.h"
 #include "solver/result_summary.h"
 #include "solver/solve_driver.h"
 
@@ -235,6 +238,24 @@ void report_warnings(std::int32_t* ws, TVKTYPE& env, bool warnings) {
   } else if (env.generator.nonunique_roots_count > 0 && warnings) {
     ERRMSH(ws, env, Msg::NonUniqueRoots);
   }
+}
+
+bool open_solution_report(SolutionLines& out, bool warnings, std::string_view caption, bool& var_header_done,
+                          bool& row_header_done) {
+  TVKTYPE& e = out.env;
+  if (e.solver.solution_status == PX_STATUS_UNKNOWN2 && e.compiler.tables.vars.count == 0) return false;
+  report_warnings(out.ws, e, warnings);
+  const std::int32_t kind = e.compiler.tables.vars.count + e.compiler.tables.row_count;
+  host().PXBPOST(&e, &kind, " Building solution report ...", 30);
+  if (caption.empty()) {
+    PRINT_BLANK_LINES(e, out.unit(), 1);
+    PRINT_MODEL_TITLE(out.ws, e, out.unit(), 1);
+  } else {
+    out.print(" " + std::string(caption));
+    var_header_done = row_header_done = true;
+  }
+  SLIDE_VECTORS(out.ws, e);
+  return true;
 }
 
 bool fixed_or_parameter(std::int32_t* ws, const TVKTYPE& env, std::int32_t v) {

@@ -87,6 +87,14 @@ void for_each_variable(SolutionLines& out, bool warnings, const std::function<bo
 // usable optimum, else 66 when fixed rows had roots that were not unique.
 void report_warnings(std::int32_t* ws, TVKTYPE& env, bool warnings);
 
+// The opening of a solution report once its checks passed: false (nothing
+// printed) when nothing could be concluded and the model has no variables;
+// else the warnings, the progress box, then a blank line and the model's
+// title, or the caption (under which the headers count as printed), and the
+// solution's vectors slid into place.
+bool open_solution_report(SolutionLines& out, bool warnings, std::string_view caption, bool& var_header_done,
+                          bool& row_header_done);
+
 // True for a variable the report lists with the fixed variables and
 // parameters: fixed by the structural analysis, or data.
 bool fixed_or_parameter(std::int32_t* ws, const TVKTYPE& env, std::int32_t v);

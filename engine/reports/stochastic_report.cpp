@@ -142,18 +142,7 @@ struct StochasticReport {
       ERRMSH(ws(), e, Msg::ReportTooWide);
       return;
     }
-    if (s.solution_status == PX_STATUS_UNKNOWN2 && e.compiler.tables.vars.count == 0) return;
-    report_warnings(ws(), e, warnings);
-    const std::int32_t kind = e.compiler.tables.vars.count + e.compiler.tables.row_count;
-    host().PXBPOST(&e, &kind, " Building solution report ...", 30);
-    if (caption.empty()) {
-      PRINT_BLANK_LINES(e, out.unit(), 1);
-      PRINT_MODEL_TITLE(ws(), e, out.unit(), 1);
-    } else {
-      out.print(" " + std::string(caption));
-      var_header_done = row_header_done = true;
-    }
-    SLIDE_VECTORS(ws(), e);
+    if (!open_solution_report(out, warnings, caption, var_header_done, row_header_done)) return;
     if (whole() && show_all) CCP_SETS_REPORT(ws(), e);
     list_heading(" Stage 0 Solution", " ----------------");
     if (!variables(false) || !rows()) return;
