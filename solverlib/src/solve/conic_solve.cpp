@@ -650,6 +650,15 @@ void store_cone_solution(Model& m, const ConicForm& form, const std::vector<doub
   }
 }
 
+// The limit the search has reached before its next node: the time limit,
+// or the iteration or node limit; 0 while it may go on.
+int limit_reached(const SolveLimits& limits, std::int64_t iterations, std::int64_t nodes) {
+  if (limits.out_of_time()) return PXERR_TIME_LIMIT;
+  if (limits.iterations >= 0 && iterations >= limits.iterations) return PXERR_ITERATION_LIMIT;
+  if (limits.nodes >= 0 && nodes >= limits.nodes) return PXERR_ITERATION_LIMIT;
+  return 0;
+}
+
 }  // namespace
 
 bool conic_model(const Model& m) {
@@ -694,18 +703,7 @@ int solve_conic(Model& m, int* status) {
   double best = CONE_INF, least_dropped = CONE_INF;
   std::vector<double> best_x;
   while (!open.empty()) {
-    if (limits.out_of_time()) {
-      rc = PXERR_TIME_LIMIT;
-      break;
-    }
-    if (limits.iterations >= 0 && iterations >= limits.iterations) {
-      rc = PXERR_ITERATION_LIMIT;
-      break;
-    }
-    if (limits.nodes >= 0 && nodes >= limits.nodes) {
-      rc = PXERR_ITERATION_LIMIT;
-      break;
-    }
+    if (rc = limit_reached(limits, iterations, nodes); rc != 0) break;
     // Best bound first.
     auto it = std::min_element(open.begin(), open.end(), [](const Box& a, const Box& b) { return a.bound < b.bound; });
     Box box = std::move(*it);
