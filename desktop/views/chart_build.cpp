@@ -191,6 +191,17 @@ LegendBox& ChartBuilder::Legend(XYChart& c) const {
   return l;
 }
 
+void ChartBuilder::NumericAxesFrame(XYChart& c) const {
+  Plot(c, PlotVariant::Plain, 0);
+  Title(c);
+  Background(c);
+  AxisWidths(c);
+  Legend(c);
+  LabelStyles(c, TextColor);
+  LabelFormats(c, true);
+  AxisTitles(c);
+}
+
 void ChartBuilder::CategoryLabels(XYChart& c, int widest) const {
   if (widest <= 0) return;
   const CChartDoc& d = m_doc;
@@ -277,14 +288,7 @@ void ChartBuilder::BuildLineChart(XYChart& c) {
 }
 
 void ChartBuilder::BuildCurveChart(XYChart& c) {
-  Plot(c, PlotVariant::Plain, 0);
-  Title(c);
-  Background(c);
-  AxisWidths(c);
-  Legend(c);
-  LabelStyles(c, TextColor);
-  LabelFormats(c, true);
-  AxisTitles(c);
+  NumericAxesFrame(c);
   for (int s = 0; s < m_doc.m_nSeries; ++s) {
     const int k = m_doc.GetSeriesObjectCount(s);
     const int n = m_doc.GetSeriesValues(s, nullptr);
@@ -303,14 +307,7 @@ void ChartBuilder::BuildCurveChart(XYChart& c) {
 // --- scatter, bubble ---------------------------------------------------------------------
 
 void ChartBuilder::BuildScatterChart(XYChart& c) {
-  Plot(c, PlotVariant::Plain, 0);
-  Title(c);
-  Background(c);
-  AxisWidths(c);
-  Legend(c);
-  LabelStyles(c, TextColor);
-  LabelFormats(c, true);
-  AxisTitles(c);
+  NumericAxesFrame(c);
   for (int s = 0; s < m_doc.m_nSeries; ++s) {
     std::vector<std::vector<double>> xy;
     if (!ReadTuples(s, 2, xy)) {
@@ -341,14 +338,7 @@ double ChartBuilder::ComputeBubbleScale() const {
 }
 
 void ChartBuilder::BuildBubbleChart(XYChart& c) {
-  Plot(c, PlotVariant::Plain, 0);
-  Title(c);
-  Background(c);
-  AxisWidths(c);
-  Legend(c);
-  LabelStyles(c, TextColor);
-  LabelFormats(c, true);
-  AxisTitles(c);
+  NumericAxesFrame(c);
   const double scale = ComputeBubbleScale();
   for (int s = 0; s < m_doc.m_nSeries; ++s) {
     std::vector<std::vector<double>> xyz;
@@ -500,14 +490,7 @@ void ChartBuilder::BuildTornadoChart(XYChart& c) {
 // --- network -----------------------------------------------------------------------------
 
 void ChartBuilder::BuildNetworkChart(XYChart& c, int type) {
-  Plot(c, PlotVariant::Plain, 0);
-  Title(c);
-  Background(c);
-  AxisWidths(c);
-  Legend(c);
-  LabelStyles(c, TextColor);
-  LabelFormats(c, true);
-  AxisTitles(c);
+  NumericAxesFrame(c);
   const int size = GetSymbolSize(c);
   const int series = m_doc.m_nSeries;
   std::vector<std::vector<std::vector<double>>> arcs(static_cast<std::size_t>(series));

@@ -58,6 +58,10 @@ class ChartBuilder {
   void AxisTitles(kit::XYChart& c) const;
   kit::LegendBox& Legend(kit::XYChart& c) const;
   void CategoryLabels(kit::XYChart& c, int widest) const;
+  // The frame of the charts over two numeric axes (curve, scatter, bubble,
+  // network): the plain plot area, title, background, axes, legend and
+  // labels.
+  void NumericAxesFrame(kit::XYChart& c) const;
   kit::Color XLabelColor() const;
   std::string LegendText(int s) const;
   bool ReadTuples(int s, int width, std::vector<std::vector<double>>& coords) const;

@@ -147,7 +147,7 @@ class CChartDoc {
   bool ApplyBounds();
   bool FilterCategoryBounds();
   bool FilterPairBounds();
-  bool FilterTripleBounds();
+  bool FilterTupleBounds(std::int32_t width);
   bool DeriveCommonLabels();
   void SetCommonLabels(std::int32_t count, const std::vector<std::string>& labels);
   bool PrepareHistogram();

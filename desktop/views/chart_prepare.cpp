@@ -224,7 +224,7 @@ bool CChartDoc::ApplyBounds() {
     case TORNADO: return FilterPairBounds();
     case BUBBLE:
     case CONTOUR:
-    case SURFACE: return FilterTripleBounds();
+    case SURFACE: return FilterTupleBounds(3);
     default: return true;
   }
 }
@@ -292,51 +292,31 @@ bool CChartDoc::FilterPairBounds() {
     ReportChartError(5);
     return false;
   }
-  std::vector<char> keep(m_data.size(), 1);
-  for (std::int32_t s = 0; s < m_nSeries; ++s) {
-    const std::int32_t k = GetSeriesObjectCount(s);
-    const std::int32_t b = m_pSeriesStart[static_cast<std::size_t>(s)];
-    const std::int32_t from = m_pObjectStart[static_cast<std::size_t>(b)];
-    if (k == 1 && GetObjectLength(b) % 2 == 0) {
-      for (std::int32_t i = 0; i < GetObjectLength(b); i += 2) {
-        const bool in = within(m_data[static_cast<std::size_t>(from + i)], m_dLowerBound, m_dUpperBound);
-        keep[static_cast<std::size_t>(from + i)] = keep[static_cast<std::size_t>(from + i + 1)] = in;
-      }
-    } else if (k == 2 && GetObjectLength(b) == GetObjectLength(b + 1)) {
-      const std::int32_t n = GetObjectLength(b);
-      for (std::int32_t i = 0; i < n; ++i) {
-        const bool in = within(m_data[static_cast<std::size_t>(from + i)], m_dLowerBound, m_dUpperBound);
-        keep[static_cast<std::size_t>(from + i)] = keep[static_cast<std::size_t>(from + n + i)] = in;
-      }
-    } else {
-      ReportChartError(0);
-      return false;
-    }
-  }
-  compact(m_data, m_pPointObject, m_pLabels, m_bLabelsPerPoint, keep);
-  RebuildObjectStarts();
-  m_nLabels = static_cast<std::int32_t>(m_data.size());
-  m_pLabels.resize(static_cast<std::size_t>(m_nLabels));
-  return true;
+  return FilterTupleBounds(2);
 }
 
-bool CChartDoc::FilterTripleBounds() {
+// The points of `width` numbers bounded on their first: a series is one
+// object of whole points in a row, or `width` objects of one length (one
+// number of each point in each); a point out of the bounds goes whole.
+bool CChartDoc::FilterTupleBounds(std::int32_t width) {
   if (m_dLowerBound <= -HUGE_VAL && m_dUpperBound >= HUGE_VAL) return true;
   std::vector<char> keep(m_data.size(), 1);
   for (std::int32_t s = 0; s < m_nSeries; ++s) {
     const std::int32_t k = GetSeriesObjectCount(s);
     const std::int32_t b = m_pSeriesStart[static_cast<std::size_t>(s)];
     const std::int32_t from = m_pObjectStart[static_cast<std::size_t>(b)];
-    if (k == 1 && GetObjectLength(b) % 3 == 0) {
-      for (std::int32_t i = 0; i < GetObjectLength(b); i += 3) {
+    const std::int32_t n = GetObjectLength(b);
+    bool apart = k == width;
+    for (std::int32_t q = 1; apart && q < width; ++q) apart = GetObjectLength(b + q) == n;
+    if (k == 1 && n % width == 0) {
+      for (std::int32_t i = 0; i < n; i += width) {
         const bool in = within(m_data[static_cast<std::size_t>(from + i)], m_dLowerBound, m_dUpperBound);
-        for (std::int32_t q = 0; q < 3; ++q) keep[static_cast<std::size_t>(from + i + q)] = in;
+        for (std::int32_t q = 0; q < width; ++q) keep[static_cast<std::size_t>(from + i + q)] = in;
       }
-    } else if (k == 3 && GetObjectLength(b) == GetObjectLength(b + 1) && GetObjectLength(b) == GetObjectLength(b + 2)) {
-      const std::int32_t n = GetObjectLength(b);
+    } else if (apart) {
       for (std::int32_t i = 0; i < n; ++i) {
         const bool in = within(m_data[static_cast<std::size_t>(from + i)], m_dLowerBound, m_dUpperBound);
-        for (std::int32_t q = 0; q < 3; ++q) keep[static_cast<std::size_t>(from + q * n + i)] = in;
+        for (std::int32_t q = 0; q < width; ++q) keep[static_cast<std::size_t>(from + q * n + i)] = in;
       }
     } else {
       ReportChartError(0);

@@ -95,16 +95,21 @@ QImage CChartView::RenderForOutput() {
   return charts::RenderChart(*chart, *m_doc);
 }
 
-bool CChartView::PrintTo(QPrinter& printer) {
-  if (m_doc == nullptr) return false;
-  QImage image;
+bool CChartView::RenderOrReport(QImage& image) {
   try {
     image = RenderForOutput();
+    return true;
   } catch (const std::bad_alloc&) {
     m_doc->ReportChartError(1);
     if (g_pApp != nullptr) g_pApp->ShowAppError(1011);
     return false;
   }
+}
+
+bool CChartView::PrintTo(QPrinter& printer) {
+  if (m_doc == nullptr) return false;
+  QImage image;
+  if (!RenderOrReport(image)) return false;
   if (image.isNull()) return false;
   QPainter painter;
   if (!painter.begin(&printer)) return false;
@@ -131,13 +136,7 @@ void CChartView::OnFilePrintPreview() {
 void CChartView::OnEditCopy() {
   if (m_doc == nullptr) return;
   QImage image;
-  try {
-    image = RenderForOutput();
-  } catch (const std::bad_alloc&) {
-    m_doc->ReportChartError(1);
-    if (g_pApp != nullptr) g_pApp->ShowAppError(1011);
-    return;
-  }
+  if (!RenderOrReport(image)) return;
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (image.isNull() || clipboard == nullptr) {
     if (g_pApp != nullptr) g_pApp->ShowAppError(1011);

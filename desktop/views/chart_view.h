@@ -62,6 +62,9 @@ class CChartView : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // RenderForOutput, or false when memory ran out (chart error 1 and the
+  // program's message 1011 given).
+  bool RenderOrReport(QImage& image);
   void ApplyStyle();
 
   CChartDoc* m_doc;

@@ -161,14 +161,18 @@ CGraphicView::CGraphicView(CGraphicDoc& doc, QWidget* parent) : QWidget(parent),
   });
 }
 
-void CGraphicView::SetMatrix(Matrix m) {
-  m_m = std::move(m);
+void CGraphicView::ClearOrders() {
   m_rowOrder.clear();
   m_colOrder.clear();
   m_rowPos.clear();
   m_colPos.clear();
   m_rowBorders.clear();
   m_colBorders.clear();
+}
+
+void CGraphicView::SetMatrix(Matrix m) {
+  m_m = std::move(m);
+  ClearOrders();
   if (m_mode == 0) {
     m_rowOrder.resize(static_cast<std::size_t>(m_m.rows) + 1);
     m_colOrder.resize(static_cast<std::size_t>(m_m.columns) + 1);
@@ -253,12 +257,7 @@ int CGraphicView::LoadMatrix() {
 
 void CGraphicView::SetMode(int mode) {
   m_mode = mode;
-  m_rowOrder.clear();
-  m_colOrder.clear();
-  m_rowPos.clear();
-  m_colPos.clear();
-  m_rowBorders.clear();
-  m_colBorders.clear();
+  ClearOrders();
   if (mode == 0) SetMatrix(std::move(m_m));
   else LoadMatrix();
   update();

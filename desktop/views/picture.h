@@ -122,6 +122,8 @@ class CGraphicView : public QWidget {
  private:
   struct Layout;
   Layout ComputeLayout(QRect target) const;
+  // Forgets the orders, positions and block borders of the rows and columns.
+  void ClearOrders();
   void PlaceScrollBars();
   void DrawCells(QPainter& p, const Layout& L) const;
   void DrawBlockBorders(QPainter& p, const Layout& L) const;
