@@ -11,15 +11,6 @@ namespace {
 
 using pxtest::Library;
 
-double optimum(pxModel m) {
-  int status = -1;
-  EXPECT_EQ(PXoptimize(m, PX_METHOD_FREE, &status), 0);
-  EXPECT_EQ(status, PX_STATUS_BASIC_OPT);
-  double objective = 0.0;
-  EXPECT_EQ(PXgetInfo(m, PX_DINFO_POBJ, &objective), 0);
-  return objective;
-}
-
 // The primal read from free MPS text, its dual built into a second model.
 struct PrimalAndDual {
   Library primal;
@@ -91,9 +82,9 @@ TEST(DualModel, SolvedDualReachesThePrimalOptimum) {
     const std::string sense = maximise ? "OBJSENSE\n    MAX\n" : "";
     const std::string mps = "NAME DUALS\n" + sense + kRows;
     PrimalAndDual m(mps, maximise ? "dual_max" : "dual_min");
-    const double primal = optimum(m.primal.model);
+    const double primal = pxtest::lp_optimum(m.primal.model);
     ASSERT_EQ(PXgetDualModel(m.primal.model, m.dual), 0);
-    EXPECT_NEAR(optimum(m.dual), primal, 1e-7) << (maximise ? "max" : "min");
+    EXPECT_NEAR(pxtest::lp_optimum(m.dual), primal, 1e-7) << (maximise ? "max" : "min");
   }
 }
 
@@ -105,7 +96,7 @@ TEST(DualModel, NetlibDualsReachThePublishedOptima) {
     int status = -1;
     pxModel dual = PXcreateModel(lib.env, &status);
     ASSERT_EQ(PXgetDualModel(lib.model, dual), 0) << file;
-    EXPECT_TRUE(pxtest::close_relative(optimum(dual), value)) << file;
+    EXPECT_TRUE(pxtest::close_relative(pxtest::lp_optimum(dual), value)) << file;
   }
 }
 

@@ -122,6 +122,17 @@ struct CodeModel {
   }
 };
 
+// The optimum of a linear program solved as it stands (the solve and its
+// status checked).
+inline double lp_optimum(pxModel m) {
+  int status = -1;
+  EXPECT_EQ(PXoptimize(m, PX_METHOD_FREE, &status), 0);
+  EXPECT_EQ(status, PX_STATUS_BASIC_OPT);
+  double objective = 0.0;
+  EXPECT_EQ(PXgetInfo(m, PX_DINFO_POBJ, &objective), 0);
+  return objective;
+}
+
 inline std::string data_dir() { return TARVO_TEST_DATA; }
 
 inline std::string netlib_dir() { return data_dir() + "/netlib"; }

@@ -13,21 +13,14 @@
 #include <vector>
 
 #include "library_fixture.h"
+#include "stochastic_models.h"
 
 namespace {
 
 using pxtest::CodeBuilder;
 using pxtest::CodeModel;
 using pxtest::Library;
-
-double lp_optimum(pxModel m) {
-  int status = -1;
-  EXPECT_EQ(PXoptimize(m, PX_METHOD_FREE, &status), 0);
-  EXPECT_EQ(status, PX_STATUS_BASIC_OPT);
-  double objective = 0.0;
-  EXPECT_EQ(PXgetInfo(m, PX_DINFO_POBJ, &objective), 0);
-  return objective;
-}
+using pxtest::lp_optimum;
 
 void load_names(pxModel m, const std::vector<std::string>& vars, const std::vector<std::string>& rows) {
   std::vector<char*> v, r;
@@ -37,26 +30,9 @@ void load_names(pxModel m, const std::vector<std::string>& vars, const std::vect
   ASSERT_EQ(PXloadNameData(m, "TEST", "PROFIT", nullptr, nullptr, nullptr, r.data(), v.data(), nullptr), 0);
 }
 
-// The farmer (see stochastic_test.cpp): yields high, average or low.
+// The farmer (stochastic_models.h): yields high, average or low.
 void farmer(pxModel m) {
-  enum { XW, XC, XB, YW, YC, WW, WC, WB1, WB2, N };
-  CodeModel cm;
-  cm.variables(N);
-  cm.objective(PX_MIN, [](CodeBuilder& b) {
-    b.linear({{XW, 150}, {XC, 230}, {XB, 260}, {YW, 238}, {WW, -170}, {YC, 210}, {WC, -150}, {WB1, -36}, {WB2, -10}},
-             0.0);
-  });
-  cm.row('L', [](CodeBuilder& b) { b.linear({{XW, 1}, {XC, 1}, {XB, 1}}, -500); });
-  auto crop = [&](int t, int x, int y, int w, double need) {
-    cm.row('G', [&](CodeBuilder& b) {
-      b.rv(t).var(x).op(PX_INS_MULTIPLY).var(y).op(PX_INS_PLUS).var(w).op(PX_INS_MINUS).num(need).op(PX_INS_MINUS);
-    });
-  };
-  crop(0, XW, YW, WW, 200);
-  crop(1, XC, YC, WC, 240);
-  cm.row('L',
-         [](CodeBuilder& b) { b.var(WB1).var(WB2).op(PX_INS_PLUS).rv(2).var(XB).op(PX_INS_MULTIPLY).op(PX_INS_MINUS); });
-  cm.row('L', [](CodeBuilder& b) { b.linear({{WB1, 1}}, -6000); });
+  const CodeModel cm = pxtest::farmer::rows();
   ASSERT_EQ(cm.load(m), 0);
   load_names(m, {"XW", "XC", "XB", "YW", "YC", "WW", "WC", "WB1", "WB2"}, {"LAND", "WHEAT", "CORN", "BEETS", "QUOTA"});
   ASSERT_EQ(PXsetNumStages(m, 2), 0);
@@ -73,13 +49,7 @@ void farmer(pxModel m) {
 // Three stages (see stochastic_test.cpp), the second stage's demand
 // random, the third's sampled from a uniform law.
 void three_stages(pxModel m) {
-  CodeModel cm;
-  cm.variables(4);
-  cm.objective(PX_MAX, [](CodeBuilder& b) { b.linear({{1, 4}, {3, 4}, {0, -1}, {2, -2}}, 0.0); });
-  cm.row('L', [](CodeBuilder& b) { b.var(1).rv(0).op(PX_INS_MINUS); });
-  cm.row('L', [](CodeBuilder& b) { b.linear({{1, 1}, {0, -1}}, 0.0); });
-  cm.row('L', [](CodeBuilder& b) { b.var(3).rv(1).op(PX_INS_MINUS); });
-  cm.row('L', [](CodeBuilder& b) { b.linear({{3, 1}, {0, -1}, {1, 1}, {2, -1}}, 0.0); });
+  const CodeModel cm = pxtest::three_stage_rows();
   ASSERT_EQ(cm.load(m), 0);
   load_names(m, {"X0", "S1", "X1", "S2"}, {"D1", "C1", "D2", "C2"});
   ASSERT_EQ(PXsetNumStages(m, 3), 0);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "library_fixture.h"
+#include "stochastic_models.h"
 
 namespace {
 
@@ -24,12 +25,7 @@ using pxtest::Library;
 double deterministic_optimum(const CodeModel& cm) {
   Library lib;
   EXPECT_EQ(cm.load(lib.model), 0);
-  int status = -1;
-  EXPECT_EQ(PXoptimize(lib.model, PX_METHOD_FREE, &status), 0);
-  EXPECT_EQ(status, PX_STATUS_BASIC_OPT);
-  double objective = 0.0;
-  EXPECT_EQ(PXgetInfo(lib.model, PX_DINFO_POBJ, &objective), 0);
-  return objective;
+  return pxtest::lp_optimum(lib.model);
 }
 
 double stoc_double(pxModel m, int item) {
@@ -143,27 +139,8 @@ TEST(Stochastic, NewsvendorEqualsItsDeterministicEquivalent) {
 // average or low with probability 1/3 each; the published figures of this
 // program are RP -108390, WS -115405.56, EEV -107240.
 TEST(Stochastic, FarmerGivesItsPublishedFigures) {
-  enum { XW, XC, XB, YW, YC, WW, WC, WB1, WB2, N };
-  enum { TW, TC, TB };  // the random yields
-  CodeModel cm;
-  cm.variables(N);
-  cm.objective(PX_MIN, [](CodeBuilder& b) {
-    b.linear({{XW, 150}, {XC, 230}, {XB, 260}, {YW, 238}, {WW, -170}, {YC, 210}, {WC, -150}, {WB1, -36}, {WB2, -10}},
-             0.0);
-  });
-  cm.row('L', [](CodeBuilder& b) { b.linear({{XW, 1}, {XC, 1}, {XB, 1}}, -500); });
-  // yield x acres + bought - sold >= requirement: the yield is random.
-  auto crop = [&](int t, int x, int y, int w, double need) {
-    cm.row('G', [&](CodeBuilder& b) {
-      b.rv(t).var(x).op(PX_INS_MULTIPLY).var(y).op(PX_INS_PLUS).var(w).op(PX_INS_MINUS).num(need).op(PX_INS_MINUS);
-    });
-  };
-  crop(TW, XW, YW, WW, 200);
-  crop(TC, XC, YC, WC, 240);
-  cm.row('L', [](CodeBuilder& b) {
-    b.var(WB1).var(WB2).op(PX_INS_PLUS).rv(TB).var(XB).op(PX_INS_MULTIPLY).op(PX_INS_MINUS);
-  });
-  cm.row('L', [](CodeBuilder& b) { b.linear({{WB1, 1}}, -6000); });
+  using namespace pxtest::farmer;
+  const CodeModel cm = rows();
   Library lib;
   ASSERT_EQ(cm.load(lib.model), 0);
   std::vector<int> stages(9, PX_STAGE_NONE);
@@ -193,13 +170,7 @@ TEST(Stochastic, FarmerGivesItsPublishedFigures) {
 // and buy x1 at 2; in stage 2 sell s2 <= d2 (2 or 4) out of what is left.
 // Columns x0, s1, x1, s2; random variables d1, d2.
 TEST(Stochastic, ThreeStagesEqualTheirDeterministicEquivalent) {
-  CodeModel cm;
-  cm.variables(4);
-  cm.objective(PX_MAX, [](CodeBuilder& b) { b.linear({{1, 4}, {3, 4}, {0, -1}, {2, -2}}, 0.0); });
-  cm.row('L', [](CodeBuilder& b) { b.var(1).rv(0).op(PX_INS_MINUS); });
-  cm.row('L', [](CodeBuilder& b) { b.linear({{1, 1}, {0, -1}}, 0.0); });
-  cm.row('L', [](CodeBuilder& b) { b.var(3).rv(1).op(PX_INS_MINUS); });
-  cm.row('L', [](CodeBuilder& b) { b.linear({{3, 1}, {0, -1}, {1, 1}, {2, -1}}, 0.0); });
+  const CodeModel cm = pxtest::three_stage_rows();
   Library lib;
   ASSERT_EQ(cm.load(lib.model), 0);
   load_stages(lib.model, 3, {0, 1, 1, 2}, {1, 2});
