@@ -446,6 +446,16 @@ int solved_result(pxModel handle, int scenario, Model*& m, Result*& r) {
   return 0;
 }
 
+// A figure of the DE per unit of the probability of the scenario's node in
+// the stage of row or column k (the first stage when the tree has one); 0
+// at a node that cannot happen.
+double per_node_probability(const Result& r, int scenario, const std::vector<std::int32_t>& stage_final, std::size_t k,
+                            double figure) {
+  const std::int32_t t = r.tree.single_stage ? 0 : stage_final[k];
+  const double p = r.tree.node_prob[static_cast<std::size_t>(t)][static_cast<std::size_t>(r.tree.node_of(scenario, t))];
+  return p > 0 ? figure / p : 0.0;
+}
+
 int PXgetStocParOutcomes(pxModel handle, int scenario, double* values, double* probability) {
   Model* m;
   StocData* d;
@@ -502,9 +512,7 @@ int PXgetScenarioDualSolution(pxModel handle, int scenario, double* dual) {
   const Input& in = m->stoc.get()->input;
   for (std::size_t i = 0; i < m->program.rows.size(); ++i) {
     const auto row = static_cast<std::size_t>(deteq_row(r->layout, r->tree, in, static_cast<std::int32_t>(i), scenario));
-    const std::int32_t t = r->tree.single_stage ? 0 : in.row_stage_final[i];
-    const double p = r->tree.node_prob[static_cast<std::size_t>(t)][static_cast<std::size_t>(r->tree.node_of(scenario, t))];
-    dual[i] = p > 0 ? r->dual[row] / p : 0.0;
+    dual[i] = per_node_probability(*r, scenario, in.row_stage_final, i, r->dual[row]);
   }
   return 0;
 }
@@ -518,9 +526,8 @@ int PXgetScenarioReducedCost(pxModel handle, int scenario, double* reduced_costs
   const Input& in = m->stoc.get()->input;
   for (std::int32_t j = 0; j < decision_count(*m, in); ++j) {
     const auto col = static_cast<std::size_t>(deteq_column(r->layout, r->tree, in, j, scenario));
-    const std::int32_t t = r->tree.single_stage ? 0 : in.var_stage_final[static_cast<std::size_t>(j)];
-    const double p = r->tree.node_prob[static_cast<std::size_t>(t)][static_cast<std::size_t>(r->tree.node_of(scenario, t))];
-    reduced_costs[j] = p > 0 ? r->reduced_cost[col] / p : 0.0;
+    reduced_costs[j] =
+        per_node_probability(*r, scenario, in.var_stage_final, static_cast<std::size_t>(j), r->reduced_cost[col]);
   }
   return 0;
 }
