@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop_timing.h"
 #include "document/doc_kinds.h"
 #include "document/text_doc.h"
 #include "shell/app.h"
@@ -62,12 +63,8 @@ struct Options {
   QStringList parts = {QStringLiteral("chart"), QStringLiteral("picture"), QStringLiteral("browser")};
 };
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-double seconds(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) * 1e-9; }
+using deskbench::median;
+using deskbench::seconds;
 
 constexpr int kWidth = 800, kHeight = 600;
 

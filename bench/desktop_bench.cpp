@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop_timing.h"
 #include "document/doc_kinds.h"
 #include "document/text_doc.h"
 #include "shell/app.h"
@@ -55,12 +56,8 @@ struct Options {
   QStringList parts = {QStringLiteral("window"), QStringLiteral("take"), QStringLiteral("typing")};
 };
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-double seconds(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) * 1e-9; }
+using deskbench::median;
+using deskbench::seconds;
 
 // Wall seconds of the console taking a command file, its output to a file.
 // Wall and processor seconds of a piece of work: for the console, of its

@@ -15,6 +15,17 @@ using pxtest::CodeBuilder;
 using pxtest::CodeModel;
 using pxtest::Library;
 
+// The library's log lines of the model, appended to log.
+void log_into(pxModel m, std::string& log) {
+  PXsetModelLogfunc(
+      m,
+      [](pxModel, const char* line, void* data) {
+        *static_cast<std::string*>(data) += line;
+        return 0;
+      },
+      &log);
+}
+
 struct MipRun {
   int rc = -1, status = -1;
   double objective = 0.0;
@@ -639,10 +650,6 @@ TEST(LpFaults, BarrierAbortLargeCostsAndIterationCounts) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // An answer that does not pass the check is never called optimal: under an
 // optimality tolerance no solver meets, every method of the LP and both of
 // the QP are tried and the solve answers FEASIBLE (its values meet the rows)
@@ -659,13 +666,7 @@ TEST(TrustedAnswers, AnswersThatFailTheCheckAreNotOptimal) {
     ASSERT_EQ(PXreadMPSFile(lib.model, c.file.c_str(), PX_MPS_FORMAT_FIXED), 0) << c.file;
     ASSERT_EQ(PXsetModelDouParameter(lib.model, 1257, 1e-30), 0);
     std::string log;
-    PXsetModelLogfunc(
-        lib.model,
-        [](pxModel, const char* line, void* data) {
-          *static_cast<std::string*>(data) += line;
-          return 0;
-        },
-        &log);
+    log_into(lib.model, log);
     int status = -1;
     EXPECT_EQ(c.qp ? PXoptimizeQP(lib.model, &status) : PXoptimize(lib.model, PX_METHOD_FREE, &status),
               PXERR_ANSWER_CHECK_FAILED)
@@ -692,13 +693,7 @@ TEST(TrustedAnswers, IntegerAnswersThatFailTheCheckAreNotReported) {
   ASSERT_EQ(PXreadMPSFile(lib.model, file.c_str(), PX_MPS_FORMAT_FIXED), 0);
   ASSERT_EQ(PXsetModelDouParameter(lib.model, 1254, 1e-30), 0);
   std::string log;
-  PXsetModelLogfunc(
-      lib.model,
-      [](pxModel, const char* line, void* data) {
-        *static_cast<std::string*>(data) += line;
-        return 0;
-      },
-      &log);
+  log_into(lib.model, log);
   int status = -1;
   EXPECT_EQ(PXsolveMIP(lib.model, &status), PXERR_ANSWER_CHECK_FAILED);
   EXPECT_EQ(status, PX_STATUS_UNKNOWN2);
@@ -757,10 +752,6 @@ TEST(BadInput, CoefficientsBeyondTheSolversReachAreRefused) {
   EXPECT_EQ(PXsolveMIP(lib.model, &status), 0);
   EXPECT_EQ(status, PX_STATUS_UNBOUNDED);
 }
-
-}  // namespace
-
-namespace {
 
 // Every new incumbent of the search, preprocessed as CBC's own program
 // does it, reaches the MIP callback with the model's values (the columns
@@ -838,10 +829,6 @@ TEST(MipCallback, IncumbentsReachTheCallbackWholeAndItsResultStops) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // The search is CBC's own program's at its defaults: a strategy parameter
 // reaches the driver's options only when set apart from its default, and
 // each setting keeps the optimum.
@@ -879,13 +866,7 @@ TEST(MipStrategy, ParametersSetApartFromTheirDefaultsReachTheDriver) {
       }
     }
     std::string log;
-    PXsetModelLogfunc(
-        lib.model,
-        [](pxModel, const char* line, void* data) {
-          *static_cast<std::string*>(data) += line;
-          return 0;
-        },
-        &log);
+    log_into(lib.model, log);
     int status = -1;
     EXPECT_EQ(PXsolveMIP(lib.model, &status), 0) << c.what;
     EXPECT_EQ(status, PX_STATUS_OPTIMAL) << c.what;
