@@ -446,6 +446,14 @@ int solved_result(pxModel handle, int scenario, Model*& m, Result*& r) {
   return 0;
 }
 
+// The results of a solve that kept its duals, for a scenario's duals or
+// reduced costs into out.
+int solved_duals(pxModel handle, int scenario, const double* out, Model*& m, Result*& r) {
+  if (int rc = solved_result(handle, scenario, m, r); rc != 0) return rc;
+  if (!r->duals) return PXERR_NO_SOLUTION;
+  return out == nullptr ? PXERR_INVALID_NULL : 0;
+}
+
 // A figure of the DE per unit of the probability of the scenario's node in
 // the stage of row or column k (the first stage when the tree has one); 0
 // at a node that cannot happen.
@@ -506,9 +514,7 @@ int PXgetScenarioPrimalSolution(pxModel handle, int scenario, double* primal, do
 int PXgetScenarioDualSolution(pxModel handle, int scenario, double* dual) {
   Model* m;
   Result* r;
-  if (int rc = solved_result(handle, scenario, m, r); rc != 0) return rc;
-  if (!r->duals) return PXERR_NO_SOLUTION;
-  if (dual == nullptr) return PXERR_INVALID_NULL;
+  if (int rc = solved_duals(handle, scenario, dual, m, r); rc != 0) return rc;
   const Input& in = m->stoc.get()->input;
   for (std::size_t i = 0; i < m->program.rows.size(); ++i) {
     const auto row = static_cast<std::size_t>(deteq_row(r->layout, r->tree, in, static_cast<std::int32_t>(i), scenario));
@@ -520,9 +526,7 @@ int PXgetScenarioDualSolution(pxModel handle, int scenario, double* dual) {
 int PXgetScenarioReducedCost(pxModel handle, int scenario, double* reduced_costs) {
   Model* m;
   Result* r;
-  if (int rc = solved_result(handle, scenario, m, r); rc != 0) return rc;
-  if (!r->duals) return PXERR_NO_SOLUTION;
-  if (reduced_costs == nullptr) return PXERR_INVALID_NULL;
+  if (int rc = solved_duals(handle, scenario, reduced_costs, m, r); rc != 0) return rc;
   const Input& in = m->stoc.get()->input;
   for (std::int32_t j = 0; j < decision_count(*m, in); ++j) {
     const auto col = static_cast<std::size_t>(deteq_column(r->layout, r->tree, in, j, scenario));
