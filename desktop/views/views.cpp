@@ -1,6 +1,5 @@
 #include "views.h"
 
-#include <QMessageBox>
 #include <QPrinter>
 #include <QWidget>
 
@@ -22,12 +21,6 @@ void ShowKBestDialog() {
   if (doc == nullptr) doc = g_pApp->FindCommandWindow();
   g_pApp->NextBestDialog()->SetDocument(doc);
   g_pApp->NextBestDialog()->ShowForRun();
-}
-
-void NotBuilt(const QString& what) {
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("Tarvo"), QStringLiteral("NOT BUILT YET: ") + what,
-                  QMessageBox::Ok, g_pApp != nullptr ? g_pApp->MainFrame() : nullptr);
-  box.exec();
 }
 
 bool OpenViewWindow(int kind) {

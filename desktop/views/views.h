@@ -37,8 +37,6 @@ void ShowKBestDialog();
 // the document's solution request dialog asks what to report, then each
 // solution gets its own report or chart window, titled with its number.
 void ReportStoredSolutions(CTextDoc& doc, const std::vector<int>& solutions);
-// Refuses a part that is not built yet: a message box naming it.
-void NotBuilt(const QString& what);
 
 // Opens a new, visible, untitled chart window and updates its title; null
 // when no window could be opened.
