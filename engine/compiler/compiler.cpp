@@ -49,7 +49,8 @@ void open_statement(Call& c, std::int32_t t, State next) {
 
 void read_symbol(Call& c, std::int32_t& status) {
   const State s = c.state;
-  const cmp::ScanSetup setup = cmp::scan_setup(c);
+  cmp::ScanSetup setup;
+  cmp::scan_setup(c, setup);
   std::int32_t& mode = c.env.compiler.name_scan_mode;
   const std::int32_t saved = mode;
   if (setup.member_names) mode = 1;
