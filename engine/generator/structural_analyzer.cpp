@@ -9,7 +9,6 @@
 #include <cmath>
 #include <exception>
 #include <map>
-#include <mutex>
 #include <new>
 #include <utility>
 #include <vector>
@@ -992,26 +991,27 @@ std::int32_t Analyzer::run(std::int32_t count, const std::int32_t* submodels) {
   return status;
 }
 
-// The heap's settings for generation, made once a process. What the
-// threads free (the analysis's runs, the rows' arenas) lies on their own
-// heaps, whose free top the allocator keeps unless it passes the trim
-// threshold; left to itself the allocator raises that threshold to 64 MB as
-// soon as a large block is freed, so that every thread's heap keeps tens of
-// megabytes for the rest of the run. A fixed threshold gives it back; large
-// blocks still come from the heaps up to 32 MB, as they would by then.
-void settle_heap() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 4 << 20);
-  });
+// The heap's settings for a generation in a process that ends with the run
+// (the console). What the threads free (the analysis's runs, the rows'
+// arenas) lies on their own heaps, whose free top the allocator keeps unless
+// it passes the trim threshold; left to itself the allocator raises that
+// threshold to 64 MiB as soon as a large block is freed, so that every
+// thread's heap keeps tens of megabytes for the rest of the run. A fixed
+// threshold gives them back; blocks up to 32 MiB still come from the heaps,
+// as they would by then. (The solve sets its own and leaves the threshold
+// at 64 MiB: each generation sets it again.) A host whose process lives on
+// keeps its allocator as it has it.
+void settle_heap(const TVKTYPE& env) {
+  if (env.host.process_ends == 0) return;
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 4 << 20);
 }
 
 }  // namespace
 
 std::int32_t STRUCK_P(std::int32_t* ws, TVKTYPE& env, ModelView& view, std::int32_t count,
                       const std::int32_t* submodels, const AnalysisHooks& hooks, RowFailure& failure, bool skip_plain) {
-  settle_heap();
+  settle_heap(env);
   Analyzer a(ws, env, view, hooks, failure, skip_plain);
   return a.run(count, submodels);
 }
