@@ -6,6 +6,8 @@
 // condition or value the fast code cannot give goes back to the dispatch
 // loop at that very instruction (nothing of that statement is done yet), so
 // a failure is reported exactly as before.
+#include <omp.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -207,16 +209,26 @@ bool run_fast_loop(RunFrame& f, std::int32_t setup, std::int32_t& ip, std::int32
             first_given_up = i;
             break;
           }
-#pragma omp for schedule(dynamic, LOOP_CHUNK) reduction(+ : done)
-        for (std::int32_t i = 0; i < first_given_up; ++i) {
-          if (state[static_cast<std::size_t>(i)] != DONE) continue;
-          ++done;
-          for (std::int32_t j = 0; j < na; ++j) {
-            const std::int32_t v = fast_element_variable(l.assignments[static_cast<std::size_t>(j)].target, model,
-                                                         frame, b0 + i);
-            values[v - 1] =
-                results[static_cast<std::size_t>(i) * static_cast<std::size_t>(na) + static_cast<std::size_t>(j)];
-            if (types[v - 1] < VAR_TYPE_DATA) types[v - 1] = VAR_TYPE_DATA;
+        // Each thread stores one stretch of members: the variable tables'
+        // pages that the stores fault in lie apart, each thread's under
+        // page tables of its own (stretches handed out in small chunks put
+        // every thread on the same page table's lock).
+        const int team = omp_get_num_threads();
+        const std::int32_t stretch = (first_given_up + team - 1) / team;
+#pragma omp for schedule(static, 1) reduction(+ : done)
+        for (std::int32_t c = 0; c < team; ++c) {
+          const std::int32_t i0 = std::min(first_given_up, c * stretch);
+          const std::int32_t i1 = std::min(first_given_up, i0 + stretch);
+          for (std::int32_t i = i0; i < i1; ++i) {
+            if (state[static_cast<std::size_t>(i)] != DONE) continue;
+            ++done;
+            for (std::int32_t j = 0; j < na; ++j) {
+              const std::int32_t v = fast_element_variable(l.assignments[static_cast<std::size_t>(j)].target, model,
+                                                           frame, b0 + i);
+              values[v - 1] =
+                  results[static_cast<std::size_t>(i) * static_cast<std::size_t>(na) + static_cast<std::size_t>(j)];
+              if (types[v - 1] < VAR_TYPE_DATA) types[v - 1] = VAR_TYPE_DATA;
+            }
           }
         }
       }
