@@ -9,6 +9,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "compiler/instruction_list.h"
@@ -164,9 +165,12 @@ bool run_fast_loop(RunFrame& f, std::int32_t setup, std::int32_t& ip, std::int32
     const auto na = static_cast<std::int32_t>(l.assignments.size());
     const std::int32_t d = lf.step < 0 ? 1 : lf.step;
     const std::int32_t base = m.index_count - d;
-    std::vector<double> results(static_cast<std::size_t>(LOOP_BLOCK) * static_cast<std::size_t>(na));
-    std::vector<std::uint8_t> state(static_cast<std::size_t>(LOOP_BLOCK));
-    std::vector<std::int32_t> stopped_at(static_cast<std::size_t>(LOOP_BLOCK));
+    // (Not cleared: each member's entries are written on the thread that
+    // evaluates it before they are read.)
+    const auto results = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(LOOP_BLOCK) *
+                                                                  static_cast<std::size_t>(na));
+    const auto state = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(LOOP_BLOCK));
+    const auto stopped_at = std::make_unique_for_overwrite<std::int32_t[]>(static_cast<std::size_t>(LOOP_BLOCK));
     for (std::int32_t b0 = 1; b0 <= members; b0 += LOOP_BLOCK) {
       const std::int32_t b1 = std::min(members, b0 + LOOP_BLOCK - 1);
       const std::int32_t count = b1 - b0 + 1;
@@ -264,7 +268,7 @@ bool run_fast_loop(RunFrame& f, std::int32_t setup, std::int32_t& ip, std::int32
           ip = l.begcnd - 1;
           return true;
         }
-        const double* x = results.data() + static_cast<std::size_t>(first_given_up) * static_cast<std::size_t>(na);
+        const double* x = results.get() + static_cast<std::size_t>(first_given_up) * static_cast<std::size_t>(na);
         for (std::int32_t k = 0; k < j; ++k) {
           const Assignment& a = l.assignments[static_cast<std::size_t>(k)];
           if (a.line > 0) m.line = a.line;
