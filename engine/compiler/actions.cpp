@@ -79,8 +79,8 @@ constexpr bool data_value_state(State s) {
 
 }  // namespace
 
-ScanSetup scan_setup(const Call& c) {
-  ScanSetup s;
+void scan_setup(const Call& c, ScanSetup& s) {
+  s = ScanSetup{};
   s.options.blank_after = tok::END;
   s.options.whole_words = true;
   if (member_name_state(c.state)) s.member_names = true;
@@ -88,7 +88,6 @@ ScanSetup scan_setup(const Call& c) {
     s.options.no_numbers = true;
     s.member_names = true;
   }
-  return s;
 }
 
 bool opens_without_code(State state) {

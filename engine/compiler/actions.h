@@ -15,8 +15,9 @@ struct ScanSetup {
   ScanOptions options;
   bool member_names = false;  // names may begin with a digit
 };
-// How the tokenizer reads the next token in the call's current state.
-ScanSetup scan_setup(const Call& c);
+// How the tokenizer reads the next token in the call's current state
+// (written into the caller's record, which the tokenizer then reads).
+void scan_setup(const Call& c, ScanSetup& s);
 
 // States whose token opens a statement without writing code (sections,
 // declarations, data statements).

@@ -1,5 +1,6 @@
 #include "compiler/compiler.h"
 
+#include <algorithm>
 #include <string>
 
 #include "compiler/actions.h"
@@ -8,6 +9,7 @@
 #include "kernel/fortran_format.h"
 #include "kernel/line_writer.h"
 #include "kernel/params.h"
+#include "model/name_table.h"
 
 namespace tv {
 namespace {
@@ -47,9 +49,56 @@ void open_statement(Call& c, std::int32_t t, State next) {
   c.open_row();
 }
 
+// The name tables whose buckets the cache does not hold: a table of more
+// buckets than this.
+constexpr std::int32_t LARGE_HASH = 1 << 15;
+// Characters of the next statement read ahead at most.
+constexpr int LOOK_AHEAD = 512;
+
+bool name_start(char b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '_'; }
+bool name_part(char b) { return name_start(b) || (b >= '0' && b <= '9'); }
+char upper_case(char b) { return b >= 'a' && b <= 'z' ? static_cast<char>(b - 'a' + 'A') : b; }
+
+// A statement of a large model looks up each of its names in tables too
+// large for the cache, and each search would wait for memory in turn. So
+// when a statement begins, the names of the one after it (what the compile
+// buffer holds of it, up to its ';') have their buckets asked for in every
+// large table: their searches find them in the cache. A hint only: nothing
+// is changed, and the compile reads the text as it always does.
+void prefetch_next_statement(std::int32_t* ws, const TVKTYPE& env) {
+  const NameTable* large[4];
+  int n = 0;
+  for (NameKind kind : {NK_SET, NK_ATTRIBUTE, NK_SCALAR, NK_ROW}) {
+    const NameTable& t = env.compiler.tables.names[kind];
+    if (t.hash_size > LARGE_HASH) large[n++] = &t;
+  }
+  if (n == 0) return;
+  const CompilerState& cb = env.compiler;
+  const char* b = cb.buffer;
+  int p = std::max(cb.buffer_cursor, 0);
+  const int end = std::min(cb.buffer_end, COMPILE_BUFFER_CAPACITY);
+  while (p < end && b[p] != ';') ++p;
+  const int stop = std::min(end, p + LOOK_AHEAD);
+  for (++p; p < stop && b[p] != ';';) {
+    if (!name_start(b[p])) {
+      ++p;
+      continue;
+    }
+    const bool function = b[p - 1] == '@';
+    char name[NAME_WIDTH];
+    int length = 0;
+    for (; p < stop && name_part(b[p]); ++p)
+      if (length < NAME_WIDTH) name[length++] = upper_case(b[p]);
+    if (function) continue;
+    const std::int32_t check = NAME_CHECK(std::string_view(name, static_cast<std::size_t>(length)));
+    for (int k = 0; k < n; ++k) NAMETAB_PREFETCH(ws, env, *large[k], check);
+  }
+}
+
 void read_symbol(Call& c, std::int32_t& status) {
   const State s = c.state;
-  const cmp::ScanSetup setup = cmp::scan_setup(c);
+  cmp::ScanSetup setup;
+  cmp::scan_setup(c, setup);
   std::int32_t& mode = c.env.compiler.name_scan_mode;
   const std::int32_t saved = mode;
   if (setup.member_names) mode = 1;
@@ -74,6 +123,7 @@ void COMPILER(std::int32_t* ws, TVKTYPE& env, std::int32_t& state, std::int32_t&
   c.last_line = env.compiler.buffer_line;
   thread_safe = 1;
   status = 0;
+  prefetch_next_statement(ws, env);
   try {
     while (!c.end_call) {
       c.reserve(cmp::CODE_HEADROOM);

@@ -867,8 +867,10 @@ inline constexpr std::int32_t state_length(State s) {
   return TRANSITIONS.start[state_number(s) + 1] - TRANSITIONS.start[state_number(s)];
 }
 
+namespace grammar {
+
 // Tokens 44..336 that stand only in calculation, procedure and data contexts.
-inline constexpr bool model_section_ok(int token) {
+constexpr bool model_section_token(int token) {
   if (token < 44) return true;
   struct Range { int a, b; };
   constexpr Range calc_only[] = {{79, 101}, {207, 212}, {261, 264}, {266, 271}, {273, 273},
@@ -881,13 +883,44 @@ inline constexpr bool model_section_ok(int token) {
 }
 
 // Token class 0 makes an expression unsafe for parallel execution.
-inline constexpr int token_class(int token) {
+constexpr int class_of_token(int token) {
   struct Range { int a, b; };
   constexpr Range class0[] = {{3, 3}, {43, 43}, {79, 101}, {207, 212}, {216, 216},
                               {218, 230}, {232, 287}, {313, 313}, {319, 336}};
   for (const Range& r : class0)
     if (token >= r.a && token <= r.b) return 0;
   return 1;
+}
+
+// Both answers for every token number below TOKEN_FLAG_COUNT, read once a
+// token by the compiler.
+inline constexpr int TOKEN_FLAG_COUNT = 512;
+struct TokenFlags {
+  bool model_section[TOKEN_FLAG_COUNT] = {};
+  bool class1[TOKEN_FLAG_COUNT] = {};
+};
+constexpr TokenFlags build_token_flags() {
+  TokenFlags f;
+  for (int t = 0; t < TOKEN_FLAG_COUNT; ++t) {
+    f.model_section[t] = model_section_token(t);
+    f.class1[t] = class_of_token(t) == 1;
+  }
+  return f;
+}
+inline constexpr TokenFlags TOKEN_FLAGS = build_token_flags();
+
+}  // namespace grammar
+
+// Tokens 44..336 that stand only in calculation, procedure and data contexts.
+inline constexpr bool model_section_ok(int token) {
+  return token >= 0 && token < grammar::TOKEN_FLAG_COUNT ? grammar::TOKEN_FLAGS.model_section[token]
+                                                         : grammar::model_section_token(token);
+}
+
+// Token class 0 makes an expression unsafe for parallel execution.
+inline constexpr int token_class(int token) {
+  if (token >= 0 && token < grammar::TOKEN_FLAG_COUNT) return grammar::TOKEN_FLAGS.class1[token] ? 1 : 0;
+  return grammar::class_of_token(token);
 }
 
 // Operator priority of operator token t (3 is the unary minus); a higher

@@ -185,6 +185,13 @@ void NAMETAB_ADD(std::int32_t* ws, TVKTYPE& env, NameTable& t, std::string_view 
   slots[SLOT_WORDS * (h - 1) + 1] = check;
 }
 
+std::int32_t NAME_CHECK(std::string_view name) { return check_value(query(name)); }
+
+void NAMETAB_PREFETCH(std::int32_t* ws, const TVKTYPE& env, const NameTable& t, std::int32_t check) {
+  if (t.hash_id <= 0 || t.hash_size <= 0) return;
+  __builtin_prefetch(block_words(ws, env, t.hash_id) + SLOT_WORDS * (home_bucket(check, t.hash_size) - 1));
+}
+
 std::int32_t NAMETAB_FIND(std::int32_t* ws, const TVKTYPE& env, const NameTable& t, std::string_view name) {
   return find(ws, env, t, name, 1, t.count);
 }

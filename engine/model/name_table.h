@@ -29,6 +29,13 @@ void NAMETAB_REHASH(std::int32_t* ws, TVKTYPE& env, NameTable& table, std::int32
 // The index of the name; or -b, b the empty slot where the search ended; or 0
 // when the table has no hash block or every slot was probed.
 std::int32_t NAMETAB_FIND(std::int32_t* ws, const TVKTYPE& env, const NameTable& table, std::string_view name);
+// The check value of a name (no trailing blanks, at most 64 characters, as
+// the table keeps it), which places it in every table.
+std::int32_t NAME_CHECK(std::string_view name);
+// Asks the memory for the bucket where the search of a name of that check
+// value would begin, ahead of the search: a hint that reads and changes
+// nothing. Worth it for a table too large for the cache.
+void NAMETAB_PREFETCH(std::int32_t* ws, const TVKTYPE& env, const NameTable& table, std::int32_t check);
 // As NAMETAB_FIND, passing over entries whose index lies outside low..high.
 std::int32_t NAMETAB_FIND_IN(std::int32_t* ws, const TVKTYPE& env, const NameTable& table, std::string_view name,
                              std::int32_t low, std::int32_t high);

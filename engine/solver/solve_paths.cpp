@@ -1,5 +1,6 @@
 #include "solver/solve_paths.h"
 
+#include <malloc.h>
 #include <omp.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -733,6 +735,33 @@ void solve_stochastic_model(std::int32_t* ws, TVKTYPE& env) {
   if (reached) record_solve_end(ws, env);
 }
 
+// A process that ends with the run (the console) keeps what the solver
+// frees while it solves for the solver's next arrays: a simplex solve frees
+// and takes again arrays of megabytes at every phase (the presolve's copies
+// of the program, each factorization), and memory handed back to the
+// system comes back zeroed, a fault a page, the next time. Blocks above
+// 32 MiB still come from the system and go back to it. After the solve the
+// top of the heap goes back to the system again once more than 64 MiB of
+// it are free (the largest limit the allocator sets itself). A host whose
+// process lives on keeps its allocator as it has it.
+class SolverHeap {
+ public:
+  explicit SolverHeap(const TVKTYPE& env) : kept_(env.host.process_ends != 0) {
+    if (!kept_) return;
+    mallopt(M_MMAP_THRESHOLD, LARGE_BLOCK);
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+  }
+  ~SolverHeap() {
+    if (kept_) mallopt(M_TRIM_THRESHOLD, 2 * LARGE_BLOCK);
+  }
+  SolverHeap(const SolverHeap&) = delete;
+  SolverHeap& operator=(const SolverHeap&) = delete;
+
+ private:
+  static constexpr int LARGE_BLOCK = 32 << 20;
+  bool kept_;
+};
+
 // The library's solve of the model by its class: a nonlinear model locally
 // or by the global solver, a continuous one by its method or by the
 // concurrent race (LCORES), an integer one by branch and bound (or price),
@@ -741,6 +770,7 @@ void solve_stochastic_model(std::int32_t* ws, TVKTYPE& env) {
 bool run_solve(std::int32_t* ws, TVKTYPE& env, bool ints, std::int32_t& rc, std::int32_t& status, const char*& routine) {
   const SolverState& s = env.solver;
   const bool nonlinear = has_nonlinear_vars(env);
+  const SolverHeap heap(env);
   routine = "PXsolve";
   auto solve_global = [&] {
     routine = "PXsolveGOP";

@@ -141,4 +141,29 @@ TEST(CompileDriver, VariableDomainFunctionsAreStatementsOfTheirOwn) {
   EXPECT_EQ(inside.message_numbers(), std::vector<int>{71});
 }
 
+TEST(CompileDriver, TheNamesOfALargeModelMeanWhatTheyMeanInASmallOne) {
+  // Tables large enough that each statement asks ahead for the buckets of
+  // the next one's names: names in lower case, reused, behind '@'.
+  std::vector<std::string> lines;
+  constexpr int ROWS = 20000;
+  for (int k = 1; k <= ROWS; ++k)
+    lines.push_back("[r" + std::to_string(k) + "] x" + std::to_string(k) + " + 2 * y" + std::to_string(k % 5000 + 1) +
+                    " - @ABS( z" + std::to_string(k % 3 + 1) + ") <= " + std::to_string(k) + ";");
+  CompiledModel m(lines, true, 40000000);
+  ASSERT_EQ(m.messages(), "");
+  ASSERT_EQ(m.expressions(), ROWS);
+  const tv::CompiledTables& t = m.env().compiler.tables;
+  EXPECT_GT(t.names[tv::NK_SCALAR].hash_size, 1 << 15);
+  EXPECT_GT(t.names[tv::NK_ROW].hash_size, 1 << 15);
+  EXPECT_EQ(t.names[tv::NK_SCALAR].count, ROWS + 5000 + 3);
+  EXPECT_EQ(t.names[tv::NK_ROW].count, ROWS);
+  CompiledModel small({"[R20000] X20000 + 2 * Y1 - @ABS( Z3) <= 20000;"});
+  Code last = m.expression(ROWS);
+  const Code alone = small.expression(1);
+  ASSERT_EQ(last.size(), alone.size());
+  EXPECT_EQ(last[2], "LINEMARK 20000");
+  last[2] = alone[2];  // the line marks differ
+  EXPECT_EQ(last, alone);
+}
+
 }  // namespace
