@@ -19,7 +19,8 @@ constexpr std::int32_t TRACE_SCAN = 4;
 constexpr std::int32_t TRACE_READERS = 6;  // NEXT_CHAR traces every reading
 constexpr char CLASS_MARKER = '!';
 
-char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+// Token texts are ASCII: only a-z has an upper case that one can match.
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool name_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 std::string_view buffer_view(const TVKTYPE& env) { return compile_buffer(env); }
