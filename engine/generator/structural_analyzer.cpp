@@ -815,7 +815,10 @@ std::int32_t Analyzer::passes() {
     }
     if (g.numcon != before) classify(before);
     bool unclassed = false;
-    if (equalities_ + singletons_ > 0) {
+    // The reduction starts every pass from no fixed variable, so the first
+    // variable it fixes is the one unknown of a singleton equality: without
+    // one among the rows so far it fixes nothing (it runs for its traces).
+    if (singletons_ > 0 || (equalities_ > 0 && env_.trace_level >= 1)) {
       // The traces of the reduction name rows.
       if (env_.trace_level >= 1 && !hooks_.name_rows()) return analysis_status::WORKSPACE;
       const ReductionOutcome r = REDUCE_FIXED(ws_, env_, equalities_ + singletons_, singletons_, pass_);
