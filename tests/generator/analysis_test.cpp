@@ -120,6 +120,12 @@ TEST(Analysis, WhatTheEqualitiesFix) {
        {"MIN = @SUM(S(I): Y(I));", "@FOR(S(I) | I #LE# X: Y(I) >= 1);", "X = 2;"}, {"X=2@2"}, {}, nullptr},
       {"a value that is never fixed leaves the model ill defined",
        {"MIN = @SUM(S(I): Y(I));", "@FOR(S(I) | I #LE# X: Y(I) >= 1);", "X >= 2;"}, {}, {63}, nullptr},
+      // No equality has a single unknown: the reduction cannot fix X, and
+      // the expression waiting for it leaves the model ill defined.
+      {"equalities of two unknowns leave the value open",
+       {"MIN = @SUM(S(I): Y(I));", "@FOR(S(I) | I #LE# X: Y(I) >= 1);", "X + W = 2;", "X - W = 0;"}, {}, {63}, nullptr},
+      // Unknowns are counted once however often they stand in the row.
+      {"a variable written twice is a row's one unknown", {"MIN = Q;", "X + 3 * X = 8;", "Q >= X;"}, {"X=2@2"}, {}, nullptr},
       {"a subscript that is never fixed", {"MIN = @SUM(S(I): Y(I));", "Y(X) >= 1;", "X >= 2;"}, {}, {63}, nullptr},
       {"two objectives", {"MIN = X;", "MAX = Q;", "X >= 1;", "Q <= 2;"}, {}, {68}, nullptr},
       {"SUBOUT 0 fixes nothing", {"MIN = Q;", "X = 1;", "Q >= X;"}, {}, {},

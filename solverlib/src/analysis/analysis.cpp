@@ -1126,7 +1126,7 @@ int analyse_program(const Program& p, const EvalContext& ctx, Analysis& a,
                     std::int32_t* error_row) {
   // Where each row lies, as PXloadNLPCode is handed it.
   std::vector<std::int32_t> starts, lengths;
-  for (const std::vector<RowCode>* list : {&p.objectives, &p.rows})
+  for (const RowCodes* list : {&p.objectives, &p.rows})
     for (const RowCode& r : *list) {
       starts.push_back(static_cast<std::int32_t>(r.start));
       lengths.push_back(r.length);
