@@ -67,8 +67,10 @@ class RowBuffer {
       // never copied, and pages not written are never touched. No large
       // pages: each would be cleared whole before the rows reach it, and the
       // system may stop to compact memory for it.
-      if (bytes < HEAP_FIRST_BYTES) bytes = HEAP_FIRST_BYTES;
-      void* q = std::realloc(reinterpret_cast<void*>(cell_), bytes);
+      // (Where the address space is short, only what is asked for.)
+      void* q = bytes < HEAP_FIRST_BYTES ? std::realloc(reinterpret_cast<void*>(cell_), HEAP_FIRST_BYTES) : nullptr;
+      if (q != nullptr) bytes = HEAP_FIRST_BYTES;
+      else q = std::realloc(reinterpret_cast<void*>(cell_), bytes);
       if (q == nullptr) throw std::bad_alloc();
       cell_ = reinterpret_cast<std::int64_t>(q);
       data_ = reinterpret_cast<T*>(cell_);
