@@ -16,10 +16,11 @@ namespace tv {
 namespace {
 
 constexpr std::int32_t TRACE_SCAN = 4;
-constexpr std::int32_t TRACE_READERS = 6;  // NEXT_CHAR traces every reading
+constexpr std::int32_t TRACE_READERS = TRACE_EVERY_READING;
 constexpr char CLASS_MARKER = '!';
 
-char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+// Token texts are ASCII: only a-z has an upper case that one can match.
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool name_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 std::string_view buffer_view(const TVKTYPE& env) { return compile_buffer(env); }
@@ -27,7 +28,7 @@ std::string_view buffer_view(const TVKTYPE& env) { return compile_buffer(env); }
 // The next non-blank character after p (line marks passed over without
 // tracking); p is left on it. A blank at the end.
 char next_significant(TVKTYPE& env, int& p) {
-  return NEXT_CHAR(env, ' ', buffer_view(env), p, env.compiler.buffer_end, -1);
+  return next_char(env, ' ', buffer_view(env), p, env.compiler.buffer_end, -1);
 }
 
 // The raw byte after p, or a blank at the end; a line mark reads as a blank.
@@ -184,7 +185,7 @@ void GETSYM(std::int32_t* ws, TVKTYPE& env, const TokenTexts& tokens, const std:
   int start = 0;
   while (true) {
     int p = cb.buffer_cursor;
-    const char c = NEXT_CHAR(env, ' ', buffer_view(env), p, cb.buffer_end, 0);
+    const char c = next_char(env, ' ', buffer_view(env), p, cb.buffer_end, 0);
     if (c != ' ') {
       start = p - 1;
       break;
@@ -259,7 +260,7 @@ char peek_char(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
     if (status > 0) return ' ';
   }
   int p = env.compiler.buffer_cursor;
-  return NEXT_CHAR(env, ' ', buffer_view(env), p, env.compiler.buffer_end, -1);
+  return next_char(env, ' ', buffer_view(env), p, env.compiler.buffer_end, -1);
 }
 
 }  // namespace tv

@@ -6,7 +6,10 @@
 // condition or value the fast code cannot give goes back to the dispatch
 // loop at that very instruction (nothing of that statement is done yet), so
 // a failure is reported exactly as before.
+#include <omp.h>
+
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "compiler/instruction_list.h"
@@ -162,9 +165,12 @@ bool run_fast_loop(RunFrame& f, std::int32_t setup, std::int32_t& ip, std::int32
     const auto na = static_cast<std::int32_t>(l.assignments.size());
     const std::int32_t d = lf.step < 0 ? 1 : lf.step;
     const std::int32_t base = m.index_count - d;
-    std::vector<double> results(static_cast<std::size_t>(LOOP_BLOCK) * static_cast<std::size_t>(na));
-    std::vector<std::uint8_t> state(static_cast<std::size_t>(LOOP_BLOCK));
-    std::vector<std::int32_t> stopped_at(static_cast<std::size_t>(LOOP_BLOCK));
+    // (Not cleared: each member's entries are written on the thread that
+    // evaluates it before they are read.)
+    const auto results = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(LOOP_BLOCK) *
+                                                                  static_cast<std::size_t>(na));
+    const auto state = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(LOOP_BLOCK));
+    const auto stopped_at = std::make_unique_for_overwrite<std::int32_t[]>(static_cast<std::size_t>(LOOP_BLOCK));
     for (std::int32_t b0 = 1; b0 <= members; b0 += LOOP_BLOCK) {
       const std::int32_t b1 = std::min(members, b0 + LOOP_BLOCK - 1);
       const std::int32_t count = b1 - b0 + 1;
@@ -207,16 +213,26 @@ bool run_fast_loop(RunFrame& f, std::int32_t setup, std::int32_t& ip, std::int32
             first_given_up = i;
             break;
           }
-#pragma omp for schedule(dynamic, LOOP_CHUNK) reduction(+ : done)
-        for (std::int32_t i = 0; i < first_given_up; ++i) {
-          if (state[static_cast<std::size_t>(i)] != DONE) continue;
-          ++done;
-          for (std::int32_t j = 0; j < na; ++j) {
-            const std::int32_t v = fast_element_variable(l.assignments[static_cast<std::size_t>(j)].target, model,
-                                                         frame, b0 + i);
-            values[v - 1] =
-                results[static_cast<std::size_t>(i) * static_cast<std::size_t>(na) + static_cast<std::size_t>(j)];
-            if (types[v - 1] < VAR_TYPE_DATA) types[v - 1] = VAR_TYPE_DATA;
+        // Each thread stores one stretch of members: the variable tables'
+        // pages that the stores fault in lie apart, each thread's under
+        // page tables of its own (stretches handed out in small chunks put
+        // every thread on the same page table's lock).
+        const int team = omp_get_num_threads();
+        const std::int32_t stretch = (first_given_up + team - 1) / team;
+#pragma omp for schedule(static, 1) reduction(+ : done)
+        for (std::int32_t c = 0; c < team; ++c) {
+          const std::int32_t i0 = std::min(first_given_up, c * stretch);
+          const std::int32_t i1 = std::min(first_given_up, i0 + stretch);
+          for (std::int32_t i = i0; i < i1; ++i) {
+            if (state[static_cast<std::size_t>(i)] != DONE) continue;
+            ++done;
+            for (std::int32_t j = 0; j < na; ++j) {
+              const std::int32_t v = fast_element_variable(l.assignments[static_cast<std::size_t>(j)].target, model,
+                                                           frame, b0 + i);
+              values[v - 1] =
+                  results[static_cast<std::size_t>(i) * static_cast<std::size_t>(na) + static_cast<std::size_t>(j)];
+              if (types[v - 1] < VAR_TYPE_DATA) types[v - 1] = VAR_TYPE_DATA;
+            }
           }
         }
       }
@@ -252,7 +268,7 @@ bool run_fast_loop(RunFrame& f, std::int32_t setup, std::int32_t& ip, std::int32
           ip = l.begcnd - 1;
           return true;
         }
-        const double* x = results.data() + static_cast<std::size_t>(first_given_up) * static_cast<std::size_t>(na);
+        const double* x = results.get() + static_cast<std::size_t>(first_given_up) * static_cast<std::size_t>(na);
         for (std::int32_t k = 0; k < j; ++k) {
           const Assignment& a = l.assignments[static_cast<std::size_t>(k)];
           if (a.line > 0) m.line = a.line;

@@ -472,7 +472,9 @@ bool order_after_analysis(std::int32_t* ws, TVKTYPE& env, ModelView& view) {
   std::int32_t* position = block_words(ws, env, gen.var_position_id);
   const std::int32_t* type = n > 0 ? ints(ws, env, VT_TYPE) : nullptr;
   const std::int32_t m = std::max(n - f, 0);
-  std::vector<std::int32_t> order(static_cast<std::size_t>(m));
+  // (Not cleared: every entry is written below, its pages first on the
+  // threads that write them.)
+  const auto order = std::make_unique_for_overwrite<std::int32_t[]>(static_cast<std::size_t>(m));
   constexpr std::int32_t CHUNK = 1 << 16;
   const std::int32_t chunks = (m + CHUNK - 1) / CHUNK;
   const std::int32_t threads = m >= 4 * CHUNK ? THREAD_COUNT(env) : 1;

@@ -3,15 +3,21 @@
 // (the system moves the pages) and releasing it gives the memory back at
 // once. A thread's rows go into a chain of such arrays, released one by one
 // as the model's arrays take them over, so that the rows are not held twice
-// over while they are gathered.
+// over while they are gathered. A buffer on the engine's heap instead
+// (on_heap) can become one of the model's arrays itself (take).
 #pragma once
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <cstdlib>
 #include <new>
 #include <type_traits>
+
+#include "kernel/cmem.h"
 
 namespace tv {
 
@@ -55,6 +61,22 @@ class RowBuffer {
     if (want < n) want = n;
     std::size_t bytes = (want * sizeof(T) + PAGE - 1) / PAGE * PAGE;
     if (bytes < MIN_BYTES) bytes = MIN_BYTES;
+    if (heap_) {
+      // Mapped from the system from the first (the heap maps an array this
+      // large apart), so that it grows in place or is moved by the system,
+      // never copied, and pages not written are never touched. No large
+      // pages: each would be cleared whole before the rows reach it, and the
+      // system may stop to compact memory for it.
+      // (Where the address space is short, only what is asked for.)
+      void* q = bytes < HEAP_FIRST_BYTES ? std::realloc(reinterpret_cast<void*>(cell_), HEAP_FIRST_BYTES) : nullptr;
+      if (q != nullptr) bytes = HEAP_FIRST_BYTES;
+      else q = std::realloc(reinterpret_cast<void*>(cell_), bytes);
+      if (q == nullptr) throw std::bad_alloc();
+      cell_ = reinterpret_cast<std::int64_t>(q);
+      data_ = reinterpret_cast<T*>(cell_);
+      capacity_ = bytes / sizeof(T);
+      return;
+    }
     void* p = data_ == nullptr ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
                                : mremap(data_, capacity_ * sizeof(T), bytes, MREMAP_MAYMOVE);
     if (p == MAP_FAILED) throw std::bad_alloc();
@@ -65,17 +87,40 @@ class RowBuffer {
   }
   // Gives the memory back; the buffer is empty.
   void release() {
-    if (data_ != nullptr) munmap(data_, capacity_ * sizeof(T));
+    if (heap_) CMEM_RELEASE(cell_);
+    else if (data_ != nullptr) munmap(data_, capacity_ * sizeof(T));
     data_ = nullptr;
     size_ = capacity_ = 0;
+  }
+  // From now on the elements lie in one array of the C heap (as CMEM_ALLOC
+  // allocates them); only while the buffer is empty and holds no memory.
+  void on_heap() {
+    if (data_ == nullptr) heap_ = true;
+  }
+  // A heap buffer's array, handed over to the caller (a pointer cell for
+  // CMEM_RELEASE; 0 when it holds none); the buffer is empty.
+  std::int64_t take() {
+    // (The room past the elements goes back first.)
+    if (heap_ && cell_ != 0 && size_ < capacity_)
+      if (void* q = std::realloc(reinterpret_cast<void*>(cell_), std::max<std::size_t>(size_, 1) * sizeof(T)))
+        cell_ = reinterpret_cast<std::int64_t>(q);
+    const std::int64_t cell = heap_ ? cell_ : 0;
+    if (heap_) cell_ = 0;
+    else release();
+    data_ = nullptr;
+    size_ = capacity_ = 0;
+    return cell;
   }
 
  private:
   static constexpr std::size_t PAGE = 4096;
   static constexpr std::size_t MIN_BYTES = 64 * 1024;
   static constexpr std::size_t HUGE = std::size_t{4} << 20;
+  static constexpr std::size_t HEAP_FIRST_BYTES = std::size_t{64} << 20;
   T* data_ = nullptr;
   std::size_t size_ = 0, capacity_ = 0;
+  bool heap_ = false;
+  std::int64_t cell_ = 0;  // on the heap: the array's pointer cell
 };
 
 }  // namespace tv

@@ -250,9 +250,11 @@ struct Chunk {
 struct alignas(64) Arena {
   std::vector<std::unique_ptr<Chunk>> chunks;
   std::vector<LongRow> long_rows;
+  bool one_chunk = false;  // every row in the first chunk
   // The chunk for the next block of rows.
   Chunk& for_block() {
-    if (chunks.empty() || chunks.back()->code.size() >= CHUNK_WORDS) chunks.push_back(std::make_unique<Chunk>());
+    if (chunks.empty() || (!one_chunk && chunks.back()->code.size() >= CHUNK_WORDS))
+      chunks.push_back(std::make_unique<Chunk>());
     Chunk& c = *chunks.back();
     c.users.fetch_add(1, std::memory_order_relaxed);
     return c;
@@ -322,11 +324,13 @@ class ModelScalarizer {
         halves_(row_table(ws, env, RT_FRAME_HALF)),
         code_at_(row_table(ws, env, RT_CODE)),
         values_(gen_.tables.frame_values_id > 0 ? block_words(ws, env, gen_.tables.frame_values_id) : nullptr),
-        random_(row_table(ws, env, RT_RANDOM)) {
+        random_(row_table(ws, env, RT_RANDOM)),
+        direct_(threads_ == 1) {
     // Written only where it differs: without random variables its pages
     // stay untouched.
     for (std::int32_t r = 0; r < gen_.tables.numcon; ++r)
       if (random_[r] != 0) random_[r] = 0;
+    if (direct_) begin_in_place();
   }
 
   std::int32_t rows() const { return n_; }
@@ -352,6 +356,14 @@ class ModelScalarizer {
     if (!error_) error_ = std::current_exception();
   }
   void scalarize_block(int t, RowRunner& runner, std::int32_t k0, std::int32_t k1, std::int32_t& own_rows);
+  // The model's rows before the generated ones: the objective's constant 0
+  // when the model has none, the dummy row when it has no row or column.
+  bool no_objective() const { return gen_.objective_row == 0; }
+  std::int32_t dummy_row() const {
+    const std::int32_t m = gen_.objective_row != 0 ? n_ - 1 : n_;
+    return solver_columns(env_) < 1 || m < 1 ? 1 : 0;
+  }
+  void begin_in_place();
   void scalarize_piece(RowRunner& runner, Arena& arena, std::int32_t j);
   std::int32_t assemble_long_row(RowRunner& runner, std::size_t i, RowFailure& failure);
 
@@ -393,8 +405,30 @@ class ModelScalarizer {
   // Where every chunk of rows, every block and every long row begins in them.
   std::vector<std::int64_t> words_before_, consts_before_;
   std::vector<std::int32_t> block_code_, block_const_, long_code_, long_const_;
+  // On one thread the rows come in their order, none in pieces: they are
+  // written where the model's arrays hold them (one chunk on the heap, the
+  // model's first rows before them), and nothing is gathered.
+  const bool direct_;
   static constexpr std::int32_t LAYOUT_CHUNK = 1 << 15;
 };
+
+void ModelScalarizer::begin_in_place() {
+  Arena& arena = arenas_[0];
+  arena.one_chunk = true;
+  arena.chunks.push_back(std::make_unique<Chunk>());
+  Chunk& c = *arena.chunks.back();
+  c.code.on_heap();
+  c.constants.on_heap();
+  if (no_objective()) {
+    c.constants.push_back(0.0);
+    c.code.push_back(sc::PUSHNUM);
+    c.code.push_back(0);
+  }
+  if (dummy_row() != 0) {
+    c.code.push_back(sc::PUSHVAR);
+    c.code.push_back(solver_columns(env_));
+  }
+}
 
 // Rows k0..k1-1 on thread t, one after another into one chunk of its arena.
 void ModelScalarizer::scalarize_block(int t, RowRunner& runner, std::int32_t k0, std::int32_t k1, std::int32_t& own_rows) {
@@ -435,7 +469,9 @@ void ModelScalarizer::scalarize_block(int t, RowRunner& runner, std::int32_t k0,
     RowResult result;
     std::int32_t st = row_status::OK;
     try {
-      st = runner.scalarize(code_at_[r - 1], row_frame, length, c.code, c.constants, 0, result, split_minimum_);
+      // (In place, the constants are numbered as the model's arrays hold them.)
+      const auto base = direct_ ? static_cast<std::int32_t>(cc0) : 0;
+      st = runner.scalarize(code_at_[r - 1], row_frame, length, c.code, c.constants, base, result, split_minimum_);
     } catch (const std::bad_alloc&) {
       st = row_status::MEMORY;
     } catch (...) {
@@ -656,7 +692,7 @@ std::int32_t ModelScalarizer::allocate_model() {
   ScalarModel& s = gen_.scalar;
   const std::int32_t obj = gen_.objective_row;
   const std::int32_t m = obj != 0 ? n_ - 1 : n_;
-  s.dummy_row = solver_columns(env_) < 1 || m < 1 ? 1 : 0;
+  s.dummy_row = dummy_row();
   const std::int32_t rows = m + s.dummy_row;
   std::int64_t words = 2 + 2 * s.dummy_row, constants = 1;
   for (std::int32_t k = 0; k < n_; ++k) {
@@ -664,28 +700,46 @@ std::int32_t ModelScalarizer::allocate_model() {
     constants += const_len_[static_cast<std::size_t>(k)];
   }
   if (words > 2147483000 || constants > 2147483000) return 6;
-  if (!heap_array<std::int32_t>(s.code, words) || !heap_array<double>(s.constants, constants) ||
-      !heap_array<std::int32_t>(s.row_start, rows) || !heap_array<std::int32_t>(s.row_length, rows) ||
+  if (direct_) {
+    // The rows' chunk becomes the model's arrays.
+    Chunk& c = *arenas_[0].chunks.front();
+    s.code = c.code.take();
+    s.constants = c.constants.take();
+    if ((s.code == 0 && !heap_array<std::int32_t>(s.code, 1)) ||
+        (s.constants == 0 && !heap_array<double>(s.constants, 1)))
+      return 6;
+  } else if (!heap_array<std::int32_t>(s.code, words) || !heap_array<double>(s.constants, constants)) {
+    return 6;
+  }
+  if (!heap_array<std::int32_t>(s.row_start, rows) || !heap_array<std::int32_t>(s.row_length, rows) ||
       !heap_array<char>(s.row_type, rows))
     return 6;
   s.row_count = rows;
   code_ = heap<std::int32_t>(s.code);
   consts_ = heap<double>(s.constants);
+  // (In place, the chunk holds these words already.)
   if (obj == 0) {
     s.objective_sense = 1;
     s.objective_start = 0;
     s.objective_length = 2;
-    consts_[cc_] = 0.0;
-    code_[cw_++] = sc::PUSHNUM;
-    code_[cw_++] = cc_++;
+    if (!direct_) {
+      consts_[cc_] = 0.0;
+      code_[cw_] = sc::PUSHNUM;
+      code_[cw_ + 1] = cc_;
+    }
+    cw_ += 2;
+    ++cc_;
   }
   if (s.dummy_row != 0) {
     heap<std::int32_t>(s.row_start)[slot_] = cw_;
     heap<std::int32_t>(s.row_length)[slot_] = 2;
     heap<char>(s.row_type)[slot_] = 'E';
     ++slot_;
-    code_[cw_++] = sc::PUSHVAR;
-    code_[cw_++] = solver_columns(env_);
+    if (!direct_) {
+      code_[cw_] = sc::PUSHVAR;
+      code_[cw_ + 1] = solver_columns(env_);
+    }
+    cw_ += 2;
   }
   return 0;
 }
@@ -780,6 +834,10 @@ void ModelScalarizer::place_rows() {
 // every thread (a long row's pieces apart: one row can hold most of the
 // model); a chunk goes as soon as it is taken over.
 void ModelScalarizer::gather() {
+  ScalarModel& s = gen_.scalar;
+  s.code_count = s.code_capacity = cw_;
+  s.constant_count = s.constant_capacity = cc_;
+  if (direct_) return;
   const auto blocks_n = static_cast<std::int64_t>(blocks_.size());
   // Where each piece goes: its long row's place, then piece after piece.
   const std::size_t pieces_n = long_begin_.empty() ? 0 : static_cast<std::size_t>(long_begin_.back());
@@ -829,9 +887,6 @@ void ModelScalarizer::gather() {
     std::copy_n(o.chunk->constants.data() + o.const_at, o.const_len, consts_ + piece_const[j]);
     o.chunk->used_up();
   }
-  ScalarModel& s = gen_.scalar;
-  s.code_count = s.code_capacity = cw_;
-  s.constant_count = s.constant_capacity = cc_;
 }
 
 void trace_time(TVKTYPE& env, const char* what, double since) {

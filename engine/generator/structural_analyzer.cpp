@@ -67,6 +67,84 @@ std::int32_t range_members(std::int32_t members, std::int32_t threads) {
   return std::clamp(members / (8 * threads), 1, DEFINE_CHUNK_MEMBERS);
 }
 
+// The declarations of one run, kept until the merge in little room: a
+// model can declare a type or bound for millions of variables, and most
+// declarations have one argument and no text or row. Each is made whole
+// again as it is applied.
+class DeclarationList {
+ public:
+  size_t size() const { return heads_.size(); }
+  bool empty() const { return heads_.empty(); }
+  std::int32_t opcode(size_t i) const { return heads_[i].opcode; }
+  std::int32_t line(size_t i) const { return heads_[i].line; }
+
+  // Takes the declaration of `opcode` whose n arguments are the top of m's
+  // stack.
+  void add(std::int32_t opcode, Machine& m, std::int32_t n, RowRunner& runner) {
+    Head h;
+    h.opcode = opcode;
+    h.n = n;
+    h.line = m.line;
+    h.first = static_cast<std::int64_t>(slots_.size());
+    const std::int32_t base = m.sp - n;
+    Extra extra;
+    bool any = false;
+    for (std::int32_t k = 1; k <= n; ++k) {
+      const Slot& s = m.stack[base + k];
+      slots_.push_back(s);
+      if (s.tag == tag::TEXT) {
+        any = true;
+        if (extra.text.empty() && extra.text2.empty()) extra.text = m.text_of(s);
+        else if (extra.text2.empty()) extra.text2 = m.text_of(s);
+      }
+      if (s.tag == tag::ROW && extra.row.empty()) {
+        any = true;
+        extra.row = runner.row_reference(s.ref);
+      }
+    }
+    if (any) {
+      h.extra = static_cast<std::int32_t>(extras_.size());
+      extras_.push_back(std::move(extra));
+    }
+    heads_.push_back(h);
+  }
+
+  // Declaration i as the driver applies it.
+  DeferredDeclaration whole(size_t i) const {
+    const Head& h = heads_[i];
+    DeferredDeclaration d;
+    d.opcode = h.opcode;
+    d.n = h.n;
+    d.line = h.line;
+    for (std::int32_t k = 1; k <= h.n; ++k) {
+      const Slot& s = slots_[static_cast<size_t>(h.first + k - 1)];
+      if (k <= DECLARATION_ARGS) d.args[k] = s;
+      else d.more.push_back(s);
+    }
+    if (h.extra >= 0) {
+      const Extra& e = extras_[static_cast<size_t>(h.extra)];
+      d.text = e.text;
+      d.text2 = e.text2;
+      d.row = e.row;
+    }
+    return d;
+  }
+
+ private:
+  struct Head {
+    std::int32_t opcode = 0, n = 0, line = 0;
+    std::int32_t extra = -1;  // its texts and row in extras_, -1 none
+    std::int64_t first = 0;   // its first argument in slots_
+  };
+  struct Extra {
+    std::string text, text2;
+    std::vector<std::int32_t> row;
+  };
+  std::vector<Head> heads_;
+  std::vector<Slot> slots_;
+  std::vector<Extra> extras_;
+};
+
 // What one expression defined in the current pass, kept until the merge.
 struct ExprRun {
   bool ran = false;
@@ -75,7 +153,7 @@ struct ExprRun {
   RowResult result;
   std::int32_t objective = 0;  // the local number of its objective row
   std::vector<std::int32_t> begrow, type, name, frame_end, vars_end, frame, vars;
-  std::vector<DeferredDeclaration> declarations;
+  DeclarationList declarations;
 };
 
 class Analyzer {
@@ -191,22 +269,7 @@ void Analyzer::run_expression(RowRunner& runner, std::int32_t e, std::int32_t pi
     return row_status::OK;
   };
   auto declaration_sink = [&](std::int32_t opcode, Machine& m, std::int32_t n) -> std::int32_t {
-    DeferredDeclaration d;
-    d.opcode = opcode;
-    d.n = n;
-    d.line = m.line;
-    const std::int32_t base = m.sp - n;
-    for (std::int32_t k = 1; k <= n; ++k) {
-      const Slot& s = m.stack[base + k];
-      if (k <= DECLARATION_ARGS) d.args[k] = s;
-      else d.more.push_back(s);
-      if (s.tag == tag::TEXT) {
-        if (d.text.empty() && d.text2.empty()) d.text = m.text_of(s);
-        else if (d.text2.empty()) d.text2 = m.text_of(s);
-      }
-      if (s.tag == tag::ROW && d.row.empty()) d.row = runner.row_reference(s.ref);
-    }
-    x.declarations.push_back(std::move(d));
+    x.declarations.add(opcode, m, n, runner);
     return row_status::OK;
   };
   runner.skip_plain_bodies(skip_plain_);
@@ -457,11 +520,12 @@ std::int32_t Analyzer::declare(const std::vector<ExprRun>& parts) {
   bool commute = true;
   for (const ExprRun& x : parts) {
     total += static_cast<std::int64_t>(x.declarations.size());
-    for (const DeferredDeclaration& d : x.declarations) {
-      const bool one_kind = (d.opcode == op::BIN || d.opcode == op::GIN || d.opcode == op::FREE) &&
-                            (kind == 0 || kind == d.opcode);
+    for (size_t i = 0; i < x.declarations.size(); ++i) {
+      const std::int32_t opcode = x.declarations.opcode(i);
+      const bool one_kind = (opcode == op::BIN || opcode == op::GIN || opcode == op::FREE) &&
+                            (kind == 0 || kind == opcode);
       commute = commute && one_kind;
-      kind = d.opcode;
+      kind = opcode;
     }
     if (!commute) break;
   }
@@ -472,10 +536,11 @@ std::int32_t Analyzer::declare(const std::vector<ExprRun>& parts) {
   std::vector<std::int32_t> failed_at(parts.size(), -1), failed_status(parts.size(), 0);
   auto apply = [&](std::int32_t k) {
     const auto u = static_cast<size_t>(k);
-    const std::vector<DeferredDeclaration>& list = parts[u].declarations;
+    const DeclarationList& list = parts[u].declarations;
     for (size_t i = 0; i < list.size(); ++i) {
-      if (list[i].opcode == op::BLOCKROW) continue;  // applied once every row is defined
-      const std::int32_t st = list[i].opcode == op::WARN ? warn(list[i]) : hooks_.declare(list[i]);
+      if (list.opcode(i) == op::BLOCKROW) continue;  // applied once every row is defined
+      const DeferredDeclaration d = list.whole(i);
+      const std::int32_t st = d.opcode == op::WARN ? warn(d) : hooks_.declare(d);
       if (st == row_status::OK) continue;
       failed_at[u] = static_cast<std::int32_t>(i);
       failed_status[u] = st;
@@ -494,7 +559,7 @@ std::int32_t Analyzer::declare(const std::vector<ExprRun>& parts) {
   for (size_t k = 0; k < parts.size(); ++k) {
     if (failed_at[k] < 0) continue;
     failure_ = RowFailure{};
-    failure_.line = parts[k].declarations[static_cast<size_t>(failed_at[k])].line;
+    failure_.line = parts[k].declarations.line(static_cast<size_t>(failed_at[k]));
     if (failed_status[k] < 0) return -failed_status[k];
     return analysis_status::ROW_FAILURE + failed_status[k];
   }
@@ -548,8 +613,8 @@ std::int32_t Analyzer::merge_expression(std::int32_t e, std::vector<ExprRun>& pa
   trace(env_, 1, "MARKING EXPRESSION AS DONE...");
   if (const std::int32_t st = declare(parts); st != 0) return st;
   for (const ExprRun& x : parts)
-    for (const DeferredDeclaration& d : x.declarations)
-      if (d.opcode == op::BLOCKROW) block_rows_.push_back(d);
+    for (size_t i = 0; i < x.declarations.size(); ++i)
+      if (x.declarations.opcode(i) == op::BLOCKROW) block_rows_.push_back(x.declarations.whole(i));
   const std::int32_t first_new = gen.tables.numcon + 1;
   std::int32_t before = 0;
   for (const ExprRun& x : parts) {
@@ -916,6 +981,15 @@ std::int32_t Analyzer::run(std::int32_t count, const std::int32_t* submodels) {
   }
   runs_.clear();
   pieces_.clear();
+  // The rows' expressions and the equalities' unknown counts serve the
+  // analysis alone: their pages go back before the rows are scalarized (a
+  // later growth of the row tables sizes them again).
+  for (const int t : {RT_EXPR, RT_EQVARS}) {
+    if (g.row_int_id[t] <= 0) continue;
+    std::int64_t size = 1;
+    std::int32_t err = 0;
+    SETBLK(BT_INT, size, ws_, env_, g.row_int_id[t], err);
+  }
   if (g.frame_values_id > 0) {
     std::int64_t size = g.frame_values_count + 1;
     std::int32_t err = 0;
@@ -929,10 +1003,27 @@ std::int32_t Analyzer::run(std::int32_t count, const std::int32_t* submodels) {
   return status;
 }
 
+// The heap's settings for a generation in a process that ends with the run
+// (the console). What the threads free (the analysis's runs, the rows'
+// arenas) lies on their own heaps, whose free top the allocator keeps unless
+// it passes the trim threshold; left to itself the allocator raises that
+// threshold to 64 MiB as soon as a large block is freed, so that every
+// thread's heap keeps tens of megabytes for the rest of the run. A fixed
+// threshold gives them back; blocks up to 32 MiB still come from the heaps,
+// as they would by then. (The solve sets its own and leaves the threshold
+// at 64 MiB: each generation sets it again.) A host whose process lives on
+// keeps its allocator as it has it.
+void settle_heap(const TVKTYPE& env) {
+  if (env.host.process_ends == 0) return;
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 4 << 20);
+}
+
 }  // namespace
 
 std::int32_t STRUCK_P(std::int32_t* ws, TVKTYPE& env, ModelView& view, std::int32_t count,
                       const std::int32_t* submodels, const AnalysisHooks& hooks, RowFailure& failure, bool skip_plain) {
+  settle_heap(env);
   Analyzer a(ws, env, view, hooks, failure, skip_plain);
   return a.run(count, submodels);
 }

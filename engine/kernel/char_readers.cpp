@@ -9,7 +9,7 @@
 namespace tv {
 namespace {
 
-constexpr std::int32_t TRACE_READERS = 6;
+constexpr std::int32_t TRACE_READERS = TRACE_EVERY_READING;
 constexpr int TRACE_TEXT_MIN = 60;
 
 void trace(TVKTYPE& env, std::string_view text, int cursor, int end, char c) {

@@ -24,4 +24,20 @@ std::int32_t line_mark_number(const char* mark);
 // returned.
 char NEXT_CHAR(TVKTYPE& env, char comment, std::string_view text, int& cursor, int end, int line_tracking);
 
+// The trace level at which NEXT_CHAR traces every reading.
+inline constexpr std::int32_t TRACE_EVERY_READING = 6;
+// NEXT_CHAR where the next byte is itself the character (taken at once, in
+// the caller), NEXT_CHAR's own search otherwise.
+inline char next_char(TVKTYPE& env, char comment, std::string_view text, int& cursor, int end, int line_tracking) {
+  if (cursor >= 0 && cursor < end && static_cast<std::size_t>(cursor) < text.size() &&
+      env.trace_level < TRACE_EVERY_READING) {
+    const char b = text[static_cast<std::size_t>(cursor)];
+    if (b != ' ' && b != '\0' && b != comment) {
+      cursor += 1;
+      return b;
+    }
+  }
+  return NEXT_CHAR(env, comment, text, cursor, end, line_tracking);
+}
+
 }  // namespace tv

@@ -23,7 +23,7 @@ int SCAN_NAME(TVKTYPE& env, std::string_view text, int& position, int end, int l
   end = std::min(end, static_cast<int>(text.size()));
   const int entry = position;
   int p = position;
-  const char first = upper(NEXT_CHAR(env, env.prompts.comment, text, p, end, line_tracking));
+  const char first = upper(next_char(env, env.prompts.comment, text, p, end, line_tracking));
   const bool digit_first = env.compiler.name_scan_mode == DIGIT_NAMES_MODE && is_digit(first);
   if (!(is_letter(first) || first == '_' || digit_first)) {
     position = entry;

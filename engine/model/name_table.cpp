@@ -56,8 +56,11 @@ std::int32_t check_value(std::string_view q) {
   for (char c : q) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
   return static_cast<std::int32_t>(h);
 }
+// The check value spread over 1..size by a multiplication, not a division
+// (which would cost a lookup as much as the rest of its work).
 std::int32_t home_bucket(std::int32_t check, std::int32_t size) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(check) % static_cast<std::uint32_t>(size)) + 1;
+  const std::uint64_t mixed = (static_cast<std::uint32_t>(check) * 0x9E3779B97F4A7C15ull) >> 32;
+  return static_cast<std::int32_t>((mixed * static_cast<std::uint32_t>(size)) >> 32) + 1;
 }
 
 // The first empty slot on the probe path of a bucket, or 0 when none.

@@ -37,15 +37,24 @@ int loading_progress(Model& m, std::int32_t rows) {
 
 // v = src[0 .. n-1], or n copies of value when src is null (into memory
 // populated beforehand: room_for and prefault_all).
-template <class T>
-void fill(std::vector<T>& v, const T* src, std::size_t n, T value) {
+template <class T, class A>
+void fill(std::vector<T, A>& v, const T* src, std::size_t n, T value) {
   if (src != nullptr) v.assign(src, src + n);
   else v.assign(n, value);
 }
 
-// Reserves room for n elements in an empty v; the range to populate.
+// v = src[0 .. n-1], or n zeros when src is null, which leave the pages of
+// a large table as the system handed them out (not populated beforehand).
 template <class T>
-std::pair<void*, std::size_t> room_for(std::vector<T>& v, std::size_t n) {
+void fill_or_zeros(std::vector<T, ZeroPageAllocator<T>>& v, const T* src, std::size_t n) {
+  v.clear();
+  if (src != nullptr) v.assign(src, src + n);
+  else v.resize(n);
+}
+
+// Reserves room for n elements in an empty v; the range to populate.
+template <class T, class A>
+std::pair<void*, std::size_t> room_for(std::vector<T, A>& v, std::size_t n) {
   v.clear();
   v.reserve(n);
   return {v.data(), n * sizeof(T)};
@@ -178,12 +187,12 @@ int PXloadNLPCode(pxModel handle, int n_cons, int n_objs, int n_vars, int n_numb
   p.objectives.resize(static_cast<std::size_t>(n_objs));
   p.obj_sense.assign(obj_sense, obj_sense + n_objs);
   const auto rows = static_cast<std::size_t>(n_cons), vars = static_cast<std::size_t>(n_vars);
-  prefault_all({room_for(p.rows, rows), room_for(p.row_type, rows), room_for(p.row_property, rows),
-                room_for(p.start_point, start_point != nullptr ? vars : 0)},
-               threads);
-  p.rows.resize(rows);
+  // The code spans and the properties stay zero pages where no row keeps
+  // code and no property is given.
+  prefault_all({room_for(p.row_type, rows), room_for(p.start_point, start_point != nullptr ? vars : 0)}, threads);
+  fill_or_zeros(p.rows, static_cast<const RowCode*>(nullptr), rows);
   fill(p.row_type, row_type, rows, 'E');
-  fill<std::int32_t>(p.row_property, row_property, rows, 0);
+  fill_or_zeros<std::int32_t>(p.row_property, row_property, rows);
   if (start_point != nullptr) fill(p.start_point, start_point, vars, 0.0);
 
   // The caller's code is recognised where it lies.
@@ -290,7 +299,7 @@ int add_row_wise(Model& m, int length, const int* code, RowForm& form, bool& kee
 // Appends a row to its span, kind (sense or type) and analysis lists: to
 // all three, or to none (and its terms dropped) when an allocation fails.
 template <class Kind>
-void append_row(Model& m, std::vector<RowCode>& spans, std::vector<Kind>& kinds, Kind kind, std::vector<RowForm>& forms,
+void append_row(Model& m, RowCodes& spans, std::vector<Kind>& kinds, Kind kind, std::vector<RowForm>& forms,
                 const RowForm& form, bool keep, int length, const int* code) {
   Program& p = m.program;
   const std::size_t rows = spans.size(), words = p.code.size();
@@ -358,8 +367,7 @@ int PXbuildLRWModel(pxModel handle) {
       static_cast<std::int32_t>(p.objectives.size()) != m->rowwise.declared_objs)
     return PXERR_INVALID_INPUT;
   const int threads = load_threads(*m);
-  prefault_all({room_for(p.row_property, p.rows.size())}, threads);
-  fill<std::int32_t>(p.row_property, nullptr, p.rows.size(), 0);
+  fill_or_zeros<std::int32_t>(p.row_property, nullptr, p.rows.size());
   finish_analysis(m->analysis, threads);
   // The constants were for the rows as they came; only kept code needs them.
   if (p.code.empty()) std::vector<double>().swap(p.numbers);

@@ -25,6 +25,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <new>
 
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23  // Linux 5.14
@@ -939,6 +940,9 @@ class Recognition {
       rows.insert(rows.end(), w.extra_rows.begin(), w.extra_rows.end());
     }
     if (rows.empty()) return;
+    // (the rows' spans reach so many entries: Analysis::fits)
+    if (quad + a_.quad.size() >= std::size_t{1} << 31 || nl + a_.nl.size() >= std::size_t{1} << 31)
+      throw std::bad_alloc();
     std::sort(rows.begin(), rows.end());
     a_.quad.reserve(quad);
     a_.nl.reserve(nl);
@@ -946,10 +950,10 @@ class Recognition {
       RowForm& f = form(key / MAX_THREADS);
       const Worker& w = workers_[static_cast<std::size_t>(key % MAX_THREADS)];
       const auto q = w.quad.begin() + f.quad.begin;
-      f.quad.begin = static_cast<std::int64_t>(a_.quad.size());
+      f.quad.begin = static_cast<std::int32_t>(a_.quad.size());
       a_.quad.insert(a_.quad.end(), q, q + f.quad.count);
       const auto v = w.nl.begin() + f.nl.begin;
-      f.nl.begin = static_cast<std::int64_t>(a_.nl.size());
+      f.nl.begin = static_cast<std::int32_t>(a_.nl.size());
       a_.nl.insert(a_.nl.end(), v, v + f.nl.count);
     }
   }
@@ -1084,6 +1088,7 @@ void finish_analysis(Analysis& a, int threads) {
   if (general) {
     std::vector<std::int32_t> vars;
     for (std::int64_t r = 0; r < total; ++r) demote_quadratic(form(r), a, vars);
+    if (!a.fits()) throw std::bad_alloc();
   }
   std::int64_t con_nonz = 0, qc_nonz = 0, nlp_con_nonz = 0, nlp_obj_nonz = 0, nlp_cons = 0, sdp_rows = 0,
                sdp_nonz = 0;
@@ -1126,7 +1131,7 @@ int analyse_program(const Program& p, const EvalContext& ctx, Analysis& a,
                     std::int32_t* error_row) {
   // Where each row lies, as PXloadNLPCode is handed it.
   std::vector<std::int32_t> starts, lengths;
-  for (const std::vector<RowCode>* list : {&p.objectives, &p.rows})
+  for (const RowCodes* list : {&p.objectives, &p.rows})
     for (const RowCode& r : *list) {
       starts.push_back(static_cast<std::int32_t>(r.start));
       lengths.push_back(r.length);

@@ -2,6 +2,7 @@
 #include "analysis/linear_model.h"
 
 #include <algorithm>
+#include <new>
 
 #include "analysis/analysis.h"
 #include "analysis/lp_form.h"
@@ -79,6 +80,7 @@ void set_linear_model(Model& m, const LinearModel& lp) {
     a.obj[0].kind = RowKind::quadratic;
     a.obj[0].quad = {static_cast<std::int64_t>(a.quad.size()), static_cast<std::int64_t>(lp.quad_obj.size())};
     a.quad.insert(a.quad.end(), lp.quad_obj.begin(), lp.quad_obj.end());
+    if (!a.fits()) throw std::bad_alloc();
   }
   a.con.resize(rows);
   p.rows.resize(rows);

@@ -100,7 +100,7 @@ int core_forms(const Model& m, const Input& in, CoreForms& out) {
   out.p = &m.program;
   const Program& p = m.program;
   bool random = false;
-  for (const std::vector<RowCode>* list : {&p.objectives, &p.rows})
+  for (const RowCodes* list : {&p.objectives, &p.rows})
     for (const RowCode& r : *list)
       if (keeps_code(r) && pushes_random(p, r)) random = true;
   if (!random) return 0;
@@ -108,7 +108,7 @@ int core_forms(const Model& m, const Input& in, CoreForms& out) {
   Program& copy = out.own_program;
   copy = program_with_code(m, whole);
   copy.n_vars = out.n_vars;
-  for (const std::vector<RowCode>* list : {&copy.objectives, &copy.rows})
+  for (const RowCodes* list : {&copy.objectives, &copy.rows})
     for (const RowCode& r : *list) rewrite_random(copy.code, r, out.n_dec);
   std::int32_t row = -1;
   if (int rc = analyse_program(copy, context_of(copy), out.own, &row); rc != 0) return rc;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "analysis/analysis.h"
 #include "code/code_walk.h"
@@ -291,6 +292,7 @@ class RowSink {
     f.kind = RowKind::quadratic;
     f.quad = {static_cast<std::int64_t>(a_.quad.size()), static_cast<std::int64_t>(merged.size())};
     a_.quad.insert(a_.quad.end(), merged.begin(), merged.end());
+    if (!a_.fits()) throw std::bad_alloc();
   }
 
   Model& de_;

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -46,8 +49,18 @@ struct Span {
   Span() = default;
   Span(std::int64_t b, std::int64_t c) : begin(b), count(static_cast<std::int32_t>(c)) {}
 };
+// A span of an arena that stays below 2^31 entries (the quadratic terms,
+// the nonlinear variables: Analysis::fits).
+struct SmallSpan {
+  std::int32_t begin = 0;
+  std::int32_t count = 0;
+  SmallSpan() = default;
+  SmallSpan(std::int64_t b, std::int64_t c)
+      : begin(static_cast<std::int32_t>(b)), count(static_cast<std::int32_t>(c)) {}
+};
 #pragma pack(pop)
 static_assert(sizeof(Span) == 12);
+static_assert(sizeof(SmallSpan) == 8);
 
 // Side data of a model that the solvers of other model classes use.
 struct SideData {
@@ -59,6 +72,42 @@ struct SideData {
   std::vector<std::int32_t> row_block, col_block;
   std::int32_t block_type = 0;
 };
+
+// An allocator for tables whose entries are mostly zero bytes (the code
+// spans of linear rows, the constraint properties): a new element whose
+// memory holds zeros already is left as it is, so that the pages of a large
+// table that the system hands out zeroed are not touched by the zeros
+// written into them. T is a type whose value-initialised object is all zero
+// bytes.
+template <class T>
+struct ZeroPageAllocator {
+  static_assert(std::is_trivially_copyable_v<T>);
+  using value_type = T;
+  ZeroPageAllocator() = default;
+  template <class U>
+  ZeroPageAllocator(const ZeroPageAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) {
+    // (calloc leaves fresh pages from the system as they are)
+    void* p = std::calloc(n, sizeof(T));
+    if (p == nullptr) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+  template <class U>
+  void construct(U* p) noexcept {
+    // Reading a page the system handed out zeroed does not populate it.
+    static constexpr unsigned char zeros[sizeof(U)] = {};
+    if (std::memcmp(p, zeros, sizeof(U)) != 0) ::new (static_cast<void*>(p)) U();
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+template <class T, class U>
+bool operator==(const ZeroPageAllocator<T>&, const ZeroPageAllocator<U>&) {
+  return true;
+}
 
 // One row (an objective or a constraint) of the instruction program. A row
 // whose code is not kept has length 0 (a linear row: its analysis is all
@@ -73,6 +122,9 @@ static_assert(sizeof(RowCode) == 12);
 
 inline bool keeps_code(const RowCode& r) { return r.length > 0; }
 
+// The code spans of a program's rows: most rows keep no code.
+using RowCodes = std::vector<RowCode, ZeroPageAllocator<RowCode>>;
+
 // The model as instruction code: what PXloadNLPCode and the row-wise family
 // hand over, and what the file readers build. Only the rows that need it
 // keep their code (quadratic and nonlinear rows, rows of random values);
@@ -81,13 +133,13 @@ struct Program {
   std::int32_t n_vars = 0;
   std::vector<double> numbers;
   std::vector<std::int32_t> code;
-  std::vector<RowCode> objectives;
+  RowCodes objectives;
   std::vector<std::int32_t> obj_sense;
-  std::vector<RowCode> rows;
-  std::vector<char> row_type;     // 'G', 'L', 'E', 'N'
-  std::vector<double> row_range;  // empty, or per row an MPS range (0: none)
-  std::vector<std::int32_t> row_property;
-  std::vector<char> var_type;  // 'C', 'I', 'B'
+  RowCodes rows;
+  std::vector<char> row_type;                                               // 'G', 'L', 'E', 'N'
+  std::vector<double> row_range;                                            // empty, or per row an MPS range (0: none)
+  std::vector<std::int32_t, ZeroPageAllocator<std::int32_t>> row_property;  // mostly 0
+  std::vector<char> var_type;                                               // 'C', 'I', 'B'
   std::vector<double> lower, upper;
   std::vector<double> start_point;  // empty: none given
 };
@@ -146,12 +198,12 @@ struct RowForm {
   RowKind kind = RowKind::linear;
   bool semidefinite = false;
   double constant = 0.0;
-  Span lin;   // into Analysis::lin, sorted by variable, no duplicates, no zeros
-  Span quad;  // into Analysis::quad
-  Span nl;    // into Analysis::nl, sorted, no duplicates
+  Span lin;        // into Analysis::lin, sorted by variable, no duplicates, no zeros
+  SmallSpan quad;  // into Analysis::quad
+  SmallSpan nl;    // into Analysis::nl, sorted, no duplicates
 };
 #pragma pack(pop)
-static_assert(sizeof(RowForm) == 48);
+static_assert(sizeof(RowForm) == 40);
 
 struct Analysis {
   std::vector<RowForm> obj;  // one per objective
@@ -168,6 +220,12 @@ struct Analysis {
   std::int32_t sdp_rows = 0;      // constraints of semidefinite blocks
   std::int64_t sdp_nonz = 0;      // their variables
   bool any_nonlinear = false;     // a nonlinear row, semidefinite rows included
+  // The rows' spans of quadratic terms and nonlinear variables reach
+  // entries below 2^31 only (a load that holds more fails).
+  bool fits() const {
+    constexpr std::size_t LIMIT = std::size_t{1} << 31;
+    return quad.size() < LIMIT && nl.size() < LIMIT;
+  }
 };
 
 struct Names {
