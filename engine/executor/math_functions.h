@@ -27,5 +27,8 @@ std::int32_t domain_error(Machine& m, double arg);
 // x ^ y with the engine's overflow and domain rules.
 std::int32_t power(Machine& m, double x, double y, double& r);
 double infinity_of(const TVKTYPE& env);
+// x - trunc(x / y) * y, bit for bit as fmod gives it (the sign of x, a zero
+// too); whole numbers below 2^53 by integer division, which is exact there.
+double remainder_of(double x, double y);
 
 }  // namespace tv::math

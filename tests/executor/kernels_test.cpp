@@ -9,9 +9,12 @@
 #include <boost/math/distributions/normal.hpp>
 #include <boost/math/distributions/poisson.hpp>
 #include <boost/math/distributions/students_t.hpp>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "executor/kernels.h"
+#include "executor/math_functions.h"
 
 namespace bm = boost::math;
 using namespace tv;
@@ -378,4 +381,24 @@ TEST(RoundingKernels, Table) {
   EXPECT_EQ(INT_PART(-2.5), -2.0);
   EXPECT_EQ(INT_PART(-2.9999999999999996), -3.0);
   EXPECT_EQ(INT_PART(7.2), 7.0);
+}
+
+// @MOD and @WRAP's remainder is fmod's, bit for bit: signs, zeros of either
+// sign, whole numbers at the edge of exactness, fractions, infinities.
+TEST(Kernels, RemainderIsFmodBitForBit) {
+  const double big = 9007199254740992.0;  // 2^53
+  const double inf = HUGE_VAL;
+  const double cases[][2] = {{7, 3},       {-7, 3},         {7, -3},      {-7, -3},     {6, 3},       {-6, 3},
+                             {6, -3},      {0.0, 5},        {-0.0, 5},    {0.0, -5},    {1, 1},       {-1, 1},
+                             {big - 1, 7}, {-(big - 1), 7}, {big, 7},     {big * 4, 3}, {7, big - 1}, {1e300, 7},
+                             {7.5, 2},     {-7.5, 2},       {7, 2.5},     {0.1, 0.03},  {inf, 3},     {3, inf},
+                             {-3, inf},    {3, 1e-300},     {1234567, 89}};
+  for (const auto& c : cases) {
+    const double got = math::remainder_of(c[0], c[1]), want = std::fmod(c[0], c[1]);
+    if (std::isnan(want)) {
+      EXPECT_TRUE(std::isnan(got)) << c[0] << " mod " << c[1];
+      continue;
+    }
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(want)) << c[0] << " mod " << c[1];
+  }
 }
