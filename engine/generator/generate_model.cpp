@@ -447,7 +447,15 @@ bool order_after_analysis(std::int32_t* ws, TVKTYPE& env, ModelView& view) {
   SIZE_ROW_BLKS(ws, env, g.numcon + 1, err);
   if (err == 0) g.row_capacity = g.numcon + 1;
   trace(env, 2, "SEPARATING EXP & FIXED COL LISTS...");
-  if (g.row_vars_id > 0) {
+  if (g.row_vars_id > 0 && f == 0) {
+    // No variable is fixed: every row's list is empty (equal starts, zeros
+    // whose pages go back to the system).
+    ZERO_BLOCK(ws, env, g.row_int_id[RT_VARS_START]);
+    g.row_vars_count = 0;
+    std::int64_t size = 1;
+    SETBLK(BT_INT, size, ws, env, g.row_vars_id, err);
+    if (err == 0) g.row_vars_capacity = static_cast<std::int32_t>(size);
+  } else if (g.row_vars_id > 0) {
     const std::int32_t* position = block_words(ws, env, gen.var_position_id);
     std::int32_t* start = block_words(ws, env, g.row_int_id[RT_VARS_START]);
     std::int32_t* list = block_words(ws, env, g.row_vars_id);

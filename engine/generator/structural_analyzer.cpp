@@ -982,14 +982,8 @@ std::int32_t Analyzer::run(std::int32_t count, const std::int32_t* submodels) {
   runs_.clear();
   pieces_.clear();
   // The rows' expressions and the equalities' unknown counts serve the
-  // analysis alone: their pages go back before the rows are scalarized (a
-  // later growth of the row tables sizes them again).
-  for (const int t : {RT_EXPR, RT_EQVARS}) {
-    if (g.row_int_id[t] <= 0) continue;
-    std::int64_t size = 1;
-    std::int32_t err = 0;
-    SETBLK(BT_INT, size, ws_, env_, g.row_int_id[t], err);
-  }
+  // analysis alone: their pages go back before the rows are scalarized.
+  for (const int t : {RT_EXPR, RT_EQVARS}) ZERO_BLOCK(ws_, env_, g.row_int_id[t]);
   if (g.frame_values_id > 0) {
     std::int64_t size = g.frame_values_count + 1;
     std::int32_t err = 0;

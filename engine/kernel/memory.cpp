@@ -212,6 +212,24 @@ void GETBLK(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& en
   getblk(type, size, ws, env, id, err);
 }
 
+void ZERO_BLOCK(std::int32_t* ws, const TVKTYPE& env, std::int32_t id) {
+  const BlockTable& t = env.blocks;
+  if (id < 1 || id > t.nmax || t.start[id] < 1 || t.length[id] <= 0) return;
+  std::int32_t* const first = ws + (t.start[id] - 1);
+  std::int32_t* const end = first + t.length[id];
+  static const std::int64_t page = sysconf(_SC_PAGESIZE) > 0 ? sysconf(_SC_PAGESIZE) : 4096;
+  const auto a = reinterpret_cast<std::uintptr_t>(first), b = reinterpret_cast<std::uintptr_t>(end);
+  const std::uintptr_t lo = (a + page - 1) / page * page, hi = b / page * page;
+  // The workspace is private anonymous memory (malloc): a page given back
+  // reads as zeros.
+  if (hi < lo + RETURN_PAGES_BYTES || madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_DONTNEED) != 0) {
+    std::fill(first, end, 0);
+    return;
+  }
+  std::fill(first, reinterpret_cast<std::int32_t*>(lo), 0);
+  std::fill(reinterpret_cast<std::int32_t*>(hi), end, 0);
+}
+
 void RLSBLK(TVKTYPE& env, std::int32_t& id) {
   if (id < 1) return;
   std::lock_guard<std::mutex> lock(g_block_table_lock);

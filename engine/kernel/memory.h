@@ -41,6 +41,9 @@ void LAYOUT_BLOCKS(std::int32_t* ws, TVKTYPE& env);
 // elements and is written back rounded (or as granted).
 void SETBLK(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& env, std::int32_t& id, std::int32_t& err);
 void GETBLK(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& env, std::int32_t& id, std::int32_t& err);
+// Sets every word of a block to 0, giving its whole pages back to the
+// system (they read as zeros and take no memory until written).
+void ZERO_BLOCK(std::int32_t* ws, const TVKTYPE& env, std::int32_t id);
 // Releases a block and sets the caller's id variable to 0; nothing when id < 1.
 void RLSBLK(TVKTYPE& env, std::int32_t& id);
 void CMPACT(std::int32_t* ws, TVKTYPE& env);

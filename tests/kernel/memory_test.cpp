@@ -458,3 +458,24 @@ TEST(Memory, NoBlockMovesUnderAParallelRegion) {
 }
 
 }  // namespace
+
+// A zeroed block reads zeros from end to end, whatever its size and
+// alignment (its whole pages go back to the system, the rest is written),
+// and the blocks beside it keep their words.
+TEST(Memory, ZeroBlockClearsItsWordsOnly) {
+  Mem m(4000000);
+  const std::int32_t before = m.alloc(tv::BT_INT, 3), small = m.alloc(tv::BT_INT, 100);
+  const std::int32_t large = m.alloc(tv::BT_INT, 1500001), after = m.alloc(tv::BT_INT, 5);
+  for (const std::int32_t id : {before, small, large, after})
+    std::fill_n(m.words(id), m.t().length[id], id == before || id == after ? 5 : 7);
+  for (const std::int32_t id : {small, large}) {
+    tv::ZERO_BLOCK(m.e.ws(), m.e.env(), id);
+    const std::int32_t* w = m.words(id);
+    EXPECT_TRUE(std::all_of(w, w + m.t().length[id], [](std::int32_t x) { return x == 0; })) << id;
+  }
+  for (const std::int32_t id : {before, after}) {
+    const std::int32_t* w = m.words(id);
+    EXPECT_TRUE(std::all_of(w, w + m.t().length[id], [](std::int32_t x) { return x == 5; })) << id;
+  }
+  expect_consistent(m.t());
+}
