@@ -977,9 +977,11 @@ bool generate_rows(std::int32_t* ws, TVKTYPE& env, const ModelView& view, bool l
   } else {
     const std::int32_t t0 = CLOCK_HSEC();
     SCALARIZEMODEL_P(ws, env, view, st, failure);
-    // The rows' arenas were freed on the threads' own heaps: that memory
-    // goes back to the system before the library loads the model.
-    if (THREAD_COUNT(env) > 1) malloc_trim(0);
+    // What the scalarizing freed (the rows' arenas on the threads' own
+    // heaps; on one thread, what the analysis freed in the middle of the
+    // heap) goes back to the system before the library loads the model:
+    // the load is the peak of the run.
+    malloc_trim(0);
     if (st == 0 && env.compiler.cells.posd_list.count > 0) {
       std::int32_t posd = 0;
       GENERATE_POSD_ROWS(ws, env, view, posd);
