@@ -33,12 +33,18 @@ void row_bounds(char type, double constant, double range, double& lower, double&
 
 namespace {
 
+// Below this size an array is populated on the calling thread: waking the
+// other threads costs more than its pages, and on a busy machine a thread
+// that is not running holds up the rest at the end.
+constexpr std::size_t PARALLEL_POPULATE_BYTES = std::size_t{32} << 20;
+
 // v sized n in memory populated at once (the serial fill that follows then
 // runs at the speed of memory).
 template <class T>
 void sized(std::vector<T>& v, std::size_t n, int threads) {
   v.reserve(n);
-  prefault(v.data(), n * sizeof(T), threads);
+  const std::size_t bytes = n * sizeof(T);
+  prefault(v.data(), bytes, bytes >= PARALLEL_POPULATE_BYTES ? threads : 1);
   v.resize(n);
 }
 
