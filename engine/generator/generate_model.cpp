@@ -1026,6 +1026,11 @@ bool load_after_rows(std::int32_t* ws, TVKTYPE& env, const ModelView& view, bool
     default: ERRMSH(ws, env, Msg::ApiError); return false;
   }
   if (!model_statistics(ws, env)) return false;
+  // A linear model lives in the library alone (its figures known now, its
+  // code goes before anything more is allocated); the formulation report
+  // writes nonlinear rows (and rows with random variables) from the scalar
+  // model's code.
+  if (!lp && gen.nonlinear_nonzeros == 0 && !has_stochastic_data(env)) RELEASE_LOADED_SCALAR_MODEL(env);
   // The stochastic data and the chance constraints.
   if (has_stochastic_data(env) && !STOCHASTIC_HANDOVER(ws, env, view)) return false;
   std::int32_t mst = 0;
@@ -1036,10 +1041,6 @@ bool load_after_rows(std::int32_t* ws, TVKTYPE& env, const ModelView& view, bool
   }
   // The read-back waits until a report asks for it.
   gen.read_back_due = 1;
-  // A linear model lives in the library alone; the formulation report
-  // writes nonlinear rows (and rows with random variables) from the
-  // scalar model's code.
-  if (!lp && gen.nonlinear_nonzeros == 0 && !has_stochastic_data(env)) RELEASE_LOADED_SCALAR_MODEL(env);
   return true;
 }
 

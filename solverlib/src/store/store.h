@@ -2,6 +2,8 @@
 // program of a model and the analysis of its rows.
 #pragma once
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -96,13 +98,24 @@ struct ZeroPageAllocator {
   ZeroPageAllocator() = default;
   template <class U>
   ZeroPageAllocator(const ZeroPageAllocator<U>&) noexcept {}
+  // A large table has pages of its own, fresh from the system (the heap's
+  // calloc writes its zeros over memory it takes again).
+  static constexpr std::size_t OWN_PAGES_BYTES = std::size_t{1} << 20;
   T* allocate(std::size_t n) {
-    // (calloc leaves fresh pages from the system as they are)
+    if (n > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+    if (n * sizeof(T) >= OWN_PAGES_BYTES) {
+      void* p = mmap(nullptr, n * sizeof(T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (p == MAP_FAILED) throw std::bad_alloc();
+      return static_cast<T*>(p);
+    }
     void* p = std::calloc(n, sizeof(T));
     if (p == nullptr) throw std::bad_alloc();
     return static_cast<T*>(p);
   }
-  void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+  void deallocate(T* p, std::size_t n) noexcept {
+    if (n * sizeof(T) >= OWN_PAGES_BYTES) munmap(p, n * sizeof(T));
+    else std::free(p);
+  }
   template <class U>
   void construct(U* p) noexcept {
     // Reading a page the system handed out zeroed does not populate it.
