@@ -7,6 +7,7 @@
 // where it lies, in parallel over the rows.
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "analysis/analysis.h"
@@ -289,6 +290,10 @@ int add_row_wise(Model& m, int length, const int* code, RowForm& form, bool& kee
     return rc == PXERR_INVALID_INSTRUCTION ? PXERR_NUMERIC_ERROR : rc;
   }
   lin.resize(at + static_cast<std::size_t>(res.n_lin));
+  if (!m.analysis.fits()) {
+    lin.resize(at);
+    throw std::bad_alloc();
+  }
   form = RowForm{};
   form.constant = res.constant;
   form.lin = {static_cast<std::int64_t>(at), res.n_lin};

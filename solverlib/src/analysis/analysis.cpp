@@ -661,6 +661,8 @@ class Recognition {
       ch.base = used;
       used += ch.bound;
     }
+    // (the rows' spans reach so many terms: Analysis::fits)
+    if (used >= std::int64_t{1} << 32) throw std::bad_alloc();
     a_.lin.resize(static_cast<std::size_t>(used));
     if (!recognise_chunks(progress)) return stop(error_row, -1, PXERR_USER_INTERRUPT);
     rethrow();

@@ -50,6 +50,8 @@ void set_linear_model(Model& m, const LinearModel& lp) {
         ++start[static_cast<std::size_t>(lp.row_index[static_cast<std::size_t>(k)]) + 2];
   }
   for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+  // (the rows' spans reach so many terms: Analysis::fits)
+  if (start.back() >= std::int64_t{1} << 32) throw std::bad_alloc();
   a.lin.resize(static_cast<std::size_t>(start.back()));
   std::vector<std::int64_t> next(start.begin(), start.end() - 1);
   for (std::size_t j = 0; j < cols; ++j) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "analysis/analysis.h"
@@ -406,6 +407,8 @@ int add_no_good_cut(Model& m, const std::vector<double>& x) {
   if (!p.row_range.empty()) p.row_range.reserve(p.row_range.size() + 1);
   a.con.reserve(a.con.size() + 1);
   a.lin.reserve(a.lin.size() + terms.size());
+  // (the rows' spans reach so many terms: Analysis::fits)
+  if (a.lin.size() + terms.size() >= std::size_t{1} << 32) throw std::bad_alloc();
   // Nothing below allocates.
   RowForm f;
   f.kind = RowKind::linear;

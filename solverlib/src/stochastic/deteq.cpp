@@ -115,8 +115,9 @@ class RowSink {
     }
     RowForm f;
     f.constant = constant;
-    f.lin.begin = static_cast<std::int64_t>(a_.lin.size());
+    f.lin.begin = static_cast<std::uint32_t>(a_.lin.size());
     a_.lin.insert(a_.lin.end(), terms.begin(), terms.end());
+    if (!a_.fits()) throw std::bad_alloc();
     f.lin.count = static_cast<std::int32_t>(terms.size());
     a_.con.push_back(f);
     p_.rows.push_back({});
@@ -276,9 +277,10 @@ class RowSink {
     a_.obj.assign(1, RowForm{});
     RowForm& f = a_.obj[0];
     f.constant = constant;
-    f.lin.begin = static_cast<std::int64_t>(a_.lin.size());
+    f.lin.begin = static_cast<std::uint32_t>(a_.lin.size());
     for (std::size_t j = 0; j < obj.size(); ++j)
       if (obj[j] != 0.0) a_.lin.push_back({static_cast<std::int32_t>(j), obj[j]});
+    if (!a_.fits()) throw std::bad_alloc();
     f.lin.count = static_cast<std::int32_t>(static_cast<std::int64_t>(a_.lin.size()) - f.lin.begin);
     if (merged.empty()) return;
     // The quadratic objective keeps its code: the linear part, then the terms.

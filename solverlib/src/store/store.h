@@ -49,6 +49,15 @@ struct Span {
   Span() = default;
   Span(std::int64_t b, std::int64_t c) : begin(b), count(static_cast<std::int32_t>(c)) {}
 };
+// A row's span of the linear terms, an arena that stays below 2^32
+// entries (Analysis::fits).
+struct TermSpan {
+  std::uint32_t begin = 0;
+  std::int32_t count = 0;
+  TermSpan() = default;
+  TermSpan(std::int64_t b, std::int64_t c)
+      : begin(static_cast<std::uint32_t>(b)), count(static_cast<std::int32_t>(c)) {}
+};
 // A span of an arena that stays below 2^31 entries (the quadratic terms,
 // the nonlinear variables: Analysis::fits).
 struct SmallSpan {
@@ -61,6 +70,7 @@ struct SmallSpan {
 #pragma pack(pop)
 static_assert(sizeof(Span) == 12);
 static_assert(sizeof(SmallSpan) == 8);
+static_assert(sizeof(TermSpan) == 8);
 
 // Side data of a model that the solvers of other model classes use.
 struct SideData {
@@ -198,12 +208,12 @@ struct RowForm {
   RowKind kind = RowKind::linear;
   bool semidefinite = false;
   double constant = 0.0;
-  Span lin;        // into Analysis::lin, sorted by variable, no duplicates, no zeros
+  TermSpan lin;    // into Analysis::lin, sorted by variable, no duplicates, no zeros
   SmallSpan quad;  // into Analysis::quad
   SmallSpan nl;    // into Analysis::nl, sorted, no duplicates
 };
 #pragma pack(pop)
-static_assert(sizeof(RowForm) == 40);
+static_assert(sizeof(RowForm) == 36);
 
 struct Analysis {
   std::vector<RowForm> obj;  // one per objective
@@ -220,11 +230,11 @@ struct Analysis {
   std::int32_t sdp_rows = 0;      // constraints of semidefinite blocks
   std::int64_t sdp_nonz = 0;      // their variables
   bool any_nonlinear = false;     // a nonlinear row, semidefinite rows included
-  // The rows' spans of quadratic terms and nonlinear variables reach
-  // entries below 2^31 only (a load that holds more fails).
+  // The rows' spans reach linear terms below 2^32 and quadratic terms and
+  // nonlinear variables below 2^31 only (a load that holds more fails).
   bool fits() const {
     constexpr std::size_t LIMIT = std::size_t{1} << 31;
-    return quad.size() < LIMIT && nl.size() < LIMIT;
+    return lin.size() < 2 * LIMIT && quad.size() < LIMIT && nl.size() < LIMIT;
   }
 };
 
