@@ -568,7 +568,8 @@ bool name_rows(std::int32_t* ws, TVKTYPE& env) {
   for (std::int32_t k = 0; k < chunks; ++k) {
     auto at = static_cast<std::int32_t>(1 + before[static_cast<std::size_t>(k)]);
     for (std::int32_t r = k * CHUNK + 1; r <= std::min(n, (k + 1) * CHUNK); ++r) {
-      names[r - 1] = half[r - 1];
+      // (written where it differs: the pages of unnamed rows stay zeros)
+      if (names[r - 1] != half[r - 1]) names[r - 1] = half[r - 1];
       subs[r - 1] = at;
       if (half[r - 1] > 0)
         for (std::int32_t i = start[r - 1]; i < start[r]; ++i) list[at++ - 1] = values[i - 1];

@@ -428,10 +428,13 @@ void Analyzer::place(std::int32_t e, const ExprRun& x, std::int64_t row0, std::i
     frame_start[r] = static_cast<std::int32_t>(1 + f0 + x.frame_end[u]);
     vars_start[r] = static_cast<std::int32_t>(1 + v0 + x.vars_end[u]);
     expr[r - 1] = e;
-    type[r - 1] = x.type[u];
-    half[r - 1] = x.name[u];
+    // (the types and name objects written where they differ: the pages of
+    // a model's equalities and unnamed rows stay as the system handed them
+    // out, zeros)
+    if (type[r - 1] != x.type[u]) type[r - 1] = x.type[u];
+    if (half[r - 1] != x.name[u]) half[r - 1] = x.name[u];
     code[r - 1] = x.begrow[u];
-    eqvars[r - 1] = 0;
+    if (eqvars[r - 1] != 0) eqvars[r - 1] = 0;
   }
 }
 
