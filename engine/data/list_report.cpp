@@ -243,7 +243,7 @@ struct Body {
     const std::int32_t row = r.gather.rows[static_cast<std::size_t>(m - 1)];
     const CompiledTables& c = env.compiler.tables;
     const std::int32_t h = row_dimension(ws, env, row);
-    const std::int32_t start = int_entry(ws, env, c.row_subscript_start_id, row);
+    const std::int32_t start = h > 0 ? int_entry(ws, env, c.row_subscript_start_id, row) : 0;
     for (std::int32_t k = 0; k < r.columns; ++k) {
       if (k >= h) {
         put_text(column + k, "");

@@ -535,7 +535,6 @@ bool name_rows(std::int32_t* ws, TVKTYPE& env) {
   const std::int32_t n = g.numcon;
   std::int32_t err = 0;
   set_block(BT_INT, std::max(n, 1), ws, env, c.row_name_id, err);
-  if (err == 0) set_block(BT_INT, n + 1, ws, env, c.row_subscript_start_id, err);
   if (err != 0) return false;
   const std::int32_t* half = block_words(ws, env, g.row_int_id[RT_FRAME_HALF]);
   const std::int32_t* start = block_words(ws, env, g.row_int_id[RT_FRAME_START]);
@@ -555,14 +554,18 @@ bool name_rows(std::int32_t* ws, TVKTYPE& env) {
   for (std::int32_t k = 0; k < chunks; ++k)
     before[static_cast<std::size_t>(k) + 1] += before[static_cast<std::size_t>(k)];
   const std::int64_t words = before[static_cast<std::size_t>(chunks)];
-  set_block(BT_INT, std::max<std::int64_t>(words, 1), ws, env, c.row_subscripts.id, err);
+  // Without a named row no row has subscripts: the table of their starts
+  // is left out (its readers take a missing table as none).
+  if (words == 0) RLSBLK(env, c.row_subscript_start_id);
+  else set_block(BT_INT, n + 1, ws, env, c.row_subscript_start_id, err);
+  if (err == 0) set_block(BT_INT, std::max<std::int64_t>(words, 1), ws, env, c.row_subscripts.id, err);
   if (err != 0) return false;
   c.row_subscripts.capacity = static_cast<std::int32_t>(std::max<std::int64_t>(words, 1));
   half = block_words(ws, env, g.row_int_id[RT_FRAME_HALF]);
   start = block_words(ws, env, g.row_int_id[RT_FRAME_START]);
   const std::int32_t* values = g.frame_values_id > 0 ? block_words(ws, env, g.frame_values_id) : nullptr;
   std::int32_t* names = block_words(ws, env, c.row_name_id);
-  std::int32_t* subs = block_words(ws, env, c.row_subscript_start_id);
+  std::int32_t* subs = words > 0 ? block_words(ws, env, c.row_subscript_start_id) : nullptr;
   std::int32_t* list = block_words(ws, env, c.row_subscripts.id);
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
   for (std::int32_t k = 0; k < chunks; ++k) {
@@ -570,13 +573,13 @@ bool name_rows(std::int32_t* ws, TVKTYPE& env) {
     for (std::int32_t r = k * CHUNK + 1; r <= std::min(n, (k + 1) * CHUNK); ++r) {
       // (written where it differs: the pages of unnamed rows stay zeros)
       if (names[r - 1] != half[r - 1]) names[r - 1] = half[r - 1];
-      subs[r - 1] = at;
+      if (subs != nullptr) subs[r - 1] = at;
       if (half[r - 1] > 0)
         for (std::int32_t i = start[r - 1]; i < start[r]; ++i) list[at++ - 1] = values[i - 1];
     }
   }
   const auto at = static_cast<std::int32_t>(1 + words);
-  subs[n] = at;
+  if (subs != nullptr) subs[n] = at;
   c.row_subscripts.count = at - 1;
   c.row_count = n;
   return true;
