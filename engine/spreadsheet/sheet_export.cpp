@@ -200,12 +200,20 @@ std::int32_t export_pairs(std::int32_t* ws, TVKTYPE& env, const std::string& wor
     std::string range;
     std::vector<std::string> names;
   };
+  // Every item's values and names are gathered before the first cell is
+  // written: an item that cannot be sent (ranges off, a row substituted out,
+  // an unknown set) leaves the workbook as it was.
+  struct ValueRange {
+    const std::string* range;
+    std::vector<double> values;
+  };
+  std::vector<ValueRange> value_ranges;
   std::vector<SetRange> set_ranges;
   for (const ExportPair& p : pairs) {
     if (p.kind != CLASS_SET) {
-      std::vector<double> v;
-      if (const std::int32_t st = pair_values(ws, env, p, caller_values, v); st != EX_OK) return st;
-      if (const std::int32_t st = put_values(env, ranges[next++], v, c); st != EX_OK) return st;
+      ValueRange vr{&ranges[next++], {}};
+      if (const std::int32_t st = pair_values(ws, env, p, caller_values, vr.values); st != EX_OK) return st;
+      value_ranges.push_back(std::move(vr));
       continue;
     }
     const NameRef r = LOOKUP_NAME(ws, env, p.name);
@@ -228,6 +236,8 @@ std::int32_t export_pairs(std::int32_t* ws, TVKTYPE& env, const std::string& wor
       set_ranges.push_back(std::move(s));
     }
   }
+  for (const ValueRange& v : value_ranges)
+    if (const std::int32_t st = put_values(env, *v.range, v.values, c); st != EX_OK) return st;
   for (const SetRange& s : set_ranges)
     if (const std::int32_t st = put_names(env, s.range, s.names, c); st != EX_OK) return st;
   export_summary(env, workbook, ranges, c.found, c.mismatches, c.transferred);

@@ -363,10 +363,15 @@ TEST(Ole, RangesAndRowValuesGoToRanges) {
   }
   tvtest::Engine off;
   lines[0] = "SET DUALCO 1";
+  // Not rewritten at all: a rewrite with the same cells would still change
+  // the file's time (and its archive's times, when a second boundary falls
+  // between).
   const std::string before = bytes_of("book.xlsx");
+  const auto written = std::filesystem::last_write_time("book.xlsx");
   const std::string refused = off.run(lines);
   EXPECT_TRUE(has(refused, "Range values can't be reported when range")) << refused;
   EXPECT_EQ(bytes_of("book.xlsx"), before);
+  EXPECT_EQ(std::filesystem::last_write_time("book.xlsx"), written);
   // The ranges of a row substituted out of the model: message 141.
   tvtest::Engine substituted;
   lines[0] = "SET DUALCO 2";
@@ -374,6 +379,7 @@ TEST(Ole, RangesAndRowValuesGoToRanges) {
   const std::string sub = substituted.run(lines);
   EXPECT_TRUE(has(sub, "Range values were requested on a row that was")) << sub;
   EXPECT_EQ(bytes_of("book.xlsx"), before);
+  EXPECT_EQ(std::filesystem::last_write_time("book.xlsx"), written);
 }
 
 // A write list into one cell: the cell anchors a block of the items' rows
