@@ -262,8 +262,10 @@ class Tally {
   // figures are the same on any count.
   int row_threads() const { return !any_nonlinear_ && nonz_ >= (1 << 20) && rows_ >= 64 ? THREAD_COUNT(env_) : 1; }
 
-  // What one thread finds in its rows.
-  struct Part {
+  // What one thread finds in its rows, on cache lines of its own: the
+  // threads count into their parts at every entry, and parts that shared a
+  // line had every thread wait on the others' writes.
+  struct alignas(64) Part {
     std::int64_t entries = 0, units = 0;
     double all_large = 0.0, all_small = 0.0, own_large = 0.0, own_small = 0.0;
     bool own_found = false;
