@@ -73,28 +73,13 @@ std::int32_t power(Machine& m, double x, double y, double& r) {
 }
 namespace {
 
+
 #define TV_FN(name) std::int32_t name(Machine& m, const double* x, double& r)
 
-TV_FN(fn_abs) {
-  (void)m;
-  r = std::fabs(x[0]);
-  return 0;
-}
-TV_FN(fn_sin) {
-  (void)m;
-  r = std::sin(x[0]);
-  return 0;
-}
-TV_FN(fn_cos) {
-  (void)m;
-  r = std::cos(x[0]);
-  return 0;
-}
-TV_FN(fn_tan) {
-  (void)m;
-  r = std::tan(x[0]);
-  return 0;
-}
+TV_FN(fn_abs) { (void)m; r = std::fabs(x[0]); return 0; }
+TV_FN(fn_sin) { (void)m; r = std::sin(x[0]); return 0; }
+TV_FN(fn_cos) { (void)m; r = std::cos(x[0]); return 0; }
+TV_FN(fn_tan) { (void)m; r = std::tan(x[0]); return 0; }
 TV_FN(fn_log) {
   if (x[0] < LOG_ARG_MIN) return domain_error(m, x[0]);
   r = std::log(x[0]);
@@ -115,22 +100,10 @@ TV_FN(fn_sqrt) {
   r = std::sqrt(x[0]);
   return 0;
 }
-TV_FN(fn_sqr) {
-  (void)m;
-  r = x[0] * x[0];
-  return 0;
-}
-TV_FN(fn_sign) {
-  (void)m;
-  r = x[0] > 0.0 ? 1.0 : (x[0] < 0.0 ? -1.0 : 0.0);
-  return 0;
-}
+TV_FN(fn_sqr) { (void)m; r = x[0] * x[0]; return 0; }
+TV_FN(fn_sign) { (void)m; r = x[0] > 0.0 ? 1.0 : (x[0] < 0.0 ? -1.0 : 0.0); return 0; }
 // @FLOOR and @INT: the same integer part, for every magnitude.
-TV_FN(fn_int_part) {
-  (void)m;
-  r = INT_PART(x[0]);
-  return 0;
-}
+TV_FN(fn_int_part) { (void)m; r = INT_PART(x[0]); return 0; }
 TV_FN(fn_pow) { return power(m, x[0], x[1], r); }
 TV_FN(fn_mod) {
   if (std::fabs(x[1]) < LOG_ARG_MIN) return domain_error(m, x[0]);
@@ -153,11 +126,7 @@ TV_FN(fn_fpl) {
   r = std::pow(1.0 + x[0], -x[1]);
   return 0;
 }
-TV_FN(fn_psn) {
-  (void)m;
-  r = NORMAL_CDF(x[0]);
-  return 0;
-}
+TV_FN(fn_psn) { (void)m; r = NORMAL_CDF(x[0]); return 0; }
 TV_FN(fn_psl) {
   (void)m;
   r = INV_SQRT_2PI * std::exp(-x[0] * x[0] / 2.0) - x[0] * NORMAL_TAIL(x[0]);
@@ -253,27 +222,14 @@ TV_FN(fn_norminv) { return inverse_result(m, NORM_INV(x[0], x[1], x[2], r), x[0]
 TV_FN(fn_triainv) { return inverse_result(m, TRIA_INV(x[0], x[1], x[2], x[3], r), x[0]); }
 TV_FN(fn_expoinv) { return inverse_result(m, EXPO_INV(x[0], x[1], r), x[0]); }
 TV_FN(fn_unifinv) { return inverse_result(m, UNIFINV(x[0], x[1], x[2], r), x[0]); }
-TV_FN(fn_normsdens) {
-  (void)m;
-  r = NORMS_DENS(x[0], nullptr, nullptr, nullptr);
-  return 0;
-}
-TV_FN(fn_pi) {
-  (void)m;
-  (void)x;
-  r = PI_VALUE;
-  return 0;
-}
+TV_FN(fn_normsdens) { (void)m; r = NORMS_DENS(x[0], nullptr, nullptr, nullptr); return 0; }
+TV_FN(fn_pi) { (void)m; (void)x; r = PI_VALUE; return 0; }
 TV_FN(fn_atan2) {  // @ATAN2( Y, X)
   if (x[0] == 0.0 && x[1] == 0.0) return domain_error(m, x[0]);
   r = std::atan2(x[0], x[1]);
   return 0;
 }
-TV_FN(fn_atan) {
-  (void)m;
-  r = std::atan(x[0]);
-  return 0;
-}
+TV_FN(fn_atan) { (void)m; r = std::atan(x[0]); return 0; }
 TV_FN(fn_asin) {
   if (std::fabs(x[0]) > 1.0) return domain_error(m, x[0]);
   r = std::asin(x[0]);
@@ -284,26 +240,10 @@ TV_FN(fn_acos) {
   r = std::acos(x[0]);
   return 0;
 }
-TV_FN(fn_sinh) {
-  (void)m;
-  r = std::sinh(x[0]);
-  return 0;
-}
-TV_FN(fn_cosh) {
-  (void)m;
-  r = std::cosh(x[0]);
-  return 0;
-}
-TV_FN(fn_tanh) {
-  (void)m;
-  r = std::tanh(x[0]);
-  return 0;
-}
-TV_FN(fn_asinh) {
-  (void)m;
-  r = std::asinh(x[0]);
-  return 0;
-}
+TV_FN(fn_sinh) { (void)m; r = std::sinh(x[0]); return 0; }
+TV_FN(fn_cosh) { (void)m; r = std::cosh(x[0]); return 0; }
+TV_FN(fn_tanh) { (void)m; r = std::tanh(x[0]); return 0; }
+TV_FN(fn_asinh) { (void)m; r = std::asinh(x[0]); return 0; }
 TV_FN(fn_acosh) {
   if (x[0] < 1.0) return domain_error(m, x[0]);
   r = std::acosh(x[0]);
@@ -319,31 +259,11 @@ TV_FN(fn_logb) {  // @LOGB( X, B)
   r = std::log(x[0]) / std::log(x[1]);
   return 0;
 }
-TV_FN(fn_round) {
-  (void)m;
-  r = ROUND_NEAR(x[0], x[1]);
-  return 0;
-}
-TV_FN(fn_roundup) {
-  (void)m;
-  r = ROUND_UP(x[0], x[1]);
-  return 0;
-}
-TV_FN(fn_rounddown) {
-  (void)m;
-  r = ROUND_DOWN(x[0], x[1]);
-  return 0;
-}
-TV_FN(fn_time) {
-  (void)x;
-  r = CLOCKGETRUNTIME(m.env);
-  return 0;
-}
-TV_FN(fn_stmnow) {
-  (void)x;
-  r = STM_NOW(m.env);
-  return 0;
-}
+TV_FN(fn_round) { (void)m; r = ROUND_NEAR(x[0], x[1]); return 0; }
+TV_FN(fn_roundup) { (void)m; r = ROUND_UP(x[0], x[1]); return 0; }
+TV_FN(fn_rounddown) { (void)m; r = ROUND_DOWN(x[0], x[1]); return 0; }
+TV_FN(fn_time) { (void)x; r = CLOCKGETRUNTIME(m.env); return 0; }
+TV_FN(fn_stmnow) { (void)x; r = STM_NOW(m.env); return 0; }
 TV_FN(fn_ymd2stm) {
   auto whole = [](double v) { return static_cast<std::int32_t>(std::trunc(v)); };
   for (int i = 0; i < 5; ++i)
@@ -377,68 +297,22 @@ TV_FN(fn_stm2dwk) { return stm_field(m, x[0], 6, r); }
 #undef TV_FN
 
 constexpr FixedFunction FIXED[] = {
-    {op::ABS, fn_abs},
-    {op::SIN, fn_sin},
-    {op::COS, fn_cos},
-    {op::TAN, fn_tan},
-    {op::LOG, fn_log},
-    {op::EXP, fn_exp},
-    {op::FPA, fn_fpa},
-    {op::FPL, fn_fpl},
-    {op::PSN, fn_psn},
-    {op::PSL, fn_psl},
-    {op::PBN, fn_pbn},
-    {op::PEL, fn_pel},
-    {op::PEB, fn_peb},
-    {op::PPS, fn_pps},
-    {op::PPL, fn_ppl},
-    {op::PFS, fn_pfs},
-    {op::PTD, fn_ptd},
-    {op::PCX, fn_pcx},
-    {op::PFD, fn_pfd},
-    {op::LGM, fn_lgm},
-    {op::SIGN, fn_sign},
-    {op::FLOOR, fn_int_part},
-    {op::PHG, fn_phg},
-    {op::WRAP, fn_wrap},
-    {op::RAND, fn_rand},
-    {op::SQRT, fn_sqrt},
-    {op::POW_FN, fn_pow},
-    {op::SQR, fn_sqr},
-    {op::MOD, fn_mod},
-    {op::NORMSINV, fn_normsinv},
-    {op::LOG10, fn_log10},
-    {op::PI, fn_pi},
-    {op::ATAN2, fn_atan2},
-    {op::ATAN, fn_atan},
-    {op::ASIN, fn_asin},
-    {op::ACOS, fn_acos},
-    {op::NORMSDENS, fn_normsdens},
-    {op::NORMINV, fn_norminv},
-    {op::TRIAINV, fn_triainv},
-    {op::EXPOINV, fn_expoinv},
-    {op::UNIFINV, fn_unifinv},
-    {op::SINH, fn_sinh},
-    {op::COSH, fn_cosh},
-    {op::TANH, fn_tanh},
-    {op::ASINH, fn_asinh},
-    {op::ACOSH, fn_acosh},
-    {op::ATANH, fn_atanh},
-    {op::LOGB, fn_logb},
-    {op::TIME, fn_time},
-    {op::YMD2STM, fn_ymd2stm},
-    {op::STM2YR, fn_stm2yr},
-    {op::STM2MON, fn_stm2mon},
-    {op::STM2DAY, fn_stm2day},
-    {op::STM2HR, fn_stm2hr},
-    {op::STM2MIN, fn_stm2min},
-    {op::STM2SEC, fn_stm2sec},
-    {op::STM2DWK, fn_stm2dwk},
-    {op::STMNOW, fn_stmnow},
-    {op::INT, fn_int_part},
-    {op::ROUND, fn_round},
-    {op::ROUNDUP, fn_roundup},
-    {op::ROUNDDOWN, fn_rounddown},
+    {op::ABS, fn_abs}, {op::SIN, fn_sin}, {op::COS, fn_cos}, {op::TAN, fn_tan}, {op::LOG, fn_log},
+    {op::EXP, fn_exp}, {op::FPA, fn_fpa}, {op::FPL, fn_fpl}, {op::PSN, fn_psn}, {op::PSL, fn_psl},
+    {op::PBN, fn_pbn}, {op::PEL, fn_pel}, {op::PEB, fn_peb}, {op::PPS, fn_pps}, {op::PPL, fn_ppl},
+    {op::PFS, fn_pfs}, {op::PTD, fn_ptd}, {op::PCX, fn_pcx}, {op::PFD, fn_pfd}, {op::LGM, fn_lgm},
+    {op::SIGN, fn_sign}, {op::FLOOR, fn_int_part}, {op::PHG, fn_phg}, {op::WRAP, fn_wrap},
+    {op::RAND, fn_rand}, {op::SQRT, fn_sqrt}, {op::POW_FN, fn_pow}, {op::SQR, fn_sqr},
+    {op::MOD, fn_mod}, {op::NORMSINV, fn_normsinv}, {op::LOG10, fn_log10}, {op::PI, fn_pi},
+    {op::ATAN2, fn_atan2}, {op::ATAN, fn_atan}, {op::ASIN, fn_asin}, {op::ACOS, fn_acos},
+    {op::NORMSDENS, fn_normsdens}, {op::NORMINV, fn_norminv}, {op::TRIAINV, fn_triainv},
+    {op::EXPOINV, fn_expoinv}, {op::UNIFINV, fn_unifinv}, {op::SINH, fn_sinh}, {op::COSH, fn_cosh},
+    {op::TANH, fn_tanh}, {op::ASINH, fn_asinh}, {op::ACOSH, fn_acosh}, {op::ATANH, fn_atanh},
+    {op::LOGB, fn_logb}, {op::TIME, fn_time}, {op::YMD2STM, fn_ymd2stm}, {op::STM2YR, fn_stm2yr},
+    {op::STM2MON, fn_stm2mon}, {op::STM2DAY, fn_stm2day}, {op::STM2HR, fn_stm2hr},
+    {op::STM2MIN, fn_stm2min}, {op::STM2SEC, fn_stm2sec}, {op::STM2DWK, fn_stm2dwk},
+    {op::STMNOW, fn_stmnow}, {op::INT, fn_int_part}, {op::ROUND, fn_round},
+    {op::ROUNDUP, fn_roundup}, {op::ROUNDDOWN, fn_rounddown},
 };
 
 // The entry of each opcode FIRST_OPCODE.. (-1: none, -2: two entries).
@@ -473,5 +347,6 @@ const FixedFunction* find_fixed(std::int32_t code) {
   const int i = FIXED_BY_OPCODE[static_cast<std::size_t>(code - FIRST_OPCODE)];
   return i < 0 ? nullptr : &FIXED[i];
 }
+
 
 }  // namespace tv::math
