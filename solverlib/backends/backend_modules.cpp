@@ -54,10 +54,10 @@ void* entry_of(ModuleId id) {
   const std::lock_guard<std::mutex> lock(g_mutex);
   Module& m = g_modules[id];
   if (!m.tried) {
-    m.tried = true;
     const std::string path = own_folder() + m.file;
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle != nullptr) m.make = dlsym(handle, m.entry);
+    m.tried = true;
     if (m.make == nullptr) {
       const char* why = dlerror();
       g_failure = "A solver module could not be loaded: " + (why != nullptr ? std::string(why) : path);

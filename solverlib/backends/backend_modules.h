@@ -7,7 +7,8 @@
 // make_dsdp_backend answers null when its module cannot be loaded; the
 // solve then fails with PXERR_SOLVER_NOT_LOADED.
 
-// A module's entry: the backend made with new, owned by the caller.
+// A module's entry: the backend made with new (which throws when short of
+// memory), owned by the caller.
 #define PELKA_MODULE_ENTRY extern "C" __attribute__((visibility("default")))
 
 namespace pelka::backend {

@@ -207,6 +207,6 @@ class BonminBackend : public MinlpBackend {
 
 }  // namespace
 
-PELKA_MODULE_ENTRY MinlpBackend* pelka_make_bonmin_backend() { return new (std::nothrow) BonminBackend(); }
+PELKA_MODULE_ENTRY MinlpBackend* pelka_make_bonmin_backend() { return new BonminBackend(); }
 
 }  // namespace pelka::backend

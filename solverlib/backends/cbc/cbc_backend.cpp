@@ -198,6 +198,6 @@ void configure_cbc(CbcModel& model, const MipSettings& s) {
   model.setMaximumCutPasses(std::max(0, s.tree_passes));
 }
 
-PELKA_MODULE_ENTRY MipBackend* pelka_make_cbc_backend() { return new (std::nothrow) CbcBackend(); }
+PELKA_MODULE_ENTRY MipBackend* pelka_make_cbc_backend() { return new CbcBackend(); }
 
 }  // namespace pelka::backend

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <new>
 
 #include "dsdp_c.h"
 #include "../backend_guard.h"
@@ -179,6 +178,6 @@ class DsdpBackend : public ConeBackend {
 
 }  // namespace
 
-PELKA_MODULE_ENTRY ConeBackend* pelka_make_dsdp_backend() { return new (std::nothrow) DsdpBackend(); }
+PELKA_MODULE_ENTRY ConeBackend* pelka_make_dsdp_backend() { return new DsdpBackend(); }
 
 }  // namespace pelka::backend

@@ -189,6 +189,6 @@ class IpoptBackend : public NlpBackend {
 
 }  // namespace
 
-PELKA_MODULE_ENTRY NlpBackend* pelka_make_ipopt_backend() { return new (std::nothrow) IpoptBackend(); }
+PELKA_MODULE_ENTRY NlpBackend* pelka_make_ipopt_backend() { return new IpoptBackend(); }
 
 }  // namespace pelka::backend
