@@ -9,6 +9,8 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -43,6 +45,21 @@ struct FastLoop {
   FastExpression condition;
   std::vector<Assignment> assignments;
 };
+
+// Marks variable v as data. A table page's first touch by this thread is a
+// write (an atomic or of nothing): a page never touched gets a page of its
+// own at once, where reading it first would map the system's shared zero
+// page and the store after that copy it and stop every thread of the run to
+// flush the old mapping. page: the page this thread touched last.
+void mark_data(std::int32_t* types, std::int32_t v, std::uintptr_t& page) {
+  std::int32_t& type = types[v - 1];
+  constexpr int PAGE_BITS = 12;
+  if (const std::uintptr_t p = reinterpret_cast<std::uintptr_t>(&type) >> PAGE_BITS; p != page) {
+    std::atomic_ref<std::int32_t>(type).fetch_or(0, std::memory_order_relaxed);
+    page = p;
+  }
+  if (type < VAR_TYPE_DATA) type = VAR_TYPE_DATA;
+}
 
 // Reads the loop opened at `setup`; false when it is not a loop of the fast
 // kind. frame_count: the frame positions once the loop is open.
@@ -223,6 +240,7 @@ bool run_fast_loop(RunFrame& f, std::int32_t setup, std::int32_t& ip, std::int32
         for (std::int32_t c = 0; c < team; ++c) {
           const std::int32_t i0 = std::min(first_given_up, c * stretch);
           const std::int32_t i1 = std::min(first_given_up, i0 + stretch);
+          std::uintptr_t page = 0;
           for (std::int32_t i = i0; i < i1; ++i) {
             if (state[static_cast<std::size_t>(i)] != DONE) continue;
             ++done;
@@ -231,7 +249,7 @@ bool run_fast_loop(RunFrame& f, std::int32_t setup, std::int32_t& ip, std::int32
                                                            frame, b0 + i);
               values[v - 1] =
                   results[static_cast<std::size_t>(i) * static_cast<std::size_t>(na) + static_cast<std::size_t>(j)];
-              if (types[v - 1] < VAR_TYPE_DATA) types[v - 1] = VAR_TYPE_DATA;
+              mark_data(types, v, page);
             }
           }
         }
@@ -269,12 +287,13 @@ bool run_fast_loop(RunFrame& f, std::int32_t setup, std::int32_t& ip, std::int32
           return true;
         }
         const double* x = results.get() + static_cast<std::size_t>(first_given_up) * static_cast<std::size_t>(na);
+        std::uintptr_t page = 0;
         for (std::int32_t k = 0; k < j; ++k) {
           const Assignment& a = l.assignments[static_cast<std::size_t>(k)];
           if (a.line > 0) m.line = a.line;
           const std::int32_t v = fast_element_variable(a.target, f.model, m.index, member);
           values[v - 1] = x[k];
-          if (types[v - 1] < VAR_TYPE_DATA) types[v - 1] = VAR_TYPE_DATA;
+          mark_data(types, v, page);
           ++f.cells.statements_run;
         }
         ip = l.assignments[static_cast<std::size_t>(j)].begrow - 1;
@@ -285,6 +304,7 @@ bool run_fast_loop(RunFrame& f, std::int32_t setup, std::int32_t& ip, std::int32
     ip = l.popset - 1;
     return true;
   }
+  std::uintptr_t page = 0;
   while (next_member(m, f.model)) {
     const std::int32_t member = lf.step < 0 ? lf.position : (lf.position + lf.step - 1) / lf.step;
     if (l.begcnd > 0) {
@@ -305,7 +325,7 @@ bool run_fast_loop(RunFrame& f, std::int32_t setup, std::int32_t& ip, std::int32
         return true;
       }
       values[v - 1] = x;
-      if (types[v - 1] < VAR_TYPE_DATA) types[v - 1] = VAR_TYPE_DATA;
+      mark_data(types, v, page);
       ++f.cells.statements_run;
     }
     // The jump back to the loop's head, counted as the dispatch loop counts it.

@@ -1,5 +1,7 @@
 #include "model/model_tables.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -53,7 +55,12 @@ void set_ids(VariableTables& v, const VarIds& ids) {
 
 // Sets n entries to v; entries of zero bits are written only where they
 // differ, so that pages that read as zeros (never touched) stay untouched.
-// Bits are compared, not values: -0.0 is no zero entry.
+// Bits are compared, not values: -0.0 is no zero entry. The whole pages of a
+// long run of zeros go back to the system unread (they read as zeros after
+// that): a page never touched is not read either, which would map the
+// system's shared zero page there, so that the first store into it (a
+// calculation loop's, on any thread) would copy that page and stop every
+// thread of the run to flush the old mapping.
 template <typename T>
 void fill_entries(T* p, std::size_t n, T v) {
   using Bits = std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>;
@@ -62,8 +69,21 @@ void fill_entries(T* p, std::size_t n, T v) {
     std::fill_n(p, n, v);
     return;
   }
-  for (std::size_t i = 0; i < n; ++i)
-    if (std::bit_cast<Bits>(p[i]) != 0) p[i] = T{};
+  auto clear = [p](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i)
+      if (std::bit_cast<Bits>(p[i]) != 0) p[i] = T{};
+  };
+  constexpr std::uintptr_t PAGE = 4096, RETURNED_MIN = 16 * PAGE;
+  const auto first = reinterpret_cast<std::uintptr_t>(p);
+  const std::uintptr_t end = first + n * sizeof(T);
+  const std::uintptr_t lo = (first + PAGE - 1) & ~(PAGE - 1), hi = end & ~(PAGE - 1);
+  if (hi < lo + RETURNED_MIN || madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_DONTNEED) != 0) {
+    clear(0, n);
+    return;
+  }
+  // The entries that reach below and above those pages, as any other.
+  clear(0, (lo - first + sizeof(T) - 1) / sizeof(T));
+  clear((hi - first) / sizeof(T), n);
 }
 
 // The values of a new variable entry.

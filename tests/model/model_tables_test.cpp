@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -76,6 +77,32 @@ TEST(VariableTables, GrowthAndInitialValues) {
   std::int32_t stage = 0;
   tv::GET4(tv::block_words(m.e.ws(), m.env(), m.c().vars.stoc_id[tv::VT_STAGE]), 1768, stage);
   EXPECT_EQ(stage, 2147483640);
+}
+
+// New entries take their initial values whatever the words they are laid on
+// held before: also where their zero entries cover whole pages (handed back
+// to the system, not read) and at the entries reaching into the pages on
+// either side.
+TEST(VariableTables, NewEntriesOverUsedWordsTakeTheirInitialValues) {
+  Model m(4000000);
+  ASSERT_EQ(m.add_vars(1), 0);
+  const tv::BlockTable& b = m.env().blocks;
+  std::int64_t top = 0;
+  for (std::int32_t id = b.first; id > 0; id = b.next[id])
+    if (b.start[id] <= b.total) top = std::max(top, b.start[id] + b.length[id]);
+  std::fill(m.e.ws() + top, m.e.ws() + b.total, 0x5A5A5A5A);
+  ASSERT_EQ(m.add_vars(300000), 0);
+  const std::int32_t n = m.c().vars.capacity;
+  ASSERT_GT(n, 300000);
+  std::int32_t wrong = 0;
+  for (std::int32_t i = 1; i <= n; ++i) {
+    const bool as_new = m.integer(tv::VT_FIXED_PASS, i) == 0 && m.integer(tv::VT_MARK, i) == 0 &&
+                        m.integer(tv::VT_TYPE, i) == 0 && m.real(tv::VT_VALUE, i) == tv::VAR_VALUE_UNSET &&
+                        std::bit_cast<std::uint64_t>(m.real(tv::VT_REAL2, i)) == 0 &&
+                        std::bit_cast<std::uint64_t>(m.real(tv::VT_DEFAULT_BOUND, i)) == 0;
+    if (!as_new && ++wrong <= 3) ADD_FAILURE() << "variable " << i << " of " << n << " is not as new";
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(VariableTables, TopVariablesMoveWithTheirReferences) {
