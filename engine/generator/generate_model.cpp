@@ -949,6 +949,14 @@ bool prepare_library_loading(std::int32_t* ws, TVKTYPE& env) {
     // The library's loading runs on the engine's thread count, not on
     // OpenMP's default.
     PXSETMODELINTPARAMETER_F(env.run.px_model, PX_PARAM_THREADS, THREAD_COUNT(env));
+    // The scalar model's code, row spans and bounds go to the system as the
+    // library reads them where nothing reads them after the load: the code
+    // of a linear model goes right after it (RELEASE_LOADED_SCALAR_MODEL);
+    // a nonlinear model keeps the code of its nonlinear rows, the only
+    // rows the formulation report writes from it.
+    const bool gives_back = icell(env, prm::LINEAR) < 1 && !SCALAR_MODEL_KEPT() && !has_stochastic_data(env) &&
+                            env.compiler.cells.posd_list.count == 0;
+    PXSETMODELINTPARAMETER_F(env.run.px_model, PX_PARAM_LOAD_GIVES_BACK, gives_back ? 1 : 0);
   }
   return true;
 }

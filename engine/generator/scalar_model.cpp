@@ -121,6 +121,8 @@ void SET_SUM_KERNELS(bool on) { g_sum_kernels = on; }
 
 void SET_SCALAR_MODEL_KEPT(bool on) { g_scalar_model_kept = on; }
 
+bool SCALAR_MODEL_KEPT() { return g_scalar_model_kept; }
+
 void RELEASE_LOADED_SCALAR_MODEL(TVKTYPE& env) {
   if (g_scalar_model_kept) return;
   ScalarModel& s = env.generator.scalar;

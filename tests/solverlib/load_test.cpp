@@ -202,6 +202,70 @@ TEST(Load, OneThreadAndEightGiveTheSameModel) {
   }
 }
 
+// The share of words of v that read zero.
+template <class T>
+double zero_share(const std::vector<T>& v) {
+  return static_cast<double>(std::count(v.begin(), v.end(), T{})) /
+         static_cast<double>(std::max<std::size_t>(v.size(), 1));
+}
+
+TEST(Load, GivingTheCallersTablesBackLeavesTheSameModel) {
+  // A linear program whose code, spans and bounds the library may give
+  // back as it reads them: the same model on one thread and on eight (its
+  // long objective cut into pieces there), and the caller's tables read as
+  // zeros after, but for the stretches around rows that stay.
+  const CodeModel cm = large_lp();
+  Library plain;
+  ASSERT_EQ(load_with_threads(cm, plain.model, 1), 0);
+  const Snapshot want = snapshot(plain.model);
+  for (const int threads : {1, 8}) {
+    CodeModel given = cm;
+    Library m;
+    ASSERT_EQ(PXsetModelIntParameter(m.model, PX_PARAM_LOAD_GIVES_BACK, 1), 0);
+    ASSERT_EQ(load_with_threads(given, m.model, threads), 0);
+    EXPECT_TRUE(snapshot(m.model) == want) << threads;
+    EXPECT_GT(zero_share(given.b.code), 0.8) << threads;
+    EXPECT_GT(zero_share(given.row_start), 0.8) << threads;
+    EXPECT_GT(zero_share(given.upper), 0.8) << threads;
+  }
+
+  // Rows whose code the model keeps (not linear, a random value) among
+  // many linear ones: their code and spans are the caller's still, the
+  // model as without giving back. Without the parameter nothing goes.
+  CodeModel mixed;
+  mixed.variables(40001);
+  mixed.objective(PX_MIN, [](auto& b) { b.var(0); });
+  for (int i = 0; i < 40000; ++i)
+    mixed.row("LGE"[i % 3], [&](auto& b) {
+      b.var(i).num(i % 7 + 1).var(i + 1).op(PX_INS_MULTIPLY).op(PX_INS_PLUS);
+      if (i == 9000) b.var(i).op(PX_INS_EXP).op(PX_INS_PLUS);
+      if (i == 25000) b.var(i).op(PX_INS_PUSHRNDV, 0).op(PX_INS_MULTIPLY).op(PX_INS_PLUS);
+      b.num(i % 5).op(PX_INS_MINUS);
+    });
+  Library mixed_plain;
+  ASSERT_EQ(load_with_threads(mixed, mixed_plain.model, 1), 0);
+  const Snapshot mixed_want = snapshot(mixed_plain.model);
+  for (const int threads : {1, 8}) {
+    for (const int gives_back : {0, 1}) {
+      CodeModel given = mixed;
+      Library m;
+      ASSERT_EQ(PXsetModelIntParameter(m.model, PX_PARAM_LOAD_GIVES_BACK, gives_back), 0);
+      ASSERT_EQ(load_with_threads(given, m.model, threads), 0);
+      EXPECT_TRUE(snapshot(m.model) == mixed_want) << threads;
+      for (const int row : {9000, 25000}) {
+        const auto k = static_cast<std::size_t>(row);
+        ASSERT_EQ(given.row_start[k], mixed.row_start[k]);
+        ASSERT_EQ(given.row_length[k], mixed.row_length[k]);
+        const auto from = mixed.b.code.begin() + mixed.row_start[k];
+        EXPECT_TRUE(std::equal(from, from + mixed.row_length[k], given.b.code.begin() + given.row_start[k]))
+            << row << " on " << threads;
+      }
+      if (gives_back == 1) EXPECT_GT(zero_share(given.b.code), 0.5) << threads;
+      else EXPECT_TRUE(given.b.code == mixed.b.code && given.upper == mixed.upper);
+    }
+  }
+}
+
 TEST(Load, RowWiseAndAtOnceGiveTheSameLp) {
   CodeModel cm;
   cm.variables(2000);

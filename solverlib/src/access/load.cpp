@@ -185,6 +185,14 @@ int PXloadNLPCode(pxModel handle, int n_cons, int n_objs, int n_vars, int n_numb
   if (int rc = check_variables(n_vars, var_type); rc != 0) return rc;
 
   Program& p = begin_load(*m, n_cons, n_vars, var_type, lower, upper, threads);
+  // The caller may let its tables go as they are read (the bounds now).
+  const bool give_back = int_param(m->params, PX_PARAM_LOAD_GIVES_BACK) == 1;
+  if (give_back) {
+    const auto n = static_cast<std::size_t>(n_vars);
+    give_back_pages(var_type, var_type != nullptr ? n : 0);
+    give_back_pages(lower, lower != nullptr ? n * sizeof(double) : 0);
+    give_back_pages(upper, upper != nullptr ? n * sizeof(double) : 0);
+  }
   p.objectives.resize(static_cast<std::size_t>(n_objs));
   p.obj_sense.assign(obj_sense, obj_sense + n_objs);
   const auto rows = static_cast<std::size_t>(n_cons), vars = static_cast<std::size_t>(n_vars);
@@ -208,6 +216,7 @@ int PXloadNLPCode(pxModel handle, int n_cons, int n_objs, int n_vars, int n_numb
   spans.row_start = row_start;
   spans.row_length = row_length;
   spans.n_rows = n_cons;
+  spans.give_back = give_back;
   std::vector<std::uint8_t> keep;
   std::int32_t error_row = -1;
   const int rc = recognise_rows(
@@ -304,8 +313,8 @@ int add_row_wise(Model& m, int length, const int* code, RowForm& form, bool& kee
 // Appends a row to its span, kind (sense or type) and analysis lists: to
 // all three, or to none (and its terms dropped) when an allocation fails.
 template <class Kind>
-void append_row(Model& m, RowCodes& spans, std::vector<Kind>& kinds, Kind kind, std::vector<RowForm>& forms,
-                const RowForm& form, bool keep, int length, const int* code) {
+void append_row(Model& m, RowCodes& spans, std::vector<Kind>& kinds, Kind kind, RowForms& forms, const RowForm& form,
+                bool keep, int length, const int* code) {
   Program& p = m.program;
   const std::size_t rows = spans.size(), words = p.code.size();
   try {

@@ -25,6 +25,8 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <new>
 
 #ifndef MADV_POPULATE_WRITE
@@ -599,6 +601,14 @@ std::int64_t pushvar_words(const std::int32_t* code, std::int64_t length) {
 // Populates the whole pages of a range (on the calling thread).
 void populate_pages(void* data, std::size_t bytes);
 
+// Asks for large pages over the large pages inside a range.
+void large_pages(void* data, std::size_t bytes) {
+  constexpr std::uintptr_t LARGE = std::uintptr_t{2} << 20;
+  const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(data) + LARGE - 1) & ~(LARGE - 1);
+  const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(LARGE - 1);
+  if (data != nullptr && last >= first + 2 * LARGE) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
 // One thread's share: its recognizer, the quadratic terms and nonlinear
 // variables of the rows it recognised (and which rows those are), its
 // counts, and what went wrong.
@@ -635,6 +645,47 @@ struct LongRow {
   std::int64_t row = 0, first = 0, count = 0;
 };
 
+// A table of the caller's read in order and given back stretch by stretch
+// (give_back_pages): the pages that lie wholly inside a run of stretches
+// that may go, a megabyte or more at a time.
+class GiveBack {
+ public:
+  GiveBack() = default;
+  GiveBack(const void* base, std::size_t element) : base_(static_cast<const char*>(base)), element_(element) {}
+
+  // Elements from .. to-1, read; they may go or not.
+  void take(std::int64_t from, std::int64_t to, bool may_go) {
+    if (base_ == nullptr) return;
+    if (!may_go) {
+      flush();
+      run_ = -1;
+      return;
+    }
+    if (run_ < 0) {
+      run_ = from;
+      start_ = std::max(page_up(base_ + from * static_cast<std::int64_t>(element_)), done_);
+    }
+    end_ = page_down(base_ + to * static_cast<std::int64_t>(element_));
+    if (end_ >= start_ + BATCH) flush();
+  }
+
+  void flush() {
+    if (run_ < 0 || end_ <= start_) return;
+    give_back_pages(reinterpret_cast<const void*>(start_), end_ - start_);
+    done_ = start_ = end_;
+  }
+
+ private:
+  static constexpr std::uintptr_t PAGE = 4096, BATCH = std::uintptr_t{1} << 20;
+  static std::uintptr_t page_up(const char* p) { return (reinterpret_cast<std::uintptr_t>(p) + PAGE - 1) & ~(PAGE - 1); }
+  static std::uintptr_t page_down(const char* p) { return reinterpret_cast<std::uintptr_t>(p) & ~(PAGE - 1); }
+
+  const char* base_ = nullptr;
+  std::size_t element_ = 0;
+  std::int64_t run_ = -1;
+  std::uintptr_t start_ = 0, end_ = 0, done_ = 0;
+};
+
 class Recognition {
  public:
   Recognition(const EvalContext& ctx, const std::int32_t* code, const CodeRows& rows, int threads,
@@ -666,6 +717,7 @@ class Recognition {
     a_.lin.resize(static_cast<std::size_t>(used));
     if (!recognise_chunks(progress)) return stop(error_row, -1, PXERR_USER_INTERRUPT);
     rethrow();
+    give_back_read(true);
     for (const LongRow& l : long_rows_)
       if (l.row < first_failure().first) join(l);
     const auto [failed, rc] = first_failure();
@@ -706,7 +758,14 @@ class Recognition {
     a_.obj.resize(static_cast<std::size_t>(n_obj_));
     a_.con.reserve(n_rows);
     keep_.reserve(static_cast<std::size_t>(total_));
-    prefault_all({{a_.con.data(), n_rows * sizeof(RowForm)}, {keep_.data(), static_cast<std::size_t>(total_)}}, threads_);
+    // While the caller's code goes, the forms take their pages chunk by
+    // chunk (recognise_chunks).
+    // chunk (recognise_chunks); in large pages, so that the zeros read
+    // now are few pages and the threads writing them seldom meet.
+    const std::size_t form_bytes = n_rows * sizeof(RowForm);
+    if (rows_.give_back) large_pages(a_.con.data(), form_bytes);
+    prefault_all({{a_.con.data(), rows_.give_back ? 0 : form_bytes}, {keep_.data(), static_cast<std::size_t>(total_)}},
+                 threads_);
     a_.con.resize(n_rows);
     keep_.assign(static_cast<std::size_t>(total_), 0);
   }
@@ -719,8 +778,10 @@ class Recognition {
     chunks_.clear();
     long_rows_.clear();
     std::int64_t words = 0;
+    bool in_order = true;
     for (std::int64_t r = 0; r < total_; ++r) {
       const std::int64_t length = this->length(r);
+      in_order = in_order && (r == 0 || code_of(r) >= code_of(r - 1) + this->length(r - 1));
       if (threads_ > 1 && length >= LONG_ROW_WORDS && cut(r)) {
         words = 0;
         continue;
@@ -732,6 +793,54 @@ class Recognition {
       }
       chunks_.back().last = r + 1;
       words += length;
+    }
+    plan_give_back(in_order);
+  }
+
+  // What the caller's tables give back as the rows are read: nothing
+  // unless asked and the rows follow each other in the code.
+  void plan_give_back(bool in_order) {
+    give_code_ = give_starts_ = give_lengths_ = GiveBack{};
+    read_ = 0;
+    if (!rows_.give_back || !in_order || chunks_.empty()) return;
+    chunk_read_ = std::make_unique<std::atomic<std::uint8_t>[]>(chunks_.size());
+    for (std::size_t c = 0; c < chunks_.size(); ++c) chunk_read_[c].store(UNREAD, std::memory_order_relaxed);
+    give_code_ = GiveBack(code_, sizeof(std::int32_t));
+    if (rows_.n_rows > 0) {
+      give_starts_ = GiveBack(rows_.row_start, sizeof(std::int32_t));
+      give_lengths_ = GiveBack(rows_.row_length, sizeof(std::int32_t));
+    }
+  }
+
+  // Chunk c is read: its code and spans may go or must stay. The chunks
+  // read so far in order are given back by whichever thread finds the
+  // lock free (all of them at the end).
+  void chunk_read(std::int64_t c, bool may_go) {
+    if (!chunk_read_) return;
+    chunk_read_[static_cast<std::size_t>(c)].store(may_go ? MAY_GO : STAYS, std::memory_order_release);
+    give_back_read(false);
+  }
+
+  void give_back_read(bool last) {
+    if (!chunk_read_) return;
+    std::unique_lock lock(give_mutex_, std::try_to_lock);
+    if (!lock.owns_lock()) return;
+    for (; read_ < chunks_.size(); ++read_) {
+      const std::uint8_t state = chunk_read_[read_].load(std::memory_order_acquire);
+      if (state == UNREAD) break;
+      const Chunk& ch = chunks_[read_];
+      const bool may_go = state == MAY_GO;
+      give_code_.take(code_of(ch.first) - code_, code_of(ch.last - 1) + length(ch.last - 1) - code_, may_go);
+      if (ch.last > n_obj_) {
+        const std::int64_t from = std::max(ch.first, n_obj_) - n_obj_, to = ch.last - n_obj_;
+        give_starts_.take(from, to, may_go);
+        give_lengths_.take(from, to, may_go);
+      }
+    }
+    if (last) {
+      give_code_.flush();
+      give_starts_.flush();
+      give_lengths_.flush();
     }
   }
 
@@ -797,18 +906,28 @@ class Recognition {
           populate_pages(lin, static_cast<std::size_t>(ch.bound) * sizeof(LinearTerm));
           if (ch.piece) {
             run_piece(w, ch, lin);
+            // (joined up later: the row may be read again)
+            chunk_read(c, false);
             continue;
           }
+          if (rows_.give_back && ch.last > n_obj_) {
+            const std::int64_t from = std::max(ch.first, n_obj_) - n_obj_;
+            populate_pages(a_.con.data() + from, static_cast<std::size_t>(ch.last - n_obj_ - from) * sizeof(RowForm));
+          }
           const std::int64_t nonz_before = w.con_nonz;
+          bool may_go = true;
           for (std::int64_t r = ch.first, at = ch.base; r < ch.last; ++r) {
             std::int64_t n = 0;
             if (one_row(w, id, r, at, n) != 0) {
               std::int64_t seen = failed.load();
               while (r < seen && !failed.compare_exchange_weak(seen, r)) {}
+              may_go = false;
               break;
             }
+            may_go = may_go && keep_[static_cast<std::size_t>(r)] == 0;
             at += n;
           }
+          chunk_read(c, may_go);
           rows_done.fetch_add(ch.last - ch.first, std::memory_order_relaxed);
           nonz_done.fetch_add(w.con_nonz - nonz_before, std::memory_order_relaxed);
         } catch (...) {
@@ -992,6 +1111,13 @@ class Recognition {
   std::vector<Worker> workers_;
   std::vector<Chunk> chunks_;
   std::vector<LongRow> long_rows_;
+  // Giving the caller's tables back (CodeRows::give_back): per chunk
+  // whether it is read and may go, the chunks given back so far.
+  static constexpr std::uint8_t UNREAD = 0, MAY_GO = 1, STAYS = 2;
+  std::unique_ptr<std::atomic<std::uint8_t>[]> chunk_read_;
+  std::mutex give_mutex_;
+  std::size_t read_ = 0;
+  GiveBack give_code_, give_starts_, give_lengths_;
 };
 
 }  // namespace
@@ -1029,10 +1155,7 @@ void prefault_all(std::initializer_list<std::pair<void*, std::size_t>> ranges, i
     if (data == nullptr || bytes < PART) continue;
     // A large range in large pages where the system gives them: far fewer
     // pages to populate.
-    constexpr std::uintptr_t LARGE = std::uintptr_t{2} << 20;
-    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(data) + LARGE - 1) & ~(LARGE - 1);
-    const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(LARGE - 1);
-    if (last >= first + 2 * LARGE) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    large_pages(data, bytes);
     for (std::size_t at = 0; at < bytes; at += PART)
       parts.push_back({static_cast<char*>(data) + at, std::min(PART, bytes - at)});
   }
@@ -1042,6 +1165,14 @@ void prefault_all(std::initializer_list<std::pair<void*, std::size_t>> ranges, i
 }
 
 void prefault(void* data, std::size_t bytes, int threads) { prefault_all({{data, bytes}}, threads); }
+
+void give_back_pages(const void* data, std::size_t bytes) {
+  constexpr std::uintptr_t PAGE = 4096;
+  const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(data) + PAGE - 1) & ~(PAGE - 1);
+  const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(PAGE - 1);
+  if (data == nullptr || last <= first) return;
+  madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
 
 namespace {
 

@@ -153,6 +153,12 @@ struct CodeRows {
   const std::int32_t* row_start = nullptr;
   const std::int32_t* row_length = nullptr;
   std::int32_t n_rows = 0;
+  // The caller's code and row spans may be given back to the system as
+  // they are read (give_back_pages): the code of a stretch of rows that
+  // all stay linear, and their spans, once the rows are recognised. Only
+  // when the rows follow each other in the code; the code and spans of a
+  // row whose code is kept (and of a long row cut into pieces) stay.
+  bool give_back = false;
 };
 
 // Recognises every objective and row of a program whose code is `code` on
@@ -182,5 +188,9 @@ EvalContext context_of(const Program& program);
 // filling memory, and a serial fill then runs at the speed of memory.
 void prefault(void* data, std::size_t bytes, int threads);
 void prefault_all(std::initializer_list<std::pair<void*, std::size_t>> ranges, int threads);
+
+// Gives the whole pages inside [data, data + bytes) back to the system:
+// they read as zeros after. The range's first and last partial pages stay.
+void give_back_pages(const void* data, std::size_t bytes);
 
 }  // namespace pelka

@@ -228,10 +228,14 @@ struct RowForm {
 #pragma pack(pop)
 static_assert(sizeof(RowForm) == 36);
 
+// The forms of a model's rows: a fresh form is all zero bytes, so that a
+// large table takes its pages as its rows are written.
+using RowForms = std::vector<RowForm, ZeroPageAllocator<RowForm>>;
+
 struct Analysis {
-  std::vector<RowForm> obj;  // one per objective
-  std::vector<RowForm> con;  // one per constraint
-  TermArena lin;             // a row's terms; unused slots may lie between rows
+  RowForms obj;   // one per objective
+  RowForms con;   // one per constraint
+  TermArena lin;  // a row's terms; unused slots may lie between rows
   std::vector<QuadTerm> quad;
   std::vector<std::int32_t> nl;
   // Counts the engine reads.
