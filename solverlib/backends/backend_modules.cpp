@@ -1,6 +1,7 @@
-// The solvers other than CLP (CBC, Ipopt, Bonmin, DSDP) live in modules of
+// The nonlinear and conic solvers (Ipopt, Bonmin, DSDP) live in modules of
 // their own beside the library, each opened on its first use: a run that
-// solves linear programs never loads them or the libraries they need. A
+// solves linear or integer programs never loads them or the libraries they
+// need. A
 // module is looked for in the folder of the library itself (or of the
 // program the library's objects are linked into), never along a search path.
 #include <dlfcn.h>
@@ -13,7 +14,6 @@
 #include "backend_modules.h"
 #include "conic_backend.h"
 #include "minlp_backend.h"
-#include "mip_backend.h"
 #include "nlp_backend.h"
 
 namespace pelka::backend {
@@ -26,11 +26,10 @@ struct Module {
   bool tried = false;
 };
 
-Module g_modules[] = {{"libpelka64_9_0_cbc.so", "pelka_make_cbc_backend"},
-                      {"libpelka64_9_0_ipopt.so", "pelka_make_ipopt_backend"},
+Module g_modules[] = {{"libpelka64_9_0_ipopt.so", "pelka_make_ipopt_backend"},
                       {"libpelka64_9_0_bonmin.so", "pelka_make_bonmin_backend"},
                       {"libpelka64_9_0_dsdp.so", "pelka_make_dsdp_backend"}};
-enum ModuleId { CBC, IPOPT, BONMIN, DSDP };
+enum ModuleId { IPOPT, BONMIN, DSDP };
 
 std::mutex g_mutex;
 std::string g_failure;
@@ -80,7 +79,6 @@ std::string module_failure() {
   return g_failure;
 }
 
-std::unique_ptr<MipBackend> make_cbc_backend() { return make<MipBackend>(CBC); }
 std::unique_ptr<NlpBackend> make_ipopt_backend() { return make<NlpBackend>(IPOPT); }
 std::unique_ptr<MinlpBackend> make_bonmin_backend() { return make<MinlpBackend>(BONMIN); }
 std::unique_ptr<ConeBackend> make_dsdp_backend() { return make<ConeBackend>(DSDP); }

@@ -5,8 +5,11 @@
 #include <ctime>
 #include <map>
 
+#include <sys/wait.h>
+
 #include "library_fixture.h"
 #include "problem_text.h"
+#include "support/temp_files.h"
 
 namespace {
 
@@ -563,6 +566,51 @@ TEST(NonlinearCones, SemidefiniteRowsCountAsConeRowsAndSolveAsConvexPrograms) {
     ASSERT_EQ(PXgetInfo(lib.model, PX_IINFO_SOLVED_KIND, &kind), 0);
     EXPECT_EQ(kind, c.kind) << c.what;
   }
+}
+
+// The nonlinear and conic solvers are modules beside the library, opened on
+// first use: a library without them still solves linear programs, and a
+// nonlinear one then fails with a numbered error (the module's path in the
+// log) instead of a result.
+TEST(SolverModules, ALibraryWithoutItsModulesSolvesLpsAndRefusesTheRest) {
+#ifdef PELKA_MODULES_AT_START
+  GTEST_SKIP() << "the sanitizer builds load the modules with the library";
+#endif
+  const tvtest::TempDir lone;
+  const std::filesystem::path bin = std::filesystem::path(PXSOLVE_PATH).parent_path();
+  for (const char* file : {"pxsolve", "libpelka64_9_0.so"})
+    std::filesystem::copy_file(bin / file, std::filesystem::path(lone.path()) / file);
+  const std::string lp = lone.write(
+      "lp.mps",
+      "NAME          TINY\nROWS\n N  COST\n L  LIM\nCOLUMNS\n"
+      "    X         COST              -1.0   LIM                1.0\n"
+      "RHS\n    RHS       LIM                2.5\nBOUNDS\n UP BND       X                 10.0\n"
+      "ENDATA\n");
+  const std::string nlp = lone.path() + "/hs001.mpi";
+  {
+    Library lib;
+    load_file(lib, "hs001.txt");
+    ASSERT_EQ(PXwriteMPIFile(lib.model, nlp.c_str()), 0);
+  }
+  auto run = [&](const std::string& program, const std::string& file, int& exit) {
+    const std::string out = lone.path() + "/out.txt";
+    const int rc = std::system((program + " -v -s optimize '" + file + "' > '" + out + "' 2>&1").c_str());
+    exit = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return lone.read("out.txt");
+  };
+  int exit = -1;
+  const std::string alone = lone.path() + "/pxsolve";
+  const std::string solved_lp = run(alone, lp, exit);
+  EXPECT_NE(solved_lp.find("OBJECTIVE -2.5"), std::string::npos) << solved_lp;
+  EXPECT_EQ(exit, 0);
+  const std::string refused = run(alone, nlp, exit);
+  EXPECT_NE(refused.find("ERROR 2069 PXoptimize"), std::string::npos) << refused;
+  EXPECT_NE(refused.find(lone.path() + "/libpelka64_9_0_ipopt.so"), std::string::npos) << refused;
+  EXPECT_EQ(exit, 1);
+  // The same file beside the modules.
+  const std::string solved = run(PXSOLVE_PATH, nlp, exit);
+  EXPECT_NE(solved.find("STATUS LOCAL_OPT"), std::string::npos) << solved;
+  EXPECT_EQ(exit, 0);
 }
 
 }  // namespace

@@ -31,7 +31,6 @@
 
 #include "cbc_search.h"
 #include "cbc_setup.h"
-#include "../backend_modules.h"
 
 namespace pelka::backend {
 
@@ -198,6 +197,6 @@ void configure_cbc(CbcModel& model, const MipSettings& s) {
   model.setMaximumCutPasses(std::max(0, s.tree_passes));
 }
 
-PELKA_MODULE_ENTRY MipBackend* pelka_make_cbc_backend() { return new CbcBackend(); }
+std::unique_ptr<MipBackend> make_cbc_backend() { return std::make_unique<CbcBackend>(); }
 
 }  // namespace pelka::backend
