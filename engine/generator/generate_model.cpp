@@ -1042,7 +1042,12 @@ bool load_after_rows(std::int32_t* ws, TVKTYPE& env, const ModelView& view, bool
   // code goes before anything more is allocated); the formulation report
   // writes nonlinear rows (and rows with random variables) from the scalar
   // model's code.
-  if (!lp && gen.nonlinear_nonzeros == 0 && !has_stochastic_data(env)) RELEASE_LOADED_SCALAR_MODEL(env);
+  if (!lp && gen.nonlinear_nonzeros == 0 && !has_stochastic_data(env)) {
+    RELEASE_LOADED_SCALAR_MODEL(env);
+    // What the scalar model leaves free in the middle of the heap goes back
+    // too: the row map and the statistics come next.
+    malloc_trim(0);
+  }
   // The stochastic data and the chance constraints.
   if (has_stochastic_data(env) && !STOCHASTIC_HANDOVER(ws, env, view)) return false;
   std::int32_t mst = 0;

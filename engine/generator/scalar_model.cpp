@@ -941,18 +941,14 @@ void BUILD_ROW_MAP(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
   GeneratorState& gen = env.generator;
   ScalarModel& s = gen.scalar;
   const std::int32_t positions = gen.tables.numcon - gen.tables.nfixed + s.dummy_row;
-  if (!heap_array<std::int32_t>(s.row_map, positions)) {
-    status = 1;
-    return;
-  }
-  std::int32_t* map = heap<std::int32_t>(s.row_map);
   const std::int32_t* order = row_table(ws, env, RT_ORDER);
-  std::int32_t running = 0;
-  for (std::int32_t i = 0; i < positions; ++i) {
-    const std::int32_t k = i - s.dummy_row;
-    const bool objective = k >= 0 && order[gen.tables.nfixed + k] == gen.objective_row && gen.objective_row != 0;
-    map[i] = objective ? 0 : ++running;
-  }
+  // The library's rows follow the positions but for the objective's: its
+  // position is all the map needs (model_maps.cpp).
+  s.objective_position = -1;
+  if (gen.objective_row != 0)
+    for (std::int32_t i = s.dummy_row; i < positions && s.objective_position < 0; ++i)
+      if (order[gen.tables.nfixed + i - s.dummy_row] == gen.objective_row) s.objective_position = i;
+  s.row_map_built = 1;
 }
 
 // ---------------------------------------------------------- the linear path
