@@ -2,6 +2,8 @@
 
 #include <omp.h>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -93,6 +95,17 @@ void relocate(const std::int32_t* from, std::int32_t n, std::int32_t* to, std::i
       default: break;
     }
   }
+}
+
+// Gives part t of team parts of the bytes at p their pages at once, written
+// (where the system can; else they come as they are written).
+void populate_part(void* p, std::size_t bytes, std::size_t t, std::size_t team) {
+  constexpr std::uintptr_t PAGE = 4096;
+  const auto first = reinterpret_cast<std::uintptr_t>(p);
+  const std::uintptr_t lo = (first + bytes * t / team + PAGE - 1) & ~(PAGE - 1);
+  const std::uintptr_t hi = (first + bytes * (t + 1) / team + PAGE - 1) & ~(PAGE - 1);
+  const std::uintptr_t end = (first + bytes) & ~(PAGE - 1);
+  if (std::min(hi, end) > lo) madvise(reinterpret_cast<void*>(lo), std::min(hi, end) - lo, MADV_POPULATE_WRITE);
 }
 
 char row_letter(std::int32_t type) { return type == -1 ? 'G' : type == 1 ? 'L' : 'E'; }
@@ -856,6 +869,15 @@ void ModelScalarizer::gather() {
     }
   }
   const auto tasks = blocks_n + static_cast<std::int64_t>(pieces_n);
+  // The model's arrays are laid on every thread in a stretch of their own
+  // before the rows are copied there: the system's pages come in a few
+  // large requests instead of one fault after another under the copying.
+#pragma omp parallel num_threads(threads_)
+  {
+    const auto t = static_cast<std::size_t>(omp_get_thread_num()), team = static_cast<std::size_t>(omp_get_num_threads());
+    populate_part(code_, static_cast<std::size_t>(cw_) * sizeof(std::int32_t), t, team);
+    populate_part(consts_, static_cast<std::size_t>(cc_) * sizeof(double), t, team);
+  }
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads_)
   for (std::int64_t i = 0; i < tasks; ++i) {
     if (i < blocks_n) {

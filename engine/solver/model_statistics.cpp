@@ -184,24 +184,34 @@ class Tally {
     std::vector<double> obj(static_cast<std::size_t>(vars_) + 1);
     if (const int rc = PXGETLPDATA_OBJ_F(model_, sense, t_.objective_constant, obj.data()); rc != 0) return rc;
     t_.objective_sense = has_objective(env_) ? (sense == PX_MIN ? 1 : -1) : 0;
+    // The columns in ranges on every thread (each writes only its columns'
+    // entries; counts, largest and smallest come out the same on any count).
+    std::int64_t nonzeros = 0, constraint_nonzeros = 0;
+    double large = all_large_, small = all_small_;
+#pragma omp parallel for schedule(static) num_threads(column_threads()) \
+    reduction(+ : nonzeros, constraint_nonzeros) reduction(max : large) reduction(min : small)
     for (std::int32_t j = 0; j < columns_; ++j) {
       const auto J = static_cast<std::size_t>(j);
       const bool nonlinear_obj = any_nonlinear_ && nonlinear_in_obj_[J] != 0;
       if (nonlinear_obj || obj[J] != 0.0) {
         flags_[J] |= IN_OBJECTIVE;
-        ++t_.nonzeros;
+        ++nonzeros;
         if (nonlinear_obj) flags_[J] |= NONLINEAR;
-        take(obj[J], all_large_, all_small_);
+        take(obj[J], large, small);
       }
       if (any_nonlinear_)
         for (std::int32_t k = nl_start_[J]; k < nl_start_[J] + nl_count_[J]; ++k) {
           if (nl_rows_[static_cast<std::size_t>(k)] < first_row_) continue;
           ++con_entries_[J];
           flags_[J] |= NONLINEAR;
-          ++t_.nonzeros;
-          ++t_.constraint_nonzeros;
+          ++nonzeros;
+          ++constraint_nonzeros;
         }
     }
+    t_.nonzeros += nonzeros;
+    t_.constraint_nonzeros += constraint_nonzeros;
+    all_large_ = large;
+    all_small_ = small;
     return 0;
   }
 
@@ -255,6 +265,8 @@ class Tally {
   // (a nonlinear one passes over its nonlinear occurrences row by row); the
   // figures are the same on any count.
   int row_threads() const { return !any_nonlinear_ && nonz_ >= (1 << 20) && rows_ >= 64 ? THREAD_COUNT(env_) : 1; }
+  // Threads for a pass over the columns: every thread for many columns.
+  int column_threads() const { return columns_ >= (1 << 20) ? THREAD_COUNT(env_) : 1; }
 
   // What one thread finds in its rows, on cache lines of its own: the
   // threads count into their parts at every entry, and parts that shared a
@@ -373,12 +385,16 @@ class Tally {
       return k > 1 ? std::min<std::int64_t>(k - 1, 8) : 0;
     };
     std::int64_t overlap = 0;
+    std::int32_t singles = 0, nonlinear_vars = 0;
+#pragma omp parallel for schedule(static) num_threads(column_threads()) reduction(+ : overlap, singles, nonlinear_vars)
     for (std::int32_t j = 0; j < columns_; ++j) {
       const auto J = static_cast<std::size_t>(j);
-      if (con_entries_[J] + ((flags_[J] & IN_OBJECTIVE) != 0 ? 1 : 0) <= 1) ++t_.singles;
-      if ((flags_[J] & NONLINEAR) != 0) ++t_.nonlinear_vars;
+      if (con_entries_[J] + ((flags_[J] & IN_OBJECTIVE) != 0 ? 1 : 0) <= 1) ++singles;
+      if ((flags_[J] & NONLINEAR) != 0) ++nonlinear_vars;
       overlap += (con_entries_[J] - 1) * share(j);
     }
+    t_.singles += singles;
+    t_.nonlinear_vars += nonlinear_vars;
     if (overlap <= 0) return 0;
     WeightCount weights;
     if (const int threads = row_threads(); threads > 1) {

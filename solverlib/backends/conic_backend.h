@@ -77,6 +77,8 @@ class ConeBackend {
   virtual ConeResult solve(const ConeProblem& problem, const ConeSettings& settings, ConeObserver* observer) noexcept = 0;
 };
 
+// In the module libpelka64_9_0_dsdp.so, opened on first use (backend_modules.cpp):
+// null when it cannot be loaded.
 std::unique_ptr<ConeBackend> make_dsdp_backend();
 
 }  // namespace pelka::backend

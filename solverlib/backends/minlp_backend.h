@@ -69,6 +69,8 @@ class MinlpBackend {
                             MinlpObserver* observer) noexcept = 0;
 };
 
+// In the module libpelka64_9_0_bonmin.so, opened on first use (backend_modules.cpp):
+// null when it cannot be loaded.
 std::unique_ptr<MinlpBackend> make_bonmin_backend();
 
 }  // namespace pelka::backend

@@ -92,6 +92,8 @@ class NlpBackend {
   virtual NlpResult solve(NlpFunctions& problem, const NlpSettings& settings, NlpObserver* observer) noexcept = 0;
 };
 
+// In the module libpelka64_9_0_ipopt.so, opened on first use (backend_modules.cpp):
+// null when it cannot be loaded.
 std::unique_ptr<NlpBackend> make_ipopt_backend();
 
 }  // namespace pelka::backend

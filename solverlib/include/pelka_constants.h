@@ -51,6 +51,8 @@ typedef struct pxSamplerData* pxSampler;
                                               model: the status is FEASIBLE or UNKNOWN */
 #define PXERR_COEFFICIENT_RANGE 2068       /* a coefficient of 1e25 or more, beyond the solvers'
                                               range; see PXgetErrorRowIndex */
+#define PXERR_SOLVER_NOT_LOADED 2069      /* the module of the solver the model needs is missing
+                                              from the library's folder or cannot be opened */
 /* The stochastic solver (see solverlib/src/stochastic/README.md). */
 #define PXERR_STOC_NO_DATA 2370            /* the model has no stochastic data */
 #define PXERR_STOC_SAMPLE_SIZE 2371        /* a sample size too small for its stage */

@@ -181,17 +181,21 @@ TEST(Statistics, ManyThreadsCountAsOne) {
   auto stats = [](const char* threads) {
     // A workspace of 512 MB, its pages touched only where the model lies.
     tvtest::Engine e(std::int64_t{1} << 27);
-    const std::string out = e.run({std::string("SET NTHRDS ") + threads, "MODEL:", "SETS:", " S /1..750/;",
-                                   " D /1..750/;", " L(S, D): X;", "ENDSETS", "MIN = @SUM(L(I, J): X(I, J)) + Z;",
+    // (Columns enough for the passes over the columns on every thread too.)
+    const std::string out = e.run({std::string("SET NTHRDS ") + threads, "MODEL:", "SETS:", " S /1..1025/;",
+                                   " D /1..1025/;", " L(S, D): X;", "ENDSETS", "MIN = @SUM(L(I, J): X(I, J)) + Z;",
                                    "@FOR(S(I): @SUM(D(J): (1 + @MOD(I + J, 7)) * X(I, J)) - Z <= 100 * I);",
                                    "@FOR(D(J): @SUM(S(I): X(I, J) / (1 + @MOD(J, 3))) >= J);",
                                    "@FOR(S(I) | I #LE# 2: X(I, I) <= 4);", "END", "STATS"});
     const std::size_t at = out.find("  Rows=");
-    return at == std::string::npos ? out : out.substr(at, out.find("  Single cols=", at) - at);
+    const std::size_t singles = out.find("  Single cols=", at);
+    return at == std::string::npos || singles == std::string::npos ? out : out.substr(at, out.find('\n', singles) - at);
   };
   const std::string one = stats("1");
-  EXPECT_NE(one.find("Const nonz=  1125752("), std::string::npos) << one;
-  EXPECT_NE(one.find("Smallest and largest elements in abs value=   0.333333        75000.0"), std::string::npos) << one;
+  EXPECT_NE(one.find("Vars= 1050626"), std::string::npos) << one;
+  EXPECT_NE(one.find("Nonzeros=  3154955 Const nonz=  2102277(   500640 are +- 1)"), std::string::npos) << one;
+  EXPECT_NE(one.find("Smallest and largest elements in abs value=   0.333333        102500."), std::string::npos) << one;
+  EXPECT_NE(one.find("GUBs <=    1027"), std::string::npos) << one;
   EXPECT_EQ(stats("4"), one);
 }
 

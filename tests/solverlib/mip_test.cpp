@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include "library_fixture.h"
+#include "support/temp_files.h"
 
 namespace {
 
@@ -878,6 +879,43 @@ TEST(MipStrategy, ParametersSetApartFromTheirDefaultsReachTheDriver) {
     for (const char* o : c.options) EXPECT_NE(setup.find(o), std::string::npos) << c.what << ": " << setup;
     for (const char* o : c.absent) EXPECT_EQ(setup.find(o), std::string::npos) << c.what << ": " << setup;
   }
+}
+
+// The integer, nonlinear and conic solvers are modules beside the library,
+// opened on first use: a library without them still solves linear
+// programs, and an integer program then fails with a numbered error (and
+// the module's path in the log) instead of a result.
+TEST(SolverModules, ALibraryWithoutItsModulesSolvesLpsAndRefusesTheRest) {
+  const tvtest::TempDir lone;
+  const std::filesystem::path bin = std::filesystem::path(PXSOLVE_PATH).parent_path();
+  for (const char* file : {"pxsolve", "libpelka64_9_0.so"})
+    std::filesystem::copy_file(bin / file, std::filesystem::path(lone.path()) / file);
+  const std::string rows = "NAME          TINY\nROWS\n N  COST\n L  LIM\nCOLUMNS\n";
+  const std::string column = "    X         COST              -1.0   LIM                1.0\n";
+  const std::string rest =
+      "RHS\n    RHS       LIM                2.5\nBOUNDS\n UP BND       X                 10.0\nENDATA\n";
+  const std::string lp = lone.write("lp.mps", rows + column + rest);
+  const std::string mip = lone.write("mip.mps",
+                                     rows + "    MARKER                 'MARKER'                 'INTORG'\n" + column +
+                                         "    MARKER                 'MARKER'                 'INTEND'\n" + rest);
+  auto run = [&](const std::string& program, const std::string& file, int& exit) {
+    const std::string out = lone.path() + "/out.txt";
+    const int rc = std::system((program + " -v '" + file + "' > '" + out + "' 2>&1").c_str());
+    exit = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return lone.read("out.txt");
+  };
+  int exit = -1;
+  const std::string alone = lone.path() + "/pxsolve";
+  EXPECT_NE(run(alone, lp, exit).find("OBJECTIVE -2.5"), std::string::npos);
+  EXPECT_EQ(exit, 0);
+  const std::string refused = run(alone, mip, exit);
+  EXPECT_NE(refused.find("ERROR 2069 PXsolveMIP"), std::string::npos) << refused;
+  EXPECT_NE(refused.find(lone.path() + "/libpelka64_9_0_cbc.so"), std::string::npos) << refused;
+  EXPECT_EQ(exit, 1);
+  // The same file beside the modules.
+  const std::string solved = run(PXSOLVE_PATH, mip, exit);
+  EXPECT_NE(solved.find("STATUS OPTIMAL"), std::string::npos) << solved;
+  EXPECT_NE(solved.find("OBJECTIVE -2"), std::string::npos) << solved;
 }
 
 }  // namespace

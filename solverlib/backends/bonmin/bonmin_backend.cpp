@@ -13,6 +13,7 @@
 #include "../backend_guard.h"
 #include "../ipopt/tnlp_functions.h"
 #include "../minlp_backend.h"
+#include "../backend_modules.h"
 
 namespace pelka::backend {
 namespace {
@@ -206,6 +207,6 @@ class BonminBackend : public MinlpBackend {
 
 }  // namespace
 
-std::unique_ptr<MinlpBackend> make_bonmin_backend() { return std::make_unique<BonminBackend>(); }
+PELKA_MODULE_ENTRY MinlpBackend* pelka_make_bonmin_backend() { return new BonminBackend(); }
 
 }  // namespace pelka::backend

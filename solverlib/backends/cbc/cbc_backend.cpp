@@ -31,6 +31,7 @@
 
 #include "cbc_search.h"
 #include "cbc_setup.h"
+#include "../backend_modules.h"
 
 namespace pelka::backend {
 
@@ -197,6 +198,6 @@ void configure_cbc(CbcModel& model, const MipSettings& s) {
   model.setMaximumCutPasses(std::max(0, s.tree_passes));
 }
 
-std::unique_ptr<MipBackend> make_cbc_backend() { return std::make_unique<CbcBackend>(); }
+PELKA_MODULE_ENTRY MipBackend* pelka_make_cbc_backend() { return new CbcBackend(); }
 
 }  // namespace pelka::backend

@@ -8,6 +8,7 @@
 #include "dsdp_c.h"
 #include "../backend_guard.h"
 #include "../conic_backend.h"
+#include "../backend_modules.h"
 
 namespace pelka::backend {
 namespace {
@@ -177,6 +178,6 @@ class DsdpBackend : public ConeBackend {
 
 }  // namespace
 
-std::unique_ptr<ConeBackend> make_dsdp_backend() { return std::make_unique<DsdpBackend>(); }
+PELKA_MODULE_ENTRY ConeBackend* pelka_make_dsdp_backend() { return new DsdpBackend(); }
 
 }  // namespace pelka::backend

@@ -10,6 +10,7 @@
 #include "../backend_guard.h"
 #include "../nlp_backend.h"
 #include "tnlp_functions.h"
+#include "../backend_modules.h"
 
 namespace pelka::backend {
 namespace {
@@ -188,6 +189,6 @@ class IpoptBackend : public NlpBackend {
 
 }  // namespace
 
-std::unique_ptr<NlpBackend> make_ipopt_backend() { return std::make_unique<IpoptBackend>(); }
+PELKA_MODULE_ENTRY NlpBackend* pelka_make_ipopt_backend() { return new IpoptBackend(); }
 
 }  // namespace pelka::backend

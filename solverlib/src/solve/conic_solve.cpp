@@ -628,7 +628,8 @@ void store_cone_solution(Model& m, const ConicForm& form, const std::vector<doub
     backend::NlpSettings ns = nlp_settings_of(m.params);
     ns.time_limit = limits.after_search(10.0);
     backend::NlpResult d;
-    if (ns.time_limit > 0) d = backend::make_ipopt_backend()->solve(nlp, ns, nullptr);
+    if (const auto ipopt = backend::make_ipopt_backend(); ipopt != nullptr && ns.time_limit > 0)
+      d = ipopt->solve(nlp, ns, nullptr);
     double fd = 0.0;
     const bool same = d.outcome == backend::NlpOutcome::optimal && nlp.objective_value(d.x.data(), fd) == 0 &&
                       std::fabs(sense * fd - best) <= 1e-6 * (1 + std::fabs(best));
@@ -694,6 +695,7 @@ int solve_conic(Model& m, int* status) {
   if (report_progress(m) != 0) return fail_solve(m, status, PXERR_USER_INTERRUPT, PX_STATUS_UNKNOWN2);
 
   const std::unique_ptr<backend::ConeBackend> solver = backend::make_dsdp_backend();
+  if (solver == nullptr || !backend::make_ipopt_backend()) return solver_not_loaded(m, status);
   ConeRelay relay(m, sense, obj.c);
   std::int64_t iterations = 0, nodes = 0;
   int rc = 0;

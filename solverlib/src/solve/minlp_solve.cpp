@@ -76,8 +76,11 @@ int solve_minlp(Model& m, int* status) {
   m.live.status = PX_STATUS_UNKNOWN2;
   if (report_progress(m) != 0) return fail_solve(m, status, PXERR_USER_INTERRUPT, PX_STATUS_UNKNOWN2);
 
+  const std::unique_ptr<backend::MinlpBackend> bonmin = backend::make_bonmin_backend();
+  const std::unique_ptr<backend::NlpBackend> ipopt = backend::make_ipopt_backend();
+  if (bonmin == nullptr || ipopt == nullptr) return solver_not_loaded(m, status);
   MinlpRelay relay(m, nlp.sense);
-  const backend::MinlpResult r = backend::make_bonmin_backend()->solve(nlp, nlp.var_type, settings, &relay);
+  const backend::MinlpResult r = bonmin->solve(nlp, nlp.var_type, settings, &relay);
   using backend::MinlpOutcome;
   if (r.outcome == MinlpOutcome::out_of_memory) return fail_solve(m, status, PXERR_OUT_OF_MEMORY, PX_STATUS_UNKNOWN2);
   if (r.outcome == MinlpOutcome::error) return fail_solve(m, status, PXERR_INTERNAL_ERROR, PX_STATUS_UNKNOWN2);
@@ -96,7 +99,7 @@ int solve_minlp(Model& m, int* status) {
     backend::NlpSettings fixed = settings.nlp;
     fixed.time_limit = limits.after_search(10.0);
     backend::NlpResult d;
-    if (fixed.time_limit > 0) d = backend::make_ipopt_backend()->solve(nlp, fixed, nullptr);
+    if (fixed.time_limit > 0) d = ipopt->solve(nlp, fixed, nullptr);
     const bool duals = d.outcome == backend::NlpOutcome::optimal && !d.x.empty();
     double f0 = 0, f1 = 0;
     const bool better = duals && nlp.objective_value(x.data(), f0) == 0 && nlp.objective_value(d.x.data(), f1) == 0 &&

@@ -282,6 +282,11 @@ int run_mip(Model& m, int* status) {
   }
   log_line(m, "MIP: " + std::to_string(form.problem.lp.n_rows) + " rows, " + std::to_string(form.problem.lp.n_cols) +
                   " columns (" + std::to_string(form.added_cols) + " added by reformulation)");
+  const std::unique_ptr<backend::MipBackend> cbc = backend::make_cbc_backend();
+  if (cbc == nullptr) {
+    m.mip.status = PX_STATUS_UNKNOWN2;
+    return solver_not_loaded(m, status);
+  }
   const CheckTolerances tolerances = check_tolerances(m.params);
   SolveLimits limits;
   limits.seconds = settings.time_limit;
@@ -298,7 +303,7 @@ int run_mip(Model& m, int* status) {
       log_line(m, "MIP: the library's own setup of the search solves again");
     }
     m.mip.running = true;
-    const backend::MipResult r = backend::make_cbc_backend()->solve(form.problem, settings, &relay);
+    const backend::MipResult r = cbc->solve(form.problem, settings, &relay);
     m.mip.running = false;
     if (!r.setup.empty()) log_line(m, "MIP: " + r.setup);
     int attempt_rc = PXERR_NO_ERROR;

@@ -211,8 +211,9 @@ int solve_nlp(Model& m, int* status) {
   m.live.status = PX_STATUS_UNKNOWN2;
   if (report_progress(m) != 0) return fail_solve(m, status, PXERR_USER_INTERRUPT, PX_STATUS_UNKNOWN2);
 
-  Relay relay(m, nlp.sense);
   const std::unique_ptr<backend::NlpBackend> solver = backend::make_ipopt_backend();
+  if (solver == nullptr) return solver_not_loaded(m, status);
+  Relay relay(m, nlp.sense);
   std::mt19937_64 rng(20261231);
   const std::vector<double> first_start = nlp.start_point;
   backend::NlpResult best;

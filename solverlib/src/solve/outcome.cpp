@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "../../backends/backend_modules.h"
+
 namespace pelka {
 
 void log_line(const Model& m, const std::string& text) {
@@ -38,6 +40,11 @@ int fail_solve(Model& m, int* status, int rc, std::int32_t solution_status) {
   m.solution.status = m.live.status = solution_status;
   if (status) *status = solution_status;
   return rc;
+}
+
+int solver_not_loaded(Model& m, int* status) {
+  log_line(m, backend::module_failure());
+  return fail_solve(m, status, PXERR_SOLVER_NOT_LOADED, PX_STATUS_UNKNOWN2);
 }
 
 }  // namespace pelka

@@ -27,4 +27,8 @@ void finish_solve(Model& m, Solution&& s, const char* what, std::int64_t iterati
 // The model's solution after a solve that could not start.
 int fail_solve(Model& m, int* status, int rc, std::int32_t solution_status);
 
+// A solve whose solver module could not be loaded: the reason in the log,
+// PXERR_SOLVER_NOT_LOADED.
+int solver_not_loaded(Model& m, int* status);
+
 }  // namespace pelka

@@ -56,8 +56,15 @@ LpAttempt attempt_interior(Model& m, double seconds) {
   const SolveLimits limits = limits_of(m.params, SolverClass::nlp);
   settings.iteration_limit = limits.iterations;
   log_line(m, "QP: the interior point of the NLP solver solves the convex QP");
+  const std::unique_ptr<backend::NlpBackend> ipopt = backend::make_ipopt_backend();
+  if (ipopt == nullptr) {
+    out.rc = solver_not_loaded(m, &status);
+    out.final = true;
+    out.solution = m.solution;
+    return out;
+  }
   QpRelay relay(m);
-  const backend::NlpResult r = backend::make_ipopt_backend()->solve(nlp, settings, &relay);
+  const backend::NlpResult r = ipopt->solve(nlp, settings, &relay);
   out.iterations = r.iterations;
   using backend::NlpOutcome;
   switch (r.outcome) {

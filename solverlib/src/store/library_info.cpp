@@ -48,6 +48,9 @@ constexpr ErrorText ERROR_TEXTS[] = {
      "No solver's answer passed the check against the model (rows, bounds, duals): it is not reported as optimal."},
     {PXERR_COEFFICIENT_RANGE,
      "A coefficient of the model is 1e25 or more in size, beyond the solvers' range: rescale the row or variable."},
+    {PXERR_SOLVER_NOT_LOADED,
+     "The solver this model needs could not be loaded: its module is missing from the library's folder or cannot be "
+     "opened."},
     {PXERR_STOC_NO_DATA, "The model has no stochastic data."},
     {PXERR_STOC_SAMPLE_SIZE, "A sample size is too small for the random variables of its stage."},
     {PXERR_STOC_BAD_STAGE, "A stage is out of range, or a row refers to a later stage than its own."},
