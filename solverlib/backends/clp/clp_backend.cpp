@@ -3,6 +3,7 @@
 // and the observer's stop requests are checked at the end of every simplex
 // and barrier iteration.
 #include <ClpEventHandler.hpp>
+#include <ClpPackedMatrix.hpp>
 #include <ClpSimplex.hpp>
 #include <ClpSolve.hpp>
 #include <CoinMessageHandler.hpp>
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <new>
 #include <stdexcept>
 
@@ -120,18 +122,40 @@ class StopHandler : public ClpEventHandler {
 };
 
 void load(ClpSimplex& clp, const LpProblem& p, double objective_scale) {
-  // CLP copies what it is given once and takes bounds beyond 1e27 as
-  // infinite, so the arrays go to it as they stand; only the column starts
-  // change their type, and the objective when it is scaled.
-  std::vector<CoinBigIndex> starts(p.col_start.begin(), p.col_start.end());
+  // CLP takes bounds beyond 1e27 as infinite, so the bounds go to it as they
+  // stand, the objective scaled when it must be. The matrix goes over in
+  // arrays CLP then owns, copied once: its load from arrays would copy it
+  // twice (into a packed matrix, and that again into its own).
   std::vector<double> scaled;
   if (objective_scale != 1.0) {
     scaled = p.obj;
     for (double& c : scaled) c *= objective_scale;
   }
-  clp.loadProblem(p.n_cols, p.n_rows, starts.data(), p.row_index.data(), p.values.data(), p.col_lower.data(),
-                  p.col_upper.data(), scaled.empty() ? p.obj.data() : scaled.data(), p.row_lower.data(),
-                  p.row_upper.data());
+  const auto n_cols = static_cast<std::size_t>(p.n_cols);
+  const std::size_t nonzeros = p.col_start.empty() ? 0 : static_cast<std::size_t>(p.col_start[n_cols]);
+  std::unique_ptr<CoinBigIndex[]> starts(new CoinBigIndex[n_cols + 1]);
+  std::unique_ptr<int[]> rows(new int[std::max<std::size_t>(nonzeros, 1)]);
+  std::unique_ptr<double[]> values(new double[std::max<std::size_t>(nonzeros, 1)]);
+  for (std::size_t j = 0; j <= n_cols; ++j)
+    starts[j] = p.col_start.empty() ? 0 : static_cast<CoinBigIndex>(p.col_start[j]);
+  std::copy_n(p.row_index.data(), nonzeros, rows.get());
+  std::copy_n(p.values.data(), nonzeros, values.get());
+  auto matrix = std::make_unique<CoinPackedMatrix>();
+  double* elements = values.release();
+  int* indices = rows.release();
+  CoinBigIndex* major_starts = starts.release();
+  int* lengths = nullptr;
+  matrix->assignMatrix(true, p.n_rows, p.n_cols, static_cast<CoinBigIndex>(nonzeros), elements, indices, major_starts,
+                       lengths);
+  // The program without its matrix, then the matrix in place.
+  const std::vector<CoinBigIndex> no_starts(n_cols + 1, 0);
+  const int no_index = 0;
+  const double no_value = 0.0;
+  clp.loadProblem(p.n_cols, p.n_rows, no_starts.data(), &no_index, &no_value, p.col_lower.data(), p.col_upper.data(),
+                  scaled.empty() ? p.obj.data() : scaled.data(), p.row_lower.data(), p.row_upper.data());
+  auto packed = std::make_unique<ClpPackedMatrix>(matrix.get());
+  matrix.release();
+  clp.replaceMatrix(packed.release(), true);
   if (!p.q_start.empty()) {
     std::vector<CoinBigIndex> q_starts(p.q_start.begin(), p.q_start.end());
     std::vector<double> q(p.q_values);
