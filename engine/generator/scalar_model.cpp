@@ -869,15 +869,10 @@ void ModelScalarizer::gather() {
     }
   }
   const auto tasks = blocks_n + static_cast<std::int64_t>(pieces_n);
-  // The model's arrays are laid on every thread in a stretch of their own
-  // before the rows are copied there: the system's pages come in a few
-  // large requests instead of one fault after another under the copying.
-#pragma omp parallel num_threads(threads_)
-  {
-    const auto t = static_cast<std::size_t>(omp_get_thread_num()), team = static_cast<std::size_t>(omp_get_num_threads());
-    populate_part(code_, static_cast<std::size_t>(cw_) * sizeof(std::int32_t), t, team);
-    populate_part(consts_, static_cast<std::size_t>(cc_) * sizeof(double), t, team);
-  }
+  // The stretch of the model's arrays a block or piece is copied to gets
+  // its pages at once before the copy (on the thread that copies): the
+  // system's pages come in a few large requests instead of one fault after
+  // another under the copying, and no sooner than the rows' arenas go.
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads_)
   for (std::int64_t i = 0; i < tasks; ++i) {
     if (i < blocks_n) {
@@ -885,6 +880,13 @@ void ModelScalarizer::gather() {
       const std::int32_t* from = b.chunk->code.data() + b.code_at;
       const double* cfrom = b.chunk->constants.data() + b.const_at;
       std::int32_t to = block_code_[static_cast<std::size_t>(i)], cto = block_const_[static_cast<std::size_t>(i)];
+      std::size_t words = 0, consts = 0;
+      for (std::int32_t k = b.k0; k < b.k1; ++k) {
+        words += static_cast<std::size_t>(code_len_[static_cast<std::size_t>(k)]);
+        consts += static_cast<std::size_t>(const_len_[static_cast<std::size_t>(k)]);
+      }
+      populate_part(code_ + to, words * sizeof(std::int32_t), 0, 1);
+      populate_part(consts_ + cto, consts * sizeof(double), 0, 1);
       std::int32_t words_in = 0, consts_in = 0;
       for (std::int32_t k = b.k0; k < b.k1; ++k) {
         const std::int32_t len = code_len_[static_cast<std::size_t>(k)], cl = const_len_[static_cast<std::size_t>(k)];
@@ -907,6 +909,8 @@ void ModelScalarizer::gather() {
     const auto j = static_cast<std::size_t>(i - blocks_n);
     const PieceOutcome& o = outcomes_[j];
     if (o.chunk == nullptr) continue;
+    populate_part(code_ + piece_code[j], static_cast<std::size_t>(o.code_len) * sizeof(std::int32_t), 0, 1);
+    populate_part(consts_ + piece_const[j], static_cast<std::size_t>(o.const_len) * sizeof(double), 0, 1);
     relocate(o.chunk->code.data() + o.code_at, o.code_len, code_ + piece_code[j], piece_const[j], o.const_len > 0);
     std::copy_n(o.chunk->constants.data() + o.const_at, o.const_len, consts_ + piece_const[j]);
     o.chunk->used_up();
@@ -963,18 +967,14 @@ void BUILD_ROW_MAP(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
   GeneratorState& gen = env.generator;
   ScalarModel& s = gen.scalar;
   const std::int32_t positions = gen.tables.numcon - gen.tables.nfixed + s.dummy_row;
-  if (!heap_array<std::int32_t>(s.row_map, positions)) {
-    status = 1;
-    return;
-  }
-  std::int32_t* map = heap<std::int32_t>(s.row_map);
   const std::int32_t* order = row_table(ws, env, RT_ORDER);
-  std::int32_t running = 0;
-  for (std::int32_t i = 0; i < positions; ++i) {
-    const std::int32_t k = i - s.dummy_row;
-    const bool objective = k >= 0 && order[gen.tables.nfixed + k] == gen.objective_row && gen.objective_row != 0;
-    map[i] = objective ? 0 : ++running;
-  }
+  // The library's rows follow the positions but for the objective's: its
+  // position is all the map needs (model_maps.cpp).
+  s.objective_position = -1;
+  if (gen.objective_row != 0)
+    for (std::int32_t i = s.dummy_row; i < positions && s.objective_position < 0; ++i)
+      if (order[gen.tables.nfixed + i - s.dummy_row] == gen.objective_row) s.objective_position = i;
+  s.row_map_built = 1;
 }
 
 // ---------------------------------------------------------- the linear path

@@ -62,8 +62,8 @@ bool SCALAR_MODEL_KEPT();
 // row's status.
 void GENERATE_LP(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std::int32_t& status, RowFailure& failure);
 
-// The solver's number of each row position (0 the objective), built once the
-// model is loaded. status 1 when the heap is short.
+// The solver's number of each row position (0 the objective), known once
+// the model is loaded: the objective's position (model_maps.cpp). status 0.
 void BUILD_ROW_MAP(std::int32_t* ws, TVKTYPE& env, std::int32_t& status);
 
 // The heap array behind a pointer cell.

@@ -8,11 +8,14 @@ namespace tv {
 
 namespace {
 
-// The generated rows in position order are the library's rows: the row map
-// holds, per position (the dummy row first), the library row + 1, 0 for the
-// objective.
-const std::int32_t* row_map(const TVKTYPE& env) {
-  return reinterpret_cast<const std::int32_t*>(env.generator.scalar.row_map);
+// The generated rows in position order are the library's rows: per
+// position (the dummy row first) the library row + 1, 0 for the objective.
+bool has_row_map(const TVKTYPE& env) { return env.generator.scalar.row_map_built != 0; }
+
+std::int32_t mapped_row(const TVKTYPE& env, std::int32_t i) {
+  const std::int32_t objective = env.generator.scalar.objective_position;
+  if (i == objective) return 0;
+  return objective >= 0 && i > objective ? i : i + 1;
 }
 
 std::int32_t positions(const TVKTYPE& env) {
@@ -38,22 +41,21 @@ std::int32_t MAPSOLVERVAR(std::int32_t* ws, const TVKTYPE& env, std::int32_t col
 
 std::int32_t SOLVER_ROW(std::int32_t* ws, const TVKTYPE& env, std::int32_t r) {
   const GeneratorState& g = env.generator;
-  if (row_map(env) == nullptr || g.tables.row_int_id[RT_POSITION] <= 0 || r < 1 || r > g.tables.numcon)
+  if (!has_row_map(env) || g.tables.row_int_id[RT_POSITION] <= 0 || r < 1 || r > g.tables.numcon)
     return SOLVER_ROW_NONE;
   const std::int32_t i = block_words(ws, env, g.tables.row_int_id[RT_POSITION])[r - 1] - 1 - g.tables.nfixed +
                          g.scalar.dummy_row;
   if (i < g.scalar.dummy_row || i >= positions(env)) return SOLVER_ROW_NONE;
-  return row_map(env)[i] - 1;
+  return mapped_row(env, i) - 1;
 }
 
 std::vector<std::int32_t> ENGINE_ROWS(std::int32_t* ws, const TVKTYPE& env, std::int32_t n) {
   std::vector<std::int32_t> rows(static_cast<std::size_t>(std::max(n, 0)), 0);
   const GeneratorState& g = env.generator;
-  if (row_map(env) == nullptr || g.tables.row_int_id[RT_ORDER] <= 0) return rows;
-  const std::int32_t* map = row_map(env);
+  if (!has_row_map(env) || g.tables.row_int_id[RT_ORDER] <= 0) return rows;
   const std::int32_t* order = block_words(ws, env, g.tables.row_int_id[RT_ORDER]);
   for (std::int32_t i = g.scalar.dummy_row; i < positions(env); ++i) {
-    const std::int32_t library = map[i] - 1;
+    const std::int32_t library = mapped_row(env, i) - 1;
     if (library < 0 || library >= n) continue;
     rows[static_cast<std::size_t>(library)] = order[g.tables.nfixed + i - g.scalar.dummy_row];
   }

@@ -81,7 +81,7 @@ void release_set_data(TVKTYPE& env) {
 void release_scalar_model(TVKTYPE& env) {
   ScalarModel& s = env.generator.scalar;
   for (std::int64_t* cell :
-       {&s.constants, &s.code, &s.row_start, &s.row_length, &s.row_type, &s.var_type, &s.lower, &s.upper, &s.row_map})
+       {&s.constants, &s.code, &s.row_start, &s.row_length, &s.row_type, &s.var_type, &s.lower, &s.upper})
     CMEM_RELEASE(*cell);
   s = ScalarModel{};
 }

@@ -117,7 +117,6 @@ class Tally {
     own_ = std::min(rows_, gen.tables.numcon - gen.tables.nfixed - (has_objective(env_) ? 1 : 0));
     all_small_ = own_small_ = env_.constants.infinity;
     if (const int rc = objective(); rc != 0) return rc;
-    if (const int rc = right_hand_sides(); rc != 0) return rc;
     var_.reset(new std::int32_t[static_cast<std::size_t>(vars_) + 1]);
     value_.reset(new double[static_cast<std::size_t>(vars_) + 1]);
     stamp_.assign(any_nonlinear_ ? static_cast<std::size_t>(vars_) + 1 : 0, -1);
@@ -216,33 +215,28 @@ class Tally {
     return 0;
   }
 
-  // The rows by type and the right-hand sides: the extremes of every entry
-  // and of the model's own constraint rows (rows beyond them, such as
-  // symmetry rows, and the objective left out).
-  int right_hand_sides() {
-    std::vector<double> rhs(static_cast<std::size_t>(cons_) + 1);
-    std::vector<char> types(static_cast<std::size_t>(cons_) + 1);
-    if (const int rc = PXGETLPDATA_RHS_F(model_, rhs.data()); rc != 0) return rc;
-    if (const int rc = PXGETLPDATA_CONTYPES_F(model_, types.data()); rc != 0) return rc;
-    for (std::int32_t i = first_row_; i < cons_; ++i) {
-      const std::int32_t k = i - first_row_ + 1;
-      const char type = types[static_cast<std::size_t>(i)];
-      if (type == 'L') ++t_.less;
-      else if (type == 'G') ++t_.greater;
-      else ++t_.equal;
-      if (any_nonlinear_ && nonlinear_row_[static_cast<std::size_t>(i)] != 0) ++t_.nonlinear_rows;
-      const double r = rhs[static_cast<std::size_t>(i)];
-      if (r != 0.0) {
-        ++t_.nonzeros;
-        take(r, all_large_, all_small_);
-      }
-      if (k <= own_ && take(r, own_large_, own_small_)) own_found_ = true;
+  // The rows by type and their right-hand sides, counted as the rows pass
+  // (linear_terms): the nonzero sides and their extremes among those of
+  // every entry and of the model's own constraint rows (rows beyond them,
+  // such as symmetry rows, and the objective left out).
+  struct Sides {
+    std::int64_t less = 0, greater = 0, equal = 0, nonzeros = 0;
+    double all_large = 0.0, all_small = 0.0, own_large = 0.0, own_small = 0.0;
+    bool own_found = false;
+  };
+  void side(Sides& s, std::int32_t k, char type, double r) const {
+    if (type == 'L') ++s.less;
+    else if (type == 'G') ++s.greater;
+    else ++s.equal;
+    if (r != 0.0) {
+      ++s.nonzeros;
+      take(r, s.all_large, s.all_small);
     }
-    return 0;
+    if (k <= own_ && take(r, s.own_large, s.own_small)) s.own_found = true;
   }
 
   // Calls term(row k of the report, column, value) for every linear entry of
-  // the constraints, row by row, then row_done(k); one buffer the length of
+  // the constraints, row by row, then row_done(k, type, rhs); one buffer the length of
   // the longest row (its pages are touched only that far).
   template <class Term, class RowDone>
   int each_row(Term&& term, RowDone&& row_done) {
@@ -262,7 +256,7 @@ class Tally {
         if (j >= columns_ || (any_nonlinear_ && stamp_[static_cast<std::size_t>(j)] == i)) continue;
         term(k, j, value_[static_cast<std::size_t>(q)]);
       }
-      row_done(k);
+      row_done(k, type, row_rhs);
     }
     return 0;
   }
@@ -281,12 +275,13 @@ class Tally {
     std::int64_t entries = 0, units = 0;
     double all_large = 0.0, all_small = 0.0, own_large = 0.0, own_small = 0.0;
     bool own_found = false;
+    Sides sides;
     WeightCount weights;
     int rc = 0;
   };
 
   // Calls term(part, row k of the report, column, value) for every linear
-  // entry of a linear model's constraints and row_done(part, k) after each
+  // entry of a linear model's constraints and row_done(part, k, type, rhs) after each
   // row, the rows in ranges on every thread; the first status a part met.
   template <class Term, class RowDone>
   int rows_on_threads(std::vector<Part>& parts, Term&& term, RowDone&& row_done) {
@@ -312,7 +307,7 @@ class Tally {
           const std::int32_t j = var[static_cast<std::size_t>(q)];
           if (j < columns_) term(p, k, j, value[static_cast<std::size_t>(q)]);
         }
-        row_done(p, k);
+        row_done(p, k, type, row_rhs);
       }
     }
     for (const Part& p : parts)
@@ -325,7 +320,7 @@ class Tally {
   int linear_terms() {
     if (const int threads = row_threads(); threads > 1) {
       std::vector<Part> parts(static_cast<std::size_t>(threads));
-      for (Part& p : parts) p.all_small = p.own_small = env_.constants.infinity;
+      for (Part& p : parts) p.all_small = p.own_small = p.sides.all_small = p.sides.own_small = env_.constants.infinity;
       const int rc = rows_on_threads(
           parts,
           [&](Part& p, std::int32_t k, std::int32_t j, double v) {
@@ -335,8 +330,9 @@ class Tally {
             take(v, p.all_large, p.all_small);
             if (k <= own_ && take(v, p.own_large, p.own_small)) p.own_found = true;
           },
-          [](Part&, std::int32_t) {});
+          [&](Part& p, std::int32_t k, char type, double r) { side(p.sides, k, type, r); });
       for (const Part& p : parts) {
+        add_sides(p.sides);
         t_.nonzeros += p.entries;
         t_.constraint_nonzeros += p.entries;
         t_.unit_entries += p.units;
@@ -348,7 +344,9 @@ class Tally {
       }
       return rc;
     }
-    return each_row(
+    Sides sides;
+    sides.all_small = sides.own_small = env_.constants.infinity;
+    const int rc = each_row(
         [&](std::int32_t k, std::int32_t j, double v) {
           ++con_entries_[static_cast<std::size_t>(j)];
           ++t_.nonzeros;
@@ -357,7 +355,24 @@ class Tally {
           take(v, all_large_, all_small_);
           if (k <= own_ && take(v, own_large_, own_small_)) own_found_ = true;
         },
-        [](std::int32_t) {});
+        [&](std::int32_t k, char type, double r) {
+          side(sides, k, type, r);
+          if (any_nonlinear_ && nonlinear_row_[static_cast<std::size_t>(k + first_row_ - 1)] != 0) ++t_.nonlinear_rows;
+        });
+    add_sides(sides);
+    return rc;
+  }
+
+  void add_sides(const Sides& s) {
+    t_.less += static_cast<std::int32_t>(s.less);
+    t_.greater += static_cast<std::int32_t>(s.greater);
+    t_.equal += static_cast<std::int32_t>(s.equal);
+    t_.nonzeros += s.nonzeros;
+    all_large_ = std::max(all_large_, s.all_large);
+    all_small_ = std::min(all_small_, s.all_small);
+    own_large_ = std::max(own_large_, s.own_large);
+    own_small_ = std::min(own_small_, s.own_small);
+    own_found_ = own_found_ || s.own_found;
   }
 
   // The single columns, the nonlinear ones, and the rows that can serve as
@@ -386,7 +401,7 @@ class Tally {
       std::vector<Part> parts(static_cast<std::size_t>(threads));
       const int rc = rows_on_threads(
           parts, [&](Part& p, std::int32_t, std::int32_t j, double) { p.entries += share(j); },
-          [&](Part& p, std::int32_t) {
+          [&](Part& p, std::int32_t, char, double) {
             p.weights.add(p.entries);
             p.entries = 0;
           });
@@ -397,7 +412,7 @@ class Tally {
     }
     std::int64_t weight = 0;
     if (const int rw = each_row([&](std::int32_t, std::int32_t j, double) { weight += share(j); },
-                                [&](std::int32_t) {
+                                [&](std::int32_t, char, double) {
                                   weights.add(weight);
                                   weight = 0;
                                 });

@@ -104,7 +104,11 @@ struct ScalarModel {
   std::int64_t var_type;         // VTYPE_ARRAY: bytes 'C', 'I', 'B'; 0 when every one is 'C'
   std::int64_t lower;            // doubles per variable; 0 when every one is 0
   std::int64_t upper;            // doubles per variable
-  std::int64_t row_map;          // 32-bit, per row position: the solver's row (0 the objective)
+  // The row map (model_maps.cpp): per row position (the dummy row first)
+  // the solver's row + 1, 0 for the objective; the positions are the
+  // library's rows in order but for the objective's.
+  std::int32_t row_map_built;       // 1 once the model is loaded
+  std::int32_t objective_position;  // the objective's position, -1 when none has one
   std::int32_t objective_start;
   std::int32_t objective_length;
   std::int32_t row_count;  // solver rows held (the dummy row and the constraints)

@@ -211,13 +211,13 @@ TEST_F(Loop, AHostThatGoesOnAfterAStopKeepsNoGeneratedArrays) {
   first.insert(first.end(), {"GO", tvtest::INTERNAL_STOP_LINE});
   // The stop leaves the command loop; the host's boundary takes it.
   EXPECT_THROW(run(first), tv::InternalStop);
-  EXPECT_NE(e.env().generator.scalar.row_map, 0) << "the model generated before the stop";
+  EXPECT_NE(e.env().generator.scalar.row_map_built, 0) << "the model generated before the stop";
   std::vector<std::string> again = {"CLRMEM"};
   again.insert(again.end(), model.begin(), model.end());
   again.push_back("GO");
   EXPECT_TRUE(has(run(again), "optimal solution found"));
   run({"CLRMEM"});
-  EXPECT_EQ(e.env().generator.scalar.row_map, 0);
+  EXPECT_EQ(e.env().generator.scalar.row_map_built, 0);
   EXPECT_EQ(e.env().generator.scalar.lower, 0);
 }
 

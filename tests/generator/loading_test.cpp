@@ -301,14 +301,14 @@ TEST(SetListing, TheResetEmptiesTheSetTableAndReleasesTheScalarModel) {
   // The library holds the model: of the scalar model only the row map is left.
   EXPECT_EQ(m.env().generator.scalar.code, 0);
   EXPECT_EQ(m.env().generator.scalar.lower, 0);
-  ASSERT_NE(m.env().generator.scalar.row_map, 0);
+  ASSERT_NE(m.env().generator.scalar.row_map_built, 0);
   std::int32_t status = -1;
   tv::RESET_MODEL_DATA(m.ws(), m.env(), status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(tv::set_count(m.env()), 0);
   for (tv::SetTable t : {tv::ST_LXSTUB, tv::ST_LASTUB, tv::ST_INXNTR})
     EXPECT_EQ(tv::set_entry(m.ws(), m.env(), t, 1), 1);
-  EXPECT_EQ(m.env().generator.scalar.row_map, 0);
+  EXPECT_EQ(m.env().generator.scalar.row_map_built, 0);
   EXPECT_EQ(m.env().generator.var_name_width, 32);
   // The next model compiles and generates from there.
   m.load(PLAN);
