@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace tv {
 
@@ -54,6 +55,18 @@ class UntouchedPages {
       }
     }
     if (i < n) each(i, n);
+  }
+
+  // For the n elements of `size` bytes at p: for each page from p's page
+  // on, 1 where an element there may hold other than zeros (where the map
+  // cannot tell, every page).
+  std::vector<char> touched(const void* p, std::size_t size, std::size_t n) const;
+  // Whether element i of an array whose pages touched() gave may hold other
+  // than zeros.
+  template <typename T>
+  static bool may_hold(const std::vector<char>& pages, const T* p, std::size_t i) {
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(p + i) / PAGE - reinterpret_cast<std::uintptr_t>(p) / PAGE;
+    return at >= pages.size() || pages[at] != 0;
   }
 
  private:

@@ -52,6 +52,15 @@ TEST(UntouchedPages, RunsCoverThePagesThatWereTouched) {
   // A stretch within one touched page, and one ending in untouched pages.
   EXPECT_EQ(p.runs(3 * PAGE + 100, 4, 10), (Runs{{0, 10}}));
   EXPECT_EQ(p.runs(63 * PAGE - 8, 4, 4), (Runs{{2, 4}}));
+  // Page by page: the pages that may hold other than zeros, and an element's.
+  const auto* ints = reinterpret_cast<const std::int32_t*>(p.base);
+  const std::vector<char> touched = tv::UntouchedPages().touched(ints, 4, 64 * per_page);
+  ASSERT_EQ(touched.size(), 64u);
+  for (std::size_t page = 0; page < 64; ++page)
+    EXPECT_EQ(touched[page] != 0, page == 3 || page == 10 || page == 63) << "page " << page;
+  EXPECT_TRUE(tv::UntouchedPages::may_hold(touched, ints, 3 * per_page + 1));
+  EXPECT_FALSE(tv::UntouchedPages::may_hold(touched, ints, 5 * per_page));
+  EXPECT_TRUE(tv::UntouchedPages::may_hold(touched, ints, 64 * per_page)) << "beyond the pages it knows";
   // Pages given back read as zeros again and count as untouched.
   madvise(p.base, 64 * PAGE, MADV_DONTNEED);
   EXPECT_EQ(p.runs(0, 4, 64 * per_page), Runs{});
