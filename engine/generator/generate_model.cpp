@@ -46,6 +46,7 @@
 #include "model/stochastic_data.h"
 #include "kernel/stop_check.h"
 #include "kernel/thread_count.h"
+#include "kernel/untouched_pages.h"
 #include "kernel/upward_services.h"
 #include "model/model_names.h"
 #include "model/model_state.h"
@@ -162,7 +163,10 @@ std::int32_t* ints(std::int32_t* ws, TVKTYPE& env, int table) {
 }
 
 // Every variable starts a generation continuous, unfixed, with its default
-// bounds; the declarations of the model's rows set them again.
+// bounds; the declarations of the model's rows set them again. The tables
+// that read zeros are written only where they differ, and not read where
+// they were never written (their untouched pages stay so); many variables
+// in parts on every thread.
 void reset_domains(std::int32_t* ws, TVKTYPE& env) {
   const VariableTables& v = env.compiler.tables.vars;
   if (v.count <= 0) return;
@@ -174,15 +178,43 @@ void reset_domains(std::int32_t* ws, TVKTYPE& env) {
   std::int32_t* pass = ints(ws, env, VT_FIXED_PASS);
   double* lo = reals(ws, env, VT_LOWER);
   double* up = reals(ws, env, VT_UPPER);
-  // The tables that read zeros are written only where they differ (their
-  // untouched pages stay so).
-  for (std::int32_t k = 0; k < v.count; ++k) {
-    if (type[k] > 0 && type[k] < VAR_TYPE_DATA) type[k] = 0;
-    if (lo[k] != 0.0) lo[k] = 0.0;
-    if (std::bit_cast<std::uint64_t>(up[k]) != upper_bits) up[k] = upper;
+  const UntouchedPages pages;
+  constexpr std::int32_t PART = 1 << 16;
+  const std::int32_t parts = (v.count + PART - 1) / PART;
+  const std::int32_t threads = v.count >= 4 * PART ? THREAD_COUNT(env) : 1;
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+  for (std::int32_t part = 0; part < parts; ++part) {
+    const std::int32_t k0 = part * PART;
+    const auto n = static_cast<std::size_t>(std::min(v.count - k0, PART));
+    std::int32_t* t = type + k0;
+    pages.each_run(t, sizeof *t, n, [t](std::size_t a, std::size_t b) {
+      for (std::size_t k = a; k < b; ++k)
+        if (t[k] > 0 && t[k] < VAR_TYPE_DATA) t[k] = 0;
+    });
+    double* l = lo + k0;
+    pages.each_run(l, sizeof *l, n, [l](std::size_t a, std::size_t b) {
+      for (std::size_t k = a; k < b; ++k)
+        if (l[k] != 0.0) l[k] = 0.0;
+    });
+    double* u = up + k0;
+    auto reset_upper = [u, upper, upper_bits](std::size_t a, std::size_t b) {
+      for (std::size_t k = a; k < b; ++k)
+        if (std::bit_cast<std::uint64_t>(u[k]) != upper_bits) u[k] = upper;
+    };
+    // (A zero entry stays only where the default bound is one.)
+    if (upper_bits == 0) pages.each_run(u, sizeof *u, n, reset_upper);
+    else reset_upper(0, n);
     // No variable is fixed until the analysis of this generation fixes it.
-    if (mark[k] != 0) mark[k] = 0;
-    if (pass[k] != 0) pass[k] = FIXED_PASS_STORED(UNSET_MARK);
+    std::int32_t* m = mark + k0;
+    pages.each_run(m, sizeof *m, n, [m](std::size_t a, std::size_t b) {
+      for (std::size_t k = a; k < b; ++k)
+        if (m[k] != 0) m[k] = 0;
+    });
+    std::int32_t* f = pass + k0;
+    pages.each_run(f, sizeof *f, n, [f](std::size_t a, std::size_t b) {
+      for (std::size_t k = a; k < b; ++k)
+        if (f[k] != 0) f[k] = FIXED_PASS_STORED(UNSET_MARK);
+    });
   }
 }
 

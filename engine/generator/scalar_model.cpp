@@ -11,6 +11,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "binding/binding.h"
@@ -25,6 +26,7 @@
 #include "kernel/run_time.h"
 #include "kernel/stop_check.h"
 #include "kernel/thread_count.h"
+#include "kernel/untouched_pages.h"
 #include "model/stochastic_data.h"
 #include "model/model_state.h"
 #include "model/model_tables.h"
@@ -181,16 +183,27 @@ void BUILDVTYPEARRAY_P(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
   const auto* upper = reinterpret_cast<const double*>(block_words(ws, env, t.real_id[VT_UPPER]));
   const double inf = env.constants.infinity > 0.0 ? env.constants.infinity : ENGINE_INFINITY;
   const std::int32_t f = gen.tables.nfixed;
+  // The tables' pages never written read as zeros and are not read (reading
+  // would map the system's zero page there, page by page).
+  const auto entries = static_cast<std::size_t>(std::max(t.count, 0));
+  const UntouchedPages pages;
+  const std::vector<char> lower_pages = pages.touched(lower, sizeof *lower, entries);
+  const std::vector<char> upper_pages = pages.touched(upper, sizeof *upper, entries);
+  const std::vector<char> type_pages = pages.touched(types, sizeof *types, entries);
+  auto entry = [](const std::vector<char>& touched, const auto* table, std::int32_t x) {
+    const auto i = static_cast<std::size_t>(x - 1);
+    return UntouchedPages::may_hold(touched, table, i) ? table[i] : std::remove_cvref_t<decltype(table[i])>{};
+  };
   // Column j's type and bounds.
   auto column = [&](std::int32_t j, double& l, double& u) {
     const std::int32_t x = order[f + j - 1];
-    l = lower[x - 1];
-    u = UPPER_OF(upper[x - 1]);
+    l = entry(lower_pages, lower, x);
+    u = UPPER_OF(entry(upper_pages, upper, x));
     if (l == 0.0 && u == -inf) {
       l = -inf;
       u = inf;
     }
-    if (types[x - 1] != VAR_TYPE_INTEGER) return 'C';
+    if (entry(type_pages, types, x) != VAR_TYPE_INTEGER) return 'C';
     return l == 0.0 && u == 1.0 ? 'B' : 'I';
   };
   const std::int32_t threads = v > 100 ? THREAD_COUNT(env) : 1;

@@ -24,6 +24,7 @@ set(TARVO_KERNEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/text_format.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_scan.cpp
   ${CMAKE_CURRENT_LIST_DIR}/thread_count.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/untouched_pages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/time_limit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/upward_services.cpp
   ${CMAKE_CURRENT_LIST_DIR}/user_library.cpp
