@@ -49,8 +49,9 @@ void SET_SUM_KERNELS(bool on);
 // constants, rows and variable arrays go (the library keeps its own form
 // of them; the row map stays), unless a test or a listing keeps them.
 // While the library loads the model it may give the pages of the code,
-// the row spans and the bounds back to the system (they read as zeros
-// after), all but those of the rows whose code it keeps (not linear).
+// the constants, the row spans, the bounds and the start point back to the
+// system (they read as zeros after), all but those of the rows whose code
+// it keeps (not linear).
 void RELEASE_LOADED_SCALAR_MODEL(TVKTYPE& env);
 void SET_SCALAR_MODEL_KEPT(bool on);
 bool SCALAR_MODEL_KEPT();

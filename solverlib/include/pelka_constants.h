@@ -455,7 +455,7 @@ enum pxInstruction {
   X(THREADS, 1048, INT, REGULAR, 1, "threads of loading, of the LP layout and of the solvers") \
   X(THREAD_MODE, 1049, INT, REGULAR, 0, "the caller's thread mode (-1 engine, 0 off, 1 prefer parallel, 2 parallel, 3 prefer concurrent, 4 concurrent)") \
   X(RESERVED_1053, 1053, INT, REGULAR, 0, "set to 0 by the engine before a solve") \
-  X(LOAD_GIVES_BACK, 1058, INT, REGULAR, 0, "1: PXloadNLPCode gives the pages of the caller's code, row spans and bounds back to the system once it has read them (they read as zeros after it); the code and spans of rows that are not linear stay") \
+  X(LOAD_GIVES_BACK, 1058, INT, REGULAR, 0, "1: PXloadNLPCode gives the pages of the caller's code, constants, row spans, bounds and start point back to the system once it has read them (they read as zeros after it); the code, constants and spans of rows that are not linear stay") \
   X(BARRIER_CROSSOVER, 1251, INT, REGULAR, 1, "1: the barrier crosses over to a basis") \
   X(LP_TIME_LIMIT, 1252, INT, REGULAR, -1, "seconds of an LP or local NLP solve; -1 none") \
   X(PRIMAL_TOLERANCE, 1254, DOUBLE, REGULAR, 1e-7, "largest row violation an LP solution may keep") \

@@ -225,6 +225,7 @@ TEST(Load, GivingTheCallersTablesBackLeavesTheSameModel) {
     ASSERT_EQ(load_with_threads(given, m.model, threads), 0);
     EXPECT_TRUE(snapshot(m.model) == want) << threads;
     EXPECT_GT(zero_share(given.b.code), 0.8) << threads;
+    EXPECT_GT(zero_share(given.b.numbers), 0.5) << threads;
     EXPECT_GT(zero_share(given.row_start), 0.8) << threads;
     EXPECT_GT(zero_share(given.upper), 0.8) << threads;
   }
@@ -259,10 +260,45 @@ TEST(Load, GivingTheCallersTablesBackLeavesTheSameModel) {
         const auto from = mixed.b.code.begin() + mixed.row_start[k];
         EXPECT_TRUE(std::equal(from, from + mixed.row_length[k], given.b.code.begin() + given.row_start[k]))
             << row << " on " << threads;
+        for (auto w = from; w + 1 < from + mixed.row_length[k]; ++w) {
+          if (*w != PX_INS_PUSHNUM) continue;
+          const auto at = static_cast<std::size_t>(w[1]);
+          EXPECT_EQ(given.b.numbers[at], mixed.b.numbers[at]) << row;
+        }
       }
       if (gives_back == 1) EXPECT_GT(zero_share(given.b.code), 0.5) << threads;
-      else EXPECT_TRUE(given.b.code == mixed.b.code && given.upper == mixed.upper);
+      else
+        EXPECT_TRUE(given.b.code == mixed.b.code && given.b.numbers == mixed.b.numbers && given.upper == mixed.upper);
     }
+  }
+}
+
+TEST(Load, AStartPointComesBackBitForBitAndTheCallersCopyGoes) {
+  const int n = 100000;
+  CodeModel cm;
+  cm.variables(n);
+  cm.objective(PX_MIN, [](auto& b) { b.var(0); });
+  cm.row('L', [](auto& b) { b.var(1).num(1).op(PX_INS_MINUS); });
+  std::vector<double> start(static_cast<std::size_t>(n), 1.0);
+  start[7] = -0.0;
+  start[11] = 0.0;
+  start[5000] = -1e-300;
+  for (const int gives_back : {0, 1}) {
+    std::vector<double> given = start;
+    Library m;
+    ASSERT_EQ(PXsetModelIntParameter(m.model, PX_PARAM_LOAD_GIVES_BACK, gives_back), 0);
+    ASSERT_EQ(PXloadNLPCode(m.model, 1, 1, n, static_cast<int>(cm.b.numbers.size()), &cm.sense, cm.b.numbers.data(),
+                            cm.b.code.data(), cm.row_start.data(), static_cast<int>(cm.b.code.size()), nullptr,
+                            cm.row_length.data(), given.data(), &cm.obj_start, &cm.obj_length, cm.row_type.data(),
+                            cm.var_type.data(), cm.lower.data(), cm.upper.data()),
+              0);
+    std::vector<double> back(static_cast<std::size_t>(n), 9.0);
+    ASSERT_EQ(PXgetInstruct(m.model, nullptr, nullptr, nullptr, nullptr, nullptr, back.data(), nullptr, nullptr,
+                            nullptr, nullptr, nullptr, nullptr),
+              0);
+    EXPECT_EQ(std::memcmp(back.data(), start.data(), back.size() * sizeof(double)), 0) << gives_back;
+    if (gives_back == 1) EXPECT_GT(zero_share(given), 0.9);
+    else EXPECT_EQ(std::memcmp(given.data(), start.data(), given.size() * sizeof(double)), 0);
   }
 }
 

@@ -53,6 +53,19 @@ void fill_or_zeros(std::vector<T, ZeroPageAllocator<T>>& v, const T* src, std::s
   else v.resize(n);
 }
 
+// v = src[0 .. n-1] in a table of zero pages: only the entries that are not
+// all zero bits are written (a start point is mostly zeros before a solve).
+template <class T>
+void copy_nonzeros(std::vector<T, ZeroPageAllocator<T>>& v, const T* src, std::size_t n) {
+  v.clear();
+  v.resize(n);
+  for (std::size_t j = 0; j < n; ++j) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &src[j], sizeof bits);
+    if (bits != 0) v[j] = src[j];
+  }
+}
+
 // Reserves room for n elements in an empty v; the range to populate.
 template <class T, class A>
 std::pair<void*, std::size_t> room_for(std::vector<T, A>& v, std::size_t n) {
@@ -198,11 +211,14 @@ int PXloadNLPCode(pxModel handle, int n_cons, int n_objs, int n_vars, int n_numb
   const auto rows = static_cast<std::size_t>(n_cons), vars = static_cast<std::size_t>(n_vars);
   // The code spans and the properties stay zero pages where no row keeps
   // code and no property is given.
-  prefault_all({room_for(p.row_type, rows), room_for(p.start_point, start_point != nullptr ? vars : 0)}, threads);
+  prefault_all({room_for(p.row_type, rows)}, threads);
   fill_or_zeros(p.rows, static_cast<const RowCode*>(nullptr), rows);
   fill(p.row_type, row_type, rows, 'E');
   fill_or_zeros<std::int32_t>(p.row_property, row_property, rows);
-  if (start_point != nullptr) fill(p.start_point, start_point, vars, 0.0);
+  if (start_point != nullptr) {
+    copy_nonzeros(p.start_point, start_point, vars);
+    if (give_back) give_back_pages(start_point, vars * sizeof(double));
+  }
 
   // The caller's code is recognised where it lies.
   EvalContext ctx;

@@ -30,8 +30,8 @@ std::string objective_name(const Model& m) { return m.names.obj_name.empty() ? s
 
 namespace {
 
-template <class T>
-void copy_out(T* out, const std::vector<T>& v) {
+template <class T, class A>
+void copy_out(T* out, const std::vector<T, A>& v) {
   if (out != nullptr && !v.empty()) std::copy(v.begin(), v.end(), out);
 }
 

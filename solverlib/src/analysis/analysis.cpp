@@ -636,6 +636,10 @@ struct Chunk {
   // the additions it made to the value before it (the others).
   std::int64_t n = 0;
   bool ok = false, sorted = false;
+  // The constants its code refers to lie in numbers_lo .. numbers_hi (a
+  // range never narrower; empty when hi < lo): giving the caller's tables
+  // back.
+  std::int64_t numbers_lo = 0, numbers_hi = -1;
   LinearScanner::Entry top{};
   std::vector<LinearScanner::UOp> uops;
 };
@@ -644,6 +648,23 @@ struct Chunk {
 struct LongRow {
   std::int64_t row = 0, first = 0, count = 0;
 };
+
+// The constants the instructions of code[0 .. length-1] push widen
+// lo .. hi; false when a word is no instruction.
+bool number_range(const std::int32_t* code, std::int64_t length, std::int64_t& lo, std::int64_t& hi) {
+  for (std::int64_t pos = 0; pos < length; ++pos) {
+    const int words = operand_words(code, pos, length);
+    if (words < 0) return false;
+    if (code[pos] == PX_INS_PUSHNUM) {
+      const std::int64_t k = code[pos + 1];
+      if (hi < lo) lo = hi = k;
+      lo = std::min(lo, k);
+      hi = std::max(hi, k);
+    }
+    pos += words;
+  }
+  return true;
+}
 
 // A table of the caller's read in order and given back stretch by stretch
 // (give_back_pages): the pages that lie wholly inside a run of stretches
@@ -706,7 +727,16 @@ class Recognition {
     for (std::int64_t c = 0; c < n_chunks; ++c) {
       Chunk& ch = chunks_[static_cast<std::size_t>(c)];
       ch.bound = ch.piece ? pushvar_words(code_of(ch.first) + ch.from, ch.to - ch.from) : chunk_bound(ch.first, ch.last);
+      if (chunk_read_) {
+        bool known = true;
+        if (ch.piece) known = number_range(code_of(ch.first) + ch.from, ch.to - ch.from, ch.numbers_lo, ch.numbers_hi);
+        for (std::int64_t r = ch.first; r < ch.last && known && !ch.piece; ++r)
+          known = number_range(code_of(r), length(r), ch.numbers_lo, ch.numbers_hi);
+        // (a row that is no code fails its recognition: nothing goes)
+        if (!known) ch.numbers_lo = 0, ch.numbers_hi = std::numeric_limits<std::int64_t>::max();
+      }
     }
+    plan_numbers_back();
     std::int64_t used = 0;
     for (Chunk& ch : chunks_) {
       ch.base = used;
@@ -812,6 +842,19 @@ class Recognition {
     }
   }
 
+  // The constants go too where every chunk's lie above the chunks' before.
+  void plan_numbers_back() {
+    give_numbers_ = GiveBack{};
+    if (!chunk_read_ || ctx_.numbers == nullptr) return;
+    std::int64_t below = -1;
+    for (const Chunk& ch : chunks_) {
+      if (ch.numbers_hi < ch.numbers_lo) continue;
+      if (ch.numbers_lo <= below || ch.numbers_hi >= ctx_.n_numbers) return;
+      below = ch.numbers_hi;
+    }
+    give_numbers_ = GiveBack(ctx_.numbers, sizeof(double));
+  }
+
   // Chunk c is read: its code and spans may go or must stay. The chunks
   // read so far in order are given back by whichever thread finds the
   // lock free (all of them at the end).
@@ -831,6 +874,7 @@ class Recognition {
       const Chunk& ch = chunks_[read_];
       const bool may_go = state == MAY_GO;
       give_code_.take(code_of(ch.first) - code_, code_of(ch.last - 1) + length(ch.last - 1) - code_, may_go);
+      if (ch.numbers_hi >= ch.numbers_lo) give_numbers_.take(ch.numbers_lo, ch.numbers_hi + 1, may_go);
       if (ch.last > n_obj_) {
         const std::int64_t from = std::max(ch.first, n_obj_) - n_obj_, to = ch.last - n_obj_;
         give_starts_.take(from, to, may_go);
@@ -839,6 +883,7 @@ class Recognition {
     }
     if (last) {
       give_code_.flush();
+      give_numbers_.flush();
       give_starts_.flush();
       give_lengths_.flush();
     }
@@ -1117,7 +1162,7 @@ class Recognition {
   std::unique_ptr<std::atomic<std::uint8_t>[]> chunk_read_;
   std::mutex give_mutex_;
   std::size_t read_ = 0;
-  GiveBack give_code_, give_starts_, give_lengths_;
+  GiveBack give_code_, give_numbers_, give_starts_, give_lengths_;
 };
 
 }  // namespace

@@ -153,11 +153,12 @@ struct CodeRows {
   const std::int32_t* row_start = nullptr;
   const std::int32_t* row_length = nullptr;
   std::int32_t n_rows = 0;
-  // The caller's code and row spans may be given back to the system as
-  // they are read (give_back_pages): the code of a stretch of rows that
-  // all stay linear, and their spans, once the rows are recognised. Only
-  // when the rows follow each other in the code; the code and spans of a
-  // row whose code is kept (and of a long row cut into pieces) stay.
+  // The caller's code, constants and row spans may be given back to the
+  // system as they are read (give_back_pages): the code of a stretch of
+  // rows that all stay linear, their constants and their spans, once the
+  // rows are recognised. Only when the rows follow each other in the code
+  // (and their constants in the constants); the code, constants and spans
+  // of a row whose code is kept (and of a long row cut into pieces) stay.
   bool give_back = false;
 };
 

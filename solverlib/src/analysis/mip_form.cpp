@@ -536,7 +536,8 @@ int build_mip(const Model& m, MipForm& out) {
   // reformulation, and not beside ordered sets, whose branching objects CBC
   // does not check a given point against (it would keep a point that
   // breaks a set and end the search with no feasible solution).
-  if (!p.start_point.empty() && out.added_cols == 0 && out.problem.sos.empty()) out.problem.start = p.start_point;
+  if (!p.start_point.empty() && out.added_cols == 0 && out.problem.sos.empty())
+    out.problem.start.assign(p.start_point.begin(), p.start_point.end());
   return PXERR_NO_ERROR;
 }
 

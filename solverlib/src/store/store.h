@@ -164,7 +164,7 @@ struct Program {
   std::vector<std::int32_t, ZeroPageAllocator<std::int32_t>> row_property;  // mostly 0
   std::vector<char> var_type;                                               // 'C', 'I', 'B'
   std::vector<double> lower, upper;
-  std::vector<double> start_point;  // empty: none given
+  std::vector<double, ZeroPageAllocator<double>> start_point;  // empty: none given; mostly zeros
 };
 
 // The linear terms are most of a loaded model.
