@@ -38,6 +38,9 @@ constexpr std::int32_t MAX_THREADS = 32;
 // A second objective among the rows of one expression.
 constexpr std::int32_t SECOND_OBJECTIVE_HERE = 200;
 constexpr std::int32_t MIN_LIST = 512;
+// Blocks from this size on are mappings of their own during a console's
+// generation (settle_heap).
+constexpr int GENERATION_MMAP_THRESHOLD = 32 << 20;
 
 bool objective_type(std::int32_t type) { return type == row_type::MINIMIZE || type == row_type::MAXIMIZE; }
 
@@ -156,6 +159,28 @@ struct ExprRun {
   DeclarationList declarations;
 };
 
+// While the runs are made and merged on several threads in a process that
+// ends with the run (the console): their large buffers are mappings of their
+// own, whose pages go back to the system as each run is placed in the tables
+// (on the threads' heaps they would stay until the trim after the merge, and
+// every run would stand beside the tables it fills). Afterwards the heap's
+// settings of the generation again (settle_heap).
+class RunHeap {
+ public:
+  RunHeap(const TVKTYPE& env, std::int32_t threads) : on_(env.host.process_ends != 0 && threads > 1) {
+    if (on_) mallopt(M_MMAP_THRESHOLD, RUN_MMAP_THRESHOLD);
+  }
+  ~RunHeap() {
+    if (on_) mallopt(M_MMAP_THRESHOLD, GENERATION_MMAP_THRESHOLD);
+  }
+  RunHeap(const RunHeap&) = delete;
+  RunHeap& operator=(const RunHeap&) = delete;
+
+ private:
+  static constexpr int RUN_MMAP_THRESHOLD = 128 << 10;
+  bool on_;
+};
+
 class Analyzer {
  public:
   Analyzer(std::int32_t* ws, TVKTYPE& env, ModelView& view, const AnalysisHooks& hooks, RowFailure& failure,
@@ -175,8 +200,8 @@ class Analyzer {
   std::int32_t merge_expression(std::int32_t e, std::vector<ExprRun>& parts);
   std::int32_t declare(const std::vector<ExprRun>& parts);
   std::int32_t reserve(std::int64_t rows, std::int64_t frame_need, std::int64_t var_need);
-  void place(std::int32_t e, const ExprRun& x, std::int64_t row0, std::int64_t frame0, std::int64_t vars0);
-  std::int32_t append_rows(std::int32_t e, const ExprRun* parts, size_t n);
+  void place(std::int32_t e, ExprRun& x, std::int64_t row0, std::int64_t frame0, std::int64_t vars0);
+  std::int32_t append_rows(std::int32_t e, ExprRun* parts, size_t n);
   void classify(std::int32_t from);
   void forget_fixed_columns();
   std::int32_t final_order();
@@ -406,8 +431,9 @@ std::int32_t Analyzer::reserve(std::int64_t rows, std::int64_t frame_need, std::
 
 // The rows of one run into the tables as rows numcon+row0+1.., their frame
 // values from frame0 and variables from vars0 on (past the counts), which
-// reserve() has made room for.
-void Analyzer::place(std::int32_t e, const ExprRun& x, std::int64_t row0, std::int64_t frame0, std::int64_t vars0) {
+// reserve() has made room for. The run's rows go as soon as they are in the
+// tables.
+void Analyzer::place(std::int32_t e, ExprRun& x, std::int64_t row0, std::int64_t frame0, std::int64_t vars0) {
   const GeneratedTables& g = env_.generator.tables;
   const auto n = static_cast<std::int32_t>(x.begrow.size());
   if (n == 0) return;
@@ -436,11 +462,13 @@ void Analyzer::place(std::int32_t e, const ExprRun& x, std::int64_t row0, std::i
     code[r - 1] = x.begrow[u];
     if (eqvars[r - 1] != 0) eqvars[r - 1] = 0;
   }
+  for (std::vector<std::int32_t>* v : {&x.begrow, &x.type, &x.name, &x.frame_end, &x.vars_end, &x.frame, &x.vars})
+    std::vector<std::int32_t>().swap(*v);
 }
 
 // The rows of runs parts[0..n-1] after the rows so far, in order (the runs'
 // copies on every thread when they are many).
-std::int32_t Analyzer::append_rows(std::int32_t e, const ExprRun* parts, size_t n) {
+std::int32_t Analyzer::append_rows(std::int32_t e, ExprRun* parts, size_t n) {
   GeneratedTables& g = env_.generator.tables;
   std::vector<std::int64_t> rows(n + 1, 0), frames(n + 1, 0), vars(n + 1, 0);
   for (size_t k = 0; k < n; ++k) {
@@ -846,11 +874,16 @@ std::int32_t Analyzer::passes() {
       view_.refresh();
     }
     std::int32_t passed = 0;
-    bool going = region(threads_, false, passed);
-    // Expressions that are not thread safe run afterwards, one at a time.
-    if (going && threads_ >= 2 && passed > 0) going = region(1, true, passed);
-    trace(env_, 1, "EXIT FROM SYM EXEC LOOP...");
-    const std::int32_t merged = merge();
+    std::int32_t merged = 0;
+    bool going = false;
+    {
+      const RunHeap heap(env_, threads_);
+      going = region(threads_, false, passed);
+      // Expressions that are not thread safe run afterwards, one at a time.
+      if (going && threads_ >= 2 && passed > 0) going = region(1, true, passed);
+      trace(env_, 1, "EXIT FROM SYM EXEC LOOP...");
+      merged = merge();
+    }
     if (merged != 0) return merged;
     if (!going) return analysis::stop_status(CHECK_STOP(env_));
     if (const std::int32_t st = analysis::check_stop(env_); st != 0) return st;
@@ -1012,7 +1045,7 @@ std::int32_t Analyzer::run(std::int32_t count, const std::int32_t* submodels) {
 // keeps its allocator as it has it.
 void settle_heap(const TVKTYPE& env) {
   if (env.host.process_ends == 0) return;
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_MMAP_THRESHOLD, GENERATION_MMAP_THRESHOLD);
   mallopt(M_TRIM_THRESHOLD, 4 << 20);
 }
 
