@@ -1,12 +1,14 @@
 #include "solver/model_statistics.h"
 
 #include <omp.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "binding/binding.h"
@@ -85,6 +87,28 @@ class WeightCount {
 
 namespace {
 
+// An array on pages of its own, given back to the system when it goes: a
+// dense array of every column, there only for a moment, would otherwise
+// stay on the heap beside the arrays that come after it.
+template <class T>
+class PagesOfItsOwn {
+ public:
+  explicit PagesOfItsOwn(std::size_t n) : bytes_(std::max<std::size_t>(n, 1) * sizeof(T)) {
+    void* p = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    data_ = static_cast<T*>(p);
+  }
+  ~PagesOfItsOwn() { munmap(data_, bytes_); }
+  PagesOfItsOwn(const PagesOfItsOwn&) = delete;
+  PagesOfItsOwn& operator=(const PagesOfItsOwn&) = delete;
+  T* data() const { return data_; }
+  T& operator[](std::size_t i) const { return data_[i]; }
+
+ private:
+  std::size_t bytes_;
+  T* data_ = nullptr;
+};
+
 // One tally of the loaded model, pass by pass: its nonlinear structure, the
 // objective, the right-hand sides, the constraints' linear terms, then the
 // figures drawn from them. A pass answers the library's status (0 when it
@@ -111,12 +135,15 @@ class Tally {
       if (const int rc = nonlinear_structure(); rc != 0) return rc;
     }
     t_.objective_nonlinear = n_obj_vars_ > 0;
-    con_entries_.assign(static_cast<std::size_t>(columns_) + 1, 0);
     flags_.assign(static_cast<std::size_t>(columns_) + 1, 0);
     const GeneratorState& gen = env_.generator;
     own_ = std::min(rows_, gen.tables.numcon - gen.tables.nfixed - (has_objective(env_) ? 1 : 0));
     all_small_ = own_small_ = env_.constants.infinity;
+    // The dense objective goes before the columns' counts come: the two
+    // never stand together.
     if (const int rc = objective(); rc != 0) return rc;
+    con_entries_.assign(static_cast<std::size_t>(columns_) + 1, 0);
+    if (any_nonlinear_) nonlinear_entries();
     var_.reset(new std::int32_t[static_cast<std::size_t>(vars_) + 1]);
     value_.reset(new double[static_cast<std::size_t>(vars_) + 1]);
     stamp_.assign(any_nonlinear_ ? static_cast<std::size_t>(vars_) + 1 : 0, -1);
@@ -177,19 +204,18 @@ class Tally {
     return 0;
   }
 
-  // The objective's entries and the columns' nonlinear entries; the
-  // extremes of every entry.
+  // The objective's entries and their extremes.
   int objective() {
     std::int32_t sense = PX_MIN;
-    std::vector<double> obj(static_cast<std::size_t>(vars_) + 1);
+    const PagesOfItsOwn<double> obj(static_cast<std::size_t>(vars_) + 1);
     if (const int rc = PXGETLPDATA_OBJ_F(model_, sense, t_.objective_constant, obj.data()); rc != 0) return rc;
     t_.objective_sense = has_objective(env_) ? (sense == PX_MIN ? 1 : -1) : 0;
     // The columns in ranges on every thread (each writes only its columns'
     // entries; counts, largest and smallest come out the same on any count).
-    std::int64_t nonzeros = 0, constraint_nonzeros = 0;
+    std::int64_t nonzeros = 0;
     double large = all_large_, small = all_small_;
-#pragma omp parallel for schedule(static) num_threads(column_threads()) \
-    reduction(+ : nonzeros, constraint_nonzeros) reduction(max : large) reduction(min : small)
+#pragma omp parallel for schedule(static) num_threads(column_threads()) reduction(+ : nonzeros) \
+    reduction(max : large) reduction(min : small)
     for (std::int32_t j = 0; j < columns_; ++j) {
       const auto J = static_cast<std::size_t>(j);
       const bool nonlinear_obj = any_nonlinear_ && nonlinear_in_obj_[J] != 0;
@@ -199,20 +225,28 @@ class Tally {
         if (nonlinear_obj) flags_[J] |= NONLINEAR;
         take(obj[J], large, small);
       }
-      if (any_nonlinear_)
-        for (std::int32_t k = nl_start_[J]; k < nl_start_[J] + nl_count_[J]; ++k) {
-          if (nl_rows_[static_cast<std::size_t>(k)] < first_row_) continue;
-          ++con_entries_[J];
-          flags_[J] |= NONLINEAR;
-          ++nonzeros;
-          ++constraint_nonzeros;
-        }
     }
     t_.nonzeros += nonzeros;
-    t_.constraint_nonzeros += constraint_nonzeros;
     all_large_ = large;
     all_small_ = small;
     return 0;
+  }
+
+  // The columns' nonlinear entries in the constraints.
+  void nonlinear_entries() {
+    std::int64_t nonzeros = 0;
+#pragma omp parallel for schedule(static) num_threads(column_threads()) reduction(+ : nonzeros)
+    for (std::int32_t j = 0; j < columns_; ++j) {
+      const auto J = static_cast<std::size_t>(j);
+      for (std::int32_t k = nl_start_[J]; k < nl_start_[J] + nl_count_[J]; ++k) {
+        if (nl_rows_[static_cast<std::size_t>(k)] < first_row_) continue;
+        ++con_entries_[J];
+        flags_[J] |= NONLINEAR;
+        ++nonzeros;
+      }
+    }
+    t_.nonzeros += nonzeros;
+    t_.constraint_nonzeros += nonzeros;
   }
 
   // The rows by type and their right-hand sides, counted as the rows pass
