@@ -110,6 +110,16 @@ void populate_part(void* p, std::size_t bytes, std::size_t t, std::size_t team) 
   if (std::min(hi, end) > lo) madvise(reinterpret_cast<void*>(lo), std::min(hi, end) - lo, MADV_POPULATE_WRITE);
 }
 
+// The whole pages among the bytes at p back to the system (the pages at
+// either end may hold other rows still to be read).
+void give_back(const void* p, std::size_t bytes) {
+  constexpr std::uintptr_t PAGE = 4096;
+  const auto first = reinterpret_cast<std::uintptr_t>(p);
+  const std::uintptr_t lo = (first + PAGE - 1) & ~(PAGE - 1);
+  const std::uintptr_t hi = (first + bytes) & ~(PAGE - 1);
+  if (hi > lo) madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_DONTNEED);
+}
+
 char row_letter(std::int32_t type) { return type == -1 ? 'G' : type == 1 ? 'L' : 'E'; }
 
 }  // namespace
@@ -916,6 +926,10 @@ void ModelScalarizer::gather() {
         to += len;
         cto += cl;
       }
+      // The block's pages go now, not with the last block of its chunk:
+      // while every thread copies, each holds a chunk partly copied.
+      give_back(from, static_cast<std::size_t>(words_in) * sizeof(std::int32_t));
+      give_back(cfrom, static_cast<std::size_t>(consts_in) * sizeof(double));
       b.chunk->used_up();
       continue;
     }
@@ -926,6 +940,8 @@ void ModelScalarizer::gather() {
     populate_part(consts_ + piece_const[j], static_cast<std::size_t>(o.const_len) * sizeof(double), 0, 1);
     relocate(o.chunk->code.data() + o.code_at, o.code_len, code_ + piece_code[j], piece_const[j], o.const_len > 0);
     std::copy_n(o.chunk->constants.data() + o.const_at, o.const_len, consts_ + piece_const[j]);
+    give_back(o.chunk->code.data() + o.code_at, static_cast<std::size_t>(o.code_len) * sizeof(std::int32_t));
+    give_back(o.chunk->constants.data() + o.const_at, static_cast<std::size_t>(o.const_len) * sizeof(double));
     o.chunk->used_up();
   }
 }
