@@ -307,9 +307,7 @@ class Tally {
   // line had every thread wait on the others' writes.
   struct alignas(64) Part {
     std::int64_t entries = 0, units = 0;
-    double all_large = 0.0, all_small = 0.0, own_large = 0.0, own_small = 0.0;
-    bool own_found = false;
-    Sides sides;
+    Sides sides;  // the right-hand sides' figures, and the extremes of the entries too
     WeightCount weights;
     int rc = 0;
   };
@@ -354,15 +352,15 @@ class Tally {
   int linear_terms() {
     if (const int threads = row_threads(); threads > 1) {
       std::vector<Part> parts(static_cast<std::size_t>(threads));
-      for (Part& p : parts) p.all_small = p.own_small = p.sides.all_small = p.sides.own_small = env_.constants.infinity;
+      for (Part& p : parts) p.sides.all_small = p.sides.own_small = env_.constants.infinity;
       const int rc = rows_on_threads(
           parts,
           [&](Part& p, std::int32_t k, std::int32_t j, double v) {
             std::atomic_ref<std::int32_t>(con_entries_[static_cast<std::size_t>(j)]).fetch_add(1, std::memory_order_relaxed);
             ++p.entries;
             if (std::fabs(v) == 1.0) ++p.units;
-            take(v, p.all_large, p.all_small);
-            if (k <= own_ && take(v, p.own_large, p.own_small)) p.own_found = true;
+            take(v, p.sides.all_large, p.sides.all_small);
+            if (k <= own_ && take(v, p.sides.own_large, p.sides.own_small)) p.sides.own_found = true;
           },
           [&](Part& p, std::int32_t k, char type, double r) { side(p.sides, k, type, r); });
       for (const Part& p : parts) {
@@ -370,11 +368,6 @@ class Tally {
         t_.nonzeros += p.entries;
         t_.constraint_nonzeros += p.entries;
         t_.unit_entries += p.units;
-        all_large_ = std::max(all_large_, p.all_large);
-        all_small_ = std::min(all_small_, p.all_small);
-        own_large_ = std::max(own_large_, p.own_large);
-        own_small_ = std::min(own_small_, p.own_small);
-        own_found_ = own_found_ || p.own_found;
       }
       return rc;
     }
