@@ -44,31 +44,22 @@ using ParamMap = std::map<int, ParamValue>;
 // doubles and 64-bit positions may lie unaligned): a model of short rows
 // holds millions of them.
 #pragma pack(push, 4)
-// A span of an arena: begin and count (a row's terms fit in 32 bits).
-struct Span {
-  std::int64_t begin = 0;
+// A span of an arena: begin and count (a row's terms fit in 32 bits); the
+// begin's type is as wide as the arena can grow.
+template <typename Begin>
+struct ArenaSpan {
+  Begin begin = 0;
   std::int32_t count = 0;
-  Span() = default;
-  Span(std::int64_t b, std::int64_t c) : begin(b), count(static_cast<std::int32_t>(c)) {}
+  ArenaSpan() = default;
+  ArenaSpan(std::int64_t b, std::int64_t c) : begin(static_cast<Begin>(b)), count(static_cast<std::int32_t>(c)) {}
 };
+using Span = ArenaSpan<std::int64_t>;
 // A row's span of the linear terms, an arena that stays below 2^32
 // entries (Analysis::fits).
-struct TermSpan {
-  std::uint32_t begin = 0;
-  std::int32_t count = 0;
-  TermSpan() = default;
-  TermSpan(std::int64_t b, std::int64_t c)
-      : begin(static_cast<std::uint32_t>(b)), count(static_cast<std::int32_t>(c)) {}
-};
+using TermSpan = ArenaSpan<std::uint32_t>;
 // A span of an arena that stays below 2^31 entries (the quadratic terms,
 // the nonlinear variables: Analysis::fits).
-struct SmallSpan {
-  std::int32_t begin = 0;
-  std::int32_t count = 0;
-  SmallSpan() = default;
-  SmallSpan(std::int64_t b, std::int64_t c)
-      : begin(static_cast<std::int32_t>(b)), count(static_cast<std::int32_t>(c)) {}
-};
+using SmallSpan = ArenaSpan<std::int32_t>;
 #pragma pack(pop)
 static_assert(sizeof(Span) == 12);
 static_assert(sizeof(SmallSpan) == 8);
