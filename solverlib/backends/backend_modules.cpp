@@ -45,21 +45,27 @@ std::string own_folder() {
     const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     path = n > 0 ? std::string(exe, static_cast<std::size_t>(n)) : std::string();
   }
+  // Without a folder of its own nothing is opened: never one from the
+  // working folder.
   const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 void* entry_of(ModuleId id) {
   const std::lock_guard<std::mutex> lock(g_mutex);
   Module& m = g_modules[id];
   if (!m.tried) {
-    const std::string path = own_folder() + m.file;
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const std::string folder = own_folder();
+    const std::string path = folder + m.file;
+    void* handle = folder.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle != nullptr) m.make = dlsym(handle, m.entry);
     m.tried = true;
     if (m.make == nullptr) {
-      const char* why = dlerror();
-      g_failure = "A solver module could not be loaded: " + (why != nullptr ? std::string(why) : path);
+      const char* why = folder.empty() ? nullptr : dlerror();
+      g_failure = "A solver module could not be loaded: " +
+                  (why != nullptr   ? std::string(why)
+                   : folder.empty() ? std::string(m.file) + " (the library's folder is unknown)"
+                                    : path);
     }
   }
   return m.make;
