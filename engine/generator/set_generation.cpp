@@ -1,6 +1,7 @@
 #include "generator/set_generation.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -104,6 +105,7 @@ struct Parents {
   const TVKTYPE& env;
   std::vector<std::int32_t> sets, counts;
   std::vector<char> primitive;
+  bool all_primitive = true;
 
   Parents(std::int32_t* w, const TVKTYPE& e, std::int32_t c) : ws(w), env(e) {
     const std::int32_t a = set_entry(ws, env, ST_PARENT_START, c);
@@ -113,6 +115,7 @@ struct Parents {
       sets.push_back(p);
       counts.push_back(member_count(ws, env, p));
       primitive.push_back(SET_IS_PRIMITIVE(ws, env, p) ? 1 : 0);
+      all_primitive = all_primitive && primitive.back() != 0;
     }
   }
   std::int64_t candidates() const {
@@ -137,6 +140,24 @@ struct Parents {
       t += std::max(dim, 0);
     }
   }
+  // The tuples of candidates i, i + 1, .. i + n - 1 into t, t + width, ..
+  // (counted on from the first where every parent is primitive).
+  void tuples(std::int64_t i, std::int32_t n, std::int32_t* t, std::int32_t width) const {
+    if (!all_primitive || n < 1) {
+      for (std::int32_t l = 0; l < n; ++l) tuple(i + l, t + static_cast<std::ptrdiff_t>(l) * width);
+      return;
+    }
+    std::int32_t counter[INDEX_SCOPE_LIMIT];
+    const std::size_t np = sets.size();
+    tuple(i, counter);
+    for (std::int32_t l = 0; l < n; ++l) {
+      std::copy_n(counter, np, t + static_cast<std::ptrdiff_t>(l) * width);
+      for (std::size_t k = np; k-- > 0;) {
+        if (++counter[k] <= counts[k]) break;
+        counter[k] = 1;
+      }
+    }
+  }
 };
 
 constexpr std::int64_t CANDIDATE_BLOCK = 1 << 20;
@@ -153,7 +174,8 @@ bool build_at_once(std::int32_t* ws, TVKTYPE& env, std::int32_t c, const Parents
   const std::int32_t d = SET_DIMENSION(ws, env, c);
   const std::int64_t total = parents.candidates();
   std::vector<std::int32_t> members;
-  std::vector<std::uint8_t> verdict;  // 1 accepted, 0 rejected, 2 for the serial evaluator
+  std::unique_ptr<std::int32_t[]> every;  // without a condition: every candidate's tuple
+  std::vector<std::uint8_t> verdict;      // 1 accepted, 0 rejected, 2 for the serial evaluator
   std::int64_t appended = dense ? -1 : 0;
   std::vector<std::int32_t> tuple(static_cast<std::size_t>(d));
   const std::int32_t threads = THREAD_COUNT(env);
@@ -164,26 +186,40 @@ bool build_at_once(std::int32_t* ws, TVKTYPE& env, std::int32_t c, const Parents
       out_of_memory(ws, env, c, status);
       return false;
     }
-    members.resize(static_cast<std::size_t>(total * d));
+    // Not zeroed first: every word is written once, on the thread that
+    // computes its tuple.
+    every.reset(new std::int32_t[static_cast<std::size_t>(total * d)]);
+    std::int32_t* to = every.get();
 #pragma omp parallel for schedule(dynamic, 16384) num_threads(threads) if (threads > 1 && total >= PARALLEL_CANDIDATES)
-    for (std::int64_t i = 0; i < total; ++i) parents.tuple(i, members.data() + i * d);
+    for (std::int64_t i = 0; i < total; ++i) parents.tuple(i, to + i * d);
   }
   for (std::int64_t i0 = 0; i0 < total && condition != nullptr; i0 += CANDIDATE_BLOCK) {
     const std::int64_t n = std::min(total - i0, CANDIDATE_BLOCK);
     if (condition != nullptr) {
       verdict.resize(static_cast<std::size_t>(n));
+      // Batches of candidates, the condition over a whole batch at once.
+      constexpr std::int64_t BATCH = FastExpression::FAST_BATCH;
+      const std::int64_t batches = (n + BATCH - 1) / BATCH;
+      const std::int32_t width = d + 1;
 #pragma omp parallel num_threads(threads) if (threads > 1 && n >= PARALLEL_CANDIDATES)
       {
         Machine m(ws, env);
         ModelAccess& model = model_tables(ws, env);
-        std::int32_t frame[INDEX_FRAME_LIMIT + 1];
-#pragma omp for schedule(dynamic, 4096)
-        for (std::int64_t i = 0; i < n; ++i) {
-          parents.tuple(i0 + i, frame + 1);
-          double value = 0.0;
-          verdict[static_cast<std::size_t>(i)] = !condition->evaluate(m, model, frame, 0, value) ? 2
-                                                 : value == 0.0 || value != value                ? 0
-                                                                                                 : 1;
+        std::vector<std::int32_t> frames(static_cast<std::size_t>(BATCH * width));
+        std::vector<double> scratch, values(static_cast<std::size_t>(BATCH));
+        std::vector<std::uint8_t> ok(static_cast<std::size_t>(BATCH));
+#pragma omp for schedule(dynamic, 16)
+        for (std::int64_t b = 0; b < batches; ++b) {
+          const std::int64_t lo = b * BATCH;
+          const auto lanes = static_cast<std::int32_t>(std::min(BATCH, n - lo));
+          parents.tuples(i0 + lo, lanes, frames.data() + 1, width);
+          condition->evaluate_batch(m, model, frames.data(), width, lanes, scratch, values.data(), ok.data());
+          for (std::int32_t l = 0; l < lanes; ++l) {
+            const double value = values[static_cast<std::size_t>(l)];
+            verdict[static_cast<std::size_t>(lo + l)] = !ok[static_cast<std::size_t>(l)] ? 2
+                                                        : value == 0.0 || value != value ? 0
+                                                                                         : 1;
+          }
         }
       }
     }
@@ -218,9 +254,9 @@ bool build_at_once(std::int32_t* ws, TVKTYPE& env, std::int32_t c, const Parents
       parents.tuple(i0 + i, members.data() + at);
     }
   }
-  const std::int64_t count = static_cast<std::int64_t>(members.size()) / d;
+  const std::int64_t count = every ? total : static_cast<std::int64_t>(members.size()) / d;
   std::int32_t st = 0;
-  SET_HASH_ADD_MEMBERS(ws, env, c, members.data(), count, appended < 0 ? count : appended, st);
+  SET_HASH_ADD_MEMBERS(ws, env, c, every ? every.get() : members.data(), count, appended < 0 ? count : appended, st);
   if (st != 0) {
     out_of_memory(ws, env, c, status);
     return false;
