@@ -160,7 +160,7 @@ bool FastExpression::compile(std::int32_t* ws, TVKTYPE& env, ModelAccess& model,
     if (n == 0) {
       if (!push(Op{KERNEL, 0, 0.0, f->kernel})) return false;
     } else {
-      ops_.push_back(Op{KERNEL, n, 0.0, f->kernel});
+      ops_.push_back(Op{c == op::MOD && n == 2 ? REMAINDER : KERNEL, n, 0.0, f->kernel});
       depth -= n - 1;
     }
   }
@@ -226,7 +226,7 @@ bool FastExpression::evaluate(Machine& m, ModelAccess& model, const std::int32_t
         sp -= 2;
         s[sp] = s[sp] != 0.0 ? s[sp + 1] : s[sp + 2];
         break;
-      case KERNEL: {
+      case KERNEL: case REMAINDER: {
         double r;
         const int n = o.a;
         if (o.kernel(m, s + sp - n + 1, r) != run_status::OK || !std::isfinite(r)) return false;
@@ -257,11 +257,13 @@ void FastExpression::evaluate_batch(Machine& m, ModelAccess& model, const std::i
   std::fill_n(unfinite, lanes, 0.0);
   bool pending = false;
   auto finite = [&](const double* r) {
+#pragma omp simd
     for (std::size_t l = 0; l < lanes; ++l) unfinite[l] += r[l] * 0.0;
     pending = true;
   };
   auto fold = [&] {
     if (!pending) return;
+#pragma omp simd
     for (std::size_t l = 0; l < lanes; ++l) ok[l] &= static_cast<std::uint8_t>(unfinite[l] == 0.0);
     pending = false;
   };
@@ -271,6 +273,7 @@ void FastExpression::evaluate_batch(Machine& m, ModelAccess& model, const std::i
       case FRAME: {
         double* t = slot(++sp);
         const std::int32_t* f = frames + o.a;
+#pragma omp simd
         for (std::size_t l = 0; l < lanes; ++l) t[l] = f[l * static_cast<std::size_t>(width)];
         break;
       }
@@ -306,6 +309,7 @@ void FastExpression::evaluate_batch(Machine& m, ModelAccess& model, const std::i
         const double* y = slot(sp);
         --sp;
         auto each = [&](auto f) {
+#pragma omp simd
           for (std::size_t l = 0; l < lanes; ++l) x[l] = f(x[l], y[l]);
         };
         switch (o.a) {
@@ -334,11 +338,13 @@ void FastExpression::evaluate_batch(Machine& m, ModelAccess& model, const std::i
       }
       case NEGATE: {
         double* x = slot(sp);
+#pragma omp simd
         for (std::size_t l = 0; l < lanes; ++l) x[l] = -x[l];
         break;
       }
       case NOT: {
         double* x = slot(sp);
+#pragma omp simd
         for (std::size_t l = 0; l < lanes; ++l) x[l] = x[l] == 0.0 ? 1.0 : 0.0;
         break;
       }
@@ -347,7 +353,34 @@ void FastExpression::evaluate_batch(Machine& m, ModelAccess& model, const std::i
         double* c = slot(sp);
         const double* a = slot(sp + 1);
         const double* b = slot(sp + 2);
+#pragma omp simd
         for (std::size_t l = 0; l < lanes; ++l) c[l] = c[l] != 0.0 ? a[l] : b[l];
+        break;
+      }
+      case REMAINDER: {
+        // Whole numbers of 32 bits as the kernel divides them; any other
+        // pair through the kernel itself.
+        double* x = slot(sp - 1);
+        const double* y = slot(sp);
+        --sp;
+        fold();
+        constexpr double NARROW = 2147483647.0;
+        for (std::size_t l = 0; l < lanes; ++l) {
+          double r = 0.0;
+          if (ok[l]) {
+            const double a = x[l], b = y[l];
+            if (std::fabs(a) < NARROW && std::fabs(b) < NARROW && b != 0.0 &&
+                static_cast<double>(static_cast<std::int32_t>(a)) == a &&
+                static_cast<double>(static_cast<std::int32_t>(b)) == b) {
+              const std::int32_t q = static_cast<std::int32_t>(a) % static_cast<std::int32_t>(b);
+              r = q != 0 ? static_cast<double>(q) : std::copysign(0.0, a);
+            } else {
+              const double args[2] = {a, b};
+              if (o.kernel(m, args, r) != run_status::OK || !std::isfinite(r)) ok[l] = 0;
+            }
+          }
+          x[l] = r;
+        }
         break;
       }
       case KERNEL: {

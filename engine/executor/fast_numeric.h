@@ -75,7 +75,7 @@ class FastExpression {
   }
 
  private:
-  enum Kind : std::uint8_t { CONST, FRAME, ELEMENT, BINARY, NEGATE, NOT, IF, KERNEL };
+  enum Kind : std::uint8_t { CONST, FRAME, ELEMENT, BINARY, NEGATE, NOT, IF, KERNEL, REMAINDER /* @MOD's kernel */ };
   struct Op {
     Kind kind;
     std::int32_t a;  // frame position, element, opcode or argument count

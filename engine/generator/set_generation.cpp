@@ -105,7 +105,6 @@ struct Parents {
   const TVKTYPE& env;
   std::vector<std::int32_t> sets, counts;
   std::vector<char> primitive;
-  bool all_primitive = true;
 
   Parents(std::int32_t* w, const TVKTYPE& e, std::int32_t c) : ws(w), env(e) {
     const std::int32_t a = set_entry(ws, env, ST_PARENT_START, c);
@@ -115,7 +114,6 @@ struct Parents {
       sets.push_back(p);
       counts.push_back(member_count(ws, env, p));
       primitive.push_back(SET_IS_PRIMITIVE(ws, env, p) ? 1 : 0);
-      all_primitive = all_primitive && primitive.back() != 0;
     }
   }
   std::int64_t candidates() const {
@@ -140,18 +138,41 @@ struct Parents {
       t += std::max(dim, 0);
     }
   }
-  // The tuples of candidates i, i + 1, .. i + n - 1 into t, t + width, ..
-  // (counted on from the first where every parent is primitive).
-  void tuples(std::int64_t i, std::int32_t n, std::int32_t* t, std::int32_t width) const {
-    if (!all_primitive || n < 1) {
-      for (std::int32_t l = 0; l < n; ++l) tuple(i + l, t + static_cast<std::ptrdiff_t>(l) * width);
-      return;
+  // The tuples of candidates i, i + 1, .. i + n - 1 into t, t + width, ..:
+  // the first's counted from i, the others on from it (a derived parent's
+  // tuple read from its member store). Nothing may move the workspace's
+  // blocks meanwhile.
+  void tuples(std::int64_t i, std::int64_t n, std::int32_t* t, std::int64_t width) const {
+    const std::size_t np = sets.size();
+    const std::int32_t* store[INDEX_SCOPE_LIMIT];
+    std::int32_t dim[INDEX_SCOPE_LIMIT];
+    for (std::size_t k = 0; k < np; ++k) {
+      store[k] = nullptr;
+      dim[k] = 1;
+      if (primitive[k]) continue;
+      dim[k] = SET_DIMENSION(ws, env, sets[k]);
+      if (set_entry(ws, env, ST_ITSDNS, sets[k]) < 0 || dim[k] > INDEX_SCOPE_LIMIT) {
+        // A dense parent keeps no tuples to read.
+        for (std::int64_t l = 0; l < n; ++l) tuple(i + l, t + l * width);
+        return;
+      }
+      store[k] = block_words(ws, env, hash_entry(ws, env, SH_IHSMLIST, sets[k]));
     }
     std::int32_t counter[INDEX_SCOPE_LIMIT];
-    const std::size_t np = sets.size();
-    tuple(i, counter);
-    for (std::int32_t l = 0; l < n; ++l) {
-      std::copy_n(counter, np, t + static_cast<std::ptrdiff_t>(l) * width);
+    for (std::size_t k = np; k-- > 0;) {
+      counter[k] = static_cast<std::int32_t>(i % counts[k]) + 1;
+      i /= counts[k];
+    }
+    for (std::int64_t l = 0; l < n; ++l) {
+      std::int32_t* o = t + l * width;
+      for (std::size_t k = 0; k < np; ++k) {
+        if (store[k] == nullptr) {
+          *o++ = counter[k];
+          continue;
+        }
+        const std::int32_t* from = store[k] + static_cast<std::int64_t>(counter[k] - 1) * dim[k];
+        for (std::int32_t j = 0; j < dim[k]; ++j) *o++ = from[j];
+      }
       for (std::size_t k = np; k-- > 0;) {
         if (++counter[k] <= counts[k]) break;
         counter[k] = 1;
@@ -190,8 +211,9 @@ bool build_at_once(std::int32_t* ws, TVKTYPE& env, std::int32_t c, const Parents
     // computes its tuple.
     every.reset(new std::int32_t[static_cast<std::size_t>(total * d)]);
     std::int32_t* to = every.get();
-#pragma omp parallel for schedule(dynamic, 16384) num_threads(threads) if (threads > 1 && total >= PARALLEL_CANDIDATES)
-    for (std::int64_t i = 0; i < total; ++i) parents.tuple(i, to + i * d);
+    constexpr std::int64_t CHUNK = 4096;
+#pragma omp parallel for schedule(dynamic, 4) num_threads(threads) if (threads > 1 && total >= PARALLEL_CANDIDATES)
+    for (std::int64_t i = 0; i < total; i += CHUNK) parents.tuples(i, std::min(CHUNK, total - i), to + i * d, d);
   }
   for (std::int64_t i0 = 0; i0 < total && condition != nullptr; i0 += CANDIDATE_BLOCK) {
     const std::int64_t n = std::min(total - i0, CANDIDATE_BLOCK);
