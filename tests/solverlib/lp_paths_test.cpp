@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "library_fixture.h"
+#include "problem_text.h"
 #include "support/loaded_lp.h"
 
 namespace {
@@ -170,6 +171,50 @@ TEST(LpPaths, PxsolvePrintsStatusAndObjective) {
         EXPECT_STREQ(status, "BASIC_OPT") << command;
         EXPECT_TRUE(pxtest::close_relative(objective, optimum)) << command << ": " << objective;
       }
+  }
+}
+
+// The presolve runs only where the program holds something to reduce; a
+// program it skips gives the optimum it gives with the presolve switched off.
+TEST(LpPaths, ThePresolveRunsOnlyWhereItCanReduce) {
+  std::string transport;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) transport += "VAR x" + std::to_string(i) + std::to_string(j) + "\n";
+  transport += "MIN = 0";
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      transport += " + " + std::to_string(1 + (i * 7 + j * 13) % 10) + " * x" + std::to_string(i) + std::to_string(j);
+  transport += "\n";
+  for (int i = 0; i < 3; ++i)
+    transport += "ROW x" + std::to_string(i) + "0 + x" + std::to_string(i) + "1 + x" + std::to_string(i) + "2 <= 100\n";
+  for (int j = 0; j < 3; ++j)
+    transport += "ROW x0" + std::to_string(j) + " + x1" + std::to_string(j) + " + x2" + std::to_string(j) + " >= 80\n";
+  const struct {
+    std::string text;
+    bool skipped;
+  } cases[] = {{transport, true}, {transport + "ROW x00 <= 30\n", false}, {transport + "ROW x11 = 0\n", false}};
+  for (const auto& c : cases) {
+    double objective[2] = {0.0, 0.0};
+    for (const int presolve : {126, 0}) {
+      Library lib;
+      ASSERT_EQ(pxtest::parse_problem_text(c.text).load(lib.model), 0);
+      ASSERT_EQ(PXsetModelIntParameter(lib.model, PX_PARAM_PRESOLVE, presolve), 0);
+      std::string log;
+      PXsetModelLogfunc(
+          lib.model,
+          [](pxModel, const char* line, void* data) {
+            *static_cast<std::string*>(data) += line;
+            return 0;
+          },
+          &log);
+      int status = -1;
+      ASSERT_EQ(PXoptimize(lib.model, PX_METHOD_FREE, &status), 0);
+      EXPECT_EQ(status, PX_STATUS_BASIC_OPT) << c.text;
+      ASSERT_EQ(PXgetInfo(lib.model, PX_DINFO_POBJ, &objective[presolve == 0]), 0);
+      const bool said = log.find("nothing for the presolve to reduce") != std::string::npos;
+      EXPECT_EQ(said, presolve != 0 && c.skipped) << c.text << log;
+    }
+    EXPECT_DOUBLE_EQ(objective[0], objective[1]) << c.text;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "analysis/qp_form.h"
 #include "solve/answer_check.h"
 #include "solve/nonlinear.h"
+#include "solve/reductions.h"
 #include "solve/solve_paths.h"
 #include "store/guard.h"
 #include "store/params.h"
@@ -301,6 +302,12 @@ int solve_lp(Model& m, int method, int* status) {
   backend::LpProblem lp = build_lp(m);
   if (int rc = 0; settle_lp(m, lp, status, rc)) return rc;
   backend::LpSettings settings = settings_of(m.params, method);
+  // The presolve runs where it can find something; on a program without a
+  // candidate of any of its reductions it would only copy the program.
+  if (settings.presolve && first_reduction(lp) == nullptr) {
+    settings.presolve = false;
+    log_line(m, "LP: nothing for the presolve to reduce; solved without it");
+  }
   m.live = LiveFigures{};
   m.live.method = method_code(settings.method);
   // The solution is filled aside and taken over whole, so that a failure
