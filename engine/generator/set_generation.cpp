@@ -1,7 +1,6 @@
 #include "generator/set_generation.h"
 
 #include <algorithm>
-#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -195,27 +194,37 @@ bool build_at_once(std::int32_t* ws, TVKTYPE& env, std::int32_t c, const Parents
   const std::int32_t d = SET_DIMENSION(ws, env, c);
   const std::int64_t total = parents.candidates();
   std::vector<std::int32_t> members;
-  std::unique_ptr<std::int32_t[]> every;  // without a condition: every candidate's tuple
-  std::vector<std::uint8_t> verdict;      // 1 accepted, 0 rejected, 2 for the serial evaluator
+  std::vector<std::uint8_t> verdict;  // 1 accepted, 0 rejected, 2 for the serial evaluator
   std::int64_t appended = dense ? -1 : 0;
   std::vector<std::int32_t> tuple(static_cast<std::size_t>(d));
   const std::int32_t threads = THREAD_COUNT(env);
   const std::int64_t room = std::min<std::int64_t>(env.blocks.free, CAP_LIMIT);
   if (condition == nullptr) {
-    // Every candidate is a member: their tuples on every thread.
+    // Every candidate is a member: their tuples written straight into the
+    // member store on every thread, each thread a stretch of its own (the
+    // pages it faults in lie apart from the others').
     if (total * d > room) {
       out_of_memory(ws, env, c, status);
       return false;
     }
-    // Not zeroed first: every word is written once, on the thread that
-    // computes its tuple.
-    every.reset(new std::int32_t[static_cast<std::size_t>(total * d)]);
-    std::int32_t* to = every.get();
-    constexpr std::int64_t CHUNK = 4096;
-#pragma omp parallel for schedule(dynamic, 4) num_threads(threads) if (threads > 1 && total >= PARALLEL_CANDIDATES)
-    for (std::int64_t i = 0; i < total; i += CHUNK) parents.tuples(i, std::min(CHUNK, total - i), to + i * d, d);
+    std::int32_t st = 0;
+    SET_HASH_ADD_MEMBERS_FILLED(
+        ws, env, c, total, appended < 0 ? total : appended,
+        [&](std::int32_t* to) {
+          constexpr std::int64_t CHUNK = 4096;
+          const std::int64_t chunks = (total + CHUNK - 1) / CHUNK;
+#pragma omp parallel for schedule(static) num_threads(threads) if (threads > 1 && total >= PARALLEL_CANDIDATES)
+          for (std::int64_t k = 0; k < chunks; ++k)
+            parents.tuples(k * CHUNK, std::min(CHUNK, total - k * CHUNK), to + k * CHUNK * d, d);
+        },
+        st);
+    if (st != 0) {
+      out_of_memory(ws, env, c, status);
+      return false;
+    }
+    return true;
   }
-  for (std::int64_t i0 = 0; i0 < total && condition != nullptr; i0 += CANDIDATE_BLOCK) {
+  for (std::int64_t i0 = 0; i0 < total; i0 += CANDIDATE_BLOCK) {
     const std::int64_t n = std::min(total - i0, CANDIDATE_BLOCK);
     if (condition != nullptr) {
       verdict.resize(static_cast<std::size_t>(n));
@@ -276,9 +285,9 @@ bool build_at_once(std::int32_t* ws, TVKTYPE& env, std::int32_t c, const Parents
       parents.tuple(i0 + i, members.data() + at);
     }
   }
-  const std::int64_t count = every ? total : static_cast<std::int64_t>(members.size()) / d;
+  const std::int64_t count = static_cast<std::int64_t>(members.size()) / d;
   std::int32_t st = 0;
-  SET_HASH_ADD_MEMBERS(ws, env, c, every ? every.get() : members.data(), count, appended < 0 ? count : appended, st);
+  SET_HASH_ADD_MEMBERS(ws, env, c, members.data(), count, appended < 0 ? count : appended, st);
   if (st != 0) {
     out_of_memory(ws, env, c, status);
     return false;
