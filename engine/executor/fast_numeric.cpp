@@ -1,5 +1,6 @@
 #include "executor/fast_numeric.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "compiler/instruction_list.h"
@@ -92,9 +93,11 @@ bool FastExpression::compile(std::int32_t* ws, TVKTYPE& env, ModelAccess& model,
   const int k = env.constants.words_per_double > 0 ? env.constants.words_per_double : 2;
   auto word = [&](std::int32_t q) { return code[q - 1]; };
   int depth = 0;
+  depth_ = 0;
   auto push = [&](Op o) {
     ops_.push_back(o);
-    return ++depth <= FAST_STACK;
+    depth_ = std::max(depth_, ++depth);
+    return depth <= FAST_STACK;
   };
   for (std::int32_t p = first; p <= last; ++p) {
     const std::int32_t c = word(p);
@@ -157,7 +160,7 @@ bool FastExpression::compile(std::int32_t* ws, TVKTYPE& env, ModelAccess& model,
     if (n == 0) {
       if (!push(Op{KERNEL, 0, 0.0, f->kernel})) return false;
     } else {
-      ops_.push_back(Op{KERNEL, n, 0.0, f->kernel});
+      ops_.push_back(Op{c == op::MOD && n == 2 ? REMAINDER : KERNEL, n, 0.0, f->kernel});
       depth -= n - 1;
     }
   }
@@ -223,7 +226,7 @@ bool FastExpression::evaluate(Machine& m, ModelAccess& model, const std::int32_t
         sp -= 2;
         s[sp] = s[sp] != 0.0 ? s[sp + 1] : s[sp + 2];
         break;
-      case KERNEL: {
+      case KERNEL: case REMAINDER: {
         double r;
         const int n = o.a;
         if (o.kernel(m, s + sp - n + 1, r) != run_status::OK || !std::isfinite(r)) return false;
@@ -235,6 +238,172 @@ bool FastExpression::evaluate(Machine& m, ModelAccess& model, const std::int32_t
   }
   value = s[sp];
   return true;
+}
+
+void FastExpression::evaluate_batch(Machine& m, ModelAccess& model, const std::int32_t* frames, std::int32_t width,
+                                    std::int32_t n, std::vector<double>& scratch, double* value, std::uint8_t* ok) const {
+  constexpr std::size_t B = FAST_BATCH;
+  scratch.resize(static_cast<std::size_t>(depth_ + 2) * B);
+  auto slot = [&](int d) { return scratch.data() + static_cast<std::size_t>(d + 1) * B; };
+  const auto lanes = static_cast<std::size_t>(n);
+  std::fill_n(ok, lanes, std::uint8_t{1});
+  int sp = 0;
+  // A lane that has failed stays failed; the operations that cannot fail run
+  // on every lane, the others only where nothing has failed yet, as
+  // evaluate stops at the first failure. A result that is not finite adds
+  // x * 0 (not a number) to the lane's sum, which stays 0 while every result
+  // is finite; the sums are folded into ok before an operation that tests it.
+  double* unfinite = scratch.data();
+  std::fill_n(unfinite, lanes, 0.0);
+  bool pending = false;
+  auto finite = [&](const double* r) {
+#pragma omp simd
+    for (std::size_t l = 0; l < lanes; ++l) unfinite[l] += r[l] * 0.0;
+    pending = true;
+  };
+  auto fold = [&] {
+    if (!pending) return;
+#pragma omp simd
+    for (std::size_t l = 0; l < lanes; ++l) ok[l] &= static_cast<std::uint8_t>(unfinite[l] == 0.0);
+    pending = false;
+  };
+  for (const Op& o : ops_) {
+    switch (o.kind) {
+      case CONST: std::fill_n(slot(++sp), lanes, o.c); break;
+      case FRAME: {
+        double* t = slot(++sp);
+        const std::int32_t* f = frames + o.a;
+#pragma omp simd
+        for (std::size_t l = 0; l < lanes; ++l) t[l] = f[l * static_cast<std::size_t>(width)];
+        break;
+      }
+      case ELEMENT: {
+        double* t = slot(++sp);
+        const FastElement& e = elements_[static_cast<std::size_t>(o.a)];
+        fold();
+        for (std::size_t l = 0; l < lanes; ++l) {
+          t[l] = 0.0;
+          if (!ok[l]) continue;
+          const std::int32_t v = fast_element_variable(e, model, frames + l * static_cast<std::size_t>(width), 0);
+          if (v < 1) {
+            ok[l] = 0;
+            continue;
+          }
+          double x;
+          if (mode_ == FastMode::Calculation) {
+            x = values_[v - 1];
+            if (x == VAR_VALUE_UNSET) {
+              ok[l] = 0;
+              continue;
+            }
+          } else {
+            x = model.variable_value(v);
+            upward().get_var_solution(m.ws, m.env, v, x);
+          }
+          t[l] = x;
+        }
+        break;
+      }
+      case BINARY: {
+        double* x = slot(sp - 1);
+        const double* y = slot(sp);
+        --sp;
+        auto each = [&](auto f) {
+#pragma omp simd
+          for (std::size_t l = 0; l < lanes; ++l) x[l] = f(x[l], y[l]);
+        };
+        switch (o.a) {
+          case op::ADD: each([](double a, double b) { return a + b; }); break;
+          case op::SUB: each([](double a, double b) { return a - b; }); break;
+          case op::MUL: each([](double a, double b) { return a * b; }); break;
+          case op::CMPEQ: each([](double a, double b) { return a == b ? 1.0 : 0.0; }); break;
+          case op::CMPNE: each([](double a, double b) { return a != b ? 1.0 : 0.0; }); break;
+          case op::CMPLE: each([](double a, double b) { return a <= b ? 1.0 : 0.0; }); break;
+          case op::CMPGE: each([](double a, double b) { return a >= b ? 1.0 : 0.0; }); break;
+          case op::CMPLT: each([](double a, double b) { return a < b ? 1.0 : 0.0; }); break;
+          case op::CMPGT: each([](double a, double b) { return a > b ? 1.0 : 0.0; }); break;
+          case op::AND: each([](double a, double b) { return a != 0.0 && b != 0.0 ? 1.0 : 0.0; }); break;
+          case op::OR: each([](double a, double b) { return a != 0.0 || b != 0.0 ? 1.0 : 0.0; }); break;
+          default:
+            fold();
+            for (std::size_t l = 0; l < lanes; ++l) {
+              double r = 0.0;
+              if (ok[l] && numeric_binary(m, o.a, x[l], y[l], r) != run_status::OK) ok[l] = 0;
+              x[l] = r;
+            }
+            break;
+        }
+        finite(x);
+        break;
+      }
+      case NEGATE: {
+        double* x = slot(sp);
+#pragma omp simd
+        for (std::size_t l = 0; l < lanes; ++l) x[l] = -x[l];
+        break;
+      }
+      case NOT: {
+        double* x = slot(sp);
+#pragma omp simd
+        for (std::size_t l = 0; l < lanes; ++l) x[l] = x[l] == 0.0 ? 1.0 : 0.0;
+        break;
+      }
+      case IF: {
+        sp -= 2;
+        double* c = slot(sp);
+        const double* a = slot(sp + 1);
+        const double* b = slot(sp + 2);
+#pragma omp simd
+        for (std::size_t l = 0; l < lanes; ++l) c[l] = c[l] != 0.0 ? a[l] : b[l];
+        break;
+      }
+      case REMAINDER: {
+        // Whole numbers of 32 bits as the kernel divides them; any other
+        // pair through the kernel itself.
+        double* x = slot(sp - 1);
+        const double* y = slot(sp);
+        --sp;
+        fold();
+        constexpr double NARROW = 2147483647.0;
+        for (std::size_t l = 0; l < lanes; ++l) {
+          double r = 0.0;
+          if (ok[l]) {
+            const double a = x[l], b = y[l];
+            if (std::fabs(a) < NARROW && std::fabs(b) < NARROW && b != 0.0 &&
+                static_cast<double>(static_cast<std::int32_t>(a)) == a &&
+                static_cast<double>(static_cast<std::int32_t>(b)) == b) {
+              const std::int32_t q = static_cast<std::int32_t>(a) % static_cast<std::int32_t>(b);
+              r = q != 0 ? static_cast<double>(q) : std::copysign(0.0, a);
+            } else {
+              const double args[2] = {a, b};
+              if (o.kernel(m, args, r) != run_status::OK || !std::isfinite(r)) ok[l] = 0;
+            }
+          }
+          x[l] = r;
+        }
+        break;
+      }
+      case KERNEL: {
+        const int k = o.a;
+        const int to = k == 0 ? ++sp : sp - k + 1;
+        double* r = slot(to);
+        double args[FAST_STACK];
+        fold();
+        for (std::size_t l = 0; l < lanes; ++l) {
+          double x = 0.0;
+          if (ok[l]) {
+            for (int j = 0; j < k; ++j) args[j] = slot(to + j)[l];
+            if (o.kernel(m, args, x) != run_status::OK || !std::isfinite(x)) ok[l] = 0;
+          }
+          r[l] = x;
+        }
+        sp = to;
+        break;
+      }
+    }
+  }
+  fold();
+  std::copy_n(slot(sp), lanes, value);
 }
 
 }  // namespace tv

@@ -57,6 +57,15 @@ class FastExpression {
   // member); false when the general interpreter must evaluate it.
   bool evaluate(Machine& m, ModelAccess& model, const std::int32_t* index, std::int32_t member, double& value) const;
 
+  // The value for n frames at once (n <= FAST_BATCH; frame l is
+  // frames + l * width, read as evaluate reads index; no loop member): each
+  // operation runs over all of them in turn. ok[l] is 0 where evaluate would
+  // answer false (value[l] is then meaningless), 1 where value[l] is what
+  // evaluate gives. scratch: the caller's, reused from call to call.
+  static constexpr std::int32_t FAST_BATCH = 256;
+  void evaluate_batch(Machine& m, ModelAccess& model, const std::int32_t* frames, std::int32_t width, std::int32_t n,
+                      std::vector<double>& scratch, double* value, std::uint8_t* ok) const;
+
   // True when the expression reads an element of attribute a (any scalar
   // variable, for a = 0).
   bool reads(std::int32_t attribute) const {
@@ -66,7 +75,7 @@ class FastExpression {
   }
 
  private:
-  enum Kind : std::uint8_t { CONST, FRAME, ELEMENT, BINARY, NEGATE, NOT, IF, KERNEL };
+  enum Kind : std::uint8_t { CONST, FRAME, ELEMENT, BINARY, NEGATE, NOT, IF, KERNEL, REMAINDER /* @MOD's kernel */ };
   struct Op {
     Kind kind;
     std::int32_t a;  // frame position, element, opcode or argument count
@@ -76,6 +85,7 @@ class FastExpression {
   std::vector<Op> ops_;
   std::vector<FastElement> elements_;
   FastMode mode_ = FastMode::Calculation;
+  int depth_ = 0;                   // the deepest the stack goes
   const double* values_ = nullptr;  // the variables' values (calculation mode)
 };
 

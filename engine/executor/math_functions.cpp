@@ -30,7 +30,11 @@ double remainder_of(double x, double y) {
   if (std::fabs(x) < EXACT && std::fabs(y) < EXACT && y != 0.0) {
     const auto a = static_cast<std::int64_t>(x), b = static_cast<std::int64_t>(y);
     if (static_cast<double>(a) == x && static_cast<double>(b) == y) {
-      const std::int64_t q = a % b;
+      // (Numbers that fit 32 bits divide as such: the same remainder, sooner.)
+      constexpr std::int64_t NARROW = std::int64_t{1} << 31;
+      const std::int64_t q = a > -NARROW && a < NARROW && b > -NARROW && b < NARROW
+                                 ? static_cast<std::int32_t>(a) % static_cast<std::int32_t>(b)
+                                 : a % b;
       return q != 0 ? static_cast<double>(q) : std::copysign(0.0, x);
     }
   }

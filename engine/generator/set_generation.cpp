@@ -137,6 +137,47 @@ struct Parents {
       t += std::max(dim, 0);
     }
   }
+  // The tuples of candidates i, i + 1, .. i + n - 1 into t, t + width, ..:
+  // the first's counted from i, the others on from it (a derived parent's
+  // tuple read from its member store). Nothing may move the workspace's
+  // blocks meanwhile.
+  void tuples(std::int64_t i, std::int64_t n, std::int32_t* t, std::int64_t width) const {
+    const std::size_t np = sets.size();
+    const std::int32_t* store[INDEX_SCOPE_LIMIT];
+    std::int32_t dim[INDEX_SCOPE_LIMIT];
+    for (std::size_t k = 0; k < np; ++k) {
+      store[k] = nullptr;
+      dim[k] = 1;
+      if (primitive[k]) continue;
+      dim[k] = SET_DIMENSION(ws, env, sets[k]);
+      if (set_entry(ws, env, ST_ITSDNS, sets[k]) < 0 || dim[k] > INDEX_SCOPE_LIMIT) {
+        // A dense parent keeps no tuples to read.
+        for (std::int64_t l = 0; l < n; ++l) tuple(i + l, t + l * width);
+        return;
+      }
+      store[k] = block_words(ws, env, hash_entry(ws, env, SH_IHSMLIST, sets[k]));
+    }
+    std::int32_t counter[INDEX_SCOPE_LIMIT];
+    for (std::size_t k = np; k-- > 0;) {
+      counter[k] = static_cast<std::int32_t>(i % counts[k]) + 1;
+      i /= counts[k];
+    }
+    for (std::int64_t l = 0; l < n; ++l) {
+      std::int32_t* o = t + l * width;
+      for (std::size_t k = 0; k < np; ++k) {
+        if (store[k] == nullptr) {
+          *o++ = counter[k];
+          continue;
+        }
+        const std::int32_t* from = store[k] + static_cast<std::int64_t>(counter[k] - 1) * dim[k];
+        for (std::int32_t j = 0; j < dim[k]; ++j) *o++ = from[j];
+      }
+      for (std::size_t k = np; k-- > 0;) {
+        if (++counter[k] <= counts[k]) break;
+        counter[k] = 1;
+      }
+    }
+  }
 };
 
 constexpr std::int64_t CANDIDATE_BLOCK = 1 << 20;
@@ -159,31 +200,57 @@ bool build_at_once(std::int32_t* ws, TVKTYPE& env, std::int32_t c, const Parents
   const std::int32_t threads = THREAD_COUNT(env);
   const std::int64_t room = std::min<std::int64_t>(env.blocks.free, CAP_LIMIT);
   if (condition == nullptr) {
-    // Every candidate is a member: their tuples on every thread.
+    // Every candidate is a member: their tuples written straight into the
+    // member store on every thread, each thread a stretch of its own (the
+    // pages it faults in lie apart from the others').
     if (total * d > room) {
       out_of_memory(ws, env, c, status);
       return false;
     }
-    members.resize(static_cast<std::size_t>(total * d));
-#pragma omp parallel for schedule(dynamic, 16384) num_threads(threads) if (threads > 1 && total >= PARALLEL_CANDIDATES)
-    for (std::int64_t i = 0; i < total; ++i) parents.tuple(i, members.data() + i * d);
+    std::int32_t st = 0;
+    SET_HASH_ADD_MEMBERS_FILLED(
+        ws, env, c, total, appended < 0 ? total : appended,
+        [&](std::int32_t* to) {
+          constexpr std::int64_t CHUNK = 4096;
+          const std::int64_t chunks = (total + CHUNK - 1) / CHUNK;
+#pragma omp parallel for schedule(static) num_threads(threads) if (threads > 1 && total >= PARALLEL_CANDIDATES)
+          for (std::int64_t k = 0; k < chunks; ++k)
+            parents.tuples(k * CHUNK, std::min(CHUNK, total - k * CHUNK), to + k * CHUNK * d, d);
+        },
+        st);
+    if (st != 0) {
+      out_of_memory(ws, env, c, status);
+      return false;
+    }
+    return true;
   }
-  for (std::int64_t i0 = 0; i0 < total && condition != nullptr; i0 += CANDIDATE_BLOCK) {
+  for (std::int64_t i0 = 0; i0 < total; i0 += CANDIDATE_BLOCK) {
     const std::int64_t n = std::min(total - i0, CANDIDATE_BLOCK);
     if (condition != nullptr) {
       verdict.resize(static_cast<std::size_t>(n));
+      // Batches of candidates, the condition over a whole batch at once.
+      constexpr std::int64_t BATCH = FastExpression::FAST_BATCH;
+      const std::int64_t batches = (n + BATCH - 1) / BATCH;
+      const std::int32_t width = d + 1;
 #pragma omp parallel num_threads(threads) if (threads > 1 && n >= PARALLEL_CANDIDATES)
       {
         Machine m(ws, env);
         ModelAccess& model = model_tables(ws, env);
-        std::int32_t frame[INDEX_FRAME_LIMIT + 1];
-#pragma omp for schedule(dynamic, 4096)
-        for (std::int64_t i = 0; i < n; ++i) {
-          parents.tuple(i0 + i, frame + 1);
-          double value = 0.0;
-          verdict[static_cast<std::size_t>(i)] = !condition->evaluate(m, model, frame, 0, value) ? 2
-                                                 : value == 0.0 || value != value                ? 0
-                                                                                                 : 1;
+        std::vector<std::int32_t> frames(static_cast<std::size_t>(BATCH * width));
+        std::vector<double> scratch, values(static_cast<std::size_t>(BATCH));
+        std::vector<std::uint8_t> ok(static_cast<std::size_t>(BATCH));
+#pragma omp for schedule(dynamic, 16)
+        for (std::int64_t b = 0; b < batches; ++b) {
+          const std::int64_t lo = b * BATCH;
+          const auto lanes = static_cast<std::int32_t>(std::min(BATCH, n - lo));
+          parents.tuples(i0 + lo, lanes, frames.data() + 1, width);
+          condition->evaluate_batch(m, model, frames.data(), width, lanes, scratch, values.data(), ok.data());
+          for (std::int32_t l = 0; l < lanes; ++l) {
+            const double value = values[static_cast<std::size_t>(l)];
+            verdict[static_cast<std::size_t>(lo + l)] = !ok[static_cast<std::size_t>(l)] ? 2
+                                                        : value == 0.0 || value != value ? 0
+                                                                                         : 1;
+          }
         }
       }
     }

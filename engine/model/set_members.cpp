@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,22 @@ void SET_HASH_APPEND(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std
 
 void SET_HASH_ADD_MEMBERS(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std::int32_t* tuples,
                           std::int64_t count, std::int64_t appended, std::int32_t& status) {
+  const std::int32_t d = dimension(ws, env, set);
+  const std::int32_t threads = hash_entry(ws, env, SH_IHSMNMEMS, set) + count >= (1 << 16) ? THREAD_COUNT(env) : 1;
+  SET_HASH_ADD_MEMBERS_FILLED(
+      ws, env, set, count, appended,
+      [&](std::int32_t* to) {
+        const std::int64_t words = count * d;
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+        for (std::int64_t at = 0; at < words; at += 1 << 18)
+          std::copy_n(tuples + at, std::min<std::int64_t>(1 << 18, words - at), to + at);
+      },
+      status);
+}
+
+void SET_HASH_ADD_MEMBERS_FILLED(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int64_t count,
+                                 std::int64_t appended, const std::function<void(std::int32_t*)>& fill,
+                                 std::int32_t& status) {
   status = 0;
   if (count <= 0) return;
   const std::int32_t d = dimension(ws, env, set);
@@ -207,13 +224,7 @@ void SET_HASH_ADD_MEMBERS(std::int32_t* ws, TVKTYPE& env, std::int32_t set, cons
     return;
   }
   const std::int32_t threads = c0 + count >= (1 << 16) ? THREAD_COUNT(env) : 1;
-  {
-    std::int32_t* to = member_store(ws, env, set) + c0 * d;
-    const std::int64_t words = count * d;
-#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
-    for (std::int64_t at = 0; at < words; at += 1 << 18)
-      std::copy_n(tuples + at, std::min<std::int64_t>(1 << 18, words - at), to + at);
-  }
+  fill(member_store(ws, env, set) + c0 * d);
   hash_entry(ws, env, SH_CAPACITY, set) = static_cast<std::int32_t>(k);
   hash_entry(ws, env, SH_IHSMNMEMS, set) = static_cast<std::int32_t>(c0 + count);
   if (!hashed) return;

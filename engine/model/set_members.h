@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "state/tvktype.h"
 
@@ -28,6 +29,12 @@ void SET_HASH_APPEND(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std
 // statistics count one lookup a member). status 0, or 1 (no workspace).
 void SET_HASH_ADD_MEMBERS(std::int32_t* ws, TVKTYPE& env, std::int32_t set, const std::int32_t* tuples,
                           std::int64_t count, std::int64_t appended, std::int32_t& status);
+// The same, the members' tuples written by fill(to) straight into the
+// member store (count x the set's dimension words from to, each written
+// once; fill must not move the workspace's blocks).
+void SET_HASH_ADD_MEMBERS_FILLED(std::int32_t* ws, TVKTYPE& env, std::int32_t set, std::int64_t count,
+                                 std::int64_t appended, const std::function<void(std::int32_t*)>& fill,
+                                 std::int32_t& status);
 // Builds the hash of a set that has members but no buckets (appended to
 // while it looked dense, then found not to be): every member is entered.
 // Nothing to do when the set has its hash. False when the workspace is short.

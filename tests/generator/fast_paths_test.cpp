@@ -181,6 +181,35 @@ TEST(FastPaths, SetConditionsGiveTheMembersOfTheSerialEvaluator) {
   EXPECT_NE(fast_messages.find("Executor error in set condition"), std::string::npos) << fast_messages;
 }
 
+// A condition over the operations the fast code runs on many candidates at
+// once (@IF, #NOT#, negation, functions, division) keeps the members the
+// serial evaluator keeps, in its order.
+TEST(FastPaths, ConditionsOfEveryOperationKeepTheSerialMembers) {
+  const std::string condition =
+      "@IF(#NOT# (&1 #LE# 20), -@ABS(&1 - &2) / (@MOD(&2 * 5, 11) + 1) #GT# -3, &2 #EQ# 1 #OR# &1 #EQ# 7)";
+  auto model = [&](const std::string& extra) {
+    return std::vector<std::string>{"MODEL:",
+                                    "SETS:",
+                                    " N /1..150/: W;",
+                                    " A(N, N) | " + condition + extra + ": X;",
+                                    "ENDSETS",
+                                    "CALC:",
+                                    " @FOR(N(I): W(I) = @MOD(I * 5, 11) + 1);",
+                                    " @WRITE(@SIZE(A), @NEWLINE(1));",
+                                    "ENDCALC",
+                                    "END"};
+  };
+  Model reference(model(" + 0 * @SIZE(N)"), 1);
+  ASSERT_TRUE(reference.compiled) << reference.messages();
+  ASSERT_GT(reference.members("A").size(), 2000u);
+  for (int threads : {1, 8}) {
+    Model m(model(""), threads);
+    ASSERT_TRUE(m.compiled) << m.messages();
+    EXPECT_EQ(m.members("A"), reference.members("A")) << threads << " threads";
+    EXPECT_EQ(m.messages(), reference.messages());
+  }
+}
+
 // Elements of product sets found from their parents' members: the loop's
 // own member, a parent of the loop's set, a product's parents (a frame
 // value, a loop's member, a lookup that finds nothing, a lookup whose
