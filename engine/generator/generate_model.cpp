@@ -751,18 +751,25 @@ bool load_code(std::int32_t* ws, TVKTYPE& env) {
   std::int64_t start = 0;
   const bool with_start = icell(env, prm::IPSTRT) != 0;
   if (with_start) {
-    if (CMEM_ALLOC(start, std::max<std::int64_t>(vars, 1) * 8) != 0) {
+    // Zeros from the first (a large array comes as fresh zero pages): only
+    // the values that are set and not +0 are written, so a start point of
+    // zeros touches no page of it (the library copies only what is not
+    // zero).
+    void* zeros = std::calloc(static_cast<std::size_t>(std::max(vars, 1)), sizeof(double));
+    if (zeros == nullptr) {
       ERRMSH(ws, env, Msg::SystemMemoryShort);
       return false;
     }
+    start = reinterpret_cast<std::int64_t>(zeros);
     double* x = heap<double>(start);
-    const std::int32_t* order = block_words(ws, env, gen.var_order_id);
+    const std::int32_t* order = block_words(ws, env, gen.var_order_id) + gen.tables.nfixed;
     const double* values = reals(ws, env, VT_VALUE);
+    const int threads = core >= (1 << 20) ? THREAD_COUNT(env) : 1;
+#pragma omp parallel for schedule(static) num_threads(threads)
     for (std::int32_t i = 0; i < core; ++i) {
-      const double v = values[order[gen.tables.nfixed + i] - 1];
-      x[i] = v == VAR_VALUE_UNSET ? 0.0 : v;
+      const double v = values[order[i] - 1];
+      if (v != VAR_VALUE_UNSET && std::bit_cast<std::uint64_t>(v) != 0) x[i] = v;
     }
-    if (s.dummy_row) x[core] = 0.0;
   }
   const std::int32_t range = 100;
   host().PXBPOST(&env, &range, " Generating nonzero matrix ...", 31);

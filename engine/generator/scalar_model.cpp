@@ -903,13 +903,23 @@ void ModelScalarizer::gather() {
       const std::int32_t* from = b.chunk->code.data() + b.code_at;
       const double* cfrom = b.chunk->constants.data() + b.const_at;
       std::int32_t to = block_code_[static_cast<std::size_t>(i)], cto = block_const_[static_cast<std::size_t>(i)];
-      std::size_t words = 0, consts = 0;
-      for (std::int32_t k = b.k0; k < b.k1; ++k) {
-        words += static_cast<std::size_t>(code_len_[static_cast<std::size_t>(k)]);
-        consts += static_cast<std::size_t>(const_len_[static_cast<std::size_t>(k)]);
+      {
+        // The stretches between the block's long rows: a long row's place
+        // gets its pages with its pieces, on the threads that copy them.
+        std::int32_t at = to, cat = cto, w = to, c = cto;
+        for (std::int32_t k = b.k0; k <= b.k1; ++k) {
+          const bool end = k == b.k1;
+          if (end || std::binary_search(long_rows_.begin(), long_rows_.end(), LongRow{k, 0, 0}, by_row)) {
+            populate_part(code_ + at, static_cast<std::size_t>(w - at) * sizeof(std::int32_t), 0, 1);
+            populate_part(consts_ + cat, static_cast<std::size_t>(c - cat) * sizeof(double), 0, 1);
+            if (end) break;
+            at = w + code_len_[static_cast<std::size_t>(k)];
+            cat = c + const_len_[static_cast<std::size_t>(k)];
+          }
+          w += code_len_[static_cast<std::size_t>(k)];
+          c += const_len_[static_cast<std::size_t>(k)];
+        }
       }
-      populate_part(code_ + to, words * sizeof(std::int32_t), 0, 1);
-      populate_part(consts_ + cto, consts * sizeof(double), 0, 1);
       std::int32_t words_in = 0, consts_in = 0;
       for (std::int32_t k = b.k0; k < b.k1; ++k) {
         const std::int32_t len = code_len_[static_cast<std::size_t>(k)], cl = const_len_[static_cast<std::size_t>(k)];

@@ -10,6 +10,8 @@
 #include <exception>
 #include <map>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -186,6 +188,9 @@ class Analyzer {
   Analyzer(std::int32_t* ws, TVKTYPE& env, ModelView& view, const AnalysisHooks& hooks, RowFailure& failure,
            bool skip_plain)
       : ws_(ws), env_(env), view_(view), hooks_(hooks), failure_(failure), skip_plain_(skip_plain) {}
+  ~Analyzer() { join_trim(); }
+  Analyzer(const Analyzer&) = delete;
+  Analyzer& operator=(const Analyzer&) = delete;
   std::int64_t skipped() const { return skipped_.load(); }
 
   std::int32_t run(std::int32_t count, const std::int32_t* submodels);
@@ -197,6 +202,11 @@ class Analyzer {
   bool region(std::int32_t threads, bool serial, std::int32_t& passed_over);
   void run_expression(RowRunner& runner, std::int32_t e, std::int32_t piece = -1, std::int32_t size = 0);
   std::int32_t merge();
+  void trim_behind();
+  void release_runs(std::vector<ExprRun>& parts);
+  void join_trim() {
+    if (trim_.joinable()) trim_.join();
+  }
   std::int32_t merge_expression(std::int32_t e, std::vector<ExprRun>& parts);
   std::int32_t declare(const std::vector<ExprRun>& parts);
   std::int32_t reserve(std::int64_t rows, std::int64_t frame_need, std::int64_t var_need);
@@ -237,6 +247,7 @@ class Analyzer {
   std::vector<DeferredDeclaration> block_rows_;
   // Equalities, singleton equalities and inequalities over all passes.
   std::int32_t equalities_ = 0, singletons_ = 0, inequalities_ = 0;
+  std::thread trim_;  // gives the threads' heaps back behind the analysis
 };
 
 bool Analyzer::select(std::int32_t count, const std::int32_t* submodels) {
@@ -429,6 +440,34 @@ std::int32_t Analyzer::reserve(std::int64_t rows, std::int64_t frame_need, std::
   return 0;
 }
 
+namespace {
+
+// to[0..n-1] = from[0..n-1], written only where they differ, page by page of
+// to: a page that takes a value other than zero is written whole (it is
+// written anyway, and a page that is read first and written after is copied
+// by the system once more); on the others only the entries that differ, so
+// that a page never written stays the system's zeros.
+void write_differing(std::int32_t* to, const std::int32_t* from, std::int32_t n) {
+  constexpr std::uintptr_t PAGE = 4096;
+  std::int32_t k = 0;
+  while (k < n) {
+    const std::uintptr_t into = reinterpret_cast<std::uintptr_t>(to + k) & (PAGE - 1);
+    const std::int32_t end = std::min<std::int32_t>(
+        n, k + static_cast<std::int32_t>((PAGE - into) / sizeof(std::int32_t)));
+    bool nonzero = false;
+    for (std::int32_t i = k; i < end; ++i) nonzero = nonzero || from[i] != 0;
+    if (nonzero) {
+      std::copy(from + k, from + end, to + k);
+    } else {
+      for (std::int32_t i = k; i < end; ++i)
+        if (to[i] != 0) to[i] = 0;
+    }
+    k = end;
+  }
+}
+
+}  // namespace
+
 // The rows of one run into the tables as rows numcon+row0+1.., their frame
 // values from frame0 and variables from vars0 on (past the counts), which
 // reserve() has made room for. The run's rows go as soon as they are in the
@@ -446,7 +485,6 @@ void Analyzer::place(std::int32_t e, ExprRun& x, std::int64_t row0, std::int64_t
   std::int32_t* type = analysis::rows(ws_, env_, RT_TYPE);
   std::int32_t* half = analysis::rows(ws_, env_, RT_FRAME_HALF);
   std::int32_t* code = analysis::rows(ws_, env_, RT_CODE);
-  std::int32_t* eqvars = analysis::rows(ws_, env_, RT_EQVARS);
   const auto first = static_cast<std::int32_t>(g.numcon + row0);
   for (std::int32_t k = 0; k < n; ++k) {
     const std::int32_t r = first + k + 1;
@@ -454,14 +492,13 @@ void Analyzer::place(std::int32_t e, ExprRun& x, std::int64_t row0, std::int64_t
     frame_start[r] = static_cast<std::int32_t>(1 + f0 + x.frame_end[u]);
     vars_start[r] = static_cast<std::int32_t>(1 + v0 + x.vars_end[u]);
     expr[r - 1] = e;
-    // (the types and name objects written where they differ: the pages of
-    // a model's equalities and unnamed rows stay as the system handed them
-    // out, zeros)
-    if (type[r - 1] != x.type[u]) type[r - 1] = x.type[u];
-    if (half[r - 1] != x.name[u]) half[r - 1] = x.name[u];
     code[r - 1] = x.begrow[u];
-    if (eqvars[r - 1] != 0) eqvars[r - 1] = 0;
   }
+  // (the types and name objects written where they differ: the pages of
+  // a model's equalities and unnamed rows stay as the system handed them
+  // out, zeros)
+  write_differing(type + first, x.type.data(), n);
+  write_differing(half + first, x.name.data(), n);
   for (std::vector<std::int32_t>* v : {&x.begrow, &x.type, &x.name, &x.frame_end, &x.vars_end, &x.frame, &x.vars})
     std::vector<std::int32_t>().swap(*v);
 }
@@ -481,10 +518,18 @@ std::int32_t Analyzer::append_rows(std::int32_t e, ExprRun* parts, size_t n) {
   if (g.numcon == 0) analysis::rows(ws_, env_, RT_FRAME_START)[0] = analysis::rows(ws_, env_, RT_VARS_START)[0] = 1;
   const auto count = static_cast<std::int32_t>(n);
   const std::int32_t threads = rows[n] >= (1 << 16) && count > 1 ? threads_ : 1;
-#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
-  for (std::int32_t k = 0; k < count; ++k) {
-    const auto u = static_cast<size_t>(k);
-    place(e, parts[u], rows[u], frames[u], vars[u]);
+  // Each thread places runs that follow one another, about as many words
+  // as every other: the threads write apart in the tables, not page by page
+  // side by side (whose faults wait on each other in the system).
+  std::vector<std::int64_t> words(n + 1, 0);
+  for (size_t k = 0; k <= n; ++k) words[k] = rows[k] + frames[k] + vars[k];
+#pragma omp parallel num_threads(threads)
+  {
+    const std::int64_t t = omp_get_thread_num(), team = omp_get_num_threads();
+    const std::int64_t lo = words[n] * t / team, hi = words[n] * (t + 1) / team;
+    const auto k0 = static_cast<size_t>(std::lower_bound(words.begin(), words.end() - 1, lo) - words.begin());
+    const auto k1 = static_cast<size_t>(std::lower_bound(words.begin(), words.end() - 1, hi) - words.begin());
+    for (size_t u = k0; u < (t + 1 == team ? n : k1); ++u) place(e, parts[u], rows[u], frames[u], vars[u]);
   }
   g.frame_values_count += static_cast<std::int32_t>(frames[n]);
   g.row_vars_count += static_cast<std::int32_t>(vars[n]);
@@ -517,7 +562,7 @@ std::int32_t Analyzer::merge() {
       x = ExprRun{};
     }
     status = merge_expression(e, parts);
-    parts.clear();
+    release_runs(parts);
   }
   for (ExprRun& x : runs_) x = ExprRun{};
   for (std::vector<ExprRun>& parts : pieces_) parts.clear();
@@ -526,9 +571,30 @@ std::int32_t Analyzer::merge() {
   // it goes back to the system now, not at the end of the generation (on one
   // thread the heap gives back its top itself, and a trim costs more than it
   // saves).
-  if (threads_ > 1) malloc_trim(0);
+  if (threads_ > 1) trim_behind();
   view_.refresh();
   return status;
+}
+
+// The runs go on every thread when they are many (what is left of them
+// after the merge: the declarations, which can be one per row or variable).
+void Analyzer::release_runs(std::vector<ExprRun>& parts) {
+  const auto count = static_cast<std::int32_t>(parts.size());
+#pragma omp parallel for schedule(dynamic, 1) num_threads(count >= 64 ? threads_ : 1)
+  for (std::int32_t k = 0; k < count; ++k) parts[static_cast<size_t>(k)] = ExprRun{};
+  parts.clear();
+}
+
+// The trim on a thread of its own while the analysis goes on (it gives back
+// page after page, tens of milliseconds on a large model); the analysis
+// waits for it before it ends.
+void Analyzer::trim_behind() {
+  join_trim();
+  try {
+    trim_ = std::thread([] { malloc_trim(0); });
+  } catch (const std::system_error&) {
+    malloc_trim(0);
+  }
 }
 
 // @WARN( 'text', condition): a condition that holds shows the text; the
@@ -683,7 +749,31 @@ void Analyzer::classify(std::int32_t from) {
   const std::int32_t* type = analysis::rows(ws_, env_, RT_TYPE);
   const std::int32_t* start = analysis::rows(ws_, env_, RT_VARS_START);
   std::int32_t* eqvars = analysis::rows(ws_, env_, RT_EQVARS);
-  for (std::int32_t r = from + 1; r <= g.numcon; ++r) {
+  if (env_.trace_level < 2 && g.numcon - from >= (1 << 16)) {
+    // On every thread (the counts are sums), in steps of 1024 rows: the
+    // rows' counts written as write_differing writes them (the pages of
+    // inequalities stay zeros).
+    constexpr std::int32_t STEP = 1024;
+    std::int32_t none = 0, one = 0, more = 0;
+#pragma omp parallel for schedule(static) num_threads(threads_) reduction(+ : none, one, more)
+    for (std::int32_t r0 = from + 1; r0 <= g.numcon; r0 += STEP) {
+      std::int32_t counts[STEP];
+      const std::int32_t r1 = std::min(g.numcon + 1, r0 + STEP);
+      for (std::int32_t r = r0; r < r1; ++r) {
+        const std::int32_t n = type[r - 1] == 0 ? start[r] - start[r - 1] : 0;
+        counts[r - r0] = n;
+        none += n == 0 ? 1 : 0;
+        one += n == 1 ? 1 : 0;
+        more += n > 1 ? 1 : 0;
+      }
+      write_differing(eqvars + r0 - 1, counts, r1 - r0);
+    }
+    inequalities_ += none;
+    singletons_ += one;
+    equalities_ += more;
+  }
+  for (std::int32_t r = env_.trace_level < 2 && g.numcon - from >= (1 << 16) ? g.numcon + 1 : from + 1; r <= g.numcon;
+       ++r) {
     const std::int32_t n = type[r - 1] == 0 ? start[r] - start[r - 1] : 0;
     eqvars[r - 1] = n;
     std::int32_t& counter = n == 0 ? inequalities_ : n == 1 ? singletons_ : equalities_;
@@ -806,26 +896,60 @@ std::int32_t Analyzer::final_order() {
   std::int32_t* var_position = block_words(ws_, env_, gen.var_position_id);
   std::int32_t* row_order = analysis::rows(ws_, env_, RT_ORDER);
   std::int32_t* row_position = analysis::rows(ws_, env_, RT_POSITION);
-  std::fill(var_position, var_position + nvar, 0);
-  std::fill(row_position, row_position + g.numcon, 0);
-  for (std::int32_t k = 1; k <= f; ++k) {
-    row_position[row_order[k - 1] - 1] = k;
-    var_position[var_order[k - 1] - 1] = k;
-  }
-  std::int32_t p = f;
   std::int32_t* mark = analysis::vars(ws_, env_, VT_MARK);
-  for (std::int32_t v = 1; v <= nvar; ++v) {
-    if (var_position[v - 1] != 0) continue;
-    // Fixed in an earlier pass but not in the last one: a variable again.
-    if (mark[v - 1] == 4) mark[v - 1] = 0;
-    var_order[p] = v;
-    var_position[v - 1] = ++p;
-  }
-  p = f;
-  for (std::int32_t r = 1; r <= g.numcon; ++r) {
-    if (row_position[r - 1] != 0) continue;
-    row_order[p] = r;
-    row_position[r - 1] = ++p;
+  // The fixed ones first, in their order; then the others in theirs, chunk
+  // by chunk on every thread (each chunk's place from the counts of the
+  // chunks before it).
+  constexpr std::int32_t CHUNK = 1 << 16;
+  const std::int32_t most = std::max(nvar, g.numcon);
+  const std::int32_t threads = most >= 4 * CHUNK ? threads_ : 1;
+  const std::int32_t chunks = (most + CHUNK - 1) / CHUNK;
+  std::vector<std::int32_t> var_before(static_cast<size_t>(chunks) + 1, 0), row_before(var_before);
+#pragma omp parallel num_threads(threads)
+  {
+#pragma omp for schedule(static)
+    for (std::int32_t c = 0; c < chunks; ++c) {
+      const std::int32_t lo = c * CHUNK, hi = std::min(most, lo + CHUNK);
+      if (lo < nvar) std::fill(var_position + lo, var_position + std::min(hi, nvar), 0);
+      if (lo < g.numcon) std::fill(row_position + lo, row_position + std::min(hi, g.numcon), 0);
+    }
+#pragma omp single
+    for (std::int32_t k = 1; k <= f; ++k) {
+      row_position[row_order[k - 1] - 1] = k;
+      var_position[var_order[k - 1] - 1] = k;
+    }
+#pragma omp for schedule(static)
+    for (std::int32_t c = 0; c < chunks; ++c) {
+      const std::int32_t lo = c * CHUNK, hi = std::min(most, lo + CHUNK);
+      std::int32_t nv = 0, nr = 0;
+      for (std::int32_t v = lo + 1; v <= std::min(hi, nvar); ++v) nv += var_position[v - 1] == 0 ? 1 : 0;
+      for (std::int32_t r = lo + 1; r <= std::min(hi, g.numcon); ++r) nr += row_position[r - 1] == 0 ? 1 : 0;
+      var_before[static_cast<size_t>(c) + 1] = nv;
+      row_before[static_cast<size_t>(c) + 1] = nr;
+    }
+#pragma omp single
+    for (std::int32_t c = 0; c < chunks; ++c) {
+      var_before[static_cast<size_t>(c) + 1] += var_before[static_cast<size_t>(c)];
+      row_before[static_cast<size_t>(c) + 1] += row_before[static_cast<size_t>(c)];
+    }
+#pragma omp for schedule(static)
+    for (std::int32_t c = 0; c < chunks; ++c) {
+      const std::int32_t lo = c * CHUNK, hi = std::min(most, lo + CHUNK);
+      std::int32_t p = f + var_before[static_cast<size_t>(c)];
+      for (std::int32_t v = lo + 1; v <= std::min(hi, nvar); ++v) {
+        if (var_position[v - 1] != 0) continue;
+        // Fixed in an earlier pass but not in the last one: a variable again.
+        if (mark[v - 1] == 4) mark[v - 1] = 0;
+        var_order[p] = v;
+        var_position[v - 1] = ++p;
+      }
+      p = f + row_before[static_cast<size_t>(c)];
+      for (std::int32_t r = lo + 1; r <= std::min(hi, g.numcon); ++r) {
+        if (row_position[r - 1] != 0) continue;
+        row_order[p] = r;
+        row_position[r - 1] = ++p;
+      }
+    }
   }
   gen.unstaged_count = 0;
   if (is_stochastic(env_) && nvar > f) {

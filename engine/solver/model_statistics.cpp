@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -310,6 +311,13 @@ class Tally {
     Sides sides;  // the right-hand sides' figures, and the extremes of the entries too
     WeightCount weights;
     int rc = 0;
+    // The columns' entries counted here before they go to the shared
+    // counts, a column to a slot by its number: a column in many rows (a
+    // variable every row holds) is counted on every thread without the
+    // threads taking turns at its count.
+    static constexpr std::size_t SLOTS = 512;
+    std::array<std::int32_t, SLOTS> column{};
+    std::array<std::int32_t, SLOTS> pending{};
   };
 
   // Calls term(part, row k of the report, column, value) for every linear
@@ -318,13 +326,15 @@ class Tally {
   template <class Term, class RowDone>
   int rows_on_threads(std::vector<Part>& parts, Term&& term, RowDone&& row_done) {
     const auto n_parts = static_cast<int>(parts.size());
+    const std::int32_t chunk = std::clamp<std::int32_t>(rows_ / (n_parts * 16), 1, 256);
 #pragma omp parallel num_threads(n_parts)
     {
       Part& p = parts[static_cast<std::size_t>(omp_get_thread_num())];
       // The pages of a part's buffers are touched only as far as its longest row.
       std::unique_ptr<std::int32_t[]> var(new std::int32_t[static_cast<std::size_t>(vars_) + 1]);
       std::unique_ptr<double[]> value(new double[static_cast<std::size_t>(vars_) + 1]);
-#pragma omp for schedule(dynamic, 256)
+      // (Small steps where the rows are few and long.)
+#pragma omp for schedule(dynamic, chunk)
       for (std::int32_t i = first_row_; i < cons_; ++i) {
         if (p.rc != 0) continue;
         char type = 'N';
@@ -353,16 +363,30 @@ class Tally {
     if (const int threads = row_threads(); threads > 1) {
       std::vector<Part> parts(static_cast<std::size_t>(threads));
       for (Part& p : parts) p.sides.all_small = p.sides.own_small = env_.constants.infinity;
+      // Where the rows are short a column can be in very many of them (and
+      // its entries go through a part's slots); long rows count straight.
+      const bool short_rows = static_cast<std::int64_t>(rows_) * 64 >= nonz_;
       const int rc = rows_on_threads(
           parts,
           [&](Part& p, std::int32_t k, std::int32_t j, double v) {
-            std::atomic_ref<std::int32_t>(con_entries_[static_cast<std::size_t>(j)]).fetch_add(1, std::memory_order_relaxed);
+            if (!short_rows) {
+              std::atomic_ref<std::int32_t>(con_entries_[static_cast<std::size_t>(j)]).fetch_add(1, std::memory_order_relaxed);
+            } else if (const std::size_t slot = static_cast<std::size_t>(j) & (Part::SLOTS - 1);
+                       p.pending[slot] > 0 && p.column[slot] == j) {
+              ++p.pending[slot];
+            } else {
+              add_entries(p, slot);
+              p.column[slot] = j;
+              p.pending[slot] = 1;
+            }
             ++p.entries;
             if (std::fabs(v) == 1.0) ++p.units;
             take(v, p.sides.all_large, p.sides.all_small);
             if (k <= own_ && take(v, p.sides.own_large, p.sides.own_small)) p.sides.own_found = true;
           },
           [&](Part& p, std::int32_t k, char type, double r) { side(p.sides, k, type, r); });
+      for (Part& p : parts)
+        for (std::size_t slot = 0; slot < Part::SLOTS; ++slot) add_entries(p, slot);
       for (const Part& p : parts) {
         add_sides(p.sides);
         t_.nonzeros += p.entries;
@@ -388,6 +412,14 @@ class Tally {
         });
     add_sides(sides);
     return rc;
+  }
+
+  // A part's pending entries of the column in a slot to its count.
+  void add_entries(Part& p, std::size_t slot) {
+    if (p.pending[slot] == 0) return;
+    std::atomic_ref<std::int32_t>(con_entries_[static_cast<std::size_t>(p.column[slot])])
+        .fetch_add(p.pending[slot], std::memory_order_relaxed);
+    p.pending[slot] = 0;
   }
 
   void add_sides(const Sides& s) {

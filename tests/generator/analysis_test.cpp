@@ -55,10 +55,11 @@ Outcome generate(CompiledModel& m) {
   const tv::GeneratorState& g = m.env().generator;
   const std::int32_t* vars = tv::block_words(m.ws(), m.env(), g.var_order_id);
   const std::int32_t* rows = tv::block_words(m.ws(), m.env(), g.tables.row_int_id[tv::RT_ORDER]);
-  const auto* values =
-      reinterpret_cast<const double*>(tv::block_words(m.ws(), m.env(), m.env().compiler.tables.vars.real_id[tv::VT_VALUE]));
+  const auto* values = reinterpret_cast<const double*>(
+      tv::block_words(m.ws(), m.env(), m.env().compiler.tables.vars.real_id[tv::VT_VALUE]));
   for (std::int32_t k = 0; k < g.tables.nfixed; ++k)
-    o.fixed.push_back(name(m, false, vars[k]) + "=" + tv::shortest_real(values[vars[k] - 1]) + "@" + name(m, true, rows[k]));
+    o.fixed.push_back(name(m, false, vars[k]) + "=" + tv::shortest_real(values[vars[k] - 1]) + "@" +
+                      name(m, true, rows[k]));
   o.explicit_vars = g.explicit_vars;
   return o;
 }
@@ -102,41 +103,68 @@ struct Case {
 TEST(Analysis, WhatTheEqualitiesFix) {
   const std::vector<Case> cases = {
       {"a 2x2 block stays for the solver, and so does a row that needs it",
-       {"MIN = X + W;", "X + W = 3;", "X - W = 1;", "V = X + W;"}, {}, {}, nullptr},
+       {"MIN = X + W;", "X + W = 3;", "X - W = 1;", "V = X + W;"},
+       {},
+       {},
+       nullptr},
       {"a nonlinear row with one root",
        {"MIN = W;", "X ^ 3 = 8;", "@EXP(Q) = 5;", "W = X + Q;"},
-       {"X=2@2", "Q=1.609437912434101@3", "W=3.609437912434101@4"}, {}, nullptr},
+       {"X=2@2", "Q=1.609437912434101@3", "W=3.609437912434101@4"},
+       {},
+       nullptr},
       {"a free variable's root may be negative", {"MIN = Q;", "@FREE(X);", "X + 5 = 0;", "Q >= X;"}, {"X=-5@2"}, {}, nullptr},
       {"a variable's bounds hold its root back", {"MIN = Q;", "X + 5 = 0;", "Q >= X;"}, {}, {72}, nullptr},
       {"an integer variable needs an integer root", {"MIN = Q;", "2 * X = 5;", "@GIN(X);", "Q >= X;"}, {}, {72}, nullptr},
       {"an integer root", {"MIN = Q;", "2 * X = 6;", "@GIN(X);", "Q >= X;"}, {"X=3@2"}, {}, nullptr},
       {"an integer variable whose bounds hold no integer",
-       {"MIN = Q;", "X = 2.5;", "@GIN(X);", "@BND(2.2, X, 2.8);", "Q >= X;"}, {}, {72}, nullptr},
+       {"MIN = Q;", "X = 2.5;", "@GIN(X);", "@BND(2.2, X, 2.8);", "Q >= X;"},
+       {},
+       {72},
+       nullptr},
       {"a row without a root", {"MIN = Q;", "X ^ 2 + 1 = 0;", "Q >= X;"}, {}, {72}, nullptr},
       {"roots that are not unique leave the variable to the solver",
-       {"MIN = X + Q;", "@ABS(X - 2) + @ABS(X - 3) = 1;", "Q >= 1;"}, {}, {}, nullptr},
+       {"MIN = X + Q;", "@ABS(X - 2) + @ABS(X - 3) = 1;", "Q >= 1;"},
+       {},
+       {},
+       nullptr},
       // Its rows follow those of the first pass.
       {"an expression waits for the value it needs",
-       {"MIN = @SUM(S(I): Y(I));", "@FOR(S(I) | I #LE# X: Y(I) >= 1);", "X = 2;"}, {"X=2@2"}, {}, nullptr},
+       {"MIN = @SUM(S(I): Y(I));", "@FOR(S(I) | I #LE# X: Y(I) >= 1);", "X = 2;"},
+       {"X=2@2"},
+       {},
+       nullptr},
       {"a value that is never fixed leaves the model ill defined",
-       {"MIN = @SUM(S(I): Y(I));", "@FOR(S(I) | I #LE# X: Y(I) >= 1);", "X >= 2;"}, {}, {63}, nullptr},
+       {"MIN = @SUM(S(I): Y(I));", "@FOR(S(I) | I #LE# X: Y(I) >= 1);", "X >= 2;"},
+       {},
+       {63},
+       nullptr},
       // No equality has a single unknown: the reduction cannot fix X, and
       // the expression waiting for it leaves the model ill defined.
       {"equalities of two unknowns leave the value open",
-       {"MIN = @SUM(S(I): Y(I));", "@FOR(S(I) | I #LE# X: Y(I) >= 1);", "X + W = 2;", "X - W = 0;"}, {}, {63}, nullptr},
+       {"MIN = @SUM(S(I): Y(I));", "@FOR(S(I) | I #LE# X: Y(I) >= 1);", "X + W = 2;", "X - W = 0;"},
+       {},
+       {63},
+       nullptr},
       // Unknowns are counted once however often they stand in the row.
       {"a variable written twice is a row's one unknown", {"MIN = Q;", "X + 3 * X = 8;", "Q >= X;"}, {"X=2@2"}, {}, nullptr},
       {"a subscript that is never fixed", {"MIN = @SUM(S(I): Y(I));", "Y(X) >= 1;", "X >= 2;"}, {}, {63}, nullptr},
       {"two objectives", {"MIN = X;", "MAX = Q;", "X >= 1;", "Q <= 2;"}, {}, {68}, nullptr},
-      {"SUBOUT 0 fixes nothing", {"MIN = Q;", "X = 1;", "Q >= X;"}, {}, {},
+      {"SUBOUT 0 fixes nothing",
+       {"MIN = Q;", "X = 1;", "Q >= X;"},
+       {},
+       {},
        [](TVKTYPE& env) { tv::icell(env, tv::prm::SUBOUT) = 0; }},
       {"SUBOUT 3 solves only rows linear in their variable",
-       {"MIN = Q + W;", "X ^ 2 = 4;", "W = 3 * X + 1;", "Q = 2;"}, {"Q=2@4"}, {},
+       {"MIN = Q + W;", "X ^ 2 = 4;", "W = 3 * X + 1;", "Q = 2;"},
+       {"Q=2@4"},
+       {},
        [](TVKTYPE& env) { tv::icell(env, tv::prm::SUBOUT) = 3; }},
       // Nothing can be matched, and an expression waits for X: the analysis
       // goes on to its ill-defined test instead of ending without the rows.
       {"an unmatched pass goes on with the passes",
-       {"MIN = @SUM(S(I): Y(I));", "X ^ 2 = 4;", "@FOR(S(I) | I #LE# X: Y(I) >= 1);"}, {}, {63},
+       {"MIN = @SUM(S(I): Y(I));", "X ^ 2 = 4;", "@FOR(S(I) | I #LE# X: Y(I) >= 1);"},
+       {},
+       {63},
        [](TVKTYPE& env) { tv::icell(env, tv::prm::SUBOUT) = 3; }},
   };
   for (const Case& c : cases) {
@@ -154,8 +182,8 @@ TEST(Analysis, WhatTheEqualitiesFix) {
 // nothing and are defined without running their bodies while nothing is
 // fixed yet.
 TEST(Analysis, EveryRowKeepsItsFixedVariables) {
-  CompiledModel m(model({"MIN = Q + X + W;", "X = 1;", "W = X + 2;", "Q + 2 * X >= 3;", "Q <= 5;",
-                         "@FOR(S(I): Y(I) <= W * I);"}));
+  CompiledModel m(
+      model({"MIN = Q + X + W;", "X = 1;", "W = X + 2;", "Q + 2 * X >= 3;", "Q <= 5;", "@FOR(S(I): Y(I) <= W * I);"}));
   const Outcome o = generate(m);
   ASSERT_TRUE(o.generated) << host().output;
   ASSERT_EQ(o.fixed, (std::vector<std::string>{"X=1@2", "W=3@3"}));
@@ -168,8 +196,7 @@ TEST(Analysis, EveryRowKeepsItsFixedVariables) {
     for (std::int32_t k = start[r - 1]; k < start[r]; ++k) line += " " + name(m, false, list[k - 1]);
     rows.push_back(line);
   }
-  EXPECT_EQ(rows, (std::vector<std::string>{"1: X W", "2: X", "3: W X", "4: X", "5:", "6: W", "7: W", "8: W",
-                                            "9: W"}));
+  EXPECT_EQ(rows, (std::vector<std::string>{"1: X W", "2: X", "3: W X", "4: X", "5:", "6: W", "7: W", "8: W", "9: W"}));
   // Rows of an expression that waited for X were defined with X known: a
   // constant of theirs, not a variable they keep.
   CompiledModel waited(model({"MIN = @SUM(S(I): Y(I)) + X;", "@FOR(S(I) | I #LE# X: Y(I) >= X);", "X = 2;"}));
@@ -186,8 +213,8 @@ TEST(Analysis, EveryRowKeepsItsFixedVariables) {
 // The fixed variables are constants of both load paths: the instruction
 // code and the linear program give one LP.
 TEST(Analysis, BothLoadPathsTakeTheFixedVariablesAsConstants) {
-  const std::vector<std::string> text = {"MODEL:", "MIN = Z + 2 * W;", "X = 1;", "Y = 2 * X;", "Z = X + Y;",
-                                         "W + V >= Z * Y;", "V <= X + 4;", "END"};
+  const std::vector<std::string> text = {"MODEL:",     "MIN = Z + 2 * W;", "X = 1;",      "Y = 2 * X;",
+                                         "Z = X + Y;", "W + V >= Z * Y;",  "V <= X + 4;", "END"};
   std::vector<double> objective[2], rhs[2];
   for (int linear : {0, 1}) {
     CompiledModel m(text);
@@ -288,15 +315,65 @@ TEST(Analysis, ThreadCountsGiveTheSameReducedModel) {
   }
 }
 
+// A model large enough that the analysis merges, counts and orders its rows
+// and variables on every thread (fixed variables among them): the same
+// fixed variables, orders of rows and variables and code
+// as on one thread.
+TEST(Analysis, LargeModelsMergeAndOrderAsOnOneThread) {
+  const std::vector<std::string> text = {"MODEL:",
+                                         "SETS:",
+                                         " S /1..90000/: A, Y, Z;",
+                                         "ENDSETS",
+                                         "MIN = @SUM(S(I): Y(I) + Z(I));",
+                                         "@FOR(S(I): A(I) = I / 7);",
+                                         "@FOR(S(I): [LIM] Y(I) >= A(I) + Z(I));",
+                                         "@FOR(S(I) | I #LE# 40000 #OR# I #GT# 80000: Y(I) + Z(I) = 3 + A(I));",
+                                         "END"};
+  std::vector<std::string> first;
+  std::vector<std::int32_t> first_code, first_rows, first_vars;
+  for (int threads : {1, 8}) {
+    CompiledModel m(text, true, 40000000);
+    tv::icell(m.env(), tv::prm::NTHRDS) = threads;
+    const Outcome o = generate(m);
+    ASSERT_TRUE(o.generated) << host().output;
+    const tv::GeneratorState& g = m.env().generator;
+    const auto* w = tv::heap<std::int32_t>(g.scalar.code);
+    std::vector<std::int32_t> code(w, w + g.scalar.code_count);
+    const std::int32_t* rows = tv::block_words(m.ws(), m.env(), g.tables.row_int_id[tv::RT_ORDER]);
+    const std::int32_t* vars = tv::block_words(m.ws(), m.env(), g.var_order_id);
+    const std::vector<std::int32_t> row_order(rows, rows + g.tables.numcon);
+    const std::vector<std::int32_t> var_order(vars, vars + m.env().compiler.tables.vars.count);
+    if (first.empty()) {
+      EXPECT_EQ(o.fixed.size(), 90000u);  // A
+      EXPECT_EQ(g.tables.numcon, 90000 + 90000 + 50000 + 1);
+      first = o.fixed;
+      first_code = code;
+      first_rows = row_order;
+      first_vars = var_order;
+      continue;
+    }
+    EXPECT_EQ(o.fixed, first);
+    EXPECT_EQ(row_order, first_rows);
+    EXPECT_EQ(var_order, first_vars);
+    EXPECT_EQ(code, first_code);
+  }
+}
+
 // A long loop is defined in ranges of its members on several threads: the
 // same rows, fixed variables and code as on one thread, also when an
 // expression waits for a value in every range and when a member in the
 // middle of the loop fails (the failure of that member, as on one thread).
 TEST(Analysis, LongLoopsDefinedInRangesGiveWhatOneThreadGives) {
   auto text = [](const std::string& row) {
-    return std::vector<std::string>{"MODEL:", "SETS:", " S /1..300/: A, B, Y;", "ENDSETS",
-                                    "MIN = @SUM(S(I): Y(I));", "@FOR(S(I): A(I) = I / 3);",
-                                    "@FOR(S(I): Y(I) >= A(I) + B(I));", row, "END"};
+    return std::vector<std::string>{"MODEL:",
+                                    "SETS:",
+                                    " S /1..300/: A, B, Y;",
+                                    "ENDSETS",
+                                    "MIN = @SUM(S(I): Y(I));",
+                                    "@FOR(S(I): A(I) = I / 3);",
+                                    "@FOR(S(I): Y(I) >= A(I) + B(I));",
+                                    row,
+                                    "END"};
   };
   const std::vector<std::string> rows = {
       "@FOR(S(I): B(I) = 2 * A(I) + Y(I));",

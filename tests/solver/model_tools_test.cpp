@@ -197,6 +197,22 @@ TEST(Statistics, ManyThreadsCountAsOne) {
   EXPECT_NE(one.find("Smallest and largest elements in abs value=   0.333333        102500."), std::string::npos) << one;
   EXPECT_NE(one.find("GUBs <=    1027"), std::string::npos) << one;
   EXPECT_EQ(stats("4"), one);
+  // Short rows that all hold one column: its count (its overlap, the rows
+  // that cover it) the same on any thread count.
+  auto short_rows = [](const char* threads) {
+    tvtest::Engine e(std::int64_t{1} << 27);
+    const std::string out = e.run({std::string("SET NTHRDS ") + threads, "MODEL:", "SETS:", " S /1..1025/;",
+                                   " D /1..1025/;", " L(S, D): X;", "ENDSETS", "MIN = @SUM(L(I, J): X(I, J)) + Z;",
+                                   "@FOR(L(I, J): X(I, J) - Z <= I + J);", "@FOR(S(I) | I #LE# 3: Z + X(I, 1) >= 1);",
+                                   "END", "STATS"});
+    const std::size_t at = out.find("  Rows=");
+    const std::size_t singles = out.find("  Single cols=", at);
+    return at == std::string::npos || singles == std::string::npos ? out : out.substr(at, out.find('\n', singles) - at);
+  };
+  const std::string short_one = short_rows("1");
+  EXPECT_NE(short_one.find("Vars= 1050626"), std::string::npos) << short_one;
+  EXPECT_EQ(short_rows("4"), short_one);
+  EXPECT_EQ(short_rows("8"), short_one);
 }
 
 // The file name is the rest of the command line, blanks inside included.

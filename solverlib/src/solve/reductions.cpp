@@ -86,11 +86,12 @@ struct Activity {
   }
 };
 
-// What the scan gathers of a row. The sign the dual of a row can take in a
+// What the scan gathers of a row, a cache line each (the rows are met in
+// the columns' order, scattered). The sign the dual of a row can take in a
 // minimisation: a row with only a lower bound has a dual of at least 0, one
 // with only an upper bound one of at most 0; an equality or a ranged row
 // any.
-struct RowScan {
+struct alignas(64) RowScan {
   double lo = 0.0, up = 0.0;  // the row's bounds
   double first = 0.0;         // its first coefficient
   std::uint64_t key = 0;      // of its pattern
@@ -101,6 +102,7 @@ struct RowScan {
   bool dual_up_zero = false;  // its upper bound is 0 (else infinite)
   bool implies = false;       // the row can imply a bound on a column
 };
+static_assert(sizeof(RowScan) == 64);
 
 }  // namespace
 
