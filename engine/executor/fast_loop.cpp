@@ -175,10 +175,10 @@ bool run_fast_loop(RunFrame& f, std::int32_t setup, std::int32_t& ip, std::int32
   const std::int32_t threads = THREAD_COUNT(m.env);
   // (Only over the engine's own tables: each thread reads them through its
   // own access.)
-  if (threads > 1 && members >= PARALLEL_LOOP_MEMBERS && &f.model == &model_tables(m.ws, m.env) &&
-      independent_members(l)) {
-    // Blocks of members evaluated on every thread, then stored in order up
-    // to the first member the fast code gave up on.
+  if (members >= PARALLEL_LOOP_MEMBERS && &f.model == &model_tables(m.ws, m.env) && independent_members(l)) {
+    // Blocks of members evaluated on every thread (each expression over a
+    // batch of members at once), then stored in order up to the first member
+    // the fast code gave up on.
     const auto na = static_cast<std::int32_t>(l.assignments.size());
     const std::int32_t d = lf.step < 0 ? 1 : lf.step;
     const std::int32_t base = m.index_count - d;
@@ -197,30 +197,46 @@ bool run_fast_loop(RunFrame& f, std::int32_t setup, std::int32_t& ip, std::int32
       {
         Machine local(m.ws, m.env);
         ModelAccess& model = model_tables(m.ws, m.env);
-        std::int32_t frame[INDEX_FRAME_LIMIT + 1];
-        std::copy(m.index, m.index + m.index_count + 1, frame);
-#pragma omp for schedule(dynamic, LOOP_CHUNK)
-        for (std::int32_t i = 0; i < count; ++i) {
-          const std::int32_t member = b0 + i;
-          model.set_member(set, member, frame + base + 1);
-          auto& member_state = state[static_cast<std::size_t>(i)];
-          stopped_at[static_cast<std::size_t>(i)] = -1;
-          double c = 1.0;
-          if (l.begcnd > 0 && !l.condition.evaluate(local, model, frame, member, c)) {
-            member_state = GIVEN_UP;
-            continue;
+        constexpr std::int32_t B = FastExpression::FAST_BATCH;
+        const std::int32_t width = m.index_count + 1;
+        std::vector<std::int32_t> frames(static_cast<std::size_t>(B) * static_cast<std::size_t>(width));
+        for (std::int32_t q = 0; q < B; ++q)
+          std::copy(m.index, m.index + width, frames.data() + static_cast<std::ptrdiff_t>(q) * width);
+        std::int32_t lane_member[B];
+        std::vector<double> scratch, got(static_cast<std::size_t>(B));
+        std::vector<std::uint8_t> ok(static_cast<std::size_t>(B));
+        const std::int32_t batches = (count + B - 1) / B;
+#pragma omp for schedule(dynamic, LOOP_CHUNK / B)
+        for (std::int32_t b = 0; b < batches; ++b) {
+          const std::int32_t i0 = b * B;
+          const std::int32_t lanes = std::min(B, count - i0);
+          for (std::int32_t q = 0; q < lanes; ++q) {
+            lane_member[q] = b0 + i0 + q;
+            model.set_member(set, lane_member[q], frames.data() + static_cast<std::ptrdiff_t>(q) * width + base + 1);
+            state[static_cast<std::size_t>(i0 + q)] = DONE;
+            stopped_at[static_cast<std::size_t>(i0 + q)] = -1;
           }
-          if (c == 0.0) {
-            member_state = SKIPPED;
-            continue;
+          if (l.begcnd > 0) {
+            l.condition.evaluate_batch(local, model, frames.data(), width, lane_member, lanes, scratch, got.data(),
+                                       ok.data());
+            for (std::int32_t q = 0; q < lanes; ++q) {
+              auto& member_state = state[static_cast<std::size_t>(i0 + q)];
+              if (!ok[static_cast<std::size_t>(q)]) member_state = GIVEN_UP;
+              else if (got[static_cast<std::size_t>(q)] == 0.0) member_state = SKIPPED;
+            }
           }
-          member_state = DONE;
           for (std::int32_t j = 0; j < na; ++j) {
-            double& x = results[static_cast<std::size_t>(i) * static_cast<std::size_t>(na) + static_cast<std::size_t>(j)];
-            if (!l.assignments[static_cast<std::size_t>(j)].value.evaluate(local, model, frame, member, x)) {
-              member_state = GIVEN_UP;
-              stopped_at[static_cast<std::size_t>(i)] = j;
-              break;
+            l.assignments[static_cast<std::size_t>(j)].value.evaluate_batch(
+                local, model, frames.data(), width, lane_member, lanes, scratch, got.data(), ok.data());
+            for (std::int32_t q = 0; q < lanes; ++q) {
+              const auto i = static_cast<std::size_t>(i0 + q);
+              if (state[i] != DONE) continue;
+              if (!ok[static_cast<std::size_t>(q)]) {
+                state[i] = GIVEN_UP;
+                stopped_at[i] = j;
+                continue;
+              }
+              results[i * static_cast<std::size_t>(na) + static_cast<std::size_t>(j)] = got[static_cast<std::size_t>(q)];
             }
           }
         }
@@ -246,7 +262,7 @@ bool run_fast_loop(RunFrame& f, std::int32_t setup, std::int32_t& ip, std::int32
             ++done;
             for (std::int32_t j = 0; j < na; ++j) {
               const std::int32_t v = fast_element_variable(l.assignments[static_cast<std::size_t>(j)].target, model,
-                                                           frame, b0 + i);
+                                                           frames.data(), b0 + i);
               values[v - 1] =
                   results[static_cast<std::size_t>(i) * static_cast<std::size_t>(na) + static_cast<std::size_t>(j)];
               mark_data(types, v, page);

@@ -241,7 +241,8 @@ bool FastExpression::evaluate(Machine& m, ModelAccess& model, const std::int32_t
 }
 
 void FastExpression::evaluate_batch(Machine& m, ModelAccess& model, const std::int32_t* frames, std::int32_t width,
-                                    std::int32_t n, std::vector<double>& scratch, double* value, std::uint8_t* ok) const {
+                                    const std::int32_t* members, std::int32_t n, std::vector<double>& scratch,
+                                    double* value, std::uint8_t* ok) const {
   constexpr std::size_t B = FAST_BATCH;
   scratch.resize(static_cast<std::size_t>(depth_ + 2) * B);
   auto slot = [&](int d) { return scratch.data() + static_cast<std::size_t>(d + 1) * B; };
@@ -284,7 +285,8 @@ void FastExpression::evaluate_batch(Machine& m, ModelAccess& model, const std::i
         for (std::size_t l = 0; l < lanes; ++l) {
           t[l] = 0.0;
           if (!ok[l]) continue;
-          const std::int32_t v = fast_element_variable(e, model, frames + l * static_cast<std::size_t>(width), 0);
+          const std::int32_t v = fast_element_variable(e, model, frames + l * static_cast<std::size_t>(width),
+                                                       members != nullptr ? members[l] : 0);
           if (v < 1) {
             ok[l] = 0;
             continue;

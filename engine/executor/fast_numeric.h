@@ -58,13 +58,15 @@ class FastExpression {
   bool evaluate(Machine& m, ModelAccess& model, const std::int32_t* index, std::int32_t member, double& value) const;
 
   // The value for n frames at once (n <= FAST_BATCH; frame l is
-  // frames + l * width, read as evaluate reads index; no loop member): each
-  // operation runs over all of them in turn. ok[l] is 0 where evaluate would
-  // answer false (value[l] is then meaningless), 1 where value[l] is what
-  // evaluate gives. scratch: the caller's, reused from call to call.
+  // frames + l * width, read as evaluate reads index, its loop member
+  // members[l], or 0 where members is null): each operation runs over all of
+  // them in turn. ok[l] is 0 where evaluate would answer false (value[l] is
+  // then meaningless), 1 where value[l] is what evaluate gives. scratch: the
+  // caller's, reused from call to call.
   static constexpr std::int32_t FAST_BATCH = 256;
-  void evaluate_batch(Machine& m, ModelAccess& model, const std::int32_t* frames, std::int32_t width, std::int32_t n,
-                      std::vector<double>& scratch, double* value, std::uint8_t* ok) const;
+  void evaluate_batch(Machine& m, ModelAccess& model, const std::int32_t* frames, std::int32_t width,
+                      const std::int32_t* members, std::int32_t n, std::vector<double>& scratch, double* value,
+                      std::uint8_t* ok) const;
 
   // True when the expression reads an element of attribute a (any scalar
   // variable, for a = 0).

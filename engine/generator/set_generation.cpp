@@ -244,7 +244,7 @@ bool build_at_once(std::int32_t* ws, TVKTYPE& env, std::int32_t c, const Parents
           const std::int64_t lo = b * BATCH;
           const auto lanes = static_cast<std::int32_t>(std::min(BATCH, n - lo));
           parents.tuples(i0 + lo, lanes, frames.data() + 1, width);
-          condition->evaluate_batch(m, model, frames.data(), width, lanes, scratch, values.data(), ok.data());
+          condition->evaluate_batch(m, model, frames.data(), width, nullptr, lanes, scratch, values.data(), ok.data());
           for (std::int32_t l = 0; l < lanes; ++l) {
             const double value = values[static_cast<std::size_t>(l)];
             verdict[static_cast<std::size_t>(lo + l)] = !ok[static_cast<std::size_t>(l)] ? 2
