@@ -1,6 +1,8 @@
 // Binding layer: the wrappers that do more than forward one call: names
 // fetched and repacked, optional output pairs, the irreducible-set
 // searches, and the counts computed on the engine side.
+#include <algorithm>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -178,9 +180,10 @@ int PXGETOBJECTIVENZCOUNT_F(const HandleCell& m, i32& count) {
       rc != 0)
     return rc;
   const auto n = static_cast<std::size_t>(n_vars);
-  std::vector<double> obj;
-  if (!work_array(obj, n)) return PX_ENGINE_NO_MEMORY;
-  if (int rc = PXgetLPData(model(m), nullptr, nullptr, obj.data(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+  // (Not zeroed here: the library writes every entry.)
+  const std::unique_ptr<double[]> obj(new (std::nothrow) double[std::max<std::size_t>(n, 1)]);
+  if (obj == nullptr) return PX_ENGINE_NO_MEMORY;
+  if (int rc = PXgetLPData(model(m), nullptr, nullptr, obj.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                            nullptr, nullptr);
       rc != 0)
     return rc;

@@ -1,5 +1,7 @@
 // Queries of a loaded model: dimensions, the linear, quadratic and
 // nonlinear data, the instruction code, names, and the solution.
+#include <omp.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -8,6 +10,7 @@
 #include "analysis/row_code.h"
 #include "store/guard.h"
 #include "store/names.h"
+#include "store/params.h"
 #include "store/store.h"
 
 using namespace pelka;
@@ -106,7 +109,13 @@ int PXgetLPData(pxModel handle, int* obj_sense, double* obj_const, double* obj, 
   if (obj_sense) *obj_sense = p.obj_sense.empty() ? PX_MIN : p.obj_sense[0];
   if (obj_const) *obj_const = a.obj.empty() ? 0.0 : a.obj[0].constant;
   if (obj) {
-    std::fill(obj, obj + p.n_vars, 0.0);
+    // (A large table's pages written on every thread, each a stretch.)
+    const int threads = p.n_vars >= (1 << 20) ? thread_count(m->params) : 1;
+#pragma omp parallel num_threads(threads)
+    {
+      const std::int64_t t = omp_get_thread_num(), team = omp_get_num_threads();
+      std::fill(obj + p.n_vars * t / team, obj + p.n_vars * (t + 1) / team, 0.0);
+    }
     if (!a.obj.empty())
       for (std::int64_t i = 0; i < a.obj[0].lin.count; ++i)
         obj[a.lin[a.obj[0].lin.begin + i].var] = a.lin[a.obj[0].lin.begin + i].coef;
