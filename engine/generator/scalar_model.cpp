@@ -355,8 +355,8 @@ class ModelScalarizer {
         n_(gen_.tables.numcon - f_),
         threads_(THREAD_COUNT(env)),
         arenas_(static_cast<std::size_t>(threads_)),
-        code_len_(static_cast<std::size_t>(std::max(n_, 0))),
-        const_len_(static_cast<std::size_t>(std::max(n_, 0))),
+        code_len_(new std::int32_t[static_cast<std::size_t>(std::max(n_, 0))]),
+        const_len_(new std::int32_t[static_cast<std::size_t>(std::max(n_, 0))]),
         order_(row_table(ws, env, RT_ORDER)),
         starts_(row_table(ws, env, RT_FRAME_START)),
         halves_(row_table(ws, env, RT_FRAME_HALF)),
@@ -365,8 +365,10 @@ class ModelScalarizer {
         random_(row_table(ws, env, RT_RANDOM)),
         direct_(threads_ == 1) {
     // Written only where it differs: without random variables its pages
-    // stay untouched.
-    for (std::int32_t r = 0; r < gen_.tables.numcon; ++r)
+    // stay untouched (read on every thread).
+    const std::int32_t numcon = gen_.tables.numcon;
+#pragma omp parallel for schedule(static) num_threads(numcon >= (1 << 20) ? threads_ : 1)
+    for (std::int32_t r = 0; r < numcon; ++r)
       if (random_[r] != 0) random_[r] = 0;
     if (direct_) begin_in_place();
   }
@@ -412,7 +414,9 @@ class ModelScalarizer {
   const std::int32_t f_, n_, threads_;
   std::vector<Arena> arenas_;
   // Each row's words and constants (a long row's: of all its pieces).
-  std::vector<std::int32_t> code_len_, const_len_;
+  // Each row's words and constants, written as the rows are scalarized
+  // (every row is, before any is read; not zeroed first on one thread).
+  std::unique_ptr<std::int32_t[]> code_len_, const_len_;
   const std::int32_t* order_;
   const std::int32_t* starts_;
   const std::int32_t* halves_;

@@ -48,17 +48,15 @@ void fill(std::vector<T, A>& v, const T* src, std::size_t n, T value) {
 // a large table as the system handed them out (not populated beforehand).
 template <class T>
 void fill_or_zeros(std::vector<T, ZeroPageAllocator<T>>& v, const T* src, std::size_t n) {
-  v.clear();
   if (src != nullptr) v.assign(src, src + n);
-  else v.resize(n);
+  else resize_fresh(v, n);
 }
 
 // v = src[0 .. n-1] in a table of zero pages: only the entries that are not
 // all zero bits are written (a start point is mostly zeros before a solve).
 template <class T>
 void copy_nonzeros(std::vector<T, ZeroPageAllocator<T>>& v, const T* src, std::size_t n) {
-  v.clear();
-  v.resize(n);
+  resize_fresh(v, n);
   for (std::size_t j = 0; j < n; ++j) {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &src[j], sizeof bits);

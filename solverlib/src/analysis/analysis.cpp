@@ -786,17 +786,15 @@ class Recognition {
     a_ = Analysis{};
     const auto n_rows = static_cast<std::size_t>(rows_.n_rows);
     a_.obj.resize(static_cast<std::size_t>(n_obj_));
-    a_.con.reserve(n_rows);
+    resize_fresh(a_.con, n_rows);
     keep_.reserve(static_cast<std::size_t>(total_));
     // While the caller's code goes, the forms take their pages chunk by
-    // chunk (recognise_chunks).
-    // chunk (recognise_chunks); in large pages, so that the zeros read
-    // now are few pages and the threads writing them seldom meet.
+    // chunk (recognise_chunks), as they are first written (not one read
+    // before); in large pages, so that the threads writing them seldom meet.
     const std::size_t form_bytes = n_rows * sizeof(RowForm);
     if (rows_.give_back) large_pages(a_.con.data(), form_bytes);
     prefault_all({{a_.con.data(), rows_.give_back ? 0 : form_bytes}, {keep_.data(), static_cast<std::size_t>(total_)}},
                  threads_);
-    a_.con.resize(n_rows);
     keep_.assign(static_cast<std::size_t>(total_), 0);
   }
 

@@ -109,10 +109,15 @@ struct ZeroPageAllocator {
   }
   template <class U>
   void construct(U* p) noexcept {
+    // (In storage just allocated, zeros already: not even read.)
+    if (fresh_zeros) return;
     // Reading a page the system handed out zeroed does not populate it.
     static constexpr unsigned char zeros[sizeof(U)] = {};
     if (std::memcmp(p, zeros, sizeof(U)) != 0) ::new (static_cast<void*>(p)) U();
   }
+  // Set on a thread while a table without storage grows into storage just
+  // allocated (resize_fresh).
+  static inline thread_local bool fresh_zeros = false;
   template <class U, class... Args>
   void construct(U* p, Args&&... args) {
     ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
@@ -121,6 +126,22 @@ struct ZeroPageAllocator {
 template <class T, class U>
 bool operator==(const ZeroPageAllocator<T>&, const ZeroPageAllocator<U>&) {
   return true;
+}
+
+// v = n value-initialised elements in storage of its own, new from the
+// allocator (zeros): not one of its pages is touched, not even read (a
+// large table's pages were each read once, on one thread).
+template <class T>
+void resize_fresh(std::vector<T, ZeroPageAllocator<T>>& v, std::size_t n) {
+  std::vector<T, ZeroPageAllocator<T>>().swap(v);
+  ZeroPageAllocator<T>::fresh_zeros = true;
+  try {
+    v.resize(n);
+  } catch (...) {
+    ZeroPageAllocator<T>::fresh_zeros = false;
+    throw;
+  }
+  ZeroPageAllocator<T>::fresh_zeros = false;
 }
 
 // One row (an objective or a constraint) of the instruction program. A row
