@@ -182,11 +182,13 @@ TEST(FastPaths, SetConditionsGiveTheMembersOfTheSerialEvaluator) {
 }
 
 // A condition over the operations the fast code runs on many candidates at
-// once (@IF, #NOT#, negation, functions, division) keeps the members the
-// serial evaluator keeps, in its order.
+// once (@IF, #NOT#, negation, functions, division, remainders of negative
+// and of fractional numbers) keeps the members the serial evaluator keeps,
+// in its order.
 TEST(FastPaths, ConditionsOfEveryOperationKeepTheSerialMembers) {
   const std::string condition =
-      "@IF(#NOT# (&1 #LE# 20), -@ABS(&1 - &2) / (@MOD(&2 * 5, 11) + 1) #GT# -3, &2 #EQ# 1 #OR# &1 #EQ# 7)";
+      "@IF(#NOT# (&1 #LE# 20), -@ABS(&1 - &2) / (@MOD(&2 * 5, 11) + 1) #GT# -3, &2 #EQ# 1 #OR# &1 #EQ# 7)"
+      " #OR# @MOD(&1 - 3 * &2, -7) #EQ# -2 #OR# @MOD(&1 / 4, 2.5) #GT# 2.2";
   auto model = [&](const std::string& extra) {
     return std::vector<std::string>{"MODEL:",
                                     "SETS:",
