@@ -212,6 +212,37 @@ TEST(FastPaths, ConditionsOfEveryOperationKeepTheSerialMembers) {
   }
 }
 
+// Conditions whose first rejection comes late (after the first block of a
+// million candidates, at the very last candidate, never) keep the members
+// and the hash of the serial evaluator: the members before the first
+// rejection were appended while the set still looked dense.
+TEST(FastPaths, LateRejectionsKeepTheSerialHash) {
+  for (const std::string condition : {"&1 #LE# 1000", "&1 + &2 #LT# 2200", "&1 #GE# 1"}) {
+    auto model = [&](const std::string& extra) {
+      return std::vector<std::string>{"MODEL:",
+                                      "SETS:",
+                                      " N /1..1100/;",
+                                      " A(N, N) | " + condition + extra + ";",
+                                      "ENDSETS",
+                                      "CALC:",
+                                      " @WRITE(@SIZE(A), @NEWLINE(1));",
+                                      "ENDCALC",
+                                      "END"};
+    };
+    Model reference(model(" + 0 * @SIZE(N)"), 1);
+    ASSERT_TRUE(reference.compiled) << reference.messages();
+    ASSERT_GT(reference.members("A").size(), 2u * 1048576u) << condition;
+    for (int threads : {1, 8}) {
+      Model m(model(""), threads);
+      ASSERT_TRUE(m.compiled) << m.messages();
+      EXPECT_EQ(m.members("A"), reference.members("A")) << condition << ", " << threads << " threads";
+      EXPECT_EQ(m.buckets("A"), reference.buckets("A")) << condition << ", " << threads << " threads";
+      EXPECT_EQ(m.env().generator.tables.hash_lookups, reference.env().generator.tables.hash_lookups) << condition;
+      EXPECT_EQ(m.env().generator.tables.hash_rehashes, reference.env().generator.tables.hash_rehashes) << condition;
+    }
+  }
+}
+
 // Elements of product sets found from their parents' members: the loop's
 // own member, a parent of the loop's set, a product's parents (a frame
 // value, a loop's member, a lookup that finds nothing, a lookup whose
