@@ -1,6 +1,7 @@
 #include "generator/model_view.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "compiler/instruction_list.h"
@@ -287,24 +288,43 @@ bool ModelView::is_product(std::int32_t s) {
     dims += p.primitive ? 1 : p.dim;
   }
   if (n != v.count || dims != v.dim) return false;
-  // Every member where the odometer over the parents puts it.
-  std::int32_t digit[SET_COMPONENT_LIMIT], want[SET_COMPONENT_LIMIT], got[SET_COMPONENT_LIMIT];
-  for (std::int32_t k = 0; k < v.parent_count; ++k) digit[k] = 1;
-  for (std::int32_t m = 1; m <= v.count; ++m) {
-    std::int32_t* w = want;
-    for (std::int32_t k = 0; k < v.parent_count; ++k) {
-      const std::int32_t p = v.parents[k];
-      tuple_of(p, digit[k], w);
-      w += sets[static_cast<std::size_t>(p)].primitive ? 1 : sets[static_cast<std::size_t>(p)].dim;
-    }
-    tuple_of(s, m, got);
-    for (std::int32_t c = 0; c < v.dim; ++c)
-      if (got[c] != want[c]) return false;
+  // Every member where the odometer over the parents puts it: on every
+  // thread when the set is large, each from the member its stretch starts
+  // at (the same answer on any number of threads).
+  const std::int32_t count = v.count;
+  const std::int32_t threads = count >= (1 << 18) ? THREAD_COUNT(env) : 1;
+  std::atomic<bool> differs{false};
+#pragma omp parallel for schedule(static, 1) num_threads(threads)
+  for (std::int32_t t = 0; t < threads; ++t) {
+    const auto first = static_cast<std::int32_t>(1 + static_cast<std::int64_t>(count) * t / threads);
+    const auto last = static_cast<std::int32_t>(static_cast<std::int64_t>(count) * (t + 1) / threads);
+    std::int32_t digit[SET_COMPONENT_LIMIT], want[SET_COMPONENT_LIMIT], got[SET_COMPONENT_LIMIT];
+    std::int64_t rest = first - 1;
     for (std::int32_t k = v.parent_count - 1; k >= 0; --k) {
-      if (++digit[k] <= sets[static_cast<std::size_t>(v.parents[k])].count) break;
-      digit[k] = 1;
+      const std::int32_t c = std::max(sets[static_cast<std::size_t>(v.parents[k])].count, 1);
+      digit[k] = static_cast<std::int32_t>(rest % c) + 1;
+      rest /= c;
+    }
+    for (std::int32_t m = first; m <= last; ++m) {
+      if ((m & 4095) == 0 && differs.load(std::memory_order_relaxed)) break;
+      std::int32_t* w = want;
+      for (std::int32_t k = 0; k < v.parent_count; ++k) {
+        const std::int32_t p = v.parents[k];
+        tuple_of(p, digit[k], w);
+        w += sets[static_cast<std::size_t>(p)].primitive ? 1 : sets[static_cast<std::size_t>(p)].dim;
+      }
+      tuple_of(s, m, got);
+      if (!std::equal(got, got + v.dim, want)) {
+        differs.store(true, std::memory_order_relaxed);
+        break;
+      }
+      for (std::int32_t k = v.parent_count - 1; k >= 0; --k) {
+        if (++digit[k] <= sets[static_cast<std::size_t>(v.parents[k])].count) break;
+        digit[k] = 1;
+      }
     }
   }
+  if (differs.load()) return false;
   v.product = 1;
   return true;
 }

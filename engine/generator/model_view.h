@@ -206,6 +206,9 @@ class ModelView {
   // Looks at the code of positions first..last: the ends of its statements
   // and the restrictable loops (with their component indexes, built here).
   void study(std::int32_t first, std::int32_t last);
+  // True when set s is the product of its parents, its members in the
+  // odometer's order over theirs (looked at once).
+  bool is_product(std::int32_t s);
 
  private:
   const ComponentIndex* component_index(std::int32_t set, std::int32_t component);
@@ -213,8 +216,6 @@ class ModelView {
   void study_element(std::int32_t p, const std::vector<std::int32_t>& loop_sets,
                      const std::vector<std::int32_t>& loop_bases);
   void study_sum(std::int32_t setup, std::int32_t add);
-  // True when set s is the product of its parents (looked at once).
-  bool is_product(std::int32_t s);
 
   mutable const std::int32_t* code_ = nullptr;
   mutable std::int32_t moves_ = 0, compactions_ = 0;

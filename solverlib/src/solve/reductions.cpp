@@ -64,25 +64,18 @@ struct Activity {
     if (finite(at_up)) up += a * at_up;
     else ++infinite_up;
   }
-  // The least and the largest value of the sum without the term a·x; false
-  // where that side is infinite.
-  bool lo_without(double a, double l, double u, double& out) const {
-    const double at = a > 0 ? l : u;
+  // The least (largest) value of the sum without the term a·x; false where
+  // that side is infinite.
+  bool without(bool largest, double a, double l, double u, double& out) const {
+    const double at = (a > 0) == largest ? u : l;  // the bound of x where a·x is least (largest)
+    const double side = largest ? up : lo;
+    const std::int32_t infinite = largest ? infinite_up : infinite_lo;
     if (finite(at)) {
-      out = lo - a * at;
-      return infinite_lo == 0;
+      out = side - a * at;
+      return infinite == 0;
     }
-    out = lo;
-    return infinite_lo == 1;
-  }
-  bool up_without(double a, double l, double u, double& out) const {
-    const double at = a > 0 ? u : l;
-    if (finite(at)) {
-      out = up - a * at;
-      return infinite_up == 0;
-    }
-    out = up;
-    return infinite_up == 1;
+    out = side;
+    return infinite == 1;
   }
 };
 
@@ -182,8 +175,8 @@ const char* first_reduction(const backend::LpProblem& lp) {
       infinite_largest += (a > 0 ? r.dual_up_zero : r.dual_lo_zero) ? 0 : 1;
       if (!r.implies) continue;
       double rest_lo = 0.0, rest_up = 0.0;
-      const bool has_rest_lo = r.activity.lo_without(a, l, u, rest_lo);
-      const bool has_rest_up = r.activity.up_without(a, l, u, rest_up);
+      const bool has_rest_lo = r.activity.without(false, a, l, u, rest_lo);
+      const bool has_rest_up = r.activity.without(true, a, l, u, rest_up);
       // a·x lies in [r.lo - rest_up, r.up - rest_lo].
       double implied_lo = -INFINITE_BOUND, implied_up = INFINITE_BOUND;
       const bool from_lo = finite(r.lo) && has_rest_up;
