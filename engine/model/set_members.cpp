@@ -260,7 +260,7 @@ void SET_HASH_ADD_MEMBERS_FILLED(std::int32_t* ws, TVKTYPE& env, std::int32_t se
       for (std::int64_t m = 1; m <= total && !spill.load(std::memory_order_relaxed); ++m) {
         std::int32_t h = home[static_cast<std::size_t>(m - 1)];
         if (h < lo || h > hi) continue;
-        while (bucket[h - 1] != 0 && h <= hi) ++h;
+        while (h <= hi && bucket[h - 1] != 0) ++h;
         if (h > hi) {
           spill.store(true);
           break;
