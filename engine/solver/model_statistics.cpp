@@ -101,6 +101,9 @@ class PagesOfItsOwn {
     void* p = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
     data_ = static_cast<T*>(p);
+    // (A large one in large pages: a fraction of the faults, and of the
+    // misses of the passes over it.)
+    if (bytes_ >= (std::size_t{8} << 20)) madvise(p, bytes_, MADV_HUGEPAGE);
   }
   ~PagesOfItsOwn() {
     if (threads_ > 1) {
