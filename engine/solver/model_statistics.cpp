@@ -94,12 +94,29 @@ namespace {
 template <class T>
 class PagesOfItsOwn {
  public:
-  explicit PagesOfItsOwn(std::size_t n) : bytes_(std::max<std::size_t>(n, 1) * sizeof(T)) {
+  // (Given back on `threads` threads, each a stretch of the pages: one
+  // thread freeing a large array's pages alone has the others wait.)
+  PagesOfItsOwn(std::size_t n, int threads)
+      : bytes_(std::max<std::size_t>(n, 1) * sizeof(T)), threads_(std::max(threads, 1)) {
     void* p = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
     data_ = static_cast<T*>(p);
   }
-  ~PagesOfItsOwn() { munmap(data_, bytes_); }
+  ~PagesOfItsOwn() {
+    if (threads_ > 1) {
+      constexpr std::size_t PAGE = 4096;
+      const std::size_t pages = (bytes_ + PAGE - 1) / PAGE;
+      char* base = reinterpret_cast<char*>(data_);
+#pragma omp parallel num_threads(threads_)
+      {
+        const auto t = static_cast<std::size_t>(omp_get_thread_num()),
+                   team = static_cast<std::size_t>(omp_get_num_threads());
+        const std::size_t lo = pages * t / team, hi = pages * (t + 1) / team;
+        if (hi > lo) madvise(base + lo * PAGE, (hi - lo) * PAGE, MADV_DONTNEED);
+      }
+    }
+    munmap(data_, bytes_);
+  }
   PagesOfItsOwn(const PagesOfItsOwn&) = delete;
   PagesOfItsOwn& operator=(const PagesOfItsOwn&) = delete;
   T* data() const { return data_; }
@@ -107,6 +124,7 @@ class PagesOfItsOwn {
 
  private:
   std::size_t bytes_;
+  int threads_;
   T* data_ = nullptr;
 };
 
@@ -208,7 +226,7 @@ class Tally {
   // The objective's entries and their extremes.
   int objective() {
     std::int32_t sense = PX_MIN;
-    const PagesOfItsOwn<double> obj(static_cast<std::size_t>(vars_) + 1);
+    const PagesOfItsOwn<double> obj(static_cast<std::size_t>(vars_) + 1, column_threads());
     if (const int rc = PXGETLPDATA_OBJ_F(model_, sense, t_.objective_constant, obj.data()); rc != 0) return rc;
     t_.objective_sense = has_objective(env_) ? (sense == PX_MIN ? 1 : -1) : 0;
     // The columns in ranges on every thread (each writes only its columns'

@@ -109,16 +109,29 @@ int PXgetLPData(pxModel handle, int* obj_sense, double* obj_const, double* obj, 
   if (obj_sense) *obj_sense = p.obj_sense.empty() ? PX_MIN : p.obj_sense[0];
   if (obj_const) *obj_const = a.obj.empty() ? 0.0 : a.obj[0].constant;
   if (obj) {
-    // (A large table's pages written on every thread, each a stretch.)
+    // A large table's pages zeroed on every thread, each a stretch, then
+    // the objective's terms written on every thread, each a stretch of
+    // them. The terms of a row come by variable, each once, so the threads
+    // never write one entry twice; were they out of order, the terms are
+    // written again in order on one thread, the last of a variable's terms
+    // standing.
     const int threads = p.n_vars >= (1 << 20) ? thread_count(m->params) : 1;
-#pragma omp parallel num_threads(threads)
+    const std::int64_t terms = a.obj.empty() ? 0 : a.obj[0].lin.count;
+    const std::int64_t first = a.obj.empty() ? 0 : a.obj[0].lin.begin;
+    bool in_order = true;
+#pragma omp parallel num_threads(threads) reduction(&& : in_order)
     {
       const std::int64_t t = omp_get_thread_num(), team = omp_get_num_threads();
       std::fill(obj + p.n_vars * t / team, obj + p.n_vars * (t + 1) / team, 0.0);
+#pragma omp barrier
+      for (std::int64_t i = terms * t / team; i < terms * (t + 1) / team; ++i) {
+        const LinearTerm& term = a.lin[first + i];
+        obj[term.var] = term.coef;
+        if (i > 0 && !(a.lin[first + i - 1].var < term.var)) in_order = false;
+      }
     }
-    if (!a.obj.empty())
-      for (std::int64_t i = 0; i < a.obj[0].lin.count; ++i)
-        obj[a.lin[a.obj[0].lin.begin + i].var] = a.lin[a.obj[0].lin.begin + i].coef;
+    if (!in_order)
+      for (std::int64_t i = 0; i < terms; ++i) obj[a.lin[first + i].var] = a.lin[first + i].coef;
   }
   for (std::size_t i = 0; i < p.rows.size(); ++i) {
     if (rhs) rhs[i] = row_rhs(a.con[i]);
