@@ -737,11 +737,7 @@ class Recognition {
       }
     }
     plan_numbers_back();
-    std::int64_t used = 0;
-    for (Chunk& ch : chunks_) {
-      ch.base = used;
-      used += ch.bound;
-    }
+    const std::int64_t used = place_chunks();
     // (the rows' spans reach so many terms: Analysis::fits)
     if (used >= std::int64_t{1} << 32) throw std::bad_alloc();
     a_.lin.resize(static_cast<std::size_t>(used));
@@ -885,6 +881,36 @@ class Recognition {
       give_starts_.flush();
       give_lengths_.flush();
     }
+  }
+
+  // Each chunk's share of the arena; the arena's size. The threads take the
+  // chunks in turn and populate their shares as they start them: shares
+  // side by side would have them wait on the lock of one page table (one
+  // per 2 MB). So, on more than one thread, the shares lie in stripes, the
+  // chunks (a long row's pieces as one) dealt out to them in turn: the
+  // chunks under way at once lie a stripe apart. Each stripe starts on a
+  // page of its own (in an arena that starts on one).
+  std::int64_t place_chunks() {
+    constexpr std::int64_t ALIGN = 1024;  // terms: 12 KB, three pages
+    const std::size_t stripes = threads_ > 1 ? static_cast<std::size_t>(threads_) : 1;
+    std::vector<std::int64_t> start(stripes, 0);
+    std::vector<std::uint8_t> stripe_of(chunks_.size());
+    std::size_t s = stripes - 1;
+    for (std::size_t c = 0; c < chunks_.size(); ++c) {
+      Chunk& ch = chunks_[c];
+      if (!ch.piece || ch.from == 0) s = (s + 1) % stripes;
+      stripe_of[c] = static_cast<std::uint8_t>(s);
+      ch.base = start[s];
+      start[s] += ch.bound;
+    }
+    std::int64_t used = 0;
+    for (std::int64_t& at : start) {
+      const std::int64_t terms = at;
+      at = used;
+      used += stripes > 1 ? (terms + ALIGN - 1) / ALIGN * ALIGN : terms;
+    }
+    for (std::size_t c = 0; c < chunks_.size(); ++c) chunks_[c].base += start[stripe_of[c]];
+    return used;
   }
 
   // Cuts row r into pieces; false when it has no cuts where they belong.
