@@ -164,7 +164,10 @@ class Tally {
     // The dense objective goes before the columns' counts come: the two
     // never stand together.
     if (const int rc = objective(); rc != 0) return rc;
-    con_entries_.assign(static_cast<std::size_t>(columns_) + 1, 0);
+    // (Zeros as they come from the system.)
+    entry_pages_ = std::make_unique<PagesOfItsOwn<std::int32_t>>(static_cast<std::size_t>(columns_) + 1,
+                                                                 column_threads());
+    con_entries_ = entry_pages_->data();
     if (any_nonlinear_) nonlinear_entries();
     var_.reset(new std::int32_t[static_cast<std::size_t>(vars_) + 1]);
     value_.reset(new double[static_cast<std::size_t>(vars_) + 1]);
@@ -513,7 +516,8 @@ class Tally {
   std::int32_t n_obj_vars_ = 0;
   // Per column: its constraint entries, and flags: an entry in the
   // objective, a nonlinear entry.
-  std::vector<std::int32_t> con_entries_;
+  std::unique_ptr<PagesOfItsOwn<std::int32_t>> entry_pages_;
+  std::int32_t* con_entries_ = nullptr;
   std::vector<char> flags_;
   double all_large_ = 0.0, all_small_ = 0.0, own_large_ = 0.0, own_small_ = 0.0;
   bool own_found_ = false;
