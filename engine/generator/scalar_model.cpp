@@ -1,5 +1,6 @@
 #include "generator/scalar_model.h"
 
+#include <malloc.h>
 #include <omp.h>
 
 #include <sys/mman.h>
@@ -978,6 +979,11 @@ void SCALARIZEMODEL_P(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std
   }
   FREE_CONVEX_ROW_LISTS(env);
   RLS_SCALAR_MODEL(env);
+  // What the analysis freed in the middle of the heap (on one thread it
+  // frees there, pages still resident) goes back to the system before the
+  // rows are written: they go into arrays of their own, and the peak of a
+  // run on one thread would come here.
+  malloc_trim(0);
   swap_objective_first(ws, env);
   s.objective_sense = 0;
   ModelScalarizer run(ws, env, view);

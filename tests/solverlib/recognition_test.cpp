@@ -100,11 +100,12 @@ Form form_of(const Analysis& a, const RowForm& r) {
     const LinearTerm& t = a.lin[static_cast<std::size_t>(r.lin.begin + k)];
     f.lin.push_back({t.var, bits(t.coef)});
   }
-  for (std::int64_t k = 0; k < r.quad.count; ++k) {
-    const QuadTerm& t = a.quad[static_cast<std::size_t>(r.quad.begin + k)];
+  const SmallSpan quad = a.quad_of(r), nl = a.nl_of(r);
+  for (std::int64_t k = 0; k < quad.count; ++k) {
+    const QuadTerm& t = a.quad[static_cast<std::size_t>(quad.begin + k)];
     f.quad.push_back({t.var1, t.var2, bits(t.coef)});
   }
-  for (std::int64_t k = 0; k < r.nl.count; ++k) f.nl.push_back(a.nl[static_cast<std::size_t>(r.nl.begin + k)]);
+  for (std::int64_t k = 0; k < nl.count; ++k) f.nl.push_back(a.nl[static_cast<std::size_t>(nl.begin + k)]);
   return f;
 }
 

@@ -5,6 +5,8 @@
 // of every row, and the code (with its constants) of the rows that are not
 // linear or that refer to random values. The caller's code is recognised
 // where it lies, in parallel over the rows.
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -72,16 +74,53 @@ std::pair<void*, std::size_t> room_for(std::vector<T, A>& v, std::size_t n) {
   return {v.data(), n * sizeof(T)};
 }
 
+// v = src[0 .. n-1] (src not null) while the caller's table goes to the
+// system stretch by stretch as it is copied: the two copies are never held
+// whole at once.
+template <class T>
+void take_over(std::vector<T>& v, const T* src, std::size_t n) {
+  constexpr std::size_t STRETCH = (std::size_t{2} << 20) / sizeof(T);
+  constexpr std::uintptr_t PAGE = 4096;
+  room_for(v, n);
+  // (in large pages where the system gives them: fewer faults, one thread)
+  constexpr std::uintptr_t LARGE = std::uintptr_t{2} << 20;
+  const auto first = (reinterpret_cast<std::uintptr_t>(v.data()) + LARGE - 1) & ~(LARGE - 1);
+  const auto last = (reinterpret_cast<std::uintptr_t>(v.data() + n)) & ~(LARGE - 1);
+  if (last >= first + 2 * LARGE) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  const auto page_down = [](const T* q) { return reinterpret_cast<std::uintptr_t>(q) & ~(PAGE - 1); };
+  std::uintptr_t given = (reinterpret_cast<std::uintptr_t>(src) + PAGE - 1) & ~(PAGE - 1);
+  for (std::size_t at = 0; at < n; at += STRETCH) {
+    const std::size_t end = std::min(n, at + STRETCH);
+    v.insert(v.end(), src + at, src + end);
+    const std::uintptr_t upto = page_down(src + end);
+    if (upto > given) {
+      give_back_pages(reinterpret_cast<const void*>(given), upto - given);
+      given = upto;
+    }
+  }
+}
+
 // Forgets what the model held and starts a load of n_cons rows with its
-// variables; returns the program to fill.
+// variables; returns the program to fill. With give_back, the caller's
+// tables of the variables go to the system as they are copied.
 Program& begin_load(Model& m, std::int32_t n_cons, std::int32_t n_vars, const char* var_type, const double* lower,
-                    const double* upper, int threads) {
+                    const double* upper, int threads, bool give_back = false) {
   reset_model_data(m);
   m.live = LiveFigures{};
   m.live.load_total = n_cons;
   Program& p = m.program;
   const auto n = static_cast<std::size_t>(n_vars);
   p.n_vars = n_vars;
+  if (give_back) {
+    auto copy = [&](auto& v, const auto* src, auto value) {
+      if (src != nullptr) take_over(v, src, n);
+      else fill(v, src, n, value);
+    };
+    copy(p.var_type, var_type, 'C');
+    copy(p.lower, lower, 0.0);
+    copy(p.upper, upper, PX_INFINITY);
+    return p;
+  }
   prefault_all({room_for(p.var_type, n), room_for(p.lower, n), room_for(p.upper, n)}, threads);
   fill(p.var_type, var_type, n, 'C');
   fill(p.lower, lower, n, 0.0);
@@ -195,15 +234,9 @@ int PXloadNLPCode(pxModel handle, int n_cons, int n_objs, int n_vars, int n_numb
   if (bad) return PXERR_INVALID_INPUT;
   if (int rc = check_variables(n_vars, var_type); rc != 0) return rc;
 
-  Program& p = begin_load(*m, n_cons, n_vars, var_type, lower, upper, threads);
   // The caller may let its tables go as they are read (the bounds now).
   const bool give_back = int_param(m->params, PX_PARAM_LOAD_GIVES_BACK) == 1;
-  if (give_back) {
-    const auto n = static_cast<std::size_t>(n_vars);
-    give_back_pages(var_type, var_type != nullptr ? n : 0);
-    give_back_pages(lower, lower != nullptr ? n * sizeof(double) : 0);
-    give_back_pages(upper, upper != nullptr ? n * sizeof(double) : 0);
-  }
+  Program& p = begin_load(*m, n_cons, n_vars, var_type, lower, upper, threads, give_back);
   p.objectives.resize(static_cast<std::size_t>(n_objs));
   p.obj_sense.assign(obj_sense, obj_sense + n_objs);
   const auto rows = static_cast<std::size_t>(n_cons), vars = static_cast<std::size_t>(n_vars);

@@ -199,8 +199,9 @@ int PXgetQCData(pxModel handle, int* row, int* var1, int* var2, double* coef) {
   const Analysis& a = m->analysis;
   std::int64_t k = 0;
   auto emit = [&](const RowForm& f, int r) {
-    for (std::int64_t i = 0; i < f.quad.count; ++i, ++k) {
-      const QuadTerm& t = a.quad[f.quad.begin + i];
+    const SmallSpan quad = a.quad_of(f);
+    for (std::int64_t i = 0; i < quad.count; ++i, ++k) {
+      const QuadTerm& t = a.quad[quad.begin + i];
       if (row) row[k] = r;
       if (var1) var1[k] = t.var1;
       if (var2) var2[k] = t.var2;
@@ -223,9 +224,10 @@ int PXgetQCDatai(pxModel handle, int row, int* n_terms, int* var1, int* var2, do
     return PXERR_NO_ERROR;
   }
   const RowForm& f = row == -1 ? a.obj[0] : a.con[static_cast<std::size_t>(row)];
-  if (n_terms) *n_terms = static_cast<int>(f.quad.count);
-  for (std::int64_t i = 0; i < f.quad.count; ++i) {
-    const QuadTerm& t = a.quad[f.quad.begin + i];
+  const SmallSpan quad = a.quad_of(f);
+  if (n_terms) *n_terms = static_cast<int>(quad.count);
+  for (std::int64_t i = 0; i < quad.count; ++i) {
+    const QuadTerm& t = a.quad[quad.begin + i];
     if (var1) var1[i] = t.var1;
     if (var2) var2[i] = t.var2;
     if (coef) coef[i] = t.coef;
@@ -242,9 +244,9 @@ int PXgetNLPData(pxModel handle, int* col_start, int* row_index, int* col_nnz, i
   const auto n = static_cast<std::size_t>(m->program.n_vars);
   std::vector<int> count(n, 0);
   // Semidefinite rows are cone rows, not part of the nonlinear structure.
-  auto nl_count = [&a](std::size_t r) { return a.con[r].semidefinite ? 0 : a.con[r].nl.count; };
+  auto nl_count = [&a](std::size_t r) { return a.con[r].semidefinite ? 0 : a.nl_of(a.con[r]).count; };
   for (std::size_t r = 0; r < a.con.size(); ++r)
-    for (std::int64_t i = 0; i < nl_count(r); ++i) ++count[static_cast<std::size_t>(a.nl[a.con[r].nl.begin + i])];
+    for (std::int64_t i = 0; i < nl_count(r); ++i) ++count[static_cast<std::size_t>(a.nl[a.nl_of(a.con[r]).begin + i])];
   std::vector<int> start(n + 1, 0);
   for (std::size_t j = 0; j < n; ++j) start[j + 1] = start[j] + count[j];
   if (col_start) copy_out(col_start, start);
@@ -253,13 +255,13 @@ int PXgetNLPData(pxModel handle, int* col_start, int* row_index, int* col_nnz, i
     std::vector<int> next(start.begin(), start.end() - 1);
     for (std::size_t r = 0; r < a.con.size(); ++r)
       for (std::int64_t i = 0; i < nl_count(r); ++i)
-        row_index[next[static_cast<std::size_t>(a.nl[a.con[r].nl.begin + i])]++] = static_cast<int>(r);
+        row_index[next[static_cast<std::size_t>(a.nl[a.nl_of(a.con[r]).begin + i])]++] = static_cast<int>(r);
   }
   std::vector<char> in_obj(n, 0);
   std::vector<int> objv;
   for (const RowForm& f : a.obj)
-    for (std::int64_t i = 0; i < f.nl.count; ++i) {
-      const std::int32_t v = a.nl[f.nl.begin + i];
+    for (std::int64_t i = 0; i < a.nl_of(f).count; ++i) {
+      const std::int32_t v = a.nl[a.nl_of(f).begin + i];
       if (!in_obj[static_cast<std::size_t>(v)]) objv.push_back(v);
       in_obj[static_cast<std::size_t>(v)] = 1;
     }
@@ -287,9 +289,9 @@ int PXgetNLPObjectiveData(pxModel handle, int* n_obj_vars, int* obj_vars, char* 
   if (var_in_objective) std::fill(var_in_objective, var_in_objective + m->program.n_vars, 0);
   int k = 0;
   for (const RowForm& f : a.obj)
-    for (std::int64_t i = 0; i < f.nl.count; ++i, ++k) {
-      if (obj_vars) obj_vars[k] = a.nl[f.nl.begin + i];
-      if (var_in_objective) var_in_objective[a.nl[f.nl.begin + i]] = 1;
+    for (std::int64_t i = 0; i < a.nl_of(f).count; ++i, ++k) {
+      if (obj_vars) obj_vars[k] = a.nl[a.nl_of(f).begin + i];
+      if (var_in_objective) var_in_objective[a.nl[a.nl_of(f).begin + i]] = 1;
     }
   if (n_obj_vars) *n_obj_vars = k;
   return PXERR_NO_ERROR;

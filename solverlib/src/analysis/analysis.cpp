@@ -616,6 +616,7 @@ struct Worker {
   RowRecognizer rec;
   std::vector<QuadTerm> quad;
   std::vector<std::int32_t> nl;
+  std::vector<RowExtra> extra;
   std::vector<std::int64_t> extra_rows;  // rows with quadratic terms or nonlinear variables
   std::int64_t con_nonz = 0, qc_nonz = 0, nlp_con_nonz = 0, nlp_obj_nonz = 0, nlp_cons = 0;
   bool nonlinear = false;
@@ -1044,9 +1045,11 @@ class Recognition {
     f.constant = res.constant;
     f.lin = {at, res.n_lin};
     if (res.n_quad > 0 || res.n_nl > 0) {
-      // Into the worker's arenas for now: gather() puts them in row order.
-      f.quad = {static_cast<std::int64_t>(w.quad.size()), res.n_quad};
-      f.nl = {static_cast<std::int64_t>(w.nl.size()), res.n_nl};
+      // Into the worker's arenas for now (f.extra numbers the worker's
+      // entry): gather() puts them in row order.
+      w.extra.push_back({{static_cast<std::int64_t>(w.quad.size()), res.n_quad},
+                         {static_cast<std::int64_t>(w.nl.size()), res.n_nl}});
+      f.extra = static_cast<std::int32_t>(w.extra.size());
       w.quad.insert(w.quad.end(), res.quad, res.quad + res.n_quad);
       w.nl.insert(w.nl.end(), res.nl, res.nl + res.n_nl);
       w.extra_rows.push_back(r * MAX_THREADS + id);
@@ -1136,15 +1139,19 @@ class Recognition {
     std::sort(rows.begin(), rows.end());
     a_.quad.reserve(quad);
     a_.nl.reserve(nl);
+    a_.extra.reserve(a_.extra.size() + rows.size());
     for (const std::int64_t key : rows) {
       RowForm& f = form(key / MAX_THREADS);
       const Worker& w = workers_[static_cast<std::size_t>(key % MAX_THREADS)];
-      const auto q = w.quad.begin() + f.quad.begin;
-      f.quad.begin = static_cast<std::int32_t>(a_.quad.size());
-      a_.quad.insert(a_.quad.end(), q, q + f.quad.count);
-      const auto v = w.nl.begin() + f.nl.begin;
-      f.nl.begin = static_cast<std::int32_t>(a_.nl.size());
-      a_.nl.insert(a_.nl.end(), v, v + f.nl.count);
+      RowExtra e = w.extra[static_cast<std::size_t>(f.extra - 1)];
+      const auto q = w.quad.begin() + e.quad.begin;
+      e.quad.begin = static_cast<std::int32_t>(a_.quad.size());
+      a_.quad.insert(a_.quad.end(), q, q + e.quad.count);
+      const auto v = w.nl.begin() + e.nl.begin;
+      e.nl.begin = static_cast<std::int32_t>(a_.nl.size());
+      a_.nl.insert(a_.nl.end(), v, v + e.nl.count);
+      a_.extra.push_back(e);
+      f.extra = static_cast<std::int32_t>(a_.extra.size());
     }
   }
 
@@ -1248,9 +1255,10 @@ namespace {
 void demote_quadratic(RowForm& f, Analysis& a, std::vector<std::int32_t>& vars) {
   if (f.kind != RowKind::quadratic) return;
   vars.clear();
-  for (std::int64_t i = 0; i < f.quad.count; ++i) {
-    vars.push_back(a.quad[static_cast<std::size_t>(f.quad.begin + i)].var1);
-    vars.push_back(a.quad[static_cast<std::size_t>(f.quad.begin + i)].var2);
+  const SmallSpan quad = a.quad_of(f);
+  for (std::int64_t i = 0; i < quad.count; ++i) {
+    vars.push_back(a.quad[static_cast<std::size_t>(quad.begin + i)].var1);
+    vars.push_back(a.quad[static_cast<std::size_t>(quad.begin + i)].var2);
   }
   std::sort(vars.begin(), vars.end());
   vars.erase(std::unique(vars.begin(), vars.end()), vars.end());
@@ -1261,9 +1269,8 @@ void demote_quadratic(RowForm& f, Analysis& a, std::vector<std::int32_t>& vars) 
     if (!std::binary_search(vars.begin(), vars.end(), t.var)) a.lin[static_cast<std::size_t>(f.lin.begin + kept++)] = t;
   }
   f.lin.count = static_cast<std::int32_t>(kept);
-  f.nl = {static_cast<std::int64_t>(a.nl.size()), static_cast<std::int64_t>(vars.size())};
+  a.set_spans(f, {}, {static_cast<std::int64_t>(a.nl.size()), static_cast<std::int64_t>(vars.size())});
   a.nl.insert(a.nl.end(), vars.begin(), vars.end());
-  f.quad = {};
   f.kind = RowKind::nonlinear;
 }
 
@@ -1298,18 +1305,19 @@ void finish_analysis(Analysis& a, int threads) {
     reduction(+ : con_nonz, qc_nonz, nlp_con_nonz, nlp_obj_nonz, nlp_cons, sdp_rows, sdp_nonz)
   for (std::int64_t r = 0; r < total; ++r) {
     const RowForm& f = form(r);
-    qc_nonz += f.quad.count;
+    const std::int64_t quad = a.quad_of(f).count, nl = a.nl_of(f).count;
+    qc_nonz += quad;
     if (r < n_obj) {
-      nlp_obj_nonz += f.nl.count;
+      nlp_obj_nonz += nl;
       continue;
     }
     con_nonz += f.lin.count;
     if (f.semidefinite) {
       ++sdp_rows;
-      sdp_nonz += f.nl.count;
+      sdp_nonz += nl;
       continue;
     }
-    nlp_con_nonz += f.nl.count;
+    nlp_con_nonz += nl;
     nlp_cons += f.kind == RowKind::nonlinear;
   }
   a.con_nonz = con_nonz;

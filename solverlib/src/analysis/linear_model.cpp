@@ -80,7 +80,7 @@ void set_linear_model(Model& m, const LinearModel& lp) {
     emit_quadratic(p, lp.quad_obj);
     p.objectives[0] = {0, static_cast<std::int32_t>(p.code.size())};
     a.obj[0].kind = RowKind::quadratic;
-    a.obj[0].quad = {static_cast<std::int64_t>(a.quad.size()), static_cast<std::int64_t>(lp.quad_obj.size())};
+    a.set_spans(a.obj[0], {static_cast<std::int64_t>(a.quad.size()), static_cast<std::int64_t>(lp.quad_obj.size())}, {});
     a.quad.insert(a.quad.end(), lp.quad_obj.begin(), lp.quad_obj.end());
     if (!a.fits()) throw std::bad_alloc();
   }

@@ -42,9 +42,9 @@ int NlpProblem::build_function(const Model& m, const RowForm& form, const RowCod
     return 0;
   }
   for (std::int64_t k = 0; k < form.lin.count; ++k) f.vars.push_back(a.lin[form.lin.begin + k].var);
-  for (std::int64_t k = 0; k < form.quad.count; ++k) {
-    f.vars.push_back(a.quad[form.quad.begin + k].var1);
-    f.vars.push_back(a.quad[form.quad.begin + k].var2);
+  for (std::int64_t k = 0; k < a.quad_of(form).count; ++k) {
+    f.vars.push_back(a.quad[a.quad_of(form).begin + k].var1);
+    f.vars.push_back(a.quad[a.quad_of(form).begin + k].var2);
   }
   std::sort(f.vars.begin(), f.vars.end());
   f.vars.erase(std::unique(f.vars.begin(), f.vars.end()), f.vars.end());
@@ -56,8 +56,8 @@ int NlpProblem::build_function(const Model& m, const RowForm& form, const RowCod
     const LinearTerm& t = a.lin[form.lin.begin + k];
     f.lin[static_cast<std::size_t>(pos(t.var))] += t.coef;
   }
-  for (std::int64_t k = 0; k < form.quad.count; ++k) {
-    const QuadTerm& t = a.quad[form.quad.begin + k];
+  for (std::int64_t k = 0; k < a.quad_of(form).count; ++k) {
+    const QuadTerm& t = a.quad[a.quad_of(form).begin + k];
     f.quad.push_back({pos(t.var1), pos(t.var2), t.coef});
   }
   return 0;

@@ -49,11 +49,12 @@ Pattern pattern_of(const Model& m) {
   for (const RowForm& f : a.con) {
     vars.clear();
     for (std::int64_t k = 0; k < f.lin.count; ++k) vars.push_back(a.lin[static_cast<std::size_t>(f.lin.begin + k)].var);
-    for (std::int64_t k = 0; k < f.quad.count; ++k) {
-      vars.push_back(a.quad[static_cast<std::size_t>(f.quad.begin + k)].var1);
-      vars.push_back(a.quad[static_cast<std::size_t>(f.quad.begin + k)].var2);
+    for (std::int64_t k = 0; k < a.quad_of(f).count; ++k) {
+      vars.push_back(a.quad[static_cast<std::size_t>(a.quad_of(f).begin + k)].var1);
+      vars.push_back(a.quad[static_cast<std::size_t>(a.quad_of(f).begin + k)].var2);
     }
-    for (std::int64_t k = 0; k < f.nl.count; ++k) vars.push_back(a.nl[static_cast<std::size_t>(f.nl.begin + k)]);
+    for (std::int64_t k = 0; k < a.nl_of(f).count; ++k)
+      vars.push_back(a.nl[static_cast<std::size_t>(a.nl_of(f).begin + k)]);
     std::sort(vars.begin(), vars.end());
     vars.erase(std::unique(vars.begin(), vars.end()), vars.end());
     p.row_cols.insert(p.row_cols.end(), vars.begin(), vars.end());

@@ -23,7 +23,7 @@ std::vector<QuadTerm> objective_terms(const Model& m) {
   std::vector<QuadTerm> terms;
   if (a.obj.empty()) return terms;
   const RowForm& f = a.obj[0];
-  for (std::int64_t k = 0; k < f.quad.count; ++k) terms.push_back(a.quad[f.quad.begin + k]);
+  for (std::int64_t k = 0; k < a.quad_of(f).count; ++k) terms.push_back(a.quad[a.quad_of(f).begin + k]);
   return terms;
 }
 

@@ -13,9 +13,9 @@ constexpr std::size_t DENSE_LIMIT = 500;  // larger quadratic parts are not exam
 
 DenseQuadratic quadratic_of(const Analysis& a, const RowForm& f) {
   DenseQuadratic d;
-  for (std::int64_t k = 0; k < f.quad.count; ++k) {
-    d.vars.push_back(a.quad[f.quad.begin + k].var1);
-    d.vars.push_back(a.quad[f.quad.begin + k].var2);
+  for (std::int64_t k = 0; k < a.quad_of(f).count; ++k) {
+    d.vars.push_back(a.quad[a.quad_of(f).begin + k].var1);
+    d.vars.push_back(a.quad[a.quad_of(f).begin + k].var2);
   }
   std::sort(d.vars.begin(), d.vars.end());
   d.vars.erase(std::unique(d.vars.begin(), d.vars.end()), d.vars.end());
@@ -25,8 +25,8 @@ DenseQuadratic quadratic_of(const Analysis& a, const RowForm& f) {
   auto pos = [&](std::int32_t v) {
     return static_cast<std::size_t>(std::lower_bound(d.vars.begin(), d.vars.end(), v) - d.vars.begin());
   };
-  for (std::int64_t k = 0; k < f.quad.count; ++k) {
-    const QuadTerm& t = a.quad[f.quad.begin + k];
+  for (std::int64_t k = 0; k < a.quad_of(f).count; ++k) {
+    const QuadTerm& t = a.quad[a.quad_of(f).begin + k];
     const std::size_t i = pos(t.var1), j = pos(t.var2);
     if (i == j) d.q[i * n + i] += t.coef;
     else {

@@ -93,8 +93,8 @@ void row_figures(const Model& m, const std::vector<double>& x, RowFigures& f) {
       act += term;
       largest = std::max(largest, std::fabs(term));
     }
-    for (std::int64_t k = 0; k < form.quad.count; ++k) {
-      const QuadTerm& t = a.quad[static_cast<std::size_t>(form.quad.begin + k)];
+    for (std::int64_t k = 0; k < a.quad_of(form).count; ++k) {
+      const QuadTerm& t = a.quad[static_cast<std::size_t>(a.quad_of(form).begin + k)];
       const double term = t.coef * x[static_cast<std::size_t>(t.var1)] * x[static_cast<std::size_t>(t.var2)];
       act += term;
       largest = std::max(largest, std::fabs(term));
@@ -125,8 +125,8 @@ double objective_at(const Model& m, const std::vector<double>& x, std::vector<do
     v += coef * x[static_cast<std::size_t>(var)];
     if (gradient != nullptr) (*gradient)[static_cast<std::size_t>(var)] += coef;
   }
-  for (std::int64_t k = 0; k < f.quad.count; ++k) {
-    const QuadTerm& t = a.quad[static_cast<std::size_t>(f.quad.begin + k)];
+  for (std::int64_t k = 0; k < a.quad_of(f).count; ++k) {
+    const QuadTerm& t = a.quad[static_cast<std::size_t>(a.quad_of(f).begin + k)];
     const auto i = static_cast<std::size_t>(t.var1), j = static_cast<std::size_t>(t.var2);
     v += t.coef * x[i] * x[j];
     if (gradient != nullptr) {

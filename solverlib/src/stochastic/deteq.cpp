@@ -40,8 +40,8 @@ void form_row(const Analysis& a, const RowForm& f, std::int32_t n_dec, bool obje
     if (t.var < n_dec) pieces.push_back({t.var, -1, t.coef});
     else r.cw.emplace_back(t.var - n_dec, double{t.coef});  // packed: copied, never bound by reference
   }
-  for (std::int64_t k = 0; k < f.quad.count; ++k) {
-    const QuadTerm& q = a.quad[static_cast<std::size_t>(f.quad.begin + k)];
+  for (std::int64_t k = 0; k < a.quad_of(f).count; ++k) {
+    const QuadTerm& q = a.quad[static_cast<std::size_t>(a.quad_of(f).begin + k)];
     const bool d1 = q.var1 < n_dec, d2 = q.var2 < n_dec;
     if (d1 && d2) r.q.push_back(q);
     else if (d1) pieces.push_back({q.var1, q.var2 - n_dec, q.coef});
@@ -65,8 +65,8 @@ void form_row(const Analysis& a, const RowForm& f, std::int32_t n_dec, bool obje
     }
   }
   r.random = !r.cw.empty() || !r.cww.empty() || !r.b.empty();
-  for (std::int64_t k = 0; k < f.nl.count; ++k)
-    if (a.nl[static_cast<std::size_t>(f.nl.begin + k)] >= n_dec) r.random = true;
+  for (std::int64_t k = 0; k < a.nl_of(f).count; ++k)
+    if (a.nl[static_cast<std::size_t>(a.nl_of(f).begin + k)] >= n_dec) r.random = true;
   r.affine = f.kind != RowKind::nonlinear && (objective || r.q.empty());
 }
 
@@ -292,7 +292,7 @@ class RowSink {
     std::swap(numbers_, p_.numbers);
     p_.objectives[0] = {0, static_cast<std::int32_t>(p_.code.size())};
     f.kind = RowKind::quadratic;
-    f.quad = {static_cast<std::int64_t>(a_.quad.size()), static_cast<std::int64_t>(merged.size())};
+    a_.set_spans(f, {static_cast<std::int64_t>(a_.quad.size()), static_cast<std::int64_t>(merged.size())}, {});
     a_.quad.insert(a_.quad.end(), merged.begin(), merged.end());
     if (!a_.fits()) throw std::bad_alloc();
   }

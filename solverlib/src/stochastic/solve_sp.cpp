@@ -611,11 +611,12 @@ int deteq_count(const Model& de, int item, int& out) {
   auto nonlinear_vars = [&](bool integer) {
     std::vector<bool> mark(static_cast<std::size_t>(p.n_vars), false);
     auto take = [&](const RowForm& f) {
-      for (std::int64_t k = 0; k < f.quad.count; ++k) {
-        const QuadTerm& q = a.quad[static_cast<std::size_t>(f.quad.begin + k)];
+      const SmallSpan quad = a.quad_of(f), nl = a.nl_of(f);
+      for (std::int64_t k = 0; k < quad.count; ++k) {
+        const QuadTerm& q = a.quad[static_cast<std::size_t>(quad.begin + k)];
         mark[static_cast<std::size_t>(q.var1)] = mark[static_cast<std::size_t>(q.var2)] = true;
       }
-      for (std::int64_t k = 0; k < f.nl.count; ++k) mark[static_cast<std::size_t>(a.nl[static_cast<std::size_t>(f.nl.begin + k)])] = true;
+      for (std::int64_t k = 0; k < nl.count; ++k) mark[static_cast<std::size_t>(a.nl[static_cast<std::size_t>(nl.begin + k)])] = true;
     };
     for (const RowForm& f : a.obj) take(f);
     for (const RowForm& f : a.con) take(f);
@@ -626,12 +627,13 @@ int deteq_count(const Model& de, int item, int& out) {
   };
   auto nonlinear_nonzeros = [&](const RowForm& f) {
     std::vector<std::int32_t> v;
-    for (std::int64_t k = 0; k < f.quad.count; ++k) {
-      const QuadTerm& q = a.quad[static_cast<std::size_t>(f.quad.begin + k)];
+    const SmallSpan quad = a.quad_of(f), nl = a.nl_of(f);
+    for (std::int64_t k = 0; k < quad.count; ++k) {
+      const QuadTerm& q = a.quad[static_cast<std::size_t>(quad.begin + k)];
       v.push_back(q.var1);
       v.push_back(q.var2);
     }
-    for (std::int64_t k = 0; k < f.nl.count; ++k) v.push_back(a.nl[static_cast<std::size_t>(f.nl.begin + k)]);
+    for (std::int64_t k = 0; k < nl.count; ++k) v.push_back(a.nl[static_cast<std::size_t>(nl.begin + k)]);
     std::sort(v.begin(), v.end());
     return static_cast<int>(std::unique(v.begin(), v.end()) - v.begin());
   };

@@ -44,12 +44,12 @@ int core_forms(const Model& m, const Input& in, CoreForms& out);
 template <class F>
 void for_members(const Analysis& a, const RowForm& r, F&& f) {
   for (std::int64_t k = 0; k < r.lin.count; ++k) f(a.lin[static_cast<std::size_t>(r.lin.begin + k)].var);
-  for (std::int64_t k = 0; k < r.quad.count; ++k) {
-    const QuadTerm& q = a.quad[static_cast<std::size_t>(r.quad.begin + k)];
+  for (std::int64_t k = 0; k < a.quad_of(r).count; ++k) {
+    const QuadTerm& q = a.quad[static_cast<std::size_t>(a.quad_of(r).begin + k)];
     f(q.var1);
     f(q.var2);
   }
-  for (std::int64_t k = 0; k < r.nl.count; ++k) f(a.nl[static_cast<std::size_t>(r.nl.begin + k)]);
+  for (std::int64_t k = 0; k < a.nl_of(r).count; ++k) f(a.nl[static_cast<std::size_t>(a.nl_of(r).begin + k)]);
 }
 
 // Builds the scenario tree of the data (tree.cpp): the outcomes of every

@@ -225,20 +225,28 @@ struct QuadTerm {
 enum class RowKind : std::uint8_t { linear, quadratic, nonlinear };
 
 // What the recognition found in one row: f(x) = constant + linear part
-// + quadratic part (+ a nonlinear part in the variables of `nl`). A row
-// that is semidefinite-matrix blocks alone is nonlinear with `semidefinite`
-// set: `nl` holds the blocks' variables.
+// + quadratic part (+ a nonlinear part in the variables of its `nl` span).
+// A row that is semidefinite-matrix blocks alone is nonlinear with
+// `semidefinite` set: its `nl` span holds the blocks' variables. The
+// quadratic and nonlinear spans of the few rows that have them lie in a
+// table of their own (Analysis::quad_of, nl_of, set_spans): a linear row
+// takes 24 bytes.
 #pragma pack(push, 4)
 struct RowForm {
   RowKind kind = RowKind::linear;
   bool semidefinite = false;
+  std::int32_t extra = 0;  // 0: no quadratic terms, no nonlinear variables; else 1 + its entry of Analysis::extra
   double constant = 0.0;
-  TermSpan lin;    // into Analysis::lin, sorted by variable, no duplicates, no zeros
+  TermSpan lin;  // into Analysis::lin, sorted by variable, no duplicates, no zeros
+};
+#pragma pack(pop)
+static_assert(sizeof(RowForm) == 24);
+
+// The spans of a row with quadratic terms or nonlinear variables.
+struct RowExtra {
   SmallSpan quad;  // into Analysis::quad
   SmallSpan nl;    // into Analysis::nl, sorted, no duplicates
 };
-#pragma pack(pop)
-static_assert(sizeof(RowForm) == 36);
 
 // The forms of a model's rows: a fresh form is all zero bytes, so that a
 // large table takes its pages as its rows are written.
@@ -250,6 +258,7 @@ struct Analysis {
   TermArena lin;  // a row's terms; unused slots may lie between rows
   std::vector<QuadTerm> quad;
   std::vector<std::int32_t> nl;
+  std::vector<RowExtra> extra;  // the spans of the rows with quadratic or nonlinear parts
   // Counts the engine reads.
   std::int64_t con_nonz = 0;      // linear nonzeros of the constraints
   std::int64_t qc_nonz = 0;       // quadratic terms, objective included
@@ -265,6 +274,22 @@ struct Analysis {
     constexpr std::size_t LIMIT = std::size_t{1} << 31;
     return lin.size() < 2 * LIMIT && quad.size() < LIMIT && nl.size() < LIMIT;
   }
+  // A row's quadratic terms and nonlinear variables.
+  SmallSpan quad_of(const RowForm& f) const { return f.extra == 0 ? SmallSpan{} : extra_of(f).quad; }
+  SmallSpan nl_of(const RowForm& f) const { return f.extra == 0 ? SmallSpan{} : extra_of(f).nl; }
+  // Sets them (a row that has neither takes no entry).
+  void set_spans(RowForm& f, SmallSpan q, SmallSpan n) {
+    if (f.extra != 0) {
+      extra[static_cast<std::size_t>(f.extra - 1)] = {q, n};
+      return;
+    }
+    if (q.count == 0 && n.count == 0) return;
+    extra.push_back({q, n});
+    f.extra = static_cast<std::int32_t>(extra.size());
+  }
+
+ private:
+  const RowExtra& extra_of(const RowForm& f) const { return extra[static_cast<std::size_t>(f.extra - 1)]; }
 };
 
 struct Names {
