@@ -273,6 +273,44 @@ TEST(Load, GivingTheCallersTablesBackLeavesTheSameModel) {
   }
 }
 
+TEST(Load, TheVariablesOfManyStretchesComeOverWholeAndTheCallersCopiesGo) {
+  // Bounds and types of more variables than several stretches of the copy
+  // hold (a stretch's end inside a page): every one as given, the caller's
+  // tables zeros after but for the pages at their ends.
+  const int n = 700001;
+  CodeModel cm;
+  cm.variables(n);
+  for (int j = 0; j < n; ++j) {
+    const auto k = static_cast<std::size_t>(j);
+    cm.lower[k] = -(j % 13) - 0.25;
+    cm.upper[k] = j + 0.5;
+    cm.var_type[k] = "CIB"[j % 3];
+  }
+  cm.objective(PX_MIN, [](auto& b) { b.var(0); });
+  cm.row('L', [](auto& b) { b.var(1).num(1).op(PX_INS_MINUS); });
+  for (const int threads : {1, 8}) {
+    CodeModel given = cm;
+    Library m;
+    ASSERT_EQ(PXsetModelIntParameter(m.model, PX_PARAM_LOAD_GIVES_BACK, 1), 0);
+    ASSERT_EQ(load_with_threads(given, m.model, threads), 0);
+    std::vector<double> lower(static_cast<std::size_t>(n)), upper(static_cast<std::size_t>(n));
+    std::vector<char> types(static_cast<std::size_t>(n));
+    ASSERT_EQ(PXgetInstruct(m.model, nullptr, nullptr, types.data(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                            nullptr, nullptr, lower.data(), upper.data()),
+              0);
+    EXPECT_TRUE(lower == cm.lower) << threads;
+    EXPECT_TRUE(upper == cm.upper) << threads;
+    EXPECT_TRUE(types == cm.var_type) << threads;
+    // (what stays: at most the two pages a table starts and ends in)
+    auto left = [](const auto& v) {
+      return static_cast<double>(v.size() * sizeof(v[0])) * (1.0 - zero_share(v)) / 8192.0;
+    };
+    EXPECT_LE(left(given.lower), 1.0) << threads;
+    EXPECT_LE(left(given.upper), 1.0) << threads;
+    EXPECT_LE(left(given.var_type), 1.0) << threads;
+  }
+}
+
 TEST(Load, AStartPointComesBackBitForBitAndTheCallersCopyGoes) {
   const int n = 100000;
   CodeModel cm;

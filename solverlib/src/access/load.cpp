@@ -79,7 +79,7 @@ std::pair<void*, std::size_t> room_for(std::vector<T, A>& v, std::size_t n) {
 // whole at once.
 template <class T>
 void take_over(std::vector<T>& v, const T* src, std::size_t n) {
-  constexpr std::size_t STRETCH = (std::size_t{2} << 20) / sizeof(T);
+  constexpr std::size_t STRETCH = std::size_t{1} << 18;  // elements
   constexpr std::uintptr_t PAGE = 4096;
   room_for(v, n);
   // (in large pages where the system gives them: fewer faults, one thread)
