@@ -54,13 +54,19 @@ void fill_or_zeros(std::vector<T, ZeroPageAllocator<T>>& v, const T* src, std::s
 
 // v = src[0 .. n-1] in a table of zero pages: only the entries that are not
 // all zero bits are written (a start point is mostly zeros before a solve).
+// A large one is read on the load's threads, each a stretch: reading the
+// caller's untouched pages faults each of them in.
 template <class T>
-void copy_nonzeros(std::vector<T, ZeroPageAllocator<T>>& v, const T* src, std::size_t n) {
+void copy_nonzeros(std::vector<T, ZeroPageAllocator<T>>& v, const T* src, std::size_t n, int threads) {
+  static_assert(sizeof(T) == sizeof(std::uint64_t));
   resize_fresh(v, n);
-  for (std::size_t j = 0; j < n; ++j) {
+  T* to = v.data();
+  const auto count = static_cast<std::int64_t>(n);
+#pragma omp parallel for num_threads(threads) if (threads > 1 && count >= (1 << 20)) schedule(static)
+  for (std::int64_t j = 0; j < count; ++j) {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &src[j], sizeof bits);
-    if (bits != 0) v[j] = src[j];
+    if (bits != 0) to[j] = src[j];
   }
 }
 
@@ -214,7 +220,7 @@ int PXloadNLPCode(pxModel handle, int n_cons, int n_objs, int n_vars, int n_numb
   fill(p.row_type, row_type, rows, 'E');
   fill_or_zeros<std::int32_t>(p.row_property, row_property, rows);
   if (start_point != nullptr) {
-    copy_nonzeros(p.start_point, start_point, vars);
+    copy_nonzeros(p.start_point, start_point, vars, threads);
     if (give_back) give_back_pages(start_point, vars * sizeof(double));
   }
 
