@@ -6,6 +6,7 @@
 // linear or that refer to random values. The caller's code is recognised
 // where it lies, in parallel over the rows.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -54,13 +55,19 @@ void fill_or_zeros(std::vector<T, ZeroPageAllocator<T>>& v, const T* src, std::s
 
 // v = src[0 .. n-1] in a table of zero pages: only the entries that are not
 // all zero bits are written (a start point is mostly zeros before a solve).
+// A large one is read on the load's threads, each a stretch: reading the
+// caller's untouched pages faults each of them in.
 template <class T>
-void copy_nonzeros(std::vector<T, ZeroPageAllocator<T>>& v, const T* src, std::size_t n) {
+void copy_nonzeros(std::vector<T, ZeroPageAllocator<T>>& v, const T* src, std::size_t n, int threads) {
+  static_assert(sizeof(T) == sizeof(std::uint64_t));
   resize_fresh(v, n);
-  for (std::size_t j = 0; j < n; ++j) {
+  T* to = v.data();
+  const auto count = static_cast<std::int64_t>(n);
+#pragma omp parallel for num_threads(threads) if (threads > 1 && count >= (1 << 20)) schedule(static)
+  for (std::int64_t j = 0; j < count; ++j) {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &src[j], sizeof bits);
-    if (bits != 0) v[j] = src[j];
+    if (bits != 0) to[j] = src[j];
   }
 }
 
@@ -114,11 +121,36 @@ void make_room(V& v, std::size_t extra, std::size_t& ready) {
   v.swap(bigger);
 }
 
-int check_variables(std::int32_t n_vars, const char* var_type) {
+int check_variables(std::int32_t n_vars, const char* var_type, int threads = 1) {
   if (var_type == nullptr) return 0;
-  for (std::int32_t j = 0; j < n_vars; ++j)
-    if (!valid_var_type(var_type[j])) return PXERR_INVALID_INPUT;
-  return 0;
+  bool bad = false;
+#pragma omp parallel for num_threads(threads) if (threads > 1 && n_vars >= (1 << 20)) reduction(|| : bad)
+  for (std::int32_t j = 0; j < n_vars; ++j) bad = bad || !valid_var_type(var_type[j]);
+  return bad ? PXERR_INVALID_INPUT : 0;
+}
+
+// The caller's table given back on the load's threads, each a stretch of
+// its pages (one thread giving back a large table alone has the others
+// wait).
+void give_back_on_threads(const void* data, std::size_t bytes, int threads) {
+  constexpr std::size_t PAGE = 4096, STRETCH = std::size_t{1} << 20;
+  const auto parts = static_cast<std::int64_t>(std::min<std::size_t>(static_cast<std::size_t>(threads), bytes / STRETCH));
+  if (data == nullptr || parts <= 1) {
+    give_back_pages(data, bytes);
+    return;
+  }
+  // Stretches that meet on page bounds, so that each whole page lies in
+  // one of them.
+  const auto begin = reinterpret_cast<std::uintptr_t>(data), end = begin + bytes;
+  const std::uintptr_t first = (begin + PAGE - 1) / PAGE * PAGE;
+  const std::uintptr_t pages = (end / PAGE * PAGE - first) / PAGE;
+  auto cut = [&](std::int64_t t) {
+    if (t == 0) return begin;
+    if (t == parts) return end;
+    return first + pages * static_cast<std::uintptr_t>(t) / static_cast<std::uintptr_t>(parts) * PAGE;
+  };
+#pragma omp parallel for num_threads(static_cast <int>(parts)) schedule(static, 1)
+  for (std::int64_t t = 0; t < parts; ++t) give_back_pages(reinterpret_cast<const void*>(cut(t)), cut(t + 1) - cut(t));
 }
 
 void fail_load(Model& m, std::int32_t error_row) {
@@ -193,16 +225,16 @@ int PXloadNLPCode(pxModel handle, int n_cons, int n_objs, int n_vars, int n_numb
 #pragma omp parallel for num_threads(threads) if (threads > 1 && n_cons > 100000) reduction(|| : bad)
   for (int i = 0; i < n_cons; ++i) bad = bad || !in_code(row_start[i], row_length[i]) || !valid_row_type(row_type[i]);
   if (bad) return PXERR_INVALID_INPUT;
-  if (int rc = check_variables(n_vars, var_type); rc != 0) return rc;
+  if (int rc = check_variables(n_vars, var_type, threads); rc != 0) return rc;
 
   Program& p = begin_load(*m, n_cons, n_vars, var_type, lower, upper, threads);
   // The caller may let its tables go as they are read (the bounds now).
   const bool give_back = int_param(m->params, PX_PARAM_LOAD_GIVES_BACK) == 1;
   if (give_back) {
     const auto n = static_cast<std::size_t>(n_vars);
-    give_back_pages(var_type, var_type != nullptr ? n : 0);
-    give_back_pages(lower, lower != nullptr ? n * sizeof(double) : 0);
-    give_back_pages(upper, upper != nullptr ? n * sizeof(double) : 0);
+    give_back_on_threads(var_type, var_type != nullptr ? n : 0, threads);
+    give_back_on_threads(lower, lower != nullptr ? n * sizeof(double) : 0, threads);
+    give_back_on_threads(upper, upper != nullptr ? n * sizeof(double) : 0, threads);
   }
   p.objectives.resize(static_cast<std::size_t>(n_objs));
   p.obj_sense.assign(obj_sense, obj_sense + n_objs);
@@ -214,8 +246,8 @@ int PXloadNLPCode(pxModel handle, int n_cons, int n_objs, int n_vars, int n_numb
   fill(p.row_type, row_type, rows, 'E');
   fill_or_zeros<std::int32_t>(p.row_property, row_property, rows);
   if (start_point != nullptr) {
-    copy_nonzeros(p.start_point, start_point, vars);
-    if (give_back) give_back_pages(start_point, vars * sizeof(double));
+    copy_nonzeros(p.start_point, start_point, vars, threads);
+    if (give_back) give_back_on_threads(start_point, vars * sizeof(double), threads);
   }
 
   // The caller's code is recognised where it lies.
