@@ -295,11 +295,12 @@ int PXDATETODAY_F(i32& year, i32& month, i32& day, i32& hour, i32& minute, doubl
 
 // ------------------------------------------------- engine-side computations
 // Each sets the count to 0 first; 2001 when a work array cannot be had.
-int PXGETNLPCONSTRAINTCOUNT_F(const HandleCell& model, i32& count);      // nonlinear rows
-int PXGETNLPVARCOUNT_F(const HandleCell& model, i32& count);             // nonlinear variables
-int PXGETQCVARCOUNT_F(const HandleCell& model, i32& count);              // variables of quadratic terms
-int PXGETQCEXPRESSIONCOUNT_F(const HandleCell& model, i32& count);       // rows with quadratic terms
-int PXGETOBJECTIVENZCOUNT_F(const HandleCell& model, i32& count);        // variables in the objective
+int PXGETNLPCONSTRAINTCOUNT_F(const HandleCell& model, i32& count);  // nonlinear rows
+int PXGETNLPVARCOUNT_F(const HandleCell& model, i32& count);         // nonlinear variables
+int PXGETQCVARCOUNT_F(const HandleCell& model, i32& count);          // variables of quadratic terms
+int PXGETQCEXPRESSIONCOUNT_F(const HandleCell& model, i32& count);   // rows with quadratic terms
+// The variables in the objective (a large objective counted on `threads`).
+int PXGETOBJECTIVENZCOUNT_F(const HandleCell& model, i32& count, int threads = 1);
 int PXGETCHANCECONSTRAINT_TOTAL_F(const HandleCell& model, i32& count);  // rows of all sets
 
 }  // namespace tv

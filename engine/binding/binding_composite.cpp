@@ -2,6 +2,7 @@
 // fetched and repacked, optional output pairs, the irreducible-set
 // searches, and the counts computed on the engine side.
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <vector>
@@ -172,7 +173,7 @@ int PXGETQCEXPRESSIONCOUNT_F(const HandleCell& m, i32& count) {
   return 0;
 }
 
-int PXGETOBJECTIVENZCOUNT_F(const HandleCell& m, i32& count) {
+int PXGETOBJECTIVENZCOUNT_F(const HandleCell& m, i32& count, int threads) {
   count = 0;
   int n_vars = 0;
   if (int rc = PXgetDimensions(model(m), &n_vars, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -187,7 +188,12 @@ int PXGETOBJECTIVENZCOUNT_F(const HandleCell& m, i32& count) {
                            nullptr, nullptr);
       rc != 0)
     return rc;
-  for (std::size_t j = 0; j < n; ++j) count += !(obj[j] == 0.0) ? 1 : 0;  // NaN counts as nonzero
+  const double* values = obj.get();
+  const auto n_all = static_cast<std::int64_t>(n);
+  std::int64_t nonzero = 0;
+#pragma omp parallel for num_threads(std::max(threads, 1)) if (threads > 1 && n_all >= (1 << 20)) reduction(+ : nonzero)
+  for (std::int64_t j = 0; j < n_all; ++j) nonzero += !(values[j] == 0.0) ? 1 : 0;  // NaN counts as nonzero
+  count = static_cast<i32>(nonzero);
   int nlp_obj = 0;
   if (int rc = PXgetDimensions(model(m), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &nlp_obj,
                                nullptr, nullptr, nullptr);

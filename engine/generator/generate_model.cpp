@@ -1,6 +1,7 @@
 #include "generator/generate_model.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <atomic>
@@ -742,6 +743,39 @@ bool library_failure(std::int32_t* ws, TVKTYPE& env, int rc, const char* routine
   return false;
 }
 
+// The start point handed to the library: zeros from the first. A large one
+// lies on pages of its own, fresh from the system (the heap's calloc clears
+// the memory it takes again, page by page on one thread).
+class StartPoint {
+ public:
+  StartPoint() = default;
+  StartPoint(const StartPoint&) = delete;
+  StartPoint& operator=(const StartPoint&) = delete;
+  ~StartPoint() { release(); }
+  bool allocate(std::size_t n) {
+    bytes_ = n * sizeof(double);
+    if (bytes_ >= OWN_PAGES) {
+      void* p = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      data_ = p == MAP_FAILED ? nullptr : static_cast<double*>(p);
+    } else {
+      data_ = static_cast<double*>(std::calloc(n, sizeof(double)));
+    }
+    return data_ != nullptr;
+  }
+  double* data() const { return data_; }
+  void release() {
+    if (data_ == nullptr) return;
+    if (bytes_ >= OWN_PAGES) munmap(data_, bytes_);
+    else std::free(data_);
+    data_ = nullptr;
+  }
+
+ private:
+  static constexpr std::size_t OWN_PAGES = std::size_t{1} << 20;
+  double* data_ = nullptr;
+  std::size_t bytes_ = 0;
+};
+
 // Loads the scalar model as instruction code.
 bool load_code(std::int32_t* ws, TVKTYPE& env) {
   GeneratorState& gen = env.generator;
@@ -750,18 +784,17 @@ bool load_code(std::int32_t* ws, TVKTYPE& env) {
   const std::int32_t vars = core + s.dummy_row;
   std::int64_t start = 0;
   const bool with_start = icell(env, prm::IPSTRT) != 0;
+  StartPoint zeros;
   if (with_start) {
-    // Zeros from the first (a large array comes as fresh zero pages): only
-    // the values that are set and not +0 are written, so a start point of
-    // zeros touches no page of it (the library copies only what is not
-    // zero).
-    void* zeros = std::calloc(static_cast<std::size_t>(std::max(vars, 1)), sizeof(double));
-    if (zeros == nullptr) {
+    // Zeros from the first: only the values that are set and not +0 are
+    // written, so a start point of zeros touches no page of it (the library
+    // copies only what is not zero).
+    if (!zeros.allocate(static_cast<std::size_t>(std::max(vars, 1)))) {
       ERRMSH(ws, env, Msg::SystemMemoryShort);
       return false;
     }
-    start = reinterpret_cast<std::int64_t>(zeros);
-    double* x = heap<double>(start);
+    start = reinterpret_cast<std::int64_t>(zeros.data());
+    double* x = zeros.data();
     const std::int32_t* order = block_words(ws, env, gen.var_order_id) + gen.tables.nfixed;
     const double* values = reals(ws, env, VT_VALUE);
     const int threads = core >= (1 << 20) ? THREAD_COUNT(env) : 1;
@@ -780,7 +813,7 @@ bool load_code(std::int32_t* ws, TVKTYPE& env) {
   const int rc = PXLOADNLPCODEPTR_F(env.run.px_model, s.row_count, one, vars, s.constant_count, &sense, s.constants,
                                     s.code, s.row_start, s.code_count, no, nullptr, s.row_length, with_start ? yes : no,
                                     start, &obj_start, &obj_length, s.row_type, s.var_type, s.lower, s.upper);
-  CMEM_RELEASE(start);
+  zeros.release();
   if (env.trace_level >= 1)
     PRINT_LINE(env, env.io.output_unit, "Time to generate matrix = " + fmt_f(CLOCKGETRUNTIME(env) - t0, 10, 2));
   if (rc == 0) return true;
@@ -819,7 +852,7 @@ bool model_statistics(std::int32_t* ws, TVKTYPE& env) {
   std::int32_t linear = 0, bins = 0, gins = 0, obj_nz = 0;
   if (int rc = PXGETINFO_F(model, PX_IINFO_NUM_NONZ, &linear); rc != 0)
     return library_failure(ws, env, rc, "PXgetInfoI");
-  if (int rc = PXGETOBJECTIVENZCOUNT_F(model, obj_nz); rc != 0)
+  if (int rc = PXGETOBJECTIVENZCOUNT_F(model, obj_nz, THREAD_COUNT(env)); rc != 0)
     return library_failure(ws, env, rc, "PXgetObjectiveNZCount");
   if (int rc = PXGETINFO_F(model, PX_IINFO_NUM_BIN, &bins); rc != 0) return library_failure(ws, env, rc, "PXgetInfoI");
   if (int rc = PXGETINFO_F(model, PX_IINFO_NUM_INT, &gins); rc != 0) return library_failure(ws, env, rc, "PXgetInfoI");

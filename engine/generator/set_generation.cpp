@@ -224,39 +224,81 @@ bool build_at_once(std::int32_t* ws, TVKTYPE& env, std::int32_t c, const Parents
     }
     return true;
   }
+  // What the threads found in a batch of candidates: how many it accepts
+  // (their lanes in `taken` from the batch's first candidate on), the lane
+  // of its first rejection (`lanes` for none), and whether a lane needs the
+  // serial evaluator (then the batch is gone through lane by lane).
+  struct Batch {
+    std::int32_t accepted, first_rejection;
+    bool serial;
+  };
+  constexpr std::int64_t BATCH = FastExpression::FAST_BATCH;
+  static_assert(CANDIDATE_BLOCK % CANDIDATES_PER_POLL == 0 && CANDIDATES_PER_POLL % BATCH == 0);
+  std::vector<std::int32_t> taken;
+  std::vector<Batch> found;
   for (std::int64_t i0 = 0; i0 < total; i0 += CANDIDATE_BLOCK) {
     const std::int64_t n = std::min(total - i0, CANDIDATE_BLOCK);
-    if (condition != nullptr) {
-      verdict.resize(static_cast<std::size_t>(n));
-      // Batches of candidates, the condition over a whole batch at once.
-      constexpr std::int64_t BATCH = FastExpression::FAST_BATCH;
-      const std::int64_t batches = (n + BATCH - 1) / BATCH;
-      const std::int32_t width = d + 1;
+    const std::int64_t batches = (n + BATCH - 1) / BATCH;
+    verdict.resize(static_cast<std::size_t>(n));
+    taken.resize(static_cast<std::size_t>(n));
+    found.resize(static_cast<std::size_t>(batches));
+    // Batches of candidates, the condition over a whole batch at once.
+    const std::int32_t width = d + 1;
 #pragma omp parallel num_threads(threads) if (threads > 1 && n >= PARALLEL_CANDIDATES)
-      {
-        Machine m(ws, env);
-        ModelAccess& model = model_tables(ws, env);
-        std::vector<std::int32_t> frames(static_cast<std::size_t>(BATCH * width));
-        std::vector<double> scratch, values(static_cast<std::size_t>(BATCH));
-        std::vector<std::uint8_t> ok(static_cast<std::size_t>(BATCH));
+    {
+      Machine m(ws, env);
+      ModelAccess& model = model_tables(ws, env);
+      std::vector<std::int32_t> frames(static_cast<std::size_t>(BATCH * width));
+      std::vector<double> scratch, values(static_cast<std::size_t>(BATCH));
+      std::vector<std::uint8_t> ok(static_cast<std::size_t>(BATCH));
 #pragma omp for schedule(dynamic, 16)
-        for (std::int64_t b = 0; b < batches; ++b) {
-          const std::int64_t lo = b * BATCH;
-          const auto lanes = static_cast<std::int32_t>(std::min(BATCH, n - lo));
-          parents.tuples(i0 + lo, lanes, frames.data() + 1, width);
-          condition->evaluate_batch(m, model, frames.data(), width, nullptr, lanes, scratch, values.data(), ok.data());
-          for (std::int32_t l = 0; l < lanes; ++l) {
-            const double value = values[static_cast<std::size_t>(l)];
-            verdict[static_cast<std::size_t>(lo + l)] = !ok[static_cast<std::size_t>(l)] ? 2
-                                                        : value == 0.0 || value != value ? 0
-                                                                                         : 1;
-          }
+      for (std::int64_t b = 0; b < batches; ++b) {
+        const std::int64_t lo = b * BATCH;
+        const auto lanes = static_cast<std::int32_t>(std::min(BATCH, n - lo));
+        parents.tuples(i0 + lo, lanes, frames.data() + 1, width);
+        condition->evaluate_batch(m, model, frames.data(), width, nullptr, lanes, scratch, values.data(), ok.data());
+        Batch f{0, lanes, false};
+        for (std::int32_t l = 0; l < lanes; ++l) {
+          const double value = values[static_cast<std::size_t>(l)];
+          const std::uint8_t v = !ok[static_cast<std::size_t>(l)] ? 2 : value == 0.0 || value != value ? 0 : 1;
+          verdict[static_cast<std::size_t>(lo + l)] = v;
+          if (v == 1) taken[static_cast<std::size_t>(lo + f.accepted++)] = l;
+          else if (v == 2) f.serial = true;
+          else if (f.first_rejection == lanes) f.first_rejection = l;
         }
+        found[static_cast<std::size_t>(b)] = f;
       }
     }
-    for (std::int64_t i = 0; i < n; ++i) {
-      bool accepted = true;
-      if (condition != nullptr) {
+    for (std::int64_t b = 0; b < batches; ++b) {
+      const std::int64_t lo = b * BATCH;
+      const auto lanes = static_cast<std::int32_t>(std::min(BATCH, n - lo));
+      const Batch& f = found[static_cast<std::size_t>(b)];
+      if (!f.serial) {
+        // The batch at once: no lane of it has anything to do before its
+        // turn but the stop check of its first.
+        if ((i0 + lo) % CANDIDATES_PER_POLL == 0 && !poll(ws, env, c, status)) return false;
+        const std::int64_t before = static_cast<std::int64_t>(members.size()) / d;
+        if (appended < 0 && f.first_rejection < lanes) {
+          appended = before + f.first_rejection;
+          set_entry(ws, env, ST_ITSDNS, c) = 0;
+        }
+        if (f.accepted == 0) continue;
+        // The members must fit the workspace's member store in the end.
+        if ((before + f.accepted) * d > room) {
+          out_of_memory(ws, env, c, status);
+          return false;
+        }
+        members.resize(static_cast<std::size_t>((before + f.accepted) * d));
+        std::int32_t* to = members.data() + before * d;
+        if (f.accepted == lanes) {
+          parents.tuples(i0 + lo, lanes, to, d);
+          continue;
+        }
+        for (std::int32_t j = 0; j < f.accepted; ++j)
+          parents.tuple(i0 + lo + taken[static_cast<std::size_t>(lo + j)], to + j * d);
+        continue;
+      }
+      for (std::int64_t i = lo; i < lo + lanes; ++i) {
         std::uint8_t v = verdict[static_cast<std::size_t>(i)];
         if (v == 2) {
           parents.tuple(i0 + i, tuple.data());
@@ -266,23 +308,21 @@ bool build_at_once(std::int32_t* ws, TVKTYPE& env, std::int32_t c, const Parents
         } else if ((i0 + i) % CANDIDATES_PER_POLL == 0 && !poll(ws, env, c, status)) {
           return false;
         }
-        accepted = v == 1;
-      }
-      if (!accepted) {
-        if (appended < 0) {
-          appended = static_cast<std::int64_t>(members.size()) / d;
-          set_entry(ws, env, ST_ITSDNS, c) = 0;
+        if (v != 1) {
+          if (appended < 0) {
+            appended = static_cast<std::int64_t>(members.size()) / d;
+            set_entry(ws, env, ST_ITSDNS, c) = 0;
+          }
+          continue;
         }
-        continue;
+        const std::size_t at = members.size();
+        if (static_cast<std::int64_t>(at) + d > room) {
+          out_of_memory(ws, env, c, status);
+          return false;
+        }
+        members.resize(at + static_cast<std::size_t>(d));
+        parents.tuple(i0 + i, members.data() + at);
       }
-      const std::size_t at = members.size();
-      // The members must fit the workspace's member store in the end.
-      if (static_cast<std::int64_t>(at) + d > room) {
-        out_of_memory(ws, env, c, status);
-        return false;
-      }
-      members.resize(at + static_cast<std::size_t>(d));
-      parents.tuple(i0 + i, members.data() + at);
     }
   }
   const std::int64_t count = static_cast<std::int64_t>(members.size()) / d;

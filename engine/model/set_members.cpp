@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,99 @@ bool grow_hash(std::int32_t* ws, TVKTYPE& env, std::int32_t set) {
   const std::int32_t c = hash_entry(ws, env, SH_IHSMNMEMS, set);
   for (std::int32_t m = 1; m <= c; ++m) enter_bucket(ws, env, set, m);
   return true;
+}
+
+// Enters members from..to (1-based) of the store into the hash in their
+// order by linear probing, each member's home found a few members ahead
+// of its turn so that its bucket is on its way meanwhile.
+void enter_in_order(std::int32_t* bucket, std::int32_t buckets, const std::int32_t* store, std::int32_t d,
+                    std::int64_t from, std::int64_t to) {
+  constexpr std::int64_t AHEAD = 16;
+  std::int32_t ahead[AHEAD];
+  for (std::int64_t m = from; m <= to && m < from + AHEAD; ++m)
+    ahead[(m - from) % AHEAD] = HASH_TUPLE(store + d * (m - 1), d, buckets);
+  for (std::int64_t m = from; m <= to; ++m) {
+    std::int32_t& slot = ahead[(m - from) % AHEAD];
+    std::int32_t h = slot;
+    if (m + AHEAD <= to) {
+      slot = HASH_TUPLE(store + d * (m + AHEAD - 1), d, buckets);
+      __builtin_prefetch(bucket + slot - 1, 1);
+    }
+    while (bucket[h - 1] != 0) h = h == buckets ? 1 : h + 1;
+    bucket[h - 1] = static_cast<std::int32_t>(m);
+  }
+}
+
+// The same for members 1..total on several threads: the buckets fall into
+// one stretch a thread; each thread finds the homes of a range of the
+// members and hands each member to the thread of its home's stretch (in
+// the members' order, through counts of every range and stretch); then
+// each thread enters the members of its stretch in their order, which is
+// where one by one they would go as long as no run of full buckets crosses
+// from one stretch into the next. False when one does (the buckets are
+// then left as they are).
+bool enter_on_threads(std::int32_t* bucket, std::int32_t buckets, const std::int32_t* store, std::int32_t d,
+                      std::int64_t total, std::int32_t threads) {
+  // Neither table is read before it is written: no zeros to fault in on
+  // one thread.
+  std::unique_ptr<std::int32_t[]> home(new std::int32_t[static_cast<std::size_t>(total)]);
+  std::unique_ptr<std::int32_t[]> handed(new std::int32_t[static_cast<std::size_t>(total)]);
+  std::vector<std::int64_t> counts(static_cast<std::size_t>(threads) * static_cast<std::size_t>(threads));
+  std::vector<std::int64_t> first(static_cast<std::size_t>(threads) + 1);
+  std::atomic<bool> spill{false};
+#pragma omp parallel num_threads(threads)
+  {
+    const std::int64_t parts = omp_get_num_threads(), part = omp_get_thread_num();
+    // Bucket h lies in stretch (h * parts - 1) / buckets: lo..hi below.
+    const auto stretch = [&](std::int32_t h) { return (h * parts - 1) / buckets; };
+    const std::int64_t m_lo = total * part / parts, m_hi = total * (part + 1) / parts;
+    std::int64_t* mine = counts.data() + part * parts;
+    std::fill_n(mine, parts, 0);
+    for (std::int64_t m = m_lo; m < m_hi; ++m) {
+      const std::int32_t h = HASH_TUPLE(store + d * m, d, buckets);
+      home[static_cast<std::size_t>(m)] = h;
+      ++mine[stretch(h)];
+    }
+    const auto lo = static_cast<std::int32_t>(1 + buckets * part / parts);
+    const auto hi = static_cast<std::int32_t>(buckets * (part + 1) / parts);
+    std::fill(bucket + lo - 1, bucket + hi, 0);
+#pragma omp barrier
+#pragma omp single
+    {
+      std::int64_t at = 0;
+      for (std::int64_t s = 0; s < parts; ++s) {
+        first[static_cast<std::size_t>(s)] = at;
+        for (std::int64_t r = 0; r < parts; ++r) {
+          std::int64_t& c = counts[static_cast<std::size_t>(r * parts + s)];
+          const std::int64_t n = c;
+          c = at;
+          at += n;
+        }
+      }
+      first[static_cast<std::size_t>(parts)] = at;
+    }
+    for (std::int64_t m = m_lo; m < m_hi; ++m)
+      handed[static_cast<std::size_t>(mine[stretch(home[static_cast<std::size_t>(m)])]++)] = static_cast<std::int32_t>(
+          m + 1);
+#pragma omp barrier
+    constexpr std::int64_t AHEAD = 16;
+    const std::int64_t end = first[static_cast<std::size_t>(part + 1)];
+    for (std::int64_t e = first[static_cast<std::size_t>(part)]; e < end; ++e) {
+      if ((e & 1023) == 0 && spill.load(std::memory_order_relaxed)) break;
+      if (e + AHEAD < end)
+        __builtin_prefetch(bucket + home[static_cast<std::size_t>(handed[static_cast<std::size_t>(e + AHEAD)] - 1)] - 1,
+                           1);
+      const std::int32_t m = handed[static_cast<std::size_t>(e)];
+      std::int32_t h = home[static_cast<std::size_t>(m - 1)];
+      while (h <= hi && bucket[h - 1] != 0) ++h;
+      if (h > hi) {
+        spill.store(true);
+        break;
+      }
+      bucket[h - 1] = m;
+    }
+  }
+  return !spill.load();
 }
 
 }  // namespace
@@ -205,19 +299,26 @@ void SET_HASH_ADD_MEMBERS_FILLED(std::int32_t* ws, TVKTYPE& env, std::int32_t se
     status = 1;
     return;
   }
-  // The capacities the one-by-one calls would go through.
+  // The capacities the one-by-one calls would go through: the store grows
+  // when a member appended without hash finds it full, the hash when a
+  // hashed member finds it half full (or the set has none yet).
   std::int64_t k = hash_entry(ws, env, SH_CAPACITY, set);
   bool hashed = hash_entry(ws, env, SH_BUCKET_COUNT, set) > 0;
   std::int64_t rehashes = 0;
-  for (std::int64_t i = 0; i < count; ++i) {
-    const std::int64_t c = c0 + i;
-    if (i < appended) {
-      if (c >= k) k = 2 * k > FIRST_CAPACITY ? 2 * k : FIRST_CAPACITY;
-    } else if (!hashed || c >= k / 2) {
-      k = NEXT_PRIME(static_cast<std::int32_t>(2 * k > FIRST_CAPACITY ? 2 * k : FIRST_CAPACITY));
-      hashed = true;
-      ++rehashes;
-    }
+  const std::int64_t plain = std::clamp<std::int64_t>(appended, 0, count);
+  for (std::int64_t i = 0;;) {
+    const std::int64_t at = std::max(i, k - c0);
+    if (at >= plain) break;
+    k = 2 * k > FIRST_CAPACITY ? 2 * k : FIRST_CAPACITY;
+    i = at + 1;
+  }
+  for (std::int64_t i = plain;;) {
+    const std::int64_t at = hashed ? std::max(i, k / 2 - c0) : i;
+    if (at >= count) break;
+    k = NEXT_PRIME(static_cast<std::int32_t>(2 * k > FIRST_CAPACITY ? 2 * k : FIRST_CAPACITY));
+    hashed = true;
+    ++rehashes;
+    i = at + 1;
   }
   if (!resize_set_block(ws, env, SH_IHSMLIST, set, std::max<std::int64_t>(k, c0 + count) * d)) {
     status = 1;
@@ -236,49 +337,10 @@ void SET_HASH_ADD_MEMBERS_FILLED(std::int32_t* ws, TVKTYPE& env, std::int32_t se
   hash_entry(ws, env, SH_BUCKET_COUNT, set) = buckets;
   std::int32_t* bucket = block_words(ws, env, hash_entry(ws, env, SH_BUCKETS, set));
   const std::int32_t* store = member_store(ws, env, set);
-  // The members enter the hash in their order (linear probing). Their home
-  // buckets are found on every thread; then each thread enters the members
-  // whose home lies in its stretch of the buckets, in their order, which
-  // is where one by one they would go as long as no run of full buckets
-  // crosses from one stretch into the next: when one does, they enter one
-  // by one after all.
   const std::int64_t total = c0 + count;
-  std::vector<std::int32_t> home(static_cast<std::size_t>(total));
-#pragma omp parallel for schedule(dynamic, 16384) num_threads(threads)
-  for (std::int64_t m = 1; m <= total; ++m)
-    home[static_cast<std::size_t>(m - 1)] = HASH_TUPLE(store + d * (m - 1), d, buckets);
-  bool spilled = threads == 1;
-  if (!spilled) {
-    std::atomic<bool> spill{false};
-#pragma omp parallel num_threads(threads)
-    {
-      const std::int64_t parts = omp_get_num_threads(), part = omp_get_thread_num();
-      const auto lo = static_cast<std::int32_t>(1 + buckets * part / parts);
-      const auto hi = static_cast<std::int32_t>(buckets * (part + 1) / parts);
-      std::fill(bucket + lo - 1, bucket + hi, 0);
-#pragma omp barrier
-      for (std::int64_t m = 1; m <= total && !spill.load(std::memory_order_relaxed); ++m) {
-        std::int32_t h = home[static_cast<std::size_t>(m - 1)];
-        if (h < lo || h > hi) continue;
-        while (h <= hi && bucket[h - 1] != 0) ++h;
-        if (h > hi) {
-          spill.store(true);
-          break;
-        }
-        bucket[h - 1] = static_cast<std::int32_t>(m);
-      }
-    }
-    spilled = spill.load();
-  }
-  if (spilled) {
+  if (threads == 1 || !enter_on_threads(bucket, buckets, store, d, total, threads)) {
     std::fill_n(bucket, buckets, 0);
-    constexpr std::int64_t AHEAD = 16;
-    for (std::int64_t m = 1; m <= total; ++m) {
-      if (m + AHEAD <= total) __builtin_prefetch(bucket + home[static_cast<std::size_t>(m + AHEAD - 1)] - 1, 1);
-      std::int32_t h = home[static_cast<std::size_t>(m - 1)];
-      while (bucket[h - 1] != 0) h = h == buckets ? 1 : h + 1;
-      bucket[h - 1] = static_cast<std::int32_t>(m);
-    }
+    enter_in_order(bucket, buckets, store, d, 1, total);
   }
   GeneratedTables& g = env.generator.tables;
   g.hash_rehashes += rehashes;

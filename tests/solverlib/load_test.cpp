@@ -209,6 +209,99 @@ double zero_share(const std::vector<T>& v) {
          static_cast<double>(std::max<std::size_t>(v.size(), 1));
 }
 
+// Whether every element of v that lies in a whole page of v's storage
+// reads zero (the pages given back), the others as in `was`.
+bool whole_pages_given_back(const std::vector<double>& v, const std::vector<double>& was) {
+  constexpr std::uintptr_t PAGE = 4096;
+  const auto begin = reinterpret_cast<std::uintptr_t>(v.data()), end = begin + v.size() * sizeof(double);
+  const std::uintptr_t first = (begin + PAGE - 1) / PAGE * PAGE, last = end / PAGE * PAGE;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const auto at = reinterpret_cast<std::uintptr_t>(&v[i]);
+    const bool inside = at >= first && at + sizeof(double) <= last;
+    if (inside ? v[i] != 0.0 : std::memcmp(&v[i], &was[i], sizeof(double)) != 0) return false;
+  }
+  return true;
+}
+
+TEST(Load, ManyVariablesAndRowsAsOnOneThread) {
+  // Variables and rows enough for the load's tables to be read, checked,
+  // counted and given back on the threads: a start point of zeros, minus
+  // zeros and values, integer and binary types, a row per variable.
+  const int n = (1 << 20) + 77;
+  CodeModel cm;
+  cm.variables(n, 1.5, 7.25);
+  std::vector<double> start(static_cast<std::size_t>(n), 0.0);
+  for (int j = 0; j < n; j += 4099) {
+    cm.var_type[static_cast<std::size_t>(j)] = j % 3 == 0 ? 'B' : 'I';
+    start[static_cast<std::size_t>(j)] = j % 2 == 0 ? -0.0 : 0.5 * j;
+  }
+  cm.upper[static_cast<std::size_t>(n) - 1] = 9.0;
+  cm.objective(PX_MIN, [](auto& b) { b.var(0); });
+  for (int j = 0; j < n; ++j) cm.row("LGE"[j % 3], [&](auto& b) { b.var(j).num(j % 11).op(PX_INS_MINUS); });
+  struct Seen {
+    std::vector<double> start, lower, upper, rhs;
+    std::vector<char> row_type;
+    int bins = 0, ints = 0;
+  };
+  auto load = [&](int threads, int gives_back, CodeModel& given, std::vector<double>& start_given) {
+    Library m;
+    EXPECT_EQ(PXsetModelIntParameter(m.model, PX_PARAM_LOAD_GIVES_BACK, gives_back), 0);
+    EXPECT_EQ(PXsetModelIntParameter(m.model, 1048, threads), 0);
+    EXPECT_EQ(
+        PXloadNLPCode(m.model, n, 1, n, static_cast<int>(given.b.numbers.size()), &given.sense, given.b.numbers.data(),
+                      given.b.code.data(), given.row_start.data(), static_cast<int>(given.b.code.size()), nullptr,
+                      given.row_length.data(), start_given.data(), &given.obj_start, &given.obj_length,
+                      given.row_type.data(), given.var_type.data(), given.lower.data(), given.upper.data()),
+        0);
+    Seen s;
+    s.start.resize(static_cast<std::size_t>(n));
+    s.lower.resize(static_cast<std::size_t>(n));
+    s.upper.resize(static_cast<std::size_t>(n));
+    s.rhs.resize(static_cast<std::size_t>(n));
+    s.row_type.resize(static_cast<std::size_t>(n));
+    EXPECT_EQ(PXgetInstruct(m.model, nullptr, nullptr, nullptr, nullptr, nullptr, s.start.data(), nullptr, nullptr,
+                            nullptr, nullptr, nullptr, nullptr),
+              0);
+    EXPECT_EQ(PXgetLPData(m.model, nullptr, nullptr, nullptr, s.rhs.data(), s.row_type.data(), nullptr, nullptr,
+                          nullptr, nullptr, s.lower.data(), s.upper.data()),
+              0);
+    EXPECT_EQ(PXgetInfo(m.model, PX_IINFO_NUM_BIN, &s.bins), 0);
+    EXPECT_EQ(PXgetInfo(m.model, PX_IINFO_NUM_INT, &s.ints), 0);
+    return s;
+  };
+  CodeModel plain = cm;
+  std::vector<double> plain_start = start;
+  const Seen want = load(1, 0, plain, plain_start);
+  EXPECT_EQ(want.bins + want.ints, (n + 4098) / 4099);
+  EXPECT_EQ(std::memcmp(want.start.data(), start.data(), start.size() * sizeof(double)), 0);
+  EXPECT_EQ(want.upper.back(), 9.0);
+  EXPECT_EQ(want.rhs[12], 1.0);
+  EXPECT_EQ(want.row_type[13], 'G');
+  for (const int threads : {1, 8}) {
+    CodeModel given = cm;
+    std::vector<double> start_given = start;
+    const Seen got = load(threads, 1, given, start_given);
+    EXPECT_EQ(std::memcmp(got.start.data(), want.start.data(), start.size() * sizeof(double)), 0) << threads;
+    EXPECT_EQ(got.lower, want.lower) << threads;
+    EXPECT_EQ(got.upper, want.upper) << threads;
+    EXPECT_EQ(got.rhs, want.rhs) << threads;
+    EXPECT_EQ(got.row_type, want.row_type) << threads;
+    EXPECT_EQ(got.bins, want.bins) << threads;
+    EXPECT_EQ(got.ints, want.ints) << threads;
+    EXPECT_TRUE(whole_pages_given_back(given.lower, cm.lower)) << threads;
+    EXPECT_TRUE(whole_pages_given_back(given.upper, cm.upper)) << threads;
+    EXPECT_TRUE(whole_pages_given_back(start_given, start)) << threads;
+  }
+  // A type that is none fails the load on any thread count.
+  CodeModel bad = cm;
+  bad.var_type[static_cast<std::size_t>(n) - 5] = 'X';
+  for (const int threads : {1, 8}) {
+    Library m;
+    EXPECT_EQ(PXsetModelIntParameter(m.model, 1048, threads), 0);
+    EXPECT_EQ(bad.load(m.model), PXERR_INVALID_INPUT) << threads;
+  }
+}
+
 TEST(Load, GivingTheCallersTablesBackLeavesTheSameModel) {
   // A linear program whose code, spans and bounds the library may give
   // back as it reads them: the same model on one thread and on eight (its
@@ -277,7 +370,7 @@ TEST(Load, TheVariablesOfManyStretchesComeOverWholeAndTheCallersCopiesGo) {
   // Bounds and types of more variables than several stretches of the copy
   // hold (a stretch's end inside a page): every one as given, the caller's
   // tables zeros after but for the pages at their ends.
-  const int n = 700001;
+  const int n = 1100001;
   CodeModel cm;
   cm.variables(n);
   for (int j = 0; j < n; ++j) {

@@ -349,14 +349,22 @@ TEST(Recognition, LongRowsInPiecesGiveWhatOneThreadGives) {
       if (with_constants && g() % 50 == 0) b.num(g() % 2 ? -0.0 : 0.25).op(g() % 2 ? PX_INS_PLUS : PX_INS_MINUS);
     }
   };
+  // (Short rows between them, so many that the rows are planned on the
+  // threads, a stretch each: long rows fall into several stretches.)
+  auto short_rows = [&](int count) {
+    for (int i = 0; i < count; ++i) p.row([&](Code& b) { b.var(i % n).num(-1).var(i % n + 1).op(PX_INS_MULTIPLY).op(PX_INS_PLUS).num(i).op(PX_INS_MINUS); });
+  };
   p.row([&](Code& b) { b.op(PX_INS_USER_MARKER, -101); sum(b, false, false); });
   p.row([&](Code& b) { sum(b, true, false); b.num(100).op(PX_INS_MINUS); });
+  short_rows(90000);
   p.row([&](Code& b) { sum(b, true, true); b.num(-0.0).op(PX_INS_MINUS); });
   p.row([&](Code& b) { b.num(-0.0); sum(b, true, true); b.op(PX_INS_PLUS); });
+  short_rows(90000);
   p.row([&](Code& b) { sum(b, false, true); b.num(4).op(PX_INS_DIVIDE); });
+  short_rows(90000);
   p.row([&](Code& b) { b.var(1).num(2).op(PX_INS_MULTIPLY); sum(b, true, false); b.op(PX_INS_PLUS); });
   p.row([&](Code& b) { sum(b, false, false); b.var(0).op(PX_INS_EXP).op(PX_INS_PLUS); });
-  for (int i = 0; i < 3000; ++i) p.row([&](Code& b) { b.var(i).num(-1).var(i + 1).op(PX_INS_MULTIPLY).op(PX_INS_PLUS).num(i).op(PX_INS_MINUS); });
+  short_rows(3000);
 
   Analysis one, eight;
   std::vector<std::uint8_t> keep_one, keep_eight;
@@ -367,19 +375,20 @@ TEST(Recognition, LongRowsInPiecesGiveWhatOneThreadGives) {
   ASSERT_EQ(f1.size(), f8.size());
   for (std::size_t r = 0; r < f1.size(); ++r) EXPECT_EQ(f1[r], f8[r]) << "row " << r;
   EXPECT_EQ(keep_one, keep_eight);
-  EXPECT_EQ(keep_one[6], 1) << "the nonlinear long row keeps its code";
+  EXPECT_EQ(keep_one[270006], 1) << "the nonlinear long row keeps its code";
   EXPECT_EQ(one.con_nonz, eight.con_nonz);
   EXPECT_EQ(one.nlp_con_nonz, eight.nlp_con_nonz);
   EXPECT_GT(f1[1].lin.size(), 10000u);
 }
 
 TEST(Recognition, TheFirstFailingRowIsReportedOnAnyThreadCount) {
-  // Rows fail far apart, in different blocks and chunks; the first counts.
+  // Rows fail far apart, in different blocks and chunks (and stretches of
+  // the plan); the first counts.
   Program2 p;
   p.n_vars = 10;
   p.n_obj = 1;
   p.row([](Code& b) { b.var(0); });
-  for (int i = 0; i < 200000; ++i)
+  for (int i = 0; i < 300000; ++i)
     p.row([&](Code& b) {
       if (i == 150001) b.var(0).op(PX_INS_PLUS);                           // stack underflow
       else if (i == 70001) b.var(1).num(0).op(PX_INS_DIVIDE);              // division by zero

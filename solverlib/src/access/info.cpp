@@ -1,9 +1,11 @@
 // Information items and the callbacks of a model.
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "analysis/row_code.h"
 #include "store/guard.h"
+#include "store/params.h"
 #include "store/store.h"
 
 using namespace pelka;
@@ -60,6 +62,18 @@ std::pair<std::int64_t, std::int64_t> code_size(const Model& m) {
   return size;
 }
 
+// The variables of type t; a large model's counted on its threads, each a
+// stretch.
+double count_type(const Model& m, char t) {
+  const std::vector<char>& type = m.program.var_type;
+  const auto n = static_cast<std::int64_t>(type.size());
+  const int threads = n >= (1 << 20) ? thread_count(m.params) : 1;
+  std::int64_t count = 0;
+#pragma omp parallel for num_threads(threads) if (threads > 1) reduction(+ : count)
+  for (std::int64_t j = 0; j < n; ++j) count += type[static_cast<std::size_t>(j)] == t ? 1 : 0;
+  return static_cast<double>(count);
+}
+
 double model_item(const Model& m, int item) {
   const Program& p = m.program;
   const Analysis& a = m.analysis;
@@ -68,9 +82,9 @@ double model_item(const Model& m, int item) {
     case PX_IINFO_NUM_CONS: return static_cast<double>(p.rows.size());
     case PX_IINFO_NUM_VARS: return p.n_vars;
     case PX_IINFO_NUM_NONZ: return static_cast<double>(a.con_nonz);
-    case PX_IINFO_NUM_BIN: return static_cast<double>(std::count(p.var_type.begin(), p.var_type.end(), 'B'));
-    case PX_IINFO_NUM_INT: return static_cast<double>(std::count(p.var_type.begin(), p.var_type.end(), 'I'));
-    case PX_IINFO_NUM_CONT: return static_cast<double>(std::count(p.var_type.begin(), p.var_type.end(), 'C'));
+    case PX_IINFO_NUM_BIN: return count_type(m, 'B');
+    case PX_IINFO_NUM_INT: return count_type(m, 'I');
+    case PX_IINFO_NUM_CONT: return count_type(m, 'C');
     case PX_IINFO_NUM_QC_NONZ: return static_cast<double>(a.qc_nonz);
     case PX_IINFO_NUM_NLP_NONZ: return static_cast<double>(a.nlp_con_nonz + a.nlp_obj_nonz);
     case PX_IINFO_NUM_NLP_CONS: return a.nlp_cons;

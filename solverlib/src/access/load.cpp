@@ -5,9 +5,8 @@
 // of every row, and the code (with its constants) of the rows that are not
 // linear or that refer to random values. The caller's code is recognised
 // where it lies, in parallel over the rows.
-#include <sys/mman.h>
-
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -56,13 +55,19 @@ void fill_or_zeros(std::vector<T, ZeroPageAllocator<T>>& v, const T* src, std::s
 
 // v = src[0 .. n-1] in a table of zero pages: only the entries that are not
 // all zero bits are written (a start point is mostly zeros before a solve).
+// A large one is read on the load's threads, each a stretch: reading the
+// caller's untouched pages faults each of them in.
 template <class T>
-void copy_nonzeros(std::vector<T, ZeroPageAllocator<T>>& v, const T* src, std::size_t n) {
+void copy_nonzeros(std::vector<T, ZeroPageAllocator<T>>& v, const T* src, std::size_t n, int threads) {
+  static_assert(sizeof(T) == sizeof(std::uint64_t));
   resize_fresh(v, n);
-  for (std::size_t j = 0; j < n; ++j) {
+  T* to = v.data();
+  const auto count = static_cast<std::int64_t>(n);
+#pragma omp parallel for num_threads(threads) if (threads > 1 && count >= (1 << 20)) schedule(static)
+  for (std::int64_t j = 0; j < count; ++j) {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &src[j], sizeof bits);
-    if (bits != 0) v[j] = src[j];
+    if (bits != 0) to[j] = src[j];
   }
 }
 
@@ -72,60 +77,6 @@ std::pair<void*, std::size_t> room_for(std::vector<T, A>& v, std::size_t n) {
   v.clear();
   v.reserve(n);
   return {v.data(), n * sizeof(T)};
-}
-
-// v = src[0 .. n-1] (src not null) while the caller's table goes to the
-// system stretch by stretch as it is copied: the two copies are never held
-// whole at once.
-template <class T>
-void take_over(std::vector<T>& v, const T* src, std::size_t n) {
-  constexpr std::size_t STRETCH = std::size_t{1} << 18;  // elements
-  constexpr std::uintptr_t PAGE = 4096;
-  room_for(v, n);
-  // (in large pages where the system gives them: fewer faults, one thread)
-  constexpr std::uintptr_t LARGE = std::uintptr_t{2} << 20;
-  const auto first = (reinterpret_cast<std::uintptr_t>(v.data()) + LARGE - 1) & ~(LARGE - 1);
-  const auto last = (reinterpret_cast<std::uintptr_t>(v.data() + n)) & ~(LARGE - 1);
-  if (last >= first + 2 * LARGE) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-  const auto page_down = [](const T* q) { return reinterpret_cast<std::uintptr_t>(q) & ~(PAGE - 1); };
-  std::uintptr_t given = (reinterpret_cast<std::uintptr_t>(src) + PAGE - 1) & ~(PAGE - 1);
-  for (std::size_t at = 0; at < n; at += STRETCH) {
-    const std::size_t end = std::min(n, at + STRETCH);
-    v.insert(v.end(), src + at, src + end);
-    const std::uintptr_t upto = page_down(src + end);
-    if (upto > given) {
-      give_back_pages(reinterpret_cast<const void*>(given), upto - given);
-      given = upto;
-    }
-  }
-}
-
-// Forgets what the model held and starts a load of n_cons rows with its
-// variables; returns the program to fill. With give_back, the caller's
-// tables of the variables go to the system as they are copied.
-Program& begin_load(Model& m, std::int32_t n_cons, std::int32_t n_vars, const char* var_type, const double* lower,
-                    const double* upper, int threads, bool give_back = false) {
-  reset_model_data(m);
-  m.live = LiveFigures{};
-  m.live.load_total = n_cons;
-  Program& p = m.program;
-  const auto n = static_cast<std::size_t>(n_vars);
-  p.n_vars = n_vars;
-  if (give_back) {
-    auto copy = [&](auto& v, const auto* src, auto value) {
-      if (src != nullptr) take_over(v, src, n);
-      else fill(v, src, n, value);
-    };
-    copy(p.var_type, var_type, 'C');
-    copy(p.lower, lower, 0.0);
-    copy(p.upper, upper, PX_INFINITY);
-    return p;
-  }
-  prefault_all({room_for(p.var_type, n), room_for(p.lower, n), room_for(p.upper, n)}, threads);
-  fill(p.var_type, var_type, n, 'C');
-  fill(p.lower, lower, n, 0.0);
-  fill(p.upper, upper, n, PX_INFINITY);
-  return p;
 }
 
 // Makes room for `extra` more elements at the end of v, with the pages of
@@ -153,11 +104,85 @@ void make_room(V& v, std::size_t extra, std::size_t& ready) {
   v.swap(bigger);
 }
 
-int check_variables(std::int32_t n_vars, const char* var_type) {
+int check_variables(std::int32_t n_vars, const char* var_type, int threads = 1) {
   if (var_type == nullptr) return 0;
-  for (std::int32_t j = 0; j < n_vars; ++j)
-    if (!valid_var_type(var_type[j])) return PXERR_INVALID_INPUT;
-  return 0;
+  bool bad = false;
+#pragma omp parallel for num_threads(threads) if (threads > 1 && n_vars >= (1 << 20)) reduction(|| : bad)
+  for (std::int32_t j = 0; j < n_vars; ++j) bad = bad || !valid_var_type(var_type[j]);
+  return bad ? PXERR_INVALID_INPUT : 0;
+}
+
+// The caller's table given back on the load's threads, each a stretch of
+// its pages (one thread giving back a large table alone has the others
+// wait).
+void give_back_on_threads(const void* data, std::size_t bytes, int threads) {
+  constexpr std::size_t PAGE = 4096, STRETCH = std::size_t{1} << 20;
+  const auto parts = static_cast<std::int64_t>(std::min<std::size_t>(static_cast<std::size_t>(threads), bytes / STRETCH));
+  if (data == nullptr || parts <= 1) {
+    give_back_pages(data, bytes);
+    return;
+  }
+  // Stretches that meet on page bounds, so that each whole page lies in
+  // one of them.
+  const auto begin = reinterpret_cast<std::uintptr_t>(data), end = begin + bytes;
+  const std::uintptr_t first = (begin + PAGE - 1) / PAGE * PAGE;
+  const std::uintptr_t pages = (end / PAGE * PAGE - first) / PAGE;
+  auto cut = [&](std::int64_t t) {
+    if (t == 0) return begin;
+    if (t == parts) return end;
+    return first + pages * static_cast<std::uintptr_t>(t) / static_cast<std::uintptr_t>(parts) * PAGE;
+  };
+#pragma omp parallel for num_threads(static_cast <int>(parts)) schedule(static, 1)
+  for (std::int64_t t = 0; t < parts; ++t) give_back_pages(reinterpret_cast<const void*>(cut(t)), cut(t + 1) - cut(t));
+}
+
+// v = src[0 .. n-1] (src not null) while the caller's table goes to the
+// system as it is copied, a stretch of every thread at a time: the two
+// copies are never held whole at once.
+template <class T>
+void take_over(std::vector<T>& v, const T* src, std::size_t n, int threads) {
+  constexpr std::uintptr_t PAGE = 4096;
+  const std::size_t wave = static_cast<std::size_t>(std::max(threads, 1)) << 17;  // elements
+  room_for(v, n);
+  std::uintptr_t given = (reinterpret_cast<std::uintptr_t>(src) + PAGE - 1) & ~(PAGE - 1);
+  for (std::size_t at = 0; at < n; at += wave) {
+    const std::size_t end = std::min(n, at + wave);
+    prefault(v.data() + at, (end - at) * sizeof(T), threads);
+    v.insert(v.end(), src + at, src + end);
+    const std::uintptr_t upto = reinterpret_cast<std::uintptr_t>(src + end) & ~(PAGE - 1);
+    if (upto > given) {
+      give_back_on_threads(reinterpret_cast<const void*>(given), upto - given, threads);
+      given = upto;
+    }
+  }
+}
+
+// Forgets what the model held and starts a load of n_cons rows with its
+// variables; returns the program to fill. With give_back, the caller's
+// tables of the variables go to the system as they are copied.
+Program& begin_load(Model& m, std::int32_t n_cons, std::int32_t n_vars, const char* var_type, const double* lower,
+                    const double* upper, int threads, bool give_back = false) {
+  reset_model_data(m);
+  m.live = LiveFigures{};
+  m.live.load_total = n_cons;
+  Program& p = m.program;
+  const auto n = static_cast<std::size_t>(n_vars);
+  p.n_vars = n_vars;
+  if (give_back) {
+    auto copy = [&](auto& v, const auto* src, auto value) {
+      if (src != nullptr) take_over(v, src, n, threads);
+      else fill(v, src, n, value);
+    };
+    copy(p.var_type, var_type, 'C');
+    copy(p.lower, lower, 0.0);
+    copy(p.upper, upper, PX_INFINITY);
+    return p;
+  }
+  prefault_all({room_for(p.var_type, n), room_for(p.lower, n), room_for(p.upper, n)}, threads);
+  fill(p.var_type, var_type, n, 'C');
+  fill(p.lower, lower, n, 0.0);
+  fill(p.upper, upper, n, PX_INFINITY);
+  return p;
 }
 
 void fail_load(Model& m, std::int32_t error_row) {
@@ -232,7 +257,7 @@ int PXloadNLPCode(pxModel handle, int n_cons, int n_objs, int n_vars, int n_numb
 #pragma omp parallel for num_threads(threads) if (threads > 1 && n_cons > 100000) reduction(|| : bad)
   for (int i = 0; i < n_cons; ++i) bad = bad || !in_code(row_start[i], row_length[i]) || !valid_row_type(row_type[i]);
   if (bad) return PXERR_INVALID_INPUT;
-  if (int rc = check_variables(n_vars, var_type); rc != 0) return rc;
+  if (int rc = check_variables(n_vars, var_type, threads); rc != 0) return rc;
 
   // The caller may let its tables go as they are read (the bounds now).
   const bool give_back = int_param(m->params, PX_PARAM_LOAD_GIVES_BACK) == 1;
@@ -247,8 +272,8 @@ int PXloadNLPCode(pxModel handle, int n_cons, int n_objs, int n_vars, int n_numb
   fill(p.row_type, row_type, rows, 'E');
   fill_or_zeros<std::int32_t>(p.row_property, row_property, rows);
   if (start_point != nullptr) {
-    copy_nonzeros(p.start_point, start_point, vars);
-    if (give_back) give_back_pages(start_point, vars * sizeof(double));
+    copy_nonzeros(p.start_point, start_point, vars, threads);
+    if (give_back) give_back_on_threads(start_point, vars * sizeof(double), threads);
   }
 
   // The caller's code is recognised where it lies.

@@ -133,9 +133,16 @@ int PXgetLPData(pxModel handle, int* obj_sense, double* obj_const, double* obj, 
     if (!in_order)
       for (std::int64_t i = 0; i < terms; ++i) obj[a.lin[first + i].var] = a.lin[first + i].coef;
   }
-  for (std::size_t i = 0; i < p.rows.size(); ++i) {
-    if (rhs) rhs[i] = row_rhs(a.con[i]);
-    if (row_type) row_type[i] = p.row_type[i];
+  if (rhs || row_type) {
+    // (Many rows on the model's threads, each a stretch.)
+    const auto n_rows = static_cast<std::int64_t>(p.rows.size());
+    const int threads = n_rows >= (1 << 20) ? thread_count(m->params) : 1;
+#pragma omp parallel for num_threads(threads) if (threads > 1) schedule(static)
+    for (std::int64_t i = 0; i < n_rows; ++i) {
+      const auto r = static_cast<std::size_t>(i);
+      if (rhs) rhs[r] = row_rhs(a.con[r]);
+      if (row_type) row_type[r] = p.row_type[r];
+    }
   }
   if (col_start || col_length || values || row_index) {
     const backend::LpProblem lp = build_lp(*m);

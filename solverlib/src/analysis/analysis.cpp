@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -178,7 +179,8 @@ int Recognizer::multiply(Sym a, Sym b, Sym& r) {
     if (a.c == 0.0) {
       // The form is gone; its terms, the last ones written, go too (so
       // that the sum around it still joins in place).
-      if (b.lin.begin + b.lin.count == static_cast<std::int64_t>(lin_.size())) lin_.resize(static_cast<std::size_t>(b.lin.begin));
+      if (b.lin.begin + b.lin.count == static_cast<std::int64_t>(lin_.size()))
+        lin_.resize(static_cast<std::size_t>(b.lin.begin));
       r = Sym{};
       return 0;
     }
@@ -229,10 +231,19 @@ int Recognizer::combine(int op, Sym* args, int n, Sym& r) {
   }
   switch (op) {
     case PX_INS_PLUS: r = add(args[0], args[1]); return 0;
-    case PX_INS_MINUS: scale(args[1], -1.0); r = add(args[0], args[1]); return 0;
-    case PX_INS_NEGATE: r = args[0]; scale(r, -1.0); return 0;
+    case PX_INS_MINUS:
+      scale(args[1], -1.0);
+      r = add(args[0], args[1]);
+      return 0;
+    case PX_INS_NEGATE:
+      r = args[0];
+      scale(r, -1.0);
+      return 0;
     case PX_INS_POSATE: r = args[0]; return 0;
-    case PX_INS_PERCENT: r = args[0]; scale(r, 0.01); return 0;
+    case PX_INS_PERCENT:
+      r = args[0];
+      scale(r, 0.01);
+      return 0;
     case PX_INS_MULTIPLY: return multiply(args[0], args[1], r);
     case PX_INS_DIVIDE:
       if (args[1].kind == CONST) {
@@ -256,7 +267,10 @@ int Recognizer::combine(int op, Sym* args, int n, Sym& r) {
       break;
     case PX_INS_POWER:
       if (args[1].kind == CONST) {
-        if (args[1].c == 1.0) { r = args[0]; return 0; }
+        if (args[1].c == 1.0) {
+          r = args[0];
+          return 0;
+        }
         if (args[1].c == 2.0 && args[0].kind == LINEAR) {
           Sym x = args[0];
           return combine(PX_INS_SQR, &x, 1, r);
@@ -264,7 +278,10 @@ int Recognizer::combine(int op, Sym* args, int n, Sym& r) {
       }
       break;
     case PX_INS_IF:
-      if (args[0].kind == CONST) { r = args[0].c != 0.0 ? args[1] : args[2]; return 0; }
+      if (args[0].kind == CONST) {
+        r = args[0].c != 0.0 ? args[1] : args[2];
+        return 0;
+      }
       break;
     default: break;
   }
@@ -328,8 +345,8 @@ int Recognizer::apply(int op, int n) {
   return 0;
 }
 
-int Recognizer::recognize(const EvalContext& ctx, const std::int32_t* code, std::int64_t length,
-                          LinearTerm* lin, RowResult& out) {
+int Recognizer::recognize(const EvalContext& ctx, const std::int32_t* code, std::int64_t length, LinearTerm* lin,
+                          RowResult& out) {
   stack_.clear();
   lin_.clear();
   quad_.clear();
@@ -362,14 +379,12 @@ int Recognizer::recognize(const EvalContext& ctx, const std::int32_t* code, std:
     const std::int32_t var = lin_first[i].var;
     double coef = 0.0;
     for (; i < result.lin.count && lin_first[i].var == var; ++i) coef += lin_first[i].coef;
-    if (coef != 0.0 && !std::binary_search(nl_out_.begin(), nl_out_.end(), var))
-      lin[out.n_lin++] = {var, coef};
+    if (coef != 0.0 && !std::binary_search(nl_out_.begin(), nl_out_.end(), var)) lin[out.n_lin++] = {var, coef};
   }
 
   const auto quad_first = quad_.begin() + result.quad.begin;
-  std::sort(quad_first, quad_first + result.quad.count, [](const QuadTerm& a, const QuadTerm& b) {
-    return a.var1 != b.var1 ? a.var1 < b.var1 : a.var2 < b.var2;
-  });
+  std::sort(quad_first, quad_first + result.quad.count,
+            [](const QuadTerm& a, const QuadTerm& b) { return a.var1 != b.var1 ? a.var1 < b.var1 : a.var2 < b.var2; });
   quad_out_.clear();
   for (std::int64_t i = 0; i < result.quad.count;) {
     const QuadTerm first = quad_first[i];
@@ -467,8 +482,8 @@ inline bool arithmetic(int op, LinearScanner::Entry* st, int& depth, std::int64_
 
 }  // namespace
 
-bool LinearScanner::run(const EvalContext& ctx, const std::int32_t* code, std::int64_t length,
-                        LinearTerm* lin, std::int64_t& n_terms, bool below, std::vector<UOp>* uops) {
+bool LinearScanner::run(const EvalContext& ctx, const std::int32_t* code, std::int64_t length, LinearTerm* lin,
+                        std::int64_t& n_terms, bool below, std::vector<UOp>* uops) {
   // The stack, its depth and the term count live in locals: the compiler
   // cannot know that the terms written do not alias them.
   Entry* const st = stack_;
@@ -495,9 +510,15 @@ bool LinearScanner::run(const EvalContext& ctx, const std::int32_t* code, std::i
     // The pushes first, ahead of the switch: a chain of tests is predicted
     // better than its jump table.
     if (op == PX_INS_PUSHVAR) {
-      if (pos + 1 >= length || depth == DEPTH) { ok = false; break; }
+      if (pos + 1 >= length || depth == DEPTH) {
+        ok = false;
+        break;
+      }
       const std::int32_t j = code[++pos];
-      if (j < 0 || j >= n_vars) { ok = false; break; }
+      if (j < 0 || j >= n_vars) {
+        ok = false;
+        break;
+      }
       lin[n] = {j, 1.0};
       st[depth++] = {0.0, n, 1, true};
       ++n;
@@ -505,9 +526,15 @@ bool LinearScanner::run(const EvalContext& ctx, const std::int32_t* code, std::i
       continue;
     }
     if (op == PX_INS_PUSHNUM) {
-      if (pos + 1 >= length || depth == DEPTH) { ok = false; break; }
+      if (pos + 1 >= length || depth == DEPTH) {
+        ok = false;
+        break;
+      }
       const std::int64_t k = code[++pos];
-      if (k < 0 || k >= n_numbers) { ok = false; break; }
+      if (k < 0 || k >= n_numbers) {
+        ok = false;
+        break;
+      }
       const double v = ctx.numbers[k];
       // PUSHNUM k PUSHVAR j MULTIPLY: the term v x_j at once, its values
       // computed as the three instructions compute them.
@@ -530,36 +557,43 @@ bool LinearScanner::run(const EvalContext& ctx, const std::int32_t* code, std::i
       continue;
     }
     switch (op) {
-      case PX_INS_NOOP:
-        break;
+      case PX_INS_NOOP: break;
       case PX_INS_USER_MARKER: {
-        if (pos + 1 >= length) { ok = false; break; }
+        if (pos + 1 >= length) {
+          ok = false;
+          break;
+        }
         const int words = code[pos + 1] == 0 ? 3 : 1;
-        if (pos + words >= length) { ok = false; break; }
+        if (pos + words >= length) {
+          ok = false;
+          break;
+        }
         pos += words;
         break;
       }
       case PX_INS_PLUS:
       case PX_INS_MINUS:
       case PX_INS_MULTIPLY:
-      case PX_INS_DIVIDE:
-        ok = arithmetic(op, st, depth, n, lin, below, uops);
-        break;
+      case PX_INS_DIVIDE: ok = arithmetic(op, st, depth, n, lin, below, uops); break;
       case PX_INS_NEGATE:
       case PX_INS_POSATE: {
-        if (depth < 1) { ok = false; break; }
+        if (depth < 1) {
+          ok = false;
+          break;
+        }
         Entry& a = st[depth - 1];
         if (!a.linear) {
           const double arg = a.c;
-          if (apply_function(op, &arg, 1, a.c) != 0) { ok = false; break; }
+          if (apply_function(op, &arg, 1, a.c) != 0) {
+            ok = false;
+            break;
+          }
         } else if (op == PX_INS_NEGATE) {
           scale_entry(a, -1.0, lin);
         }
         break;
       }
-      default:
-        ok = false;
-        break;
+      default: ok = false; break;
     }
   }
   depth_ = depth;
@@ -567,8 +601,8 @@ bool LinearScanner::run(const EvalContext& ctx, const std::int32_t* code, std::i
   return ok;
 }
 
-bool LinearScanner::scan(const EvalContext& ctx, const std::int32_t* code, std::int64_t length,
-                         LinearTerm* lin, RowResult& out) {
+bool LinearScanner::scan(const EvalContext& ctx, const std::int32_t* code, std::int64_t length, LinearTerm* lin,
+                         RowResult& out) {
   depth_ = 0;
   std::int64_t n = 0;
   if (!run(ctx, code, length, lin, n, false, nullptr) || depth_ != 1) return false;
@@ -583,11 +617,12 @@ bool LinearScanner::scan(const EvalContext& ctx, const std::int32_t* code, std::
 namespace {
 
 constexpr int MAX_THREADS = 64;
-constexpr std::int64_t LONG_ROW_WORDS = 1 << 16;  // rows this long are cut into pieces
-constexpr std::int64_t PIECE_WORDS = 1 << 14;     // at least this long each
-constexpr std::int64_t CUT_SEARCH = 1 << 12;      // words searched for a cut
-constexpr std::int64_t CHUNK_WORDS = 1 << 13;     // words a thread takes at a time
-constexpr std::int64_t PROGRESS_ROWS = 10000;     // rows between progress calls
+constexpr std::int64_t LONG_ROW_WORDS = 1 << 16;        // rows this long are cut into pieces
+constexpr std::int64_t PIECE_WORDS = 1 << 14;           // at least this long each
+constexpr std::int64_t CUT_SEARCH = 1 << 12;            // words searched for a cut
+constexpr std::int64_t CHUNK_WORDS = 1 << 13;           // words a thread takes at a time
+constexpr std::int64_t PLAN_ON_THREADS_ROWS = 1 << 18;  // rows planned on the threads from so many
+constexpr std::int64_t PROGRESS_ROWS = 10000;           // rows between progress calls
 
 // The words equal to PUSHVAR (a piece's bound: pieces cut through
 // instructions when the cut is not one, so no halving).
@@ -606,7 +641,8 @@ void large_pages(void* data, std::size_t bytes) {
   constexpr std::uintptr_t LARGE = std::uintptr_t{2} << 20;
   const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(data) + LARGE - 1) & ~(LARGE - 1);
   const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(LARGE - 1);
-  if (data != nullptr && last >= first + 2 * LARGE) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  if (data != nullptr && last >= first + 2 * LARGE)
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
 // One thread's share: its recognizer, the quadratic terms and nonlinear
@@ -699,7 +735,9 @@ class GiveBack {
 
  private:
   static constexpr std::uintptr_t PAGE = 4096, BATCH = std::uintptr_t{1} << 20;
-  static std::uintptr_t page_up(const char* p) { return (reinterpret_cast<std::uintptr_t>(p) + PAGE - 1) & ~(PAGE - 1); }
+  static std::uintptr_t page_up(const char* p) {
+    return (reinterpret_cast<std::uintptr_t>(p) + PAGE - 1) & ~(PAGE - 1);
+  }
   static std::uintptr_t page_down(const char* p) { return reinterpret_cast<std::uintptr_t>(p) & ~(PAGE - 1); }
 
   const char* base_ = nullptr;
@@ -710,10 +748,16 @@ class GiveBack {
 
 class Recognition {
  public:
-  Recognition(const EvalContext& ctx, const std::int32_t* code, const CodeRows& rows, int threads,
-              Analysis& a, std::vector<std::uint8_t>& keep)
-      : ctx_(ctx), code_(code), rows_(rows), n_obj_(rows.n_obj), total_(rows.n_obj + std::int64_t{rows.n_rows}),
-        threads_(std::clamp(threads, 1, MAX_THREADS)), a_(a), keep_(keep),
+  Recognition(const EvalContext& ctx, const std::int32_t* code, const CodeRows& rows, int threads, Analysis& a,
+              std::vector<std::uint8_t>& keep)
+      : ctx_(ctx),
+        code_(code),
+        rows_(rows),
+        n_obj_(rows.n_obj),
+        total_(rows.n_obj + std::int64_t{rows.n_rows}),
+        threads_(std::clamp(threads, 1, MAX_THREADS)),
+        a_(a),
+        keep_(keep),
         workers_(static_cast<std::size_t>(threads_)) {}
 
   // Two passes over the chunks, each one parallel region: the bounds (and
@@ -774,9 +818,7 @@ class Recognition {
   const std::int32_t* code_of(std::int64_t r) const {
     return code_ + (r < n_obj_ ? rows_.obj_start[r] : rows_.row_start[r - n_obj_]);
   }
-  std::int64_t length(std::int64_t r) const {
-    return r < n_obj_ ? rows_.obj_length[r] : rows_.row_length[r - n_obj_];
-  }
+  std::int64_t length(std::int64_t r) const { return r < n_obj_ ? rows_.obj_length[r] : rows_.row_length[r - n_obj_]; }
 
   // The forms and flags, in memory populated at once.
   void size_arrays() {
@@ -799,27 +841,69 @@ class Recognition {
   // more than one thread) in pieces, each but the first starting right
   // after a PLUS or MINUS and before a push. Such a cut is checked as the
   // pieces run: the piece before must end on it.
+  // Many rows are planned on the threads, each a stretch of them that
+  // starts a chunk of its own; the stretches' chunks then follow each other.
   void plan() {
     chunks_.clear();
     long_rows_.clear();
+    const int parts = threads_ > 1 && total_ >= PLAN_ON_THREADS_ROWS ? threads_ : 1;
+    if (parts == 1) {
+      plan_give_back(plan_rows(0, total_, chunks_, long_rows_));
+      return;
+    }
+    std::vector<std::vector<Chunk>> part_chunks(static_cast<std::size_t>(parts));
+    std::vector<std::vector<LongRow>> part_long(static_cast<std::size_t>(parts));
+    std::vector<std::exception_ptr> failed(static_cast<std::size_t>(parts));
+    bool in_order = true;
+#pragma omp parallel for num_threads(parts) schedule(static, 1) reduction(&& : in_order)
+    for (int t = 0; t < parts; ++t) {
+      const auto k = static_cast<std::size_t>(t);
+      try {
+        in_order = plan_rows(total_ * t / parts, total_ * (t + 1) / parts, part_chunks[k], part_long[k]) && in_order;
+      } catch (...) {
+        failed[k] = std::current_exception();
+      }
+    }
+    for (const std::exception_ptr& e : failed)
+      if (e) std::rethrow_exception(e);
+    std::size_t n_chunks = 0, n_long = 0;
+    for (int t = 0; t < parts; ++t) {
+      n_chunks += part_chunks[static_cast<std::size_t>(t)].size();
+      n_long += part_long[static_cast<std::size_t>(t)].size();
+    }
+    chunks_.reserve(n_chunks);
+    long_rows_.reserve(n_long);
+    for (int t = 0; t < parts; ++t) {
+      const auto k = static_cast<std::size_t>(t);
+      const auto before = static_cast<std::int64_t>(chunks_.size());
+      for (LongRow& l : part_long[k]) long_rows_.push_back({l.row, l.first + before, l.count});
+      std::move(part_chunks[k].begin(), part_chunks[k].end(), std::back_inserter(chunks_));
+      std::vector<Chunk>().swap(part_chunks[k]);
+    }
+    plan_give_back(in_order);
+  }
+
+  // The chunks of rows lo .. hi-1 appended to `chunks` (the long rows among
+  // them to `long_rows`); whether their code lies in row order.
+  bool plan_rows(std::int64_t lo, std::int64_t hi, std::vector<Chunk>& chunks, std::vector<LongRow>& long_rows) const {
     std::int64_t words = 0;
     bool in_order = true;
-    for (std::int64_t r = 0; r < total_; ++r) {
+    for (std::int64_t r = lo; r < hi; ++r) {
       const std::int64_t length = this->length(r);
       in_order = in_order && (r == 0 || code_of(r) >= code_of(r - 1) + this->length(r - 1));
-      if (threads_ > 1 && length >= LONG_ROW_WORDS && cut(r)) {
+      if (threads_ > 1 && length >= LONG_ROW_WORDS && cut(r, chunks, long_rows)) {
         words = 0;
         continue;
       }
       if (words == 0 || words + length > CHUNK_WORDS) {
-        chunks_.emplace_back();
-        chunks_.back().first = r;
+        chunks.emplace_back();
+        chunks.back().first = r;
         words = 0;
       }
-      chunks_.back().last = r + 1;
+      chunks.back().last = r + 1;
       words += length;
     }
-    plan_give_back(in_order);
+    return in_order;
   }
 
   // What the caller's tables give back as the rows are read: nothing
@@ -915,7 +999,7 @@ class Recognition {
   }
 
   // Cuts row r into pieces; false when it has no cuts where they belong.
-  bool cut(std::int64_t r) {
+  bool cut(std::int64_t r, std::vector<Chunk>& chunks, std::vector<LongRow>& long_rows) const {
     const std::int32_t* code = code_of(r);
     const std::int64_t length = this->length(r);
     const auto n_pieces = std::min<std::int64_t>(threads_, length / PIECE_WORDS);
@@ -931,9 +1015,9 @@ class Recognition {
       cuts.push_back(q);
     }
     cuts.push_back(length);
-    long_rows_.push_back({r, static_cast<std::int64_t>(chunks_.size()), n_pieces});
+    long_rows.push_back({r, static_cast<std::int64_t>(chunks.size()), n_pieces});
     for (std::int64_t t = 0; t < n_pieces; ++t) {
-      Chunk& ch = chunks_.emplace_back();
+      Chunk& ch = chunks.emplace_back();
       ch.first = r;
       ch.last = r + 1;
       ch.piece = true;
@@ -990,7 +1074,8 @@ class Recognition {
             std::int64_t n = 0;
             if (one_row(w, id, r, at, n) != 0) {
               std::int64_t seen = failed.load();
-              while (r < seen && !failed.compare_exchange_weak(seen, r)) {}
+              while (r < seen && !failed.compare_exchange_weak(seen, r)) {
+              }
               may_go = false;
               break;
             }
@@ -1198,9 +1283,9 @@ class Recognition {
 
 }  // namespace
 
-int recognise_rows(const EvalContext& ctx, const std::int32_t* code, const CodeRows& rows,
-                   int threads, const RecognitionProgress& progress, Analysis& a,
-                   std::vector<std::uint8_t>& keep, std::int32_t* error_row) {
+int recognise_rows(const EvalContext& ctx, const std::int32_t* code, const CodeRows& rows, int threads,
+                   const RecognitionProgress& progress, Analysis& a, std::vector<std::uint8_t>& keep,
+                   std::int32_t* error_row) {
   Recognition rec(ctx, code, rows, threads, a, keep);
   return rec.run(progress, error_row);
 }
@@ -1237,7 +1322,8 @@ void prefault_all(std::initializer_list<std::pair<void*, std::size_t>> ranges, i
   }
   const auto n = static_cast<std::int64_t>(parts.size());
 #pragma omp parallel for num_threads(std::clamp(threads, 1, MAX_THREADS)) if (threads > 1 && n > 1) schedule(dynamic, 4)
-  for (std::int64_t k = 0; k < n; ++k) populate_pages(parts[static_cast<std::size_t>(k)].data, parts[static_cast<std::size_t>(k)].bytes);
+  for (std::int64_t k = 0; k < n; ++k)
+    populate_pages(parts[static_cast<std::size_t>(k)].data, parts[static_cast<std::size_t>(k)].bytes);
 }
 
 void prefault(void* data, std::size_t bytes, int threads) { prefault_all({{data, bytes}}, threads); }
@@ -1287,7 +1373,8 @@ void finish_analysis(Analysis& a, int threads) {
   for (RowForm& f : a.obj) f.semidefinite = false;
   bool any_nonlinear = false, general = false;
 #pragma omp parallel for num_threads(std::max(threads, 1)) if (threads > 1) schedule(static) \
-    reduction(|| : any_nonlinear, general)
+    reduction(||                                                                             \
+              : any_nonlinear, general)
   for (std::int64_t r = 0; r < total; ++r) {
     const RowForm& f = form(r);
     any_nonlinear = any_nonlinear || f.kind == RowKind::nonlinear;
@@ -1299,8 +1386,7 @@ void finish_analysis(Analysis& a, int threads) {
     for (std::int64_t r = 0; r < total; ++r) demote_quadratic(form(r), a, vars);
     if (!a.fits()) throw std::bad_alloc();
   }
-  std::int64_t con_nonz = 0, qc_nonz = 0, nlp_con_nonz = 0, nlp_obj_nonz = 0, nlp_cons = 0, sdp_rows = 0,
-               sdp_nonz = 0;
+  std::int64_t con_nonz = 0, qc_nonz = 0, nlp_con_nonz = 0, nlp_obj_nonz = 0, nlp_cons = 0, sdp_rows = 0, sdp_nonz = 0;
 #pragma omp parallel for num_threads(std::max(threads, 1)) if (threads > 1) schedule(static) \
     reduction(+ : con_nonz, qc_nonz, nlp_con_nonz, nlp_obj_nonz, nlp_cons, sdp_rows, sdp_nonz)
   for (std::int64_t r = 0; r < total; ++r) {
@@ -1337,8 +1423,7 @@ EvalContext context_of(const Program& p) {
   return ctx;
 }
 
-int analyse_program(const Program& p, const EvalContext& ctx, Analysis& a,
-                    std::int32_t* error_row) {
+int analyse_program(const Program& p, const EvalContext& ctx, Analysis& a, std::int32_t* error_row) {
   // Where each row lies, as PXloadNLPCode is handed it.
   std::vector<std::int32_t> starts, lengths;
   for (const RowCodes* list : {&p.objectives, &p.rows})
