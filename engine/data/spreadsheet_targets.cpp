@@ -7,7 +7,7 @@
 #include "kernel/messages.h"
 #include "spreadsheet/sheet_args.h"
 #include "spreadsheet/sheet_export.h"
-#include "tarvxl.h"
+#include "spreadsheet/workbook_link.h"
 
 namespace tv {
 namespace {

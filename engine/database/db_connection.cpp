@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "kernel/params.h"
-#include "tarvdb.h"
+#include "database/database_link.h"
 
 namespace tv::db {
 namespace {

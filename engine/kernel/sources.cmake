@@ -10,6 +10,7 @@ set(TARVO_KERNEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/fortran_format.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host.cpp
   ${CMAKE_CURRENT_LIST_DIR}/line_writer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/link_library.cpp
   ${CMAKE_CURRENT_LIST_DIR}/memory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/message_catalogue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/message_render.cpp

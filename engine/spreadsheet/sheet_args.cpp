@@ -8,7 +8,7 @@
 #include "model/model_names.h"
 #include "model/model_tables.h"
 #include "model/name_table.h"
-#include "tarvxl.h"
+#include "spreadsheet/workbook_link.h"
 
 namespace tv::sheet {
 namespace {

@@ -18,7 +18,7 @@
 #include "model/solution_values.h"
 #include "model/value_storage.h"
 #include "spreadsheet/sheet_args.h"
-#include "tarvxl.h"
+#include "spreadsheet/workbook_link.h"
 
 namespace tv::sheet {
 namespace {
@@ -86,8 +86,8 @@ std::int32_t pair_values(std::int32_t* ws, TVKTYPE& env, const ExportPair& p, st
     }
     st = variable_form_values(ws, env, vars, form, out);
   }
-  static constexpr std::int32_t BY_STATUS[] = {EX_OK,          EX_DUALS,  EX_RANGE_VALUES, EX_SUBSTITUTED,
-                                               EX_MEMORY,      EX_MEMORY, EX_UNEXPECTED};
+  static constexpr std::int32_t BY_STATUS[] = {EX_OK,     EX_DUALS,  EX_RANGE_VALUES, EX_SUBSTITUTED,
+                                               EX_MEMORY, EX_MEMORY, EX_UNEXPECTED};
   return BY_STATUS[st];
 }
 
@@ -148,7 +148,8 @@ std::int32_t put_names(TVKTYPE& env, const std::string& range, const std::vector
   const auto count = static_cast<std::int32_t>(names.size());
   const std::int32_t width = NAME_CELL;
   std::int32_t range_cells = 0;
-  const std::int32_t r = XLXPUTSET(&env.data.spreadsheet_handle, range.c_str(), cells.data(), &count, &width, &range_cells);
+  const std::int32_t r = XLXPUTSET(&env.data.spreadsheet_handle, range.c_str(), cells.data(), &count, &width,
+                                   &range_cells);
   return after_put(env, r, range, range_cells, count, c, false);
 }
 
@@ -164,7 +165,8 @@ std::int32_t export_pairs(std::int32_t* ws, TVKTYPE& env, const std::string& wor
                           std::span<const double> caller_values) {
   if (env.trace_level >= 2) {
     PRINT_LINE(env, env.io.screen_unit, " INPUT  FILE FOR EXPORT: " + workbook.substr(0, 32));
-    PRINT_LINE(env, env.io.screen_unit, " NUMRAN: " + std::to_string(special < 0 ? special : static_cast<std::int32_t>(pairs.size())));
+    PRINT_LINE(env, env.io.screen_unit,
+               " NUMRAN: " + std::to_string(special < 0 ? special : static_cast<std::int32_t>(pairs.size())));
     host().PRINTB();
   }
   const OpenStatus open = open_workbook(env, workbook);
@@ -282,7 +284,9 @@ void export_summary(TVKTYPE& env, const std::string& workbook, const std::vector
   PRINT_LINE(env, u, "  ---------------------");
   PRINT_LINE(env, u, "  Transfer Method:       OLE BASED");
   PRINT_LINE(env, u, "  Workbook:              " + workbook.substr(0, SUMMARY_WORKBOOK));
-  PRINT_LINE(env, u, "  Ranges Specified:         " + count7(std::max<std::int32_t>(static_cast<std::int32_t>(ranges.size()), 1)));
+  PRINT_LINE(
+      env, u,
+      "  Ranges Specified:         " + count7(std::max<std::int32_t>(static_cast<std::int32_t>(ranges.size()), 1)));
   for (const std::string& r : ranges) PRINT_LINE(env, u, "     " + r);
   PRINT_LINE(env, u, "  Ranges Found:             " + count7(found));
   PRINT_LINE(env, u, "  Range Size Mismatches:    " + count7(mismatches));
@@ -291,12 +295,26 @@ void export_summary(TVKTYPE& env, const std::string& workbook, const std::vector
 }
 
 Msg ole_out_message(std::int32_t status) {
-  static constexpr Msg BY_STATUS[] = {
-      Msg::FileOpenFailed, Msg::ModelObjectUnknown, Msg::GeneratorOutOfMemory, Msg::DefaultWorkbookClosed,
-      Msg::OutputNamesNeedValues, Msg::WorkbookCannotInitialize, Msg::UnexpectedError, Msg::DualsDisabled,
-      Msg::RangeOnSubstitutedRow, Msg::UnexpectedError, Msg::RangeCountWrong, Msg::MixedRangeTypes,
-      Msg::UnexpectedError, Msg::OutputLengthsVary, Msg::RangeValuesDisabled, Msg::ExcelLinkFailed,
-      Msg::RangeTooSmall, Msg::RangeNameNotFound, Msg::SpreadsheetRangeDiscontinuous, Msg::SystemMemoryShort};
+  static constexpr Msg BY_STATUS[] = {Msg::FileOpenFailed,
+                                      Msg::ModelObjectUnknown,
+                                      Msg::GeneratorOutOfMemory,
+                                      Msg::DefaultWorkbookClosed,
+                                      Msg::OutputNamesNeedValues,
+                                      Msg::WorkbookCannotInitialize,
+                                      Msg::UnexpectedError,
+                                      Msg::DualsDisabled,
+                                      Msg::RangeOnSubstitutedRow,
+                                      Msg::UnexpectedError,
+                                      Msg::RangeCountWrong,
+                                      Msg::MixedRangeTypes,
+                                      Msg::UnexpectedError,
+                                      Msg::OutputLengthsVary,
+                                      Msg::RangeValuesDisabled,
+                                      Msg::ExcelLinkFailed,
+                                      Msg::RangeTooSmall,
+                                      Msg::RangeNameNotFound,
+                                      Msg::SpreadsheetRangeDiscontinuous,
+                                      Msg::SystemMemoryShort};
   return status >= 1 && status <= 20 ? BY_STATUS[status - 1] : Msg::UnexpectedError;
 }
 

@@ -9,7 +9,7 @@
 #include "model/model_tables.h"
 #include "model/value_storage.h"
 #include "spreadsheet/sheet_args.h"
-#include "tarvxl.h"
+#include "spreadsheet/workbook_link.h"
 
 namespace tv::sheet {
 namespace {
@@ -19,9 +19,25 @@ constexpr std::int32_t FIRST_NAMES = 100, FIRST_VALUES = 100, MIN_GROWN_VALUES =
 constexpr std::size_t RANGE_NAME_INSERT = 256, BAD_NAME_INSERT = 132;
 
 enum : std::int32_t {
-  IN_OK = 0, IN_MEMORY = 1, IN_ARGS = 2, IN_NO_WORKBOOK = 4, IN_ARGS_DEFAULT = 5, IN_LINK = 6, IN_OPEN = 7,
-  IN_NO_RANGE = 8, IN_COLUMNS = 9, IN_READ = 10, IN_BAD_NAME = 11, IN_RANGE_LENGTHS = 12, IN_EMPTY_NAME = 13, IN_AREAS = 14,
-  IN_COUNT = 15, IN_SET_MEMORY = 16, IN_REDEFINED = 17, IN_INDEX_COUNT = 18, IN_NOT_IN_PARENT = 19,
+  IN_OK = 0,
+  IN_MEMORY = 1,
+  IN_ARGS = 2,
+  IN_NO_WORKBOOK = 4,
+  IN_ARGS_DEFAULT = 5,
+  IN_LINK = 6,
+  IN_OPEN = 7,
+  IN_NO_RANGE = 8,
+  IN_COLUMNS = 9,
+  IN_READ = 10,
+  IN_BAD_NAME = 11,
+  IN_RANGE_LENGTHS = 12,
+  IN_EMPTY_NAME = 13,
+  IN_AREAS = 14,
+  IN_COUNT = 15,
+  IN_SET_MEMORY = 16,
+  IN_REDEFINED = 17,
+  IN_INDEX_COUNT = 18,
+  IN_NOT_IN_PARENT = 19,
   IN_REPEATED = 20,
 };
 
@@ -50,8 +66,8 @@ void value_count_wrong(std::int32_t* ws, TVKTYPE& env, const InTarget& t, std::s
 std::int32_t store_set(std::int32_t* ws, TVKTYPE& env, const InTarget& t, const std::vector<std::string>& names) {
   std::int32_t status = 0;
   assign_set_members(ws, env, t.index, names, status);
-  static constexpr std::int32_t BY_STATUS[] = {IN_MEMORY, IN_REDEFINED, IN_INDEX_COUNT, IN_NOT_IN_PARENT,
-                                              IN_SET_MEMORY, IN_REPEATED};
+  static constexpr std::int32_t BY_STATUS[] = {IN_MEMORY,        IN_REDEFINED,  IN_INDEX_COUNT,
+                                               IN_NOT_IN_PARENT, IN_SET_MEMORY, IN_REPEATED};
   if (status != 0) return BY_STATUS[std::min(status, 6) - 1];
   // A set generated while it had no members is generated again with them.
   if (set_entry(ws, env, ST_INANTR, t.index) <= 0) set_entry(ws, env, ST_GENERATED, t.index) = 0;
@@ -106,13 +122,28 @@ std::int32_t store_numbers(std::int32_t* ws, TVKTYPE& env, const InTarget& t, co
 }  // namespace
 
 Msg ole_in_message(std::int32_t status) {
-  static constexpr Msg BY_STATUS[] = {
-      Msg::GeneratorOutOfMemory, Msg::OleArgumentsInvalid, Msg::OutputLengthsDiffer, Msg::DefaultWorkbookClosed,
-      Msg::OleArgumentsInvalid, Msg::ExcelLinkFailed, Msg::FileOpenFailed, Msg::RangeNameNotFound,
-      Msg::RangeColumnCountWrong, Msg::ReadError, Msg::NameInvalid, Msg::DerivedRangeLengthsDiffer,
-      Msg::PrimitiveMemberInvalid, Msg::SpreadsheetRangeDiscontinuous, Msg::ObjectValueCountWrong,
-      Msg::SetOutOfMemory, Msg::SetRedefined, Msg::DerivedIndexCountWrong, Msg::DerivedMemberNotInParent,
-      Msg::MemberRepeated, Msg::DuplicateInitialization, Msg::NullSetAttributeInitialized};
+  static constexpr Msg BY_STATUS[] = {Msg::GeneratorOutOfMemory,
+                                      Msg::OleArgumentsInvalid,
+                                      Msg::OutputLengthsDiffer,
+                                      Msg::DefaultWorkbookClosed,
+                                      Msg::OleArgumentsInvalid,
+                                      Msg::ExcelLinkFailed,
+                                      Msg::FileOpenFailed,
+                                      Msg::RangeNameNotFound,
+                                      Msg::RangeColumnCountWrong,
+                                      Msg::ReadError,
+                                      Msg::NameInvalid,
+                                      Msg::DerivedRangeLengthsDiffer,
+                                      Msg::PrimitiveMemberInvalid,
+                                      Msg::SpreadsheetRangeDiscontinuous,
+                                      Msg::ObjectValueCountWrong,
+                                      Msg::SetOutOfMemory,
+                                      Msg::SetRedefined,
+                                      Msg::DerivedIndexCountWrong,
+                                      Msg::DerivedMemberNotInParent,
+                                      Msg::MemberRepeated,
+                                      Msg::DuplicateInitialization,
+                                      Msg::NullSetAttributeInitialized};
   return status >= 1 && status <= 22 ? BY_STATUS[status - 1] : Msg::UnexpectedError;
 }
 
@@ -122,7 +153,8 @@ std::int32_t read_names(TVKTYPE& env, const std::string& range, std::vector<std:
   std::vector<char> cells;
   for (;;) {
     cells.assign(static_cast<std::size_t>(capacity) * NAME_CELL, ' ');
-    const std::int32_t r = XLXGETSET(&env.data.spreadsheet_handle, range.c_str(), cells.data(), &capacity, &width, &count);
+    const std::int32_t r = XLXGETSET(&env.data.spreadsheet_handle, range.c_str(), cells.data(), &capacity, &width,
+                                     &count);
     if (r == XLX_TOO_SMALL && count > capacity) {
       capacity = count;
       continue;
