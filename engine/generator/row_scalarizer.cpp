@@ -1,11 +1,14 @@
 #include "generator/row_scalarizer.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <new>
 
 #include "compiler/instruction_list.h"
 #include "executor/functions.h"
@@ -24,26 +27,78 @@ struct CodePair {
 
 // Compiled opcodes and the scalar instructions they become.
 constexpr CodePair SCALAR_CODES[] = {
-    {op::NEGATE, PX_INS_NEGATE}, {op::NOT, PX_INS_NOT}, {op::ADD, PX_INS_PLUS}, {op::SUB, PX_INS_MINUS},
-    {op::MUL, PX_INS_MULTIPLY}, {op::DIV, PX_INS_DIVIDE}, {op::POW, PX_INS_POWER}, {op::POW_FN, PX_INS_POWER},
-    {op::CMPEQ, PX_INS_EQUAL}, {op::CMPNE, PX_INS_NOTEQUAL}, {op::CMPLE, PX_INS_LTOREQ},
-    {op::CMPGE, PX_INS_GTOREQ}, {op::CMPLT, PX_INS_LTHAN}, {op::CMPGT, PX_INS_GTHAN}, {op::AND, PX_INS_AND},
-    {op::OR, PX_INS_OR}, {op::ABS, PX_INS_ABS}, {op::SQRT, PX_INS_SQRT}, {op::LOG10, PX_INS_LOG10},
-    {op::LOG, PX_INS_LN}, {op::SIN, PX_INS_SIN}, {op::COS, PX_INS_COS}, {op::TAN, PX_INS_TAN},
-    {op::ATAN2, PX_INS_ATAN2}, {op::ATAN, PX_INS_ATAN}, {op::ASIN, PX_INS_ASIN}, {op::ACOS, PX_INS_ACOS},
-    {op::EXP, PX_INS_EXP}, {op::MOD, PX_INS_MOD}, {op::IF, PX_INS_IF}, {op::PI, PX_INS_PI},
-    {op::PSN, PX_INS_PSN}, {op::PSL, PX_INS_PSL}, {op::LGM, PX_INS_LGM}, {op::SIGN, PX_INS_SIGN},
-    {op::FLOOR, PX_INS_FLOOR}, {op::FPA, PX_INS_FPA}, {op::FPL, PX_INS_FPL}, {op::PEL, PX_INS_PEL},
-    {op::PEB, PX_INS_PEB}, {op::PPS, PX_INS_PPS}, {op::PPL, PX_INS_PPL}, {op::PTD, PX_INS_PTD},
-    {op::PCX, PX_INS_PCX}, {op::WRAP, PX_INS_WRAP}, {op::PBN, PX_INS_EP_PBN}, {op::PFS, PX_INS_PFS},
-    {op::PFD, PX_INS_PFD}, {op::PHG, PX_INS_PHG}, {op::RAND, PX_INS_RAND}, {op::USER, PX_INS_USER},
-    {op::SMAX, PX_INS_MAX}, {op::SMIN, PX_INS_MIN}, {op::NORMSDENS, PX_INS_NORMSDENS},
-    {op::NORMINV, PX_INS_NORMINV}, {op::TRIAINV, PX_INS_TRIAINV}, {op::EXPOINV, PX_INS_EXPOINV},
-    {op::UNIFINV, PX_INS_UNIFINV}, {op::MULTINV, PX_INS_MULTINV}, {op::SQR, PX_INS_SQR},
-    {op::SINH, PX_INS_SINH}, {op::COSH, PX_INS_COSH}, {op::TANH, PX_INS_TANH}, {op::ASINH, PX_INS_ASINH},
-    {op::ACOSH, PX_INS_ACOSH}, {op::ATANH, PX_INS_ATANH}, {op::LOGB, PX_INS_LOGB},
-    {op::NORMSINV, PX_INS_NORMSINV}, {op::INT, PX_INS_INT}, {op::ROUND, PX_INS_EP_ROUND},
-    {op::ROUNDUP, PX_INS_EP_ROUNDUP}, {op::ROUNDDOWN, PX_INS_EP_ROUNDDOWN},
+    {op::NEGATE, PX_INS_NEGATE},
+    {op::NOT, PX_INS_NOT},
+    {op::ADD, PX_INS_PLUS},
+    {op::SUB, PX_INS_MINUS},
+    {op::MUL, PX_INS_MULTIPLY},
+    {op::DIV, PX_INS_DIVIDE},
+    {op::POW, PX_INS_POWER},
+    {op::POW_FN, PX_INS_POWER},
+    {op::CMPEQ, PX_INS_EQUAL},
+    {op::CMPNE, PX_INS_NOTEQUAL},
+    {op::CMPLE, PX_INS_LTOREQ},
+    {op::CMPGE, PX_INS_GTOREQ},
+    {op::CMPLT, PX_INS_LTHAN},
+    {op::CMPGT, PX_INS_GTHAN},
+    {op::AND, PX_INS_AND},
+    {op::OR, PX_INS_OR},
+    {op::ABS, PX_INS_ABS},
+    {op::SQRT, PX_INS_SQRT},
+    {op::LOG10, PX_INS_LOG10},
+    {op::LOG, PX_INS_LN},
+    {op::SIN, PX_INS_SIN},
+    {op::COS, PX_INS_COS},
+    {op::TAN, PX_INS_TAN},
+    {op::ATAN2, PX_INS_ATAN2},
+    {op::ATAN, PX_INS_ATAN},
+    {op::ASIN, PX_INS_ASIN},
+    {op::ACOS, PX_INS_ACOS},
+    {op::EXP, PX_INS_EXP},
+    {op::MOD, PX_INS_MOD},
+    {op::IF, PX_INS_IF},
+    {op::PI, PX_INS_PI},
+    {op::PSN, PX_INS_PSN},
+    {op::PSL, PX_INS_PSL},
+    {op::LGM, PX_INS_LGM},
+    {op::SIGN, PX_INS_SIGN},
+    {op::FLOOR, PX_INS_FLOOR},
+    {op::FPA, PX_INS_FPA},
+    {op::FPL, PX_INS_FPL},
+    {op::PEL, PX_INS_PEL},
+    {op::PEB, PX_INS_PEB},
+    {op::PPS, PX_INS_PPS},
+    {op::PPL, PX_INS_PPL},
+    {op::PTD, PX_INS_PTD},
+    {op::PCX, PX_INS_PCX},
+    {op::WRAP, PX_INS_WRAP},
+    {op::PBN, PX_INS_EP_PBN},
+    {op::PFS, PX_INS_PFS},
+    {op::PFD, PX_INS_PFD},
+    {op::PHG, PX_INS_PHG},
+    {op::RAND, PX_INS_RAND},
+    {op::USER, PX_INS_USER},
+    {op::SMAX, PX_INS_MAX},
+    {op::SMIN, PX_INS_MIN},
+    {op::NORMSDENS, PX_INS_NORMSDENS},
+    {op::NORMINV, PX_INS_NORMINV},
+    {op::TRIAINV, PX_INS_TRIAINV},
+    {op::EXPOINV, PX_INS_EXPOINV},
+    {op::UNIFINV, PX_INS_UNIFINV},
+    {op::MULTINV, PX_INS_MULTINV},
+    {op::SQR, PX_INS_SQR},
+    {op::SINH, PX_INS_SINH},
+    {op::COSH, PX_INS_COSH},
+    {op::TANH, PX_INS_TANH},
+    {op::ASINH, PX_INS_ASINH},
+    {op::ACOSH, PX_INS_ACOSH},
+    {op::ATANH, PX_INS_ATANH},
+    {op::LOGB, PX_INS_LOGB},
+    {op::NORMSINV, PX_INS_NORMSINV},
+    {op::INT, PX_INS_INT},
+    {op::ROUND, PX_INS_EP_ROUND},
+    {op::ROUNDUP, PX_INS_EP_ROUNDUP},
+    {op::ROUNDDOWN, PX_INS_EP_ROUNDDOWN},
 };
 
 // The distribution functions by family, in the order of their opcodes
@@ -121,7 +176,8 @@ constexpr std::array<std::int16_t, OPCODE_COUNT> SCALAR_CODE_OF = scalar_codes()
 // reads it for every instruction).
 constexpr std::array<Operands, OPCODE_COUNT> layouts() {
   std::array<Operands, OPCODE_COUNT> r{};
-  for (std::int32_t c = FIRST_OPCODE; c <= LAST_OPCODE; ++c) r[static_cast<std::size_t>(c - FIRST_OPCODE)] = opcode_info(c).operands;
+  for (std::int32_t c = FIRST_OPCODE; c <= LAST_OPCODE; ++c)
+    r[static_cast<std::size_t>(c - FIRST_OPCODE)] = opcode_info(c).operands;
   return r;
 }
 constexpr std::array<Operands, OPCODE_COUNT> LAYOUT_OF = layouts();
@@ -168,6 +224,19 @@ void RowRunner::materialize(std::int32_t k) {
   for (std::int32_t j = k + 1; j <= m_.sp; ++j) start_[j] += 2;
 }
 
+VariableStamps::~VariableStamps() {
+  if (data_ != nullptr) munmap(data_, bytes_);
+}
+
+void VariableStamps::allocate(std::size_t n) {
+  const std::size_t bytes = std::max<std::size_t>(n, 1) * sizeof(std::int32_t);
+  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  if (data_ != nullptr) munmap(data_, bytes_);
+  data_ = static_cast<std::int32_t*>(p);
+  bytes_ = bytes;
+}
+
 void RowRunner::note_variable(std::int32_t var) {
   // A short list is searched; a long one stamps its variables (the stamps,
   // one per variable, only in a runner that meets such a row).
@@ -177,7 +246,7 @@ void RowRunner::note_variable(std::int32_t var) {
     row_vars_.push_back(var);
     return;
   }
-  if (stamp_.empty()) stamp_.assign(static_cast<std::size_t>(v_.variables) + 1, 0);
+  if (stamp_.empty()) stamp_.allocate(static_cast<std::size_t>(v_.variables) + 1);
   if (stamped_ != stamp_now_) {
     // The row's list just grew long: its variables so far are stamped.
     stamped_ = stamp_now_;
@@ -537,8 +606,7 @@ std::int32_t RowRunner::close_loop(std::int32_t ip) {
   --loop_count_;
   if (emitting() && reduces) {
     if (pending == 0) return row_status::EMPTY_MAX;
-    if (pending > 1 || pending < -1)
-      return reduce(pending > 0 ? sc::MAX : sc::MIN, pending > 0 ? pending : -pending);
+    if (pending > 1 || pending < -1) return reduce(pending > 0 ? sc::MAX : sc::MIN, pending > 0 ? pending : -pending);
   }
   return row_status::OK;
 }
@@ -579,7 +647,8 @@ std::int32_t RowRunner::apply(std::int32_t opcode, std::int32_t w1) {
   }
   const std::int32_t n = before - m_.sp + 1;  // operands consumed
   const std::int32_t first = m_.sp;
-  const std::int32_t at = n >= 1 && first >= 1 ? start_[first] : (code_ != nullptr ? static_cast<std::int32_t>(code_->size()) : 0);
+  const std::int32_t at = n >= 1 && first >= 1 ? start_[first]
+                                               : (code_ != nullptr ? static_cast<std::int32_t>(code_->size()) : 0);
   const Slot& r = m_.stack[m_.sp];
   kind_[m_.sp] = unknown ? K_VAR : r.tag == tag::TEXT ? K_TEXT : K_CONST;
   if (r.tag != tag::TEXT && r.tag != tag::NUMBER) m_.stack[m_.sp].tag = tag::NUMBER;
@@ -687,8 +756,8 @@ std::int32_t RowRunner::emit_op(std::int32_t opcode, std::int32_t w1, std::int32
   return row_status::OK;
 }
 
-std::int32_t compact_code_constants(std::int32_t* code, std::size_t words, double* constants,
-                                    std::size_t count, std::int32_t base) {
+std::int32_t compact_code_constants(std::int32_t* code, std::size_t words, double* constants, std::size_t count,
+                                    std::int32_t base) {
   std::vector<std::int32_t> renumber(count, -1);
   std::vector<double> kept;
   for (std::size_t p = 0; p < words; ++p) {
@@ -702,8 +771,8 @@ std::int32_t compact_code_constants(std::int32_t* code, std::size_t words, doubl
       }
       code[p + 1] = base + renumber[k];
       ++p;
-    } else if (w == sc::PUSHVAR || w == sc::PUSHRNDV || w == sc::MARKER || w == sc::MAX ||
-               w == sc::MIN || w == sc::USER || w == sc::MULTINV) {
+    } else if (w == sc::PUSHVAR || w == sc::PUSHRNDV || w == sc::MARKER || w == sc::MAX || w == sc::MIN ||
+               w == sc::USER || w == sc::MULTINV) {
       ++p;
     }
   }
@@ -927,15 +996,22 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
         if (!defining) return end_expression();
         st = end_statement(w1, statement_sp);
         break;
-      case op::LINEMARK: result_->line = w1; m_.line = w1; ++ip; break;
-      case op::ROWNAME: case op::NOP_RPAREN:
+      case op::LINEMARK:
+        result_->line = w1;
+        m_.line = w1;
+        ++ip;
+        break;
+      case op::ROWNAME:
+      case op::NOP_RPAREN:
         if (opc == op::NOP_RPAREN && emitting() && w1 == op::MAX) {
           code_->push_back(sc::MARKER);
           code_->push_back(sc::MAX_CLOSE);
         }
         ++ip;
         break;
-      case op::BEGFOR: case op::ENDFOR: case op::NOP: break;
+      case op::BEGFOR:
+      case op::ENDFOR:
+      case op::NOP: break;
       case op::BEGSUBSCR:
         if (const ElementSite* e = v_.element_at(ip)) {
           st = push_site(*e);
@@ -953,12 +1029,24 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
         ++depth_;
         break;
       case op::STOPGEN: ++depth_; break;
-      case op::BEGINGEN: case op::ENDCND: case op::ENDSUBSCR: --depth_; break;
-      case op::CONVEXROW: case op::QCONVEXROW: result_->convexity = 1; break;
+      case op::BEGINGEN:
+      case op::ENDCND:
+      case op::ENDSUBSCR: --depth_; break;
+      case op::CONVEXROW:
+      case op::QCONVEXROW: result_->convexity = 1; break;
       case op::CONCAVEROW: result_->convexity = 2; break;
-      case op::PUSHN: st = push_const(INTS_TO_DOUBLE(v_.words_at(ip + 1), k)); ip += k; break;
-      case op::PUSHV: ++ip; st = push_variable(w1); break;
-      case op::PUSHS: st = push_element(w1, v_.word(ip + 2)); ip += 2; break;
+      case op::PUSHN:
+        st = push_const(INTS_TO_DOUBLE(v_.words_at(ip + 1), k));
+        ip += k;
+        break;
+      case op::PUSHV:
+        ++ip;
+        st = push_variable(w1);
+        break;
+      case op::PUSHS:
+        st = push_element(w1, v_.word(ip + 2));
+        ip += 2;
+        break;
       case op::PUSHX:
         ++ip;
         if (w1 < 1 || w1 > m_.index_count) internal_stop("INDEX FRAME POSITION");
@@ -969,29 +1057,48 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
         if (w1 != 1) internal_stop("MULTIPLE 0 PUSH");
         st = push_const(0.0);
         break;
-      case op::PUSH_STR:
-        st = push_text(ip, w1);
-        break;
+      case op::PUSH_STR: st = push_text(ip, w1); break;
       case op::PUSH_INF: st = push_infinity(ip, last); break;
       case op::PI: st = push_const(PI_VALUE); break;
-      case op::SETUP: ++ip; st = open_loop(ip - 1); break;
+      case op::SETUP:
+        ++ip;
+        st = open_loop(ip - 1);
+        break;
       case op::GETNEXT:
         ++ip;
         if (step_loop(ip, w1)) return row_status::OK;  // the piece is done
         break;
-      case op::GOTO: ++ip; ip = ip + w1 - 1; break;
+      case op::GOTO:
+        ++ip;
+        ip = ip + w1 - 1;
+        break;
       case op::IFGOTO:
         ++ip;
         st = branch_unless(ip, w1);
         break;
       case op::POPSET: st = close_loop(ip); break;
-      case op::MAX: case op::MIN: st = max_min(opc, w1); break;
-      case op::PUSHSETN: case op::IN: case op::INDEX: case op::SIZE: case op::DUPETOS:
+      case op::MAX:
+      case op::MIN: st = max_min(opc, w1); break;
+      case op::PUSHSETN:
+      case op::IN:
+      case op::INDEX:
+      case op::SIZE:
+      case op::DUPETOS:
         st = apply(opc, w1);
         if (layout != Operands::None) ++ip;
         break;
-      case op::BIN: case op::GIN: case op::FREE: case op::BND: case op::SEMIC: case op::SLBND:
-      case op::SUBND: case op::SOS1: case op::SOS2: case op::SOS3: case op::CARD: case op::PRIORITY:
+      case op::BIN:
+      case op::GIN:
+      case op::FREE:
+      case op::BND:
+      case op::SEMIC:
+      case op::SLBND:
+      case op::SUBND:
+      case op::SOS1:
+      case op::SOS2:
+      case op::SOS3:
+      case op::CARD:
+      case op::PRIORITY:
       case op::BLOCKROW:
         if (!defining) return row_status::CODE;
         if (piece_ != nullptr && loop_count_ == 0) result_->broken = true;
@@ -1001,9 +1108,7 @@ std::int32_t RowRunner::run(std::int32_t ip, std::int32_t last, bool defining) {
         if (!defining) return row_status::CODE;
         st = declare_warning(statement_sp);
         break;
-      default:
-        st = other_operator(opc, w1, layout != Operands::None, defining, statement_sp, ip);
-        break;
+      default: st = other_operator(opc, w1, layout != Operands::None, defining, statement_sp, ip); break;
     }
     if (st != row_status::OK) return st;
   }
@@ -1023,11 +1128,9 @@ void RowRunner::start_row(const std::int32_t* frame, std::int32_t frame_len, boo
   constants_ = constants;
 }
 
-std::int32_t RowRunner::scalarize(std::int32_t begrow, const std::int32_t* frame,
-                                  std::int32_t frame_len, RowBuffer<std::int32_t>& code,
-                                  RowBuffer<double>& constants, std::int32_t base,
-                                  RowResult& result, std::int32_t split_minimum,
-                                  const SumPiece* piece) {
+std::int32_t RowRunner::scalarize(std::int32_t begrow, const std::int32_t* frame, std::int32_t frame_len,
+                                  RowBuffer<std::int32_t>& code, RowBuffer<double>& constants, std::int32_t base,
+                                  RowResult& result, std::int32_t split_minimum, const SumPiece* piece) {
   result = RowResult{};
   if (frame_len > INDEX_FRAME_LIMIT) return row_status::FRAME;
   start_row(frame, frame_len, true, &code, &constants);
@@ -1103,8 +1206,7 @@ std::int32_t RowRunner::end_row(std::int32_t type) {
 }
 
 std::int32_t RowRunner::define(std::int32_t first, std::int32_t last, const RowSink& row,
-                               const DeclarationSink& declaration, RowResult& result,
-                               const SumPiece* range) {
+                               const DeclarationSink& declaration, RowResult& result, const SumPiece* range) {
   result = RowResult{};
   piece_ = range;
   piece_started_ = false;

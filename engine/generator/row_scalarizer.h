@@ -10,6 +10,7 @@
 // reads the model through a ModelView.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -101,6 +102,25 @@ struct SumPiece {
 // place.
 std::int32_t compact_code_constants(std::int32_t* code, std::size_t words, double* constants, std::size_t count,
                                     std::int32_t base);
+
+// A stamp per variable, on pages of their own that the system hands out as
+// zeros: only the pages of the variables stamped are ever touched (a runner
+// meets few long rows), and only those go back when the stamps go.
+class VariableStamps {
+ public:
+  VariableStamps() = default;
+  VariableStamps(const VariableStamps&) = delete;
+  VariableStamps& operator=(const VariableStamps&) = delete;
+  ~VariableStamps();
+  bool empty() const { return data_ == nullptr; }
+  // n zero stamps (std::bad_alloc when the system has no room).
+  void allocate(std::size_t n);
+  std::int32_t& operator[](std::size_t i) { return data_[i]; }
+
+ private:
+  std::int32_t* data_ = nullptr;
+  std::size_t bytes_ = 0;
+};
 
 class RowRunner {
  public:
@@ -243,7 +263,7 @@ class RowRunner {
   std::int32_t row_loops_ = 0;
   std::int32_t row_frame_count_ = 0;
   std::vector<std::int32_t> row_vars_;
-  std::vector<std::int32_t> stamp_;
+  VariableStamps stamp_;
   std::int32_t stamp_now_ = 0;
   std::int32_t stamped_ = 0;  // the row (stamp_now_) whose variables are stamped
   void note_variable(std::int32_t var);

@@ -66,13 +66,35 @@ void check_no_parallel_readers() {
 // is laid there again. Only where the caller hands the workspace in: a
 // release may come after the host has replaced the workspace.
 constexpr std::int64_t RETURN_PAGES_BYTES = 1 << 20;
-void return_pages(const std::int32_t* ws, std::int64_t from, std::int64_t words) {
+const std::int64_t PAGE_BYTES = sysconf(_SC_PAGESIZE) > 0 ? sysconf(_SC_PAGESIZE) : 4096;
+
+// The pages lo .. hi-1 (on page bounds) given back; a large range on the
+// engine's threads, each a stretch of its pages (one thread freeing many
+// pages alone has the others wait). False when the system refused.
+bool give_back_range(const TVKTYPE& env, std::uintptr_t lo, std::uintptr_t hi) {
+  constexpr std::uintptr_t ON_THREADS_BYTES = std::uintptr_t{8} << 20;
+  const auto page = static_cast<std::uintptr_t>(PAGE_BYTES);
+  const int threads = hi - lo >= ON_THREADS_BYTES && !omp_in_parallel() ? THREAD_COUNT(env) : 1;
+  if (threads <= 1) return madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_DONTNEED) == 0;
+  const std::uintptr_t pages = (hi - lo) / page;
+  bool refused = false;
+#pragma omp parallel for num_threads(threads) schedule(static, 1) reduction(|| : refused)
+  for (int k = 0; k < threads; ++k) {
+    const std::uintptr_t from = lo + pages * static_cast<std::uintptr_t>(k) / static_cast<std::uintptr_t>(threads) * page,
+                         to = lo +
+                              pages * static_cast<std::uintptr_t>(k + 1) / static_cast<std::uintptr_t>(threads) * page;
+    if (to > from) refused = madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED) != 0 || refused;
+  }
+  return !refused;
+}
+
+void return_pages(const TVKTYPE& env, const std::int32_t* ws, std::int64_t from, std::int64_t words) {
   if (ws == nullptr || words * 4 < RETURN_PAGES_BYTES) return;
-  static const std::int64_t page = sysconf(_SC_PAGESIZE) > 0 ? sysconf(_SC_PAGESIZE) : 4096;
+  const auto page = static_cast<std::uintptr_t>(PAGE_BYTES);
   const auto first = reinterpret_cast<std::uintptr_t>(ws + (from - 1));
   const std::uintptr_t end = first + static_cast<std::uintptr_t>(words) * 4;
   const std::uintptr_t lo = (first + page - 1) / page * page, hi = end / page * page;
-  if (hi > lo) madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_DONTNEED);
+  if (hi > lo) give_back_range(env, lo, hi);
 }
 
 void getblk(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& env, std::int32_t& id, std::int32_t& err);
@@ -135,7 +157,7 @@ void SETBLK(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& en
   const std::int64_t d = w - t.length[id];
   err = MEM_OK;
   if (d < 0) {
-    return_pages(ws, t.start[id] + w, -d);
+    return_pages(env, ws, t.start[id] + w, -d);
     t.length[id] = w;
     t.free -= d;
     if (t.next[id] != TOP_SENTINEL) t.compacted = 0;
@@ -160,7 +182,7 @@ void SETBLK(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& en
       const std::int64_t to = t.start[lower] + t.length[lower];
       const std::int64_t old = t.length[id];
       MOVBLK(ws, env, to, t.start[id], old);
-      return_pages(ws, t.start[id], old);
+      return_pages(env, ws, t.start[id], old);
       t.nmoves += 1;
       t.length[0] += old;
       if (lower != t.prev[id]) {
@@ -217,12 +239,12 @@ void ZERO_BLOCK(std::int32_t* ws, const TVKTYPE& env, std::int32_t id) {
   if (id < 1 || id > t.nmax || t.start[id] < 1 || t.length[id] <= 0) return;
   std::int32_t* const first = ws + (t.start[id] - 1);
   std::int32_t* const end = first + t.length[id];
-  static const std::int64_t page = sysconf(_SC_PAGESIZE) > 0 ? sysconf(_SC_PAGESIZE) : 4096;
+  const auto page = static_cast<std::uintptr_t>(PAGE_BYTES);
   const auto a = reinterpret_cast<std::uintptr_t>(first), b = reinterpret_cast<std::uintptr_t>(end);
   const std::uintptr_t lo = (a + page - 1) / page * page, hi = b / page * page;
   // The workspace is private anonymous memory (malloc): a page given back
   // reads as zeros.
-  if (hi < lo + RETURN_PAGES_BYTES || madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_DONTNEED) != 0) {
+  if (hi < lo + RETURN_PAGES_BYTES || !give_back_range(env, lo, hi)) {
     std::fill(first, end, 0);
     return;
   }

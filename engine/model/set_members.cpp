@@ -1,11 +1,12 @@
 #include "model/set_members.h"
 
 #include <omp.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <atomic>
 #include <functional>
-#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,37 @@ bool grow_hash(std::int32_t* ws, TVKTYPE& env, std::int32_t set) {
   return true;
 }
 
+// Large pages for the whole 2 MiB pages of [p, p + bytes) where the system
+// gives them: a large table written in full soon after faults in a fraction
+// of its pages.
+void large_pages(void* p, std::size_t bytes) {
+  constexpr std::uintptr_t LARGE = std::uintptr_t{2} << 20;
+  if (bytes < 4 * LARGE) return;
+  const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(p) + LARGE - 1) & ~(LARGE - 1);
+  const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(LARGE - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
+// A table of words in a mapping of its own, written in full once and then
+// dropped as a whole (large pages: few faults, one unmapping).
+class ScratchWords {
+ public:
+  explicit ScratchWords(std::int64_t n) : bytes_(static_cast<std::size_t>(std::max<std::int64_t>(n, 1)) * 4) {
+    void* p = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    words_ = static_cast<std::int32_t*>(p);
+    large_pages(p, bytes_);
+  }
+  ~ScratchWords() { munmap(words_, bytes_); }
+  ScratchWords(const ScratchWords&) = delete;
+  ScratchWords& operator=(const ScratchWords&) = delete;
+  std::int32_t& operator[](std::int64_t i) { return words_[i]; }
+
+ private:
+  std::size_t bytes_;
+  std::int32_t* words_;
+};
+
 // Enters members from..to (1-based) of the store into the hash in their
 // order by linear probing, each member's home found a few members ahead
 // of its turn so that its bucket is on its way meanwhile.
@@ -108,8 +140,7 @@ bool enter_on_threads(std::int32_t* bucket, std::int32_t buckets, const std::int
                       std::int64_t total, std::int32_t threads) {
   // Neither table is read before it is written: no zeros to fault in on
   // one thread.
-  std::unique_ptr<std::int32_t[]> home(new std::int32_t[static_cast<std::size_t>(total)]);
-  std::unique_ptr<std::int32_t[]> handed(new std::int32_t[static_cast<std::size_t>(total)]);
+  ScratchWords home(total), handed(total);
   std::vector<std::int64_t> counts(static_cast<std::size_t>(threads) * static_cast<std::size_t>(threads));
   std::vector<std::int64_t> first(static_cast<std::size_t>(threads) + 1);
   std::atomic<bool> spill{false};
@@ -123,7 +154,7 @@ bool enter_on_threads(std::int32_t* bucket, std::int32_t buckets, const std::int
     std::fill_n(mine, parts, 0);
     for (std::int64_t m = m_lo; m < m_hi; ++m) {
       const std::int32_t h = HASH_TUPLE(store + d * m, d, buckets);
-      home[static_cast<std::size_t>(m)] = h;
+      home[m] = h;
       ++mine[stretch(h)];
     }
     const auto lo = static_cast<std::int32_t>(1 + buckets * part / parts);
@@ -144,19 +175,15 @@ bool enter_on_threads(std::int32_t* bucket, std::int32_t buckets, const std::int
       }
       first[static_cast<std::size_t>(parts)] = at;
     }
-    for (std::int64_t m = m_lo; m < m_hi; ++m)
-      handed[static_cast<std::size_t>(mine[stretch(home[static_cast<std::size_t>(m)])]++)] = static_cast<std::int32_t>(
-          m + 1);
+    for (std::int64_t m = m_lo; m < m_hi; ++m) handed[mine[stretch(home[m])]++] = static_cast<std::int32_t>(m + 1);
 #pragma omp barrier
     constexpr std::int64_t AHEAD = 16;
     const std::int64_t end = first[static_cast<std::size_t>(part + 1)];
     for (std::int64_t e = first[static_cast<std::size_t>(part)]; e < end; ++e) {
       if ((e & 1023) == 0 && spill.load(std::memory_order_relaxed)) break;
-      if (e + AHEAD < end)
-        __builtin_prefetch(bucket + home[static_cast<std::size_t>(handed[static_cast<std::size_t>(e + AHEAD)] - 1)] - 1,
-                           1);
-      const std::int32_t m = handed[static_cast<std::size_t>(e)];
-      std::int32_t h = home[static_cast<std::size_t>(m - 1)];
+      if (e + AHEAD < end) __builtin_prefetch(bucket + home[static_cast<std::size_t>(handed[e + AHEAD] - 1)] - 1, 1);
+      const std::int32_t m = handed[e];
+      std::int32_t h = home[m - 1];
       while (h <= hi && bucket[h - 1] != 0) ++h;
       if (h > hi) {
         spill.store(true);
@@ -325,6 +352,8 @@ void SET_HASH_ADD_MEMBERS_FILLED(std::int32_t* ws, TVKTYPE& env, std::int32_t se
     return;
   }
   const std::int32_t threads = c0 + count >= (1 << 16) ? THREAD_COUNT(env) : 1;
+  // (A set without hash keeps no more than its tuples: its pages as they come.)
+  if (hashed) large_pages(member_store(ws, env, set) + c0 * d, static_cast<std::size_t>(count * d) * 4);
   fill(member_store(ws, env, set) + c0 * d);
   hash_entry(ws, env, SH_CAPACITY, set) = static_cast<std::int32_t>(k);
   hash_entry(ws, env, SH_IHSMNMEMS, set) = static_cast<std::int32_t>(c0 + count);
@@ -336,6 +365,7 @@ void SET_HASH_ADD_MEMBERS_FILLED(std::int32_t* ws, TVKTYPE& env, std::int32_t se
   }
   hash_entry(ws, env, SH_BUCKET_COUNT, set) = buckets;
   std::int32_t* bucket = block_words(ws, env, hash_entry(ws, env, SH_BUCKETS, set));
+  large_pages(bucket, static_cast<std::size_t>(buckets) * 4);
   const std::int32_t* store = member_store(ws, env, set);
   const std::int64_t total = c0 + count;
   if (threads == 1 || !enter_on_threads(bucket, buckets, store, d, total, threads)) {

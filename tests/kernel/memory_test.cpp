@@ -12,6 +12,7 @@
 
 #include "kernel/internal_stop.h"
 #include "kernel/memory.h"
+#include "kernel/params.h"
 #include "model/model_state.h"
 #include "support/recording_host.h"
 
@@ -462,20 +463,37 @@ TEST(Memory, NoBlockMovesUnderAParallelRegion) {
 // A zeroed block reads zeros from end to end, whatever its size and
 // alignment (its whole pages go back to the system, the rest is written),
 // and the blocks beside it keep their words.
+// (A very large one is given back on the engine's threads, each a stretch;
+// so is what a shrinking block leaves.)
 TEST(Memory, ZeroBlockClearsItsWordsOnly) {
-  Mem m(4000000);
-  const std::int32_t before = m.alloc(tv::BT_INT, 3), small = m.alloc(tv::BT_INT, 100);
-  const std::int32_t large = m.alloc(tv::BT_INT, 1500001), after = m.alloc(tv::BT_INT, 5);
-  for (const std::int32_t id : {before, small, large, after})
-    std::fill_n(m.words(id), m.t().length[id], id == before || id == after ? 5 : 7);
-  for (const std::int32_t id : {small, large}) {
-    tv::ZERO_BLOCK(m.e.ws(), m.e.env(), id);
-    const std::int32_t* w = m.words(id);
-    EXPECT_TRUE(std::all_of(w, w + m.t().length[id], [](std::int32_t x) { return x == 0; })) << id;
+  for (const std::int32_t threads : {1, 8}) {
+    Mem m(8000000);
+    tv::icell(m.e.env(), tv::prm::NTHRDS) = threads;
+    const std::int32_t before = m.alloc(tv::BT_INT, 3), small = m.alloc(tv::BT_INT, 100);
+    const std::int32_t large = m.alloc(tv::BT_INT, 1500001), huge = m.alloc(tv::BT_INT, 3000001);
+    const std::int32_t after = m.alloc(tv::BT_INT, 5);
+    for (const std::int32_t id : {before, small, large, huge, after})
+      std::fill_n(m.words(id), m.t().length[id], id == before || id == after ? 5 : 7);
+    for (const std::int32_t id : {small, large, huge}) {
+      tv::ZERO_BLOCK(m.e.ws(), m.e.env(), id);
+      const std::int32_t* w = m.words(id);
+      EXPECT_TRUE(std::all_of(w, w + m.t().length[id], [](std::int32_t x) { return x == 0; })) << id << " " << threads;
+    }
+    for (const std::int32_t id : {before, after}) {
+      const std::int32_t* w = m.words(id);
+      EXPECT_TRUE(std::all_of(w, w + m.t().length[id], [](std::int32_t x) { return x == 5; })) << id << " " << threads;
+    }
+    // A shrunk block keeps its first words; grown again, the words it gave
+    // up read zeros.
+    std::fill_n(m.words(huge), m.t().length[huge], 9);
+    std::int64_t size = 7;
+    ASSERT_EQ(m.resize(huge, tv::BT_INT, size), 0);
+    size = 3000001;
+    ASSERT_EQ(m.resize(huge, tv::BT_INT, size), 0);
+    const std::int32_t* w = m.words(huge);
+    EXPECT_TRUE(std::all_of(w, w + 7, [](std::int32_t x) { return x == 9; })) << threads;
+    EXPECT_EQ(std::count_if(w + 7, w + m.t().length[huge], [](std::int32_t x) { return x != 0 && x != 9; }), 0);
+    EXPECT_GT(std::count(w + 7, w + m.t().length[huge], 0), 2990000) << threads;
+    expect_consistent(m.t());
   }
-  for (const std::int32_t id : {before, after}) {
-    const std::int32_t* w = m.words(id);
-    EXPECT_TRUE(std::all_of(w, w + m.t().length[id], [](std::int32_t x) { return x == 5; })) << id;
-  }
-  expect_consistent(m.t());
 }
