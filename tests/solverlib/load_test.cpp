@@ -402,6 +402,30 @@ TEST(Load, TheVariablesOfManyStretchesComeOverWholeAndTheCallersCopiesGo) {
     EXPECT_LE(left(given.upper), 1.0) << threads;
     EXPECT_LE(left(given.var_type), 1.0) << threads;
   }
+  // A table not given takes its defaults (continuous, from 0 to infinity)
+  // beside the tables given, on any thread count.
+  for (const int threads : {1, 8})
+    for (const int missing : {0, 1, 2}) {
+      CodeModel given = cm;
+      Library m;
+      ASSERT_EQ(PXsetModelIntParameter(m.model, PX_PARAM_LOAD_GIVES_BACK, 1), 0);
+      ASSERT_EQ(PXsetModelIntParameter(m.model, 1048, threads), 0);
+      ASSERT_EQ(PXloadNLPCode(m.model, 1, 1, n, static_cast<int>(given.b.numbers.size()), &given.sense,
+                              given.b.numbers.data(), given.b.code.data(), given.row_start.data(),
+                              static_cast<int>(given.b.code.size()), nullptr, given.row_length.data(), nullptr,
+                              &given.obj_start, &given.obj_length, given.row_type.data(),
+                              missing == 0 ? nullptr : given.var_type.data(),
+                              missing == 1 ? nullptr : given.lower.data(), missing == 2 ? nullptr : given.upper.data()),
+                0);
+      std::vector<double> lower(static_cast<std::size_t>(n)), upper(static_cast<std::size_t>(n));
+      std::vector<char> types(static_cast<std::size_t>(n));
+      ASSERT_EQ(PXgetInstruct(m.model, nullptr, nullptr, types.data(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                              nullptr, nullptr, lower.data(), upper.data()),
+                0);
+      EXPECT_TRUE(types == (missing == 0 ? std::vector<char>(types.size(), 'C') : cm.var_type)) << threads;
+      EXPECT_TRUE(lower == (missing == 1 ? std::vector<double>(lower.size(), 0.0) : cm.lower)) << threads;
+      EXPECT_TRUE(upper == (missing == 2 ? std::vector<double>(upper.size(), 1e30) : cm.upper)) << threads;
+    }
 }
 
 TEST(Load, AStartPointComesBackBitForBitAndTheCallersCopyGoes) {
