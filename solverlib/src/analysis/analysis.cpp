@@ -690,6 +690,13 @@ struct LongRow {
 // lo .. hi; false when a word is no instruction.
 bool number_range(const std::int32_t* code, std::int64_t length, std::int64_t& lo, std::int64_t& hi) {
   for (std::int64_t pos = 0; pos < length; ++pos) {
+    // (the instructions of a linear row first, without the table)
+    const std::int32_t op = code[pos];
+    if (op == PX_INS_PUSHVAR && pos + 1 < length) {
+      ++pos;
+      continue;
+    }
+    if (op == PX_INS_PLUS || op == PX_INS_MINUS || op == PX_INS_MULTIPLY) continue;
     const int words = operand_words(code, pos, length);
     if (words < 0) return false;
     if (code[pos] == PX_INS_PUSHNUM) {
