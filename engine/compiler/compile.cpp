@@ -412,10 +412,9 @@ bool POST_COMPILE_CHECK(std::int32_t* ws, TVKTYPE& env, std::int32_t flags) {
     bool sorted = true;
 #pragma omp parallel for schedule(static) num_threads(threads) reduction(&& : sorted)
     for (std::int32_t m = 1; m < n; ++m)
-      sorted = sorted && std::lexicographical_compare(w + static_cast<std::ptrdiff_t>(d) * (m - 1),
-                                                      w + static_cast<std::ptrdiff_t>(d) * m,
-                                                      w + static_cast<std::ptrdiff_t>(d) * m,
-                                                      w + static_cast<std::ptrdiff_t>(d) * (m + 1));
+      sorted = sorted && std::lexicographical_compare(
+                             w + static_cast<std::ptrdiff_t>(d) * (m - 1), w + static_cast<std::ptrdiff_t>(d) * m,
+                             w + static_cast<std::ptrdiff_t>(d) * m, w + static_cast<std::ptrdiff_t>(d) * (m + 1));
     if (!sorted) internal_stop("UNSORTED SPARSE SET");
   }
   return false;
