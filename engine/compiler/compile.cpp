@@ -24,6 +24,7 @@
 #include "kernel/run_clock.h"
 #include "kernel/scan.h"
 #include "kernel/stop_check.h"
+#include "kernel/thread_count.h"
 #include "kernel/upward_services.h"
 #include "model/model_state.h"
 #include "model/model_tables.h"
@@ -406,11 +407,15 @@ bool POST_COMPILE_CHECK(std::int32_t* ws, TVKTYPE& env, std::int32_t flags) {
     const std::int32_t d = set_entry(ws, env, ST_LXSTUB, s + 1) - set_entry(ws, env, ST_LXSTUB, s);
     if (store <= 0 || n < 2) continue;
     const std::int32_t* w = block_words(ws, env, store);
+    // Each member against the next, in stretches on every thread.
+    const std::int32_t threads = n >= (1 << 18) ? THREAD_COUNT(env) : 1;
+    bool sorted = true;
+#pragma omp parallel for schedule(static) num_threads(threads) reduction(&& : sorted)
     for (std::int32_t m = 1; m < n; ++m)
-      if (!std::lexicographical_compare(w + static_cast<std::ptrdiff_t>(d) * (m - 1),
-                                        w + static_cast<std::ptrdiff_t>(d) * m, w + static_cast<std::ptrdiff_t>(d) * m,
-                                        w + static_cast<std::ptrdiff_t>(d) * (m + 1)))
-        internal_stop("UNSORTED SPARSE SET");
+      sorted = sorted && std::lexicographical_compare(
+                             w + static_cast<std::ptrdiff_t>(d) * (m - 1), w + static_cast<std::ptrdiff_t>(d) * m,
+                             w + static_cast<std::ptrdiff_t>(d) * m, w + static_cast<std::ptrdiff_t>(d) * (m + 1));
+    if (!sorted) internal_stop("UNSORTED SPARSE SET");
   }
   return false;
 }

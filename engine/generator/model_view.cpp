@@ -78,7 +78,7 @@ void ModelView::refresh() const {
 }
 
 void ModelView::columns_by_position(std::int32_t fixed, std::int32_t explicit_vars) {
-  std::vector<std::int32_t>().swap(column);
+  column.reset();
   by_position_ = true;
   column_base_ = fixed;
   column_count_ = explicit_vars;
@@ -89,7 +89,9 @@ void ModelView::set_columns(std::int32_t explicit_vars) {
   by_position_ = false;
   refresh();
   const std::int32_t n = variables;
-  column.resize(static_cast<std::size_t>(n) + 1);
+  // Not cleared first: every entry is written below, each page first by the
+  // thread that fills it.
+  column = std::make_unique_for_overwrite<std::int32_t[]>(static_cast<std::size_t>(n) + 1);
   column[0] = -1;
   const std::int32_t* position = n > 0 ? block_words(ws, env, env.generator.var_position_id) : nullptr;
   const std::int32_t threads = n >= (1 << 18) ? THREAD_COUNT(env) : 1;

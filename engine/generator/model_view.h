@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -145,8 +146,9 @@ class ModelView {
     const std::int32_t k = v >= 1 ? position_[v - 1] - column_base_ - 1 : -1;
     return k >= 0 && k < column_count_ ? k : -1;
   }
-  // 1-based: the column of each variable, while the analysis runs.
-  std::vector<std::int32_t> column;
+  // 1-based: the column of each variable, while the analysis runs (entries
+  // 0..variables).
+  std::unique_ptr<std::int32_t[]> column;
   // The first explicit_vars variables of the variable order (VAR_POSITION)
   // get the columns 0..explicit_vars-1, every other variable none.
   void set_columns(std::int32_t explicit_vars);
