@@ -236,10 +236,17 @@ TEST(Load, ManyVariablesAndRowsAsOnOneThread) {
     start[static_cast<std::size_t>(j)] = j % 2 == 0 ? -0.0 : 0.5 * j;
   }
   cm.upper[static_cast<std::size_t>(n) - 1] = 9.0;
-  cm.objective(PX_MIN, [](auto& b) { b.var(0); });
+  // An objective over every third variable but the stretches of 10000
+  // (its coefficients some zeros), and the last one: the table of its
+  // coefficients written on the threads, each a stretch.
+  std::vector<std::pair<int, double>> obj_terms;
+  for (int j = 0; j < n; j += 3)
+    if (j / 10000 % 7 != 3) obj_terms.emplace_back(j, j % 5 - 2.0);
+  obj_terms.emplace_back(n - 1, 0.5);
+  cm.objective(PX_MIN, [&](auto& b) { b.linear(obj_terms, 0.0); });
   for (int j = 0; j < n; ++j) cm.row("LGE"[j % 3], [&](auto& b) { b.var(j).num(j % 11).op(PX_INS_MINUS); });
   struct Seen {
-    std::vector<double> start, lower, upper, rhs;
+    std::vector<double> start, lower, upper, rhs, obj;
     std::vector<char> row_type;
     int bins = 0, ints = 0;
   };
@@ -259,10 +266,11 @@ TEST(Load, ManyVariablesAndRowsAsOnOneThread) {
     s.upper.resize(static_cast<std::size_t>(n));
     s.rhs.resize(static_cast<std::size_t>(n));
     s.row_type.resize(static_cast<std::size_t>(n));
+    s.obj.assign(static_cast<std::size_t>(n), 7.0);
     EXPECT_EQ(PXgetInstruct(m.model, nullptr, nullptr, nullptr, nullptr, nullptr, s.start.data(), nullptr, nullptr,
                             nullptr, nullptr, nullptr, nullptr),
               0);
-    EXPECT_EQ(PXgetLPData(m.model, nullptr, nullptr, nullptr, s.rhs.data(), s.row_type.data(), nullptr, nullptr,
+    EXPECT_EQ(PXgetLPData(m.model, nullptr, nullptr, s.obj.data(), s.rhs.data(), s.row_type.data(), nullptr, nullptr,
                           nullptr, nullptr, s.lower.data(), s.upper.data()),
               0);
     EXPECT_EQ(PXgetInfo(m.model, PX_IINFO_NUM_BIN, &s.bins), 0);
@@ -277,6 +285,9 @@ TEST(Load, ManyVariablesAndRowsAsOnOneThread) {
   EXPECT_EQ(want.upper.back(), 9.0);
   EXPECT_EQ(want.rhs[12], 1.0);
   EXPECT_EQ(want.row_type[13], 'G');
+  std::vector<double> obj(static_cast<std::size_t>(n), 0.0);
+  for (auto [j, c] : obj_terms) obj[static_cast<std::size_t>(j)] = c;
+  EXPECT_TRUE(want.obj == obj);
   for (const int threads : {1, 8}) {
     CodeModel given = cm;
     std::vector<double> start_given = start;
@@ -285,6 +296,7 @@ TEST(Load, ManyVariablesAndRowsAsOnOneThread) {
     EXPECT_EQ(got.lower, want.lower) << threads;
     EXPECT_EQ(got.upper, want.upper) << threads;
     EXPECT_EQ(got.rhs, want.rhs) << threads;
+    EXPECT_TRUE(got.obj == want.obj) << threads;
     EXPECT_EQ(got.row_type, want.row_type) << threads;
     EXPECT_EQ(got.bins, want.bins) << threads;
     EXPECT_EQ(got.ints, want.ints) << threads;
@@ -402,6 +414,30 @@ TEST(Load, TheVariablesOfManyStretchesComeOverWholeAndTheCallersCopiesGo) {
     EXPECT_LE(left(given.upper), 1.0) << threads;
     EXPECT_LE(left(given.var_type), 1.0) << threads;
   }
+  // A table not given takes its defaults (continuous, from 0 to infinity)
+  // beside the tables given, on any thread count.
+  for (const int threads : {1, 8})
+    for (const int missing : {0, 1, 2}) {
+      CodeModel given = cm;
+      Library m;
+      ASSERT_EQ(PXsetModelIntParameter(m.model, PX_PARAM_LOAD_GIVES_BACK, 1), 0);
+      ASSERT_EQ(PXsetModelIntParameter(m.model, 1048, threads), 0);
+      ASSERT_EQ(PXloadNLPCode(m.model, 1, 1, n, static_cast<int>(given.b.numbers.size()), &given.sense,
+                              given.b.numbers.data(), given.b.code.data(), given.row_start.data(),
+                              static_cast<int>(given.b.code.size()), nullptr, given.row_length.data(), nullptr,
+                              &given.obj_start, &given.obj_length, given.row_type.data(),
+                              missing == 0 ? nullptr : given.var_type.data(),
+                              missing == 1 ? nullptr : given.lower.data(), missing == 2 ? nullptr : given.upper.data()),
+                0);
+      std::vector<double> lower(static_cast<std::size_t>(n)), upper(static_cast<std::size_t>(n));
+      std::vector<char> types(static_cast<std::size_t>(n));
+      ASSERT_EQ(PXgetInstruct(m.model, nullptr, nullptr, types.data(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                              nullptr, nullptr, lower.data(), upper.data()),
+                0);
+      EXPECT_TRUE(types == (missing == 0 ? std::vector<char>(types.size(), 'C') : cm.var_type)) << threads;
+      EXPECT_TRUE(lower == (missing == 1 ? std::vector<double>(lower.size(), 0.0) : cm.lower)) << threads;
+      EXPECT_TRUE(upper == (missing == 2 ? std::vector<double>(upper.size(), 1e30) : cm.upper)) << threads;
+    }
 }
 
 TEST(Load, AStartPointComesBackBitForBitAndTheCallersCopyGoes) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "analysis/analysis.h"
 #include "analysis/lp_form.h"
 #include "analysis/row_code.h"
 #include "store/guard.h"
@@ -109,29 +110,38 @@ int PXgetLPData(pxModel handle, int* obj_sense, double* obj_const, double* obj, 
   if (obj_sense) *obj_sense = p.obj_sense.empty() ? PX_MIN : p.obj_sense[0];
   if (obj_const) *obj_const = a.obj.empty() ? 0.0 : a.obj[0].constant;
   if (obj) {
-    // A large table's pages zeroed on every thread, each a stretch, then
-    // the objective's terms written on every thread, each a stretch of
-    // them. The terms of a row come by variable, each once, so the threads
-    // never write one entry twice; were they out of order, the terms are
-    // written again in order on one thread, the last of a variable's terms
-    // standing.
-    const int threads = p.n_vars >= (1 << 20) ? thread_count(m->params) : 1;
+    // A large table on every thread, each a stretch of the variables: its
+    // pages populated at once, then each entry written once, a term's
+    // coefficient or zero. The terms of a row come by variable, each once,
+    // so a stretch's terms lie together (found by halving); were they out
+    // of order, the table is written again on one thread, the last of a
+    // variable's terms standing.
+    const std::int64_t n = p.n_vars;
+    const int threads = n >= (1 << 20) ? thread_count(m->params) : 1;
     const std::int64_t terms = a.obj.empty() ? 0 : a.obj[0].lin.count;
-    const std::int64_t first = a.obj.empty() ? 0 : a.obj[0].lin.begin;
+    const LinearTerm* term = a.obj.empty() ? nullptr : a.lin.data() + a.obj[0].lin.begin;
+    auto first_from = [&](std::int64_t var) {
+      return std::partition_point(term, term + terms, [&](const LinearTerm& t) { return t.var < var; }) - term;
+    };
     bool in_order = true;
 #pragma omp parallel num_threads(threads) reduction(&& : in_order)
     {
-      const std::int64_t t = omp_get_thread_num(), team = omp_get_num_threads();
-      std::fill(obj + p.n_vars * t / team, obj + p.n_vars * (t + 1) / team, 0.0);
-#pragma omp barrier
-      for (std::int64_t i = terms * t / team; i < terms * (t + 1) / team; ++i) {
-        const LinearTerm& term = a.lin[first + i];
-        obj[term.var] = term.coef;
-        if (i > 0 && !(a.lin[first + i - 1].var < term.var)) in_order = false;
+      const std::int64_t k = omp_get_thread_num(), team = omp_get_num_threads();
+      const std::int64_t lo = n * k / team, hi = n * (k + 1) / team;
+      prefault(obj + lo, static_cast<std::size_t>(hi - lo) * sizeof(double), 1, PageSize::small);
+      std::int64_t i = first_from(lo);
+      const std::int64_t end = first_from(hi);
+      for (std::int64_t j = lo; j < hi; ++j) {
+        const bool here = i < end && term[i].var == j;
+        obj[j] = here ? term[i].coef : 0.0;
+        i += here ? 1 : 0;
       }
+      in_order = i == end;
     }
-    if (!in_order)
-      for (std::int64_t i = 0; i < terms; ++i) obj[a.lin[first + i].var] = a.lin[first + i].coef;
+    if (!in_order) {
+      std::fill(obj, obj + n, 0.0);
+      for (std::int64_t i = 0; i < terms; ++i) obj[term[i].var] = term[i].coef;
+    }
   }
   if (rhs || row_type) {
     // (Many rows on the model's threads, each a stretch.)

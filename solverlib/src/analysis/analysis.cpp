@@ -690,6 +690,13 @@ struct LongRow {
 // lo .. hi; false when a word is no instruction.
 bool number_range(const std::int32_t* code, std::int64_t length, std::int64_t& lo, std::int64_t& hi) {
   for (std::int64_t pos = 0; pos < length; ++pos) {
+    // (the instructions of a linear row first, without the table)
+    const std::int32_t op = code[pos];
+    if (op == PX_INS_PUSHVAR && pos + 1 < length) {
+      ++pos;
+      continue;
+    }
+    if (op == PX_INS_PLUS || op == PX_INS_MINUS || op == PX_INS_MULTIPLY) continue;
     const int words = operand_words(code, pos, length);
     if (words < 0) return false;
     if (code[pos] == PX_INS_PUSHNUM) {
@@ -1305,7 +1312,7 @@ void populate_pages(void* data, std::size_t bytes) {
 
 }  // namespace
 
-void prefault_all(std::initializer_list<std::pair<void*, std::size_t>> ranges, int threads) {
+void prefault_all(std::initializer_list<std::pair<void*, std::size_t>> ranges, int threads, PageSize size) {
   constexpr std::size_t PART = std::size_t{1} << 20;
   struct Part {
     void* data;
@@ -1316,17 +1323,17 @@ void prefault_all(std::initializer_list<std::pair<void*, std::size_t>> ranges, i
     if (data == nullptr || bytes < PART) continue;
     // A large range in large pages where the system gives them: far fewer
     // pages to populate.
-    large_pages(data, bytes);
+    if (size == PageSize::large) large_pages(data, bytes);
     for (std::size_t at = 0; at < bytes; at += PART)
       parts.push_back({static_cast<char*>(data) + at, std::min(PART, bytes - at)});
   }
   const auto n = static_cast<std::int64_t>(parts.size());
-#pragma omp parallel for num_threads(std::clamp(threads, 1, MAX_THREADS)) if (threads > 1 && n > 1) schedule(dynamic, 4)
+#pragma omp parallel for num_threads(std::clamp(threads, 1, MAX_THREADS)) if (threads > 1 && n > 1) schedule(dynamic, 1)
   for (std::int64_t k = 0; k < n; ++k)
     populate_pages(parts[static_cast<std::size_t>(k)].data, parts[static_cast<std::size_t>(k)].bytes);
 }
 
-void prefault(void* data, std::size_t bytes, int threads) { prefault_all({{data, bytes}}, threads); }
+void prefault(void* data, std::size_t bytes, int threads, PageSize size) { prefault_all({{data, bytes}}, threads, size); }
 
 void give_back_pages(const void* data, std::size_t bytes) {
   constexpr std::uintptr_t PAGE = 4096;

@@ -186,9 +186,15 @@ EvalContext context_of(const Program& program);
 
 // Populates the pages of fresh allocations (of a megabyte or more) before
 // they are written, on `threads` threads: first touch is the dearest part of
-// filling memory, and a serial fill then runs at the speed of memory.
-void prefault(void* data, std::size_t bytes, int threads);
-void prefault_all(std::initializer_list<std::pair<void*, std::size_t>> ranges, int threads);
+// filling memory, and a serial fill then runs at the speed of memory. In
+// large pages where the system gives them, unless asked for small ones:
+// a large page the system must first take back from its host costs many
+// times its small pages, so a table that is soon filled whole is better in
+// small ones (its cost then does not vary from run to run).
+enum class PageSize { large, small };
+void prefault(void* data, std::size_t bytes, int threads, PageSize size = PageSize::large);
+void prefault_all(std::initializer_list<std::pair<void*, std::size_t>> ranges, int threads,
+                  PageSize size = PageSize::large);
 
 // Gives the whole pages inside [data, data + bytes) back to the system:
 // they read as zeros after. The range's first and last partial pages stay.
