@@ -85,6 +85,13 @@ class RowBuffer {
     data_ = static_cast<T*>(p);
     capacity_ = bytes / sizeof(T);
   }
+  // Gives the pages back to the system, the mapping kept (it goes with the
+  // buffer); the buffer is empty. Unlike a release, it does not wait for
+  // other threads giving back pages of their own.
+  void give_back() {
+    if (!heap_ && data_ != nullptr) madvise(data_, capacity_ * sizeof(T), MADV_DONTNEED);
+    size_ = 0;
+  }
   // Gives the memory back; the buffer is empty.
   void release() {
     if (heap_) CMEM_RELEASE(cell_);

@@ -3,15 +3,15 @@
 #include <malloc.h>
 #include <omp.h>
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -21,6 +21,7 @@
 #include "kernel/cmem.h"
 #include "kernel/fortran_format.h"
 #include "kernel/host.h"
+#include "kernel/internal_stop.h"
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/run_clock.h"
@@ -43,6 +44,7 @@ constexpr std::int32_t ROWS_PER_POLL = 256;
 std::int32_t g_split_minimum = 32768;
 std::int32_t g_piece_members = 16384;
 bool g_sum_kernels = true;
+std::int64_t g_room_words = 0, g_room_constants = 0;
 bool g_scalar_model_kept = false;
 
 // Allocates (or resizes) a heap array of n elements of T; false when short.
@@ -100,27 +102,6 @@ void relocate(const std::int32_t* from, std::int32_t n, std::int32_t* to, std::i
   }
 }
 
-// Gives part t of team parts of the bytes at p their pages at once, written
-// (where the system can; else they come as they are written).
-void populate_part(void* p, std::size_t bytes, std::size_t t, std::size_t team) {
-  constexpr std::uintptr_t PAGE = 4096;
-  const auto first = reinterpret_cast<std::uintptr_t>(p);
-  const std::uintptr_t lo = (first + bytes * t / team + PAGE - 1) & ~(PAGE - 1);
-  const std::uintptr_t hi = (first + bytes * (t + 1) / team + PAGE - 1) & ~(PAGE - 1);
-  const std::uintptr_t end = (first + bytes) & ~(PAGE - 1);
-  if (std::min(hi, end) > lo) madvise(reinterpret_cast<void*>(lo), std::min(hi, end) - lo, MADV_POPULATE_WRITE);
-}
-
-// The whole pages among the bytes at p back to the system (the pages at
-// either end may hold other rows still to be read).
-void give_back(const void* p, std::size_t bytes) {
-  constexpr std::uintptr_t PAGE = 4096;
-  const auto first = reinterpret_cast<std::uintptr_t>(p);
-  const std::uintptr_t lo = (first + PAGE - 1) & ~(PAGE - 1);
-  const std::uintptr_t hi = (first + bytes) & ~(PAGE - 1);
-  if (hi > lo) madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_DONTNEED);
-}
-
 char row_letter(std::int32_t type) { return type == -1 ? 'G' : type == 1 ? 'L' : 'E'; }
 
 }  // namespace
@@ -128,6 +109,11 @@ char row_letter(std::int32_t type) { return type == -1 ? 'G' : type == 1 ? 'L' :
 void SET_ROW_PIECE_SIZES(std::int32_t split_minimum, std::int32_t piece_members) {
   g_split_minimum = std::max(split_minimum, 1);
   g_piece_members = std::max(piece_members, 1);
+}
+
+void SET_ROW_REGION_ROOM(std::int64_t words, std::int64_t constants) {
+  g_room_words = std::max<std::int64_t>(words, 0);
+  g_room_constants = std::max<std::int64_t>(constants, 0);
 }
 
 void SET_SUM_KERNELS(bool on) { g_sum_kernels = on; }
@@ -264,57 +250,99 @@ void BUILDVTYPEARRAY_P(std::int32_t* ws, TVKTYPE& env, std::int32_t& status) {
 
 namespace {
 
-struct LongRow {
-  std::int32_t k, setup, count;
-};
-
 // A thread writes its rows into a chain of chunks, a new chunk once one
-// holds that many words; a chunk goes back to the system as soon as the
-// model's arrays have taken every row in it.
+// holds that many words. On several threads the model's arrays take a
+// thread's rows soon after they are written, and a chunk whose rows they
+// have all taken is written again from its start: a thread's rows go
+// through the same few pages, already in memory.
 constexpr std::size_t CHUNK_WORDS = std::size_t{1} << 21;
 
 struct Chunk {
   RowBuffer<std::int32_t> code;
   RowBuffer<double> constants;
-  std::atomic<std::int32_t> users{0};  // blocks and pieces not yet gathered
-  void used_up() {
-    if (users.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-      code.release();
-      constants.release();
-    }
-  }
+  std::atomic<std::int32_t> users{0};  // blocks and pieces not yet in the model's arrays
 };
 
 // The rows of one thread (each thread's on cache lines of its own).
 struct alignas(64) Arena {
   std::vector<std::unique_ptr<Chunk>> chunks;
-  std::vector<LongRow> long_rows;
   bool one_chunk = false;  // every row in the first chunk
-  // The chunk for the next block of rows.
+  // Its blocks not yet copied to the model's arrays, in row order; the
+  // blocks from pieces_from on may hold long rows with pieces of its own
+  // still to copy.
+  std::vector<std::int32_t> pending;
+  std::int32_t pieces_from = 0;
+  // The chunk for the next block of rows or piece: the last one (from its
+  // start again when none of its rows is still to be copied) until it holds
+  // CHUNK_WORDS words, then one whose rows are all copied, or a new one.
   Chunk& for_block() {
-    if (chunks.empty() || (!one_chunk && chunks.back()->code.size() >= CHUNK_WORDS))
+    const auto unused = [](const std::unique_ptr<Chunk>& c) { return c->users.load(std::memory_order_acquire) == 0; };
+    if (chunks.empty()) {
       chunks.push_back(std::make_unique<Chunk>());
+    } else if (!one_chunk && unused(chunks.back())) {
+      reuse(*chunks.back());
+    } else if (!one_chunk && chunks.back()->code.size() >= CHUNK_WORDS) {
+      const auto free = std::find_if(chunks.begin(), chunks.end(), unused);
+      if (free == chunks.end()) {
+        chunks.push_back(std::make_unique<Chunk>());
+      } else {
+        reuse(**free);
+        std::rotate(free, free + 1, chunks.end());
+      }
+    }
     Chunk& c = *chunks.back();
     c.users.fetch_add(1, std::memory_order_relaxed);
     return c;
   }
+  static void reuse(Chunk& c) {
+    c.code.clear();
+    c.constants.clear();
+  }
 };
 
-// Rows k0..k1-1 of the row region, scalarized one after another by one
-// thread into one chunk from code_at and const_at on.
-struct Block {
-  std::int32_t k0, k1;
-  Chunk* chunk;
-  std::size_t code_at, const_at;
-};
-
-// One piece of a long row: where it lies and what it found.
+// One piece of a long row: where it lies and which thread wrote it (that
+// thread copies it), its place in the model's arrays, what it found.
 struct PieceOutcome {
   Chunk* chunk = nullptr;
   std::size_t code_at = 0, const_at = 0;
   std::int32_t code_len = 0, const_len = 0;
+  int thread = 0;
+  bool compact = false;  // its constants to be renumbered
+  std::int64_t code_to = 0, const_to = 0;
   RowResult result;
   std::int32_t status = 0;
+};
+
+// A row whose top-level sum is long, set aside by its block: its pieces go
+// to every thread before any further block, and the thread that ends the
+// last one assembles the row.
+struct LongRow {
+  std::int32_t k = 0, block = 0;
+  // The words and constants of the block's other rows before it.
+  std::size_t words_before = 0, consts_before = 0;
+  std::vector<SumPiece> specs;
+  std::vector<PieceOutcome> outcomes;
+  std::size_t handed = 0;  // pieces handed out (under the lock of the long rows)
+  std::atomic<std::size_t> done{0};
+  // Pieces whose constants are still to be renumbered, each by the thread
+  // that wrote it (which alone writes to its chunks); the thread that ends
+  // the last one completes the row.
+  std::atomic<std::size_t> compact_left{0};
+  RowResult result;
+};
+
+// Rows k0..k1-1, scalarized one after another by one thread into one chunk
+// from code_at and const_at on (a long row's words lie with its pieces). A
+// block takes its place in the model's arrays right after the block before
+// it, once its rows and its long rows are done.
+struct Block {
+  std::int32_t k0 = 0, k1 = 0;
+  Chunk* chunk = nullptr;
+  std::size_t code_at = 0, const_at = 0;
+  std::int64_t words = 0, consts = 0;  // of its rows but the long ones
+  std::vector<LongRow*> long_rows;     // in row order
+  std::int64_t code_to = 0, const_to = 0;
+  std::atomic<std::int32_t> waiting{1};  // its run, and each of its long rows not assembled
 };
 
 void swap_objective_first(std::int32_t* ws, TVKTYPE& env) {
@@ -338,8 +366,6 @@ namespace {
 
 // The run status of a stop code (CHECK_STOP).
 std::int32_t stop_status(std::int32_t code) { return code == STOP_INTERRUPT ? 9 : code == STOP_TIME_LIMIT ? 10 : 11; }
-
-bool by_row(const LongRow& x, const LongRow& y) { return x.k < y.k; }
 
 // One run of the scalarizer over the generated rows, phase by phase; a
 // phase that runs on the threads is one parallel region. A phase answers 0,
@@ -376,11 +402,10 @@ class ModelScalarizer {
 
   std::int32_t rows() const { return n_; }
   std::int32_t scalarize_rows(RowFailure& failure);
-  std::int32_t scalarize_long_rows(RowFailure& failure);
   std::int32_t allocate_model();
   void count_words();
   void place_rows();
-  void gather();
+  void finish();
 
  private:
   const std::int32_t* frame(std::int32_t r, std::int32_t& length) const {
@@ -396,7 +421,41 @@ class ModelScalarizer {
 #pragma omp critical(generator_error)
     if (!error_) error_ = std::current_exception();
   }
-  void scalarize_block(int t, RowRunner& runner, std::int32_t k0, std::int32_t k1, std::int32_t& own_rows);
+  // The first row that fails holds.
+  void keep_failure(std::int32_t st, std::int32_t r, const RowResult& result) {
+#pragma omp critical(generator_error)
+    if (row_status_seen_.load() == 0) {
+      row_status_seen_.store(st);
+      failed_row_ = r;
+      failed_ = result;
+    }
+  }
+  bool going() const {
+    return row_status_seen_.load(std::memory_order_relaxed) == 0 && stop_.load(std::memory_order_relaxed) == 0;
+  }
+  // One row into a chunk (exceptions become statuses); a piece of a long
+  // row when `piece` is given.
+  std::int32_t scalarize_one(RowRunner& runner, std::int32_t r, Chunk& c, std::int32_t base, RowResult& result,
+                             std::int32_t split_minimum, const SumPiece* piece = nullptr);
+  void scalarize_block(int t, RowRunner& runner, std::int32_t b, std::int32_t& own_rows);
+  void set_aside(Block& block, std::int32_t b, std::int32_t k, const RowResult& result, std::size_t words_before,
+                 std::size_t consts_before);
+  bool take_piece(int t, RowRunner& runner, std::int32_t& own_pieces);
+  void assemble_long_row(int t, RowRunner& runner, LongRow& l);
+  void compact_pieces(int t);
+  void complete_long_row(LongRow& l);
+  void row_found(std::int32_t r, const RowResult& result);
+  void block_done(Block& block);
+  // The blocks done in row order after those placed take their places in
+  // the model's arrays (as far as these have room).
+  void advance();
+  bool reserve_model();
+  bool place_rest();
+  void copy_placed(int t);
+  void copy_block(const Block& block);
+  void copy_piece(const PieceOutcome& o);
+  std::int64_t block_words_of(const Block& block) const;
+  std::int64_t block_consts_of(const Block& block) const;
   // The model's rows before the generated ones: the objective's constant 0
   // when the model has none, the dummy row when it has no row or column.
   bool no_objective() const { return gen_.objective_row == 0; }
@@ -405,8 +464,6 @@ class ModelScalarizer {
     return solver_columns(env_) < 1 || m < 1 ? 1 : 0;
   }
   void begin_in_place();
-  void scalarize_piece(RowRunner& runner, Arena& arena, std::int32_t j);
-  std::int32_t assemble_long_row(RowRunner& runner, std::size_t i, RowFailure& failure);
 
   std::int32_t* ws_;
   TVKTYPE& env_;
@@ -414,9 +471,9 @@ class ModelScalarizer {
   GeneratorState& gen_;
   const std::int32_t f_, n_, threads_;
   std::vector<Arena> arenas_;
-  // Each row's words and constants (a long row's: of all its pieces).
-  // Each row's words and constants, written as the rows are scalarized
-  // (every row is, before any is read; not zeroed first on one thread).
+  // Each row's words and constants (a long row's: of all its pieces),
+  // written as the rows are scalarized (every row is, before any is read;
+  // not zeroed first on one thread).
   std::unique_ptr<std::int32_t[]> code_len_, const_len_;
   const std::int32_t* order_;
   const std::int32_t* starts_;
@@ -431,26 +488,36 @@ class ModelScalarizer {
   std::exception_ptr error_;
   std::int32_t split_minimum_ = 0;
   bool trace_frames_ = false, trace_threads_ = false;
-  // The blocks of rows in row order; the long rows in row order, their
-  // pieces row after row (a long row scalarized whole is one piece), and
-  // per long row its first piece.
-  std::vector<std::vector<Block>> thread_blocks_;
-  std::vector<Block> blocks_;
-  std::vector<LongRow> long_rows_;
-  std::vector<SumPiece> specs_;
-  std::vector<std::int32_t> spec_row_;
-  std::vector<PieceOutcome> outcomes_;
-  std::vector<std::int32_t> long_begin_;
+  // The blocks of rows, handed out in row order.
+  std::int32_t block_rows_ = 1, block_count_ = 0;
+  std::unique_ptr<Block[]> blocks_;
+  // The long rows met, in the order they were set aside; those before
+  // first_open_ have handed out every piece (under long_mutex_).
+  std::vector<std::unique_ptr<LongRow>> long_rows_;
+  std::size_t first_open_ = 0;
+  // The long rows whose pieces' constants are to be renumbered (under
+  // long_mutex_), and the pieces still to renumber.
+  std::vector<LongRow*> compacting_;
+  std::mutex long_mutex_;
+  // Pieces not handed out yet; blocks and pieces being scalarized.
+  std::atomic<std::int32_t> open_pieces_{0}, compactions_open_{0};
+  // Blocks and pieces not yet done (a piece's long row assembled).
+  std::atomic<std::int64_t> unfinished_{0};
+  // The blocks before placed_ have their places; the next goes at at_word_
+  // and at_const_ (under frontier_mutex_), as long as the arrays' room holds it.
+  std::mutex frontier_mutex_;
+  std::atomic<std::int32_t> placed_{0};
+  std::int64_t at_word_ = 0, at_const_ = 0, word_room_ = 0, const_room_ = 0;
   // The model's arrays, where the next word and constant go, the next row slot.
   std::int32_t* code_ = nullptr;
   double* consts_ = nullptr;
   std::int32_t cw_ = 0, cc_ = 0, slot_ = 0;
-  // Where every chunk of rows, every block and every long row begins in them.
+  // Where every chunk of rows begins in them.
   std::vector<std::int64_t> words_before_, consts_before_;
-  std::vector<std::int32_t> block_code_, block_const_, long_code_, long_const_;
   // On one thread the rows come in their order, none in pieces: they are
   // written where the model's arrays hold them (one chunk on the heap, the
-  // model's first rows before them), and nothing is gathered.
+  // model's first rows before them). On several threads each block is
+  // copied there as soon as the blocks before it are.
   const bool direct_;
   static constexpr std::int32_t LAYOUT_CHUNK = 1 << 15;
 };
@@ -473,13 +540,33 @@ void ModelScalarizer::begin_in_place() {
   }
 }
 
-// Rows k0..k1-1 on thread t, one after another into one chunk of its arena.
-void ModelScalarizer::scalarize_block(int t, RowRunner& runner, std::int32_t k0, std::int32_t k1, std::int32_t& own_rows) {
+std::int32_t ModelScalarizer::scalarize_one(RowRunner& runner, std::int32_t r, Chunk& c, std::int32_t base,
+                                            RowResult& result, std::int32_t split_minimum, const SumPiece* piece) {
+  std::int32_t length = 0;
+  const std::int32_t* row_frame = frame(r, length);
+  try {
+    return runner.scalarize(code_at_[r - 1], row_frame, length, c.code, c.constants, base, result, split_minimum, piece);
+  } catch (const std::bad_alloc&) {
+    return row_status::MEMORY;
+  } catch (...) {
+    keep_error();
+    return row_status::MEMORY;
+  }
+}
+
+// Block b on thread t, its rows one after another into one chunk of its arena.
+void ModelScalarizer::scalarize_block(int t, RowRunner& runner, std::int32_t b, std::int32_t& own_rows) {
   Arena& arena = arenas_[static_cast<std::size_t>(t)];
+  Block& block = blocks_[static_cast<std::size_t>(b)];
+  block.k0 = b * block_rows_;
+  block.k1 = std::min(n_, block.k0 + block_rows_);
   Chunk& c = arena.for_block();
-  thread_blocks_[static_cast<std::size_t>(t)].push_back(Block{k0, k1, &c, c.code.size(), c.constants.size()});
-  for (std::int32_t k = k0; k < k1; ++k) {
-    if (row_status_seen_.load(std::memory_order_relaxed) != 0 || stop_.load(std::memory_order_relaxed) != 0) break;
+  block.chunk = &c;
+  block.code_at = c.code.size();
+  block.const_at = c.constants.size();
+  for (std::int32_t k = block.k0; k < block.k1; ++k) {
+    // A block broken off never takes its place: the run fails or stops.
+    if (!going()) return;
     if (trace_threads_) {
 #pragma omp critical(generator_trace)
       PRINT_LINE(env_, env_.io.output_unit, "(row,thread): " + std::to_string(f_ + k + 1) + " " + std::to_string(t));
@@ -496,9 +583,9 @@ void ModelScalarizer::scalarize_block(int t, RowRunner& runner, std::int32_t k0,
       if (stop_.load() == 0) check_stop();
     }
     const std::int32_t r = order_[f_ + k];
-    std::int32_t length = 0;
-    const std::int32_t* row_frame = frame(r, length);
     if (trace_frames_) {
+      std::int32_t length = 0;
+      const std::int32_t* row_frame = frame(r, length);
       std::string shown = "FRAME:";
       for (std::int32_t p = 0; p < std::min(length, 5); ++p) shown += " " + std::to_string(row_frame[p]);
 #pragma omp critical(generator_trace)
@@ -510,67 +597,384 @@ void ModelScalarizer::scalarize_block(int t, RowRunner& runner, std::int32_t k0,
     }
     const std::size_t cw0 = c.code.size(), cc0 = c.constants.size();
     RowResult result;
-    std::int32_t st = row_status::OK;
-    try {
-      // (In place, the constants are numbered as the model's arrays hold them.)
-      const auto base = direct_ ? static_cast<std::int32_t>(cc0) : 0;
-      st = runner.scalarize(code_at_[r - 1], row_frame, length, c.code, c.constants, base, result, split_minimum_);
-    } catch (const std::bad_alloc&) {
-      st = row_status::MEMORY;
-    } catch (...) {
-      keep_error();
-      st = row_status::MEMORY;
-    }
+    // (In place, the constants are numbered as the model's arrays hold them.)
+    const auto base = direct_ ? static_cast<std::int32_t>(cc0) : 0;
+    const std::int32_t st = scalarize_one(runner, r, c, base, result, split_minimum_);
     if (st == row_status::SPLIT) {
-      // Scalarized in pieces later.
+      // Scalarized in pieces (its words and constants counted when it is
+      // assembled).
       c.code.resize(cw0);
       c.constants.resize(cc0);
-      arena.long_rows.push_back(LongRow{k, result.split_setup, result.split_count});
+      set_aside(block, b, k, result, cw0 - block.code_at, cc0 - block.const_at);
+      continue;
     }
     code_len_[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(c.code.size() - cw0);
     const_len_[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(c.constants.size() - cc0);
-    if (st == row_status::SPLIT) continue;
     if (st != row_status::OK) {
-#pragma omp critical(generator_error)
-      if (row_status_seen_.load() == 0) {
-        row_status_seen_.store(st);
-        failed_row_ = r;
-        failed_ = result;
-      }
-      break;
+      keep_failure(st, r, result);
+      return;
     }
-    if (result.random) random_[r - 1] = 1;
-    if (result.convexity > 0) {
-      std::int32_t cst = 0;
+    row_found(r, result);
+  }
+  block.words = static_cast<std::int64_t>(c.code.size() - block.code_at);
+  block.consts = static_cast<std::int64_t>(c.constants.size() - block.const_at);
+  if (direct_) return;
+  arena.pending.push_back(b);
+  block_done(block);
+}
+
+// What a row found that the model keeps beside its words.
+void ModelScalarizer::row_found(std::int32_t r, const RowResult& result) {
+  if (result.random) random_[r - 1] = 1;
+  if (result.convexity > 0) {
+    std::int32_t cst = 0;
 #pragma omp critical(generator_convex)
-      ADD_CONVEX_ROW(env_, r, result.convexity, cst);
-      if (cst != 0) row_status_seen_.store(row_status::MEMORY);
+    ADD_CONVEX_ROW(env_, r, result.convexity, cst);
+    if (cst != 0) row_status_seen_.store(row_status::MEMORY);
+  }
+}
+
+// One more part of the block done (its run, or one of its long rows).
+void ModelScalarizer::block_done(Block& block) {
+  if (block.waiting.fetch_sub(1, std::memory_order_acq_rel) == 1) advance();
+}
+
+// Row k of block b, whose top-level sum at result.split_setup has
+// result.split_count members, in pieces for every thread.
+void ModelScalarizer::set_aside(Block& block, std::int32_t b, std::int32_t k, const RowResult& result,
+                                std::size_t words_before, std::size_t consts_before) {
+  auto l = std::make_unique<LongRow>();
+  l->k = k;
+  l->block = b;
+  l->words_before = words_before;
+  l->consts_before = consts_before;
+  for (std::int32_t from = 0; from < result.split_count; from += g_piece_members) {
+    SumPiece sp;
+    sp.setup = result.split_setup;
+    sp.from = from;
+    sp.to = std::min<std::int32_t>(result.split_count, from + g_piece_members);
+    sp.first = from == 0;
+    sp.last = sp.to == result.split_count;
+    l->specs.push_back(sp);
+  }
+  l->outcomes.resize(l->specs.size());
+  const auto pieces = static_cast<std::int32_t>(l->specs.size());
+  block.long_rows.push_back(l.get());
+  block.waiting.fetch_add(1, std::memory_order_relaxed);
+  {
+    const std::lock_guard<std::mutex> lock(long_mutex_);
+    long_rows_.push_back(std::move(l));
+  }
+  unfinished_.fetch_add(pieces, std::memory_order_relaxed);
+  open_pieces_.fetch_add(pieces, std::memory_order_release);
+}
+
+// A piece of a long row on thread t, when one is still to be handed out;
+// the thread that ends a row's last piece assembles the row.
+bool ModelScalarizer::take_piece(int t, RowRunner& runner, std::int32_t& own_pieces) {
+  if (open_pieces_.load(std::memory_order_acquire) <= 0) return false;
+  LongRow* l = nullptr;
+  std::size_t j = 0;
+  {
+    const std::lock_guard<std::mutex> lock(long_mutex_);
+    while (first_open_ < long_rows_.size() && long_rows_[first_open_]->handed == long_rows_[first_open_]->specs.size())
+      ++first_open_;
+    if (first_open_ == long_rows_.size()) return false;
+    l = long_rows_[first_open_].get();
+    j = l->handed++;
+  }
+  open_pieces_.fetch_sub(1, std::memory_order_relaxed);
+  if (t == 0 && own_pieces++ % 64 == 0) {
+    NZELKUPC_RELAY(env_);
+    check_stop();
+  }
+  if (going()) {
+    PieceOutcome& o = l->outcomes[j];
+    Chunk& c = arenas_[static_cast<std::size_t>(t)].for_block();
+    o.chunk = &c;
+    o.thread = t;
+    o.code_at = c.code.size();
+    o.const_at = c.constants.size();
+    o.status = scalarize_one(runner, order_[f_ + l->k], c, 0, o.result, 0, &l->specs[j]);
+    o.code_len = static_cast<std::int32_t>(c.code.size() - o.code_at);
+    o.const_len = static_cast<std::int32_t>(c.constants.size() - o.const_at);
+  }
+  if (l->done.fetch_add(1, std::memory_order_acq_rel) + 1 == l->specs.size()) assemble_long_row(t, runner, *l);
+  unfinished_.fetch_sub(1, std::memory_order_acq_rel);
+  return true;
+}
+
+// Long row l from its pieces: their constants in the order its words use
+// them (renumbered on the threads that wrote them), or, when the pieces do
+// not stand alone (RowResult), the row scalarized whole on thread t as its
+// only piece.
+void ModelScalarizer::assemble_long_row(int t, RowRunner& runner, LongRow& l) {
+  if (!going()) return;
+  const std::size_t e = l.outcomes.size();
+  bool whole = true, dirty = false;
+  for (std::size_t j = 0; j < e && whole; ++j) {
+    const PieceOutcome& o = l.outcomes[j];
+    whole = o.status == row_status::OK && !o.result.broken && (j == e - 1 || o.result.ends_in_code);
+    dirty = dirty || o.result.dirty;
+  }
+  const std::int32_t r = order_[f_ + l.k];
+  l.result = l.outcomes[e - 1].result;
+  if (!whole) {
+    for (PieceOutcome& o : l.outcomes) {
+      if (o.chunk != nullptr) o.chunk->users.fetch_sub(1, std::memory_order_release);
+      o.chunk = nullptr;
+    }
+    PieceOutcome& o = l.outcomes[0];
+    Chunk& c = arenas_[static_cast<std::size_t>(t)].for_block();
+    o.chunk = &c;
+    o.thread = t;
+    o.code_at = c.code.size();
+    o.const_at = c.constants.size();
+    l.result = RowResult{};
+    const std::int32_t st = scalarize_one(runner, r, c, 0, l.result, 0);
+    o.code_len = static_cast<std::int32_t>(c.code.size() - o.code_at);
+    o.const_len = static_cast<std::int32_t>(c.constants.size() - o.const_at);
+    if (st != row_status::OK) {
+      keep_failure(st, r, l.result);
+      return;
+    }
+  }
+  for (const PieceOutcome& o : l.outcomes)
+    if (o.result.random) l.result.random = true;
+  if (whole && dirty) {
+    l.compact_left.store(e, std::memory_order_relaxed);
+    for (PieceOutcome& o : l.outcomes) o.compact = true;
+    {
+      const std::lock_guard<std::mutex> lock(long_mutex_);
+      compacting_.push_back(&l);
+    }
+    compactions_open_.fetch_add(static_cast<std::int32_t>(e), std::memory_order_release);
+    return;
+  }
+  complete_long_row(l);
+}
+
+// Thread t renumbers the constants of its pieces of the long rows that ask
+// for it.
+void ModelScalarizer::compact_pieces(int t) {
+  if (compactions_open_.load(std::memory_order_acquire) <= 0) return;
+  std::vector<LongRow*> rows;
+  {
+    const std::lock_guard<std::mutex> lock(long_mutex_);
+    rows = compacting_;
+  }
+  for (LongRow* l : rows) {
+    for (PieceOutcome& o : l->outcomes) {
+      if (o.thread != t || !o.compact) continue;
+      o.compact = false;
+      o.const_len = compact_code_constants(o.chunk->code.data() + o.code_at, static_cast<std::size_t>(o.code_len),
+                                           o.chunk->constants.data() + o.const_at,
+                                           static_cast<std::size_t>(o.const_len), 0);
+      compactions_open_.fetch_sub(1, std::memory_order_relaxed);
+      if (l->compact_left.fetch_sub(1, std::memory_order_acq_rel) == 1) complete_long_row(*l);
     }
   }
 }
 
-// Every row on every thread, handed out in blocks of rows; a row whose
-// top-level sum is long is set aside for the pieces.
+// The words and constants of long row l, its block one part nearer its place.
+void ModelScalarizer::complete_long_row(LongRow& l) {
+  const std::int32_t r = order_[f_ + l.k];
+  std::int64_t words = 0, consts = 0;
+  for (const PieceOutcome& o : l.outcomes) {
+    if (o.chunk == nullptr) continue;
+    words += o.code_len;
+    consts += o.const_len;
+  }
+  if (words > 2147483000 || consts > 2147483000) {
+    keep_failure(row_status::MEMORY, r, l.result);
+    return;
+  }
+  code_len_[static_cast<std::size_t>(l.k)] = static_cast<std::int32_t>(words);
+  const_len_[static_cast<std::size_t>(l.k)] = static_cast<std::int32_t>(consts);
+  row_found(r, l.result);
+  block_done(blocks_[static_cast<std::size_t>(l.block)]);
+}
+
+std::int64_t ModelScalarizer::block_words_of(const Block& block) const {
+  std::int64_t words = block.words;
+  for (const LongRow* l : block.long_rows) words += code_len_[static_cast<std::size_t>(l->k)];
+  return words;
+}
+
+std::int64_t ModelScalarizer::block_consts_of(const Block& block) const {
+  std::int64_t consts = block.consts;
+  for (const LongRow* l : block.long_rows) consts += const_len_[static_cast<std::size_t>(l->k)];
+  return consts;
+}
+
+void ModelScalarizer::advance() {
+  const std::lock_guard<std::mutex> lock(frontier_mutex_);
+  std::int32_t b = placed_.load(std::memory_order_relaxed);
+  for (; b < block_count_; ++b) {
+    Block& block = blocks_[static_cast<std::size_t>(b)];
+    if (block.waiting.load(std::memory_order_acquire) != 0) break;
+    const std::int64_t words = block_words_of(block), consts = block_consts_of(block);
+    if (at_word_ + words > word_room_ || at_const_ + consts > const_room_) break;
+    block.code_to = at_word_;
+    block.const_to = at_const_;
+    // Each long row where the block's rows before it end, its pieces one
+    // after the other.
+    std::int64_t long_words = 0, long_consts = 0;
+    for (LongRow* l : block.long_rows) {
+      std::int64_t to = at_word_ + static_cast<std::int64_t>(l->words_before) + long_words;
+      std::int64_t cto = at_const_ + static_cast<std::int64_t>(l->consts_before) + long_consts;
+      for (PieceOutcome& o : l->outcomes) {
+        o.code_to = to;
+        o.const_to = cto;
+        if (o.chunk == nullptr) continue;
+        to += o.code_len;
+        cto += o.const_len;
+      }
+      long_words += code_len_[static_cast<std::size_t>(l->k)];
+      long_consts += const_len_[static_cast<std::size_t>(l->k)];
+    }
+    at_word_ += words;
+    at_const_ += consts;
+  }
+  placed_.store(b, std::memory_order_release);
+}
+
+// The model's arrays for the rows of several threads, before they are
+// written: room for more than a model of these rows and columns is likely
+// to need (only the pages written become the system's; the rest goes when
+// the arrays are cut to their size). The rows of a model that needs more
+// take their places when every row is done, the arrays grown first.
+bool ModelScalarizer::reserve_model() {
+  ScalarModel& s = gen_.scalar;
+  const std::int64_t size = std::int64_t{n_} + solver_columns(env_);
+  const std::int64_t words = g_room_words > 0 ? g_room_words : std::clamp<std::int64_t>(256 * size, 1 << 20, 1 << 28);
+  const std::int64_t constants = g_room_constants > 0 ? g_room_constants
+                                                      : std::clamp<std::int64_t>(32 * size, 1 << 18, 1 << 27);
+  if (!heap_array<std::int32_t>(s.code, words) || !heap_array<double>(s.constants, constants)) {
+    RLS_SCALAR_MODEL(env_);
+    // Where the address space is short: the arrays grow when the rows are done.
+    if (!heap_array<std::int32_t>(s.code, 1) || !heap_array<double>(s.constants, 1)) return false;
+  } else {
+    word_room_ = words;
+    const_room_ = constants;
+  }
+  code_ = heap<std::int32_t>(s.code);
+  consts_ = heap<double>(s.constants);
+  // The rows follow the objective's constant 0 and the dummy row.
+  at_word_ = (no_objective() ? 2 : 0) + 2 * dummy_row();
+  at_const_ = no_objective() ? 1 : 0;
+  return true;
+}
+
+// Once every row is done: the blocks without a place yet get theirs, the
+// arrays grown for them first. False when the arrays cannot hold them.
+bool ModelScalarizer::place_rest() {
+  std::int64_t words = at_word_, consts = at_const_;
+  for (std::int32_t b = placed_.load(); b < block_count_; ++b) {
+    words += block_words_of(blocks_[static_cast<std::size_t>(b)]);
+    consts += block_consts_of(blocks_[static_cast<std::size_t>(b)]);
+  }
+  if (words > 2147483000 || consts > 2147483000) return false;
+  ScalarModel& s = gen_.scalar;
+  if (words > word_room_) {
+    if (!heap_array<std::int32_t>(s.code, words)) return false;
+    word_room_ = words;
+    code_ = heap<std::int32_t>(s.code);
+  }
+  if (consts > const_room_) {
+    if (!heap_array<double>(s.constants, consts)) return false;
+    const_room_ = consts;
+    consts_ = heap<double>(s.constants);
+  }
+  advance();
+  return placed_.load() == block_count_;
+}
+
+// Thread t copies its blocks and pieces that have their places.
+void ModelScalarizer::copy_placed(int t) {
+  Arena& arena = arenas_[static_cast<std::size_t>(t)];
+  const std::int32_t placed = placed_.load(std::memory_order_acquire);
+  std::size_t kept = 0;
+  for (const std::int32_t b : arena.pending) {
+    if (b < placed) copy_block(blocks_[static_cast<std::size_t>(b)]);
+    else arena.pending[kept++] = b;
+  }
+  arena.pending.resize(kept);
+  for (; arena.pieces_from < placed; ++arena.pieces_from)
+    for (const LongRow* l : blocks_[static_cast<std::size_t>(arena.pieces_from)].long_rows)
+      for (const PieceOutcome& o : l->outcomes)
+        if (o.chunk != nullptr && o.thread == t) copy_piece(o);
+}
+
+void ModelScalarizer::copy_block(const Block& block) {
+  const std::int32_t* from = block.chunk->code.data() + block.code_at;
+  const double* cfrom = block.chunk->constants.data() + block.const_at;
+  std::int64_t to = block.code_to, cto = block.const_to;
+  std::size_t next_long = 0;
+  for (std::int32_t k = block.k0; k < block.k1; ++k) {
+    const std::int32_t len = code_len_[static_cast<std::size_t>(k)], cl = const_len_[static_cast<std::size_t>(k)];
+    if (next_long < block.long_rows.size() && block.long_rows[next_long]->k == k) {
+      // Its pieces lie elsewhere.
+      ++next_long;
+    } else {
+      relocate(from, len, code_ + to, static_cast<std::int32_t>(cto), cl > 0);
+      std::copy_n(cfrom, cl, consts_ + cto);
+      from += len;
+      cfrom += cl;
+    }
+    to += len;
+    cto += cl;
+  }
+  block.chunk->users.fetch_sub(1, std::memory_order_release);
+}
+
+void ModelScalarizer::copy_piece(const PieceOutcome& o) {
+  relocate(o.chunk->code.data() + o.code_at, o.code_len, code_ + o.code_to, static_cast<std::int32_t>(o.const_to),
+           o.const_len > 0);
+  std::copy_n(o.chunk->constants.data() + o.const_at, o.const_len, consts_ + o.const_to);
+  o.chunk->users.fetch_sub(1, std::memory_order_release);
+}
+
+// Every row on every thread, handed out in blocks of rows in row order. On
+// several threads a row whose top-level sum is long is set aside for pieces
+// that every thread takes before a further block, and a block goes to its
+// place in the model's arrays (on the thread that wrote it) as soon as the
+// blocks before it are done: the arrays fill from the front while the rows
+// are written.
 std::int32_t ModelScalarizer::scalarize_rows(RowFailure& failure) {
-  thread_blocks_.assign(static_cast<std::size_t>(threads_), {});
-  const std::int32_t chunk = std::max(1, std::min(4096, n_ / (threads_ * 64)));
+  block_rows_ = std::max(1, std::min(4096, n_ / (threads_ * 64)));
+  block_count_ = (n_ + block_rows_ - 1) / block_rows_;
+  blocks_ = std::make_unique<Block[]>(static_cast<std::size_t>(block_count_));
+  unfinished_.store(block_count_);
   // On one thread a long row is no better in pieces; nor is it while the
   // rows are traced.
   split_minimum_ = threads_ > 1 && env_.trace_level < 1 ? g_split_minimum : 0;
   trace_frames_ = env_.trace_level >= 1;
   trace_threads_ = env_.trace_level >= 4;
+  if (!direct_ && !reserve_model()) return 6;
 #pragma omp parallel num_threads(threads_)
   {
     const int t = omp_get_thread_num();
     RowRunner runner(view_);
     runner.use_kernels(g_sum_kernels);
-    std::int32_t own_rows = 0;
+    std::int32_t own_rows = 0, own_pieces = 0;
     while (true) {
-      const std::int32_t k0 = next_row_.fetch_add(chunk, std::memory_order_relaxed);
-      if (k0 >= n_) break;
-      const std::int32_t k1 = std::min(n_, k0 + chunk);
-      if (row_status_seen_.load(std::memory_order_relaxed) != 0 || stop_.load(std::memory_order_relaxed) != 0) continue;
-      scalarize_block(t, runner, k0, k1, own_rows);
+      if (!direct_) {
+        compact_pieces(t);
+        copy_placed(t);
+      }
+      if (take_piece(t, runner, own_pieces)) continue;
+      const std::int32_t k0 = next_row_.fetch_add(block_rows_, std::memory_order_relaxed);
+      if (k0 < n_) {
+        if (going()) scalarize_block(t, runner, k0 / block_rows_, own_rows);
+        unfinished_.fetch_sub(1, std::memory_order_acq_rel);
+        continue;
+      }
+      // No block left: a block or piece still running may yet set a long
+      // row aside or ask for the renumbering of pieces of this thread.
+      if (unfinished_.load(std::memory_order_acquire) == 0 && compactions_open_.load(std::memory_order_acquire) <= 0)
+        break;
+      std::this_thread::yield();
     }
     progress_.fetch_add(own_rows % ROWS_PER_POLL, std::memory_order_relaxed);
   }
@@ -585,152 +989,23 @@ std::int32_t ModelScalarizer::scalarize_rows(RowFailure& failure) {
     return row_status_seen_.load();
   }
   if (stop_.load() != 0) return stop_status(stop_.load());
-  for (std::vector<Block>& b : thread_blocks_) {
-    blocks_.insert(blocks_.end(), b.begin(), b.end());
-    std::vector<Block>().swap(b);
-  }
-  std::sort(blocks_.begin(), blocks_.end(), [](const Block& x, const Block& y) { return x.k0 < y.k0; });
-  for (Arena& a : arenas_) long_rows_.insert(long_rows_.end(), a.long_rows.begin(), a.long_rows.end());
-  std::sort(long_rows_.begin(), long_rows_.end(), by_row);
-  return 0;
-}
-
-// Piece j of the long rows into a chunk of the thread's arena.
-void ModelScalarizer::scalarize_piece(RowRunner& runner, Arena& arena, std::int32_t j) {
-  const LongRow& l = long_rows_[static_cast<std::size_t>(spec_row_[static_cast<std::size_t>(j)])];
-  const std::int32_t r = order_[f_ + l.k];
-  std::int32_t length = 0;
-  const std::int32_t* row_frame = frame(r, length);
-  PieceOutcome& o = outcomes_[static_cast<std::size_t>(j)];
-  Chunk& c = arena.for_block();
-  o.chunk = &c;
-  o.code_at = c.code.size();
-  o.const_at = c.constants.size();
-  try {
-    o.status = runner.scalarize(code_at_[r - 1], row_frame, length, c.code, c.constants, 0, o.result, 0,
-                                &specs_[static_cast<std::size_t>(j)]);
-  } catch (const std::bad_alloc&) {
-    o.status = row_status::MEMORY;
-  } catch (...) {
-    keep_error();
-    o.status = row_status::MEMORY;
-  }
-  o.code_len = static_cast<std::int32_t>(c.code.size() - o.code_at);
-  o.const_len = static_cast<std::int32_t>(c.constants.size() - o.const_at);
-}
-
-// Long row i from its pieces: their constants in the order its words use
-// them, or, when the pieces do not stand alone (RowResult), the row
-// scalarized whole on this thread as its only piece.
-std::int32_t ModelScalarizer::assemble_long_row(RowRunner& runner, std::size_t i, RowFailure& failure) {
-  const std::int32_t k = long_rows_[i].k;
-  const std::int32_t b = long_begin_[i], e = long_begin_[i + 1];
-  bool whole = true, dirty = false;
-  for (std::int32_t j = b; j < e && whole; ++j) {
-    const PieceOutcome& o = outcomes_[static_cast<std::size_t>(j)];
-    whole = o.status == row_status::OK && !o.result.broken && (j == e - 1 || o.result.ends_in_code);
-    dirty = dirty || o.result.dirty;
-  }
-  const std::int32_t r = order_[f_ + k];
-  RowResult result = outcomes_[static_cast<std::size_t>(e - 1)].result;
-  if (whole && dirty) {
-    for (std::int32_t j = b; j < e; ++j) {
-      PieceOutcome& o = outcomes_[static_cast<std::size_t>(j)];
-      o.const_len = compact_code_constants(o.chunk->code.data() + o.code_at, static_cast<std::size_t>(o.code_len),
-                                           o.chunk->constants.data() + o.const_at,
-                                           static_cast<std::size_t>(o.const_len), 0);
-    }
-  }
-  if (!whole) {
-    for (std::int32_t j = b + 1; j < e; ++j) outcomes_[static_cast<std::size_t>(j)].chunk->used_up();
-    PieceOutcome& o = outcomes_[static_cast<std::size_t>(b)];
-    o.chunk->used_up();
-    std::int32_t length = 0;
-    const std::int32_t* row_frame = frame(r, length);
-    Chunk& c = arenas_[0].for_block();
-    o.chunk = &c;
-    o.code_at = c.code.size();
-    o.const_at = c.constants.size();
-    const std::int32_t st = runner.scalarize(code_at_[r - 1], row_frame, length, c.code, c.constants, 0, result);
-    o.code_len = static_cast<std::int32_t>(c.code.size() - o.code_at);
-    o.const_len = static_cast<std::int32_t>(c.constants.size() - o.const_at);
-    if (st != row_status::OK) {
-      failure.row = r;
-      failure.line = result.line;
-      failure.position = result.position;
-      failure.variable = result.variable;
-      return st;
-    }
-    for (std::int32_t j = b + 1; j < e; ++j) outcomes_[static_cast<std::size_t>(j)].chunk = nullptr;
-  }
-  std::int32_t words = 0, consts = 0;
-  for (std::int32_t j = b; j < e; ++j) {
-    const PieceOutcome& o = outcomes_[static_cast<std::size_t>(j)];
-    if (o.chunk == nullptr) continue;
-    words += o.code_len;
-    consts += o.const_len;
-  }
-  code_len_[static_cast<std::size_t>(k)] = words;
-  const_len_[static_cast<std::size_t>(k)] = consts;
-  for (std::int32_t j = b; j < e; ++j)
-    if (outcomes_[static_cast<std::size_t>(j)].result.random) result.random = true;
-  if (result.random) random_[r - 1] = 1;
-  if (result.convexity > 0) {
-    std::int32_t cst = 0;
-    ADD_CONVEX_ROW(env_, r, result.convexity, cst);
-    if (cst != 0) return row_status::MEMORY;
-  }
-  return 0;
-}
-
-// The long rows, in pieces on every thread, then each assembled.
-std::int32_t ModelScalarizer::scalarize_long_rows(RowFailure& failure) {
-  if (long_rows_.empty()) return 0;
-  for (std::size_t i = 0; i < long_rows_.size(); ++i) {
-    const LongRow& l = long_rows_[i];
-    long_begin_.push_back(static_cast<std::int32_t>(specs_.size()));
-    for (std::int32_t from = 0; from < l.count; from += g_piece_members) {
-      SumPiece sp;
-      sp.setup = l.setup;
-      sp.from = from;
-      sp.to = std::min<std::int32_t>(l.count, from + g_piece_members);
-      sp.first = from == 0;
-      sp.last = sp.to == l.count;
-      specs_.push_back(sp);
-      spec_row_.push_back(static_cast<std::int32_t>(i));
-    }
-  }
-  long_begin_.push_back(static_cast<std::int32_t>(specs_.size()));
-  outcomes_.resize(specs_.size());
-  const auto pieces_n = static_cast<std::int32_t>(specs_.size());
+  if (direct_) return 0;
+  // The blocks the arrays had no room for get their places; every thread
+  // copies what it still holds, and its chunks' pages go back to the system
+  // before the model's further arrays come.
+  if (!place_rest()) return 6;
 #pragma omp parallel num_threads(threads_)
   {
     const int t = omp_get_thread_num();
-    RowRunner runner(view_);
-    runner.use_kernels(g_sum_kernels);
-    Arena& arena = arenas_[static_cast<std::size_t>(t)];
-    std::int32_t own = 0;
-#pragma omp for schedule(dynamic, 1)
-    for (std::int32_t j = 0; j < pieces_n; ++j) {
-      if (stop_.load(std::memory_order_relaxed) != 0) continue;
-      if (t == 0 && own++ % 64 == 0) {
-        NZELKUPC_RELAY(env_);
-        check_stop();
-      }
-      scalarize_piece(runner, arena, j);
+    copy_placed(t);
+    for (const std::unique_ptr<Chunk>& c : arenas_[static_cast<std::size_t>(t)].chunks) {
+      c->code.give_back();
+      c->constants.give_back();
     }
   }
-  if (error_) std::rethrow_exception(error_);
-  if (stop_.load() != 0) return stop_status(stop_.load());
-  RowRunner runner(view_);
-  runner.use_kernels(g_sum_kernels);
-  for (std::size_t i = 0; i < long_rows_.size(); ++i)
-    if (const std::int32_t st = assemble_long_row(runner, i, failure); st != 0) return st;
   return 0;
 }
 
-// The model's arrays, with the objective (when the model has none: the
-// constant 0) and the dummy row first.
 std::int32_t ModelScalarizer::allocate_model() {
   ScalarModel& s = gen_.scalar;
   const std::int32_t obj = gen_.objective_row;
@@ -752,6 +1027,7 @@ std::int32_t ModelScalarizer::allocate_model() {
         (s.constants == 0 && !heap_array<double>(s.constants, 1)))
       return 6;
   } else if (!heap_array<std::int32_t>(s.code, words) || !heap_array<double>(s.constants, constants)) {
+    // (Cut to their size: the rows are in them already.)
     return 6;
   }
   if (!heap_array<std::int32_t>(s.row_start, rows) || !heap_array<std::int32_t>(s.row_length, rows) ||
@@ -812,17 +1088,13 @@ void ModelScalarizer::count_words() {
   }
 }
 
-// Each row's place in the model's arrays (the objective's apart), and where
-// every block and every long row begins, chunk by chunk on every thread.
+// Each row's place in the model's arrays (the objective's apart), chunk by
+// chunk on every thread.
 void ModelScalarizer::place_rows() {
   ScalarModel& s = gen_.scalar;
   const std::int32_t obj = gen_.objective_row;
   const std::int32_t chunks = (n_ + LAYOUT_CHUNK - 1) / LAYOUT_CHUNK;
   const std::int32_t layout_threads = n_ >= 4 * LAYOUT_CHUNK ? threads_ : 1;
-  block_code_.assign(blocks_.size(), 0);
-  block_const_.assign(blocks_.size(), 0);
-  long_code_.assign(long_rows_.size(), 0);
-  long_const_.assign(long_rows_.size(), 0);
   const std::int32_t* types = row_table(ws_, env_, RT_TYPE);
   std::int32_t* row_start = heap<std::int32_t>(s.row_start);
   std::int32_t* row_length = heap<std::int32_t>(s.row_length);
@@ -835,23 +1107,7 @@ void ModelScalarizer::place_rows() {
     auto w = static_cast<std::int32_t>(words_before_[static_cast<std::size_t>(c)]);
     auto q = static_cast<std::int32_t>(consts_before_[static_cast<std::size_t>(c)]);
     const std::int32_t k0 = c * LAYOUT_CHUNK, k1 = std::min(n_, (c + 1) * LAYOUT_CHUNK);
-    std::size_t bi = static_cast<std::size_t>(
-        std::lower_bound(blocks_.begin(), blocks_.end(), k0, [](const Block& b, std::int32_t k) { return b.k0 < k; }) -
-        blocks_.begin());
-    std::size_t li = static_cast<std::size_t>(std::lower_bound(long_rows_.begin(), long_rows_.end(), k0,
-                                                               [](const LongRow& l, std::int32_t k) { return l.k < k; }) -
-                                              long_rows_.begin());
     for (std::int32_t k = k0; k < k1; ++k) {
-      while (bi < blocks_.size() && blocks_[bi].k0 == k) {
-        block_code_[bi] = w;
-        block_const_[bi] = q;
-        ++bi;
-      }
-      if (li < long_rows_.size() && long_rows_[li].k == k) {
-        long_code_[li] = w;
-        long_const_[li] = q;
-        ++li;
-      }
       const std::int32_t len = code_len_[static_cast<std::size_t>(k)];
       const std::int32_t r = order_[f_ + k];
       if (r == obj) {
@@ -873,92 +1129,13 @@ void ModelScalarizer::place_rows() {
   cc_ = static_cast<std::int32_t>(consts_before_[static_cast<std::size_t>(chunks)]);
 }
 
-// Every block's rows and every piece of a long row to their places, on
-// every thread (a long row's pieces apart: one row can hold most of the
-// model); a chunk goes as soon as it is taken over.
-void ModelScalarizer::gather() {
+// The counts of the model's arrays; on several threads the rows are in them
+// already, where the layout above puts them.
+void ModelScalarizer::finish() {
   ScalarModel& s = gen_.scalar;
   s.code_count = s.code_capacity = cw_;
   s.constant_count = s.constant_capacity = cc_;
-  if (direct_) return;
-  const auto blocks_n = static_cast<std::int64_t>(blocks_.size());
-  // Where each piece goes: its long row's place, then piece after piece.
-  const std::size_t pieces_n = long_begin_.empty() ? 0 : static_cast<std::size_t>(long_begin_.back());
-  std::vector<std::int32_t> piece_code(pieces_n), piece_const(pieces_n);
-  for (std::size_t li = 0; li < long_rows_.size(); ++li) {
-    std::int32_t to = long_code_[li], cto = long_const_[li];
-    for (std::int32_t j = long_begin_[li]; j < long_begin_[li + 1]; ++j) {
-      const PieceOutcome& o = outcomes_[static_cast<std::size_t>(j)];
-      piece_code[static_cast<std::size_t>(j)] = to;
-      piece_const[static_cast<std::size_t>(j)] = cto;
-      if (o.chunk == nullptr) continue;
-      to += o.code_len;
-      cto += o.const_len;
-    }
-  }
-  const auto tasks = blocks_n + static_cast<std::int64_t>(pieces_n);
-  // The stretch of the model's arrays a block or piece is copied to gets
-  // its pages at once before the copy (on the thread that copies): the
-  // system's pages come in a few large requests instead of one fault after
-  // another under the copying, and no sooner than the rows' arenas go.
-#pragma omp parallel for schedule(dynamic, 1) num_threads(threads_)
-  for (std::int64_t i = 0; i < tasks; ++i) {
-    if (i < blocks_n) {
-      const Block& b = blocks_[static_cast<std::size_t>(i)];
-      const std::int32_t* from = b.chunk->code.data() + b.code_at;
-      const double* cfrom = b.chunk->constants.data() + b.const_at;
-      std::int32_t to = block_code_[static_cast<std::size_t>(i)], cto = block_const_[static_cast<std::size_t>(i)];
-      {
-        // The stretches between the block's long rows: a long row's place
-        // gets its pages with its pieces, on the threads that copy them.
-        std::int32_t at = to, cat = cto, w = to, c = cto;
-        for (std::int32_t k = b.k0; k <= b.k1; ++k) {
-          const bool end = k == b.k1;
-          if (end || std::binary_search(long_rows_.begin(), long_rows_.end(), LongRow{k, 0, 0}, by_row)) {
-            populate_part(code_ + at, static_cast<std::size_t>(w - at) * sizeof(std::int32_t), 0, 1);
-            populate_part(consts_ + cat, static_cast<std::size_t>(c - cat) * sizeof(double), 0, 1);
-            if (end) break;
-            at = w + code_len_[static_cast<std::size_t>(k)];
-            cat = c + const_len_[static_cast<std::size_t>(k)];
-          }
-          w += code_len_[static_cast<std::size_t>(k)];
-          c += const_len_[static_cast<std::size_t>(k)];
-        }
-      }
-      std::int32_t words_in = 0, consts_in = 0;
-      for (std::int32_t k = b.k0; k < b.k1; ++k) {
-        const std::int32_t len = code_len_[static_cast<std::size_t>(k)], cl = const_len_[static_cast<std::size_t>(k)];
-        if (std::binary_search(long_rows_.begin(), long_rows_.end(), LongRow{k, 0, 0}, by_row)) {
-          // Its pieces lie elsewhere.
-          to += len;
-          cto += cl;
-          continue;
-        }
-        relocate(from + words_in, len, code_ + to, cto, cl > 0);
-        std::copy_n(cfrom + consts_in, cl, consts_ + cto);
-        words_in += len;
-        consts_in += cl;
-        to += len;
-        cto += cl;
-      }
-      // The block's pages go now, not with the last block of its chunk:
-      // while every thread copies, each holds a chunk partly copied.
-      give_back(from, static_cast<std::size_t>(words_in) * sizeof(std::int32_t));
-      give_back(cfrom, static_cast<std::size_t>(consts_in) * sizeof(double));
-      b.chunk->used_up();
-      continue;
-    }
-    const auto j = static_cast<std::size_t>(i - blocks_n);
-    const PieceOutcome& o = outcomes_[j];
-    if (o.chunk == nullptr) continue;
-    populate_part(code_ + piece_code[j], static_cast<std::size_t>(o.code_len) * sizeof(std::int32_t), 0, 1);
-    populate_part(consts_ + piece_const[j], static_cast<std::size_t>(o.const_len) * sizeof(double), 0, 1);
-    relocate(o.chunk->code.data() + o.code_at, o.code_len, code_ + piece_code[j], piece_const[j], o.const_len > 0);
-    std::copy_n(o.chunk->constants.data() + o.const_at, o.const_len, consts_ + piece_const[j]);
-    give_back(o.chunk->code.data() + o.code_at, static_cast<std::size_t>(o.code_len) * sizeof(std::int32_t));
-    give_back(o.chunk->constants.data() + o.const_at, static_cast<std::size_t>(o.const_len) * sizeof(double));
-    o.chunk->used_up();
-  }
+  if (!direct_ && (cw_ != at_word_ || cc_ != at_const_)) internal_stop("SCALAR MODEL LAYOUT");
 }
 
 void trace_time(TVKTYPE& env, const char* what, double since) {
@@ -997,16 +1174,15 @@ void SCALARIZEMODEL_P(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std
   };
   const double t0 = CLOCKGETRUNTIME(env);
   if (const std::int32_t st = run.scalarize_rows(failure); st != 0) return fail(st);
-  if (const std::int32_t st = run.scalarize_long_rows(failure); st != 0) return fail(st);
   trace_time(env, " SCALARIZATION LOOP 1 TIME: ", t0);
   std::int32_t vst = 0;
   BUILDVTYPEARRAY_P(ws, env, vst);
   if (vst != 0) return fail(6);
   if (run.allocate_model() != 0) return fail(6);
+  const double t1 = CLOCKGETRUNTIME(env);
   run.count_words();
   run.place_rows();
-  const double t1 = CLOCKGETRUNTIME(env);
-  run.gather();
+  run.finish();
   trace_time(env, " SCALARIZATION LOOP 2 TIME: ", t1);
   host().PXBREMV();
 }

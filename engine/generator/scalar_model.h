@@ -41,6 +41,14 @@ void SCALARIZEMODEL_P(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std
 // thread (by default 32768 and 16384; tests make them small). The model is
 // the same either way.
 void SET_ROW_PIECE_SIZES(std::int32_t split_minimum, std::int32_t piece_members);
+// With more than one thread the model's arrays are reserved before the rows
+// are written, and each block of rows goes to its place there as soon as
+// the rows before it are done; by default for more than a model of its
+// rows and columns is likely to need, and tests make the room small (0: the
+// default). The rows that the room cannot hold take their places once
+// every row is done, the arrays grown first: the model is the same either
+// way.
+void SET_ROW_REGION_ROOM(std::int64_t words, std::int64_t constants);
 // Sums of plain terms are written by the row scalarizer's kernels
 // (ModelView::sum_kernel) unless a test turns them off: the model is the
 // same either way.

@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "console_host.h"
-#include "memory_keeper.h"
 #include "tarvo.h"
 
 namespace {
@@ -74,9 +73,7 @@ int main(int argc, char** argv) {
     code = 1;
   }
   // Every stream is flushed; the static destructors (the solver library's
-  // registry of models among them) are not run, and the memory is freed
-  // after the end.
+  // registry of models among them) are not run.
   std::fflush(nullptr);
-  console::leave_memory_to_keeper();
   std::_Exit(code);
 }

@@ -210,6 +210,84 @@ std::vector<double> constants_of(TVKTYPE& env) {
   return std::vector<double>(c, c + s.constant_count);
 }
 
+// The scalar model's arrays as one record: words, constants, each row's
+// place, length and type, the objective's place.
+struct ScalarArrays {
+  std::vector<std::int32_t> words;
+  std::vector<double> constants;
+  std::vector<std::int32_t> starts, lengths;
+  std::string types;
+  std::int32_t objective_start = 0, objective_length = 0;
+  bool operator==(const ScalarArrays&) const = default;
+};
+
+ScalarArrays arrays_of(TVKTYPE& env) {
+  const tv::ScalarModel& s = env.generator.scalar;
+  ScalarArrays a;
+  a.words = words_of(env);
+  a.constants = constants_of(env);
+  const auto* start = tv::heap<std::int32_t>(s.row_start);
+  const auto* length = tv::heap<std::int32_t>(s.row_length);
+  a.starts.assign(start, start + s.row_count);
+  a.lengths.assign(length, length + s.row_count);
+  a.types.assign(tv::heap<char>(s.row_type), static_cast<std::size_t>(s.row_count));
+  a.objective_start = s.objective_start;
+  a.objective_length = s.objective_length;
+  return a;
+}
+
+// On several threads the blocks of rows go to the model's arrays in row
+// order while later rows are written, each block once the rows before it
+// (long rows in pieces among them) are done. Many small blocks, long rows
+// first (a sum after a constant: its pieces cannot stand alone), in the
+// middle, in one block with others and last, pieces whose constant @IF
+// drops code and constants; with the arrays' room for all rows and for
+// almost none (the rows then take their places once all are done): the
+// arrays of one thread on every thread count.
+TEST(Generation, BlocksOfRowsTakeTheirPlacesInRowOrderOnEveryThreadCount) {
+  const tvtest::KeptScalarModel kept;
+  const std::vector<std::string> model = {
+      "MODEL:",
+      "SETS:",
+      " S /1..40/: C, X;",
+      " R /1..700/: B;",
+      " T /1..1/;",
+      "ENDSETS",
+      "CALC:",
+      " @FOR(S(I): C(I) = 1 + @MOD(7 * I, 11));",
+      " @FOR(R(K): B(K) = 2 + @MOD(K, 13));",
+      "ENDCALC",
+      "MIN = 3 * @SUM(S(I): C(I) * X(I));",
+      "@FOR(R(K): X(1 + @MOD(K, 40)) + B(K) * X(1 + @MOD(3 * K, 40)) >= K;",
+      "  @FOR(T(J) | @MOD(K, 97) #EQ# 0 #OR# K #GE# 697:",
+      "    @SUM(S(I): @IF(I #GT# 5, C(I) * X(I), 2 * X(I) + K)) <= 10 * K));",
+      "END",
+  };
+  ScalarArrays one;
+  std::string one_listing;
+  for (const auto& [threads, room] : std::vector<std::pair<int, std::int64_t>>{{1, 0}, {2, 0}, {3, 0}, {8, 0}, {8, 50}}) {
+    tv::SET_ROW_PIECE_SIZES(threads == 1 ? 1 << 30 : 16, 3);
+    tv::SET_ROW_REGION_ROOM(room, room);
+    CompiledModel m(model);
+    tv::icell(m.env(), tv::prm::NTHRDS) = threads;
+    const bool ok = generate(m);
+    tv::SET_ROW_PIECE_SIZES(32768, 16384);
+    tv::SET_ROW_REGION_ROOM(0, 0);
+    ASSERT_TRUE(ok) << host().output;
+    const ScalarArrays arrays = arrays_of(m.env());
+    host().output.clear();
+    tv::DUMP_SCALAR_MODEL(m.ws(), m.env());
+    if (threads == 1) {
+      one = arrays;
+      one_listing = host().output;
+      EXPECT_EQ(arrays.lengths.size(), 711u);
+      continue;
+    }
+    EXPECT_TRUE(arrays == one) << threads << " threads, room " << room;
+    EXPECT_EQ(host().output, one_listing) << threads << " threads, room " << room;
+  }
+}
+
 // The kernels of plain sums write the words and constants the code of their
 // terms writes: coefficients of 1, 0 and others, before and after the
 // column, numbers, products of two variables, fixed variables (constants
