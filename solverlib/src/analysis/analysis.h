@@ -187,10 +187,9 @@ EvalContext context_of(const Program& program);
 // Populates the pages of fresh allocations (of a megabyte or more) before
 // they are written, on `threads` threads: first touch is the dearest part of
 // filling memory, and a serial fill then runs at the speed of memory. In
-// large pages where the system gives them, unless asked for small ones:
-// a large page the system must first take back from its host costs many
-// times its small pages, so a table that is soon filled whole is better in
-// small ones (its cost then does not vary from run to run).
+// large pages where the system gives them (fewer pages to populate and to
+// free), unless asked for small ones: a caller's table keeps the advice its
+// owner gave it.
 enum class PageSize { large, small };
 void prefault(void* data, std::size_t bytes, int threads, PageSize size = PageSize::large);
 void prefault_all(std::initializer_list<std::pair<void*, std::size_t>> ranges, int threads,
