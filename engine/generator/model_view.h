@@ -148,7 +148,10 @@ class ModelView {
   }
   // 1-based: the column of each variable, while the analysis runs (entries
   // 0..variables).
-  std::unique_ptr<std::int32_t[]> column;
+  struct FreeTable {
+    void operator()(std::int32_t* p) const;
+  };
+  std::unique_ptr<std::int32_t[], FreeTable> column;
   // The first explicit_vars variables of the variable order (VAR_POSITION)
   // get the columns 0..explicit_vars-1, every other variable none.
   void set_columns(std::int32_t explicit_vars);
