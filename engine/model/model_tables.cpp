@@ -1,5 +1,6 @@
 #include "model/model_tables.h"
 
+#include <omp.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -128,16 +129,41 @@ void init_vars(std::int32_t* ws, const TVKTYPE& env, const VarIds& ids, std::int
   }
 }
 
+// Moves `bytes` bytes from `from` to `to` (the two may overlap). A large move
+// runs on the threads, each a stretch of it: where the two overlap, in rounds
+// of at most the distance moved, from the end the bytes move towards, so that
+// no round writes bytes a later round has still to read.
+void move_bytes(char* to, const char* from, std::size_t bytes, int threads) {
+  constexpr std::size_t ON_THREADS = std::size_t{1} << 20;
+  const std::size_t distance = to > from ? static_cast<std::size_t>(to - from) : static_cast<std::size_t>(from - to);
+  const std::size_t round = std::min(bytes, distance);
+  if (threads <= 1 || round < ON_THREADS || omp_in_parallel()) {
+    std::memmove(to, from, bytes);
+    return;
+  }
+  for (std::size_t done = 0; done < bytes; done += round) {
+    const std::size_t n = std::min(round, bytes - done), at = to > from ? bytes - done - n : done;
+#pragma omp parallel num_threads(threads)
+    {
+      const auto k = static_cast<std::size_t>(omp_get_thread_num()),
+                 team = static_cast<std::size_t>(omp_get_num_threads());
+      const std::size_t lo = n * k / team, hi = n * (k + 1) / team;
+      if (hi > lo) std::memcpy(to + at + lo, from + at + lo, hi - lo);
+    }
+  }
+}
+
 // Copies count entries of every table from position `from` of one group to
-// position `to` of another (or the same) group.
+// position `to` of another (or the same) group; large tables on every thread.
 void copy_vars(std::int32_t* ws, const TVKTYPE& env, const VarIds& src, std::int32_t from, const VarIds& dst,
                std::int32_t to, std::int32_t count) {
+  const int threads = THREAD_COUNT(env);
   auto copy = [&](std::int32_t s, std::int32_t d, std::size_t bytes) {
     if (s <= 0 || d <= 0 || count <= 0) return;
     const char* a = reinterpret_cast<const char*>(block_words(ws, env, s)) +
                     (from - 1) * static_cast<std::int64_t>(bytes);
     char* b = reinterpret_cast<char*>(block_words(ws, env, d)) + (to - 1) * static_cast<std::int64_t>(bytes);
-    std::memmove(b, a, bytes * static_cast<std::size_t>(count));
+    move_bytes(b, a, bytes * static_cast<std::size_t>(count), threads);
   };
   for (int t = 0; t < VAR_INT_TABLES; ++t) copy(src.ints[t], dst.ints[t], 4);
   for (int t = 0; t < VAR_REAL_TABLES; ++t) copy(src.reals[t], dst.reals[t], 8);

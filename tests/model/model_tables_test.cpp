@@ -135,6 +135,44 @@ TEST(VariableTables, TopVariablesMoveWithTheirReferences) {
   EXPECT_EQ(tv::int_entry(m.e.ws(), m.env(), m.c().qmark_start.id, 2), 509);
 }
 
+// Many variables reserved from the top move to the new top on every thread,
+// each a stretch of every table: in rounds where the new top overlaps the old
+// (the tables grow by less than the top holds), at once where it does not,
+// on one thread where the move is short. Each entry lands as on one thread,
+// and the entries the top leaves take their initial values.
+TEST(VariableTables, ManyTopVariablesMoveAlikeOnAnyThreadCount) {
+  constexpr std::int32_t TOP = 600000;
+  for (const std::int32_t growth : {300000, 700000, 1000}) {
+    for (const std::int32_t threads : {1, 8}) {
+      Model m(40000000);
+      tv::icell(m.env(), tv::prm::NTHRDS) = threads;
+      ASSERT_EQ(m.add_vars(TOP + 100), 0);
+      auto& v = m.c().vars;
+      const std::int32_t a = v.capacity, first = a - TOP + 1;
+      v.top_count = TOP;
+      v.count = TOP;
+      for (std::int32_t j = 0; j < TOP; ++j) {
+        m.integer(tv::VT_TYPE, first + j) = 7 * j + 1;
+        m.integer(tv::VT_MARK, first + j) = -j;
+        m.set_real(tv::VT_VALUE, first + j, j + 0.25);
+        m.set_real(tv::VT_DEFAULT_BOUND, first + j, -j - 0.5);
+      }
+      ASSERT_EQ(m.add_vars(growth), 0);
+      const std::int32_t b = v.capacity, moved = b - TOP + 1;
+      ASSERT_EQ(b, a + growth);
+      std::int32_t wrong = 0;
+      for (std::int32_t j = 0; j < TOP; ++j)
+        if (m.integer(tv::VT_TYPE, moved + j) != 7 * j + 1 || m.integer(tv::VT_MARK, moved + j) != -j ||
+            m.real(tv::VT_VALUE, moved + j) != j + 0.25 || m.real(tv::VT_DEFAULT_BOUND, moved + j) != -j - 0.5)
+          if (++wrong <= 3) ADD_FAILURE() << "top variable " << j << " growing by " << growth << " on " << threads;
+      for (std::int32_t i = first; i < moved; ++i)
+        if (m.integer(tv::VT_TYPE, i) != 0 || m.real(tv::VT_VALUE, i) != tv::VAR_VALUE_UNSET)
+          if (++wrong <= 3) ADD_FAILURE() << "left entry " << i << " growing by " << growth << " on " << threads;
+      EXPECT_EQ(wrong, 0);
+    }
+  }
+}
+
 TEST(VariableTables, RebuildKeepsValuesWhenASetGrows) {
   Model m;
   m.one_set(2, 3);
