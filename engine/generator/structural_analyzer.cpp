@@ -81,6 +81,10 @@ class DeclarationList {
   size_t size() const { return heads_.size(); }
   bool empty() const { return heads_.empty(); }
   std::int32_t opcode(size_t i) const { return heads_[i].opcode; }
+  // The opcode of every declaration of the list (0 when it has none, -1
+  // when they differ), and how many are @BLOCKROW.
+  std::int32_t kind() const { return kind_; }
+  size_t block_rows() const { return block_rows_; }
   std::int32_t line(size_t i) const { return heads_[i].line; }
 
   // Takes the declaration of `opcode` whose n arguments are the top of m's
@@ -112,6 +116,8 @@ class DeclarationList {
       extras_.push_back(std::move(extra));
     }
     heads_.push_back(h);
+    kind_ = heads_.size() == 1 || kind_ == opcode ? opcode : -1;
+    if (opcode == op::BLOCKROW) ++block_rows_;
   }
 
   // Declaration i as the driver applies it.
@@ -148,6 +154,8 @@ class DeclarationList {
   std::vector<Head> heads_;
   std::vector<Slot> slots_;
   std::vector<Extra> extras_;
+  std::int32_t kind_ = 0;
+  size_t block_rows_ = 0;
 };
 
 // What one expression defined in the current pass, kept until the merge.
@@ -617,13 +625,10 @@ std::int32_t Analyzer::declare(const std::vector<ExprRun>& parts) {
   bool commute = true;
   for (const ExprRun& x : parts) {
     total += static_cast<std::int64_t>(x.declarations.size());
-    for (size_t i = 0; i < x.declarations.size(); ++i) {
-      const std::int32_t opcode = x.declarations.opcode(i);
-      const bool one_kind = (opcode == op::BIN || opcode == op::GIN || opcode == op::FREE) &&
-                            (kind == 0 || kind == opcode);
-      commute = commute && one_kind;
-      kind = opcode;
-    }
+    const std::int32_t opcode = x.declarations.kind();
+    if (opcode == 0) continue;
+    commute = (opcode == op::BIN || opcode == op::GIN || opcode == op::FREE) && (kind == 0 || kind == opcode);
+    kind = opcode;
     if (!commute) break;
   }
   if (total == 0) return 0;
@@ -710,7 +715,7 @@ std::int32_t Analyzer::merge_expression(std::int32_t e, std::vector<ExprRun>& pa
   trace(env_, 1, "MARKING EXPRESSION AS DONE...");
   if (const std::int32_t st = declare(parts); st != 0) return st;
   for (const ExprRun& x : parts)
-    for (size_t i = 0; i < x.declarations.size(); ++i)
+    for (size_t i = 0; i < x.declarations.size() && x.declarations.block_rows() > 0; ++i)
       if (x.declarations.opcode(i) == op::BLOCKROW) block_rows_.push_back(x.declarations.whole(i));
   const std::int32_t first_new = gen.tables.numcon + 1;
   std::int32_t before = 0;

@@ -3,6 +3,7 @@
 // library's query functions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -109,6 +110,40 @@ TEST(Generation, InstructionCodeAndLinearProgramGiveTheSameLp) {
   EXPECT_EQ(code.var_types[y], 'I');
   EXPECT_EQ(code.upper[y], 2.0);
   EXPECT_LE(code.lower[8], -1e30);  // X(C,3) is free
+}
+
+// The declarations of a long loop are applied range by range on every
+// thread when all are of one kind of @BIN, @GIN, @FREE, and one after the
+// other otherwise (the last bound of W holds): either way each variable
+// gets the type and bounds of one thread.
+TEST(Generation, DeclarationsOfLongLoopsGiveTheTypesAndBoundsOfOneThread) {
+  const std::vector<std::string> model = {
+      "MODEL:",
+      "SETS:",
+      " S /1..6000/: X, Y, Z;",
+      "ENDSETS",
+      "MIN = @SUM(S(I): X(I) + Y(I) + Z(I)) + W;",
+      "@FOR(S(I): X(I) + Y(I) + Z(I) >= 1);",
+      "@FOR(S(I): @BIN(X(I)));",
+      "@FOR(S(I) | @MOD(I, 3) #EQ# 0: @GIN(Y(I)); @FREE(Z(I)); @BND(0, W, I));",
+      "@FOR(S(I) | @MOD(I, 3) #NE# 0: @BND(-1, Z(I), 5 + I); @GIN(Z(I)));",
+      "END",
+  };
+  std::vector<Lp> lps;
+  for (int threads : {1, 8}) {
+    CompiledModel m(model);
+    tv::icell(m.env(), tv::prm::NTHRDS) = threads;
+    ASSERT_TRUE(generate(m)) << host().output;
+    lps.push_back(read_back(m.env()));
+  }
+  const Lp& one = lps[0];
+  EXPECT_EQ(one.vars, 18001);
+  EXPECT_EQ(std::count(one.upper.begin(), one.upper.end(), 5997.0), 1);
+  EXPECT_EQ(std::count(one.var_types.begin(), one.var_types.end(), 'B'), 6000);
+  EXPECT_EQ(std::count(one.var_types.begin(), one.var_types.end(), 'I'), 6000);
+  EXPECT_EQ(lps[1].var_types, one.var_types);
+  EXPECT_EQ(lps[1].lower, one.lower);
+  EXPECT_EQ(lps[1].upper, one.upper);
 }
 
 // A model with filtered sums over a sparse set, nonlinear terms and @MAX.

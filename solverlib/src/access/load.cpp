@@ -216,6 +216,8 @@ void append_own_code(Program& p, const std::int32_t* code, std::int64_t length, 
 // it (with their constants) in the model's program; the others keep none.
 void keep_code(Program& p, const std::int32_t* code, const double* numbers, const CodeRows& rows,
                const std::vector<std::uint8_t>& keep) {
+  // (a linear model keeps none: one scan of the flags tells)
+  if (keep.empty() || std::memchr(keep.data(), 1, keep.size()) == nullptr) return;
   std::int64_t words = 0;
   for (std::int64_t r = 0; r < rows.n_obj; ++r)
     if (keep[static_cast<std::size_t>(r)]) words += rows.obj_length[r];

@@ -190,9 +190,19 @@ int PXgetLPConstraintDatai(pxModel handle, int row, char* row_type, double* rhs,
   if (row_type) *row_type = m->program.row_type[static_cast<std::size_t>(row)];
   if (rhs) *rhs = row_rhs(f);
   if (nnz) *nnz = static_cast<int>(f.lin.count);
-  for (std::int64_t i = 0; i < f.lin.count; ++i) {
-    if (var) var[i] = m->analysis.lin[f.lin.begin + i].var;
-    if (values) values[i] = m->analysis.lin[f.lin.begin + i].coef;
+  // (the terms and their count in locals: the caller's arrays might alias
+  // the row's form as far as the compiler knows)
+  const LinearTerm* terms = m->analysis.lin.data() + f.lin.begin;
+  const std::int64_t n = f.lin.count;
+  if (var && values) {
+    for (std::int64_t i = 0; i < n; ++i) {
+      var[i] = terms[i].var;
+      values[i] = terms[i].coef;
+    }
+  } else if (var) {
+    for (std::int64_t i = 0; i < n; ++i) var[i] = terms[i].var;
+  } else if (values) {
+    for (std::int64_t i = 0; i < n; ++i) values[i] = terms[i].coef;
   }
   return PXERR_NO_ERROR;
 }
