@@ -224,8 +224,13 @@ int TARVO(TVKTYPE& env, std::int64_t* host_handle) {
     while (env.io.divert_depth > 0) DORVRT(env);
     CLOSE_TAKE_FILES(env);
     result = env.host.run_stopped ? TARVO_STOPPED : TARVO_RAN;
-    // The process ends now and takes the workspace and the models with it.
-    if (env.host.process_ends != 0) return result;
+    // The process ends now and takes the workspace and the models with it;
+    // the workspace's pages go first, on the engine's threads (the end of
+    // the process frees pages on one thread).
+    if (env.host.process_ends != 0) {
+      RETURN_WORKSPACE_PAGES(ws, env);
+      return result;
+    }
     RLSCOMPANDGEN(ws, env);
     FREELIBRARY(env);
   }

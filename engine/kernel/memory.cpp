@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "kernel/fortran_format.h"
 #include "kernel/host.h"
@@ -250,6 +251,25 @@ void ZERO_BLOCK(std::int32_t* ws, const TVKTYPE& env, std::int32_t id) {
   }
   std::fill(first, reinterpret_cast<std::int32_t*>(lo), 0);
   std::fill(reinterpret_cast<std::int32_t*>(hi), end, 0);
+}
+
+void RETURN_WORKSPACE_PAGES(std::int32_t* ws, const TVKTYPE& env) {
+  const int threads = THREAD_COUNT(env);
+  if (ws == nullptr || threads <= 1 || omp_in_parallel()) return;
+  const auto page = static_cast<std::uintptr_t>(PAGE_BYTES);
+  const auto first = reinterpret_cast<std::uintptr_t>(ws);
+  const std::uintptr_t lo = (first + page - 1) / page * page,
+                       hi = (first + static_cast<std::uintptr_t>(env.blocks.total) * 4) / page * page;
+  if (hi <= lo) return;
+  // The part that holds pages: up to the last page in memory (the system's
+  // map of the pages in memory tells; the workspace is far larger than a
+  // model).
+  std::vector<unsigned char> in_memory((hi - lo) / page);
+  if (mincore(reinterpret_cast<void*>(lo), hi - lo, in_memory.data()) != 0) return;
+  std::size_t last = in_memory.size();
+  while (last > 0 && (in_memory[last - 1] & 1) == 0) --last;
+  if (last * page < RETURN_PAGES_BYTES) return;
+  give_back_range(env, lo, lo + last * page);
 }
 
 void RLSBLK(TVKTYPE& env, std::int32_t& id) {
