@@ -1,8 +1,11 @@
 #include "generator/model_view.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <new>
 
 #include "compiler/instruction_list.h"
 #include "kernel/memory.h"
@@ -77,6 +80,8 @@ void ModelView::refresh() const {
   if (by_position_) position_ = block_words(ws, env, env.generator.var_position_id);
 }
 
+void UnmapTable::operator()(std::int32_t* p) const { munmap(p, bytes); }
+
 void ModelView::columns_by_position(std::int32_t fixed, std::int32_t explicit_vars) {
   column.reset();
   by_position_ = true;
@@ -89,9 +94,17 @@ void ModelView::set_columns(std::int32_t explicit_vars) {
   by_position_ = false;
   refresh();
   const std::int32_t n = variables;
-  // Not cleared first: every entry is written below, each page first by the
-  // thread that fills it.
-  column = std::make_unique_for_overwrite<std::int32_t[]>(static_cast<std::size_t>(n) + 1);
+  // A mapping of its own, not cleared first: every entry is written below,
+  // each page first by the thread that fills it. A table of millions of
+  // variables lies in large pages where the system gives them: few faults
+  // as it fills, and it goes back in a moment (on small pages, page by page
+  // on the engine's thread).
+  constexpr std::size_t LARGE = std::size_t{2} << 20;
+  const std::size_t bytes = (static_cast<std::size_t>(n) + 1) * sizeof(std::int32_t);
+  void* table = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (table == MAP_FAILED) throw std::bad_alloc();
+  if (bytes >= 4 * LARGE) madvise(table, bytes, MADV_HUGEPAGE);
+  column = std::unique_ptr<std::int32_t[], UnmapTable>(static_cast<std::int32_t*>(table), UnmapTable{bytes});
   column[0] = -1;
   const std::int32_t* position = n > 0 ? block_words(ws, env, env.generator.var_position_id) : nullptr;
   const std::int32_t threads = n >= (1 << 18) ? THREAD_COUNT(env) : 1;

@@ -119,6 +119,12 @@ struct SumKernel {
   double value = 0.0;
 };
 
+// Gives back a table mapped for itself.
+struct UnmapTable {
+  std::size_t bytes = 0;
+  void operator()(std::int32_t* p) const;
+};
+
 class ModelView {
  public:
   ModelView(std::int32_t* ws, TVKTYPE& env);
@@ -148,7 +154,7 @@ class ModelView {
   }
   // 1-based: the column of each variable, while the analysis runs (entries
   // 0..variables).
-  std::unique_ptr<std::int32_t[]> column;
+  std::unique_ptr<std::int32_t[], UnmapTable> column;
   // The first explicit_vars variables of the variable order (VAR_POSITION)
   // get the columns 0..explicit_vars-1, every other variable none.
   void set_columns(std::int32_t explicit_vars);
