@@ -357,8 +357,10 @@ class Tally {
       // The pages of a part's buffers are touched only as far as its longest row.
       std::unique_ptr<std::int32_t[]> var(new std::int32_t[static_cast<std::size_t>(vars_) + 1]);
       std::unique_ptr<double[]> value(new double[static_cast<std::size_t>(vars_) + 1]);
-      // (Small steps where the rows are few and long.)
-#pragma omp for schedule(dynamic, chunk)
+      // (Large steps first, smaller ones at the end: each thread's rows lie
+      // together, so that the threads mostly count columns apart from each
+      // other's; small steps where the rows are few and long.)
+#pragma omp for schedule(guided, chunk)
       for (std::int32_t i = first_row_; i < cons_; ++i) {
         if (p.rc != 0) continue;
         char type = 'N';
