@@ -793,9 +793,13 @@ class Recognition {
     // (the rows' spans reach so many terms: Analysis::fits)
     if (used >= std::int64_t{1} << 32) throw std::bad_alloc();
     a_.lin.resize(static_cast<std::size_t>(used));
-    // In large pages: far fewer pages to populate, and to free when the
-    // model goes (often at the program's exit, on one thread).
-    large_pages(a_.lin.data(), a_.lin.size() * sizeof(LinearTerm));
+    // On several threads in large pages: far fewer pages to populate (the
+    // threads populating small ones wait on the system's lists of pages),
+    // and to free when the model goes (often at the program's exit, on one
+    // thread). On one thread no wait is saved, and a large page the system
+    // must first take back from its host, populated serially, costs more
+    // than the exit saves.
+    if (threads_ > 1) large_pages(a_.lin.data(), a_.lin.size() * sizeof(LinearTerm));
     if (!recognise_chunks(progress)) return stop(error_row, -1, PXERR_USER_INTERRUPT);
     rethrow();
     give_back_read(true);
