@@ -437,14 +437,11 @@ bool order_variables(std::int32_t* ws, TVKTYPE& env, ModelView& view) {
     for (std::int32_t v = k * CHUNK + 1; v <= std::min(n, (k + 1) * CHUNK); ++v) data += type[v - 1] >= VAR_TYPE_DATA;
     data_before[static_cast<std::size_t>(k) + 1] = data;
   }
-  for (std::int32_t k = 0; k < chunks; ++k) {
-    const std::int32_t before = data_before[static_cast<std::size_t>(k)];
-    const std::int32_t after = before + data_before[static_cast<std::size_t>(k) + 1];
-    // The figure after the data variable of each so many.
-    for (std::int32_t d = before + 1; d <= after; ++d)
-      if (d % DATA_VARS_PER_FIGURE == 1) post_unknown(n - d);
-    data_before[static_cast<std::size_t>(k) + 1] = after;
-  }
+  for (std::int32_t k = 0; k < chunks; ++k)
+    data_before[static_cast<std::size_t>(k) + 1] += data_before[static_cast<std::size_t>(k)];
+  // The figure after the data variable of each so many.
+  for (std::int32_t d = 1; d <= data_before[static_cast<std::size_t>(chunks)]; d += DATA_VARS_PER_FIGURE)
+    post_unknown(n - d);
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
   for (std::int32_t k = 0; k < chunks; ++k) {
     std::int32_t data = data_before[static_cast<std::size_t>(k)];
@@ -543,12 +540,13 @@ bool order_after_analysis(std::int32_t* ws, TVKTYPE& env, ModelView& view) {
   }
   // The status window: the variables not known to be data yet, after the
   // data variable of each so many.
-  for (std::int32_t d = 1; d <= data; ++d) {
-    if (d % DATA_VARS_PER_FIGURE != 1 && d != data) continue;
+  const auto post_left = [&](std::int32_t d) {
     const std::int32_t one = 1;
     const double left = m - d;
     host().STATUPD(&env.host.host_handle, &one, &left);
-  }
+  };
+  for (std::int32_t d = 1; d <= data; d += DATA_VARS_PER_FIGURE) post_left(d);
+  if (data > 0 && data % DATA_VARS_PER_FIGURE != 1) post_left(data);
 #pragma omp parallel for schedule(static) num_threads(threads)
   for (std::int32_t k = 0; k < m; ++k) {
     const std::int32_t v = order[static_cast<std::size_t>(k)];

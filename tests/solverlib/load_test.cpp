@@ -223,6 +223,47 @@ bool whole_pages_given_back(const std::vector<double>& v, const std::vector<doub
   return true;
 }
 
+TEST(Load, ALongRowsPiecesCloseUpAsOnOneThread) {
+  // A long objective, cut into pieces on eight threads, whose pieces give
+  // fewer terms than their shares hold (zero coefficients; a variable
+  // whose index is the code of PUSHVAR): in the first piece, the middle
+  // ones, the last, whole pieces, here and there. Its terms as on one
+  // thread, whichever pieces leave room.
+  const int n = 40000;
+  struct Case {
+    const char* what;
+    std::function<bool(int)> zero;
+  };
+  const Case cases[] = {
+      {"none", [](int) { return false; }},
+      {"first", [](int j) { return j < 2000; }},
+      {"middle", [](int j) { return j >= 20000 && j < 22000; }},
+      {"last", [](int j) { return j >= 38000; }},
+      {"whole pieces", [](int j) { return j >= 10000 && j < 25000; }},
+      {"here and there", [](int j) { return j % 97 == 0 || (j >= 31000 && j < 31050); }},
+  };
+  for (const Case& c : cases) {
+    CodeModel cm;
+    cm.variables(n);
+    std::vector<double> want(static_cast<std::size_t>(n), 0.0);
+    cm.objective(PX_MIN, [&](auto& b) {
+      for (int j = 0; j < n; ++j) {
+        const double coef = c.zero(j) ? 0.0 : 1 + j % 9;
+        b.num(coef).var(j).op(PX_INS_MULTIPLY);
+        if (j > 0) b.op(PX_INS_PLUS);
+        want[static_cast<std::size_t>(j)] = coef;
+      }
+    });
+    cm.row('L', [](auto& b) { b.var(1063).num(1).op(PX_INS_MINUS); });
+    Library one, eight;
+    ASSERT_EQ(load_with_threads(cm, one.model, 1), 0);
+    ASSERT_EQ(load_with_threads(cm, eight.model, 8), 0);
+    const Snapshot s1 = snapshot(one.model);
+    EXPECT_TRUE(s1.obj == want) << c.what;
+    EXPECT_TRUE(snapshot(eight.model) == s1) << c.what;
+  }
+}
+
 TEST(Load, ManyVariablesAndRowsAsOnOneThread) {
   // Variables and rows enough for the load's tables to be read, checked,
   // counted and given back on the threads: a start point of zeros, minus

@@ -147,7 +147,7 @@ void take_over(std::vector<T>& v, const T* src, std::size_t n, int threads) {
   std::uintptr_t given = (reinterpret_cast<std::uintptr_t>(src) + PAGE - 1) & ~(PAGE - 1);
   for (std::size_t at = 0; at < n; at += wave) {
     const std::size_t end = std::min(n, at + wave);
-    prefault(v.data() + at, (end - at) * sizeof(T), threads);
+    prefault(v.data() + at, (end - at) * sizeof(T), threads, PageSize::small);
     v.insert(v.end(), src + at, src + end);
     const std::uintptr_t upto = reinterpret_cast<std::uintptr_t>(src + end) & ~(PAGE - 1);
     if (upto > given) {
@@ -170,11 +170,14 @@ Program& begin_load(Model& m, std::int32_t n_cons, std::int32_t n_vars, const ch
   p.n_vars = n_vars;
   if (give_back) {
     // The tables the caller does not give are filled in memory populated
-    // on the threads first.
+    // on the threads first. The variables' tables take small pages: at the
+    // start of a load no memory has been freed of late, and a large page
+    // the system must first take back from its host costs many times its
+    // small pages.
     auto fresh = [&](auto& v, const void* src) {
       return src != nullptr ? std::pair<void*, std::size_t>{} : room_for(v, n);
     };
-    prefault_all({fresh(p.var_type, var_type), fresh(p.lower, lower), fresh(p.upper, upper)}, threads);
+    prefault_all({fresh(p.var_type, var_type), fresh(p.lower, lower), fresh(p.upper, upper)}, threads, PageSize::small);
     auto copy = [&](auto& v, const auto* src, auto value) {
       if (src != nullptr) take_over(v, src, n, threads);
       else fill(v, src, n, value);

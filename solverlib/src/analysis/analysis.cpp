@@ -793,9 +793,13 @@ class Recognition {
     // (the rows' spans reach so many terms: Analysis::fits)
     if (used >= std::int64_t{1} << 32) throw std::bad_alloc();
     a_.lin.resize(static_cast<std::size_t>(used));
-    // In large pages: far fewer pages to populate, and to free when the
-    // model goes (often at the program's exit, on one thread).
-    large_pages(a_.lin.data(), a_.lin.size() * sizeof(LinearTerm));
+    // On several threads in large pages: far fewer pages to populate (the
+    // threads populating small ones wait on the system's lists of pages),
+    // and to free when the model goes (often at the program's exit, on one
+    // thread). On one thread no wait is saved, and a large page the system
+    // must first take back from its host, populated serially, costs more
+    // than the exit saves.
+    if (threads_ > 1) large_pages(a_.lin.data(), a_.lin.size() * sizeof(LinearTerm));
     if (!recognise_chunks(progress)) return stop(error_row, -1, PXERR_USER_INTERRUPT);
     rethrow();
     give_back_read(true);
@@ -1184,7 +1188,6 @@ class Recognition {
   void join(const LongRow& l) {
     Worker& w = workers_[0];
     const auto first = chunks_.begin() + l.first, last = first + l.count;
-    LinearTerm* out = a_.lin.data() + first->base;
     bool ok = true;
     for (auto ch = first; ch != last && ok; ++ch) ok = ch->ok;
     LinearScanner::Entry u = first->top;
@@ -1203,19 +1206,50 @@ class Recognition {
       one_row(w, 0, l.row, first->base, n);
       return;
     }
+    // The pieces' terms close up into one run around the piece that leaves
+    // the fewest terms to move: a piece whose share held more than its
+    // terms leaves a gap after it, most often only the first.
+    const auto pieces = static_cast<std::size_t>(l.count);
+    auto moved = [&](std::size_t pivot, bool move) {
+      std::int64_t terms = 0, end = first[pivot].base + first[pivot].n, start = first[pivot].base;
+      for (std::size_t k = pivot + 1; k < pieces; ++k) {
+        const Chunk& ch = first[k];
+        if (ch.n > 0 && ch.base != end) {
+          terms += ch.n;
+          if (move)
+            std::memmove(a_.lin.data() + end, a_.lin.data() + ch.base,
+                         static_cast<std::size_t>(ch.n) * sizeof(LinearTerm));
+        }
+        end += ch.n;
+      }
+      for (std::size_t k = pivot; k-- > 0;) {
+        const Chunk& ch = first[k];
+        if (ch.n > 0 && ch.base + ch.n != start) {
+          terms += ch.n;
+          if (move)
+            std::memmove(a_.lin.data() + start - ch.n, a_.lin.data() + ch.base,
+                         static_cast<std::size_t>(ch.n) * sizeof(LinearTerm));
+        }
+        start -= ch.n;
+      }
+      return move ? start : terms;
+    };
+    std::size_t pivot = 0;
+    for (std::size_t k = 1; k < pieces; ++k)
+      if (first[k].n > 0 && (first[pivot].n == 0 || moved(k, false) < moved(pivot, false))) pivot = k;
+    const std::int64_t begin = moved(pivot, true);
+    LinearTerm* out = a_.lin.data() + begin;
     std::int64_t n = 0;
     bool sorted = true;
     for (auto ch = first; ch != last; ++ch) {
       if (ch->n == 0) continue;
-      const std::int64_t at = ch->base - first->base;
-      if (at != n) std::memmove(out + n, out + at, static_cast<std::size_t>(ch->n) * sizeof(LinearTerm));
       sorted = sorted && ch->sorted && (n == 0 || out[n - 1].var < out[n].var);
       n += ch->n;
     }
     RowResult res;
     res.constant = u.c;
     res.n_lin = sorted ? n : normal_linear(out, n);
-    store(w, 0, l.row, first->base, res);
+    store(w, 0, l.row, begin, res);
   }
 
   // The quadratic terms and nonlinear variables of the workers, in row order.
@@ -1336,7 +1370,9 @@ void prefault_all(std::initializer_list<std::pair<void*, std::size_t>> ranges, i
     populate_pages(parts[static_cast<std::size_t>(k)].data, parts[static_cast<std::size_t>(k)].bytes);
 }
 
-void prefault(void* data, std::size_t bytes, int threads, PageSize size) { prefault_all({{data, bytes}}, threads, size); }
+void prefault(void* data, std::size_t bytes, int threads, PageSize size) {
+  prefault_all({{data, bytes}}, threads, size);
+}
 
 void give_back_pages(const void* data, std::size_t bytes) {
   constexpr std::uintptr_t PAGE = 4096;

@@ -189,7 +189,8 @@ EvalContext context_of(const Program& program);
 // filling memory, and a serial fill then runs at the speed of memory. In
 // large pages where the system gives them (fewer pages to populate and to
 // free), unless asked for small ones: a caller's table keeps the advice its
-// owner gave it.
+// owner gave it, and a large page that comes from memory the system handed
+// back to its host is slow to come.
 enum class PageSize { large, small };
 void prefault(void* data, std::size_t bytes, int threads, PageSize size = PageSize::large);
 void prefault_all(std::initializer_list<std::pair<void*, std::size_t>> ranges, int threads,
