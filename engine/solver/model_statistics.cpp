@@ -46,7 +46,7 @@ void out(TVKTYPE& env, const std::string& text) { PRINT_LINE(env, env.io.output_
 // weights cover the overlap (all of them when they never do).
 class WeightCount {
  public:
-  void add(std::int64_t w) {
+  [[gnu::always_inline]] inline void add(std::int64_t w) {
     ++rows_;
     if (w < SMALL) ++small_[static_cast<std::size_t>(w)];
     else large_.push_back(w);
@@ -150,6 +150,7 @@ class Tally {
     columns_ = std::max(vars_ - dummy, 0);
     first_row_ = dummy;
     rows_ = std::max(cons_ - first_row_, 0);
+    long_rows_ = static_cast<std::int64_t>(rows_) * 64 < nonz_;
     t_.rows = rows_ + 1;
     t_.columns = columns_;
     any_nonlinear_ = nl_ > 0 || nl_obj_ > 0 || qc > 0;
@@ -331,7 +332,7 @@ class Tally {
   // threads count into their parts at every entry, and parts that shared a
   // line had every thread wait on the others' writes.
   struct alignas(64) Part {
-    std::int64_t entries = 0, units = 0;
+    std::int64_t entries = 0, units = 0, row_begin = 0;
     Sides sides;  // the right-hand sides' figures, and the extremes of the entries too
     WeightCount weights;
     int rc = 0;
@@ -391,11 +392,10 @@ class Tally {
       for (Part& p : parts) p.sides.all_small = p.sides.own_small = env_.constants.infinity;
       // Where the rows are short a column can be in very many of them (and
       // its entries go through a part's slots); long rows count straight.
-      const bool short_rows = static_cast<std::int64_t>(rows_) * 64 >= nonz_;
       const int rc = rows_on_threads(
           parts,
           [&](Part& p, std::int32_t k, std::int32_t j, double v) {
-            if (!short_rows) {
+            if (long_rows_) {
               std::atomic_ref<std::int32_t>(con_entries_[static_cast<std::size_t>(j)]).fetch_add(1, std::memory_order_relaxed);
             } else if (const std::size_t slot = static_cast<std::size_t>(j) & (Part::SLOTS - 1);
                        p.pending[slot] > 0 && p.column[slot] == j) {
@@ -410,10 +410,15 @@ class Tally {
             take(v, p.sides.all_large, p.sides.all_small);
             if (k <= own_ && take(v, p.sides.own_large, p.sides.own_small)) p.sides.own_found = true;
           },
-          [&](Part& p, std::int32_t k, char type, double r) { side(p.sides, k, type, r); });
+          [&](Part& p, std::int32_t k, char type, double r) {
+            side(p.sides, k, type, r);
+            if (long_rows_) p.weights.add(p.entries - p.row_begin);
+            p.row_begin = p.entries;
+          });
       for (Part& p : parts)
         for (std::size_t slot = 0; slot < Part::SLOTS; ++slot) add_entries(p, slot);
       for (const Part& p : parts) {
+        row_lengths_.merge(p.weights);
         add_sides(p.sides);
         t_.nonzeros += p.entries;
         t_.constraint_nonzeros += p.entries;
@@ -423,9 +428,11 @@ class Tally {
     }
     Sides sides;
     sides.all_small = sides.own_small = env_.constants.infinity;
+    std::int64_t length = 0;
     const int rc = each_row(
         [&](std::int32_t k, std::int32_t j, double v) {
           ++con_entries_[static_cast<std::size_t>(j)];
+          ++length;
           ++t_.nonzeros;
           ++t_.constraint_nonzeros;
           if (std::fabs(v) == 1.0) ++t_.unit_entries;
@@ -434,6 +441,8 @@ class Tally {
         },
         [&](std::int32_t k, char type, double r) {
           side(sides, k, type, r);
+          if (long_rows_) row_lengths_.add(length);
+          length = 0;
           if (any_nonlinear_ && nonlinear_row_[static_cast<std::size_t>(k + first_row_ - 1)] != 0) ++t_.nonlinear_rows;
         });
     add_sides(sides);
@@ -463,24 +472,38 @@ class Tally {
   // The single columns, the nonlinear ones, and the rows that can serve as
   // generalized upper bounds: every column in k > 1 constraints overlaps
   // (k - 1) min(k - 1, 8), and weighs min(k - 1, 8) on each of its rows; the
-  // heaviest rows are taken out until no overlap is left.
+  // heaviest rows are taken out until no overlap is left. When every column
+  // weighs the same, a row weighs that times its linear terms, counted as
+  // linear_terms passed when the rows are long (a count a row is cheap
+  // there): the rows need not be read again.
   int upper_bound_rows() {
     auto share = [&](std::int32_t j) {
       const std::int32_t k = con_entries_[static_cast<std::size_t>(j)];
       return k > 1 ? std::min<std::int64_t>(k - 1, 8) : 0;
     };
-    std::int64_t overlap = 0;
+    // (And the columns that weigh other than the first.)
+    const std::int64_t first = columns_ > 0 ? share(0) : 0;
+    std::int64_t overlap = 0, others = 0;
     std::int32_t singles = 0, nonlinear_vars = 0;
-#pragma omp parallel for schedule(static) num_threads(column_threads()) reduction(+ : overlap, singles, nonlinear_vars)
+#pragma omp parallel for schedule(static) num_threads(column_threads()) \
+    reduction(+ : overlap, others, singles, nonlinear_vars)
     for (std::int32_t j = 0; j < columns_; ++j) {
       const auto J = static_cast<std::size_t>(j);
       if (con_entries_[J] + ((flags_[J] & IN_OBJECTIVE) != 0 ? 1 : 0) <= 1) ++singles;
       if ((flags_[J] & NONLINEAR) != 0) ++nonlinear_vars;
-      overlap += (con_entries_[J] - 1) * share(j);
+      const std::int64_t s = share(j);
+      overlap += (con_entries_[J] - 1) * s;
+      others += s != first ? 1 : 0;
     }
     t_.singles += singles;
     t_.nonlinear_vars += nonlinear_vars;
     if (overlap <= 0) return 0;
+    // (Weights all s times the lengths: the heaviest rows cover the overlap
+    // exactly when their lengths cover it divided by s, rounded up.)
+    if (long_rows_ && others == 0) {
+      t_.removed = row_lengths_.heaviest_covering((overlap + first - 1) / first);
+      return 0;
+    }
     WeightCount weights;
     if (const int threads = row_threads(); threads > 1) {
       std::vector<Part> parts(static_cast<std::size_t>(threads));
@@ -513,6 +536,8 @@ class Tally {
   std::int32_t vars_ = 0, cons_ = 0, nl_ = 0, nl_obj_ = 0, nonz_ = 0;
   std::int32_t columns_ = 0, first_row_ = 0, rows_ = 0, own_ = 0;
   bool any_nonlinear_ = false;
+  // Rows of more than 64 entries on average.
+  bool long_rows_ = false;
   std::vector<std::int32_t> nl_start_, nl_count_, nl_rows_, nl_row_start_, nl_row_vars_;
   std::vector<char> nonlinear_row_, nonlinear_in_obj_;
   std::int32_t n_obj_vars_ = 0;
@@ -526,6 +551,8 @@ class Tally {
   std::unique_ptr<std::int32_t[]> var_;
   std::unique_ptr<double[]> value_;
   std::vector<std::int32_t> stamp_;
+  // The long rows' linear terms (those of the columns), row by row.
+  WeightCount row_lengths_;
 };
 
 }  // namespace

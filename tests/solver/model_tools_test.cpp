@@ -174,22 +174,51 @@ TEST(Statistics, HeavyRowsLeaveTheGeneralizedUpperBounds) {
   EXPECT_NE(out.find("  Single cols=       0\n"), std::string::npos) << out;
 }
 
+// The lines of a STATS report of a model on `threads` threads (the whole
+// output when there is none).
+std::string stats_report(const std::string& threads, const std::vector<std::string>& model) {
+  // A workspace of 512 MB, its pages touched only where the model lies.
+  tvtest::Engine e(std::int64_t{1} << 27);
+  std::vector<std::string> lines{"SET NTHRDS " + threads};
+  lines.insert(lines.end(), model.begin(), model.end());
+  lines.push_back("STATS");
+  const std::string out = e.run(lines);
+  const std::size_t at = out.find("  Rows=");
+  const std::size_t singles = out.find("  Single cols=", at);
+  return at == std::string::npos || singles == std::string::npos ? out : out.substr(at, out.find('\n', singles) - at);
+}
+
+// Every column in two rows weighs the same on each: the rows weigh by their
+// lengths. The 513 rows of 2050 entries cover the overlap (a column each)
+// alone, the 2050 rows of 513 remain, on one thread as on many.
+TEST(Statistics, ColumnsOfOneWeightWeighRowsByLength) {
+  const std::vector<std::string> model{"MODEL:",
+                                       "SETS:",
+                                       " S /1..513/;",
+                                       " D /1..2050/;",
+                                       " L(S, D): X;",
+                                       "ENDSETS",
+                                       "MIN = @SUM(L(I, J): X(I, J));",
+                                       "@FOR(S(I): @SUM(D(J): X(I, J)) <= 3 * I);",
+                                       "@FOR(D(J): @SUM(S(I): X(I, J)) >= J / 1000);",
+                                       "END"};
+  const std::string one = stats_report("1", model);
+  EXPECT_NE(one.find("Vars= 1051650"), std::string::npos) << one;
+  EXPECT_NE(one.find("GUBs <=    2050"), std::string::npos) << one;
+  EXPECT_EQ(stats_report("8", model), one);
+}
+
 // A linear model of more than a million entries is counted on every thread:
 // the report is the one a single thread gives, a column in every row of a
 // family (Z) too.
 TEST(Statistics, ManyThreadsCountAsOne) {
+  // (Columns enough for the passes over the columns on every thread too.)
   auto stats = [](const char* threads) {
-    // A workspace of 512 MB, its pages touched only where the model lies.
-    tvtest::Engine e(std::int64_t{1} << 27);
-    // (Columns enough for the passes over the columns on every thread too.)
-    const std::string out = e.run({std::string("SET NTHRDS ") + threads, "MODEL:", "SETS:", " S /1..1025/;",
-                                   " D /1..1025/;", " L(S, D): X;", "ENDSETS", "MIN = @SUM(L(I, J): X(I, J)) + Z;",
-                                   "@FOR(S(I): @SUM(D(J): (1 + @MOD(I + J, 7)) * X(I, J)) - Z <= 100 * I);",
-                                   "@FOR(D(J): @SUM(S(I): X(I, J) / (1 + @MOD(J, 3))) >= J);",
-                                   "@FOR(S(I) | I #LE# 2: X(I, I) <= 4);", "END", "STATS"});
-    const std::size_t at = out.find("  Rows=");
-    const std::size_t singles = out.find("  Single cols=", at);
-    return at == std::string::npos || singles == std::string::npos ? out : out.substr(at, out.find('\n', singles) - at);
+    return stats_report(
+        threads,
+        {"MODEL:", "SETS:", " S /1..1025/;", " D /1..1025/;", " L(S, D): X;", "ENDSETS",
+         "MIN = @SUM(L(I, J): X(I, J)) + Z;", "@FOR(S(I): @SUM(D(J): (1 + @MOD(I + J, 7)) * X(I, J)) - Z <= 100 * I);",
+         "@FOR(D(J): @SUM(S(I): X(I, J) / (1 + @MOD(J, 3))) >= J);", "@FOR(S(I) | I #LE# 2: X(I, I) <= 4);", "END"});
   };
   const std::string one = stats("1");
   EXPECT_NE(one.find("Vars= 1050626"), std::string::npos) << one;
@@ -200,14 +229,9 @@ TEST(Statistics, ManyThreadsCountAsOne) {
   // Short rows that all hold one column: its count (its overlap, the rows
   // that cover it) the same on any thread count.
   auto short_rows = [](const char* threads) {
-    tvtest::Engine e(std::int64_t{1} << 27);
-    const std::string out = e.run({std::string("SET NTHRDS ") + threads, "MODEL:", "SETS:", " S /1..1025/;",
-                                   " D /1..1025/;", " L(S, D): X;", "ENDSETS", "MIN = @SUM(L(I, J): X(I, J)) + Z;",
-                                   "@FOR(L(I, J): X(I, J) - Z <= I + J);", "@FOR(S(I) | I #LE# 3: Z + X(I, 1) >= 1);",
-                                   "END", "STATS"});
-    const std::size_t at = out.find("  Rows=");
-    const std::size_t singles = out.find("  Single cols=", at);
-    return at == std::string::npos || singles == std::string::npos ? out : out.substr(at, out.find('\n', singles) - at);
+    return stats_report(threads, {"MODEL:", "SETS:", " S /1..1025/;", " D /1..1025/;", " L(S, D): X;", "ENDSETS",
+                                  "MIN = @SUM(L(I, J): X(I, J)) + Z;", "@FOR(L(I, J): X(I, J) - Z <= I + J);",
+                                  "@FOR(S(I) | I #LE# 3: Z + X(I, 1) >= 1);", "END"});
   };
   const std::string short_one = short_rows("1");
   EXPECT_NE(short_one.find("Vars= 1050626"), std::string::npos) << short_one;
