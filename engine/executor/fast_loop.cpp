@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+#include <sys/mman.h>
+
 #include "compiler/instruction_list.h"
 #include "executor/fast_numeric.h"
 #include "executor/loops.h"
@@ -183,11 +185,14 @@ bool run_fast_loop(RunFrame& f, std::int32_t setup, std::int32_t& ip, std::int32
     const std::int32_t d = lf.step < 0 ? 1 : lf.step;
     const std::int32_t base = m.index_count - d;
     // (Not cleared: each member's entries are written on the thread that
-    // evaluates it before they are read.)
-    const auto results = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(LOOP_BLOCK) *
-                                                                  static_cast<std::size_t>(na));
-    const auto state = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(LOOP_BLOCK));
-    const auto stopped_at = std::make_unique_for_overwrite<std::int32_t[]>(static_cast<std::size_t>(LOOP_BLOCK));
+    // evaluates it before they are read. What a member's state says is kept
+    // only where it says something: a loop without a condition keeps no
+    // states (every member before the first given up is done), and only a
+    // member given up keeps the assignment it stopped at.)
+    const std::size_t block = static_cast<std::size_t>(std::min(members, LOOP_BLOCK));
+    const auto results = std::make_unique_for_overwrite<double[]>(block * static_cast<std::size_t>(na));
+    const auto state = std::make_unique_for_overwrite<std::uint8_t[]>(l.begcnd > 0 ? block : 0);
+    const auto stopped_at = std::make_unique_for_overwrite<std::int32_t[]>(block);
     for (std::int32_t b0 = 1; b0 <= members; b0 += LOOP_BLOCK) {
       const std::int32_t b1 = std::min(members, b0 + LOOP_BLOCK - 1);
       const std::int32_t count = b1 - b0 + 1;
@@ -205,47 +210,48 @@ bool run_fast_loop(RunFrame& f, std::int32_t setup, std::int32_t& ip, std::int32
         std::int32_t lane_member[B];
         std::vector<double> scratch, got(static_cast<std::size_t>(B));
         std::vector<std::uint8_t> ok(static_cast<std::size_t>(B));
+        MemberState lane_state[B];
         const std::int32_t batches = (count + B - 1) / B;
-#pragma omp for schedule(dynamic, LOOP_CHUNK / B)
+#pragma omp for schedule(dynamic, LOOP_CHUNK / B) reduction(min : first_given_up)
         for (std::int32_t b = 0; b < batches; ++b) {
           const std::int32_t i0 = b * B;
           const std::int32_t lanes = std::min(B, count - i0);
           for (std::int32_t q = 0; q < lanes; ++q) {
             lane_member[q] = b0 + i0 + q;
             model.set_member(set, lane_member[q], frames.data() + static_cast<std::ptrdiff_t>(q) * width + base + 1);
-            state[static_cast<std::size_t>(i0 + q)] = DONE;
-            stopped_at[static_cast<std::size_t>(i0 + q)] = -1;
+            lane_state[q] = DONE;
           }
           if (l.begcnd > 0) {
             l.condition.evaluate_batch(local, model, frames.data(), width, lane_member, lanes, scratch, got.data(),
                                        ok.data());
             for (std::int32_t q = 0; q < lanes; ++q) {
-              auto& member_state = state[static_cast<std::size_t>(i0 + q)];
-              if (!ok[static_cast<std::size_t>(q)]) member_state = GIVEN_UP;
-              else if (got[static_cast<std::size_t>(q)] == 0.0) member_state = SKIPPED;
+              if (!ok[static_cast<std::size_t>(q)]) {
+                lane_state[q] = GIVEN_UP;
+                stopped_at[static_cast<std::size_t>(i0 + q)] = -1;
+              } else if (got[static_cast<std::size_t>(q)] == 0.0) {
+                lane_state[q] = SKIPPED;
+              }
             }
           }
           for (std::int32_t j = 0; j < na; ++j) {
             l.assignments[static_cast<std::size_t>(j)].value.evaluate_batch(
                 local, model, frames.data(), width, lane_member, lanes, scratch, got.data(), ok.data());
             for (std::int32_t q = 0; q < lanes; ++q) {
+              if (lane_state[q] != DONE) continue;
               const auto i = static_cast<std::size_t>(i0 + q);
-              if (state[i] != DONE) continue;
               if (!ok[static_cast<std::size_t>(q)]) {
-                state[i] = GIVEN_UP;
+                lane_state[q] = GIVEN_UP;
                 stopped_at[i] = j;
                 continue;
               }
               results[i * static_cast<std::size_t>(na) + static_cast<std::size_t>(j)] = got[static_cast<std::size_t>(q)];
             }
           }
-        }
-#pragma omp single
-        for (std::int32_t i = 0; i < count; ++i)
-          if (state[static_cast<std::size_t>(i)] == GIVEN_UP) {
-            first_given_up = i;
-            break;
+          for (std::int32_t q = 0; q < lanes; ++q) {
+            if (lane_state[q] == GIVEN_UP) first_given_up = std::min(first_given_up, i0 + q);
+            if (l.begcnd > 0) state[static_cast<std::size_t>(i0 + q)] = lane_state[q];
           }
+        }
         // Each thread stores one stretch of members: the variable tables'
         // pages that the stores fault in lie apart, each thread's under
         // page tables of its own (stretches handed out in small chunks put
@@ -258,7 +264,7 @@ bool run_fast_loop(RunFrame& f, std::int32_t setup, std::int32_t& ip, std::int32
           const std::int32_t i1 = std::min(first_given_up, i0 + stretch);
           std::uintptr_t page = 0;
           for (std::int32_t i = i0; i < i1; ++i) {
-            if (state[static_cast<std::size_t>(i)] != DONE) continue;
+            if (l.begcnd > 0 && state[static_cast<std::size_t>(i)] != DONE) continue;
             ++done;
             for (std::int32_t j = 0; j < na; ++j) {
               const std::int32_t v = fast_element_variable(l.assignments[static_cast<std::size_t>(j)].target, model,
@@ -268,6 +274,20 @@ bool run_fast_loop(RunFrame& f, std::int32_t setup, std::int32_t& ip, std::int32
               mark_data(types, v, page);
             }
           }
+        }
+        // After the last block the results' pages go back to the system on
+        // every thread, each a stretch of them, before the one thread that
+        // frees the results would give them back page by page (unless a
+        // member was given up: its first assignments are stored from them).
+        if (b1 == members && first_given_up == count && team > 1) {
+          constexpr std::uintptr_t PAGE = 4096;
+          const auto first = reinterpret_cast<std::uintptr_t>(results.get());
+          const std::uintptr_t bytes = block * static_cast<std::size_t>(na) * sizeof(double);
+          const auto k = static_cast<std::uintptr_t>(omp_get_thread_num()), n = static_cast<std::uintptr_t>(team);
+          const std::uintptr_t lo = (first + bytes * k / n + PAGE - 1) & ~(PAGE - 1),
+                               hi = std::min((first + bytes * (k + 1) / n + PAGE - 1) & ~(PAGE - 1),
+                                             (first + bytes) & ~(PAGE - 1));
+          if (hi > lo) madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_DONTNEED);
         }
       }
       if (l.begcnd > 0) {

@@ -426,7 +426,9 @@ bool order_variables(std::int32_t* ws, TVKTYPE& env, ModelView& view) {
     host().STATUPD(&env.host.host_handle, &figure, &unknown);
   };
   // In chunks on every thread: the data variables of each chunk counted,
-  // then each chunk's variables put in their places.
+  // then each chunk's variables put in their places, each thread a stretch
+  // of chunks (the tables' new pages are first touched there, each thread's
+  // apart from the others').
   constexpr std::int32_t CHUNK = 1 << 16;
   const std::int32_t chunks = (n + CHUNK - 1) / CHUNK;
   std::vector<std::int32_t> data_before(static_cast<std::size_t>(chunks) + 1, 0);
@@ -442,7 +444,7 @@ bool order_variables(std::int32_t* ws, TVKTYPE& env, ModelView& view) {
   // The figure after the data variable of each so many.
   for (std::int32_t d = 1; d <= data_before[static_cast<std::size_t>(chunks)]; d += DATA_VARS_PER_FIGURE)
     post_unknown(n - d);
-#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+#pragma omp parallel for schedule(static) num_threads(threads)
   for (std::int32_t k = 0; k < chunks; ++k) {
     std::int32_t data = data_before[static_cast<std::size_t>(k)];
     std::int32_t explicit_count = k * CHUNK - data;
@@ -504,15 +506,15 @@ bool order_after_analysis(std::int32_t* ws, TVKTYPE& env, ModelView& view) {
   }
   trace(env, 2, "PERMUTING PARAMS TO END OF VAR LISTS...");
   // In chunks of the order on every thread: each chunk's data variables
-  // counted, then its explicit variables laid in their order and its data
-  // variables from the end (the first found last).
+  // counted, then its explicit variables given their places in their order
+  // and its data variables from the end (the first found last), then each
+  // variable put at its place. The order and the positions are each
+  // other's inverse (the fixed variables first), so the places are written
+  // into the positions and the order follows from them: no third table.
   std::int32_t* vorder = block_words(ws, env, gen.var_order_id);
   std::int32_t* position = block_words(ws, env, gen.var_position_id);
   const std::int32_t* type = n > 0 ? ints(ws, env, VT_TYPE) : nullptr;
   const std::int32_t m = std::max(n - f, 0);
-  // (Not cleared: every entry is written below, its pages first on the
-  // threads that write them.)
-  const auto order = std::make_unique_for_overwrite<std::int32_t[]>(static_cast<std::size_t>(m));
   constexpr std::int32_t CHUNK = 1 << 16;
   const std::int32_t chunks = (m + CHUNK - 1) / CHUNK;
   const std::int32_t threads = m >= 4 * CHUNK ? THREAD_COUNT(env) : 1;
@@ -528,14 +530,13 @@ bool order_after_analysis(std::int32_t* ws, TVKTYPE& env, ModelView& view) {
     data_before[static_cast<std::size_t>(k) + 1] += data_before[static_cast<std::size_t>(k)];
   const std::int32_t data = chunks > 0 ? data_before[static_cast<std::size_t>(chunks)] : 0;
   gen.explicit_vars = m - data;
-#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+#pragma omp parallel for schedule(static) num_threads(threads)
   for (std::int32_t k = 0; k < chunks; ++k) {
     std::int32_t d = data_before[static_cast<std::size_t>(k)];
     std::int32_t e = k * CHUNK - d;
     for (std::int32_t p = f + k * CHUNK + 1; p <= std::min(n, f + (k + 1) * CHUNK); ++p) {
       const std::int32_t v = vorder[p - 1];
-      if (type[v - 1] >= VAR_TYPE_DATA) order[static_cast<std::size_t>(m - 1 - d++)] = v;
-      else order[static_cast<std::size_t>(e++)] = v;
+      position[v - 1] = f + 1 + (type[v - 1] >= VAR_TYPE_DATA ? m - 1 - d++ : e++);
     }
   }
   // The status window: the variables not known to be data yet, after the
@@ -548,11 +549,8 @@ bool order_after_analysis(std::int32_t* ws, TVKTYPE& env, ModelView& view) {
   for (std::int32_t d = 1; d <= data; d += DATA_VARS_PER_FIGURE) post_left(d);
   if (data > 0 && data % DATA_VARS_PER_FIGURE != 1) post_left(data);
 #pragma omp parallel for schedule(static) num_threads(threads)
-  for (std::int32_t k = 0; k < m; ++k) {
-    const std::int32_t v = order[static_cast<std::size_t>(k)];
-    vorder[f + k] = v;
-    position[v - 1] = f + k + 1;
-  }
+  for (std::int32_t v = 1; v <= n; ++v)
+    if (const std::int32_t p = position[v - 1]; p > f) vorder[p - 1] = v;
   // The explicit variables' columns follow their positions after the fixed ones.
   view.columns_by_position(f, gen.explicit_vars);
   return true;

@@ -90,8 +90,10 @@ void ModelView::columns_by_position(std::int32_t fixed, std::int32_t explicit_va
   refresh();
 }
 
-void ModelView::set_columns(std::int32_t explicit_vars) {
-  by_position_ = false;
+void ModelView::set_columns(std::int32_t explicit_vars) { columns_by_position(0, explicit_vars); }
+
+void ModelView::keep_columns() {
+  if (!by_position_) return;
   refresh();
   const std::int32_t n = variables;
   // A mapping of its own, not cleared first: every entry is written below,
@@ -106,13 +108,10 @@ void ModelView::set_columns(std::int32_t explicit_vars) {
   if (bytes >= 4 * LARGE) madvise(table, bytes, MADV_HUGEPAGE);
   column = std::unique_ptr<std::int32_t[], UnmapTable>(static_cast<std::int32_t*>(table), UnmapTable{bytes});
   column[0] = -1;
-  const std::int32_t* position = n > 0 ? block_words(ws, env, env.generator.var_position_id) : nullptr;
   const std::int32_t threads = n >= (1 << 18) ? THREAD_COUNT(env) : 1;
 #pragma omp parallel for schedule(static) num_threads(threads)
-  for (std::int32_t v = 1; v <= n; ++v) {
-    const std::int32_t p = position[v - 1];
-    column[static_cast<std::size_t>(v)] = p >= 1 && p <= explicit_vars ? p - 1 : -1;
-  }
+  for (std::int32_t v = 1; v <= n; ++v) column[static_cast<std::size_t>(v)] = column_of(v);
+  by_position_ = false;
 }
 
 std::int32_t ModelView::member_of(std::int32_t set, const std::int32_t* tuple) const {

@@ -152,12 +152,17 @@ class ModelView {
     const std::int32_t k = v >= 1 ? position_[v - 1] - column_base_ - 1 : -1;
     return k >= 0 && k < column_count_ ? k : -1;
   }
-  // 1-based: the column of each variable, while the analysis runs (entries
-  // 0..variables).
+  // 1-based: the column of each variable, once VAR_POSITION is about to
+  // change under the analysis (entries 0..variables; see keep_columns).
   std::unique_ptr<std::int32_t[], UnmapTable> column;
   // The first explicit_vars variables of the variable order (VAR_POSITION)
-  // get the columns 0..explicit_vars-1, every other variable none.
+  // get the columns 0..explicit_vars-1, every other variable none: read
+  // from VAR_POSITION as long as it stays as it is.
   void set_columns(std::int32_t explicit_vars);
+  // The columns as they are now go into the table above, for an analysis
+  // that is about to change VAR_POSITION (the reduction's work, the final
+  // order) while they are still read. Nothing to do once they are there.
+  void keep_columns();
   // From now on the columns are read from VAR_POSITION (the variables at
   // positions fixed+1..fixed+explicit_vars, in that order) and the table
   // above is released: a word a variable less.

@@ -800,6 +800,7 @@ void Analyzer::classify(std::int32_t from) {
 
 // A fixed variable is a constant in the expressions of the next passes.
 void Analyzer::forget_fixed_columns() {
+  view_.keep_columns();
   const std::int32_t* mark = analysis::vars(ws_, env_, VT_MARK);
   for (std::int32_t v = 1; v <= view_.variables; ++v)
     if (mark[v - 1] == 4) view_.column[static_cast<size_t>(v)] = -1;
@@ -902,57 +903,75 @@ std::int32_t Analyzer::final_order() {
   std::int32_t* row_order = analysis::rows(ws_, env_, RT_ORDER);
   std::int32_t* row_position = analysis::rows(ws_, env_, RT_POSITION);
   std::int32_t* mark = analysis::vars(ws_, env_, VT_MARK);
+  // VAR_POSITION changes here. The columns are still read after this only
+  // when variables are fixed (their rows run for them), and then they are
+  // in their table since the reduction; nothing else reads them before the
+  // order after the analysis gives the final ones.
+  if (f > 0) view_.keep_columns();
   // The fixed ones first, in their order; then the others in theirs, chunk
   // by chunk on every thread (each chunk's place from the counts of the
-  // chunks before it).
+  // chunks before it). With none fixed, each in its own place.
   constexpr std::int32_t CHUNK = 1 << 16;
   const std::int32_t most = std::max(nvar, g.numcon);
   const std::int32_t threads = most >= 4 * CHUNK ? threads_ : 1;
   const std::int32_t chunks = (most + CHUNK - 1) / CHUNK;
   std::vector<std::int32_t> var_before(static_cast<size_t>(chunks) + 1, 0), row_before(var_before);
-#pragma omp parallel num_threads(threads)
-  {
-#pragma omp for schedule(static)
+  if (f == 0) {
+#pragma omp parallel for schedule(static) num_threads(threads)
     for (std::int32_t c = 0; c < chunks; ++c) {
       const std::int32_t lo = c * CHUNK, hi = std::min(most, lo + CHUNK);
-      if (lo < nvar) std::fill(var_position + lo, var_position + std::min(hi, nvar), 0);
-      if (lo < g.numcon) std::fill(row_position + lo, row_position + std::min(hi, g.numcon), 0);
-    }
-#pragma omp single
-    for (std::int32_t k = 1; k <= f; ++k) {
-      row_position[row_order[k - 1] - 1] = k;
-      var_position[var_order[k - 1] - 1] = k;
-    }
-#pragma omp for schedule(static)
-    for (std::int32_t c = 0; c < chunks; ++c) {
-      const std::int32_t lo = c * CHUNK, hi = std::min(most, lo + CHUNK);
-      std::int32_t nv = 0, nr = 0;
-      for (std::int32_t v = lo + 1; v <= std::min(hi, nvar); ++v) nv += var_position[v - 1] == 0 ? 1 : 0;
-      for (std::int32_t r = lo + 1; r <= std::min(hi, g.numcon); ++r) nr += row_position[r - 1] == 0 ? 1 : 0;
-      var_before[static_cast<size_t>(c) + 1] = nv;
-      row_before[static_cast<size_t>(c) + 1] = nr;
-    }
-#pragma omp single
-    for (std::int32_t c = 0; c < chunks; ++c) {
-      var_before[static_cast<size_t>(c) + 1] += var_before[static_cast<size_t>(c)];
-      row_before[static_cast<size_t>(c) + 1] += row_before[static_cast<size_t>(c)];
-    }
-#pragma omp for schedule(static)
-    for (std::int32_t c = 0; c < chunks; ++c) {
-      const std::int32_t lo = c * CHUNK, hi = std::min(most, lo + CHUNK);
-      std::int32_t p = f + var_before[static_cast<size_t>(c)];
       for (std::int32_t v = lo + 1; v <= std::min(hi, nvar); ++v) {
-        if (var_position[v - 1] != 0) continue;
         // Fixed in an earlier pass but not in the last one: a variable again.
         if (mark[v - 1] == 4) mark[v - 1] = 0;
-        var_order[p] = v;
-        var_position[v - 1] = ++p;
+        var_order[v - 1] = var_position[v - 1] = v;
       }
-      p = f + row_before[static_cast<size_t>(c)];
-      for (std::int32_t r = lo + 1; r <= std::min(hi, g.numcon); ++r) {
-        if (row_position[r - 1] != 0) continue;
-        row_order[p] = r;
-        row_position[r - 1] = ++p;
+      for (std::int32_t r = lo + 1; r <= std::min(hi, g.numcon); ++r) row_order[r - 1] = row_position[r - 1] = r;
+    }
+  } else {
+#pragma omp parallel num_threads(threads)
+    {
+#pragma omp for schedule(static)
+      for (std::int32_t c = 0; c < chunks; ++c) {
+        const std::int32_t lo = c * CHUNK, hi = std::min(most, lo + CHUNK);
+        if (lo < nvar) std::fill(var_position + lo, var_position + std::min(hi, nvar), 0);
+        if (lo < g.numcon) std::fill(row_position + lo, row_position + std::min(hi, g.numcon), 0);
+      }
+#pragma omp single
+      for (std::int32_t k = 1; k <= f; ++k) {
+        row_position[row_order[k - 1] - 1] = k;
+        var_position[var_order[k - 1] - 1] = k;
+      }
+#pragma omp for schedule(static)
+      for (std::int32_t c = 0; c < chunks; ++c) {
+        const std::int32_t lo = c * CHUNK, hi = std::min(most, lo + CHUNK);
+        std::int32_t nv = 0, nr = 0;
+        for (std::int32_t v = lo + 1; v <= std::min(hi, nvar); ++v) nv += var_position[v - 1] == 0 ? 1 : 0;
+        for (std::int32_t r = lo + 1; r <= std::min(hi, g.numcon); ++r) nr += row_position[r - 1] == 0 ? 1 : 0;
+        var_before[static_cast<size_t>(c) + 1] = nv;
+        row_before[static_cast<size_t>(c) + 1] = nr;
+      }
+#pragma omp single
+      for (std::int32_t c = 0; c < chunks; ++c) {
+        var_before[static_cast<size_t>(c) + 1] += var_before[static_cast<size_t>(c)];
+        row_before[static_cast<size_t>(c) + 1] += row_before[static_cast<size_t>(c)];
+      }
+#pragma omp for schedule(static)
+      for (std::int32_t c = 0; c < chunks; ++c) {
+        const std::int32_t lo = c * CHUNK, hi = std::min(most, lo + CHUNK);
+        std::int32_t p = f + var_before[static_cast<size_t>(c)];
+        for (std::int32_t v = lo + 1; v <= std::min(hi, nvar); ++v) {
+          if (var_position[v - 1] != 0) continue;
+          // Fixed in an earlier pass but not in the last one: a variable again.
+          if (mark[v - 1] == 4) mark[v - 1] = 0;
+          var_order[p] = v;
+          var_position[v - 1] = ++p;
+        }
+        p = f + row_before[static_cast<size_t>(c)];
+        for (std::int32_t r = lo + 1; r <= std::min(hi, g.numcon); ++r) {
+          if (row_position[r - 1] != 0) continue;
+          row_order[p] = r;
+          row_position[r - 1] = ++p;
+        }
       }
     }
   }
@@ -1051,6 +1070,8 @@ std::int32_t Analyzer::passes() {
     if (singletons_ > 0 || (equalities_ > 0 && env_.trace_level >= 1)) {
       // The traces of the reduction name rows.
       if (env_.trace_level >= 1 && !hooks_.name_rows()) return analysis_status::WORKSPACE;
+      // (The reduction works in VAR_POSITION: the columns keep a table.)
+      view_.keep_columns();
       const ReductionOutcome r = REDUCE_FIXED(ws_, env_, equalities_ + singletons_, singletons_, pass_);
       view_.refresh();
       if (r.status != 0) return r.status;

@@ -316,15 +316,20 @@ TEST(Analysis, ThreadCountsGiveTheSameReducedModel) {
 }
 
 // A model large enough that the analysis merges, counts and orders its rows
-// and variables on every thread (fixed variables among them): the same
-// fixed variables, orders of rows and variables and code
-// as on one thread.
+// and variables on every thread (fixed variables and data among them): the
+// same fixed variables, orders of rows and variables and code as on one
+// thread, the order and the positions each other's inverse, the fixed
+// variables first, then the others in ascending number, then the data (the
+// first found last).
 TEST(Analysis, LargeModelsMergeAndOrderAsOnOneThread) {
   const std::vector<std::string> text = {"MODEL:",
                                          "SETS:",
-                                         " S /1..90000/: A, Y, Z;",
+                                         " S /1..90000/: A, Y, Z, W, D;",
                                          "ENDSETS",
-                                         "MIN = @SUM(S(I): Y(I) + Z(I));",
+                                         "CALC:",
+                                         "@FOR(S(I) | @MOD(I, 3) #NE# 1: D(I) = I);",
+                                         "ENDCALC",
+                                         "MIN = @SUM(S(I): Y(I) + Z(I) + W(I));",
                                          "@FOR(S(I): A(I) = I / 7);",
                                          "@FOR(S(I): [LIM] Y(I) >= A(I) + Z(I));",
                                          "@FOR(S(I) | I #LE# 40000 #OR# I #GT# 80000: Y(I) + Z(I) = 3 + A(I));",
@@ -342,7 +347,22 @@ TEST(Analysis, LargeModelsMergeAndOrderAsOnOneThread) {
     const std::int32_t* rows = tv::block_words(m.ws(), m.env(), g.tables.row_int_id[tv::RT_ORDER]);
     const std::int32_t* vars = tv::block_words(m.ws(), m.env(), g.var_order_id);
     const std::vector<std::int32_t> row_order(rows, rows + g.tables.numcon);
-    const std::vector<std::int32_t> var_order(vars, vars + m.env().compiler.tables.vars.count);
+    const std::int32_t n = m.env().compiler.tables.vars.count, f = g.tables.nfixed;
+    const std::vector<std::int32_t> var_order(vars, vars + n);
+    const std::int32_t* position = tv::block_words(m.ws(), m.env(), g.var_position_id);
+    const std::int32_t* type = tv::block_words(m.ws(), m.env(), m.env().compiler.tables.vars.int_id[tv::VT_TYPE]);
+    ASSERT_EQ(n, 5 * 90000);
+    ASSERT_EQ(g.explicit_vars, n - f - 60000);  // D where I is not 1 modulo 3
+    std::int32_t out_of_place = 0;
+    for (std::int32_t k = 0; k < n; ++k) {
+      const std::int32_t v = var_order[static_cast<std::size_t>(k)];
+      const bool data = type[v - 1] >= tv::VAR_TYPE_DATA;
+      const std::int32_t before = k > f ? var_order[static_cast<std::size_t>(k) - 1] : 0;
+      out_of_place += position[v - 1] != k + 1;
+      if (k >= f) out_of_place += data != (k >= f + g.explicit_vars);
+      if (k > f && k != f + g.explicit_vars) out_of_place += data ? v > before : v < before;
+    }
+    EXPECT_EQ(out_of_place, 0) << threads << " threads";
     if (first.empty()) {
       EXPECT_EQ(o.fixed.size(), 90000u);  // A
       EXPECT_EQ(g.tables.numcon, 90000 + 90000 + 50000 + 1);

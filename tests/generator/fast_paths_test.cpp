@@ -107,23 +107,31 @@ TEST(FastPaths, CalculationLoopsStoreWhatTheInterpreterStores) {
 }
 
 TEST(FastPaths, ACalculationThatFailsStopsAtTheSameStatement) {
-  // A(I) is stored for every member up to the failing one, B(I) up to the
-  // one before; the message is the interpreter's.
-  const std::vector<std::string> failing = with(CALCULATIONS, 9,
-                                                " @FOR(L(I, J): C(I, J) = I; D(I, J) = 1 / (I * 200 + J - 30123));");
-  const std::vector<std::string> general = with(
-      CALCULATIONS, 9, " @FOR(L(I, J): C(I, J) = I + 0 * @SIZE(S); D(I, J) = 1 / (I * 200 + J - 30123));");
-  Model reference(general, 1);
-  ASSERT_FALSE(reference.compiled);
-  ASSERT_EQ(reference.message_numbers(), std::vector<int>{69});
-  for (int threads : {1, 8}) {
-    Model m(failing, threads);
-    EXPECT_FALSE(m.compiled);
-    // (The line the message lists is the model's own.)
-    EXPECT_EQ(m.message_numbers(), reference.message_numbers()) << threads << " threads";
-    EXPECT_NE(m.messages().find("     10] @FOR(L(I, J): C(I, J) = I; D(I, J)"), std::string::npos) << m.messages();
-    EXPECT_EQ(m.values("C"), reference.values("C")) << threads << " threads";
-    EXPECT_EQ(m.values("D"), reference.values("D")) << threads << " threads";
+  // The members before the failing one are stored, and the failing one's
+  // assignments before the failing assignment; the message is the
+  // interpreter's. A failing condition stores nothing of its member.
+  struct Case {
+    std::string fast, general;
+  };
+  const std::vector<Case> cases = {
+      {" @FOR(L(I, J): C(I, J) = I; D(I, J) = 1 / (I * 200 + J - 30123));",
+       " @FOR(L(I, J): C(I, J) = I + 0 * @SIZE(S); D(I, J) = 1 / (I * 200 + J - 30123));"},
+      {" @FOR(L(I, J) | 1 / (I * 200 + J - 30123) #NE# 7: C(I, J) = I; D(I, J) = J);",
+       " @FOR(L(I, J) | 1 / (I * 200 + J - 30123) #NE# 7 + 0 * @SIZE(S): C(I, J) = I; D(I, J) = J);"},
+  };
+  for (const Case& c : cases) {
+    Model reference(with(CALCULATIONS, 9, c.general), 1);
+    ASSERT_FALSE(reference.compiled);
+    ASSERT_EQ(reference.message_numbers(), std::vector<int>{69});
+    for (int threads : {1, 8}) {
+      Model m(with(CALCULATIONS, 9, c.fast), threads);
+      EXPECT_FALSE(m.compiled);
+      // (The line the message lists is the model's own.)
+      EXPECT_EQ(m.message_numbers(), reference.message_numbers()) << threads << " threads";
+      EXPECT_NE(m.messages().find("     10]" + c.fast.substr(0, 20)), std::string::npos) << m.messages();
+      EXPECT_EQ(m.values("C"), reference.values("C")) << c.fast << " on " << threads << " threads";
+      EXPECT_EQ(m.values("D"), reference.values("D")) << c.fast << " on " << threads << " threads";
+    }
   }
 }
 
