@@ -121,16 +121,17 @@ void give_back_on_threads(const void* data, std::size_t bytes, int threads) {
 }
 
 // v = src[0 .. n-1], or n copies of value when src is null, in pages of its
-// own (LoadTable). A table of zero bits is left in the pages the system hands
-// out zeroed, not one of them touched; any other is written a megabyte at a
-// time, on the load's threads for a large table, each part's pages
-// populated first (small pages: at the start of a load no memory has been
-// freed of late, and a large page the system must first take back from its
-// host costs many times its small pages). With give_back, each part of the
-// caller's table goes to the system as soon as it is copied: the two
-// copies are never held whole at once. The parts meet on the caller's
-// page bounds where its entries allow, so that each whole page of it lies
-// in one part.
+// own (LoadTable). A table of zero bits is left in the pages the system
+// hands out zeroed, not one of them touched; any other is written a
+// megabyte at a time, on the load's threads for a large table, each thread
+// a stretch of parts in turn (threads faulting pages in under one page
+// table wait on each other), each part's pages populated first (small
+// pages: at the start of a load no memory has been freed of late, and a
+// large page the system must first take back from its host costs many
+// times its small pages). With give_back, each part of the caller's table
+// goes to the system as soon as it is copied: the two copies are never
+// held whole at once. The parts meet on the caller's page bounds where its
+// entries allow, so that each whole page of it lies in one part.
 template <class T>
 void load_table(LoadTable<T>& v, const T* src, std::size_t n, T value, int threads, bool give_back) {
   constexpr std::size_t PAGE = 4096, PART = std::size_t{1} << 20;
@@ -145,7 +146,7 @@ void load_table(LoadTable<T>& v, const T* src, std::size_t n, T value, int threa
   const std::size_t parts = lead + per_part >= n ? 1 : 1 + (n - lead - 1) / per_part;
   auto cut = [&](std::size_t k) { return k == 0 ? 0 : std::min(n, lead + k * per_part); };
   const auto count = static_cast<std::int64_t>(parts);
-#pragma omp parallel for num_threads(std::max(threads, 1)) if (threads > 1 && count > 1) schedule(dynamic, 1)
+#pragma omp parallel for num_threads(std::max(threads, 1)) if (threads > 1 && count > 1) schedule(static)
   for (std::int64_t k = 0; k < count; ++k) {
     const std::size_t from = cut(static_cast<std::size_t>(k)), end = cut(static_cast<std::size_t>(k) + 1);
     populate_pages(to + from, (end - from) * sizeof(T));
