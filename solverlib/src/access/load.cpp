@@ -125,13 +125,16 @@ void give_back_on_threads(const void* data, std::size_t bytes, int threads) {
 // hands out zeroed, not one of them touched; any other is written a
 // megabyte at a time, on the load's threads for a large table, each thread
 // a stretch of parts in turn (threads faulting pages in under one page
-// table wait on each other), each part's pages populated first (small
-// pages: at the start of a load no memory has been freed of late, and a
-// large page the system must first take back from its host costs many
-// times its small pages). With give_back, each part of the caller's table
-// goes to the system as soon as it is copied: the two copies are never
-// held whole at once. The parts meet on the caller's page bounds where its
-// entries allow, so that each whole page of it lies in one part.
+// table wait on each other), each part's pages populated first. On several
+// threads in large pages: fewer to populate, and far fewer to free when
+// the model goes, most often at the process's end, on one thread (the
+// engine's memory freed just before the load leaves large pages at hand).
+// On one thread in small pages: a large page the system must first take
+// back from its host, populated serially, costs more than the end saves.
+// With give_back, each part of the caller's table goes to the system as
+// soon as it is copied: the two copies are never held whole at once. The
+// parts meet on the caller's page bounds where its entries allow, so that
+// each whole page of it lies in one part.
 template <class T>
 void load_table(LoadTable<T>& v, const T* src, std::size_t n, T value, int threads, bool give_back) {
   constexpr std::size_t PAGE = 4096, PART = std::size_t{1} << 20;
@@ -140,6 +143,7 @@ void load_table(LoadTable<T>& v, const T* src, std::size_t n, T value, int threa
   static constexpr unsigned char zeros[sizeof(T)] = {};
   if (n == 0 || (src == nullptr && std::memcmp(&value, zeros, sizeof(T)) == 0)) return;
   T* to = v.data();
+  if (threads > 1) large_pages(to, n * sizeof(T));
   const std::size_t per_part = PART / sizeof(T);
   const std::size_t skew = src == nullptr ? 0 : (PAGE - reinterpret_cast<std::uintptr_t>(src) % PAGE) % PAGE;
   const std::size_t lead = skew % sizeof(T) == 0 ? skew / sizeof(T) : 0;  // entries before the caller's first page

@@ -633,15 +633,6 @@ std::int64_t pushvar_words(const std::int32_t* code, std::int64_t length) {
   return n;
 }
 
-// Asks for large pages over the large pages inside a range.
-void large_pages(void* data, std::size_t bytes) {
-  constexpr std::uintptr_t LARGE = std::uintptr_t{2} << 20;
-  const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(data) + LARGE - 1) & ~(LARGE - 1);
-  const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(LARGE - 1);
-  if (data != nullptr && last >= first + 2 * LARGE)
-    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
-
 // One thread's share: its recognizer, the quadratic terms and nonlinear
 // variables of the rows it recognised (and which rows those are), its
 // counts, and what went wrong.
@@ -1329,6 +1320,14 @@ int recognise_rows(const EvalContext& ctx, const std::int32_t* code, const CodeR
                    std::int32_t* error_row) {
   Recognition rec(ctx, code, rows, threads, a, keep);
   return rec.run(progress, error_row);
+}
+
+void large_pages(void* data, std::size_t bytes) {
+  constexpr std::uintptr_t LARGE = std::uintptr_t{2} << 20;
+  const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(data) + LARGE - 1) & ~(LARGE - 1);
+  const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(LARGE - 1);
+  if (data != nullptr && last >= first + 2 * LARGE)
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
 void populate_pages(void* data, std::size_t bytes) {
