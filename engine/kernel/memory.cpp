@@ -102,6 +102,31 @@ void getblk(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& en
 void rlsblk(TVKTYPE& env, std::int32_t& id);
 void cmpact(std::int32_t* ws, TVKTYPE& env);
 
+// How far the blocks of each block table have reached since they were laid
+// out, in words from the workspace's start: the only part of the workspace
+// whose pages can have been written (blocks fill it from the bottom, and a
+// block that grows or moves goes to the free words just above the others).
+struct Reach {
+  const BlockTable* table;
+  std::int64_t words;
+};
+std::vector<Reach> g_reach;  // under g_block_table_lock
+
+std::int64_t& reach_of(const BlockTable& t) {
+  for (Reach& r : g_reach)
+    if (r.table == &t) return r.words;
+  g_reach.push_back({&t, 0});
+  return g_reach.back().words;
+}
+
+// The reach after a change of the blocks: the end of the highest block.
+void note_reach(const BlockTable& t) {
+  const std::int32_t top = t.prev[TOP_SENTINEL];
+  if (top < 1) return;
+  std::int64_t& reach = reach_of(t);
+  reach = std::max(reach, t.start[top] + t.length[top] - 1);
+}
+
 }  // namespace
 
 void LAYOUT_BLOCKS(std::int32_t* ws, TVKTYPE& env) {
@@ -135,6 +160,7 @@ void LAYOUT_BLOCKS(std::int32_t* ws, TVKTYPE& env) {
   t.ncompact = 0;
   t.nmoves = 0;
   t.compacted = 1;
+  reach_of(t) = 0;
 }
 
 void SETBLK(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& env, std::int32_t& id, std::int32_t& err) {
@@ -226,6 +252,7 @@ void SETBLK(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& en
     }
   }
   t.free_min = std::min(t.free_min, t.free);
+  note_reach(t);
   report_memory(t);
 }
 
@@ -256,20 +283,26 @@ void ZERO_BLOCK(std::int32_t* ws, const TVKTYPE& env, std::int32_t id) {
 void RETURN_WORKSPACE_PAGES(std::int32_t* ws, const TVKTYPE& env) {
   const int threads = THREAD_COUNT(env);
   if (ws == nullptr || threads <= 1 || omp_in_parallel()) return;
+  std::int64_t reach = 0;
+  {
+    std::lock_guard<std::mutex> lock(g_block_table_lock);
+    reach = std::min(reach_of(env.blocks), env.blocks.total);
+  }
+  // The part the blocks have reached, in pieces that the threads take as
+  // they come: pieces where few pages are in memory go by quickly.
   const auto page = static_cast<std::uintptr_t>(PAGE_BYTES);
   const auto first = reinterpret_cast<std::uintptr_t>(ws);
   const std::uintptr_t lo = (first + page - 1) / page * page,
-                       hi = (first + static_cast<std::uintptr_t>(env.blocks.total) * 4) / page * page;
-  if (hi <= lo) return;
-  // The part that holds pages: up to the last page in memory (the system's
-  // map of the pages in memory tells; the workspace is far larger than a
-  // model).
-  std::vector<unsigned char> in_memory((hi - lo) / page);
-  if (mincore(reinterpret_cast<void*>(lo), hi - lo, in_memory.data()) != 0) return;
-  std::size_t last = in_memory.size();
-  while (last > 0 && (in_memory[last - 1] & 1) == 0) --last;
-  if (last * page < RETURN_PAGES_BYTES) return;
-  give_back_range(env, lo, lo + last * page);
+                       hi = std::min((first + static_cast<std::uintptr_t>(reach) * 4 + page - 1) / page * page,
+                                     (first + static_cast<std::uintptr_t>(env.blocks.total) * 4) / page * page);
+  if (hi <= lo || hi - lo < RETURN_PAGES_BYTES) return;
+  constexpr std::uintptr_t PIECE = std::uintptr_t{4} << 20;
+  const auto pieces = static_cast<std::int64_t>((hi - lo + PIECE - 1) / PIECE);
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
+  for (std::int64_t k = 0; k < pieces; ++k) {
+    const std::uintptr_t from = lo + static_cast<std::uintptr_t>(k) * PIECE, to = std::min(from + PIECE, hi);
+    madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+  }
 }
 
 void RLSBLK(TVKTYPE& env, std::int32_t& id) {
@@ -340,6 +373,7 @@ void getblk(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& en
     cmpact(ws, env);
   }
   t.free_min = std::min(t.free_min, t.free);
+  note_reach(t);
   report_memory(t);
 }
 

@@ -45,9 +45,9 @@ void GETBLK(std::int32_t type, std::int64_t& size, std::int32_t* ws, TVKTYPE& en
 // system (they read as zeros and take no memory until written).
 void ZERO_BLOCK(std::int32_t* ws, const TVKTYPE& env, std::int32_t id);
 // Gives the workspace's pages back to the system on the engine's threads,
-// each a stretch of the part that holds pages, when they are more than one;
-// the blocks read as zeros after. For a process that ends next: its end
-// would free them on one thread.
+// as far as its blocks have reached since they were laid out, when they are
+// more than one; the blocks read as zeros after. For a process that ends
+// next: its end would free them on one thread.
 void RETURN_WORKSPACE_PAGES(std::int32_t* ws, const TVKTYPE& env);
 // Releases a block and sets the caller's id variable to 0; nothing when id < 1.
 void RLSBLK(TVKTYPE& env, std::int32_t& id);

@@ -108,11 +108,12 @@ void init_vars(std::int32_t* ws, const TVKTYPE& env, const VarIds& ids, std::int
   if (to < from) return;
   const auto n = static_cast<std::int64_t>(to - from + 1);
   // Large tables are filled on every thread: their pages are first touched
-  // there too.
+  // there too. Each thread takes one stretch of parts, so that no two threads
+  // fault in the same large page (they would wait on its table's lock).
   constexpr std::int64_t PART = 1 << 16;
   const std::int64_t parts = (n + PART - 1) / PART;
   const int threads = n >= (1 << 18) ? THREAD_COUNT(env) : 1;
-#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+#pragma omp parallel for schedule(static) num_threads(threads)
   for (std::int64_t part = 0; part < parts; ++part) {
     const std::int64_t lo = part * PART, hi = std::min(n, lo + PART);
     const auto count = static_cast<std::size_t>(hi - lo);

@@ -43,18 +43,21 @@ void out(TVKTYPE& env, const std::string& text) { PRINT_LINE(env, env.io.output_
 
 // The rows' weights, counted: small weights in a table, the few large ones
 // listed. How many of the heaviest rows must be taken out until their
-// weights cover the overlap (all of them when they never do).
+// weights cover the overlap (all of them when they never do). The table
+// grows as far as the weights come (a count of short rows stays small: a
+// count on every thread is made and merged in a moment).
 class WeightCount {
  public:
   [[gnu::always_inline]] inline void add(std::int64_t w) {
     ++rows_;
-    if (w < SMALL) ++small_[static_cast<std::size_t>(w)];
-    else large_.push_back(w);
+    if (static_cast<std::uint64_t>(w) < small_.size()) ++small_[static_cast<std::size_t>(w)];
+    else add_beyond(w);
   }
   // The rows another count holds, counted here too.
   void merge(const WeightCount& other) {
     rows_ += other.rows_;
-    for (std::size_t w = 0; w < small_.size(); ++w) small_[w] += other.small_[w];
+    if (small_.size() < other.small_.size()) small_.resize(other.small_.size(), 0);
+    for (std::size_t w = 0; w < other.small_.size(); ++w) small_[w] += other.small_[w];
     large_.insert(large_.end(), other.large_.begin(), other.large_.end());
   }
   std::int32_t heaviest_covering(std::int64_t overlap) {
@@ -66,7 +69,7 @@ class WeightCount {
       ++removed;
       if (overlap <= 0) return removed;
     }
-    for (std::int64_t w = SMALL - 1; w > 0; --w) {
+    for (auto w = static_cast<std::int64_t>(small_.size()) - 1; w > 0; --w) {
       const std::int64_t n = small_[static_cast<std::size_t>(w)];
       if (n == 0) continue;
       const std::int64_t need = (overlap + w - 1) / w;
@@ -79,7 +82,15 @@ class WeightCount {
 
  private:
   static constexpr std::int64_t SMALL = 1 << 16;
-  std::vector<std::int64_t> small_ = std::vector<std::int64_t>(SMALL, 0);
+  [[gnu::noinline]] void add_beyond(std::int64_t w) {
+    if (w >= SMALL) {
+      large_.push_back(w);
+      return;
+    }
+    small_.resize(static_cast<std::size_t>(std::clamp<std::int64_t>(2 * w, 64, SMALL)), 0);
+    ++small_[static_cast<std::size_t>(w)];
+  }
+  std::vector<std::int64_t> small_;
   std::vector<std::int64_t> large_;
   std::int32_t rows_ = 0;
 };
@@ -158,7 +169,8 @@ class Tally {
       if (const int rc = nonlinear_structure(); rc != 0) return rc;
     }
     t_.objective_nonlinear = n_obj_vars_ > 0;
-    flags_.assign(static_cast<std::size_t>(columns_) + 1, 0);
+    // (Every column's flags written by the objective's pass.)
+    flags_.reset(new char[static_cast<std::size_t>(columns_) + 1]);
     const GeneratorState& gen = env_.generator;
     own_ = std::min(rows_, gen.tables.numcon - gen.tables.nfixed - (has_objective(env_) ? 1 : 0));
     all_small_ = own_small_ = env_.constants.infinity;
@@ -245,12 +257,13 @@ class Tally {
     for (std::int32_t j = 0; j < columns_; ++j) {
       const auto J = static_cast<std::size_t>(j);
       const bool nonlinear_obj = any_nonlinear_ && nonlinear_in_obj_[J] != 0;
+      char flags = 0;
       if (nonlinear_obj || obj[J] != 0.0) {
-        flags_[J] |= IN_OBJECTIVE;
+        flags = nonlinear_obj ? IN_OBJECTIVE | NONLINEAR : IN_OBJECTIVE;
         ++nonzeros;
-        if (nonlinear_obj) flags_[J] |= NONLINEAR;
         take(obj[J], large, small);
       }
+      flags_[J] = flags;
     }
     t_.nonzeros += nonzeros;
     all_large_ = large;
@@ -545,7 +558,7 @@ class Tally {
   // objective, a nonlinear entry.
   std::unique_ptr<PagesOfItsOwn<std::int32_t>> entry_pages_;
   std::int32_t* con_entries_ = nullptr;
-  std::vector<char> flags_;
+  std::unique_ptr<char[]> flags_;
   double all_large_ = 0.0, all_small_ = 0.0, own_large_ = 0.0, own_small_ = 0.0;
   bool own_found_ = false;
   std::unique_ptr<std::int32_t[]> var_;

@@ -500,36 +500,50 @@ TEST(Memory, ZeroBlockClearsItsWordsOnly) {
 }
 
 // Before a process ends, the workspace's pages go back to the system on the
-// engine's threads: every whole page of it up to the last one in memory (the
-// pages of a released block above the blocks in use too); none is in memory
-// after, and the blocks read zeros. On one thread nothing is given back (the
-// end of the process frees the pages alike).
+// engine's threads: every whole page as far as the blocks have reached (the
+// pages of released blocks above the blocks in use too, whether a block got
+// there new or by growing out of its place); none is in memory after, and
+// the blocks read zeros. On one thread nothing is given back (the end of
+// the process frees the pages alike).
 TEST(Memory, ReturnedWorkspaceHoldsNoPage) {
-  for (const std::int32_t threads : {1, 8}) {
-    Mem m(16000000);
-    tv::icell(m.e.env(), tv::prm::NTHRDS) = threads;
-    const std::int32_t low = m.alloc(tv::BT_INT, 3000001), kept = m.alloc(tv::BT_INT, 11);
-    std::int32_t high = m.alloc(tv::BT_INT, 5000001);
-    for (const std::int32_t id : {low, kept, high}) std::fill_n(m.words(id), m.t().length[id], 7);
-    m.release(high);
-    std::int32_t* ws = m.e.ws();
-    tv::RETURN_WORKSPACE_PAGES(ws, m.e.env());
-    const long page = sysconf(_SC_PAGESIZE);
-    const auto base = reinterpret_cast<std::uintptr_t>(ws);
-    const std::uintptr_t lo = (base + page - 1) / page * page,
-                         hi = (base + static_cast<std::uintptr_t>(m.t().total) * 4) / page * page;
-    std::vector<unsigned char> in_memory((hi - lo) / page);
-    ASSERT_EQ(mincore(reinterpret_cast<void*>(lo), hi - lo, in_memory.data()), 0);
-    const auto resident = std::count_if(in_memory.begin(), in_memory.end(), [](unsigned char c) { return (c & 1) != 0; });
-    const std::int32_t* first_whole = reinterpret_cast<const std::int32_t*>(lo);
-    const auto sevens = std::count(first_whole, static_cast<const std::int32_t*>(ws + m.t().total), 7);
-    if (threads == 1) {
-      EXPECT_GE(resident, (3000002 + 5000002) * 4 / page - 2);
-      EXPECT_EQ(sevens, 3000002 + 5000002 + 12 - (first_whole - ws));
-    } else {
-      EXPECT_EQ(resident, 0);
-      EXPECT_EQ(sevens, 0);
+  for (const bool grown : {false, true}) {
+    for (const std::int32_t threads : {1, 8}) {
+      // (40 pieces of the part the threads take in turn.)
+      Mem m(40000000);
+      tv::icell(m.e.env(), tv::prm::NTHRDS) = threads;
+      const std::int32_t low = m.alloc(tv::BT_INT, 3000001);
+      std::int32_t high = grown ? m.alloc(tv::BT_INT, 1000001) : 0;
+      const std::int32_t kept = m.alloc(tv::BT_INT, 11);
+      if (grown) {
+        std::int64_t size = 9000001;
+        ASSERT_EQ(m.resize(high, tv::BT_INT, size), 0);
+        ASSERT_GT(m.t().start[high], m.t().start[kept]) << "the grown block moves above the others";
+      } else {
+        high = m.alloc(tv::BT_INT, 5000001);
+      }
+      const std::int64_t high_words = m.t().length[high];
+      for (const std::int32_t id : {low, kept, high}) std::fill_n(m.words(id), m.t().length[id], 7);
+      m.release(high);
+      std::int32_t* ws = m.e.ws();
+      tv::RETURN_WORKSPACE_PAGES(ws, m.e.env());
+      const long page = sysconf(_SC_PAGESIZE);
+      const auto base = reinterpret_cast<std::uintptr_t>(ws);
+      const std::uintptr_t lo = (base + page - 1) / page * page,
+                           hi = (base + static_cast<std::uintptr_t>(m.t().total) * 4) / page * page;
+      std::vector<unsigned char> in_memory((hi - lo) / page);
+      ASSERT_EQ(mincore(reinterpret_cast<void*>(lo), hi - lo, in_memory.data()), 0);
+      const auto resident = std::count_if(in_memory.begin(), in_memory.end(),
+                                          [](unsigned char c) { return (c & 1) != 0; });
+      const std::int32_t* first_whole = reinterpret_cast<const std::int32_t*>(lo);
+      const auto sevens = std::count(first_whole, static_cast<const std::int32_t*>(ws + m.t().total), 7);
+      if (threads == 1) {
+        EXPECT_GE(resident, (3000002 + high_words) * 4 / page - 2) << grown;
+        EXPECT_EQ(sevens, 3000002 + 12 + high_words - (first_whole - ws)) << grown;
+      } else {
+        EXPECT_EQ(resident, 0) << grown;
+        EXPECT_EQ(sevens, 0) << grown;
+      }
+      expect_consistent(m.t());
     }
-    expect_consistent(m.t());
   }
 }

@@ -208,6 +208,36 @@ TEST(Statistics, ColumnsOfOneWeightWeighRowsByLength) {
   EXPECT_EQ(stats_report("8", model), one);
 }
 
+// Rows that hold the first s, 2s, 3s ... columns: the columns weigh from 0
+// to 8, the rows from 8s up to far beyond the table of small weights (which
+// grows as they come, one per thread, merged). The heaviest rows cover the
+// overlap; those left are the same on one thread as on many.
+TEST(Statistics, RowsOfEveryWeightCoverTheOverlap) {
+  struct Case {
+    int rows, step;
+    const char *nonzeros, *gubs;
+  };
+  // (80 rows of 330 i entries weigh 2,640 to 199,320, 24 of them below
+  // 65,536: the 69 heaviest cover the overlap of 8,314,680; 200 of 60 i
+  // weigh 480 to 93,840: 181 cover 9,546,960.)
+  for (const Case& c : {Case{80, 330, "Const nonz=  1069200", "GUBs <=      11"},
+                        Case{200, 60, "Const nonz=  1206000", "GUBs <=      19"}}) {
+    const std::vector<std::string> model{
+        "MODEL:",
+        "SETS:",
+        " R /1.." + std::to_string(c.rows) + "/;",
+        " C /1.." + std::to_string(c.rows * c.step) + "/: X;",
+        "ENDSETS",
+        "MIN = @SUM(C(K): X(K));",
+        "@FOR(R(I): @SUM(C(K) | K #LE# " + std::to_string(c.step) + " * I: X(K)) <= I);",
+        "END"};
+    const std::string one = stats_report("1", model);
+    EXPECT_NE(one.find(c.nonzeros), std::string::npos) << one;
+    EXPECT_NE(one.find(c.gubs), std::string::npos) << one;
+    EXPECT_EQ(stats_report("8", model), one) << c.rows;
+  }
+}
+
 // A linear model of more than a million entries is counted on every thread:
 // the report is the one a single thread gives, a column in every row of a
 // family (Z) too.
