@@ -149,6 +149,8 @@ class MipBackend {
   virtual MipResult solve(const MipProblem& problem, const MipSettings& settings, MipObserver* observer) noexcept = 0;
 };
 
+// In the module libpelka64_9_0_cbc.so, opened on first use (backend_modules.cpp):
+// null when it cannot be loaded.
 std::unique_ptr<MipBackend> make_cbc_backend();
 
 }  // namespace pelka::backend

@@ -267,10 +267,14 @@ TEST(Load, ALongRowsPiecesCloseUpAsOnOneThread) {
 TEST(Load, ManyVariablesAndRowsAsOnOneThread) {
   // Variables and rows enough for the load's tables to be read, checked,
   // counted and given back on the threads: a start point of zeros, minus
-  // zeros and values, integer and binary types, a row per variable.
+  // zeros and values, integer and binary types, a row per variable, the
+  // rows' properties mostly zeros.
   const int n = (1 << 20) + 77;
   CodeModel cm;
   cm.variables(n, 1.5, 7.25);
+  std::vector<int> property(static_cast<std::size_t>(n), 0);
+  for (int i = 5; i < n; i += 262139) property[static_cast<std::size_t>(i)] = i % 7 + 1;
+  property.back() = 3;
   std::vector<double> start(static_cast<std::size_t>(n), 0.0);
   for (int j = 0; j < n; j += 4099) {
     cm.var_type[static_cast<std::size_t>(j)] = j % 3 == 0 ? 'B' : 'I';
@@ -289,6 +293,7 @@ TEST(Load, ManyVariablesAndRowsAsOnOneThread) {
   struct Seen {
     std::vector<double> start, lower, upper, rhs, obj;
     std::vector<char> row_type;
+    std::vector<int> property;
     int bins = 0, ints = 0;
   };
   auto load = [&](int threads, int gives_back, CodeModel& given, std::vector<double>& start_given) {
@@ -297,8 +302,8 @@ TEST(Load, ManyVariablesAndRowsAsOnOneThread) {
     EXPECT_EQ(PXsetModelIntParameter(m.model, 1048, threads), 0);
     EXPECT_EQ(
         PXloadNLPCode(m.model, n, 1, n, static_cast<int>(given.b.numbers.size()), &given.sense, given.b.numbers.data(),
-                      given.b.code.data(), given.row_start.data(), static_cast<int>(given.b.code.size()), nullptr,
-                      given.row_length.data(), start_given.data(), &given.obj_start, &given.obj_length,
+                      given.b.code.data(), given.row_start.data(), static_cast<int>(given.b.code.size()),
+                      property.data(), given.row_length.data(), start_given.data(), &given.obj_start, &given.obj_length,
                       given.row_type.data(), given.var_type.data(), given.lower.data(), given.upper.data()),
         0);
     Seen s;
@@ -316,6 +321,9 @@ TEST(Load, ManyVariablesAndRowsAsOnOneThread) {
               0);
     EXPECT_EQ(PXgetInfo(m.model, PX_IINFO_NUM_BIN, &s.bins), 0);
     EXPECT_EQ(PXgetInfo(m.model, PX_IINFO_NUM_INT, &s.ints), 0);
+    s.property.assign(static_cast<std::size_t>(n), -1);
+    for (int i = 0; i < n; ++i)
+      EXPECT_EQ(PXgetConstraintProperty(m.model, i, &s.property[static_cast<std::size_t>(i)]), 0);
     return s;
   };
   CodeModel plain = cm;
@@ -326,6 +334,7 @@ TEST(Load, ManyVariablesAndRowsAsOnOneThread) {
   EXPECT_EQ(want.upper.back(), 9.0);
   EXPECT_EQ(want.rhs[12], 1.0);
   EXPECT_EQ(want.row_type[13], 'G');
+  EXPECT_TRUE(want.property == property);
   std::vector<double> obj(static_cast<std::size_t>(n), 0.0);
   for (auto [j, c] : obj_terms) obj[static_cast<std::size_t>(j)] = c;
   EXPECT_TRUE(want.obj == obj);
@@ -339,6 +348,7 @@ TEST(Load, ManyVariablesAndRowsAsOnOneThread) {
     EXPECT_EQ(got.rhs, want.rhs) << threads;
     EXPECT_TRUE(got.obj == want.obj) << threads;
     EXPECT_EQ(got.row_type, want.row_type) << threads;
+    EXPECT_TRUE(got.property == want.property) << threads;
     EXPECT_EQ(got.bins, want.bins) << threads;
     EXPECT_EQ(got.ints, want.ints) << threads;
     EXPECT_TRUE(whole_pages_given_back(given.lower, cm.lower)) << threads;

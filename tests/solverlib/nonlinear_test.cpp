@@ -568,10 +568,10 @@ TEST(NonlinearCones, SemidefiniteRowsCountAsConeRowsAndSolveAsConvexPrograms) {
   }
 }
 
-// The nonlinear and conic solvers are modules beside the library, opened on
-// first use: a library without them still solves linear programs, and a
-// nonlinear one then fails with a numbered error (the module's path in the
-// log) instead of a result.
+// The integer, nonlinear and conic solvers are modules beside the library,
+// opened on first use: a library without them still solves linear programs,
+// and an integer or a nonlinear one then fails with a numbered error (the
+// module's path in the log) instead of a result.
 TEST(SolverModules, ALibraryWithoutItsModulesSolvesLpsAndRefusesTheRest) {
 #ifdef PELKA_MODULES_AT_START
   GTEST_SKIP() << "the sanitizer builds load the modules with the library";
@@ -586,15 +586,23 @@ TEST(SolverModules, ALibraryWithoutItsModulesSolvesLpsAndRefusesTheRest) {
       "    X         COST              -1.0   LIM                1.0\n"
       "RHS\n    RHS       LIM                2.5\nBOUNDS\n UP BND       X                 10.0\n"
       "ENDATA\n");
+  const std::string mip = lone.write(
+      "mip.mps",
+      "NAME          TINYMIP\nROWS\n N  COST\n L  LIM\nCOLUMNS\n"
+      "    MARKER                 'MARKER'                 'INTORG'\n"
+      "    X         COST              -1.0   LIM                1.0\n"
+      "    MARKER                 'MARKER'                 'INTEND'\n"
+      "RHS\n    RHS       LIM                2.5\nBOUNDS\n UP BND       X                 10.0\n"
+      "ENDATA\n");
   const std::string nlp = lone.path() + "/hs001.mpi";
   {
     Library lib;
     load_file(lib, "hs001.txt");
     ASSERT_EQ(PXwriteMPIFile(lib.model, nlp.c_str()), 0);
   }
-  auto run = [&](const std::string& program, const std::string& file, int& exit) {
+  auto run = [&](const std::string& program, const std::string& file, int& exit, const char* solve = "optimize") {
     const std::string out = lone.path() + "/out.txt";
-    const int rc = std::system((program + " -v -s optimize '" + file + "' > '" + out + "' 2>&1").c_str());
+    const int rc = std::system((program + " -v -s " + solve + " '" + file + "' > '" + out + "' 2>&1").c_str());
     exit = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     return lone.read("out.txt");
   };
@@ -607,9 +615,16 @@ TEST(SolverModules, ALibraryWithoutItsModulesSolvesLpsAndRefusesTheRest) {
   EXPECT_NE(refused.find("ERROR 2069 PXoptimize"), std::string::npos) << refused;
   EXPECT_NE(refused.find(lone.path() + "/libpelka64_9_0_ipopt.so"), std::string::npos) << refused;
   EXPECT_EQ(exit, 1);
-  // The same file beside the modules.
+  const std::string refused_mip = run(alone, mip, exit, "mip");
+  EXPECT_NE(refused_mip.find("ERROR 2069 PXsolveMIP"), std::string::npos) << refused_mip;
+  EXPECT_NE(refused_mip.find(lone.path() + "/libpelka64_9_0_cbc.so"), std::string::npos) << refused_mip;
+  EXPECT_EQ(exit, 1);
+  // The same files beside the modules.
   const std::string solved = run(PXSOLVE_PATH, nlp, exit);
   EXPECT_NE(solved.find("STATUS LOCAL_OPT"), std::string::npos) << solved;
+  EXPECT_EQ(exit, 0);
+  const std::string solved_mip = run(PXSOLVE_PATH, mip, exit, "mip");
+  EXPECT_NE(solved_mip.find("OBJECTIVE -2\n"), std::string::npos) << solved_mip;
   EXPECT_EQ(exit, 0);
 }
 

@@ -29,6 +29,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "../backend_modules.h"
 #include "cbc_search.h"
 #include "cbc_setup.h"
 
@@ -197,6 +198,6 @@ void configure_cbc(CbcModel& model, const MipSettings& s) {
   model.setMaximumCutPasses(std::max(0, s.tree_passes));
 }
 
-std::unique_ptr<MipBackend> make_cbc_backend() { return std::make_unique<CbcBackend>(); }
+PELKA_MODULE_ENTRY MipBackend* pelka_make_cbc_backend() { return new CbcBackend(); }
 
 }  // namespace pelka::backend

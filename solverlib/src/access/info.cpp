@@ -65,7 +65,7 @@ std::pair<std::int64_t, std::int64_t> code_size(const Model& m) {
 // The variables of type t; a large model's counted on its threads, each a
 // stretch.
 double count_type(const Model& m, char t) {
-  const std::vector<char>& type = m.program.var_type;
+  const LoadTable<char>& type = m.program.var_type;
   const auto n = static_cast<std::int64_t>(type.size());
   const int threads = n >= (1 << 20) ? thread_count(m.params) : 1;
   std::int64_t count = 0;

@@ -37,22 +37,6 @@ int loading_progress(Model& m, std::int32_t rows) {
   return m.callbacks.progress(handle_of(m), PX_CALLBACKLOC_LOADING, m.callbacks.progress_data);
 }
 
-// v = src[0 .. n-1], or n copies of value when src is null (into memory
-// populated beforehand: room_for and prefault_all).
-template <class T, class A>
-void fill(std::vector<T, A>& v, const T* src, std::size_t n, T value) {
-  if (src != nullptr) v.assign(src, src + n);
-  else v.assign(n, value);
-}
-
-// v = src[0 .. n-1], or n zeros when src is null, which leave the pages of
-// a large table as the system handed them out (not populated beforehand).
-template <class T>
-void fill_or_zeros(std::vector<T, ZeroPageAllocator<T>>& v, const T* src, std::size_t n) {
-  if (src != nullptr) v.assign(src, src + n);
-  else resize_fresh(v, n);
-}
-
 // v = src[0 .. n-1] in a table of zero pages: only the entries that are not
 // all zero bits are written (a start point is mostly zeros before a solve).
 // A large one is read on the load's threads, each a stretch: reading the
@@ -136,24 +120,46 @@ void give_back_on_threads(const void* data, std::size_t bytes, int threads) {
   for (std::int64_t t = 0; t < parts; ++t) give_back_pages(reinterpret_cast<const void*>(cut(t)), cut(t + 1) - cut(t));
 }
 
-// v = src[0 .. n-1] (src not null) while the caller's table goes to the
-// system as it is copied, a stretch of every thread at a time: the two
-// copies are never held whole at once.
+// v = src[0 .. n-1], or n copies of value when src is null, in pages of its
+// own (LoadTable). A table of zero bits is left in the pages the system
+// hands out zeroed, not one of them touched; any other is written a
+// megabyte at a time, on the load's threads for a large table, each thread
+// a stretch of parts in turn (threads faulting pages in under one page
+// table wait on each other), each part's pages populated first. On several
+// threads in large pages: fewer to populate, and far fewer to free when
+// the model goes, most often at the process's end, on one thread (the
+// engine's memory freed just before the load leaves large pages at hand).
+// On one thread in small pages: a large page the system must first take
+// back from its host, populated serially, costs more than the end saves.
+// With give_back, each part of the caller's table goes to the system as
+// soon as it is copied: the two copies are never held whole at once. The
+// parts meet on the caller's page bounds where its entries allow, so that
+// each whole page of it lies in one part.
 template <class T>
-void take_over(std::vector<T>& v, const T* src, std::size_t n, int threads) {
-  constexpr std::uintptr_t PAGE = 4096;
-  const std::size_t wave = static_cast<std::size_t>(std::max(threads, 1)) << 17;  // elements
-  room_for(v, n);
-  std::uintptr_t given = (reinterpret_cast<std::uintptr_t>(src) + PAGE - 1) & ~(PAGE - 1);
-  for (std::size_t at = 0; at < n; at += wave) {
-    const std::size_t end = std::min(n, at + wave);
-    prefault(v.data() + at, (end - at) * sizeof(T), threads, PageSize::small);
-    v.insert(v.end(), src + at, src + end);
-    const std::uintptr_t upto = reinterpret_cast<std::uintptr_t>(src + end) & ~(PAGE - 1);
-    if (upto > given) {
-      give_back_on_threads(reinterpret_cast<const void*>(given), upto - given, threads);
-      given = upto;
+void load_table(LoadTable<T>& v, const T* src, std::size_t n, T value, int threads, bool give_back) {
+  constexpr std::size_t PAGE = 4096, PART = std::size_t{1} << 20;
+  static_assert(PART % sizeof(T) == 0 && PAGE % sizeof(T) == 0);
+  resize_fresh(v, n);
+  static constexpr unsigned char zeros[sizeof(T)] = {};
+  if (n == 0 || (src == nullptr && std::memcmp(&value, zeros, sizeof(T)) == 0)) return;
+  T* to = v.data();
+  if (threads > 1) large_pages(to, n * sizeof(T));
+  const std::size_t per_part = PART / sizeof(T);
+  const std::size_t skew = src == nullptr ? 0 : (PAGE - reinterpret_cast<std::uintptr_t>(src) % PAGE) % PAGE;
+  const std::size_t lead = skew % sizeof(T) == 0 ? skew / sizeof(T) : 0;  // entries before the caller's first page
+  const std::size_t parts = lead + per_part >= n ? 1 : 1 + (n - lead - 1) / per_part;
+  auto cut = [&](std::size_t k) { return k == 0 ? 0 : std::min(n, lead + k * per_part); };
+  const auto count = static_cast<std::int64_t>(parts);
+#pragma omp parallel for num_threads(std::max(threads, 1)) if (threads > 1 && count > 1) schedule(static)
+  for (std::int64_t k = 0; k < count; ++k) {
+    const std::size_t from = cut(static_cast<std::size_t>(k)), end = cut(static_cast<std::size_t>(k) + 1);
+    populate_pages(to + from, (end - from) * sizeof(T));
+    if (src == nullptr) {
+      std::fill(to + from, to + end, value);
+      continue;
     }
+    std::memcpy(to + from, src + from, (end - from) * sizeof(T));
+    if (give_back) give_back_pages(src + from, (end - from) * sizeof(T));
   }
 }
 
@@ -168,29 +174,9 @@ Program& begin_load(Model& m, std::int32_t n_cons, std::int32_t n_vars, const ch
   Program& p = m.program;
   const auto n = static_cast<std::size_t>(n_vars);
   p.n_vars = n_vars;
-  if (give_back) {
-    // The tables the caller does not give are filled in memory populated
-    // on the threads first. The variables' tables take small pages: at the
-    // start of a load no memory has been freed of late, and a large page
-    // the system must first take back from its host costs many times its
-    // small pages.
-    auto fresh = [&](auto& v, const void* src) {
-      return src != nullptr ? std::pair<void*, std::size_t>{} : room_for(v, n);
-    };
-    prefault_all({fresh(p.var_type, var_type), fresh(p.lower, lower), fresh(p.upper, upper)}, threads, PageSize::small);
-    auto copy = [&](auto& v, const auto* src, auto value) {
-      if (src != nullptr) take_over(v, src, n, threads);
-      else fill(v, src, n, value);
-    };
-    copy(p.var_type, var_type, 'C');
-    copy(p.lower, lower, 0.0);
-    copy(p.upper, upper, PX_INFINITY);
-    return p;
-  }
-  prefault_all({room_for(p.var_type, n), room_for(p.lower, n), room_for(p.upper, n)}, threads);
-  fill(p.var_type, var_type, n, 'C');
-  fill(p.lower, lower, n, 0.0);
-  fill(p.upper, upper, n, PX_INFINITY);
+  load_table(p.var_type, var_type, n, 'C', threads, give_back);
+  load_table(p.lower, lower, n, 0.0, threads, give_back);
+  load_table(p.upper, upper, n, PX_INFINITY, threads, give_back);
   return p;
 }
 
@@ -278,10 +264,9 @@ int PXloadNLPCode(pxModel handle, int n_cons, int n_objs, int n_vars, int n_numb
   const auto rows = static_cast<std::size_t>(n_cons), vars = static_cast<std::size_t>(n_vars);
   // The code spans and the properties stay zero pages where no row keeps
   // code and no property is given.
-  prefault_all({room_for(p.row_type, rows)}, threads);
-  fill_or_zeros(p.rows, static_cast<const RowCode*>(nullptr), rows);
-  fill(p.row_type, row_type, rows, 'E');
-  fill_or_zeros<std::int32_t>(p.row_property, row_property, rows);
+  resize_fresh(p.rows, rows);
+  load_table(p.row_type, row_type, rows, 'E', threads, false);
+  load_table<std::int32_t>(p.row_property, row_property, rows, 0, threads, false);
   if (start_point != nullptr) {
     copy_nonzeros(p.start_point, start_point, vars, threads);
     if (give_back) give_back_on_threads(start_point, vars * sizeof(double), threads);
@@ -395,9 +380,9 @@ int add_row_wise(Model& m, int length, const int* code, RowForm& form, bool& kee
 
 // Appends a row to its span, kind (sense or type) and analysis lists: to
 // all three, or to none (and its terms dropped) when an allocation fails.
-template <class Kind>
-void append_row(Model& m, RowCodes& spans, std::vector<Kind>& kinds, Kind kind, RowForms& forms, const RowForm& form,
-                bool keep, int length, const int* code) {
+template <class Kinds>
+void append_row(Model& m, RowCodes& spans, Kinds& kinds, typename Kinds::value_type kind, RowForms& forms,
+                const RowForm& form, bool keep, int length, const int* code) {
   Program& p = m.program;
   const std::size_t rows = spans.size(), words = p.code.size();
   try {
@@ -464,7 +449,7 @@ int PXbuildLRWModel(pxModel handle) {
       static_cast<std::int32_t>(p.objectives.size()) != m->rowwise.declared_objs)
     return PXERR_INVALID_INPUT;
   const int threads = load_threads(*m);
-  fill_or_zeros<std::int32_t>(p.row_property, nullptr, p.rows.size());
+  resize_fresh(p.row_property, p.rows.size());
   finish_analysis(m->analysis, threads);
   // The constants were for the rows as they came; only kept code needs them.
   if (p.code.empty()) std::vector<double>().swap(p.numbers);

@@ -633,18 +633,6 @@ std::int64_t pushvar_words(const std::int32_t* code, std::int64_t length) {
   return n;
 }
 
-// Populates the whole pages of a range (on the calling thread).
-void populate_pages(void* data, std::size_t bytes);
-
-// Asks for large pages over the large pages inside a range.
-void large_pages(void* data, std::size_t bytes) {
-  constexpr std::uintptr_t LARGE = std::uintptr_t{2} << 20;
-  const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(data) + LARGE - 1) & ~(LARGE - 1);
-  const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(LARGE - 1);
-  if (data != nullptr && last >= first + 2 * LARGE)
-    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
-
 // One thread's share: its recognizer, the quadratic terms and nonlinear
 // variables of the rows it recognised (and which rows those are), its
 // counts, and what went wrong.
@@ -1334,7 +1322,13 @@ int recognise_rows(const EvalContext& ctx, const std::int32_t* code, const CodeR
   return rec.run(progress, error_row);
 }
 
-namespace {
+void large_pages(void* data, std::size_t bytes) {
+  constexpr std::uintptr_t LARGE = std::uintptr_t{2} << 20;
+  const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(data) + LARGE - 1) & ~(LARGE - 1);
+  const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(LARGE - 1);
+  if (data != nullptr && last >= first + 2 * LARGE)
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
 
 void populate_pages(void* data, std::size_t bytes) {
   // Populating a range in one call costs about half of faulting its pages
@@ -1346,8 +1340,6 @@ void populate_pages(void* data, std::size_t bytes) {
   if (madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE) == 0) return;
   for (std::uintptr_t at = first; at < last; at += PAGE) *reinterpret_cast<volatile unsigned char*>(at) = 0;
 }
-
-}  // namespace
 
 void prefault_all(std::initializer_list<std::pair<void*, std::size_t>> ranges, int threads, PageSize size) {
   constexpr std::size_t PART = std::size_t{1} << 20;

@@ -196,6 +196,14 @@ void prefault(void* data, std::size_t bytes, int threads, PageSize size = PageSi
 void prefault_all(std::initializer_list<std::pair<void*, std::size_t>> ranges, int threads,
                   PageSize size = PageSize::large);
 
+// Asks for large pages over the large pages inside [data, data + bytes)
+// (a range of at least two).
+void large_pages(void* data, std::size_t bytes);
+
+// Populates the whole pages inside [data, data + bytes), on the calling
+// thread, in the page size the range has.
+void populate_pages(void* data, std::size_t bytes);
+
 // Gives the whole pages inside [data, data + bytes) back to the system:
 // they read as zeros after. The range's first and last partial pages stay.
 void give_back_pages(const void* data, std::size_t bytes);

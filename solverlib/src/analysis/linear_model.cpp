@@ -29,11 +29,11 @@ void set_linear_model(Model& m, const LinearModel& lp) {
   Program& p = m.program;
   Analysis& a = m.analysis;
   p.n_vars = lp.n_cols;
-  p.var_type = lp.var_type;
+  p.var_type.assign(lp.var_type.begin(), lp.var_type.end());
   if (p.var_type.empty()) p.var_type.assign(static_cast<std::size_t>(lp.n_cols), 'C');
-  p.lower = lp.lower;
-  p.upper = lp.upper;
-  p.row_type = lp.row_type;
+  p.lower.assign(lp.lower.begin(), lp.lower.end());
+  p.upper.assign(lp.upper.begin(), lp.upper.end());
+  p.row_type.assign(lp.row_type.begin(), lp.row_type.end());
   p.row_property.assign(static_cast<std::size_t>(lp.n_rows), 0);
   if (std::any_of(lp.range.begin(), lp.range.end(), [](double r) { return r != 0.0; })) p.row_range = lp.range;
 
@@ -108,16 +108,16 @@ int linear_model_of(const Model& m, LinearModel& lp) {
   if (!a.obj.empty())
     for (std::int64_t i = 0; i < a.obj[0].lin.count; ++i)
       lp.obj[static_cast<std::size_t>(a.lin[a.obj[0].lin.begin + i].var)] = a.lin[a.obj[0].lin.begin + i].coef;
-  lp.row_type = p.row_type;
+  lp.row_type.assign(p.row_type.begin(), p.row_type.end());
   lp.range = p.row_range.empty() ? std::vector<double>(p.rows.size(), 0.0) : p.row_range;
   for (const RowForm& f : a.con) lp.rhs.push_back(row_rhs(f));
   const backend::LpProblem cols = build_lp(m);
   lp.col_start = cols.col_start;
   lp.row_index = cols.row_index;
   lp.values = cols.values;
-  lp.lower = p.lower;
-  lp.upper = p.upper;
-  lp.var_type = p.var_type;
+  lp.lower.assign(p.lower.begin(), p.lower.end());
+  lp.upper.assign(p.upper.begin(), p.upper.end());
+  lp.var_type.assign(p.var_type.begin(), p.var_type.end());
   lp.names = m.names;
   return PXERR_NO_ERROR;
 }

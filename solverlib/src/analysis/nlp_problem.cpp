@@ -78,7 +78,7 @@ int NlpProblem::build(const Model& m, const EvalContext& ctx, const NlpOptions& 
     x_lower[j] = solver_bound(p.lower[j]);
     x_upper[j] = solver_bound(p.upper[j]);
   }
-  var_type = p.var_type;
+  var_type.assign(p.var_type.begin(), p.var_type.end());
   if (var_type.size() != n) var_type.assign(n, 'C');
   start_point.resize(n);
   for (std::size_t j = 0; j < n; ++j) {

@@ -523,9 +523,9 @@ class LpReader {
   int build() {
     Program& p = m_.program;
     p.n_vars = static_cast<std::int32_t>(m_.names.vars.size());
-    p.lower = lower_;
-    p.upper = upper_;
-    p.var_type = type_;
+    p.lower.assign(lower_.begin(), lower_.end());
+    p.upper.assign(upper_.begin(), upper_.end());
+    p.var_type.assign(type_.begin(), type_.end());
     for (std::size_t j = 0; j < type_.size(); ++j)
       if (type_[j] == 'B') {
         p.lower[j] = std::max(p.lower[j], 0.0);

@@ -283,6 +283,10 @@ int run_mip(Model& m, int* status) {
   log_line(m, "MIP: " + std::to_string(form.problem.lp.n_rows) + " rows, " + std::to_string(form.problem.lp.n_cols) +
                   " columns (" + std::to_string(form.added_cols) + " added by reformulation)");
   const std::unique_ptr<backend::MipBackend> cbc = backend::make_cbc_backend();
+  if (cbc == nullptr) {
+    m.mip.status = PX_STATUS_UNKNOWN2;
+    return solver_not_loaded(m, status);
+  }
   const CheckTolerances tolerances = check_tolerances(m.params);
   SolveLimits limits;
   limits.seconds = settings.time_limit;

@@ -191,8 +191,8 @@ class RowSink {
       return 0;
     }
     if (code_.size() > 2147483647 || numbers_.size() > 2147483647) return PXERR_STOC_TOO_MANY_SCENARIOS;
-    const std::vector<char> var_type = p_.var_type;
-    const std::vector<double> lower = p_.lower, upper = p_.upper;
+    const LoadTable<char> var_type = p_.var_type;
+    const LoadTable<double> lower = p_.lower, upper = p_.upper;
     const auto obj_start = static_cast<std::int32_t>(obj_start_);
     const auto obj_length = static_cast<std::int32_t>(static_cast<std::int64_t>(code_.size()) - obj_start_);
     const int rc = PXloadNLPCode(handle_of(de_), static_cast<int>(row_type_.size()), 1, p_.n_vars,

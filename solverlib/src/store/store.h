@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <new>
@@ -89,8 +90,9 @@ struct ZeroPageAllocator {
   ZeroPageAllocator() = default;
   template <class U>
   ZeroPageAllocator(const ZeroPageAllocator<U>&) noexcept {}
-  // A large table has pages of its own, fresh from the system (the heap's
-  // calloc writes its zeros over memory it takes again).
+  // A large table has pages of its own, fresh from the system (the heap
+  // writes its zeros over memory it takes again); a small one comes zeroed
+  // from operator new, as the library's other tables do.
   static constexpr std::size_t OWN_PAGES_BYTES = std::size_t{1} << 20;
   T* allocate(std::size_t n) {
     if (n > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
@@ -99,25 +101,27 @@ struct ZeroPageAllocator {
       if (p == MAP_FAILED) throw std::bad_alloc();
       return static_cast<T*>(p);
     }
-    void* p = std::calloc(n, sizeof(T));
-    if (p == nullptr) throw std::bad_alloc();
+    void* p = ::operator new(n * sizeof(T));
+    std::memset(p, 0, n * sizeof(T));
     return static_cast<T*>(p);
   }
   void deallocate(T* p, std::size_t n) noexcept {
     if (n * sizeof(T) >= OWN_PAGES_BYTES) munmap(p, n * sizeof(T));
-    else std::free(p);
+    else ::operator delete(p);
   }
+  // An entry of storage just allocated, which holds zeros already
+  // (resize_fresh): not even read.
+  struct Untouched {
+    operator T() const noexcept { return T(); }
+  };
+  template <class U>
+  void construct(U*, Untouched) noexcept {}
   template <class U>
   void construct(U* p) noexcept {
-    // (In storage just allocated, zeros already: not even read.)
-    if (fresh_zeros) return;
     // Reading a page the system handed out zeroed does not populate it.
     static constexpr unsigned char zeros[sizeof(U)] = {};
     if (std::memcmp(p, zeros, sizeof(U)) != 0) ::new (static_cast<void*>(p)) U();
   }
-  // Set on a thread while a table without storage grows into storage just
-  // allocated (resize_fresh).
-  static inline thread_local bool fresh_zeros = false;
   template <class U, class... Args>
   void construct(U* p, Args&&... args) {
     ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
@@ -128,21 +132,37 @@ bool operator==(const ZeroPageAllocator<T>&, const ZeroPageAllocator<U>&) {
   return true;
 }
 
+// The n elements of a table in storage just allocated, as a range of
+// Untouched (resize_fresh).
+template <class T>
+struct FreshEntries {
+  using iterator_category = std::forward_iterator_tag;
+  using value_type = typename ZeroPageAllocator<T>::Untouched;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const value_type*;
+  using reference = value_type;
+  std::size_t at;
+  value_type operator*() const { return {}; }
+  FreshEntries& operator++() {
+    ++at;
+    return *this;
+  }
+  bool operator==(const FreshEntries& o) const { return at == o.at; }
+};
+
 // v = n value-initialised elements in storage of its own, new from the
 // allocator (zeros): not one of its pages is touched, not even read (a
-// large table's pages were each read once, on one thread).
+// large table's pages were each read once, on one thread), nor is there
+// work for each element.
 template <class T>
 void resize_fresh(std::vector<T, ZeroPageAllocator<T>>& v, std::size_t n) {
   std::vector<T, ZeroPageAllocator<T>>().swap(v);
-  ZeroPageAllocator<T>::fresh_zeros = true;
-  try {
-    v.resize(n);
-  } catch (...) {
-    ZeroPageAllocator<T>::fresh_zeros = false;
-    throw;
-  }
-  ZeroPageAllocator<T>::fresh_zeros = false;
+  v.assign(FreshEntries<T>{0}, FreshEntries<T>{n});
 }
+
+// A table with an entry per row or per variable, which a load fills.
+template <class T>
+using LoadTable = std::vector<T, ZeroPageAllocator<T>>;
 
 // One row (an objective or a constraint) of the instruction program. A row
 // whose code is not kept has length 0 (a linear row: its analysis is all
@@ -171,12 +191,14 @@ struct Program {
   RowCodes objectives;
   std::vector<std::int32_t> obj_sense;
   RowCodes rows;
-  std::vector<char> row_type;                                               // 'G', 'L', 'E', 'N'
-  std::vector<double> row_range;                                            // empty, or per row an MPS range (0: none)
-  std::vector<std::int32_t, ZeroPageAllocator<std::int32_t>> row_property;  // mostly 0
-  std::vector<char> var_type;                                               // 'C', 'I', 'B'
-  std::vector<double> lower, upper;
-  std::vector<double, ZeroPageAllocator<double>> start_point;  // empty: none given; mostly zeros
+  // The tables of a row or a variable each: a large one is loaded on the
+  // load's threads, into its own pages (ZeroPageAllocator).
+  LoadTable<char> row_type;              // 'G', 'L', 'E', 'N'
+  std::vector<double> row_range;         // empty, or per row an MPS range (0: none)
+  LoadTable<std::int32_t> row_property;  // mostly 0
+  LoadTable<char> var_type;              // 'C', 'I', 'B'
+  LoadTable<double> lower, upper;
+  LoadTable<double> start_point;  // empty: none given; mostly zeros
 };
 
 // The linear terms are most of a loaded model.
