@@ -77,14 +77,36 @@ class RowBuffer {
       capacity_ = bytes / sizeof(T);
       return;
     }
+    // The first mapping takes the room the owner expects the buffer to need
+    // at once: each growth of a mapping stops every thread's page faults
+    // while the system moves the pages. Its pages come as they are written.
+    std::size_t from = 0;
+    if (data_ == nullptr && room_ > bytes) {
+      bytes = room_;
+      from = HUGE;
+    }
     void* p = data_ == nullptr ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
                                : mremap(data_, capacity_ * sizeof(T), bytes, MREMAP_MAYMOVE);
+    if (p == MAP_FAILED && data_ != nullptr) {
+      // A room whose pages are of two kinds is two mappings to the system,
+      // which moves one only: the elements are copied to a new mapping.
+      p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (p != MAP_FAILED) {
+        std::memcpy(p, data_, size_ * sizeof(T));
+        munmap(data_, capacity_ * sizeof(T));
+      }
+    }
     if (p == MAP_FAILED) throw std::bad_alloc();
-    // Large pages where the system gives them: fewer faults as rows come.
-    if (bytes >= HUGE) madvise(p, bytes, MADV_HUGEPAGE);
+    // Large pages where the system gives them: fewer faults as rows come
+    // (in a room taken at once, past the size a growing buffer would have
+    // reached on small pages).
+    if (bytes >= HUGE && bytes > from) madvise(static_cast<char*>(p) + from, bytes - from, MADV_HUGEPAGE);
     data_ = static_cast<T*>(p);
     capacity_ = bytes / sizeof(T);
   }
+  // The room of the buffer's first mapping: n elements (see reserve); only
+  // for a buffer mapped from the system.
+  void map_room(std::size_t n) { room_ = (n * sizeof(T) + PAGE - 1) / PAGE * PAGE; }
   // Gives the pages back to the system, the mapping kept (it goes with the
   // buffer); the buffer is empty. Unlike a release, it does not wait for
   // other threads giving back pages of their own.
@@ -127,6 +149,7 @@ class RowBuffer {
   T* data_ = nullptr;
   std::size_t size_ = 0, capacity_ = 0;
   bool heap_ = false;
+  std::size_t room_ = 0;   // bytes of the first mapping at least
   std::int64_t cell_ = 0;  // on the heap: the array's pointer cell
 };
 

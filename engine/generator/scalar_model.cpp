@@ -258,6 +258,11 @@ namespace {
 constexpr std::size_t CHUNK_WORDS = std::size_t{1} << 21;
 
 struct Chunk {
+  // (Room for a chunk's rows and the block that crosses its size.)
+  Chunk() {
+    code.map_room(CHUNK_WORDS + CHUNK_WORDS / 4);
+    constants.map_room(CHUNK_WORDS / 2);
+  }
   RowBuffer<std::int32_t> code;
   RowBuffer<double> constants;
   std::atomic<std::int32_t> users{0};  // blocks and pieces not yet in the model's arrays

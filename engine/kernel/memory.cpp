@@ -112,9 +112,14 @@ struct Reach {
 };
 std::vector<Reach> g_reach;  // under g_block_table_lock
 
+// (The tables of the last engines a process laid out: one that has gone
+// since leaves an entry, the oldest entries make room. A table whose entry
+// went counts its reach anew: less of its workspace is given back early.)
 std::int64_t& reach_of(const BlockTable& t) {
+  constexpr std::size_t TABLES = 64;
   for (Reach& r : g_reach)
     if (r.table == &t) return r.words;
+  if (g_reach.size() >= TABLES) g_reach.erase(g_reach.begin());
   g_reach.push_back({&t, 0});
   return g_reach.back().words;
 }

@@ -352,7 +352,9 @@ class Tally {
     // The columns' entries counted here before they go to the shared
     // counts, a column to a slot by its number: a column in many rows (a
     // variable every row holds) is counted on every thread without the
-    // threads taking turns at its count.
+    // threads taking turns at its count. A slot keeps the first column that
+    // comes to it; another column of the slot is counted straight (one
+    // shared add either way, no slot emptied and filled at each entry).
     static constexpr std::size_t SLOTS = 512;
     std::array<std::int32_t, SLOTS> column{};
     std::array<std::int32_t, SLOTS> pending{};
@@ -410,13 +412,13 @@ class Tally {
           [&](Part& p, std::int32_t k, std::int32_t j, double v) {
             if (long_rows_) {
               std::atomic_ref<std::int32_t>(con_entries_[static_cast<std::size_t>(j)]).fetch_add(1, std::memory_order_relaxed);
-            } else if (const std::size_t slot = static_cast<std::size_t>(j) & (Part::SLOTS - 1);
-                       p.pending[slot] > 0 && p.column[slot] == j) {
-              ++p.pending[slot];
-            } else {
-              add_entries(p, slot);
+            } else if (const std::size_t slot = static_cast<std::size_t>(j) & (Part::SLOTS - 1); p.pending[slot] == 0) {
               p.column[slot] = j;
               p.pending[slot] = 1;
+            } else if (p.column[slot] == j) {
+              ++p.pending[slot];
+            } else {
+              std::atomic_ref<std::int32_t>(con_entries_[static_cast<std::size_t>(j)]).fetch_add(1, std::memory_order_relaxed);
             }
             ++p.entries;
             if (std::fabs(v) == 1.0) ++p.units;

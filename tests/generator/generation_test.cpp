@@ -11,6 +11,7 @@
 #include "compile_fixture.h"
 #include "kept_scalar_model.h"
 #include "generator/generate_model.h"
+#include "generator/row_buffer.h"
 #include "generator/scalar_model.h"
 #include "kernel/params.h"
 #include "model/model_state.h"
@@ -328,6 +329,29 @@ TEST(Generation, BlocksOfRowsTakeTheirPlacesInRowOrderOnEveryThreadCount) {
 // column, numbers, products of two variables, fixed variables (constants
 // in the sums), restricted loops over dense and sparse sets, members a
 // sparse set lacks, long rows in pieces; on one thread and on eight.
+// A thread's rows go into buffers mapped from the system, the room of their
+// first mapping taken at once: what is written stays as the buffer grows
+// within that room and past it, and a buffer given back is written again
+// from its start.
+TEST(RowBuffers, KeepTheirElementsWithinAndPastTheirFirstRoom) {
+  struct Case {
+    std::size_t room, count;
+  };
+  for (const Case c : std::vector<Case>{{0, 300000}, {10, 50000}, {1500000, 1000000}, {1500000, 2000000}}) {
+    tv::RowBuffer<std::int32_t> b;
+    if (c.room > 0) b.map_room(c.room);
+    for (int round = 0; round < 2; ++round) {
+      for (std::size_t i = 0; i < c.count; ++i) b.push_back(static_cast<std::int32_t>(i * 7 + round));
+      std::size_t wrong = 0;
+      for (std::size_t i = 0; i < c.count; ++i) wrong += b[i] != static_cast<std::int32_t>(i * 7 + round);
+      EXPECT_EQ(b.size(), c.count);
+      EXPECT_EQ(wrong, 0u) << "room " << c.room << ", " << c.count << " elements, round " << round;
+      b.give_back();
+      EXPECT_TRUE(b.empty());
+    }
+  }
+}
+
 TEST(Generation, SumKernelsWriteTheWordsOfTheirTerms) {
   const tvtest::KeptScalarModel kept;
   const std::vector<std::string> model = {
