@@ -407,8 +407,8 @@ class ModelScalarizer {
 
   std::int32_t rows() const { return n_; }
   std::int32_t scalarize_rows(RowFailure& failure);
-  std::int32_t allocate_model();
   void count_words();
+  std::int32_t allocate_model();
   void place_rows();
   void finish();
 
@@ -1017,11 +1017,8 @@ std::int32_t ModelScalarizer::allocate_model() {
   const std::int32_t m = obj != 0 ? n_ - 1 : n_;
   s.dummy_row = dummy_row();
   const std::int32_t rows = m + s.dummy_row;
-  std::int64_t words = 2 + 2 * s.dummy_row, constants = 1;
-  for (std::int32_t k = 0; k < n_; ++k) {
-    words += code_len_[static_cast<std::size_t>(k)];
-    constants += const_len_[static_cast<std::size_t>(k)];
-  }
+  // (The rows' words and constants as count_words summed them.)
+  const std::int64_t words = 2 + 2 * s.dummy_row + words_before_.back(), constants = 1 + consts_before_.back();
   if (words > 2147483000 || constants > 2147483000) return 6;
   if (direct_) {
     // The rows' chunk becomes the model's arrays.
@@ -1065,11 +1062,14 @@ std::int32_t ModelScalarizer::allocate_model() {
     }
     cw_ += 2;
   }
+  // The rows follow these words and constants.
+  for (std::int64_t& w : words_before_) w += cw_;
+  for (std::int64_t& q : consts_before_) q += cc_;
   return 0;
 }
 
-// The words and constants before each chunk of rows, the chunks summed on
-// every thread.
+// The words and constants of the rows before each chunk of rows, the chunks
+// summed on every thread (allocate_model adds what goes before the rows).
 void ModelScalarizer::count_words() {
   const std::int32_t chunks = (n_ + LAYOUT_CHUNK - 1) / LAYOUT_CHUNK;
   words_before_.assign(static_cast<std::size_t>(chunks) + 1, 0);
@@ -1085,8 +1085,6 @@ void ModelScalarizer::count_words() {
     words_before_[static_cast<std::size_t>(c) + 1] = w;
     consts_before_[static_cast<std::size_t>(c) + 1] = q;
   }
-  words_before_[0] = cw_;
-  consts_before_[0] = cc_;
   for (std::int32_t c = 0; c < chunks; ++c) {
     words_before_[static_cast<std::size_t>(c) + 1] += words_before_[static_cast<std::size_t>(c)];
     consts_before_[static_cast<std::size_t>(c) + 1] += consts_before_[static_cast<std::size_t>(c)];
@@ -1183,9 +1181,9 @@ void SCALARIZEMODEL_P(std::int32_t* ws, TVKTYPE& env, const ModelView& view, std
   std::int32_t vst = 0;
   BUILDVTYPEARRAY_P(ws, env, vst);
   if (vst != 0) return fail(6);
-  if (run.allocate_model() != 0) return fail(6);
   const double t1 = CLOCKGETRUNTIME(env);
   run.count_words();
+  if (run.allocate_model() != 0) return fail(6);
   run.place_rows();
   run.finish();
   trace_time(env, " SCALARIZATION LOOP 2 TIME: ", t1);
