@@ -1,7 +1,7 @@
-// The integer, nonlinear and conic solvers (CBC, Ipopt, Bonmin, DSDP) live
-// in modules of their own beside the library, each opened on its first use:
-// a run that solves linear programs (or none) never loads them or the
-// libraries they need. A module is looked for in the folder of the library
+// The solvers (CLP, CBC, Ipopt, Bonmin, DSDP) live in modules of their own
+// beside the library, each opened on its first use: a run that solves
+// nothing (that only loads a model and reads it) never loads them or the
+// libraries they need, and a run that solves linear programs only CLP's. A module is looked for in the folder of the library
 // itself (or of the program the library's objects are linked into), never
 // along a search path.
 #include <dlfcn.h>
@@ -13,6 +13,7 @@
 
 #include "backend_modules.h"
 #include "conic_backend.h"
+#include "lp_backend.h"
 #include "minlp_backend.h"
 #include "mip_backend.h"
 #include "nlp_backend.h"
@@ -27,11 +28,12 @@ struct Module {
   bool tried = false;
 };
 
-Module g_modules[] = {{"libpelka64_9_0_cbc.so", "pelka_make_cbc_backend"},
+Module g_modules[] = {{"libpelka64_9_0_clp.so", "pelka_make_clp_backend"},
+                      {"libpelka64_9_0_cbc.so", "pelka_make_cbc_backend"},
                       {"libpelka64_9_0_ipopt.so", "pelka_make_ipopt_backend"},
                       {"libpelka64_9_0_bonmin.so", "pelka_make_bonmin_backend"},
                       {"libpelka64_9_0_dsdp.so", "pelka_make_dsdp_backend"}};
-enum ModuleId { CBC, IPOPT, BONMIN, DSDP };
+enum ModuleId { CLP, CBC, IPOPT, BONMIN, DSDP };
 
 std::mutex g_mutex;
 std::string g_failure;
@@ -87,6 +89,7 @@ std::string module_failure() {
   return g_failure;
 }
 
+std::unique_ptr<LpBackend> make_clp_backend() { return make<LpBackend>(CLP); }
 std::unique_ptr<MipBackend> make_cbc_backend() { return make<MipBackend>(CBC); }
 std::unique_ptr<NlpBackend> make_ipopt_backend() { return make<NlpBackend>(IPOPT); }
 std::unique_ptr<MinlpBackend> make_bonmin_backend() { return make<MinlpBackend>(BONMIN); }

@@ -3,9 +3,9 @@
 #include <string>
 
 // The solver modules opened on first use (backend_modules.cpp). Each of
-// make_cbc_backend, make_ipopt_backend, make_bonmin_backend and
-// make_dsdp_backend answers null when its module cannot be loaded; the
-// solve then fails with PXERR_SOLVER_NOT_LOADED.
+// make_clp_backend, make_cbc_backend, make_ipopt_backend,
+// make_bonmin_backend and make_dsdp_backend answers null when its module
+// cannot be loaded; the solve then fails with PXERR_SOLVER_NOT_LOADED.
 
 // A module's entry: the backend made with new (which throws when short of
 // memory), owned by the caller.

@@ -97,11 +97,6 @@ struct LpRanges {
   std::vector<double> rhs_decrease, rhs_increase;    // n_rows
 };
 
-// An optimal basis from the basis given (or from scratch when none is
-// given), and its ranges. Outcome::optimal when the ranges were filled.
-Outcome lp_ranges(const LpProblem& problem, const LpSettings& settings, const std::vector<std::uint8_t>& col_status,
-                  const std::vector<std::uint8_t>& row_status, LpRanges& ranges) noexcept;
-
 // A backend throws nothing: an exception of the solver's or of ours (the
 // observer's included, which never unwinds through the solver) ends the
 // solve with out_of_memory or error.
@@ -109,8 +104,15 @@ class LpBackend {
  public:
   virtual ~LpBackend() = default;
   virtual LpResult solve(const LpProblem& problem, const LpSettings& settings, LpObserver* observer) noexcept = 0;
+  // An optimal basis from the basis given (or from scratch when none is
+  // given), and its ranges. Outcome::optimal when the ranges were filled.
+  virtual Outcome ranges(const LpProblem& problem, const LpSettings& settings,
+                         const std::vector<std::uint8_t>& col_status, const std::vector<std::uint8_t>& row_status,
+                         LpRanges& ranges) noexcept = 0;
 };
 
+// In the module libpelka64_9_0_clp.so, opened on first use (backend_modules.cpp):
+// null when it cannot be loaded.
 std::unique_ptr<LpBackend> make_clp_backend();
 
 }  // namespace pelka::backend

@@ -568,11 +568,11 @@ TEST(NonlinearCones, SemidefiniteRowsCountAsConeRowsAndSolveAsConvexPrograms) {
   }
 }
 
-// The integer, nonlinear and conic solvers are modules beside the library,
-// opened on first use: a library without them still solves linear programs,
-// and an integer or a nonlinear one then fails with a numbered error (the
-// module's path in the log) instead of a result.
-TEST(SolverModules, ALibraryWithoutItsModulesSolvesLpsAndRefusesTheRest) {
+// The solvers are modules beside the library, opened on first use: a
+// library without them still reads a model, and a linear, an integer or a
+// nonlinear solve then fails with a numbered error (the module's path in
+// the log) instead of a result.
+TEST(SolverModules, ALibraryWithoutItsModulesReadsModelsAndRefusesToSolve) {
 #ifdef PELKA_MODULES_AT_START
   GTEST_SKIP() << "the sanitizer builds load the modules with the library";
 #endif
@@ -608,9 +608,10 @@ TEST(SolverModules, ALibraryWithoutItsModulesSolvesLpsAndRefusesTheRest) {
   };
   int exit = -1;
   const std::string alone = lone.path() + "/pxsolve";
-  const std::string solved_lp = run(alone, lp, exit);
-  EXPECT_NE(solved_lp.find("OBJECTIVE -2.5"), std::string::npos) << solved_lp;
-  EXPECT_EQ(exit, 0);
+  const std::string refused_lp = run(alone, lp, exit);
+  EXPECT_NE(refused_lp.find("ERROR 2069 PXoptimize"), std::string::npos) << refused_lp;
+  EXPECT_NE(refused_lp.find(lone.path() + "/libpelka64_9_0_clp.so"), std::string::npos) << refused_lp;
+  EXPECT_EQ(exit, 1);
   const std::string refused = run(alone, nlp, exit);
   EXPECT_NE(refused.find("ERROR 2069 PXoptimize"), std::string::npos) << refused;
   EXPECT_NE(refused.find(lone.path() + "/libpelka64_9_0_ipopt.so"), std::string::npos) << refused;
@@ -620,6 +621,9 @@ TEST(SolverModules, ALibraryWithoutItsModulesSolvesLpsAndRefusesTheRest) {
   EXPECT_NE(refused_mip.find(lone.path() + "/libpelka64_9_0_cbc.so"), std::string::npos) << refused_mip;
   EXPECT_EQ(exit, 1);
   // The same files beside the modules.
+  const std::string solved_lp = run(PXSOLVE_PATH, lp, exit);
+  EXPECT_NE(solved_lp.find("OBJECTIVE -2.5"), std::string::npos) << solved_lp;
+  EXPECT_EQ(exit, 0);
   const std::string solved = run(PXSOLVE_PATH, nlp, exit);
   EXPECT_NE(solved.find("STATUS LOCAL_OPT"), std::string::npos) << solved;
   EXPECT_EQ(exit, 0);

@@ -20,6 +20,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "../backend_modules.h"
 #include "../lp_backend.h"
 #include "clp_common.h"
 
@@ -304,6 +305,10 @@ Outcome recheck_feasibility(ClpSimplex& clp) {
 
 class ClpBackend : public LpBackend {
  public:
+  Outcome ranges(const LpProblem& p, const LpSettings& settings, const std::vector<std::uint8_t>& col_status,
+                 const std::vector<std::uint8_t>& row_status, LpRanges& ranges) noexcept override {
+    return lp_ranges(p, settings, col_status, row_status, ranges);
+  }
   LpResult solve(const LpProblem& p, const LpSettings& settings, LpObserver* observer) noexcept override {
     LpResult failure;
     try {
@@ -417,7 +422,7 @@ class ClpBackend : public LpBackend {
 
 }  // namespace
 
-std::unique_ptr<LpBackend> make_clp_backend() { return std::make_unique<ClpBackend>(); }
+PELKA_MODULE_ENTRY LpBackend* pelka_make_clp_backend() { return new ClpBackend(); }
 
 void load_into_clp(ClpSimplex& clp, const LpProblem& p, double scale) { load(clp, p, scale); }
 double clp_objective_scale(const LpProblem& p) { return objective_scale(p); }

@@ -821,7 +821,7 @@ int GlobalSolver::report(std::int64_t open) {
 int GlobalSolver::run(int* status) {
   m_.error_row = -1;
   m_.live = LiveFigures{};
-  if (local_ == nullptr) return solver_not_loaded(m_, status);
+  if (local_ == nullptr || lp_ == nullptr) return solver_not_loaded(m_, status);
   if (int rc = setup(); rc != 0) {
     if (rc == PXERR_NUMERIC_ERROR) {
       m_.error_row = nlp_.error_row;

@@ -75,7 +75,8 @@ class Search : public backend::LpObserver {
       if (s.time_limit <= 0) return halt(PXERR_TIME_LIMIT);
     }
     if (progress(backend::LpFigures{}) != 0) return halt(PXERR_USER_INTERRUPT);
-    r = backend::make_clp_backend()->solve(lp, s, this);
+    if (clp_ == nullptr) return halt(module_not_loaded(m_));
+    r = clp_->solve(lp, s, this);
     ++solves_;
     switch (r.outcome) {
       case Outcome::iteration_limit: return halt(PXERR_ITERATION_LIMIT);
@@ -113,6 +114,7 @@ class Search : public backend::LpObserver {
   Clock::time_point deadline_{};
   int stop_ = 0;
   int solves_ = 0;
+  std::unique_ptr<backend::LpBackend> clp_ = backend::make_clp_backend();
 };
 
 // The rows of `p` for which keep_row holds, with the column bounds given.

@@ -216,8 +216,9 @@ AnswerCheck checked_solution(Model& m, const MipForm& form, const CheckTolerance
   if (c.passed) return c;
   backend::LpSettings settings;
   settings.method = backend::Method::dual;
-  const backend::LpResult r = backend::make_clp_backend()->solve(fixed_integer_lp(form.problem, s.full_x), settings,
-                                                                 nullptr);
+  const std::unique_ptr<backend::LpBackend> clp = backend::make_clp_backend();
+  if (clp == nullptr) return c;  // (nothing to find them again with)
+  const backend::LpResult r = clp->solve(fixed_integer_lp(form.problem, s.full_x), settings, nullptr);
   if (r.outcome != backend::Outcome::optimal) return c;
   MipState polished = s;
   polished.full_x = r.x;
@@ -532,7 +533,9 @@ int compute_mip_duals(Model& m) {
   } relay(m);
   backend::LpSettings settings;
   settings.method = backend::Method::dual;
-  const backend::LpResult r = backend::make_clp_backend()->solve(lp, settings, &relay);
+  const std::unique_ptr<backend::LpBackend> clp = backend::make_clp_backend();
+  if (clp == nullptr) return module_not_loaded(m);
+  const backend::LpResult r = clp->solve(lp, settings, &relay);
   if (r.outcome == backend::Outcome::out_of_memory) return PXERR_OUT_OF_MEMORY;
   if (r.outcome == backend::Outcome::interrupted) return PXERR_USER_INTERRUPT;
   if (r.outcome != backend::Outcome::optimal) return PXERR_NO_SOLUTION;

@@ -43,8 +43,13 @@ int fail_solve(Model& m, int* status, int rc, std::int32_t solution_status) {
 }
 
 int solver_not_loaded(Model& m, int* status) {
-  log_line(m, backend::module_failure());
+  module_not_loaded(m);
   return fail_solve(m, status, PXERR_SOLVER_NOT_LOADED, PX_STATUS_UNKNOWN2);
+}
+
+int module_not_loaded(const Model& m) {
+  log_line(m, backend::module_failure());
+  return PXERR_SOLVER_NOT_LOADED;
 }
 
 }  // namespace pelka

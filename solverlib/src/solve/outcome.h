@@ -31,4 +31,9 @@ int fail_solve(Model& m, int* status, int rc, std::int32_t solution_status);
 // PXERR_SOLVER_NOT_LOADED.
 int solver_not_loaded(Model& m, int* status);
 
+// A step of a query or a solve (its solution left as it is) whose solver
+// module could not be loaded: the reason in the log,
+// PXERR_SOLVER_NOT_LOADED.
+int module_not_loaded(const Model& m);
+
 }  // namespace pelka

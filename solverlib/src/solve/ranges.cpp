@@ -45,12 +45,13 @@ int compute_ranges(Model& m) {
   if (int rc = linearised_lp(m, s.primal.data(), lp); rc != 0) return rc;
   const bool linear = form == ModelForm::linear;
   const backend::LpSettings settings = lp_settings(m, PX_METHOD_PRIMAL);
+  const std::unique_ptr<backend::LpBackend> clp = backend::make_clp_backend();
+  if (clp == nullptr) return module_not_loaded(m);
   backend::LpRanges r;
   static const std::vector<std::uint8_t> none;
-  backend::Outcome outcome = backend::lp_ranges(lp, settings, linear ? s.col_status : none,
-                                                linear ? s.row_status : none, r);
+  backend::Outcome outcome = clp->ranges(lp, settings, linear ? s.col_status : none, linear ? s.row_status : none, r);
   if (outcome == backend::Outcome::failed && linear && !s.col_status.empty())
-    outcome = backend::lp_ranges(lp, settings, none, none, r);  // the basis did not hold: find one again
+    outcome = clp->ranges(lp, settings, none, none, r);  // the basis did not hold: find one again
   if (outcome == backend::Outcome::out_of_memory) return PXERR_OUT_OF_MEMORY;
   if (outcome == backend::Outcome::error) return PXERR_INTERNAL_ERROR;
   if (outcome != backend::Outcome::optimal) return PXERR_NO_SOLUTION;

@@ -169,7 +169,14 @@ LpAttempt attempt_lp(Model& m, const backend::LpProblem& lp, const backend::LpSe
   Solution& s = out.solution;
   log_line(m, "LP: " + std::to_string(lp.n_rows) + " rows, " + std::to_string(lp.n_cols) + " columns, " +
                   std::to_string(lp.values.size()) + " nonzeros; method " + method_name(settings.method));
-  const backend::LpResult r = backend::make_clp_backend()->solve(lp, settings, &observer);
+  const std::unique_ptr<backend::LpBackend> clp = backend::make_clp_backend();
+  if (clp == nullptr) {
+    s.status = PX_STATUS_UNKNOWN2;
+    out.rc = module_not_loaded(m);
+    out.final = true;
+    return out;
+  }
+  const backend::LpResult r = clp->solve(lp, settings, &observer);
 
   using backend::Outcome;
   if (r.outcome == Outcome::out_of_memory || r.outcome == Outcome::error) {
