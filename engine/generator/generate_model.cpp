@@ -511,6 +511,7 @@ bool order_after_analysis(std::int32_t* ws, TVKTYPE& env, ModelView& view) {
   // variable put at its place. The order and the positions are each
   // other's inverse (the fixed variables first), so the places are written
   // into the positions and the order follows from them: no third table.
+  // (The threads take a megabyte of the tables at a time.)
   std::int32_t* vorder = block_words(ws, env, gen.var_order_id);
   std::int32_t* position = block_words(ws, env, gen.var_position_id);
   const std::int32_t* type = n > 0 ? ints(ws, env, VT_TYPE) : nullptr;
@@ -530,7 +531,7 @@ bool order_after_analysis(std::int32_t* ws, TVKTYPE& env, ModelView& view) {
     data_before[static_cast<std::size_t>(k) + 1] += data_before[static_cast<std::size_t>(k)];
   const std::int32_t data = chunks > 0 ? data_before[static_cast<std::size_t>(chunks)] : 0;
   gen.explicit_vars = m - data;
-#pragma omp parallel for schedule(static) num_threads(threads)
+#pragma omp parallel for schedule(dynamic, 4) num_threads(threads)
   for (std::int32_t k = 0; k < chunks; ++k) {
     std::int32_t d = data_before[static_cast<std::size_t>(k)];
     std::int32_t e = k * CHUNK - d;
@@ -548,7 +549,7 @@ bool order_after_analysis(std::int32_t* ws, TVKTYPE& env, ModelView& view) {
   };
   for (std::int32_t d = 1; d <= data; d += DATA_VARS_PER_FIGURE) post_left(d);
   if (data > 0 && data % DATA_VARS_PER_FIGURE != 1) post_left(data);
-#pragma omp parallel for schedule(static) num_threads(threads)
+#pragma omp parallel for schedule(dynamic, 1 << 18) num_threads(threads)
   for (std::int32_t v = 1; v <= n; ++v)
     if (const std::int32_t p = position[v - 1]; p > f) vorder[p - 1] = v;
   // The explicit variables' columns follow their positions after the fixed ones.

@@ -201,8 +201,9 @@ bool build_at_once(std::int32_t* ws, TVKTYPE& env, std::int32_t c, const Parents
   const std::int64_t room = std::min<std::int64_t>(env.blocks.free, CAP_LIMIT);
   if (condition == nullptr) {
     // Every candidate is a member: their tuples written straight into the
-    // member store on every thread, each thread a stretch of its own (the
-    // pages it faults in lie apart from the others').
+    // member store on every thread, each thread a megabyte of it at a time
+    // (the pages it faults in lie apart from the others', and a thread that
+    // falls behind holds up no more than its last megabyte).
     if (total * d > room) {
       out_of_memory(ws, env, c, status);
       return false;
@@ -213,7 +214,8 @@ bool build_at_once(std::int32_t* ws, TVKTYPE& env, std::int32_t c, const Parents
         [&](std::int32_t* to) {
           constexpr std::int64_t CHUNK = 4096;
           const std::int64_t chunks = (total + CHUNK - 1) / CHUNK;
-#pragma omp parallel for schedule(static) num_threads(threads) if (threads > 1 && total >= PARALLEL_CANDIDATES)
+          const auto grab = static_cast<int>(std::max<std::int64_t>(1, (std::int64_t{1} << 20) / (4 * d * CHUNK)));
+#pragma omp parallel for schedule(dynamic, grab) num_threads(threads) if (threads > 1 && total >= PARALLEL_CANDIDATES)
           for (std::int64_t k = 0; k < chunks; ++k)
             parents.tuples(k * CHUNK, std::min(CHUNK, total - k * CHUNK), to + k * CHUNK * d, d);
         },
