@@ -150,11 +150,14 @@ void LAYOUT_BLOCKS(std::int32_t* ws, TVKTYPE& env) {
   t.next[TOP_SENTINEL] = 0;
   t.first = BOTTOM_SENTINEL;
   t.nmax = std::min(t.nmax > 0 ? t.nmax : BLOCK_ID_LIMIT, BLOCK_ID_LIMIT);
+  // Every id in the list of free ids (linked by next alone). The entries
+  // of a table laid out before are cleared; those of a new one, zeros
+  // already, are only read: their pages are written when a block takes
+  // one of their ids, and most never are.
   for (std::int32_t id = 3; id <= t.nmax; ++id) {
-    t.start[id] = 0;
-    t.length[id] = 0;
+    if (t.start[id] != 0) t.start[id] = 0;
+    if (t.length[id] != 0) t.length[id] = 0;
     t.next[id] = id + 1;
-    t.prev[id] = id - 1;
   }
   t.next[t.nmax] = 0;
   t.prev[3] = 0;
