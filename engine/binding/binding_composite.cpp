@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "binding/binding.h"
 #include "binding/binding_cells.h"
+#include "kernel/own_pages.h"
 #include "pelka.h"
 
 namespace tv {
@@ -181,14 +183,20 @@ int PXGETOBJECTIVENZCOUNT_F(const HandleCell& m, i32& count, int threads) {
       rc != 0)
     return rc;
   const auto n = static_cast<std::size_t>(n_vars);
-  // (Not zeroed here: the library writes every entry.)
-  const std::unique_ptr<double[]> obj(new (std::nothrow) double[std::max<std::size_t>(n, 1)]);
-  if (obj == nullptr) return PX_ENGINE_NO_MEMORY;
-  if (int rc = PXgetLPData(model(m), nullptr, nullptr, obj.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                           nullptr, nullptr);
+  // (Not zeroed here: the library writes every entry. Small pages of its
+  // own, given back on the threads: fresh large pages often cost more than
+  // the library's whole copy.)
+  std::optional<OwnPages<double>> obj;
+  try {
+    obj.emplace(n, threads, false);
+  } catch (const std::bad_alloc&) {
+    return PX_ENGINE_NO_MEMORY;
+  }
+  if (int rc = PXgetLPData(model(m), nullptr, nullptr, obj->data(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, nullptr, nullptr);
       rc != 0)
     return rc;
-  const double* values = obj.get();
+  const double* values = obj->data();
   const auto n_all = static_cast<std::int64_t>(n);
   std::int64_t nonzero = 0;
 #pragma omp parallel for num_threads(std::max(threads, 1)) if (threads > 1 && n_all >= (1 << 20)) reduction(+ : nonzero)
@@ -206,7 +214,7 @@ int PXGETOBJECTIVENZCOUNT_F(const HandleCell& m, i32& count, int threads) {
   int n_obj = 0;
   if (int rc = PXgetNLPObjectiveData(model(m), &n_obj, obj_vars.data(), nullptr); rc != 0) return rc;
   for (int k = 0; k < n_obj; ++k) {
-    double& c = obj[static_cast<std::size_t>(obj_vars[static_cast<std::size_t>(k)])];
+    double& c = (*obj)[static_cast<std::size_t>(obj_vars[static_cast<std::size_t>(k)])];
     if (c == 0.0) {
       ++count;
       c = 1.0;

@@ -16,6 +16,7 @@ set(TARVO_KERNEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/message_render.cpp
   ${CMAKE_CURRENT_LIST_DIR}/messages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/number_parse.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/own_pages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/params.cpp
   ${CMAKE_CURRENT_LIST_DIR}/random.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_clock.cpp

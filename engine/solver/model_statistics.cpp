@@ -1,7 +1,6 @@
 #include "solver/model_statistics.h"
 
 #include <omp.h>
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <array>
@@ -18,6 +17,7 @@
 #include "kernel/line_writer.h"
 #include "kernel/memory.h"
 #include "kernel/messages.h"
+#include "kernel/own_pages.h"
 #include "kernel/params.h"
 #include "kernel/thread_count.h"
 #include "solver/result_summary.h"
@@ -95,53 +95,6 @@ class WeightCount {
   std::int32_t rows_ = 0;
 };
 
-}  // namespace
-
-namespace {
-
-// An array on pages of its own, given back to the system when it goes: a
-// dense array of every column, there only for a moment, would otherwise
-// stay on the heap beside the arrays that come after it.
-template <class T>
-class PagesOfItsOwn {
- public:
-  // (Given back on `threads` threads, each a stretch of the pages: one
-  // thread freeing a large array's pages alone has the others wait.)
-  PagesOfItsOwn(std::size_t n, int threads)
-      : bytes_(std::max<std::size_t>(n, 1) * sizeof(T)), threads_(std::max(threads, 1)) {
-    void* p = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) throw std::bad_alloc();
-    data_ = static_cast<T*>(p);
-    // (A large one in large pages: a fraction of the faults, and of the
-    // misses of the passes over it.)
-    if (bytes_ >= (std::size_t{8} << 20)) madvise(p, bytes_, MADV_HUGEPAGE);
-  }
-  ~PagesOfItsOwn() {
-    if (threads_ > 1) {
-      constexpr std::size_t PAGE = 4096;
-      const std::size_t pages = (bytes_ + PAGE - 1) / PAGE;
-      char* base = reinterpret_cast<char*>(data_);
-#pragma omp parallel num_threads(threads_)
-      {
-        const auto t = static_cast<std::size_t>(omp_get_thread_num()),
-                   team = static_cast<std::size_t>(omp_get_num_threads());
-        const std::size_t lo = pages * t / team, hi = pages * (t + 1) / team;
-        if (hi > lo) madvise(base + lo * PAGE, (hi - lo) * PAGE, MADV_DONTNEED);
-      }
-    }
-    munmap(data_, bytes_);
-  }
-  PagesOfItsOwn(const PagesOfItsOwn&) = delete;
-  PagesOfItsOwn& operator=(const PagesOfItsOwn&) = delete;
-  T* data() const { return data_; }
-  T& operator[](std::size_t i) const { return data_[i]; }
-
- private:
-  std::size_t bytes_;
-  int threads_;
-  T* data_ = nullptr;
-};
-
 // One tally of the loaded model, pass by pass: its nonlinear structure, the
 // objective, the right-hand sides, the constraints' linear terms, then the
 // figures drawn from them. A pass answers the library's status (0 when it
@@ -178,12 +131,10 @@ class Tally {
     // never stand together.
     if (const int rc = objective(); rc != 0) return rc;
     // (Zeros as they come from the system.)
-    entry_pages_ = std::make_unique<PagesOfItsOwn<std::int32_t>>(static_cast<std::size_t>(columns_) + 1,
-                                                                 column_threads());
+    entry_pages_ = std::make_unique<OwnPages<std::int32_t>>(static_cast<std::size_t>(columns_) + 1, column_threads(),
+                                                            true);
     con_entries_ = entry_pages_->data();
     if (any_nonlinear_) nonlinear_entries();
-    var_.reset(new std::int32_t[static_cast<std::size_t>(vars_) + 1]);
-    value_.reset(new double[static_cast<std::size_t>(vars_) + 1]);
     stamp_.assign(any_nonlinear_ ? static_cast<std::size_t>(vars_) + 1 : 0, -1);
     if (const int rc = linear_terms(); rc != 0) return rc;
     // Largest and smallest: of the model's own constraints when they hold a
@@ -245,7 +196,7 @@ class Tally {
   // The objective's entries and their extremes.
   int objective() {
     std::int32_t sense = PX_MIN;
-    const PagesOfItsOwn<double> obj(static_cast<std::size_t>(vars_) + 1, column_threads());
+    const OwnPages<double> obj(static_cast<std::size_t>(vars_) + 1, column_threads(), true);
     if (const int rc = PXGETLPDATA_OBJ_F(model_, sense, t_.objective_constant, obj.data()); rc != 0) return rc;
     t_.objective_sense = has_objective(env_) ? (sense == PX_MIN ? 1 : -1) : 0;
     // The columns in ranges on every thread (each writes only its columns'
@@ -313,6 +264,10 @@ class Tally {
   // the longest row (its pages are touched only that far).
   template <class Term, class RowDone>
   int each_row(Term&& term, RowDone&& row_done) {
+    if (var_ == nullptr) {
+      var_.reset(new std::int32_t[static_cast<std::size_t>(vars_) + 1]);
+      value_.reset(new double[static_cast<std::size_t>(vars_) + 1]);
+    }
     for (std::int32_t i = first_row_; i < cons_; ++i) {
       char type = 'N';
       double row_rhs = 0.0;
@@ -558,7 +513,7 @@ class Tally {
   std::int32_t n_obj_vars_ = 0;
   // Per column: its constraint entries, and flags: an entry in the
   // objective, a nonlinear entry.
-  std::unique_ptr<PagesOfItsOwn<std::int32_t>> entry_pages_;
+  std::unique_ptr<OwnPages<std::int32_t>> entry_pages_;
   std::int32_t* con_entries_ = nullptr;
   std::unique_ptr<char[]> flags_;
   double all_large_ = 0.0, all_small_ = 0.0, own_large_ = 0.0, own_small_ = 0.0;
