@@ -235,6 +235,13 @@ void VariableStamps::allocate(std::size_t n) {
   if (data_ != nullptr) munmap(data_, bytes_);
   data_ = static_cast<std::int32_t*>(p);
   bytes_ = bytes;
+  written_ = std::make_unique<bool[]>((std::max<std::size_t>(n, 1) + STAMPS_PER_PAGE - 1) / STAMPS_PER_PAGE);
+}
+
+void VariableStamps::write_page(std::size_t page) {
+  // The page's first stamp keeps its zero; the store is what counts.
+  *static_cast<volatile std::int32_t*>(data_ + page * STAMPS_PER_PAGE) = 0;
+  written_[page] = true;
 }
 
 void RowRunner::note_variable(std::int32_t var) {

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "executor/model_access.h"
@@ -105,7 +106,10 @@ std::int32_t compact_code_constants(std::int32_t* code, std::size_t words, doubl
 
 // A stamp per variable, on pages of their own that the system hands out as
 // zeros: only the pages of the variables stamped are ever touched (a runner
-// meets few long rows), and only those go back when the stamps go.
+// meets few long rows), and only those go back when the stamps go. A page is
+// written before any of its stamps is read: a first read would map the
+// system's shared zero page, and the write after it would copy that and stop
+// every thread of the run to flush the old mapping.
 class VariableStamps {
  public:
   VariableStamps() = default;
@@ -115,11 +119,18 @@ class VariableStamps {
   bool empty() const { return data_ == nullptr; }
   // n zero stamps (std::bad_alloc when the system has no room).
   void allocate(std::size_t n);
-  std::int32_t& operator[](std::size_t i) { return data_[i]; }
+  std::int32_t& operator[](std::size_t i) {
+    if (const std::size_t page = i / STAMPS_PER_PAGE; !written_[page]) [[unlikely]]
+      write_page(page);
+    return data_[i];
+  }
 
  private:
+  static constexpr std::size_t STAMPS_PER_PAGE = 4096 / sizeof(std::int32_t);
+  void write_page(std::size_t page);
   std::int32_t* data_ = nullptr;
   std::size_t bytes_ = 0;
+  std::unique_ptr<bool[]> written_;  // per page of stamps
 };
 
 class RowRunner {

@@ -12,6 +12,7 @@
 #include "kept_scalar_model.h"
 #include "generator/generate_model.h"
 #include "generator/row_buffer.h"
+#include "generator/row_scalarizer.h"
 #include "generator/scalar_model.h"
 #include "kernel/params.h"
 #include "model/model_state.h"
@@ -349,6 +350,30 @@ TEST(RowBuffers, KeepTheirElementsWithinAndPastTheirFirstRoom) {
       b.give_back();
       EXPECT_TRUE(b.empty());
     }
+  }
+}
+
+// A long row's variables are stamped in a table of zeros whose pages are
+// written before they are read: stamps at the edges of pages and at the
+// table's end read back as set, and every other stamp stays zero.
+TEST(VariableStampTables, StampsAtTheEdgesOfPagesReadBackAndLeaveTheRestZero) {
+  constexpr std::size_t PER_PAGE = 4096 / sizeof(std::int32_t);
+  for (const std::size_t n : {std::size_t{1}, PER_PAGE, 3 * PER_PAGE + 5}) {
+    tv::VariableStamps stamps;
+    stamps.allocate(n);
+    std::vector<std::size_t> at;
+    for (const std::size_t i : {PER_PAGE - 1, PER_PAGE, 2 * PER_PAGE - 1, 2 * PER_PAGE + 1, n - 1})
+      if (i < n && std::find(at.begin(), at.end(), i) == at.end()) at.push_back(i);
+    for (const std::size_t i : at) {
+      EXPECT_EQ(stamps[i], 0) << "stamp " << i << " of " << n << " before it is set";
+      stamps[i] = static_cast<std::int32_t>(i + 1);
+    }
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const bool set = std::find(at.begin(), at.end(), i) != at.end();
+      wrong += stamps[i] != (set ? static_cast<std::int32_t>(i + 1) : 0);
+    }
+    EXPECT_EQ(wrong, 0u) << n << " stamps";
   }
 }
 
