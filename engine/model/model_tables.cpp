@@ -54,12 +54,11 @@ void set_ids(VariableTables& v, const VarIds& ids) {
   std::copy(std::begin(ids.stoc), std::end(ids.stoc), v.stoc_id);
 }
 
-// Sets n entries to v; entries of zero bits are written only where they
-// differ, so that pages that read as zeros (never touched) stay untouched.
-// Bits are compared, not values: -0.0 is no zero entry. The whole pages of a
-// long run of zeros go back to the system unread (they read as zeros after
-// that): a page never touched is not read either, which would map the
-// system's shared zero page there, so that the first store into it (a
+// Sets n entries to v. Bits are compared, not values: -0.0 is no zero entry.
+// The whole pages of a long run of zeros go back to the system unread (they
+// read as zeros after that); the entries reaching past them, and a short run,
+// are written. No entry is read first: reading a page never touched would map
+// the system's shared zero page there, so that the first store into it (a
 // calculation loop's, on any thread) would copy that page and stop every
 // thread of the run to flush the old mapping.
 template <typename T>
@@ -70,10 +69,7 @@ void fill_entries(T* p, std::size_t n, T v) {
     std::fill_n(p, n, v);
     return;
   }
-  auto clear = [p](std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i)
-      if (std::bit_cast<Bits>(p[i]) != 0) p[i] = T{};
-  };
+  auto clear = [p](std::size_t from, std::size_t to) { std::fill(p + from, p + to, T{}); };
   constexpr std::uintptr_t PAGE = 4096, RETURNED_MIN = 16 * PAGE;
   const auto first = reinterpret_cast<std::uintptr_t>(p);
   const std::uintptr_t end = first + n * sizeof(T);
